@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <QMainWindow>
+
+#include "core/platform/AppIdentity.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(sd::platform::kAppCode + QStringLiteral("_server"));
+  QApplication::setApplicationVersion(sd::platform::kAppVersion);
+
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("数据库管理"));
+  window.resize(800, 560);
+  window.show();
+  return QApplication::exec();
+}

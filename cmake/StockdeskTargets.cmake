@@ -1,0 +1,34 @@
+# Shared settings of every target: warnings, the Qt modules and one
+# precompiled header of Qt that all targets reuse.
+
+add_library(stockdesk_options INTERFACE)
+target_compile_options(stockdesk_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_link_libraries(stockdesk_options INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport)
+
+# The precompiled header lives on a small library of its own; every other
+# target reuses it, so the Qt headers are parsed once per build.
+add_library(stockdesk_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(stockdesk_pch PUBLIC stockdesk_options)
+target_precompile_headers(stockdesk_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch.h)
+set_target_properties(stockdesk_pch PROPERTIES AUTOMOC OFF)
+
+# stockdesk_library(<name> SOURCES ... [LINKS ...])
+# One static library per source folder.
+function(stockdesk_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC stockdesk_options ${ARG_LINKS})
+  target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
+endfunction()
+
+# stockdesk_executable(<name> SOURCES ... [LINKS ...])
+function(stockdesk_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE stockdesk_options ${ARG_LINKS})
+  target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
+endfunction()

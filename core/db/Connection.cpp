@@ -1,0 +1,132 @@
+#include "core/db/Connection.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+
+namespace sd::db {
+namespace {
+
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) {
+  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (params.isEmpty()) {
+    if (!q.exec(sql)) throw DbError(QString(), q.lastError());
+    return q;
+  }
+  if (!q.prepare(sql)) throw DbError(QString(), q.lastError());
+  for (const QVariant& v : params) q.addBindValue(v);
+  if (!q.exec()) throw DbError(QString(), q.lastError());
+  return q;
+}
+
+}  // namespace
+
+Connection::Connection(const QString& name) : name_(name) {
+  // The parameters are kept with the registered connection itself.
+  const QSqlDatabase db = QSqlDatabase::database(name, false);
+  params_.host = db.hostName();
+  params_.port = db.port();
+  params_.user = db.userName();
+  params_.password = db.password();
+  params_.database = db.databaseName();
+}
+
+Connection Connection::open(const QString& name, const ConnectionParams& params) {
+  remove(name);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+  db.setHostName(params.host);
+  db.setPort(params.port);
+  db.setUserName(params.user);
+  db.setPassword(params.password);
+  db.setDatabaseName(params.database);
+  db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=stockdesk"));
+  if (!db.open()) {
+    const QSqlError error = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw DbError(QString(), error);
+  }
+  Connection c;
+  c.name_ = name;
+  c.params_ = params;
+  return c;
+}
+
+void Connection::remove(const QString& name) {
+  if (!QSqlDatabase::contains(name)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+bool Connection::isOpen() const {
+  return !name_.isEmpty() && QSqlDatabase::contains(name_) && database().isOpen();
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+Rows Connection::query(const QString& sql, const Params& params) const {
+  QSqlQuery q = run(database(), sql, params);
+  Rows rows;
+  while (q.next()) rows.append(q.record());
+  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  return rows;
+}
+
+std::optional<Row> Connection::queryOne(const QString& sql, const Params& params) const {
+  QSqlQuery q = run(database(), sql, params);
+  if (q.next()) return q.record();
+  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  return std::nullopt;
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) const {
+  QSqlQuery q = run(database(), sql, params);
+  if (q.next()) return q.value(0);
+  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  return {};
+}
+
+int Connection::exec(const QString& sql, const Params& params) const {
+  QSqlQuery q = run(database(), sql, params);
+  return q.numRowsAffected();
+}
+
+void Connection::execScript(const QString& script) const {
+  // The driver's query reads only the first result of a multi-statement
+  // text, so an error in a later statement would pass unnoticed. The script
+  // goes to libpq as one command instead, which stops at and reports the
+  // first failing statement.
+  const QSqlDatabase db = database();
+  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  const QVariant handle = db.driver()->handle();
+  auto* pg = handle.isValid() ? *static_cast<PGconn* const*>(handle.data()) : nullptr;
+  if (!pg) throw DbError(QStringLiteral("数据库连接未打开"));
+  PGresult* result = PQexec(pg, script.toUtf8().constData());
+  const ExecStatusType status = PQresultStatus(result);
+  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
+                  status == PGRES_EMPTY_QUERY;
+  const QString message = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+  const QString state = ok ? QString() : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+  PQclear(result);
+  if (!ok) throw DbError(message.isEmpty() ? QStringLiteral("执行脚本失败") : message, state);
+}
+
+QDateTime Connection::serverTime() const {
+  return scalar(QStringLiteral("select clock_timestamp()::timestamp(3)")).toDateTime();
+}
+
+bool Connection::probe() const {
+  try {
+    return scalar(QStringLiteral("select 1 as a")).toInt() == 1;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+}  // namespace sd::db

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include "core/db/ConnectionParams.h"
+#include "core/db/DbError.h"
+
+namespace sd::db {
+
+using Row = QSqlRecord;
+using Rows = QList<QSqlRecord>;
+using Params = QVariantList;
+
+// One named connection to a PostgreSQL database. Every statement takes its
+// values as bound parameters ("?" placeholders); failures throw DbError.
+// The object is a light handle: copies name the same connection.
+class Connection {
+ public:
+  Connection() = default;
+  // The already registered connection of this name.
+  explicit Connection(const QString& name);
+
+  // Registers (or re-registers) the connection `name` and opens it.
+  static Connection open(const QString& name, const ConnectionParams& params);
+  // Closes and unregisters the connection `name`; nothing when absent.
+  static void remove(const QString& name);
+
+  QString name() const { return name_; }
+  bool isOpen() const;
+  ConnectionParams params() const { return params_; }
+
+  // Rows of a statement that returns rows.
+  Rows query(const QString& sql, const Params& params = {}) const;
+  // First row, or nothing.
+  std::optional<Row> queryOne(const QString& sql, const Params& params = {}) const;
+  // First column of the first row; an invalid QVariant when there is no row.
+  QVariant scalar(const QString& sql, const Params& params = {}) const;
+  // Runs a statement; returns the number of rows it changed.
+  int exec(const QString& sql, const Params& params = {}) const;
+  // Runs a script of several statements without parameters (schema files).
+  void execScript(const QString& script) const;
+
+  // The server's clock now, at millisecond precision.
+  QDateTime serverTime() const;
+
+  // True when a trivial statement still reaches the server.
+  bool probe() const;
+
+  QSqlDatabase database() const;
+
+ private:
+  QString name_;
+  ConnectionParams params_;
+};
+
+}  // namespace sd::db

@@ -1,0 +1,33 @@
+#include "core/db/Transaction.h"
+
+namespace sd::db {
+
+Transaction::Transaction(const Connection& connection) : connection_(connection) {
+  QSqlDatabase db = connection_.database();
+  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (!db.transaction()) throw DbError(QStringLiteral("开始事务失败"), db.lastError());
+  active_ = true;
+}
+
+Transaction::~Transaction() {
+  if (active_) rollback();
+}
+
+void Transaction::commit() {
+  if (!active_) throw DbError(QStringLiteral("事务已结束"));
+  QSqlDatabase db = connection_.database();
+  active_ = false;
+  if (!db.commit()) {
+    const QSqlError error = db.lastError();
+    db.rollback();
+    throw DbError(QStringLiteral("提交事务失败"), error);
+  }
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  connection_.database().rollback();
+}
+
+}  // namespace sd::db

@@ -1,0 +1,39 @@
+#include "core/ui/Messages.h"
+
+#include "core/ui/MessageBoxService.h"
+
+namespace sd::ui {
+namespace {
+
+std::unique_ptr<MessageService>& current() {
+  static std::unique_ptr<MessageService> service = std::make_unique<MessageBoxService>();
+  return service;
+}
+
+}  // namespace
+
+MessageService& messageService() { return *current(); }
+
+std::unique_ptr<MessageService> installMessageService(std::unique_ptr<MessageService> service) {
+  std::unique_ptr<MessageService> old = std::move(current());
+  current() = service ? std::move(service) : std::make_unique<MessageBoxService>();
+  return old;
+}
+
+void information(const QString& text) {
+  messageService().show(MessageKind::Information, kInformationTitle, text);
+}
+
+void warning(const QString& text) {
+  messageService().show(MessageKind::Warning, kInformationTitle, text);
+}
+
+Answer question(const QString& text, Buttons buttons, Answer defaultAnswer, const QString& title) {
+  return messageService().ask(title, text, buttons, defaultAnswer);
+}
+
+bool confirm(const QString& text, Answer defaultAnswer, const QString& title) {
+  return question(text, Buttons::YesNo, defaultAnswer, title) == Answer::Yes;
+}
+
+}  // namespace sd::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace sd::ui {
+
+enum class MessageKind { Information, Warning, Question };
+
+// The buttons of a question and the answer given.
+enum class Answer { Yes, No, Ok, Cancel };
+enum class Buttons { YesNo, YesNoCancel, OkCancel };
+
+inline const QString kInformationTitle = QStringLiteral("信息框");
+inline const QString kQuestionTitle = QStringLiteral("确认框");
+
+// Every message box and question of the program goes through one service,
+// so that tests can put a script of expected texts and answers in its place.
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  virtual void show(MessageKind kind, const QString& title, const QString& text) = 0;
+  virtual Answer ask(const QString& title, const QString& text, Buttons buttons,
+                     Answer defaultAnswer) = 0;
+};
+
+// The service in use; message boxes on screen unless another was installed.
+MessageService& messageService();
+// Installs a service and returns the one it replaces.
+std::unique_ptr<MessageService> installMessageService(std::unique_ptr<MessageService> service);
+
+// Information box titled "信息框".
+void information(const QString& text);
+// Warning box titled "信息框".
+void warning(const QString& text);
+// A question, titled "确认框" unless the caller names another title.
+Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
+                Answer defaultAnswer = Answer::Yes, const QString& title = kQuestionTitle);
+// A Yes/No question: true for Yes.
+bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes,
+             const QString& title = kQuestionTitle);
+
+}  // namespace sd::ui

@@ -1,0 +1,104 @@
+#include "schema/AccountSetTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+#include <stdexcept>
+
+#include "core/platform/AppIdentity.h"
+
+namespace sd::schema {
+
+QStringList templateFiles() {
+  QStringList files = QDir(QStringLiteral(":/schema/sql"))
+                          .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+  for (QString& f : files) f.prepend(QStringLiteral(":/schema/sql/"));
+  return files;
+}
+
+QString templateScript() {
+  QString script;
+  for (const QString& path : templateFiles()) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing template resource");
+    script += QStringLiteral("-- ") + QFileInfo(path).fileName() + QLatin1Char('\n');
+    script += QString::fromUtf8(f.readAll());
+    if (!script.endsWith(QLatin1Char('\n'))) script += QLatin1Char('\n');
+  }
+  return script;
+}
+
+QString templateFileName() { return platform::kAppCode + QStringLiteral(".sys"); }
+
+QString installTemplateFile(const QString& dataFolder) {
+  QDir().mkpath(dataFolder);
+  const QString path = dataFolder + QLatin1Char('/') + templateFileName();
+  const QByteArray wanted = templateScript().toUtf8();
+  {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == wanted) return path;
+  }
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(wanted) != wanted.size() || !f.commit()) {
+    throw std::runtime_error("cannot write the template file " + path.toStdString());
+  }
+  return path;
+}
+
+QString readTemplateFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("cannot read the template file " + path.toStdString());
+  }
+  return QString::fromUtf8(f.readAll());
+}
+
+QString quoteIdentifier(const QString& name) {
+  if (name.isEmpty() || name.toUtf8().size() > 63 || name.contains(QChar(0))) {
+    throw db::DbError(QStringLiteral("数据库名称不合法: ") + name);
+  }
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool databaseExists(const db::Connection& master, const QString& name) {
+  return master.queryOne(QStringLiteral("select 1 from pg_database where datname = ?"), {name})
+      .has_value();
+}
+
+void dropDatabase(const db::Connection& master, const QString& name) {
+  master.exec(QStringLiteral("drop database if exists ") + quoteIdentifier(name) +
+              QStringLiteral(" with (force)"));
+}
+
+void createAccountSetDatabase(const db::Connection& master, const QString& name,
+                              const QString& script) {
+  const QString ident = quoteIdentifier(name);
+  if (databaseExists(master, name)) {
+    throw db::DbError(QStringLiteral("数据库已经存在: ") + name);
+  }
+  master.exec(QStringLiteral("create database ") + ident +
+              QStringLiteral(" encoding 'UTF8' locale_provider icu icu_locale 'zh'"
+                             " template template0"));
+
+  db::ConnectionParams params = master.params();
+  params.database = name;
+  const QString connName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::Id128);
+  try {
+    const db::Connection target = db::Connection::open(connName, params);
+    target.execScript(script);
+    db::Connection::remove(connName);
+  } catch (...) {
+    db::Connection::remove(connName);
+    try {
+      dropDatabase(master, name);
+    } catch (const db::DbError&) {
+      // The first failure is the one worth reporting.
+    }
+    throw;
+  }
+}
+
+}  // namespace sd::schema

@@ -1,0 +1,112 @@
+#include <QSqlQuery>
+
+#include "core/db/Transaction.h"
+#include "tests/support/DatabaseTest.h"
+
+namespace sd {
+namespace {
+
+using test::DatabaseTest;
+
+// Two suites of one program: the first leaves a table and a row behind, the
+// second must not see them, because each suite has a database of its own.
+class IsolationFirst : public DatabaseTest {};
+class IsolationSecond : public DatabaseTest {};
+
+TEST_F(IsolationFirst, LeavesATableBehind) {
+  conn().exec(QStringLiteral("create table leftover (v int)"));
+  conn().exec(QStringLiteral("insert into leftover values (1)"));
+  EXPECT_EQ(conn().scalar(QStringLiteral("select current_database()")).toString(),
+            databaseName());
+}
+
+TEST_F(IsolationSecond, StartsFromTheTemplate) {
+  EXPECT_EQ(conn().scalar(QStringLiteral("select current_database()")).toString(),
+            databaseName());
+  EXPECT_FALSE(conn()
+                   .queryOne(QStringLiteral("select 1 from pg_tables where tablename = ?"),
+                             {QStringLiteral("leftover")})
+                   .has_value());
+}
+
+class ConnectionTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    conn().exec(QStringLiteral("drop table if exists t"));
+    conn().exec(QStringLiteral("create table t (k citext primary key, v double precision)"));
+  }
+  int rows() { return conn().scalar(QStringLiteral("select count(*) from t")).toInt(); }
+};
+
+TEST_F(ConnectionTest, BoundValuesArriveAsTheyWereTyped) {
+  // Quotes, backslashes and Chinese text travel as values, never as SQL.
+  const QStringList keys = {QStringLiteral("张三"), QStringLiteral("O'Brien"),
+                            QStringLiteral("a\\b"), QStringLiteral("x'); drop table t; --")};
+  for (const QString& k : keys) conn().exec(QStringLiteral("insert into t values (?, ?)"), {k, 1.5});
+  EXPECT_EQ(rows(), keys.size());
+  for (const QString& k : keys) {
+    const auto row = conn().queryOne(QStringLiteral("select k, v from t where k = ?"), {k});
+    ASSERT_TRUE(row.has_value()) << k.toStdString();
+    EXPECT_EQ(row->value(QStringLiteral("k")).toString(), k);
+    EXPECT_DOUBLE_EQ(row->value(QStringLiteral("v")).toDouble(), 1.5);
+  }
+  // Codes compare without regard to letter case.
+  conn().exec(QStringLiteral("insert into t values (?, 2)"), {QStringLiteral("ABC")});
+  EXPECT_TRUE(conn().queryOne(QStringLiteral("select 1 from t where k = ?"), {QStringLiteral("abc")}));
+}
+
+TEST_F(ConnectionTest, TransactionKeepsOnlyWhatIsCommitted) {
+  {
+    db::Transaction tx(conn());
+    conn().exec(QStringLiteral("insert into t values ('kept', 1)"));
+    tx.commit();
+  }
+  {
+    db::Transaction tx(conn());
+    conn().exec(QStringLiteral("insert into t values ('dropped', 1)"));
+    // no commit: leaving the scope rolls back
+  }
+  EXPECT_THROW(
+      {
+        db::Transaction tx(conn());
+        conn().exec(QStringLiteral("insert into t values ('first', 1)"));
+        conn().exec(QStringLiteral("insert into t values ('kept', 2)"));  // duplicate key
+        tx.commit();
+      },
+      db::DbError);
+  EXPECT_EQ(rows(), 1);
+  // The connection is usable again after the failed transaction.
+  EXPECT_EQ(conn().scalar(QStringLiteral("select k from t")).toString(), QStringLiteral("kept"));
+}
+
+TEST_F(ConnectionTest, ErrorsCarryTheServerText) {
+  try {
+    conn().query(QStringLiteral("select * from no_such_table"));
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.text().contains(QStringLiteral("no_such_table"))) << e.what();
+    EXPECT_EQ(e.sqlState(), QStringLiteral("42P01"));
+  }
+}
+
+TEST_F(ConnectionTest, ServerTimeMovesWithinATransaction) {
+  db::Transaction tx(conn());
+  const QDateTime first = conn().serverTime();
+  QThread::msleep(20);
+  const QDateTime second = conn().serverTime();
+  ASSERT_TRUE(first.isValid());
+  EXPECT_GT(second, first);
+  EXPECT_LT(qAbs(first.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(ConnectionTest, ProbeTellsALostConnection) {
+  db::Connection extra = openExtra(QStringLiteral("probe"));
+  EXPECT_TRUE(extra.probe());
+  const int pid = extra.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+  conn().exec(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+  EXPECT_FALSE(extra.probe());
+  db::Connection::remove(QStringLiteral("probe"));
+}
+
+}  // namespace
+}  // namespace sd
