@@ -1,0 +1,41 @@
+-- Objects of the server's maintenance database: the list of account sets and
+-- the routine that ends the connections to one of them. Safe to run again.
+CREATE EXTENSION IF NOT EXISTS citext;
+
+CREATE TABLE IF NOT EXISTS tvl_sp_ztglb (
+  sjkmc citext NOT NULL CONSTRAINT "PK_tvl_sp_ztglb" PRIMARY KEY,
+  ztmc citext,
+  yycx citext,
+  bbh citext,
+  bz citext,
+  bf_bs citext,
+  bf_sj timestamp(3),
+  bf_rq citext,
+  bf_lj citext,
+  bf_bz citext,
+  ys_bs citext,
+  ys_sj timestamp(3),
+  ys_rq citext,
+  ys_bz citext
+);
+
+-- Ends every other connection to the database `p_name`; returns how many.
+-- A loop, not a WHERE clause, so that only the listed connections are ever
+-- ended: the planner may evaluate the conditions of a WHERE in any order.
+CREATE OR REPLACE FUNCTION tvlcn_killspid(p_name text)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  r record;
+  n integer := 0;
+BEGIN
+  FOR r IN SELECT a.pid FROM pg_stat_activity a
+            WHERE a.datname = p_name AND a.pid <> pg_backend_pid() LOOP
+    IF pg_terminate_backend(r.pid) THEN
+      n := n + 1;
+    END IF;
+  END LOOP;
+  RETURN n;
+END;
+$$;

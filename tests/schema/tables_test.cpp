@@ -1,0 +1,129 @@
+#include "tests/support/DatabaseTest.h"
+
+namespace sd {
+namespace {
+
+using test::DatabaseTest;
+
+class TablesTest : public DatabaseTest {
+ protected:
+  // The column's type as the catalogue names it (citext, float8, int4 ...),
+  // empty when the column does not exist.
+  static QString columnType(const QString& table, const QString& column) {
+    return conn()
+        .scalar(QStringLiteral("select udt_name from information_schema.columns "
+                               "where table_schema = current_schema() and table_name = ? "
+                               "and column_name = ?"),
+                {table, column})
+        .toString();
+  }
+
+  // SQLSTATE of the statement's failure, empty when it succeeded.
+  static QString failureOf(const QString& sql, const db::Params& params) {
+    try {
+      conn().exec(sql, params);
+    } catch (const db::DbError& e) {
+      return e.sqlState();
+    }
+    return QString();
+  }
+};
+
+TEST_F(TablesTest, TablesHaveTheColumnsOtherCodeReadsWithTheirTypes) {
+  struct Column {
+    const char* table;
+    const char* column;
+    const char* type;
+  };
+  const Column columns[] = {
+      {"sp_szb", "gjz", "text"},           {"sp_szb", "mc", "text"},
+      {"sp_szb", "sz", "int4"},            {"sp_spcbjsfsb", "lx", "citext"},
+      {"sp_spcbjsfsb", "djh", "citext"},   {"sp_spcbjsfsb", "djmc", "citext"},
+      {"sp_spcbjsfsb", "bs", "citext"},    {"sp_spcbjsfsb", "px", "int4"},
+      {"sp_jmwgxslb", "jmbh", "citext"},   {"sp_jmwgxslb", "jmmc", "citext"},
+      {"sp_jmwgxslb", "nr", "text"},       {"sp_reportb", "bbbh", "citext"},
+      {"sp_reportb", "mrbb", "bytea"},     {"sp_reportb", "zdybb", "bytea"},
+      {"sp_reportb", "cj_rq", "timestamp"}, {"sp_ckb", "ckbh", "citext"},
+      {"sp_ckb", "ckmc", "citext"},        {"sp_ckb", "sfpd", "citext"},
+      {"sp_spb", "id", "int8"},            {"sp_spb", "spbh", "citext"},
+      {"sp_spb", "spmc", "citext"},        {"sp_spb", "spgg", "citext"},
+      {"sp_spb", "sptxm", "citext"},       {"sp_spb", "spdwmc", "citext"},
+      {"sp_spb", "spflbh", "citext"},      {"sp_spb", "spflmc", "citext"},
+      {"sp_spb", "spcbj", "float8"},       {"sp_spb", "spjj", "float8"},
+      {"sp_spb", "spzk", "float8"},        {"sp_spb", "xg_rq", "timestamp"},
+      {"sp_sp_columnb", "zdbh", "citext"}, {"sp_sp_columnb", "zdcd", "int4"},
+      {"sp_sp_columnb", "cyz", "text"},    {"sp_sp_dwb", "spbh", "citext"},
+      {"sp_sp_dwb", "dwmc", "citext"},     {"sp_sp_dwb", "snone", "float8"},
+      {"sp_sp_dwb", "sntwo", "float8"},    {"sp_sp_txmb", "sptxm", "citext"},
+      {"sp_sp_gysb", "gysbh", "citext"},   {"sp_sp_gysb", "spdj", "float8"},
+      {"sp_sp_khb", "khbh", "citext"},     {"sp_sp_khb", "khlh", "citext"},
+      {"sp_sp_gqtb", "spbh", "citext"},    {"sp_sp_gqtb", "t01", "bytea"},
+      {"sp_sp_gqtb", "t19", "bytea"},      {"sp_sp_gqtb", "wz19", "text"},
+  };
+  for (const Column& c : columns) {
+    EXPECT_EQ(columnType(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
+              QString::fromLatin1(c.type))
+        << c.table << "." << c.column;
+  }
+  // User-defined goods columns are added at run time, never by the template.
+  EXPECT_TRUE(columnType(QStringLiteral("sp_spb"), QStringLiteral("zd0001")).isEmpty());
+}
+
+TEST_F(TablesTest, CodesAreUniqueRegardlessOfLetterCase) {
+  struct Case {
+    const char* insert;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"insert into sp_spb (spbh, spmc) values (?, 'x')", "A01", "a01"},
+      {"insert into sp_ckb (ckbh, ckmc) values (?, 'x')", "CK0001", "ck0001"},
+      {"insert into sp_sp_dwb (spbh, dwmc) values ('A01', ?)", "Box", "BOX"},
+      {"insert into sp_sp_txmb (spbh, sptxm) values ('A01', ?)", "69ab", "69AB"},
+      {"insert into sp_sp_gqtb (spbh) values (?)", "G1", "g1"},
+      {"insert into sp_sp_columnb (zdbh, zdmc) values (?, 'caption')", "zd0001", "ZD0001"},
+      {"insert into sp_sp_columnb (zdbh, zdmc) values ('zd0002', ?)", "Colour", "COLOUR"},
+      {"insert into sp_jmwgxslb (jmbh) values (?)", "sp_sp_frm", "SP_SP_FRM"},
+      {"insert into sp_reportb (bbbh) values (?)", "sp_ck_frm", "Sp_Ck_Frm"},
+      {"insert into sp_spcbjsfsb (lx, djh) values ('other', ?)", "cgjh", "CGJH"},
+  };
+  for (const Case& c : cases) {
+    const QString sql = QString::fromLatin1(c.insert);
+    EXPECT_EQ(failureOf(sql, {QString::fromLatin1(c.first)}), QString()) << c.insert;
+    EXPECT_EQ(failureOf(sql, {QString::fromLatin1(c.second)}), QStringLiteral("23505"))
+        << c.insert;
+  }
+  // A second goods item may still carry an extra barcode another one has.
+  EXPECT_EQ(failureOf(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('B02', ?)"),
+                      {QStringLiteral("69ab")}),
+            QString());
+  // Parameter keys compare exactly: another letter case is another key.
+  const QString key = QStringLiteral("insert into sp_szb (gjz, sz) values (?, 2)");
+  EXPECT_EQ(failureOf(key, {QStringLiteral("sn")}), QString());
+  EXPECT_EQ(failureOf(key, {QStringLiteral("SN")}), QString());
+  EXPECT_EQ(failureOf(key, {QStringLiteral("sn")}), QStringLiteral("23505"));
+  conn().exec(QStringLiteral("delete from sp_szb where gjz in (?, ?)"),
+              {QStringLiteral("sn"), QStringLiteral("SN")});
+}
+
+TEST_F(TablesTest, TemplateBringsTheCostingChecklistAndNoParameters) {
+  const db::Rows rows = conn().query(
+      QStringLiteral("select djh, djmc, bs from sp_spcbjsfsb where lx = ? order by px"),
+      {QStringLiteral("spcbjs")});
+  ASSERT_EQ(rows.size(), 14);
+  EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("cgjh"));
+  EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("采购进货"));
+  EXPECT_EQ(rows[13].value(0).toString(), QStringLiteral("zzycx"));
+  for (const db::Row& r : rows) {
+    EXPECT_EQ(r.value(2).toString(),
+              r.value(0).toString() == QStringLiteral("cgjh") ? QStringLiteral("Y")
+                                                              : QStringLiteral("N"))
+        << r.value(0).toString().toStdString();
+    EXPECT_FALSE(r.value(1).toString().isEmpty());
+  }
+  // Every parameter starts at its default, which is the absence of its row.
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_szb")).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace sd
