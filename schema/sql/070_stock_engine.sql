@@ -44,8 +44,9 @@ AS $$
 $$;
 
 -- Stock units per unit `dwmc` of goods `spbh` (1 for the stock unit and for
--- units without a conversion row).
-CREATE FUNCTION sp_unit_factor(p_spbh text, p_dwmc text)
+-- units without a conversion row). Codes and numbers are citext parameters
+-- throughout, so that comparisons with the citext columns use their indexes.
+CREATE FUNCTION sp_unit_factor(p_spbh citext, p_dwmc citext)
 RETURNS double precision
 LANGUAGE sql STABLE
 AS $$
@@ -59,7 +60,7 @@ $$;
 -- position in p_moves) the unit cost per stock unit the goods were carried at
 -- before it, by the costing method in force.
 CREATE FUNCTION sp_kc_post(
-    p_djbh text,
+    p_djbh citext,
     p_kdrq timestamp,
     p_djh text,
     p_djlx text,
@@ -184,7 +185,7 @@ $$;
 -- audited, 4 void, 9 unknown operation. The lock holds until the caller's
 -- transaction ends, so a second client posting the same document waits and
 -- then finds it in its new state.
-CREATE FUNCTION sp_doc_begin(p_header text, p_djbh text, p_action text)
+CREATE FUNCTION sp_doc_begin(p_header text, p_djbh citext, p_action text)
 RETURNS integer
 LANGUAGE plpgsql
 AS $$
@@ -224,7 +225,7 @@ $$;
 CREATE FUNCTION sp_doc_post(
     p_header text,
     p_lines text,
-    p_djbh text,
+    p_djbh citext,
     p_action text,
     p_djh text,
     p_djlx text,
@@ -254,7 +255,7 @@ $$;
 -- The stock cost price of goods `b` in the warehouse named `a`: ret 0 and
 -- the price (0 when the goods have never been in that warehouse); ret 1 when
 -- no warehouse has that name or no goods that code.
-CREATE FUNCTION get_kcdj(a text, b text, OUT ret integer, OUT result double precision)
+CREATE FUNCTION get_kcdj(a citext, b citext, OUT ret integer, OUT result double precision)
 LANGUAGE plpgsql STABLE
 AS $$
 DECLARE

@@ -1,0 +1,202 @@
+#include "core/platform/LocalEngine.h"
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <stdexcept>
+
+#include "core/platform/DataFolder.h"
+#include "core/platform/SecretFile.h"
+
+namespace sd::platform {
+namespace {
+
+const QString kSuperuser = QStringLiteral("postgres");
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+QString serverBinDir() {
+  const QStringList versions =
+      QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QString best;
+  int bestVersion = -1;
+  for (const QString& v : versions) {
+    const int n = v.toInt();
+    if (n > bestVersion && QFileInfo::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_ctl").arg(v))) {
+      bestVersion = n;
+      best = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+    }
+  }
+  return best;
+}
+
+// Runs a server program, as the postgres system user when we are root.
+// Returns the exit code; the output goes into `output`.
+int runTool(const QString& tool, const QStringList& args, QString* output, int timeoutMs) {
+  QProcess p;
+  QString program = serverBinDir() + QLatin1Char('/') + tool;
+  QStringList arguments = args;
+  if (runningAsRoot()) {
+    arguments = QStringList{QStringLiteral("-u"), kSuperuser, QStringLiteral("--"), program} + args;
+    program = QStringLiteral("runuser");
+  }
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, arguments);
+  if (!p.waitForStarted(10000)) {
+    if (output) *output = p.errorString();
+    return -1;
+  }
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(2000);
+    if (output) *output = QStringLiteral("timed out");
+    return -1;
+  }
+  if (output) *output = QString::fromLocal8Bit(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString randomPassword() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+  static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  QString out;
+  for (int i = 0; i < 24; ++i) out += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+  return out;
+}
+
+int freePort() {
+  for (int port = 55432; port < 55532; ++port) {
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) return port;
+  }
+  QTcpServer probe;
+  if (probe.listen(QHostAddress::LocalHost, 0)) return probe.serverPort();
+  throw std::runtime_error("no free port for the local database engine");
+}
+
+void giveToSuperuser(const QString& path) {
+  if (!runningAsRoot()) return;
+  QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), kSuperuser + QLatin1Char(':') + kSuperuser, path});
+}
+
+}  // namespace
+
+LocalEngine::LocalEngine()
+    : LocalEngine(runningAsRoot() ? QStringLiteral("/var/lib/stockdesk/engine")
+                                  : dataFolder() + QStringLiteral("/engine")) {}
+
+LocalEngine::LocalEngine(const QString& folder) : folder_(folder) {}
+
+bool LocalEngine::serverProgramsPresent() { return !serverBinDir().isEmpty(); }
+
+QString LocalEngine::dataDir() const { return folder_ + QStringLiteral("/data"); }
+QString LocalEngine::passwordFile() const { return folder_ + QStringLiteral("/superuser-password"); }
+QString LocalEngine::portFile() const { return folder_ + QStringLiteral("/port"); }
+
+int LocalEngine::port() const {
+  QFile f(portFile());
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return QString::fromLatin1(f.readAll()).trimmed().toInt();
+}
+
+db::ConnectionParams LocalEngine::params() const {
+  db::ConnectionParams p;
+  p.host = QStringLiteral("127.0.0.1");
+  p.port = port();
+  p.user = kSuperuser;
+  p.password = SecretFile(passwordFile()).read();
+  p.database = QStringLiteral("postgres");
+  return p;
+}
+
+LocalEngine::State LocalEngine::state() const {
+  if (!QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION"))) return State::NotInstalled;
+  QString out;
+  const int code = runTool(QStringLiteral("pg_ctl"), {QStringLiteral("status"), QStringLiteral("-D"), dataDir()}, &out, 15000);
+  return code == 0 ? State::Running : State::Stopped;
+}
+
+void LocalEngine::create() {
+  if (!serverProgramsPresent()) {
+    throw std::runtime_error("没有找到PostgreSQL数据库程序,请先安装postgresql!");
+  }
+  QDir().mkpath(folder_);
+  QDir(dataDir()).removeRecursively();
+  QDir().mkpath(dataDir());
+  // The superuser password, made here and kept only in a private file; initdb
+  // reads it from a second private file that is removed right after.
+  const QString password = randomPassword();
+  SecretFile(passwordFile()).write(password);
+  const QString pwfile = folder_ + QStringLiteral("/initdb-password");
+  SecretFile(pwfile).write(password);
+  QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  giveToSuperuser(dataDir());
+  giveToSuperuser(pwfile);
+  if (runningAsRoot()) {
+    // The postgres user must reach its data folder.
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ExeGroup | QFileDevice::ExeOther);
+  }
+  QString out;
+  const int code = runTool(QStringLiteral("initdb"),
+                           {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), kSuperuser,
+                            QStringLiteral("--pwfile=") + pwfile, QStringLiteral("-A"),
+                            QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                            QStringLiteral("--locale=C.UTF-8")},
+                           &out, 300000);
+  QFile::remove(pwfile);
+  if (code != 0) {
+    QDir(dataDir()).removeRecursively();
+    throw std::runtime_error(("初始化本机数据库失败: " + out).toStdString());
+  }
+  const int p = freePort();
+  QFile f(portFile());
+  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the engine's port file");
+  f.write(QByteArray::number(p));
+  f.close();
+  QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
+  if (!conf.open(QIODevice::Append)) throw std::runtime_error("cannot write postgresql.conf");
+  conf.write(QStringLiteral("\nlisten_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n")
+                 .arg(p)
+                 .arg(dataDir())
+                 .toUtf8());
+}
+
+void LocalEngine::start(int waitSeconds) {
+  QString out;
+  const int code = runTool(QStringLiteral("pg_ctl"),
+                           {QStringLiteral("start"), QStringLiteral("-D"), dataDir(), QStringLiteral("-w"),
+                            QStringLiteral("-t"), QString::number(waitSeconds), QStringLiteral("-l"),
+                            dataDir() + QStringLiteral("/server.log")},
+                           &out, (waitSeconds + 15) * 1000);
+  if (code != 0) throw std::runtime_error(("启动本机数据库失败: " + out).toStdString());
+}
+
+void LocalEngine::ensureRunning(int waitSeconds) {
+  switch (state()) {
+    case State::NotInstalled:
+      create();
+      start(waitSeconds);
+      break;
+    case State::Stopped:
+      start(waitSeconds);
+      break;
+    case State::Running:
+      break;
+  }
+}
+
+void LocalEngine::stop() {
+  if (state() != State::Running) return;
+  QString out;
+  runTool(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w")}, &out, 60000);
+}
+
+}  // namespace sd::platform

@@ -1,0 +1,63 @@
+#include "core/startup/LocalSetup.h"
+
+#include "core/db/Transaction.h"
+#include "core/platform/AppIdentity.h"
+#include "core/platform/DataFolder.h"
+#include "core/ui/Messages.h"
+#include "schema/AccountSetTemplate.h"
+#include "schema/MasterDatabase.h"
+
+namespace sd::startup {
+
+std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine) {
+  try {
+    engine.ensureRunning();
+  } catch (const std::exception& e) {
+    ui::information(QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!\n") +
+                    QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+  const db::ConnectionParams p = engine.params();
+  ServerConn c;
+  c.serverName = p.host;
+  c.loginName = p.user;
+  c.password = p.password;
+  c.port = QString::number(p.port);
+  return c;
+}
+
+bool createLocalAccountSet(const db::Connection& master) {
+  bool needed = true;
+  try {
+    schema::ensureMasterObjects(master);
+    needed = !master
+                  .queryOne(QStringLiteral("select ztmc from tvl_sp_ztglb where yycx = ? and bbh = ? limit 1"),
+                            {platform::kAppCode, platform::kAppVersion})
+                  .has_value();
+  } catch (const std::exception&) {
+    ui::information(QStringLiteral("生成数据表tvl_sp_ztglb失败,请确认登录名是否有权限,或数据库连接是否已中断!"));
+    return false;
+  }
+  if (!needed) return true;
+
+  const QString database = platform::kAppCode + platform::kDbNameSuffix;
+  try {
+    if (schema::databaseExists(master, database)) {
+      ui::information(QStringLiteral("已经存在这个数据库了!"));
+    } else {
+      const QString file = schema::installTemplateFile(platform::dataFolder());
+      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file));
+    }
+    db::Transaction tx(master);
+    master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {database});
+    master.exec(QStringLiteral("insert into tvl_sp_ztglb (ztmc, sjkmc, bz, yycx, bbh) values (?, ?, '', ?, ?)"),
+                {kAutomaticAccountSetName, database, platform::kAppCode, platform::kAppVersion});
+    tx.commit();
+  } catch (const std::exception&) {
+    ui::information(QStringLiteral("自动创建数据库时出现错误!"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sd::startup

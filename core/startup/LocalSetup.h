@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "core/db/Connection.h"
+#include "core/platform/LocalEngine.h"
+#include "core/startup/ServerSettings.h"
+
+namespace sd::startup {
+
+// The name under which the automatically made account set is listed.
+inline const QString kAutomaticAccountSetName = QStringLiteral("数据库(自动)");
+
+// Makes sure the private local engine exists and runs, and yields the values
+// to connect to it; shows a message and yields nothing when it cannot.
+std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine);
+
+// On the master connection of the local engine: creates the account-set list
+// when missing and, when it holds no account set of this program and version,
+// the account set "数据库(自动)" from the template file in the data folder,
+// then lists it. A database that could not be made is never listed. Returns
+// false after a message when something failed.
+bool createLocalAccountSet(const db::Connection& master);
+
+}  // namespace sd::startup

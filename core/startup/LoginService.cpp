@@ -1,0 +1,243 @@
+#include "core/startup/LoginService.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <stdexcept>
+
+#include "core/db/Connections.h"
+#include "core/platform/AppIdentity.h"
+#include "core/platform/HostInfo.h"
+#include "core/platform/PasswordHash.h"
+#include "core/platform/SettingsStore.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+
+namespace sd::startup {
+namespace {
+
+const QString kGoodsTable = QStringLiteral("sp_spb");
+
+// An unexpected failure (a file, a database error the steps do not name):
+// its own text, and the steps stop.
+void reportError(const std::exception& e) { ui::warning(QString::fromUtf8(e.what())); }
+
+QString readLastOperator(bool& exists) {
+  QFile f(LoginService::userFilePath());
+  exists = f.exists();
+  if (!exists) return QString();
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    throw std::runtime_error(QStringLiteral("无法读取文件 %1").arg(f.fileName()).toStdString());
+  }
+  QTextStream in(&f);
+  return in.readLine();
+}
+
+void writeLastOperator(const QString& code) {
+  QSaveFile f(LoginService::userFilePath());
+  const QByteArray line = code.toUtf8() + '\n';
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write(line) != line.size() ||
+      !f.commit()) {
+    throw std::runtime_error(QStringLiteral("无法写入文件 %1").arg(f.fileName()).toStdString());
+  }
+}
+
+void writeLog(const db::Connection& conn, const QString& text) {
+  const session::User& user = session::curUser();
+  conn.exec(QStringLiteral("insert into sp_czrzb (czybh, czyxm, nrms, jsjmc, ipdz) "
+                           "values (?, ?, ?, ?, ?)"),
+            {user.czybh, user.czyxm, text, platform::hostName(), platform::hostAddress()});
+}
+
+QStringList readCompanies(const db::Connection& conn) {
+  QStringList names;
+  for (const db::Row& r : conn.query(QStringLiteral("select gsmc, lxdh from sp_gsxxb order by gsmc"))) {
+    names << r.value(0).toString();
+  }
+  if (names.isEmpty()) {
+    // Two clients may find the table empty at once; the second insert is a no-op.
+    conn.exec(QStringLiteral("insert into sp_gsxxb (gsmc) values (?) on conflict do nothing"),
+              {LoginService::kDefaultCompany});
+    names << LoginService::kDefaultCompany;
+  }
+  return names;
+}
+
+}  // namespace
+
+QString LoginService::userFilePath() {
+  return platform::SettingsStore::defaultFolder() + QStringLiteral("/user.txt");
+}
+
+bool LoginService::versionMatches(const db::Connection& conn) {
+  try {
+    const auto row = conn.queryOne(QStringLiteral("select xtmc, xtbb from sp_xtbb limit 1"));
+    return row && row->value(0).toString() == platform::kAppCode &&
+           row->value(1).toString() == platform::kAppVersion;
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
+
+LoginFormState LoginService::prepareShow(const QString& currentCode) {
+  LoginFormState state;
+  companies_.clear();
+  const db::Connection conn = db::accountSetConnection();
+  if (!versionMatches(conn)) {
+    ui::information(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
+    return state;
+  }
+  failedLogins_ = 0;
+  state.operatorCode = currentCode;
+  try {
+    companies_ = readCompanies(conn);
+    state.companies = companies_;
+    bool exists = false;
+    const QString last = readLastOperator(exists);
+    if (exists) state.operatorCode = last;
+  } catch (const std::exception& e) {
+    reportError(e);
+    return state;
+  }
+  state.operatorCode = state.operatorCode.trimmed();
+  if (state.operatorCode.isEmpty()) state.operatorCode = session::kAdministratorCode;
+  state.focusPassword = true;
+  return state;
+}
+
+QList<session::CustomGoodsColumn> LoginService::readCustomGoodsColumns(const db::Connection& conn) {
+  const db::Rows rows = conn.query(
+      QStringLiteral("select a.zdbh, a.zdmc, a.px, a.nx, a.zdnx, a.zdcd, a.xskd, a.mrz, a.bxwcyz, "
+                     "a.bt, a.zdjzbxs, a.cyz from sp_sp_columnb as a "
+                     "where exists (select 1 from information_schema.columns as c "
+                     "where c.table_schema = current_schema() and c.table_name = ? "
+                     "and lower(c.column_name::text) = lower(a.zdbh::text)) "
+                     "order by a.px, a.id"),
+      {kGoodsTable});
+  QList<session::CustomGoodsColumn> columns;
+  columns.reserve(rows.size());
+  for (const db::Row& r : rows) {
+    columns.append({.zdbh = r.value(0).toString(),
+                    .zdmc = r.value(1).toString(),
+                    .px = r.value(2).toInt(),
+                    .nx = r.value(3).toString(),
+                    .zdnx = r.value(4).toString(),
+                    .zdcd = r.value(5).toInt(),
+                    .xskd = r.value(6).toInt(),
+                    .mrz = r.value(7).toString(),
+                    .bxwcyz = r.value(8).toString(),
+                    .bt = r.value(9).toString(),
+                    .zdjzbxs = r.value(10).toString(),
+                    .cyz = r.value(11).toString()});
+  }
+  return columns;
+}
+
+QList<session::CustomFilterColumn> LoginService::filterColumnsOf(
+    const QList<session::CustomGoodsColumn>& columns) {
+  QList<session::CustomFilterColumn> rows;
+  for (const session::CustomGoodsColumn& c : columns) {
+    if (c.zdjzbxs == QLatin1String("Y")) continue;
+    QString caption = c.zdmc;
+    if (c.cyz.isEmpty() && c.nx != QStringLiteral("数字")) caption += QLatin1Char('%');
+    rows.append({.zdbh = c.zdbh,
+                 .zdmc = caption,
+                 .zdnr = QString(),
+                 .bt = c.bt,
+                 .mrz = c.mrz,
+                 .cyz = c.cyz,
+                 .bxwcyz = c.bxwcyz,
+                 .nx = c.nx});
+  }
+  return rows;
+}
+
+LoginResult LoginService::login(const QString& company, const QString& operatorCode,
+                                const QString& password) {
+  const auto stay = [](const QString& message, LoginField focus) {
+    ui::information(message);
+    return LoginResult{LoginOutcome::Stay, focus};
+  };
+  if (company.isEmpty()) return stay(QStringLiteral("公司名称不能为空!"), LoginField::Company);
+  if (!companies_.contains(company, Qt::CaseInsensitive)) {
+    return stay(QStringLiteral("没有这个公司名称,请从下拉框中选择!"), LoginField::Company);
+  }
+  const QString code = operatorCode.trimmed();
+  if (code.isEmpty()) return stay(QStringLiteral("操作员编号不能为空!"), LoginField::OperatorCode);
+
+  const db::Connection conn = db::accountSetConnection();
+  std::optional<db::Row> op;
+  try {
+    op = conn.queryOne(
+        QStringLiteral("select czybh, czyxm, czymm, czyqx from sp_czyb where czybh = ? limit 1"),
+        {code});
+  } catch (const db::DbError& e) {
+    reportError(e);
+    return {LoginOutcome::Stay, LoginField::None};
+  }
+  if (!op) return stay(QStringLiteral("没有这个操作员编号!"), LoginField::OperatorCode);
+
+  if (!platform::verifyPassword(op->value(2).toString(), password)) {
+    ++failedLogins_;
+    if (failedLogins_ >= 3) {
+      ui::information(QStringLiteral("登录错误超过三次,本系统将关闭!"));
+      return {LoginOutcome::QuitProgram, LoginField::None};
+    }
+    return stay(QStringLiteral("操作员编号或密码不对!"), LoginField::Password);
+  }
+
+  session::curUser() = {op->value(0).toString(), op->value(1).toString(), op->value(3).toString()};
+
+  try {
+    const auto row = conn.queryOne(
+        QStringLiteral("select gsmc, gsdz, lxdh, gscz from sp_gsxxb where gsmc = ? limit 1"),
+        {company});
+    session::curCompany() = row ? session::Company{row->value(0).toString(), row->value(1).toString(),
+                                                   row->value(2).toString(), row->value(3).toString()}
+                                : session::Company{};
+  } catch (const db::DbError&) {
+    return stay(QStringLiteral("处理公司信息时出现错误!"), LoginField::None);
+  }
+
+  if (!session::loadSystemSettings(conn)) {
+    return stay(session::kSystemSettingsLoadFailed, LoginField::None);
+  }
+
+  QList<session::CustomGoodsColumn> columns;
+  try {
+    columns = readCustomGoodsColumns(conn);
+  } catch (const db::DbError&) {
+    return stay(QStringLiteral("添加自定义列时错误,可能是数据库连接中断引起的!"), LoginField::None);
+  }
+  QString selectList;
+  for (const session::CustomGoodsColumn& c : columns) {
+    if (c.zdjzbxs != QLatin1String("Y")) selectList += QStringLiteral(",hh.") + c.zdbh;
+  }
+  session::customGoodsColumns() = columns;
+  session::customColumnSelectList() = selectList;
+  session::customFilterColumns() = filterColumnsOf(columns);
+
+  try {
+    writeLastOperator(code);
+  } catch (const std::exception& e) {
+    reportError(e);
+    return {LoginOutcome::Stay, LoginField::None};
+  }
+
+  try {
+    writeLog(conn, kLoginText);
+  } catch (const db::DbError&) {
+    return stay(QStringLiteral("写入操作日志时出现异常,可能是网络连接失败引起的,请重新启动尝试!"),
+                LoginField::None);
+  }
+  return {LoginOutcome::LoggedIn, LoginField::None};
+}
+
+void logExit() {
+  try {
+    writeLog(db::accountSetConnection(), LoginService::kExitText);
+  } catch (...) {
+  }
+}
+
+}  // namespace sd::startup

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "core/platform/SettingsStore.h"
+
+namespace sd::startup {
+
+// The window that start-up shows after the splash.
+enum class StartRoute {
+  AutomaticSetup,  // nothing configured yet: set up the private local engine
+  ConnectionForm,  // the saved settings do not lead to a server or account set
+  Picker,          // choose an account set
+  Login,           // the last account set opens directly
+};
+
+// Decides the first window from the saved settings: opens the master
+// connection (starting the private engine first when it is the configured
+// server) and, for the direct route, the account-set connection. Errors lead
+// to the connection form, without a message.
+StartRoute routeStartup(platform::SettingsStore& settings);
+
+}  // namespace sd::startup
