@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/db/Connections.h"
+#include "core/platform/AppIdentity.h"
+#include "core/platform/LocalEngine.h"
+#include "core/platform/SecretFile.h"
+#include "core/platform/SettingsStore.h"
+#include "core/startup/LocalSetup.h"
+#include "core/startup/ServerConnect.h"
+#include "core/ui/MainDialogs.h"
+#include "core/ui/MainWindow.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::startup {
+namespace {
+
+// The automatic local set-up from nothing: a private engine in a temporary
+// home, the account-set list, the account set made from the template and
+// listed, the settings saved; then the main window losing the engine and
+// getting it back.
+class LocalEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    // As root the engine runs as the postgres system user, who must reach it.
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther);
+    qputenv("STOCKDESK_DATA_DIR", (home.path() + QStringLiteral("/data")).toUtf8());
+  }
+  void TearDown() override {
+    db::closeConnection(db::ConnectionRole::AccountSet);
+    db::closeConnection(db::ConnectionRole::Master);
+    engine.stop();
+  }
+
+  QTemporaryDir home;
+  platform::LocalEngine engine{home.path() + QStringLiteral("/engine")};
+  test::ScriptedMessagesScope messages;
+};
+
+TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::NotInstalled);
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Running);
+  EXPECT_EQ(values->serverName, QStringLiteral("127.0.0.1"));
+  EXPECT_GE(values->password.size(), 20);  // made at random, never a built-in one
+
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  EXPECT_EQ(settings.value(QStringLiteral("Dlfs")), QStringLiteral("1"));
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), values->port);
+  EXPECT_EQ(platform::SecretFile::serverPassword(settings.folder()).read(), values->password);
+
+  const db::Connection master = db::masterConnection();
+  const QString database = platform::kAppCode + platform::kDbNameSuffix;
+  const auto rows = [&] {
+    return master.scalar(QStringLiteral("select count(*) from tvl_sp_ztglb where ztmc = ? and sjkmc = ?"),
+                         {kAutomaticAccountSetName, database}).toInt();
+  };
+  EXPECT_EQ(rows(), 1);
+  // A second connection changes nothing.
+  ASSERT_TRUE(createLocalAccountSet(master));
+  EXPECT_EQ(rows(), 1);
+  // The database is there but its row was deleted: reported, then listed again.
+  master.exec(QStringLiteral("delete from tvl_sp_ztglb"));
+  messages->expectInformation(QStringLiteral("已经存在这个数据库了!"));
+  ASSERT_TRUE(createLocalAccountSet(master));
+  EXPECT_EQ(rows(), 1);
+
+  const db::Connection set =
+      db::openConnection(db::ConnectionRole::AccountSet, connectionParams(*values, database));
+  EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+
+  // The main window's watch: the engine stops, the connection-lost dialog
+  // refuses to reconnect while it is down, and closes once it is back.
+  ui::MainWindow window;
+  window.show();
+  ASSERT_TRUE(window.mainShown());
+  engine.stop();
+  messages->expectInformation(QStringLiteral("数据库连接失败!"));
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<ui::ConnectionLostDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    sawDialog = true;
+    dialog->tryReconnect();  // still down
+    EXPECT_TRUE(dialog->isVisible());
+    engine.ensureRunning();
+    dialog->tryReconnect();
+  });
+  window.watchTick();
+  EXPECT_TRUE(sawDialog);
+  EXPECT_TRUE(window.watchTimer()->isActive());
+  EXPECT_TRUE(db::accountSetConnection().probe());
+}
+
+}  // namespace
+}  // namespace sd::startup

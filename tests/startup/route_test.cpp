@@ -1,0 +1,91 @@
+#include <QTemporaryDir>
+
+#include "core/db/Connections.h"
+#include "core/platform/AppIdentity.h"
+#include "core/platform/SettingsStore.h"
+#include "core/startup/ServerSettings.h"
+#include "core/startup/StartupRoute.h"
+#include "schema/MasterDatabase.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::startup {
+namespace {
+
+// The test server's maintenance database plays the master database; the
+// suite's own database is the account set it lists.
+class StartupRouteTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    const db::Connection master = test::openMaintenance(QStringLiteral("route-master"));
+    schema::ensureMasterObjects(master);
+    accountSetName() = QStringLiteral("账套") + databaseName();
+    master.exec(QStringLiteral("insert into tvl_sp_ztglb (sjkmc, ztmc, yycx, bbh) values (?, ?, ?, ?)"),
+                {databaseName(), accountSetName(), platform::kAppCode, platform::kAppVersion});
+    db::Connection::remove(master.name());
+  }
+  static void TearDownTestSuite() {
+    const db::Connection master = test::openMaintenance(QStringLiteral("route-master"));
+    master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {databaseName()});
+    db::Connection::remove(master.name());
+    DatabaseTest::TearDownTestSuite();
+  }
+  static QString& accountSetName() {
+    static QString name;
+    return name;
+  }
+
+  // Settings that point at the test server, as a successful connection saves them.
+  void saveServer(platform::SettingsStore& s) {
+    const db::ConnectionParams p = test::serverParams(QStringLiteral("postgres"));
+    saveServerSettings(s, {p.host, p.user, p.password, QString::number(p.port)}, kModeOtherComputer);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(StartupRouteTest, RoutesBySavedSettings) {
+  struct Case {
+    const char* what;
+    bool server;              // server settings saved
+    const char* showing;      // nullptr: no "Showing" value
+    bool knownAccountSet;     // "Initial Catalog" names a listed account set
+    StartRoute expected;
+  };
+  const Case cases[] = {
+      {"first start", false, nullptr, false, StartRoute::AutomaticSetup},
+      {"picker when Showing is missing", true, nullptr, false, StartRoute::Picker},
+      {"picker when Showing is Y", true, "Y", true, StartRoute::Picker},
+      {"login straight away", true, "N", true, StartRoute::Login},
+      {"removed account set", true, "N", false, StartRoute::ConnectionForm},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    platform::SettingsStore s(folder.path());
+    if (c.server) saveServer(s);
+    if (c.showing) s.setValue(QStringLiteral("Showing"), QString::fromLatin1(c.showing));
+    s.setValue(QStringLiteral("Initial Catalog"),
+               c.knownAccountSet ? accountSetName() : QStringLiteral("已删除的账套"));
+    if (!c.server && !c.showing) s.remove(QStringLiteral("Initial Catalog"));
+    db::closeConnection(db::ConnectionRole::AccountSet);
+    EXPECT_EQ(routeStartup(s), c.expected) << c.what;
+    if (c.expected == StartRoute::Login) {
+      EXPECT_EQ(db::accountSetConnection().scalar(QStringLiteral("select current_database()")).toString(),
+                databaseName());
+    }
+  }
+  // The suite's own connection again, for the tear-down.
+  db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(databaseName()));
+}
+
+TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {
+  platform::SettingsStore s(dir.path());
+  saveServerSettings(s, {QStringLiteral("127.0.0.1"), QStringLiteral("nobody"), QString(), QStringLiteral("1")},
+                     kModeOtherComputer);
+  s.setValue(QStringLiteral("Showing"), QStringLiteral("N"));
+  EXPECT_EQ(routeStartup(s), StartRoute::ConnectionForm);
+}
+
+}  // namespace
+}  // namespace sd::startup
