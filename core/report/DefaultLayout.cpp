@@ -1,0 +1,294 @@
+#include "core/report/DefaultLayout.h"
+
+#include <QAbstractItemModel>
+
+#include "core/data/FieldRoles.h"
+
+namespace sd::report {
+namespace {
+
+constexpr double kMmPerPixel = 25.4 / 96;
+const QColor kHeaderFill(0xED, 0xED, 0xED);
+const QColor kGrey(0x55, 0x55, 0x55);
+constexpr double kRule = 0.25;  // mm, the table's lines
+
+ReportObject text(const QRectF& rect, const QString& content, double size = 9, bool bold = false,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+  ReportObject o;
+  o.kind = ObjectKind::Text;
+  o.rect = rect;
+  o.text = content;
+  o.font.size = size;
+  o.font.bold = bold;
+  o.alignment = alignment;
+  return o;
+}
+
+ReportObject cell(const QRectF& rect, const QString& content, double size, bool bold, Qt::Alignment alignment) {
+  ReportObject o = text(rect, content, size, bold, alignment);
+  o.frame = FrameAll;
+  o.frameWidth = kRule;
+  return o;
+}
+
+ReportObject named(const QString& name, const QRectF& rect, double size, bool bold, Qt::Alignment alignment) {
+  ReportObject o = text(rect, QString(), size, bold, alignment);
+  o.name = name;
+  return o;
+}
+
+bool numeric(const ReportColumn& c) { return c.sum || !c.format.isEmpty(); }
+
+QString topCaption(const ReportColumn& c) { return c.caption.section(QLatin1Char('|'), 0, 0); }
+QString bottomCaption(const ReportColumn& c) {
+  return c.caption.contains(QLatin1Char('|')) ? c.caption.section(QLatin1Char('|'), 1) : QString();
+}
+
+struct Geometry {
+  QList<double> x;  // left edge of each column
+  QList<double> w;  // width of each column
+  double fontSize = 9;
+};
+
+// Chooses the orientation and spreads the columns over the width.
+Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
+  double total = 0;
+  for (const ReportColumn& c : columns) total += qMax(c.width, 20) * kMmPerPixel;
+  const double portrait = page.contentRect().width();
+  page.landscape = false;
+  if (total > portrait * 1.15) page.landscape = true;
+  const double width = page.contentRect().width();
+  Geometry g;
+  const double scale = total > 0 ? width / total : 1;
+  if (scale < 0.6) g.fontSize = 7;
+  else if (scale < 0.8) g.fontSize = 8;
+  double x = 0;
+  for (const ReportColumn& c : columns) {
+    const double w = qMax(c.width, 20) * kMmPerPixel * scale;
+    g.x << x;
+    g.w << w;
+    x += w;
+  }
+  return g;
+}
+
+Band titleBand(const ReportDescriptor& d, double width) {
+  Band band;
+  band.type = BandType::ReportTitle;
+  double y = 0;
+  if (d.companyName) {
+    band.objects << named(kCompanyNameObject, QRectF(0, y, width, 7), 13, true, Qt::AlignCenter);
+    y += 7.5;
+  }
+  band.objects << text(QRectF(0, y, width, 9), d.title, 16, true, Qt::AlignCenter);
+  y += 9;
+  ReportObject rule;
+  rule.kind = ObjectKind::Line;
+  rule.rect = QRectF(width / 2 - 30, y + 0.3, 60, 0);
+  rule.frameWidth = 0.35;
+  band.objects << rule;
+  y += 2.5;
+  const int perRow = width > 230 ? 4 : 3;
+  const double cellWidth = width / perRow;
+  for (int i = 0; i < d.headerFields.size(); ++i) {
+    const HeaderField& f = d.headerFields.at(i);
+    const QRectF rect((i % perRow) * cellWidth, y + (i / perRow) * 5.5, cellWidth, 5.5);
+    band.objects << text(rect, f.caption + QStringLiteral("：[") + f.name + QLatin1Char(']'));
+  }
+  if (!d.headerFields.isEmpty()) y += ((d.headerFields.size() + perRow - 1) / perRow) * 5.5;
+  band.height = y + 2;
+  return band;
+}
+
+Band pageHeaderBand(const ReportDescriptor& d, double width) {
+  Band band;
+  band.type = BandType::PageHeader;
+  band.printOnFirstPage = false;
+  band.height = 8;
+  if (d.companyName) {
+    ReportObject company = text(QRectF(0, 0, width / 2, 5.5), QLatin1Char('[') + kCompanyNameObject + QLatin1Char(']'), 8);
+    company.color = kGrey;
+    band.objects << company;
+  }
+  ReportObject title = text(QRectF(width / 2, 0, width / 2, 5.5), d.title, 8, false, Qt::AlignRight | Qt::AlignVCenter);
+  title.color = kGrey;
+  band.objects << title;
+  ReportObject rule;
+  rule.kind = ObjectKind::Line;
+  rule.rect = QRectF(0, 6, width, 0);
+  rule.color = kGrey;
+  band.objects << rule;
+  return band;
+}
+
+Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
+  Band band;
+  band.type = BandType::ColumnHeader;
+  bool twoLevels = false;
+  for (const ReportColumn& c : columns) twoLevels = twoLevels || c.caption.contains(QLatin1Char('|'));
+  const double rowHeight = twoLevels ? 5.5 : 7;
+  band.height = twoLevels ? 2 * rowHeight : rowHeight;
+  auto headerCell = [&](const QRectF& rect, const QString& caption) {
+    ReportObject o = cell(rect, caption, g.fontSize, true, Qt::AlignCenter);
+    o.fill = kHeaderFill;
+    o.wordWrap = true;
+    band.objects << o;
+  };
+  for (int i = 0; i < columns.size();) {
+    const ReportColumn& c = columns.at(i);
+    if (!twoLevels || bottomCaption(c).isEmpty()) {
+      headerCell(QRectF(g.x[i], 0, g.w[i], band.height), c.caption);
+      ++i;
+      continue;
+    }
+    // Neighbours sharing the upper caption share one upper cell.
+    int end = i;
+    double spanWidth = 0;
+    while (end < columns.size() && !bottomCaption(columns.at(end)).isEmpty() &&
+           topCaption(columns.at(end)) == topCaption(c)) {
+      spanWidth += g.w[end];
+      ++end;
+    }
+    headerCell(QRectF(g.x[i], 0, spanWidth, rowHeight), topCaption(c));
+    for (int k = i; k < end; ++k) headerCell(QRectF(g.x[k], rowHeight, g.w[k], rowHeight), bottomCaption(columns.at(k)));
+    i = end;
+  }
+  return band;
+}
+
+Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
+  Band band;
+  band.type = BandType::MasterData;
+  band.height = 6;
+  for (int i = 0; i < columns.size(); ++i) {
+    const ReportColumn& c = columns.at(i);
+    ReportObject o;
+    o.kind = ObjectKind::Field;
+    o.field = c.field;
+    o.format = c.format;
+    o.rect = QRectF(g.x[i], 0, g.w[i], band.height);
+    o.font.size = g.fontSize;
+    o.frame = FrameAll;
+    o.frameWidth = kRule;
+    if (numeric(c)) {
+      o.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    } else {
+      o.wordWrap = true;
+      o.stretch = true;
+    }
+    band.objects << o;
+  }
+  return band;
+}
+
+Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
+  Band band;
+  band.type = BandType::Summary;
+  const QList<ReportColumn>& columns = d.columns;
+  double y = 0;
+  int firstSum = -1;
+  for (int i = 0; i < columns.size() && firstSum < 0; ++i) {
+    if (columns.at(i).sum) firstSum = i;
+  }
+  const double labelWidth = firstSum > 0 ? g.x[firstSum] : qMin(30.0, width / 4);
+  if (firstSum >= 0) {
+    const double h = 6.5;
+    if (firstSum > 0) band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("合计"), g.fontSize, true, Qt::AlignCenter);
+    for (int i = qMax(firstSum, 0); i < columns.size(); ++i) {
+      const ReportColumn& c = columns.at(i);
+      const QString total = c.sum ? QStringLiteral("[SUM(%1)]").arg(c.field) : QString();
+      band.objects << cell(QRectF(g.x[i], y, g.w[i], h), total, g.fontSize, true, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    y += h;
+  }
+  if (d.amountInWords) {
+    const double h = 6.5;
+    band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
+    ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
+                               true, Qt::AlignLeft | Qt::AlignVCenter);
+    words.frame = FrameAll;
+    words.frameWidth = kRule;
+    band.objects << words;
+    y += h;
+  }
+  y += 2;
+  if (d.operatorName) {
+    band.objects << text(QRectF(0, y, 15, 5.5), QStringLiteral("制表人："));
+    band.objects << named(kOperatorNameObject, QRectF(14, y, 50, 5.5), 9, false, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  band.objects << text(QRectF(width - 70, y, 70, 5.5), QStringLiteral("打印日期：[DATE]"), 9, false,
+                       Qt::AlignRight | Qt::AlignVCenter);
+  band.height = y + 5.5;
+  return band;
+}
+
+Band pageFooterBand(double width) {
+  Band band;
+  band.type = BandType::PageFooter;
+  band.height = 7;
+  ReportObject o = text(QRectF(0, 1.5, width, 5), QStringLiteral("第 [PAGE] 页 / 共 [PAGES] 页"), 8, false, Qt::AlignCenter);
+  o.color = kGrey;
+  band.objects << o;
+  return band;
+}
+
+}  // namespace
+
+ReportLayout defaultLayout(const ReportDescriptor& d) {
+  ReportLayout layout;
+  layout.page.paper = d.paper;
+  if (const QSizeF size = paperSizeMm(d.paper); size.isValid()) layout.page.size = size;
+  const Geometry g = fitColumns(d.columns, layout.page);
+  const double width = layout.page.contentRect().width();
+  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(d.columns, g)
+               << masterBand(d.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
+  return layout;
+}
+
+QList<ReportColumn> columnsFromModel(const QAbstractItemModel& model) {
+  QList<ReportColumn> columns;
+  for (int c = 0; c < model.columnCount(); ++c) {
+    ReportColumn column;
+    column.caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    column.field = model.headerData(c, Qt::Horizontal, data::kFieldNameRole).toString();
+    if (column.field.isEmpty()) column.field = column.caption;
+    column.format = model.headerData(c, Qt::Horizontal, data::kDisplayFormatRole).toString();
+    column.width = qBound(50, static_cast<int>(column.caption.size()) * 16 + 16, 160);
+    columns << column;
+  }
+  return columns;
+}
+
+ReportLayout defaultLabelLayout() {
+  ReportLayout layout;
+  layout.page.margins = QMarginsF(8, 10, 8, 10);
+  const double cellWidth = layout.page.contentRect().width() / 3;
+  const double w = cellWidth - 3;
+  Band band;
+  band.type = BandType::MasterData;
+  band.columns = 3;
+  band.height = 34;
+  ReportObject frame;
+  frame.kind = ObjectKind::Rectangle;
+  frame.rect = QRectF(0.5, 0.5, w + 1, band.height - 2);
+  frame.color = QColor(0x99, 0x99, 0x99);
+  frame.frameWidth = 0.2;
+  band.objects << frame;
+  ReportObject name = text(QRectF(2, 2, w - 2, 6), QStringLiteral("[spmc]"), 10, true);
+  band.objects << name;
+  band.objects << text(QRectF(2, 8, w * 0.6, 4.5), QStringLiteral("[spgg]"), 8);
+  band.objects << text(QRectF(2 + w * 0.6, 8, w * 0.4 - 2, 4.5), QStringLiteral("[spdwmc]"), 8, false,
+                       Qt::AlignRight | Qt::AlignVCenter);
+  band.objects << text(QRectF(2, 12.5, w - 2, 5.5), QStringLiteral("单价：¥[dj]"), 11, true);
+  ReportObject barcode;
+  barcode.kind = ObjectKind::Barcode;
+  barcode.name = QStringLiteral("Barcode1");
+  barcode.text = QStringLiteral("[sptxm]");
+  barcode.rect = QRectF(3, 18.5, w - 4, 12.5);
+  barcode.font.size = 8;
+  band.objects << barcode;
+  layout.bands << band;
+  return layout;
+}
+
+}  // namespace sd::report

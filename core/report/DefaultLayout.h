@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/report/ReportLayout.h"
+
+class QAbstractItemModel;
+
+namespace sd::report {
+
+// A grid column as the default layout prints it.
+struct ReportColumn {
+  QString field;
+  QString caption;  // "a|b" prints as a two-level title
+  int width = 80;  // grid pixels
+  QString format;  // number format; a column with one is right-aligned
+  bool sum = false;  // a total in the report's total row
+};
+
+// A value of the document or report header printed above the table as
+// "caption：value"; `name` is a named value (or a field of the first row).
+struct HeaderField {
+  QString caption;
+  QString name;
+};
+
+// What a window's default layout is made from.
+struct ReportDescriptor {
+  QString title;  // the window's caption
+  bool companyName = true;  // "YMemo100" above the title
+  QList<HeaderField> headerFields;
+  QList<ReportColumn> columns;  // the grid's visible columns, in order
+  bool amountInWords = false;  // a row "金额大写" with "YMemo88"
+  bool operatorName = true;  // "制表人" with "YMemo18"
+  QString paper = QStringLiteral("A4");
+};
+
+// The layout a window prints when none was saved for it: company name and
+// title, the header fields three to a row, the columns as a ruled table whose
+// title repeats on every page, the total row, the amount in words, the
+// operator and the print date, and "第 n 页 / 共 m 页" at the foot. The
+// columns keep their proportions and fill the width of the paper, turned to
+// landscape when they are too wide for portrait.
+ReportLayout defaultLayout(const ReportDescriptor& descriptor);
+
+// The columns of a model: field names, captions and number formats from its
+// headers, widths from the captions.
+QList<ReportColumn> columnsFromModel(const QAbstractItemModel& model);
+
+// The barcode label layout: three labels across an A4 sheet, each with the
+// goods name, specification, unit, price (`dj`) and a barcode of `sptxm`.
+ReportLayout defaultLabelLayout();
+
+}  // namespace sd::report

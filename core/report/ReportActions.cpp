@@ -1,0 +1,67 @@
+#include "core/report/ReportActions.h"
+
+#include "core/report/ReportDesigner.h"
+#include "core/report/ReportLayoutStore.h"
+#include "core/report/ReportRenderer.h"
+#include "core/session/Session.h"
+#include "core/ui/Messages.h"
+
+namespace sd::report {
+namespace {
+
+const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+
+}  // namespace
+
+ReportViewer& reportViewer() {
+  static ReportViewer viewer = [](const PreparedReport& report, const QString& title, QWidget* parent) {
+    previewReport(report, title, parent);
+  };
+  return viewer;
+}
+
+std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job) {
+  ReportLayout layout = job.layout;
+  if (!loadReportLayout(layout, job.formName)) {
+    ui::information(kConnectionLost);
+    return std::nullopt;
+  }
+  ReportValues values;
+  if (job.companyName) setReportCompanyName(layout, values);
+  if (job.operatorName && layout.hasObject(kOperatorNameObject)) {
+    values.insert(kOperatorNameObject, session::curUser().czyxm);
+  }
+  for (auto it = job.values.constBegin(); it != job.values.constEnd(); ++it) values.insert(it.key(), it.value());
+  return std::make_pair(layout, values);
+}
+
+bool printReport(const ReportJob& job, QWidget* parent) {
+  const auto loaded = loadJob(job);
+  if (!loaded) return false;
+  reportViewer()(prepareReport(loaded->first, job.model, loaded->second), job.caption, parent);
+  return true;
+}
+
+bool designReport(const ReportJob& job, QWidget* parent) {
+  const auto loaded = loadJob(job);
+  if (!loaded) return false;
+  DesignContextScope scope(job.formName, job.caption);
+  ReportDesigner designer(loaded->first, job.model, loaded->second, parent);
+  designer.setWindowTitle(QStringLiteral("报表设计 - ") + job.caption);
+  designer.exec();
+  return true;
+}
+
+void restoreReport(const QString& formName) {
+  if (!ui::confirm(QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"),
+                   ui::Answer::No, ui::kInformationTitle)) {
+    return;
+  }
+  if (restoreDefaultReport(formName)) {
+    ui::information(QStringLiteral("恢复初始报表成功!"));
+  } else {
+    ui::information(kConnectionLost);
+  }
+}
+
+}  // namespace sd::report

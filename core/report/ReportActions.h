@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/report/ReportEngine.h"
+#include "core/report/ReportExpression.h"
+#include "core/report/ReportLayout.h"
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace sd::report {
+
+// What a printing window hands to the report routines.
+struct ReportJob {
+  QString formName;  // the report key (bbbh): the window's form name
+  QString caption;  // the window's caption
+  ReportLayout layout;  // the layout printed when none is stored (the window's default)
+  const QAbstractItemModel* model = nullptr;  // the rows
+  ReportValues values;  // the window's own named objects (amount in words, header values)
+  bool companyName = true;  // put the company name into "YMemo100"
+  bool operatorName = false;  // put the operator's name into "YMemo18"
+};
+
+// Shows a prepared report; the print preview unless a test put another
+// viewer in its place.
+using ReportViewer = std::function<void(const PreparedReport& report, const QString& title, QWidget* parent)>;
+ReportViewer& reportViewer();
+
+// The layout a job prints (stored or its own) and the values filled in:
+// company name, operator, then the window's values. Nothing when the stored
+// layout could not be read (the message has been shown).
+std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job);
+
+// Printing: loads the layout (a failure ends with "出现错误,可能是数据库连接中断引起的!"),
+// fills the named objects and shows the report in the preview.
+bool printReport(const ReportJob& job, QWidget* parent = nullptr);
+
+// Designing: loads the layout as for printing, then opens the designer with
+// the job's rows for its preview; saving in the designer stores the layout
+// under the job's form name.
+bool designReport(const ReportJob& job, QWidget* parent = nullptr);
+
+// Restoring the default layout, after the operator confirms.
+void restoreReport(const QString& formName);
+
+}  // namespace sd::report

@@ -1,0 +1,335 @@
+#include "core/report/ReportEngine.h"
+
+#include <QPixmap>
+#include <algorithm>
+
+#include "core/report/ObjectPainter.h"
+#include "core/report/ReportData.h"
+
+namespace sd::report {
+namespace {
+
+constexpr double kEdge = 0.01;  // mm: objects this close to the band's bottom grow with it
+
+// A band evaluated for one place in the report, not yet positioned.
+struct Instance {
+  const Band* band = nullptr;
+  int row = -1;
+  double height = 0;
+  QList<PlacedObject> objects;  // rectangles relative to the band
+};
+
+QImage pictureOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::QImage:
+      return value.value<QImage>();
+    case QMetaType::QPixmap:
+      return value.value<QPixmap>().toImage();
+    case QMetaType::QByteArray:
+      return QImage::fromData(value.toByteArray());
+    default:
+      return {};
+  }
+}
+
+class Builder {
+ public:
+  Builder(const ReportLayout& layout, const QAbstractItemModel* model, const ReportValues& values,
+          const QDateTime& now)
+      : layout_(layout), data_(model), values_(values), now_(now) {
+    for (const Band& band : layout_.bands) {
+      if (band.type == BandType::GroupHeader) groupHeaders_ << &band;
+    }
+    for (const Band* header : groupHeaders_) {
+      const Band* footer = nullptr;
+      for (const Band& band : layout_.bands) {
+        if (band.type == BandType::GroupFooter &&
+            band.groupField.compare(header->groupField, Qt::CaseInsensitive) == 0) {
+          footer = &band;
+          break;
+        }
+      }
+      groupFooters_ << footer;
+      groupColumns_ << data_.column(header->groupField);
+    }
+    content_ = layout_.page.contentRect();
+    report_.page = layout_.page;
+  }
+
+  PreparedReport build() {
+    const int rows = data_.rowCount();
+    groupStart_.fill(0, groupHeaders_.size());
+    groupEnd_.fill(-1, groupHeaders_.size());
+    startPage(true);
+    for (int row = 0; row < rows; ++row) {
+      const int level = breakLevel(row);
+      if (level >= 0) {
+        if (row > 0) closeGroups(level, row - 1);
+        openGroups(level, row);
+      }
+      ++line_;
+      placeMaster(row);
+      lastRow_ = row;
+    }
+    if (rows > 0) closeGroups(0, rows - 1);
+    flushColumns();
+    for (const Band* band : bands(BandType::Summary)) {
+      placeFitting(make(*band, rows - 1, 0, rows - 1));
+    }
+    finishPage(true);
+    const QString count = QString::number(report_.pages.size());
+    for (PreparedPage& page : report_.pages) {
+      for (PlacedObject& o : page.objects) o.text.replace(kPageCountMarker, count);
+    }
+    return report_;
+  }
+
+ private:
+  QList<const Band*> bands(BandType type) const {
+    QList<const Band*> list;
+    for (const Band& band : layout_.bands) {
+      if (band.type == type) list << &band;
+    }
+    return list;
+  }
+
+  double bandsHeight(BandType type) const {
+    double h = 0;
+    for (const Band* band : bands(type)) h += band->height;
+    return h;
+  }
+
+  // The outermost group level whose value changes at this row; -1 for none.
+  int breakLevel(int row) const {
+    for (int level = 0; level < groupHeaders_.size(); ++level) {
+      if (row == 0) return level;
+      const int column = groupColumns_[level];
+      if (data_.value(row, column) != data_.value(row - 1, column)) return level;
+    }
+    return -1;
+  }
+
+  int groupLastRow(int level, int start) const {
+    int row = start;
+    while (row + 1 < data_.rowCount()) {
+      bool same = true;
+      for (int l = 0; l <= level && same; ++l) {
+        same = data_.value(row + 1, groupColumns_[l]) == data_.value(start, groupColumns_[l]);
+      }
+      if (!same) break;
+      ++row;
+    }
+    return row;
+  }
+
+  EvalContext context(int row, int first, int last) const {
+    EvalContext c;
+    c.data = &data_;
+    c.values = &values_;
+    c.row = row;
+    c.first = first;
+    c.last = last;
+    c.page = static_cast<int>(report_.pages.size());
+    c.line = line_;
+    c.now = now_;
+    return c;
+  }
+
+  Instance make(const Band& band, int row, int first, int last) const {
+    const EvalContext c = context(row, first, last);
+    Instance inst;
+    inst.band = &band;
+    inst.row = row;
+    double height = band.height;
+    for (const ReportObject& object : band.objects) {
+      PlacedObject placed{object, {}, {}};
+      if (const auto named = values_.constFind(object.name); !object.name.isEmpty() && named != values_.constEnd()) {
+        placed.text = named.value();
+      } else if (object.kind == ObjectKind::Field) {
+        placed.text = evaluateField(object, c);
+      } else if (object.kind == ObjectKind::Text || object.kind == ObjectKind::Barcode) {
+        placed.text = evaluateText(object.text, c, object.format);
+      } else if (object.kind == ObjectKind::Picture && !object.field.isEmpty()) {
+        placed.picture = pictureOf(data_.value(row, data_.column(object.field)));
+      }
+      if (object.stretch && (object.kind == ObjectKind::Text || object.kind == ObjectKind::Field)) {
+        const double needed = textHeightMm(object, placed.text);
+        if (needed > object.rect.height()) {
+          placed.object.rect.setHeight(needed);
+          height = qMax(height, object.rect.y() + needed);
+        }
+      }
+      inst.objects << placed;
+    }
+    if (height > band.height) {
+      const double grow = height - band.height;
+      for (int i = 0; i < inst.objects.size(); ++i) {
+        const QRectF& design = band.objects[i].rect;
+        if (qAbs(design.bottom() - band.height) < kEdge) {
+          inst.objects[i].object.rect.setBottom(design.bottom() + grow);
+        }
+      }
+    }
+    inst.height = height;
+    return inst;
+  }
+
+  void put(const Instance& inst, double x, double y) {
+    PreparedPage& page = report_.pages.last();
+    const QPointF origin(x, y);
+    const double width = content_.width() / qMax(1, inst.band->columns);
+    page.bands << PlacedBand{inst.band->type, QRectF(origin, QSizeF(width, inst.height)), inst.row};
+    for (PlacedObject o : inst.objects) {
+      o.object.rect.translate(origin);
+      page.objects << o;
+    }
+  }
+
+  double bottomLimit() const { return content_.bottom() - bandsHeight(BandType::PageFooter); }
+
+  // Places a band below the last one, on a new page when it does not fit and
+  // the page already holds more than its headers.
+  void placeFitting(const Instance& inst) {
+    flushColumns();
+    if (y_ + inst.height > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+    put(inst, content_.left(), y_);
+    y_ += inst.height;
+  }
+
+  void flushColumns() {
+    if (column_ > 0) y_ += lineHeight_;
+    column_ = 0;
+    lineHeight_ = 0;
+  }
+
+  void placeMaster(int row) {
+    for (const Band* band : bands(BandType::MasterData)) {
+      const Instance inst = make(*band, row, 0, row);
+      const int columns = qMax(1, band->columns);
+      if (columns == 1) {
+        placeFitting(inst);
+        continue;
+      }
+      if (column_ == 0 && y_ + inst.height > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+      const double cell = content_.width() / columns;
+      put(inst, content_.left() + column_ * cell, y_);
+      lineHeight_ = qMax(lineHeight_, inst.height);
+      if (++column_ >= columns) flushColumns();
+    }
+  }
+
+  void openGroups(int level, int row) {
+    QList<Instance> headers;
+    for (int l = level; l < groupHeaders_.size(); ++l) {
+      groupStart_[l] = row;
+      groupEnd_[l] = groupLastRow(l, row);
+      headers << make(*groupHeaders_[l], row, row, groupEnd_[l]);
+    }
+    line_ = 0;
+    // Keep the headers together with the group's first row.
+    double needed = 0;
+    for (const Instance& h : headers) needed += h.height;
+    for (const Band* band : bands(BandType::MasterData)) needed += make(*band, row, 0, row).height;
+    flushColumns();
+    if (y_ + needed > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+    for (const Instance& h : headers) placeFitting(h);
+  }
+
+  void closeGroups(int level, int lastRow) {
+    for (int l = groupHeaders_.size() - 1; l >= level; --l) {
+      if (const Band* footer = groupFooters_[l]) {
+        placeFitting(make(*footer, lastRow, groupStart_[l], lastRow));
+      }
+    }
+  }
+
+  void startPage(bool first) {
+    report_.pages << PreparedPage{};
+    y_ = content_.top();
+    pageFirstRow_ = lastRow_ + 1;
+    const int rows = data_.rowCount();
+    const int next = qMin(lastRow_ + 1, rows - 1);
+    if (first) {
+      for (const Band* band : bands(BandType::ReportTitle)) {
+        const Instance inst = make(*band, rows > 0 ? 0 : -1, 0, rows - 1);
+        put(inst, content_.left(), y_);
+        y_ += inst.height;
+      }
+    }
+    for (const Band* band : bands(BandType::PageHeader)) {
+      if (first && !band->printOnFirstPage) continue;
+      const Instance inst = make(*band, next, 0, rows - 1);
+      put(inst, content_.left(), y_);
+      y_ += inst.height;
+    }
+    for (const Band* band : bands(BandType::ColumnHeader)) {
+      const Instance inst = make(*band, next, 0, rows - 1);
+      put(inst, content_.left(), y_);
+      y_ += inst.height;
+    }
+    bodyTop_ = y_;
+  }
+
+  void finishPage(bool last) {
+    const QList<const Band*> footers = bands(BandType::PageFooter);
+    double y = content_.bottom() - bandsHeight(BandType::PageFooter);
+    for (const Band* band : footers) {
+      if (!(last && !band->printOnLastPage)) {
+        put(make(*band, lastRow_, pageFirstRow_, lastRow_), content_.left(), y);
+      }
+      y += band->height;
+    }
+  }
+
+  void newPage() {
+    flushColumns();
+    finishPage(false);
+    startPage(false);
+  }
+
+  const ReportLayout& layout_;
+  ReportData data_;
+  const ReportValues& values_;
+  QDateTime now_;
+  QRectF content_;
+  PreparedReport report_;
+
+  QList<const Band*> groupHeaders_;
+  QList<const Band*> groupFooters_;
+  QList<int> groupColumns_;
+  QList<int> groupStart_;
+  QList<int> groupEnd_;
+
+  double y_ = 0;
+  double bodyTop_ = 0;
+  int lastRow_ = -1;
+  int pageFirstRow_ = 0;
+  int line_ = 0;
+  int column_ = 0;
+  double lineHeight_ = 0;
+};
+
+}  // namespace
+
+QStringList PreparedPage::texts() const {
+  QList<const PlacedObject*> sorted;
+  for (const PlacedObject& o : objects) sorted << &o;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const PlacedObject* a, const PlacedObject* b) {
+    const QRectF& ra = a->object.rect;
+    const QRectF& rb = b->object.rect;
+    if (qAbs(ra.top() - rb.top()) > 0.01) return ra.top() < rb.top();
+    return ra.left() < rb.left();
+  });
+  QStringList list;
+  for (const PlacedObject* o : sorted) {
+    if (!o->text.isEmpty()) list << o->text;
+  }
+  return list;
+}
+
+PreparedReport prepareReport(const ReportLayout& layout, const QAbstractItemModel* model, const ReportValues& values,
+                             const QDateTime& now) {
+  return Builder(layout, model, values, now).build();
+}
+
+}  // namespace sd::report

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
+#include "core/report/ReportExpression.h"
+#include "core/report/ReportLayout.h"
+
+class QAbstractItemModel;
+
+namespace sd::report {
+
+// An object as it stands on a prepared page: its rectangle in page
+// millimetres (from the paper's top left corner) and its evaluated text.
+struct PlacedObject {
+  ReportObject object;
+  QString text;
+  QImage picture;  // a picture object's picture taken from its field
+};
+
+// A band as printed on a page (for the renderer's order and for tests).
+struct PlacedBand {
+  BandType type = BandType::MasterData;
+  QRectF rect;  // page millimetres
+  int row = -1;  // the data row it was printed for
+};
+
+struct PreparedPage {
+  QList<PlacedBand> bands;
+  QList<PlacedObject> objects;
+  // The texts of the page's objects, top to bottom and left to right.
+  QStringList texts() const;
+};
+
+struct PreparedReport {
+  PageSetup page;
+  QList<PreparedPage> pages;
+};
+
+// Lays the layout out over the rows of `model` into pages:
+// - the report title once on the first page, above the page header (which may
+//   skip the first page) and the column header, both on every page;
+// - per row the master-data bands, side by side when a band has several
+//   columns; group headers where the value of their field changes (groups
+//   nest in the order of their headers) and the matching group footers after
+//   the group's last row; a group header never stays alone at a page's foot;
+// - the summary once after the last row;
+// - the page footer at the foot of every page (it may skip the last page).
+// Objects named in `values` show that text; other texts are evaluated
+// (see evaluateText). A band whose stretching objects need more room grows,
+// and the objects reaching its bottom edge grow with it.
+PreparedReport prepareReport(const ReportLayout& layout, const QAbstractItemModel* model,
+                             const ReportValues& values = {},
+                             const QDateTime& now = QDateTime::currentDateTime());
+
+}  // namespace sd::report
