@@ -50,7 +50,7 @@ ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 QList<ReportColumn> columnsFromModel(const QAbstractItemModel& model);
 
 // The barcode label layout: three labels across an A4 sheet, each with the
-// goods name, specification, unit, price (`dj`) and a barcode of `sptxm`.
+// goods name, model (规格), unit, price (`dj`) and a barcode of `sptxm`.
 ReportLayout defaultLabelLayout();
 
 }  // namespace sd::report

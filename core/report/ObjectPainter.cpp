@@ -34,10 +34,10 @@ int textFlags(const ReportObject& o) {
 }
 
 // The font scaled for a painter whose units are `dotsPerMm`.
-QFont scaledFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm) {
-  QFont font = reportFont(spec);
+QFont scaledFont(const FontSpec& style, const QPainter& painter, double dotsPerMm) {
+  QFont font = reportFont(style);
   const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-  font.setPointSizeF(spec.size * dotsPerMm * 25.4 / dpi);
+  font.setPointSizeF(style.size * dotsPerMm * 25.4 / dpi);
   return font;
 }
 
@@ -88,12 +88,12 @@ void paintPicture(QPainter& p, const ReportObject& o, const QRectF& r, const QIm
 
 }  // namespace
 
-QFont reportFont(const FontSpec& spec) {
-  QFont font(spec.family.isEmpty() ? kDefaultFontFamily : spec.family);
-  font.setPointSizeF(spec.size > 0 ? spec.size : 9);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+QFont reportFont(const FontSpec& style) {
+  QFont font(style.family.isEmpty() ? kDefaultFontFamily : style.family);
+  font.setPointSizeF(style.size > 0 ? style.size : 9);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
   // Latin runs keep the glyphs of the character map, so that PDF text can be
   // copied and searched (shaped digit glyphs of the CJK fonts have no mapping).
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));

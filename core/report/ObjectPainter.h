@@ -12,7 +12,7 @@ class QPainter;
 namespace sd::report {
 
 // The font of a report object at its size in points.
-QFont reportFont(const FontSpec& spec);
+QFont reportFont(const FontSpec& style);
 
 // The height in mm that the object's text needs at the object's width, the
 // inner padding included.
