@@ -1,0 +1,52 @@
+#include "core/data/NumberFormat.h"
+
+#include <cmath>
+
+#include "core/data/Rounding.h"
+
+namespace sd::data {
+
+NumberFormat NumberFormat::parse(const QString& format) {
+  NumberFormat f;
+  const qsizetype point = format.indexOf(QLatin1Char('.'));
+  if (point < 0) return f;
+  for (qsizetype i = point + 1; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (c == QLatin1Char('0')) {
+      // A "0" after a "#" still counts as a place; it is required from there on.
+      f.requiredDecimals += f.optionalDecimals + 1;
+      f.optionalDecimals = 0;
+    } else if (c == QLatin1Char('#')) {
+      ++f.optionalDecimals;
+    } else {
+      break;
+    }
+  }
+  return f;
+}
+
+QString NumberFormat::format(double value) const {
+  if (!std::isfinite(value)) return QString::number(value);
+  const int places = maxDecimals();
+  double rounded = roundTo(value, places);
+  if (rounded == 0.0) rounded = 0.0;  // no "-0"
+  QString text = QString::number(rounded, 'f', places);
+  if (optionalDecimals > 0) {
+    qsizetype keep = text.size();
+    const qsizetype minimum = text.size() - optionalDecimals;
+    while (keep > minimum && text.at(keep - 1) == QLatin1Char('0')) --keep;
+    if (requiredDecimals == 0 && text.at(keep - 1) == QLatin1Char('.')) --keep;
+    text.truncate(keep);
+  }
+  return text;
+}
+
+QString formatNumber(double value, const QString& format) {
+  if (format.isEmpty()) {
+    if (value == 0.0) return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+  }
+  return NumberFormat::parse(format).format(value);
+}
+
+}  // namespace sd::data

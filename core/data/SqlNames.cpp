@@ -1,0 +1,24 @@
+#include "core/data/SqlNames.h"
+
+#include <stdexcept>
+
+namespace sd::data {
+
+bool isSqlIdentifier(const QString& name) {
+  if (name.isEmpty() || name.size() > 63) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name.at(i).unicode();
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+void requireSqlIdentifier(const QString& name) {
+  if (!isSqlIdentifier(name)) {
+    throw std::invalid_argument("not a plain SQL name: \"" + name.toStdString() + "\"");
+  }
+}
+
+}  // namespace sd::data

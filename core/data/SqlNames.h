@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace sd::data {
+
+// Table and column names that go into SQL text come from the program's own
+// constants; these checks keep anything else out: a plain identifier is a
+// letter or "_" followed by letters, digits and "_".
+bool isSqlIdentifier(const QString& name);
+// Throws std::invalid_argument naming the refused text.
+void requireSqlIdentifier(const QString& name);
+
+}  // namespace sd::data

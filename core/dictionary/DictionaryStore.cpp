@@ -1,0 +1,90 @@
+#include "core/dictionary/DictionaryStore.h"
+
+#include "core/data/SqlNames.h"
+
+namespace sd::dictionary {
+namespace {
+
+const QString kUniqueViolation = QStringLiteral("23505");
+
+// Runs a write and turns a unique violation into DuplicateEntry.
+template <class Write>
+auto guarded(Write write) {
+  try {
+    return write();
+  } catch (const db::DbError& e) {
+    if (e.sqlState() == kUniqueViolation) throw DuplicateEntry(e.text(), e.sqlState());
+    throw;
+  }
+}
+
+}  // namespace
+
+DictionaryStore::DictionaryStore(db::Connection conn, const DictionaryDescriptor& descriptor)
+    : conn_(std::move(conn)), d_(descriptor) {
+  data::requireSqlIdentifier(d_.table);
+  data::requireSqlIdentifier(d_.nameColumn);
+}
+
+QString DictionaryStore::containsCondition(const QString& column) {
+  data::requireSqlIdentifier(column);
+  return column + QStringLiteral(" like '%' || ? || '%'");
+}
+
+bool DictionaryStore::nameExists(const QString& name) const {
+  return conn_
+      .queryOne(QStringLiteral("select 1 from ") + d_.table + QStringLiteral(" where ") + d_.nameColumn +
+                    QStringLiteral(" = ? limit 1"),
+                {name})
+      .has_value();
+}
+
+QVariant DictionaryStore::insert(const QVariantMap& values) const {
+  QStringList columns;
+  QStringList marks;
+  db::Params params;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    data::requireSqlIdentifier(it.key());
+    columns << it.key();
+    marks << QStringLiteral("?");
+    params << it.value();
+  }
+  const QString sql = QStringLiteral("insert into ") + d_.table + QStringLiteral(" (") +
+                      columns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                      marks.join(QLatin1Char(',')) + QStringLiteral(") returning id");
+  return guarded([&] { return conn_.scalar(sql, params); });
+}
+
+void DictionaryStore::update(const QVariant& id, const QVariantMap& values) const {
+  QStringList sets;
+  db::Params params;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    data::requireSqlIdentifier(it.key());
+    sets << it.key() + QStringLiteral(" = ?");
+    params << it.value();
+  }
+  params << id;
+  const QString sql = QStringLiteral("update ") + d_.table + QStringLiteral(" set ") +
+                      sets.join(QLatin1Char(',')) + QStringLiteral(" where id = ?");
+  guarded([&] { return conn_.exec(sql, params); });
+}
+
+void DictionaryStore::remove(const QVariant& id) const {
+  conn_.exec(QStringLiteral("delete from ") + d_.table + QStringLiteral(" where id = ?"), {id});
+}
+
+QString DictionaryStore::suggestionSql(int limit) const {
+  return QStringLiteral("select ") + d_.nameColumn + QStringLiteral(" from ") + d_.table +
+         QStringLiteral(" where ") + containsCondition(d_.nameColumn) + QStringLiteral(" limit ") +
+         QString::number(limit);
+}
+
+QStringList DictionaryStore::allNames() const {
+  QStringList names;
+  const db::Rows rows = conn_.query(QStringLiteral("select ") + d_.nameColumn + QStringLiteral(" from ") +
+                                    d_.table + QStringLiteral(" order by ") + d_.orderByText());
+  for (const db::Row& r : rows) names << r.value(0).toString();
+  return names;
+}
+
+}  // namespace sd::dictionary

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include "core/db/Connection.h"
+#include "core/dictionary/DictionaryDescriptor.h"
+
+namespace sd::dictionary {
+
+// A save that broke the table's unique index: the name (or code) is taken.
+class DuplicateEntry : public db::DbError {
+ public:
+  using db::DbError::DbError;
+};
+
+// The statements of a dictionary's table, every value bound. Rows are named
+// by their id. Failures throw db::DbError; a unique violation throws
+// DuplicateEntry, so two clients saving the same name at once cannot both
+// succeed.
+class DictionaryStore {
+ public:
+  DictionaryStore(db::Connection conn, const DictionaryDescriptor& descriptor);
+
+  // Whether a row's name column equals `name` (the database's comparison,
+  // which ignores letter case).
+  bool nameExists(const QString& name) const;
+  // Inserts a row with these column values; returns its id.
+  QVariant insert(const QVariantMap& values) const;
+  // Writes these column values into the row `id`.
+  void update(const QVariant& id, const QVariantMap& values) const;
+  void remove(const QVariant& id) const;
+  // The names containing the bound text (its "%" and "_" act as wildcards),
+  // at most `limit`, in the order the server returns them.
+  QString suggestionSql(int limit = 5) const;
+  // Every name in list order (the items of a combo box).
+  QStringList allNames() const;
+
+  // The condition "<column> like '%' || ? || '%'" that matches part of a text.
+  static QString containsCondition(const QString& column);
+
+ private:
+  db::Connection conn_;
+  const DictionaryDescriptor& d_;
+};
+
+}  // namespace sd::dictionary

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "core/data/RecordSet.h"
+#include "core/dictionary/DictionaryDescriptor.h"
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::dictionary {
+
+// The name box of a dictionary entry form with its suggestion list: a
+// hidden one-column grid under the box (titled with the name label) that F1
+// fills with up to five names containing the typed text and F2 hides.
+//
+// Keys in the box: while the list is shown, Enter takes the list's current
+// name and Up and Down move in the list; while it is hidden Enter emits
+// enterPressed (the form saves). Escape is left to the form, which closes.
+// In the list, Enter or a double click copies the name into the box and
+// hides the list. The list hides when the box loses the focus to anything
+// but the list.
+class NameBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  // The list lies on `form`, over whatever is under the box.
+  NameBox(const DictionaryDescriptor& descriptor, QWidget* form);
+
+  void fillSuggestions();  // F1
+  void hideSuggestions();  // F2
+  bool suggestionsShown() const;
+  // Copies the list's current name into the box and hides the list.
+  void takeSuggestion();
+
+  grid::DataGrid& suggestionList() { return *list_; }
+  data::RecordSet& suggestions() { return suggestions_; }
+
+ Q_SIGNALS:
+  void enterPressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void placeList();
+
+  const DictionaryDescriptor& d_;
+  QWidget* form_;
+  data::RecordSet suggestions_;
+  grid::DataGrid* list_;
+};
+
+}  // namespace sd::dictionary

@@ -1,0 +1,718 @@
+#include "core/grid/DataGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <algorithm>
+
+#include "core/data/NumberFormat.h"
+#include "core/grid/GridDelegate.h"
+#include "core/grid/GridHeader.h"
+
+namespace sd::grid {
+
+// The footer rows: drawn over the bottom of the grid's viewport, one cell per
+// shown column, the frozen columns in place and the others scrolled with the
+// rows.
+class GridFooter : public QWidget {
+ public:
+  explicit GridFooter(DataGrid* grid) : QWidget(grid), grid_(grid) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    const int rows = grid_->footerRowCount();
+    if (rows <= 0 || !grid_->model()) return;
+    const int rowHeight = height() / rows;
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    const QColor lines = palette().color(QPalette::Mid);
+    const QHeaderView* h = grid_->horizontalHeader();
+    const QList<int> frozen = grid_->frozenSections();
+
+    const auto paintColumn = [&](int logical, int x, int w) {
+      const QString field = grid_->fieldOf(logical);
+      const DataGrid::Column* c = grid_->find(field);
+      for (int r = 0; r < rows; ++r) {
+        const QRect cell(x, r * rowHeight, w, rowHeight);
+        p.setPen(lines);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+        if (!c || c->footers[r].kind == FooterKind::None) continue;
+        p.setPen(Qt::blue);
+        p.drawText(cell.adjusted(3, 0, -4, 0), int(c->footers[r].alignment), grid_->footerText(field, r));
+      }
+    };
+
+    const int frozenWidth = grid_->frozenWidth();
+    p.save();
+    p.setClipRect(QRect(frozenWidth, 0, width() - frozenWidth, height()));
+    for (int v = 0; v < h->count(); ++v) {
+      const int l = h->logicalIndex(v);
+      if (h->isSectionHidden(l) || frozen.contains(l)) continue;
+      const int x = h->sectionViewportPosition(l);
+      const int w = h->sectionSize(l);
+      if (x + w < frozenWidth || x > width()) continue;
+      paintColumn(l, x, w);
+    }
+    p.restore();
+    int x = 0;
+    for (int l : frozen) {
+      paintColumn(l, x, h->sectionSize(l));
+      x += h->sectionSize(l);
+    }
+  }
+
+ private:
+  DataGrid* grid_;
+};
+
+namespace {
+
+QString folded(const QString& s) { return s.toLower(); }
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+  header_ = new GridHeader(this);
+  setHorizontalHeader(header_);
+  header_->setSectionsMovable(true);
+  verticalHeader()->hide();
+  const int rowHeight = fontMetrics().height() + 6;
+  verticalHeader()->setMinimumSectionSize(rowHeight);
+  verticalHeader()->setDefaultSectionSize(rowHeight);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setSelectionBehavior(SelectRows);
+  setSelectionMode(SingleSelection);
+  setWordWrap(false);
+  setHorizontalScrollMode(ScrollPerPixel);
+  setVerticalScrollMode(ScrollPerPixel);
+  editTriggers_ = DoubleClicked | EditKeyPressed | AnyKeyPressed;
+  setEditTriggers(editTriggers_);
+  delegate_ = new GridDelegate(this);
+  setItemDelegate(delegate_);
+
+  frozenView_ = new QTableView(this);
+  frozenHeader_ = new GridHeader(frozenView_);
+  frozenView_->setHorizontalHeader(frozenHeader_);
+  frozenView_->verticalHeader()->hide();
+  frozenView_->verticalHeader()->setMinimumSectionSize(rowHeight);
+  frozenView_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  frozenView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  frozenView_->setFocusPolicy(Qt::NoFocus);
+  frozenView_->setFrameShape(QFrame::NoFrame);
+  frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozenView_->setHorizontalScrollMode(ScrollPerPixel);
+  frozenView_->setVerticalScrollMode(ScrollPerPixel);
+  frozenView_->setSelectionBehavior(SelectRows);
+  frozenView_->setSelectionMode(SingleSelection);
+  frozenView_->setWordWrap(false);
+  frozenView_->setEditTriggers(editTriggers_);
+  frozenView_->setItemDelegate(delegate_);
+  frozenView_->hide();
+  viewport()->stackUnder(frozenView_);
+
+  footerBar_ = new GridFooter(this);
+  footerBar_->hide();
+
+  connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, footerBar_, qOverload<>(&QWidget::update));
+
+  const auto titleClicked = [this](int logical) {
+    clickTitle(fieldOf(logical), QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+  };
+  connect(header_, &QHeaderView::sectionClicked, this, titleClicked);
+  connect(frozenHeader_, &QHeaderView::sectionClicked, this, titleClicked);
+  connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (applying_) return;
+    if (Column* c = find(fieldOf(logical)); c && size > 0) c->width = size;
+    syncFrozenView();
+  });
+  connect(frozenHeader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (!applying_ && size > 0 && header_->sectionSize(logical) != size) header_->resizeSection(logical, size);
+  });
+  connect(header_, &QHeaderView::sectionMoved, this, [this] {
+    if (applying_) return;
+    readHeaderOrder();
+    syncFrozenView();
+  });
+}
+
+DataGrid::~DataGrid() = default;
+
+data::RecordSet* DataGrid::recordSet() const { return qobject_cast<data::RecordSet*>(model()); }
+
+void DataGrid::setModel(QAbstractItemModel* model) {
+  for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+  modelConnections_.clear();
+  QTableView::setModel(model);
+  frozenView_->setModel(model);
+  frozenView_->setSelectionModel(selectionModel());
+  if (model) {
+    modelConnections_ << connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
+    modelConnections_ << connect(model, &QAbstractItemModel::columnsInserted, this, &DataGrid::onModelReset);
+    modelConnections_ << connect(model, &QAbstractItemModel::columnsRemoved, this, &DataGrid::onModelReset);
+    modelConnections_ << connect(model, &QAbstractItemModel::headerDataChanged, this, [this] {
+      modelColumns_.clear();
+      updateTwoLevel();
+      header_->viewport()->update();
+      frozenHeader_->viewport()->update();
+    });
+    modelConnections_ << connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooters);
+    modelConnections_ << connect(model, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooters);
+    modelConnections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateFooters);
+    if (data::RecordSet* rs = recordSet()) {
+      modelConnections_ << connect(rs, &data::RecordSet::currentRowChanged, this, &DataGrid::onRecordSetRowChanged);
+      modelConnections_ << connect(rs, &data::RecordSet::sortKeysChanged, this, &DataGrid::onRecordSetSortChanged);
+    }
+  }
+  onModelReset();
+}
+
+// ---------------------------------------------------------------- columns
+
+QString DataGrid::fieldOf(int modelColumn) const {
+  if (!model()) return {};
+  const QString name = model()->headerData(modelColumn, Qt::Horizontal, data::kFieldNameRole).toString();
+  return name.isEmpty() ? model()->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString() : name;
+}
+
+QStringList DataGrid::fields() const {
+  QStringList names;
+  if (!model()) return names;
+  for (int l = 0; l < model()->columnCount(); ++l) names << fieldOf(l);
+  return names;
+}
+
+int DataGrid::modelColumn(const QString& field) const {
+  if (!model()) return -1;
+  if (modelColumns_.size() != model()->columnCount()) {
+    auto& cache = const_cast<QHash<QString, int>&>(modelColumns_);
+    cache.clear();
+    for (int l = 0; l < model()->columnCount(); ++l) {
+      const QString k = folded(fieldOf(l));
+      if (!cache.contains(k)) cache.insert(k, l);
+    }
+  }
+  return modelColumns_.value(folded(field), -1);
+}
+
+DataGrid::Column* DataGrid::find(const QString& field) {
+  for (Column& c : columns_) {
+    if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+  }
+  return nullptr;
+}
+
+const DataGrid::Column* DataGrid::find(const QString& field) const {
+  return const_cast<DataGrid*>(this)->find(field);
+}
+
+int DataGrid::defaultWidth(const QString& field) const {
+  const int l = modelColumn(field);
+  const QString title = l >= 0 ? model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString() : field;
+  return std::max(64, fontMetrics().horizontalAdvance(title) + 24);
+}
+
+DataGrid::Column& DataGrid::ensureColumn(const QString& field) {
+  if (Column* c = find(field)) return *c;
+  Column c;
+  c.field = field;
+  c.width = defaultWidth(field);
+  columns_.append(c);
+  return columns_.last();
+}
+
+void DataGrid::reconcileColumns() {
+  modelColumns_.clear();
+  if (!model() || explicitColumns_) return;
+  for (const QString& f : fields()) {
+    if (!find(f)) ensureColumn(f);
+  }
+}
+
+void DataGrid::applyColumns() {
+  if (!model()) return;
+  applying_ = true;
+  QHeaderView* h = horizontalHeader();
+  QSet<int> placed;
+  int visual = 0;
+  for (const Column& c : columns_) {
+    const int l = modelColumn(c.field);
+    if (l < 0 || placed.contains(l)) continue;
+    const int from = h->visualIndex(l);
+    if (from != visual) h->moveSection(from, visual);
+    h->setSectionHidden(l, false);
+    h->resizeSection(l, c.width);
+    h->setSectionHidden(l, !c.shown);
+    placed.insert(l);
+    ++visual;
+  }
+  for (int l = 0; l < model()->columnCount(); ++l) {
+    if (!placed.contains(l)) h->setSectionHidden(l, true);
+  }
+  applying_ = false;
+  updateTwoLevel();
+  syncFrozenView();
+  footerBar_->update();
+}
+
+void DataGrid::readHeaderOrder() {
+  const QHeaderView* h = horizontalHeader();
+  std::stable_sort(columns_.begin(), columns_.end(), [&](const Column& a, const Column& b) {
+    const int la = modelColumn(a.field);
+    const int lb = modelColumn(b.field);
+    if (la < 0 || lb < 0) return la >= 0 && lb < 0;
+    return h->visualIndex(la) < h->visualIndex(lb);
+  });
+}
+
+void DataGrid::setColumns(const QStringList& fields) {
+  QList<Column> chosen;
+  for (const QString& f : fields) {
+    Column c;
+    if (const Column* known = find(f)) {
+      c = *known;
+      c.shown = true;
+    } else {
+      c.field = f;
+      c.width = defaultWidth(f);
+    }
+    chosen.append(c);
+  }
+  explicitColumns_ = true;
+  columns_ = chosen;
+  applyColumns();
+}
+
+QStringList DataGrid::columns() const {
+  QStringList names;
+  for (const Column& c : columns_) names << c.field;
+  return names;
+}
+
+bool DataGrid::hasColumn(const QString& field) const { return find(field) != nullptr; }
+
+int DataGrid::columnPosition(const QString& field) const {
+  for (int i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+void DataGrid::addColumn(const QString& field, const QString& title, int width, bool readOnly) {
+  Column& c = ensureColumn(field);
+  if (width > 0) c.width = width;
+  c.shown = true;
+  c.readOnly = readOnly;
+  if (!title.isEmpty()) setColumnTitle(field, title);
+  applyColumns();
+}
+
+void DataGrid::setColumnShown(const QString& field, bool shown) {
+  Column* c = find(field);
+  if (!c || c->shown == shown) return;
+  c->shown = shown;
+  applyColumns();
+}
+
+bool DataGrid::isColumnShown(const QString& field) const {
+  const Column* c = find(field);
+  return c && c->shown;
+}
+
+void DataGrid::setFieldWidth(const QString& field, int width) {
+  Column* c = find(field);
+  if (!c || width < 0) return;
+  c->width = width;
+  applyColumns();
+}
+
+int DataGrid::fieldWidth(const QString& field) const {
+  const Column* c = find(field);
+  return c ? c->width : 0;
+}
+
+void DataGrid::moveColumnTo(const QString& field, int position) {
+  const int from = columnPosition(field);
+  if (from < 0) return;
+  position = std::clamp(position, 0, int(columns_.size()) - 1);
+  if (from == position) return;
+  columns_.move(from, position);
+  applyColumns();
+}
+
+void DataGrid::setColumnTitle(const QString& field, const QString& title) {
+  if (data::RecordSet* rs = recordSet()) {
+    rs->setCaption(field, title);  // kept by name, also before the set opens
+    return;
+  }
+  const int l = modelColumn(field);
+  if (l >= 0) model()->setHeaderData(l, Qt::Horizontal, title);
+}
+
+QString DataGrid::columnTitle(const QString& field) const {
+  const int l = modelColumn(field);
+  return l >= 0 ? model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+}
+
+int DataGrid::shownColumnCount() const {
+  int n = 0;
+  for (const Column& c : columns_) {
+    if (c.shown && modelColumn(c.field) >= 0) ++n;
+  }
+  return n;
+}
+
+void DataGrid::updateTwoLevel() {
+  bool two = false;
+  for (const Column& c : columns_) {
+    if (c.shown && columnTitle(c.field).contains(QLatin1Char('|'))) two = true;
+  }
+  if (two == header_->twoLevel()) return;
+  header_->setTwoLevel(two);
+  frozenHeader_->setTwoLevel(two);
+  updateGeometries();
+  frozenView_->updateGeometry();
+}
+
+// ---------------------------------------------------------------- frozen columns
+
+void DataGrid::setFrozenColumns(int count) {
+  frozen_ = std::max(0, count);
+  syncFrozenView();
+}
+
+QList<int> DataGrid::frozenSections() const {
+  QList<int> sections;
+  for (const Column& c : columns_) {
+    if (sections.size() >= frozen_) break;
+    const int l = modelColumn(c.field);
+    if (c.shown && l >= 0) sections << l;
+  }
+  return sections;
+}
+
+int DataGrid::frozenWidth() const {
+  int width = 0;
+  for (int l : frozenSections()) width += horizontalHeader()->sectionSize(l);
+  return width;
+}
+
+void DataGrid::syncFrozenView() {
+  if (!frozenView_) return;
+  if (!model()) {
+    frozenView_->hide();
+    return;
+  }
+  const QList<int> frozen = frozenSections();
+  QHeaderView* fh = frozenView_->horizontalHeader();
+  applying_ = true;
+  for (int l = 0; l < model()->columnCount(); ++l) {
+    const bool show = frozen.contains(l);
+    fh->setSectionHidden(l, !show);
+    if (show) fh->resizeSection(l, horizontalHeader()->sectionSize(l));
+  }
+  for (int i = 0; i < frozen.size(); ++i) {
+    const int from = fh->visualIndex(frozen[i]);
+    if (from != i) fh->moveSection(from, i);
+  }
+  applying_ = false;
+  frozenView_->setVisible(!frozen.isEmpty());
+  updateOverlays();
+}
+
+int DataGrid::footerHeight() const { return footerRows_ * (fontMetrics().height() + 6); }
+
+void DataGrid::updateOverlays() {
+  if (!footerBar_ || !frozenView_) return;  // still being built
+  const QRect vp = viewport()->geometry();
+  const int fh = footerHeight();
+  footerBar_->setGeometry(vp.left(), vp.bottom() + 1 - fh, vp.width(), fh);
+  footerBar_->setVisible(fh > 0);
+  footerBar_->raise();
+  footerBar_->update();
+  const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+  frozenView_->setGeometry(vp.left(), vp.top() - headerHeight, frozenWidth(), vp.height() - fh + headerHeight);
+}
+
+void DataGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // Rows scroll clear of the footer rows drawn over the viewport's bottom.
+  const int fh = footerHeight();
+  if (fh > 0 && model()) {
+    const int visible = std::max(0, viewport()->height() - fh);
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - visible));
+  }
+  updateOverlays();
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  updateOverlays();
+}
+
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid()) return;
+  if (frozenSections().contains(index.column())) {
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+  } else {
+    QTableView::scrollTo(index, hint);
+    const int left = visualRect(index).left();
+    const int fw = frozenWidth();
+    if (left < fw) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fw - left));
+  }
+  const int bottom = viewport()->height() - footerHeight();
+  const QRect r = visualRect(index);
+  if (r.bottom() >= bottom) verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - bottom + 1);
+}
+
+// ---------------------------------------------------------------- sorting
+
+void DataGrid::setColumnSortable(const QString& field, bool sortable) {
+  if (Column* c = find(field)) c->sortable = sortable;
+}
+
+bool DataGrid::isColumnSortable(const QString& field) const {
+  const Column* c = find(field);
+  return c && c->sortable;
+}
+
+void DataGrid::clickTitle(const QString& field, bool addKey) {
+  const Column* c = find(field);
+  if (!titleSorting_ || !c || !c->sortable) return;
+  const QString name = c->field;
+  int at = -1;
+  for (int i = 0; i < markers_.size(); ++i) {
+    if (markers_[i].field.compare(name, Qt::CaseInsensitive) == 0) at = i;
+  }
+  if (addKey) {
+    if (at < 0) {
+      markers_.append(data::SortKey{name, false});
+    } else if (!markers_[at].descending) {
+      markers_[at].descending = true;
+    } else {
+      markers_.removeAt(at);
+    }
+  } else if (at >= 0 && markers_.size() == 1) {
+    markers_[0].descending = !markers_[0].descending;
+  } else {
+    markers_ = {data::SortKey{name, false}};
+  }
+  applySort();
+}
+
+void DataGrid::setSortMarkers(const QList<data::SortKey>& keys) {
+  markers_ = keys;
+  applySort();
+}
+
+void DataGrid::applySort() {
+  if (data::RecordSet* rs = recordSet()) {
+    rs->sortBy(markers_);
+  } else if (model()) {
+    if (markers_.isEmpty()) model()->sort(-1);
+    for (auto k = markers_.crbegin(); k != markers_.crend(); ++k) {
+      const int l = modelColumn(k->field);
+      if (l >= 0) model()->sort(l, k->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+  }
+  updateMarkers();
+  Q_EMIT sortMarkersChanged();
+}
+
+void DataGrid::updateMarkers() {
+  QHash<int, GridHeader::Marker> markers;
+  for (int i = 0; i < markers_.size(); ++i) {
+    const int l = modelColumn(markers_[i].field);
+    if (l >= 0) markers.insert(l, GridHeader::Marker{markers_[i].descending, i + 1});
+  }
+  header_->setMarkers(markers, int(markers_.size()));
+  frozenHeader_->setMarkers(markers, int(markers_.size()));
+}
+
+void DataGrid::onRecordSetSortChanged() {
+  const data::RecordSet* rs = recordSet();
+  if (!rs || rs->sortKeys() == markers_) return;
+  markers_ = rs->sortKeys();
+  updateMarkers();
+  Q_EMIT sortMarkersChanged();
+}
+
+// ---------------------------------------------------------------- footers
+
+void DataGrid::setFooterRowCount(int rows) {
+  footerRows_ = std::clamp(rows, 0, 2);
+  updateGeometries();
+}
+
+void DataGrid::setFooter(const QString& field, int footerRow, const Footer& footer) {
+  if (footerRow < 0 || footerRow > 1) return;
+  Column* c = find(field);
+  if (!c) return;
+  c->footers[footerRow] = footer;
+  footerBar_->update();
+}
+
+Footer DataGrid::footer(const QString& field, int footerRow) const {
+  const Column* c = find(field);
+  if (!c || footerRow < 0 || footerRow > 1) return {};
+  return c->footers[footerRow];
+}
+
+void DataGrid::invalidateFooters() {
+  footersDirty_ = true;
+  footerBar_->update();
+}
+
+double DataGrid::columnSum(int modelColumn) const {
+  if (footersDirty_) {
+    sums_.clear();
+    footersDirty_ = false;
+  }
+  const auto cached = sums_.constFind(modelColumn);
+  if (cached != sums_.cend()) return *cached;
+  double total = 0;
+  if (const data::RecordSet* rs = recordSet()) {
+    total = rs->sum(modelColumn);
+  } else {
+    for (int row = 0; row < model()->rowCount(); ++row) {
+      const QModelIndex i = model()->index(row, modelColumn);
+      QVariant v = model()->data(i, data::kRawValueRole);
+      if (!v.isValid()) v = model()->data(i, Qt::DisplayRole);
+      total += v.toDouble();
+    }
+  }
+  sums_.insert(modelColumn, total);
+  return total;
+}
+
+QString DataGrid::footerText(const QString& field, int footerRow) const {
+  const Footer f = footer(field, footerRow);
+  switch (f.kind) {
+    case FooterKind::Text:
+      return f.text;
+    case FooterKind::Count:
+      return QString::number(model() ? model()->rowCount() : 0);
+    case FooterKind::Sum: {
+      const int l = modelColumn(field);
+      if (l < 0) return {};
+      return data::formatNumber(columnSum(l), f.format);
+    }
+    default:
+      return {};
+  }
+}
+
+// ---------------------------------------------------------------- appearance, editing
+
+void DataGrid::setRowColors(RowColorFunction colors) {
+  rowColors_ = std::move(colors);
+  viewport()->update();
+  frozenView_->viewport()->update();
+}
+
+void DataGrid::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setEditTriggers(readOnly ? NoEditTriggers : editTriggers_);
+  frozenView_->setEditTriggers(readOnly ? NoEditTriggers : editTriggers_);
+}
+
+void DataGrid::setColumnReadOnly(const QString& field, bool readOnly) {
+  if (Column* c = find(field)) c->readOnly = readOnly;
+}
+
+bool DataGrid::isColumnReadOnly(const QString& field) const {
+  const Column* c = find(field);
+  return !c || c->readOnly;
+}
+
+bool DataGrid::canEdit(const QModelIndex& index) const {
+  if (readOnly_ || !index.isValid() || isColumnReadOnly(fieldOf(index.column()))) return false;
+  const Qt::ItemFlags f = index.flags();
+  return f.testFlag(Qt::ItemIsEditable) || f.testFlag(Qt::ItemIsUserCheckable);
+}
+
+void DataGrid::commitEdit() {
+  QWidget* focus = QApplication::focusWidget();
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(this), static_cast<QAbstractItemView*>(frozenView_)}) {
+    QWidget* editor = focus;
+    while (editor && editor->parentWidget() != view->viewport()) editor = editor->parentWidget();
+    if (!editor) continue;
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+  }
+}
+
+void DataGrid::setColumnDelegate(const QString& field, GridDelegate* delegate) {
+  delegates_.insert(folded(field), delegate);
+  applyDelegates();
+}
+
+void DataGrid::applyDelegates() {
+  if (!model()) return;
+  for (int l = 0; l < model()->columnCount(); ++l) {
+    setItemDelegateForColumn(l, nullptr);
+    frozenView_->setItemDelegateForColumn(l, nullptr);
+  }
+  for (auto it = delegates_.cbegin(); it != delegates_.cend(); ++it) {
+    const int l = modelColumn(it.key());
+    if (l < 0 || !it.value()) continue;
+    setItemDelegateForColumn(l, it.value());
+    frozenView_->setItemDelegateForColumn(l, it.value());
+  }
+}
+
+// ---------------------------------------------------------------- current row
+
+int DataGrid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  data::RecordSet* rs = recordSet();
+  if (syncingCurrent_ || !rs || !current.isValid()) return;
+  syncingCurrent_ = true;
+  rs->setCurrentRow(current.row());
+  syncingCurrent_ = false;
+}
+
+void DataGrid::onRecordSetRowChanged(int row) {
+  if (syncingCurrent_ || !model() || row < 0 || row >= model()->rowCount()) return;
+  if (currentIndex().isValid() && currentIndex().row() == row) return;
+  int column = currentIndex().isValid() ? currentIndex().column() : -1;
+  if (column < 0) {
+    for (const Column& c : columns_) {
+      const int l = modelColumn(c.field);
+      if (c.shown && l >= 0) {
+        column = l;
+        break;
+      }
+    }
+  }
+  if (column < 0) return;
+  syncingCurrent_ = true;
+  setCurrentIndex(model()->index(row, column));
+  syncingCurrent_ = false;
+}
+
+void DataGrid::onModelReset() {
+  reconcileColumns();
+  applyColumns();
+  applyDelegates();
+  updateMarkers();
+  invalidateFooters();
+  if (const data::RecordSet* rs = recordSet()) onRecordSetRowChanged(rs->currentRow());
+}
+
+}  // namespace sd::grid

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+#include "core/data/RecordSet.h"
+
+namespace sd::grid {
+
+class GridDelegate;
+class GridHeader;
+class GridFooter;
+
+// What a footer cell shows.
+enum class FooterKind { None, Count, Sum, Text };
+
+struct Footer {
+  FooterKind kind = FooterKind::None;
+  QString text;    // Text: the fixed text
+  QString format;  // Sum: the number format ("0.##"); empty for up to 15 digits
+  Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+};
+
+// Colours of one row; an invalid colour keeps the grid's own.
+struct RowColors {
+  QColor background;
+  QColor text;
+};
+using RowColorFunction = std::function<RowColors(const QAbstractItemModel& model, int row)>;
+
+// The grid of every list, report, picker and entry form: a QTableView over any
+// item model, a data::RecordSet in practice. Columns are addressed by field
+// name (headerData(kFieldNameRole), or the title for models without it).
+//
+// - Columns: every field of the model is a column, in the model's order,
+//   until setColumns names the fields that are (the others stay hidden and
+//   take no part in layouts). Each column has a width, is shown or hidden and
+//   has a display position; the header view always reflects them, so anything
+//   that reads the view's header (export) sees the grid as shown. Titles are
+//   the model's header texts; a title "a|b" is drawn on two levels.
+// - Sorting: with title sorting on, a click on a sortable column's title sorts
+//   by it (again: the other direction); with Ctrl held the column is added as
+//   a further key (again: descending; a third time: removed). A record set
+//   sorts itself; another model is sorted key by key with its sort().
+// - Footers: one or two footer rows under the rows, per column a record
+//   count, a sum in a number format or a fixed text, in blue bold.
+// - Frozen columns: the first n shown columns stay in place when the grid
+//   scrolls sideways.
+// - Row colours from a callback; read-only as a whole or per column.
+// - The record set's current row follows the grid's current row and back.
+class DataGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+  ~DataGrid() override;
+
+  void setModel(QAbstractItemModel* model) override;
+  // The model as a record set, null for another model.
+  data::RecordSet* recordSet() const;
+
+  // --- Columns.
+  // Every field of the model.
+  QStringList fields() const;
+  // Makes exactly these fields the grid's columns, in this order, shown.
+  void setColumns(const QStringList& fields);
+  // The column fields in display order, shown and hidden.
+  QStringList columns() const;
+  bool hasColumn(const QString& field) const;
+  int columnPosition(const QString& field) const;
+  // The model column of a field, -1 when the model has none.
+  int modelColumn(const QString& field) const;
+  // The field of a model column.
+  QString fieldOf(int modelColumn) const;
+  // Makes a field a column at the end (shown) with a title and width.
+  void addColumn(const QString& field, const QString& title, int width, bool readOnly);
+  void setColumnShown(const QString& field, bool shown);
+  bool isColumnShown(const QString& field) const;
+  void setFieldWidth(const QString& field, int width);
+  int fieldWidth(const QString& field) const;
+  // Moves a column to a display position (0 first).
+  void moveColumnTo(const QString& field, int position);
+  // The title comes from the model; setting it sets the model's header text.
+  void setColumnTitle(const QString& field, const QString& title);
+  QString columnTitle(const QString& field) const;
+  int shownColumnCount() const;
+
+  // --- Frozen columns.
+  void setFrozenColumns(int count);
+  int frozenColumns() const { return frozen_; }
+
+  // --- Sorting by title clicks.
+  void setTitleSorting(bool enabled) { titleSorting_ = enabled; }
+  bool titleSorting() const { return titleSorting_; }
+  void setColumnSortable(const QString& field, bool sortable);
+  bool isColumnSortable(const QString& field) const;
+  // What a click on the column's title does; `addKey` is the Ctrl click.
+  void clickTitle(const QString& field, bool addKey);
+  const QList<data::SortKey>& sortMarkers() const { return markers_; }
+  // Sorts by these keys and marks them.
+  void setSortMarkers(const QList<data::SortKey>& keys);
+
+  // --- Footers.
+  void setFooterRowCount(int rows);  // 0, 1 or 2
+  int footerRowCount() const { return footerRows_; }
+  void setFooter(const QString& field, int footerRow, const Footer& footer);
+  Footer footer(const QString& field, int footerRow) const;
+  // The text a footer cell shows now.
+  QString footerText(const QString& field, int footerRow) const;
+
+  // --- Appearance and editing.
+  void setRowColors(RowColorFunction colors);
+  const RowColorFunction& rowColors() const { return rowColors_; }
+  void setReadOnly(bool readOnly);
+  bool isReadOnly() const { return readOnly_; }
+  void setColumnReadOnly(const QString& field, bool readOnly);
+  bool isColumnReadOnly(const QString& field) const;
+  // Whether the cell may be edited: the grid and the column are not read-only.
+  bool canEdit(const QModelIndex& index) const;
+  // Stores the value of an open editor and closes it (buttons that act on
+  // the rows call it first).
+  void commitEdit();
+  // An editor of its own for a column (the grid takes ownership).
+  void setColumnDelegate(const QString& field, GridDelegate* delegate);
+
+  // The current row (-1 when none).
+  int currentRow() const;
+
+ Q_SIGNALS:
+  void sortMarkersChanged();
+
+ protected:
+  void updateGeometries() override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  struct Column {
+    QString field;
+    int width = 0;
+    bool shown = true;
+    bool readOnly = false;
+    bool sortable = true;
+    Footer footers[2];
+  };
+  friend class GridFooter;
+
+  Column* find(const QString& field);
+  const Column* find(const QString& field) const;
+  Column& ensureColumn(const QString& field);
+  int defaultWidth(const QString& field) const;
+  void reconcileColumns();
+  void applyColumns();
+  void readHeaderOrder();
+  void syncFrozenView();
+  void updateOverlays();
+  int frozenWidth() const;
+  QList<int> frozenSections() const;
+  void updateTwoLevel();
+  void applyDelegates();
+  void applySort();
+  void updateMarkers();
+  void onModelReset();
+  void onRecordSetRowChanged(int row);
+  void onRecordSetSortChanged();
+  void invalidateFooters();
+  double columnSum(int modelColumn) const;
+  int footerHeight() const;
+
+  QTableView* frozenView_ = nullptr;
+  GridHeader* header_ = nullptr;
+  GridHeader* frozenHeader_ = nullptr;
+  GridFooter* footerBar_ = nullptr;
+  QList<QMetaObject::Connection> modelConnections_;
+
+  QList<Column> columns_;  // display order
+  QHash<QString, int> modelColumns_;  // lower-case field -> model column
+  QHash<QString, QPointer<GridDelegate>> delegates_;  // lower-case field -> own editor
+  GridDelegate* delegate_ = nullptr;
+  bool explicitColumns_ = false;
+  bool applying_ = false;
+  int frozen_ = 0;
+  bool titleSorting_ = false;
+  QList<data::SortKey> markers_;
+  int footerRows_ = 0;
+  RowColorFunction rowColors_;
+  bool readOnly_ = false;
+  EditTriggers editTriggers_;
+  bool syncingCurrent_ = false;
+
+  mutable bool footersDirty_ = true;
+  mutable QHash<int, double> sums_;  // model column -> sum, while clean
+};
+
+}  // namespace sd::grid

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QHeaderView>
+
+namespace sd::grid {
+
+// The title row of a data grid. A title "a|b" is drawn on two levels: "a" once
+// across the neighbouring shown columns whose titles start with the same "a|",
+// "b" below it; titles without "|" fill both levels. Sorted columns carry a
+// marker (an arrow, and the key's place when several keys sort).
+class GridHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  struct Marker {
+    bool descending = false;
+    int priority = 0;  // 1 for the first key
+  };
+
+  explicit GridHeader(QWidget* parent = nullptr);
+
+  // Markers by model column; `keys` is the number of sort keys in use.
+  void setMarkers(const QHash<int, Marker>& markers, int keys);
+  // Two title levels (the grid sets it when a shown title holds "|").
+  void setTwoLevel(bool twoLevel);
+  bool twoLevel() const { return twoLevel_; }
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  QString title(int logical) const;
+  void paintCell(QPainter* painter, const QRect& rect, int logical, const QString& text,
+                 const Marker* marker) const;
+
+  QHash<int, Marker> markers_;
+  int keys_ = 0;
+  bool twoLevel_ = false;
+};
+
+}  // namespace sd::grid

@@ -1,0 +1,227 @@
+#include "core/grid/GridRoutines.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <stdexcept>
+
+#include "core/session/Rights.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+
+namespace sd::grid {
+namespace {
+
+// The footer cells a kind fills, by the grid's footer rows.
+void putFooter(DataGrid& grid, const QString& field, const Footer& value, const QString& caption) {
+  if (grid.footerRowCount() <= 1) {
+    grid.setFooterRowCount(1);
+    grid.setFooter(field, 0, value);
+    grid.setFooter(field, 1, {});
+  } else {
+    grid.setFooter(field, 0, Footer{FooterKind::Text, caption, {}, Qt::AlignCenter});
+    grid.setFooter(field, 1, value);
+  }
+}
+
+bool isYes(const QString& flag) { return flag.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0; }
+bool isNo(const QString& flag) { return flag.compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+bool hasPermission(const QString& code) {
+  return session::isAdministrator() || session::rightGranted(session::curUser().czyqx, code);
+}
+
+QStringList splitFieldList(const QString& fields) {
+  QStringList names;
+  for (const QString& part : fields.split(QLatin1Char(','))) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
+}
+
+bool setDisplayFormat(data::RecordSet& set, const QString& kind, const QString& fields) {
+  const session::SystemSettings& s = session::sysSettings();
+  QString format;
+  if (kind == QLatin1String("sl")) {
+    format = s.qtyFormat;
+  } else if (kind == QLatin1String("dj")) {
+    format = s.priceFormat;
+  } else if (kind == QLatin1String("je")) {
+    format = s.amountFormat;
+  } else if (kind == QLatin1String("common")) {
+    format = s.commonFormat;
+  } else {
+    return true;
+  }
+  for (const QString& field : splitFieldList(fields)) {
+    if (!set.setDisplayFormat(field, format)) return false;
+  }
+  return true;
+}
+
+bool setGridSorting(DataGrid& grid, const QString& fields, const QString& mode, bool allExcept) {
+  const QStringList listed = splitFieldList(fields);
+  for (const QString& field : listed) {
+    if (!grid.hasColumn(field)) throw std::invalid_argument("grid has no column " + field.toStdString());
+  }
+  for (const QString& field : grid.columns()) grid.setColumnSortable(field, allExcept);
+  for (const QString& field : listed) grid.setColumnSortable(field, !allExcept);
+  grid.setTitleSorting(mode == QLatin1String("ado") || mode == QLatin1String("cli"));
+  return true;
+}
+
+bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, const QString& displayFormat,
+                   bool firstColumn) {
+  if (grid.footerRowCount() > 2) return true;
+  if (kind == QStringLiteral("记录数")) {
+    QString field;
+    for (const QString& f : grid.columns()) {
+      if (firstColumn || grid.isColumnShown(f)) {
+        field = f;
+        break;
+      }
+    }
+    if (field.isEmpty()) return false;
+    putFooter(grid, field, Footer{FooterKind::Count, {}, {}, Qt::AlignRight | Qt::AlignVCenter}, kind);
+    return true;
+  }
+  if (kind == QStringLiteral("合计")) {
+    for (const QString& field : splitFieldList(fields)) {
+      if (!grid.hasColumn(field)) return false;
+      putFooter(grid, field, Footer{FooterKind::Sum, {}, displayFormat, Qt::AlignRight | Qt::AlignVCenter}, kind);
+    }
+  }
+  return true;
+}
+
+bool hideStaffColumns(DataGrid& grid) {
+  if (session::sysSettings().salesPerformanceEnabled == 1) return true;
+  static const QStringList staff{
+      QStringLiteral("zrbh"),  QStringLiteral("zrxm"),  QStringLiteral("kfybh"), QStringLiteral("kfyxm"),
+      QStringLiteral("gdybh"), QStringLiteral("gdyxm"), QStringLiteral("ywybh"), QStringLiteral("ywyxm"),
+      QStringLiteral("bmbh"),  QStringLiteral("bmmc")};
+  grid.setFrozenColumns(0);
+  for (const QString& field : staff) grid.setColumnShown(field, false);
+  if (grid.shownColumnCount() > 3) grid.setFrozenColumns(2);
+  return true;
+}
+
+bool setFormReadOnly(QWidget& form) {
+  const auto insideComposite = [](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+      if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+          qobject_cast<const QAbstractItemView*>(p)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (insideComposite(w)) continue;
+    if (auto* grid = qobject_cast<DataGrid*>(w)) {
+      grid->setReadOnly(true);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setReadOnly(true);
+      edit->blockSignals(true);
+    } else if (auto* memo = qobject_cast<QTextEdit*>(w)) {
+      memo->setReadOnly(true);
+      memo->blockSignals(true);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+      plain->setReadOnly(true);
+      plain->blockSignals(true);
+    } else if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w)) {
+      w->setEnabled(false);
+      w->blockSignals(true);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+      spin->setReadOnly(true);
+      spin->blockSignals(true);
+    } else if (qobject_cast<QAbstractButton*>(w)) {
+      w->setEnabled(false);
+    }
+  }
+  return true;
+}
+
+void addDataSetField(const QString& fieldName, const QString& typeName, int size, const QString& updateMode,
+                     data::RecordSet& set) {
+  Q_UNUSED(size);  // texts are held whole
+  const bool number = typeName.compare(QStringLiteral("FLOAT"), Qt::CaseInsensitive) == 0;
+  set.addField(fieldName, number ? data::FieldKind::Real : data::FieldKind::Text, !isNo(updateMode));
+  if (number) set.setDisplayFormat(fieldName, session::sysSettings().commonFormat);
+}
+
+void addGridColumn(const QString& fieldName, const QString& caption, int width, DataGrid& grid, bool readOnly) {
+  grid.addColumn(fieldName, caption, width, readOnly);
+}
+
+void addCustomGoodsColumns(data::RecordSet* set, DataGrid* grid, const QString& fieldMode,
+                           const QString& columnMode, const QString& updateMode, data::RecordSet* secondSet) {
+  for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
+    const bool hiddenInDocuments = isYes(c.zdjzbxs);
+    if (!(isNo(fieldMode) && hiddenInDocuments)) {
+      if (set) addDataSetField(c.zdbh, c.zdnx, c.zdcd, updateMode, *set);
+      if (secondSet) addDataSetField(c.zdbh, c.zdnx, c.zdcd, updateMode, *secondSet);
+    }
+    if (grid && !(isNo(columnMode) && hiddenInDocuments)) {
+      addGridColumn(c.zdbh, c.zdmc, c.xskd, *grid, true);
+      if (c.zdnx.compare(QStringLiteral("FLOAT"), Qt::CaseInsensitive) == 0) {
+        setGridFooter(*grid, QStringLiteral("合计"), c.zdbh, session::sysSettings().commonFormat, false);
+      }
+    }
+  }
+}
+
+void copyCustomGoodsColumns(const data::RecordSet& source, int sourceRow, data::RecordSet& target, int targetRow,
+                            const QString& mode) {
+  for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
+    if (isNo(mode) && isYes(c.zdjzbxs)) continue;
+    const int from = source.fieldIndex(c.zdbh);
+    if (from < 0) throw std::out_of_range("source has no field " + c.zdbh.toStdString());
+    target.setValue(targetRow, c.zdbh, source.value(sourceRow, from));
+  }
+}
+
+bool hasValueBelow(data::RecordSet& set, const QString& field, const QString& threshold) {
+  bool ok = false;
+  const double limit = threshold.trimmed().toDouble(&ok);
+  if (!ok) throw std::invalid_argument("threshold is not a number: " + threshold.toStdString());
+  const int column = set.fieldIndex(field);
+  if (column < 0) throw std::out_of_range("record set has no field " + field.toStdString());
+  for (int row = 0; row < set.rowCount(); ++row) {
+    if (set.number(row, column) < limit) {
+      set.setCurrentRow(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool hasValue(data::RecordSet& set, const QString& field, const QString& value) {
+  const int column = set.fieldIndex(field);
+  if (column < 0) throw std::out_of_range("record set has no field " + field.toStdString());
+  for (int row = 0; row < set.rowCount(); ++row) {
+    if (set.text(row, column).compare(value, Qt::CaseInsensitive) == 0) {
+      set.setCurrentRow(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+void keepFirstRecords(int count, data::RecordSet& set) {
+  count = std::max(0, count);
+  if (set.rowCount() > count) set.removeRows(count, set.rowCount() - count);
+}
+
+}  // namespace sd::grid

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "core/data/RecordSet.h"
+#include "core/grid/DataGrid.h"
+
+class QWidget;
+
+namespace sd::grid {
+
+// A list or report window sets itself up in this order: addCustomGoodsColumns
+// (where goods columns are shown), setDisplayFormat, loadGridLayout,
+// setGridSorting, setGridFooter. A step that fails is reported with the
+// matching message, then the window closes itself.
+inline const QString kGridLayoutFailed = QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!");
+inline const QString kDisplayFormatFailed = QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!");
+inline const QString kGridSortingFailed = QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!");
+inline const QString kGridFooterFailed = QStringLiteral("设置合计时出现错误,可能是数据库连接中断引起的!");
+
+// Whether the logged-in operator holds the right `code` ("03a1f1k1z"): the
+// administrator "00000" always; others when the code is in the rights text
+// with a state other than "1".
+bool hasPermission(const QString& code);
+
+// A comma-separated field list, names trimmed, empty names dropped.
+QStringList splitFieldList(const QString& fields);
+
+// Gives the listed number fields the format of a kind: "sl" quantities, "dj"
+// prices, "je" amounts, "common" rates and user-defined columns (from
+// sysSettings). Another kind changes nothing and answers true. A name the set
+// does not have answers false; the fields before it keep their format.
+bool setDisplayFormat(data::RecordSet& set, const QString& kind, const QString& fields);
+
+// Which titles sort: with allExcept every column but the listed ones, without
+// it only the listed ones. Mode "ado" or "cli" switches title sorting on (both
+// sort the fetched rows on the client), any other mode off. A listed field
+// that is not a column throws std::invalid_argument. Answers true.
+bool setGridSorting(DataGrid& grid, const QString& fields, const QString& mode, bool allExcept);
+
+// Footers. kind "记录数": the record count under the grid's first column
+// (firstColumn) or its first shown column; kind "合计": the sum of each listed
+// field in displayFormat. A grid with at most one footer row gets one row with
+// the value; a grid with two rows shows "记录数" or "合计" (centred) above the
+// value. Another kind, or more footer rows, changes nothing. False when a
+// listed field is not a column (or the grid has no column for the count).
+bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, const QString& displayFormat,
+                   bool firstColumn);
+
+// While sales performance is not tracked, hides the salesperson and
+// department columns and freezes the first two columns when more than three
+// stay shown; otherwise leaves the grid alone. Answers true.
+bool hideStaffColumns(DataGrid& grid);
+
+// View-only mode of a form: edit boxes, memos and grids become read-only,
+// combo boxes, check boxes, date boxes and buttons are disabled, and the
+// form's handlers of the edit boxes, memos, combo boxes, check boxes and date
+// boxes no longer run (their signals are blocked). The caller re-enables what
+// view mode keeps. Answers true.
+bool setFormReadOnly(QWidget& form);
+
+// The user-defined goods columns of the session (customGoodsColumns()), in
+// their order. fieldMode "N" leaves out of the record sets, columnMode "N"
+// out of the grid, the columns not shown in documents (zdjzbxs "Y");
+// updateMode "N" adds fields that are shown and never written back. Number
+// columns get the "common" format and a sum footer. Either pointer may be
+// null. The statement must select the columns (customColumnSelectList());
+// a column it does not select stays empty.
+void addCustomGoodsColumns(data::RecordSet* set, DataGrid* grid, const QString& fieldMode,
+                           const QString& columnMode, const QString& updateMode,
+                           data::RecordSet* secondSet = nullptr);
+// A field of type "NVARCHAR" or "FLOAT" (any other: text), written back unless
+// updateMode is "N"; a number field gets the "common" format.
+void addDataSetField(const QString& fieldName, const QString& typeName, int size, const QString& updateMode,
+                     data::RecordSet& set);
+// A column at the end of the grid.
+void addGridColumn(const QString& fieldName, const QString& caption, int width, DataGrid& grid, bool readOnly);
+// Copies the user-defined goods columns (without those not shown in
+// documents when mode is "N") from a row of `source` into a row of `target`.
+// A field missing on either side throws std::out_of_range.
+void copyCustomGoodsColumns(const data::RecordSet& source, int sourceRow, data::RecordSet& target, int targetRow,
+                            const QString& mode);
+
+// The value scans. hasValueBelow: a row whose field is below the threshold (a
+// number as text; another text throws std::invalid_argument); hasValue: a row
+// whose field's text equals the value, ignoring letter case. On a hit the
+// set's current row is the first row that hit; otherwise it stays where it
+// was. They serve record sets over statements and lists in memory alike.
+bool hasValueBelow(data::RecordSet& set, const QString& field, const QString& threshold);
+bool hasValue(data::RecordSet& set, const QString& field, const QString& value);
+// Removes every row after the first `count`.
+void keepFirstRecords(int count, data::RecordSet& set);
+
+}  // namespace sd::grid

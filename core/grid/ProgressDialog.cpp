@@ -1,0 +1,88 @@
+#include "core/grid/ProgressDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace sd::grid {
+
+ProgressDialog::ProgressDialog(int steps, QWidget* centreOn)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), centreOn_(centreOn) {
+  // Without a parent: disabling the other windows must not disable it.
+  setObjectName(QStringLiteral("sp_jdt_frm"));
+  setWindowTitle(QStringLiteral("进度"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* picture = new QLabel;
+  picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));
+  bar_ = new QProgressBar;
+  bar_->setObjectName(QStringLiteral("progressBar"));
+  bar_->setRange(0, std::max(0, steps));
+  bar_->setValue(0);
+  auto* caption = new QLabel(QStringLiteral("进度"));
+  auto* stop = new QPushButton(QStringLiteral("中断&Q"));
+  connect(stop, &QPushButton::clicked, this, &ProgressDialog::cancel);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(caption);
+  row->addWidget(bar_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(picture, 0, Qt::AlignCenter);
+  layout->addLayout(row);
+  layout->addWidget(stop, 0, Qt::AlignCenter);
+  setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+ProgressDialog::~ProgressDialog() { finish(); }
+
+int ProgressDialog::value() const { return bar_->value(); }
+
+void ProgressDialog::start() {
+  if (running_) return;
+  running_ = true;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isEnabled()) continue;
+    w->setEnabled(false);
+    disabled_ << w;
+  }
+  if (centreOn_) move(centreOn_->frameGeometry().center() - rect().center());
+  show();
+  QApplication::processEvents();
+}
+
+bool ProgressDialog::step() {
+  QApplication::processEvents();
+  bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
+  return !cancelled_;
+}
+
+void ProgressDialog::finish() {
+  if (!running_) return;
+  running_ = false;
+  for (const QPointer<QWidget>& w : disabled_) {
+    if (w) w->setEnabled(true);
+  }
+  disabled_.clear();
+  hide();
+}
+
+void ProgressDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) return;  // only "中断&Q" stops the run
+  QDialog::keyPressEvent(e);
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+}  // namespace sd::grid

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QProgressBar;
+
+namespace sd::grid {
+
+// "进度" (Tsp_jdt_frm), shown while a long loop runs on the user-interface
+// thread (imports, the export to a workbook, data clearing):
+//
+//   ProgressDialog progress(rows.size(), mainWindow);
+//   progress.start();
+//   for (const auto& row : rows) {
+//     ... one step ...
+//     if (!progress.step()) break;  // "中断&Q" was pressed
+//   }
+//   progress.finish();
+//
+// While it runs every other window is disabled, so "中断&Q" is the only input;
+// pending events are handled after each step. The destructor finishes a run
+// that was not finished.
+class ProgressDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `steps` is the bar's maximum; the dialog is centred on `centreOn`.
+  explicit ProgressDialog(int steps, QWidget* centreOn = nullptr);
+  ~ProgressDialog() override;
+
+  // Shows the dialog (not modal), disables the other windows, handles
+  // pending events.
+  void start();
+  // After a step: handles pending events, advances the bar by one; false once
+  // the run was interrupted.
+  bool step();
+  // Enables the windows again and closes the dialog.
+  void finish();
+
+  // "N" until "中断&Q" was pressed, then "Y".
+  QString cancelFlag() const { return cancelled_ ? QStringLiteral("Y") : QStringLiteral("N"); }
+  bool cancelled() const { return cancelled_; }
+  // What "中断&Q" does.
+  void cancel() { cancelled_ = true; }
+  int value() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QProgressBar* bar_;
+  QPointer<QWidget> centreOn_;
+  QList<QPointer<QWidget>> disabled_;
+  bool cancelled_ = false;
+  bool running_ = false;
+};
+
+}  // namespace sd::grid
