@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "admin/AdminWindows.h"
+#include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
 
@@ -7,5 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(sd::platform::kAppCode);
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
+  sd::basic::registerBasicWindows();
+  sd::admin::registerAdminWindows();
   return sd::startup::runClient();
 }

@@ -1,0 +1,7 @@
+#include "admin/AdminWindows.h"
+
+namespace sd::admin {
+
+void registerAdminWindows() {}
+
+}  // namespace sd::admin

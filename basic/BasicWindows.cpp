@@ -1,0 +1,7 @@
+#include "basic/BasicWindows.h"
+
+namespace sd::basic {
+
+void registerBasicWindows() {}
+
+}  // namespace sd::basic
