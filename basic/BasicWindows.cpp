@@ -1,7 +1,18 @@
 #include "basic/BasicWindows.h"
 
+#include "basic/Currencies.h"
+#include "basic/MoneyAccounts.h"
+#include "basic/Warehouses.h"
+#include "core/dictionary/DictionaryListWindow.h"
+#include "core/ui/WindowRegistry.h"
+
 namespace sd::basic {
 
-void registerBasicWindows() {}
+void registerBasicWindows() {
+  for (const dictionary::DictionaryMember* member : {&warehouseMember(), &accountMember(), &currencyMember()}) {
+    ui::registerWindow(member->descriptor().listClass(),
+                       [member] { return new dictionary::DictionaryListWindow(*member); });
+  }
+}
 
 }  // namespace sd::basic

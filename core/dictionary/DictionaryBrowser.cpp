@@ -11,7 +11,10 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
+#include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/GridColumnsDialog.h"
+#include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
 
@@ -26,6 +29,11 @@ DictionaryBrowser::DictionaryBrowser(const DictionaryMember& member, BrowserRole
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setModel(&rows_);
   grid_->installEventFilter(this);
+  grid_->setRowColors([this](const QAbstractItemModel&, int row) {
+    grid::RowColors colors;
+    if (member_.paintsRed(rows_, row)) colors.text = Qt::red;
+    return colors;
+  });
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
     if (role_ == BrowserRole::Picker) {
       Q_EMIT pickRequested();
@@ -43,7 +51,9 @@ DictionaryBrowser::DictionaryBrowser(const DictionaryMember& member, BrowserRole
   if (role_ == BrowserRole::Picker) addButton(Command::Pick, QStringLiteral("选中&S"), bar);
   addButton(Command::Find, QStringLiteral("查询&F"), bar);
   addButton(Command::View, QStringLiteral("查看&V"), bar);
-  if (role_ == BrowserRole::List) addButton(Command::Help, QStringLiteral("帮助&K"), bar);
+  const DictionaryDescriptor& d = member_.descriptor();
+  if (role_ == BrowserRole::List && d.columnsButton) addButton(Command::Columns, QStringLiteral("网格列&T"), bar);
+  if (role_ == BrowserRole::List || d.pickerHelp) addButton(Command::Help, QStringLiteral("帮助&K"), bar);
   addButton(Command::Quit, QStringLiteral("退出&Q"), bar);
   bar->addStretch();
 
@@ -77,6 +87,7 @@ void DictionaryBrowser::applyRights() {
     gate(Command::All, d.right(4));
     gate(Command::Find, d.right(4));
     gate(Command::View, d.right(4));
+    gate(Command::Columns, d.right(5));
   }
 }
 
@@ -88,7 +99,8 @@ bool DictionaryBrowser::offers(Command command) const {
 bool DictionaryBrowser::setUp() {
   const DictionaryDescriptor& d = member_.descriptor();
   try {
-    rows_.setQuery(db::accountSetConnection(), d.listSql(true));
+    const db::Connection conn = db::accountSetConnection();
+    rows_.setQuery(conn, d.listSql(true));
     rows_.open();
     QStringList fields;
     for (const DictionaryColumn& c : d.gridColumns()) fields << c.field;
@@ -96,6 +108,17 @@ bool DictionaryBrowser::setUp() {
     for (const DictionaryColumn& c : d.gridColumns()) {
       grid_->setColumnTitle(c.field, c.title);
       grid_->setFieldWidth(c.field, c.width);
+    }
+    for (const DictionaryColumn& c : d.gridColumns()) {
+      if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) {
+        ui::information(grid::kDisplayFormatFailed);
+        return false;
+      }
+    }
+    if (d.frozenColumns > 0) grid_->setFrozenColumns(d.frozenColumns);
+    if (d.columnsButton && !grid::loadGridLayout(conn, layoutKey(), *grid_, false)) {
+      ui::information(grid::kGridLayoutFailed);
+      return false;
     }
   } catch (const std::exception&) {
     ui::information(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
@@ -114,6 +137,11 @@ bool DictionaryBrowser::setUp() {
   return true;
 }
 
+QString DictionaryBrowser::layoutKey() const {
+  const DictionaryDescriptor& d = member_.descriptor();
+  return role_ == BrowserRole::List ? d.listForm() : d.pickerForm();
+}
+
 void DictionaryBrowser::run(Command command) {
   switch (command) {
     case Command::All: showAll(); break;
@@ -123,6 +151,7 @@ void DictionaryBrowser::run(Command command) {
     case Command::Pick: Q_EMIT pickRequested(); break;
     case Command::Find: find(); break;
     case Command::View: view(); break;
+    case Command::Columns: columns(); break;
     case Command::Help: help(); break;
     case Command::Quit: Q_EMIT closeRequested(); break;
   }
@@ -172,14 +201,44 @@ void DictionaryBrowser::remove() {
     return;
   }
   const int row = rows_.currentRow() >= 0 ? rows_.currentRow() : 0;
-  if (!member_.mayDelete(rows_, row)) return;
+  const DictionaryDescriptor& d = member_.descriptor();
+  try {
+    const QString refusal = member_.deleteRefusal(db::accountSetConnection(), rows_, row);
+    if (!refusal.isEmpty()) {
+      ui::information(refusal);
+      return;
+    }
+  } catch (const db::DbError& e) {
+    ui::warning(e.text());
+    return;
+  }
   if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
   try {
-    DictionaryStore(db::accountSetConnection(), member_.descriptor())
-        .remove(rows_.value(row, QStringLiteral("id")));
+    const db::Connection conn = db::accountSetConnection();
+    db::Transaction tx(conn);
+    const DictionaryStore store(conn, d);
+    const QVariant id = rows_.value(row, QStringLiteral("id"));
+    store.lock(id);
+    const QString refusal = member_.deleteRefusal(conn, rows_, row);
+    if (!refusal.isEmpty()) {
+      ui::information(refusal);
+      return;
+    }
+    store.remove(id);
+    tx.commit();
     rows_.removeRows(row, 1);
   } catch (const db::DbError& e) {
     ui::warning(e.text());
+  }
+}
+
+void DictionaryBrowser::columns() {
+  try {
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), grid_, layoutKey(), member_.descriptor().caption,
+                                   window());
+    dialog.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
   }
 }
 

@@ -15,7 +15,7 @@ class DataGrid;
 namespace sd::dictionary {
 
 // The toolbar buttons of a dictionary's list window and picker.
-enum class Command { All, Add, Edit, Delete, Pick, Find, View, Help, Quit };
+enum class Command { All, Add, Edit, Delete, Pick, Find, View, Columns, Help, Quit };
 
 // Which window the browser serves: the list window's toolbar is "全部&A",
 // "添加&N", "修改&E", "删除&D", "查询&F", "查看&V", "帮助&K", "退出&Q"; the
@@ -30,7 +30,9 @@ enum class BrowserRole { List, Picker };
 // the member's right codes k1z, k2z and k3z; in the list window also
 // "全部&A", "查询&F" and "查看&V" only with k4z. A double click runs
 // "查看&V" (when shown) in the list window and picks in the picker; Escape
-// in the grid asks the window to close.
+// in the grid asks the window to close. A member whose descriptor asks for it
+// also has "网格列&T" in the list window (right k5z) and "帮助&K" in the
+// picker.
 class DictionaryBrowser : public QWidget {
   Q_OBJECT
  public:
@@ -58,6 +60,7 @@ class DictionaryBrowser : public QWidget {
   void find();     // "查询&F"
   void view();     // "查看&V"
   void help();     // "帮助&K"
+  void columns();  // "网格列&T"
 
  Q_SIGNALS:
   void closeRequested();
@@ -70,6 +73,8 @@ class DictionaryBrowser : public QWidget {
   void addButton(Command command, const QString& text, QLayout* bar);
   void applyRights();
   void openEntryForm(const QString& mode);
+  // The form name the grid's layout is kept under.
+  QString layoutKey() const;
 
   const DictionaryMember& member_;
   BrowserRole role_;

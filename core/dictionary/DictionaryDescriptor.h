@@ -10,6 +10,8 @@ struct DictionaryColumn {
   QString field;
   QString title;
   int width = 100;
+  // Number format kind of setDisplayFormat ("common"); empty: none.
+  QString format = {};
 };
 
 // The entry form's modes, as the opener hands them over in `entryMode`.
@@ -45,6 +47,17 @@ struct DictionaryDescriptor {
   int suggestionWidth = 90;
   // Rows of the list when it opens (the first in order); "全部&A" lists all.
   int listLimit = 100;
+  // Columns that stay in place when the grid scrolls sideways.
+  int frozenColumns = 0;
+  // The operator may lay the grid's columns out: the list window gets
+  // "网格列&T" (right k5z), and the list window and the picker load their
+  // saved layouts under their form names at set-up.
+  bool columnsButton = false;
+  // The picker has "帮助&K" too (before "退出&Q").
+  bool pickerHelp = false;
+  // The picker's size when first shown.
+  int pickerWidth = 420;
+  int pickerHeight = 445;
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }
@@ -56,7 +69,8 @@ struct DictionaryDescriptor {
   QString pickerForm() const { return stem + QStringLiteral("select_frm"); }
   QString layoutKey() const { return listForm(); }
 
-  // The right code of a button: k 1 add, 2 edit, 3 delete, 4 all, find and view.
+  // The right code of a button: k 1 add, 2 edit, 3 delete, 4 all, find and
+  // view, 5 grid columns.
   QString right(int k) const { return rightCode + QLatin1Char('k') + QString::number(k) + QLatin1Char('z'); }
 
   QList<DictionaryColumn> gridColumns() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 
 class QWidget;
@@ -24,11 +25,21 @@ class DictionaryMember {
   // A new filter dialog (shared by the list window and the picker).
   virtual FilterDialog* createFilter() const = 0;
 
-  // Asked before the delete question; a refusal shows its own message.
-  virtual bool mayDelete(const data::RecordSet& rows, int row) const {
+  // Why the row may not be deleted (the message shown), or empty. Asked
+  // before the delete question, and again inside the deleting transaction
+  // with the row locked, so a use that appeared meanwhile still stops it.
+  virtual QString deleteRefusal(const db::Connection& conn, const data::RecordSet& rows, int row) const {
+    Q_UNUSED(conn);
     Q_UNUSED(rows);
     Q_UNUSED(row);
-    return true;
+    return {};
+  }
+
+  // Rows drawn in a red font (a base currency, a disabled entry).
+  virtual bool paintsRed(const data::RecordSet& rows, int row) const {
+    Q_UNUSED(rows);
+    Q_UNUSED(row);
+    return false;
   }
 
   // The picker's result record: its status counter, and the copy of a row.

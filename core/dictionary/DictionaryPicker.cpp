@@ -16,7 +16,7 @@ DictionaryPicker::DictionaryPicker(const DictionaryMember& member, QWidget* pare
   setObjectName(d.pickerForm());
   setWindowTitle(d.caption);
   setSizeGripEnabled(true);
-  resize(420, 445);
+  resize(d.pickerWidth, d.pickerHeight);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(browser_);
   connect(browser_, &DictionaryBrowser::pickRequested, this, &PickerDialog::pick);

@@ -73,6 +73,10 @@ void DictionaryStore::remove(const QVariant& id) const {
   conn_.exec(QStringLiteral("delete from ") + d_.table + QStringLiteral(" where id = ?"), {id});
 }
 
+void DictionaryStore::lock(const QVariant& id) const {
+  conn_.query(QStringLiteral("select id from ") + d_.table + QStringLiteral(" where id = ? for update"), {id});
+}
+
 QString DictionaryStore::suggestionSql(int limit) const {
   return QStringLiteral("select ") + d_.nameColumn + QStringLiteral(" from ") + d_.table +
          QStringLiteral(" where ") + containsCondition(d_.nameColumn) + QStringLiteral(" limit ") +

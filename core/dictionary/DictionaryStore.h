@@ -30,6 +30,9 @@ class DictionaryStore {
   // Writes these column values into the row `id`.
   void update(const QVariant& id, const QVariantMap& values) const;
   void remove(const QVariant& id) const;
+  // Locks the row `id` until the transaction ends (a delete re-checks its
+  // use under this lock).
+  void lock(const QVariant& id) const;
   // The names containing the bound text (its "%" and "_" act as wildcards),
   // at most `limit`, in the order the server returns them.
   QString suggestionSql(int limit = 5) const;

@@ -58,6 +58,18 @@ EntryForm::~EntryForm() = default;
 
 int EntryForm::currentRow() const { return callerQuery ? callerQuery->currentRow() : -1; }
 
+bool EntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
+  Q_UNUSED(conn);
+  Q_UNUSED(values);
+  return true;
+}
+
+bool EntryForm::completeChangedRow(const db::Connection& conn, QVariantMap& values) {
+  Q_UNUSED(conn);
+  Q_UNUSED(values);
+  return true;
+}
+
 void EntryForm::saveOnEnter(QWidget* widget) { widget->installEventFilter(this); }
 
 void EntryForm::showEvent(QShowEvent* e) {
@@ -134,8 +146,12 @@ void EntryForm::duplicateRefused() {
 void EntryForm::saveNew() {
   try {
     if (!validate()) return;
-    const QVariantMap v = values();
-    const QVariant id = DictionaryStore(db::accountSetConnection(), d_).insert(v);
+    QVariantMap v = values();
+    const db::Connection conn = db::accountSetConnection();
+    db::Transaction tx(conn);
+    if (!completeNewRow(conn, v)) return;
+    const QVariant id = DictionaryStore(conn, d_).insert(v);
+    tx.commit();
     QVariantMap row = v;
     row.insert(QStringLiteral("id"), id);
     callerQuery->setCurrentRow(callerQuery->appendRow(row));
@@ -147,6 +163,7 @@ void EntryForm::saveNew() {
     return;
   }
   if (ui::confirm(QStringLiteral("还要添加数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) {
+    clearUnkeptBoxes();
     if (!keep_->isChecked()) clearBoxes();
     firstBox()->setFocus();
   } else {
@@ -163,6 +180,7 @@ void EntryForm::saveChanges() {
     v = values();
     const db::Connection conn = db::accountSetConnection();
     db::Transaction tx(conn);
+    if (!completeChangedRow(conn, v)) return;
     DictionaryStore(conn, d_).update(callerQuery->value(row, QStringLiteral("id")), v);
     tx.commit();
   } catch (const DuplicateEntry&) {

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 
 class QCheckBox;
@@ -79,6 +80,17 @@ class EntryForm : public QDialog {
   virtual bool validate() = 0;
   // The columns to write and their values.
   virtual QVariantMap values() const = 0;
+  // Completes a new row inside the saving transaction, before the insert
+  // (a code drawn from a counter). False stops the save after a message of
+  // the member's own; nothing is written.
+  virtual bool completeNewRow(const db::Connection& conn, QVariantMap& values);
+  // The same for a changed row, inside its saving transaction before the
+  // update (writes that follow the change, such as a renamed copy). False
+  // stops the save after a message of the member's own; nothing is written.
+  virtual bool completeChangedRow(const db::Connection& conn, QVariantMap& values);
+  // After a saved new row, when the operator adds another: empties the boxes
+  // that "保存后保留数据" does not keep (a code). Runs before clearBoxes.
+  virtual void clearUnkeptBoxes() {}
   // Hides the member's suggestion lists (a click on the form's background).
   virtual void hideSuggestions() {}
   // The save broke a unique index: the member's duplicate message.

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/data/SqlNames.h"
 #include "core/dictionary/DictionaryStore.h"
+#include "core/dictionary/FlagBox.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -21,9 +23,16 @@ FilterDialog::FilterDialog(const DictionaryDescriptor& descriptor, QList<FilterF
   auto* layout = new QVBoxLayout(this);
   for (const FilterField& f : fields_) {
     layout->addWidget(new QLabel(f.label, this));
-    auto* edit = new QLineEdit(this);
+    QLineEdit* edit = nullptr;
+    if (f.items.isEmpty()) {
+      edit = new QLineEdit(this);
+      layout->addWidget(edit);
+    } else {
+      auto* flag = new FlagBox(f.items, this);
+      layout->addWidget(flag);
+      edit = flag->lineEdit();
+    }
     edit->installEventFilter(this);
-    layout->addWidget(edit);
     boxes_ << edit;
   }
   auto* buttons = new QHBoxLayout;
@@ -42,7 +51,12 @@ bool FilterDialog::conditions(QStringList& where, QVariantList& params) {
   for (int i = 0; i < fields_.size(); ++i) {
     const QString text = boxes_[i]->text();
     if (text.isEmpty()) continue;
-    where << DictionaryStore::containsCondition(fields_[i].column);
+    if (fields_[i].items.isEmpty()) {
+      where << DictionaryStore::containsCondition(fields_[i].column);
+    } else {
+      data::requireSqlIdentifier(fields_[i].column);
+      where << fields_[i].column + QStringLiteral(" = ?");
+    }
     params << text;
   }
   return true;

@@ -14,9 +14,11 @@ namespace sd::dictionary {
 
 // A text box of a filter dialog: its label ("支付方式%": the "%" says the
 // text is matched as a part) and the column it matches.
+// With items the box is a FlagBox of those values, matched as a whole.
 struct FilterField {
   QString label;
   QString column;
+  QStringList items = {};
 };
 
 // The filter dialog of a dictionary (Tsp_zffsfind_frm): boxes above "确定&Y"
@@ -34,6 +36,7 @@ class FilterDialog : public QDialog {
   // The query of the window that opened the dialog.
   QPointer<data::RecordSet> targetQuery;
 
+  // The text box of a field (of a flag field: its drop-down's edit box).
   QLineEdit* box(int index) const { return boxes_.value(index); }
   QPushButton* okButton() const { return ok_; }
 
@@ -43,11 +46,12 @@ class FilterDialog : public QDialog {
  protected:
   // The conditions of the boxes and their bound values; the default matches
   // each box that holds text as part of its column ('%' || text || '%', the
-  // typed "%" and "_" acting as wildcards). False stops the filter (after a
-  // message of the member's own).
+  // typed "%" and "_" acting as wildcards), a flag box as a whole value.
+  // False stops the filter (after a message of the member's own).
   virtual bool conditions(QStringList& where, QVariantList& params);
 
   const DictionaryDescriptor& descriptor() const { return d_; }
+  const QList<FilterField>& fields() const { return fields_; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

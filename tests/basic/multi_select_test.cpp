@@ -1,0 +1,148 @@
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "basic/FilterPickers.h"
+#include "basic/Warehouses.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/dictionary/KindFilter.h"
+#include "core/dictionary/MultiSelectPicker.h"
+#include "tests/dictionary/dictionary_fixture.h"
+
+namespace sd::basic::test {
+namespace {
+
+using dictionary::MultiSelectPicker;
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class MultiSelectTest : public dictionary::test::DictionaryTest {
+ protected:
+  void SetUp() override {
+    DictionaryTest::SetUp();
+    conn().exec("delete from sp_ckb");
+    conn().exec("insert into sp_ckb (ckbh, ckmc) values ('CK0001', 'c库'), ('CK0002', 'A'), ('CK0003', 'b')");
+  }
+  void TearDown() override {
+    freeKindFilterPicker(FilterPicker::Warehouses);
+    warehousePick() = {};
+    DictionaryTest::TearDown();
+  }
+
+  static MultiSelectPicker* picker() {
+    return qobject_cast<MultiSelectPicker*>(dictionary::globalForm(QStringLiteral("Tsp_find_ck_select_frm")));
+  }
+  static void tick(MultiSelectPicker& p, const QString& name) {
+    QTableWidget* list = p.list();
+    for (int r = 0; r < list->rowCount(); ++r) {
+      if (list->item(r, 0)->text() == name) list->item(r, 1)->setCheckState(Qt::Checked);
+    }
+  }
+  static QStringList shown(MultiSelectPicker& p) {
+    QStringList names;
+    for (int r = 0; r < p.list()->rowCount(); ++r) names << p.list()->item(r, 0)->text();
+    return names;
+  }
+
+  // Runs the picker from a combo box and lets `act` work on it.
+  bool runFromCombo(QComboBox& combo, std::function<void(MultiSelectPicker&)> act) {
+    whenShown<MultiSelectPicker>(std::move(act));
+    return pickKindFilter(FilterPicker::Warehouses, combo);
+  }
+};
+
+TEST_F(MultiSelectTest, ValueListsTheTickedNamesInTheListsOrder) {
+  QComboBox combo;
+  combo.setEditable(true);
+  combo.setEditText(QStringLiteral("旧值"));
+
+  struct Case {
+    QStringList ticked;
+    bool exclude;
+    bool descending;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{}, false, false, ""},
+      {{}, true, false, ""},
+      {{"A"}, false, false, "/A/"},
+      {{"A"}, true, false, "\\A\\"},
+      {{"A", "b", "c库"}, false, false, "/A/b/c库/"},
+      {{"A", "b"}, false, true, "/b/A/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_TRUE(runFromCombo(combo, [&](MultiSelectPicker& p) {
+      EXPECT_EQ(p.windowTitle(), QStringLiteral("选择仓库"));
+      p.untickAll();
+      p.sortByName(c.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+      (c.exclude ? p.excludeButton() : p.includeButton())->setChecked(true);
+      for (const QString& name : c.ticked) tick(p, name);
+      p.pick();
+    }));
+    EXPECT_EQ(combo.currentText(), s(c.value));
+    EXPECT_EQ(warehousePick().ckmc, s(c.value));
+    EXPECT_EQ(warehousePick().pickerStatus, 2);
+  }
+}
+
+TEST_F(MultiSelectTest, QuitKeepsTheComboAndThePickerKeepsItsMarksAndList) {
+  QComboBox combo;
+  combo.setEditable(true);
+  combo.setEditText(QStringLiteral("c库"));
+  EXPECT_FALSE(runFromCombo(combo, [&](MultiSelectPicker& p) {
+    tick(p, QStringLiteral("A"));
+    p.invert();  // every other name ticked, A not
+    p.reject();
+  }));
+  EXPECT_EQ(warehousePick().pickerStatus, 1);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("c库"));
+
+  // A warehouse added meanwhile is not listed by the picker that exists.
+  conn().exec("insert into sp_ckb (ckbh, ckmc) values ('CK0004', 'C')");
+  EXPECT_TRUE(runFromCombo(combo, [&](MultiSelectPicker& p) {
+    EXPECT_EQ(shown(p), (QStringList{"A", "b", "c库"}));
+    p.pick();
+  }));
+  EXPECT_EQ(combo.currentText(), QStringLiteral("/b/c库/"));
+
+  freeKindFilterPicker(FilterPicker::Warehouses);
+  EXPECT_TRUE(runFromCombo(combo, [&](MultiSelectPicker& p) {
+    EXPECT_EQ(shown(p).size(), 4);
+    p.pick();  // nothing ticked in a new picker
+  }));
+  EXPECT_TRUE(combo.currentText().isEmpty());
+}
+
+TEST_F(MultiSelectTest, ReadersTurnTheValueIntoACondition) {
+  struct Case {
+    const char* value;
+    bool accepted;
+    QStringList selected;
+  };
+  const Case cases[] = {
+      {"", true, {"A", "b", "c库"}},
+      {"/A/c库/", true, {"A", "c库"}},
+      {"/B/", true, {"b"}},  // names compare without letter case, like the column
+      {"\\A\\", true, {"b", "c库"}},
+      {"c库", true, {"c库"}},
+      {"/A", false, {}},
+      {"A\\", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    QString condition;
+    QVariantList params;
+    ASSERT_EQ(dictionary::kindFilterCondition(QStringLiteral("ckmc"), s(c.value), &condition, &params), c.accepted);
+    if (!c.accepted) continue;
+    QStringList names;
+    const QString sql = "select ckmc from sp_ckb" + (condition.isEmpty() ? QString() : " where " + condition) +
+                        " order by ckmc";
+    for (const db::Row& r : conn().query(sql, params)) names << r.value(0).toString();
+    EXPECT_EQ(names, c.selected);
+  }
+  EXPECT_EQ(dictionary::kindFilterString({"x\"y", "z"}, false), s("/x\"y/z/"));
+}
+
+}  // namespace
+}  // namespace sd::basic::test
