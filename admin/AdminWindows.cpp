@@ -1,7 +1,9 @@
 #include "admin/AdminWindows.h"
 
+#include "admin/PersonnelWindows.h"
+
 namespace sd::admin {
 
-void registerAdminWindows() {}
+void registerAdminWindows() { registerPersonnelWindows(); }
 
 }  // namespace sd::admin

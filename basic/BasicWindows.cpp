@@ -2,6 +2,7 @@
 
 #include "basic/Currencies.h"
 #include "basic/MoneyAccounts.h"
+#include "basic/TreeDictionaries.h"
 #include "basic/Warehouses.h"
 #include "core/dictionary/DictionaryListWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -13,6 +14,7 @@ void registerBasicWindows() {
     ui::registerWindow(member->descriptor().listClass(),
                        [member] { return new dictionary::DictionaryListWindow(*member); });
   }
+  registerTreeDictionaryWindows();
 }
 
 }  // namespace sd::basic

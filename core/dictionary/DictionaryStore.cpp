@@ -39,13 +39,23 @@ bool DictionaryStore::nameExists(const QString& name) const {
       .has_value();
 }
 
+namespace {
+
+// A column as SQL text: a name with capitals ("E_mail") is a quoted column of
+// the schema and is written quoted; every other name as it stands.
+QString columnText(const QString& name) {
+  data::requireSqlIdentifier(name);
+  return name == name.toLower() ? name : QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+}  // namespace
+
 QVariant DictionaryStore::insert(const QVariantMap& values) const {
   QStringList columns;
   QStringList marks;
   db::Params params;
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    data::requireSqlIdentifier(it.key());
-    columns << it.key();
+    columns << columnText(it.key());
     marks << QStringLiteral("?");
     params << it.value();
   }
@@ -59,8 +69,7 @@ void DictionaryStore::update(const QVariant& id, const QVariantMap& values) cons
   QStringList sets;
   db::Params params;
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    data::requireSqlIdentifier(it.key());
-    sets << it.key() + QStringLiteral(" = ?");
+    sets << columnText(it.key()) + QStringLiteral(" = ?");
     params << it.value();
   }
   params << id;

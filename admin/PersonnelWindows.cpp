@@ -1,0 +1,24 @@
+#include "admin/PersonnelWindows.h"
+
+#include "admin/Personnel.h"
+#include "core/dictionary/MasterListWindow.h"
+#include "core/dictionary/MasterPicker.h"
+#include "core/ui/WindowRegistry.h"
+
+namespace sd::admin {
+
+void registerPersonnelWindows() {
+  ui::registerWindow(personnelDescriptor().listClass(),
+                     [] { return new dictionary::MasterListWindow(personnelMember()); });
+}
+
+PersonPick& personPick() {
+  static PersonPick record;
+  return record;
+}
+
+bool pickPerson() { return dictionary::runPicker(dictionary::obtainMasterPicker(personnelMember())); }
+
+void freePersonPicker() { dictionary::freeMasterPicker(personnelMember()); }
+
+}  // namespace sd::admin

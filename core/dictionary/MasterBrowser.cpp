@@ -1,0 +1,540 @@
+#include "core/dictionary/MasterBrowser.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/data/SqlNames.h"
+#include "core/db/Connections.h"
+#include "core/db/Transaction.h"
+#include "core/dictionary/DictionaryStore.h"
+#include "core/dictionary/EntryForm.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/MasterFilter.h"
+#include "core/export/GridExport.h"
+#include "core/grid/CodeTrees.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridColumnsDialog.h"
+#include "core/grid/GridLayout.h"
+#include "core/grid/GridRoutines.h"
+#include "core/report/ReportActions.h"
+#include "core/ui/Messages.h"
+
+namespace sd::dictionary {
+namespace {
+
+const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kRootCode = QStringLiteral("0000");
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The grid as an export writes it: shown columns in display order, footers.
+exporting::GridSource gridSource(const grid::DataGrid& grid) {
+  exporting::GridSource source;
+  source.model = grid.model();
+  for (const QString& field : grid.columns()) {
+    if (!grid.isColumnShown(field)) continue;
+    const int column = grid.modelColumn(field);
+    if (column < 0) continue;
+    source.columns << column;
+    QStringList footers;
+    for (int f = 0; f < grid.footerRowCount(); ++f) {
+      if (grid.footer(field, f).kind != grid::FooterKind::None) footers << grid.footerText(field, f);
+    }
+    if (!footers.isEmpty()) source.footers.insert(column, footers);
+  }
+  return source;
+}
+
+}  // namespace
+
+MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidget* parent)
+    : QWidget(parent),
+      member_(member),
+      role_(role),
+      grid_(new grid::DataGrid(this)),
+      tree_(new QTreeWidget(this)),
+      findButton_(new QPushButton(QStringLiteral("查询&Y"), this)) {
+  const MasterDescriptor& d = member_.descriptor();
+  rows_.setObjectName(QStringLiteral("ADOQuery1"));
+  grid_->setObjectName(QStringLiteral("DBGridEh1"));
+  grid_->setReadOnly(true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setModel(&rows_);
+  grid_->installEventFilter(this);
+  grid_->setRowColors([this](const QAbstractItemModel&, int row) { return member_.rowColors(rows_, row); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
+    if (isPicker()) {
+      Q_EMIT pickRequested();
+    } else if (offers(MasterCommand::View)) {
+      view();
+    }
+  });
+
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setHeaderHidden(true);
+  tree_->installEventFilter(this);
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { showSubtree(node); });
+
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(2);
+  const bool list = !isPicker();
+  addButton(MasterCommand::Recent, QStringLiteral("最近&U"), bar);
+  addButton(MasterCommand::All, QStringLiteral("全部&A"), bar);
+  if (list) addButton(MasterCommand::Import, QStringLiteral("导入&R"), bar);
+  addButton(MasterCommand::Add, QStringLiteral("添加&N"), bar);
+  addButton(MasterCommand::Edit, QStringLiteral("修改&E"), bar);
+  addButton(MasterCommand::Delete, QStringLiteral("删除&D"), bar);
+  if (!list) addButton(MasterCommand::Pick, QStringLiteral("选中&S"), bar);
+  addButton(MasterCommand::Find, QStringLiteral("查询&F"), bar);
+  addButton(MasterCommand::View, QStringLiteral("查看&V"), bar);
+  if (list) {
+    addButton(MasterCommand::Print, QStringLiteral("打印&P"), bar);
+    addButton(MasterCommand::Export, QStringLiteral("导出&C"), bar);
+    addButton(MasterCommand::Settings, QStringLiteral("设置&H"), bar);
+    addButton(MasterCommand::Columns, QStringLiteral("网格列&T"), bar);
+    addButton(MasterCommand::Help, QStringLiteral("帮助&K"), bar);
+    buildPrintMenu();
+  }
+  addButton(MasterCommand::Quit, QStringLiteral("退出&Q"), bar);
+  bar->addSpacing(12);
+  for (const QuickFindBox& q : d.quickFind) {
+    bar->addWidget(new QLabel(q.caption, this));
+    auto* box = new QLineEdit(this);
+    box->installEventFilter(this);
+    bar->addWidget(box);
+    boxes_ << box;
+  }
+  findButton_->setAutoDefault(false);
+  bar->addWidget(findButton_);
+  bar->addStretch();
+  connect(findButton_, &QPushButton::clicked, this, &MasterBrowser::quickFind);
+
+  QWidget* right = grid_;
+  if (d.hasLines()) {
+    lines_.setObjectName(QStringLiteral("ADOQuery2"));
+    linesGrid_ = new grid::DataGrid(this);
+    linesGrid_->setObjectName(QStringLiteral("DBGridEh2"));
+    linesGrid_->setReadOnly(true);
+    linesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    linesGrid_->setModel(&lines_);
+    linesGrid_->installEventFilter(this);
+    linesTab_ = new QTabWidget(this);
+    linesTab_->addTab(linesGrid_, d.lines.caption);
+    linesTab_->setCurrentIndex(0);
+    auto* column = new QSplitter(Qt::Vertical, this);
+    column->addWidget(grid_);
+    column->addWidget(linesTab_);
+    column->setStretchFactor(0, 3);
+    column->setStretchFactor(1, 1);
+    right = column;
+    connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] { followRow(); });
+    if (QToolButton* columns = button(MasterCommand::Columns)) {
+      columnsMenu_ = new QMenu(this);
+      columnsMenu_->addAction(d.caption, this, [this] { editColumns(0); });
+      columnsMenu_->addAction(d.lines.caption, this, [this] { editColumns(1); });
+      columns->setMenu(columnsMenu_);
+      columns->setPopupMode(QToolButton::InstantPopup);
+    }
+  }
+
+  auto* split = new QSplitter(this);
+  split->addWidget(tree_);
+  split->addWidget(right);
+  split->setStretchFactor(1, 1);
+  split->setSizes({180, 600});
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(bar);
+  layout->addWidget(split, 1);
+  applyRights();
+}
+
+MasterBrowser::~MasterBrowser() = default;
+
+void MasterBrowser::addButton(MasterCommand command, const QString& text, QLayout* bar) {
+  auto* b = new QToolButton(this);
+  b->setText(text);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->addWidget(b);
+  buttons_.insert(command, b);
+  if (command == MasterCommand::Print) {
+    b->setPopupMode(QToolButton::InstantPopup);
+  } else if (command == MasterCommand::Columns && member_.descriptor().hasLines()) {
+    // the button opens its menu
+  } else {
+    connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
+  }
+}
+
+void MasterBrowser::buildPrintMenu() {
+  const QList<MasterReport>& reports = member_.descriptor().reports;
+  printMenu_ = new QMenu(this);
+  const auto add = [this](const QString& text, const QString& right, auto slot) {
+    QAction* a = printMenu_->addAction(text, this, slot);
+    a->setVisible(grid::hasPermission(right));
+    printActions_ << a;
+  };
+  for (int i = 0; i < reports.size(); ++i) add(reports[i].printCaption, reports[i].printRight, [this, i] { print(i); });
+  if (reports.size() > 1) printMenu_->addSeparator();
+  for (int i = 0; i < reports.size(); ++i) {
+    add(reports[i].designCaption, reports[i].designRight, [this, i] { design(i); });
+  }
+  for (int i = 0; i < reports.size(); ++i) {
+    add(reports[i].restoreCaption, reports[i].designRight, [this, i] { restore(i); });
+  }
+  button(MasterCommand::Print)->setMenu(printMenu_);
+}
+
+QStringList MasterBrowser::printEntries() const {
+  QStringList texts;
+  for (const QAction* a : printActions_) {
+    if (a->isVisible()) texts << a->text();
+  }
+  return texts;
+}
+
+void MasterBrowser::applyRights() {
+  const MasterDescriptor& d = member_.descriptor();
+  QMap<MasterCommand, bool> granted;
+  for (const MasterRight& r : d.rights) {
+    const bool held = grid::hasPermission(r.code);
+    for (MasterCommand c : r.shows) {
+      if (isPicker() && c != MasterCommand::Add && c != MasterCommand::Edit && c != MasterCommand::Delete) continue;
+      granted[c] = granted.value(c, false) || held;
+    }
+  }
+  for (auto it = granted.cbegin(); it != granted.cend(); ++it) {
+    if (QToolButton* b = button(it.key())) b->setVisible(it.value());
+  }
+  // "打印&P" goes with the entries of its menu.
+  if (QToolButton* print = button(MasterCommand::Print); print && printEntries().isEmpty()) print->hide();
+}
+
+bool MasterBrowser::offers(MasterCommand command) const {
+  const QToolButton* b = button(command);
+  return b && !b->isHidden();
+}
+
+void MasterBrowser::focusQuickFind() {
+  if (QLineEdit* box = quickFindBox(member_.descriptor().focusBox)) box->setFocus();
+}
+
+bool MasterBrowser::setUp() {
+  const MasterDescriptor& d = member_.descriptor();
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    // The grid's fields exist before the first rows, so that the saved
+    // layout (and its frozen columns) applies to them.
+    QList<data::Field> fields;
+    for (const MasterColumn& c : d.columns) {
+      fields.append({c.field, data::FieldKind::Text});
+      rows_.setCaption(c.field, c.title);
+    }
+    rows_.setFields(fields);
+    grid_->setColumns(d.fields());
+    for (const MasterColumn& c : d.columns) grid_->setFieldWidth(c.field, c.width);
+    grid_->setFooterRowCount(d.footerRows);
+    if (linesGrid_) {
+      QList<data::Field> lineFields;
+      for (const MasterColumn& c : d.lines.columns) {
+        lineFields.append({c.field, data::FieldKind::Text});
+        lines_.setCaption(c.field, c.title);
+      }
+      lines_.setFields(lineFields);
+      QStringList names;
+      for (const MasterColumn& c : d.lines.columns) names << c.field;
+      linesGrid_->setColumns(names);
+      for (const MasterColumn& c : d.lines.columns) linesGrid_->setFieldWidth(c.field, c.width);
+      linesGrid_->setFooterRowCount(d.footerRows);
+    }
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  if (!grid::loadGridLayout(conn, d.layoutKey(), *grid_, false) ||
+      (linesGrid_ && !grid::loadGridLayout(conn, d.linesLayoutKey(), *linesGrid_, false))) {
+    ui::information(grid::kGridLayoutFailed);
+    return false;
+  }
+  member_.adjustGrid(*grid_);
+  try {
+    rows_.setQuery(conn, d.recentSql());
+    rows_.open();
+    for (const MasterColumn& c : d.columns) {
+      if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
+    }
+    data::requireSqlIdentifier(d.tree.table);
+    data::requireSqlIdentifier(d.tree.codeColumn);
+    const db::Rows nodes = conn.query(QStringLiteral("select * from ") + d.tree.table + QStringLiteral(" order by ") +
+                                      d.tree.codeColumn);
+    grid::fillCodeTree(d.tree.rootCaption, d.tree.codeColumn, d.tree.nameColumn, *tree_, nodes);
+    tree_->setCurrentItem(tree_->topLevelItem(0));
+    tree_->expandAll();
+    grid::setGridSorting(*grid_, QString(), QStringLiteral("ado"), true);
+    if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false)) {
+      throw std::runtime_error("footer");
+    }
+    if (linesGrid_) {
+      grid::setGridSorting(*linesGrid_, QString(), QStringLiteral("ado"), true);
+      if (!grid::setGridFooter(*linesGrid_, QStringLiteral("记录数"), QString(), QString(), false)) {
+        throw std::runtime_error("footer");
+      }
+      followRow(true);
+    }
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  return true;
+}
+
+void MasterBrowser::run(MasterCommand command) {
+  switch (command) {
+    case MasterCommand::Recent: showRecent(); break;
+    case MasterCommand::All: showAll(); break;
+    case MasterCommand::Import: importRows(); break;
+    case MasterCommand::Add: add(); break;
+    case MasterCommand::Edit: edit(); break;
+    case MasterCommand::Delete: remove(); break;
+    case MasterCommand::Pick: Q_EMIT pickRequested(); break;
+    case MasterCommand::Find: find(); break;
+    case MasterCommand::View: view(); break;
+    case MasterCommand::Print: break;  // the button opens its menu
+    case MasterCommand::Export: exportRows(); break;
+    case MasterCommand::Settings: openSettings(); break;
+    case MasterCommand::Columns: editColumns(); break;
+    case MasterCommand::Help: help(); break;
+    case MasterCommand::Quit: Q_EMIT closeRequested(); break;
+  }
+}
+
+void MasterBrowser::list(const QString& sql, const QVariantList& params) {
+  try {
+    rows_.setQuery(db::accountSetConnection(), sql, params);
+    rows_.open();
+  } catch (const std::exception&) {
+    ui::information(QStringLiteral("查询过程中出现错误!"));
+  }
+  followRow(true);
+}
+
+void MasterBrowser::followRow(bool force) {
+  if (!linesGrid_) return;
+  const MasterDescriptor& d = member_.descriptor();
+  const int row = rows_.currentRow();
+  const QString code = row >= 0 ? rows_.value(row, d.codeColumn).toString() : QString();
+  try {
+    if (code.isEmpty()) {
+      if (!force && linesLoaded_ && linesCode_.isEmpty() && lines_.rowCount() == 0) return;
+      lines_.setQuery(db::accountSetConnection(), d.noLinesSql());
+    } else {
+      if (!force && linesLoaded_ && linesCode_ == code) return;
+      lines_.setQuery(db::accountSetConnection(), d.linesSql(), {code});
+    }
+    lines_.open();
+    linesCode_ = code;
+    linesLoaded_ = true;
+  } catch (const std::exception&) {
+    // The detail rows stay as they were.
+  }
+}
+
+void MasterBrowser::showRecent() { list(member_.descriptor().recentSql()); }
+
+void MasterBrowser::showAll() { list(member_.descriptor().selectSql()); }
+
+void MasterBrowser::quickFind() {
+  const MasterDescriptor& d = member_.descriptor();
+  QStringList where;
+  QVariantList params;
+  for (int i = 0; i < boxes_.size() && i < d.quickFind.size(); ++i) {
+    const QString text = boxes_[i]->text();
+    if (text.isEmpty()) continue;
+    where << DictionaryStore::containsCondition(d.quickFind[i].column);
+    params << text;
+  }
+  list(d.selectSql(where.join(QStringLiteral(" and "))), params);
+}
+
+void MasterBrowser::showSubtree(QTreeWidgetItem* node) {
+  if (!node) return;
+  const QString code = grid::nodeCode(node);
+  if (code == kRootCode) {
+    showAll();
+  } else {
+    list(member_.descriptor().subtreeSql(), {code});
+  }
+}
+
+void MasterBrowser::openEntryForm(const QString& mode) {
+  try {
+    std::unique_ptr<EntryForm> form(member_.createEntryForm(window()));
+    form->entryMode = mode;
+    form->callerQuery = &rows_;
+    form->exec();
+  } catch (const std::exception&) {
+    // A form that cannot be opened shows nothing.
+  }
+  followRow(true);
+}
+
+void MasterBrowser::add() { openEntryForm(kAddMode); }
+
+void MasterBrowser::edit() {
+  const MasterDescriptor& d = member_.descriptor();
+  if (rows_.rowCount() == 0) {
+    ui::information(isPicker() ? d.pickerEmptyEditMessage : d.emptyEditMessage);
+    return;
+  }
+  openEntryForm(kUpdateMode);
+}
+
+void MasterBrowser::view() {
+  const MasterDescriptor& d = member_.descriptor();
+  if (rows_.rowCount() == 0) {
+    ui::information(isPicker() ? d.pickerEmptyViewMessage : d.emptyViewMessage);
+    return;
+  }
+  openEntryForm(kLookMode);
+}
+
+void MasterBrowser::remove() {
+  if (rows_.rowCount() == 0) {
+    ui::information(QStringLiteral("没有要删除的数据!"));
+    return;
+  }
+  const int row = rows_.currentRow() >= 0 ? rows_.currentRow() : 0;
+  try {
+    const QString refusal = member_.deleteRefusal(db::accountSetConnection(), rows_, row);
+    if (!refusal.isEmpty()) {
+      ui::information(refusal);
+      return;
+    }
+    if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
+    const db::Connection conn = db::accountSetConnection();
+    db::Transaction tx(conn);
+    member_.deleteRow(conn, rows_, row);
+    tx.commit();
+    rows_.removeRows(row, 1);
+  } catch (const std::exception&) {
+    ui::information(QStringLiteral("删除数据时出现错误!"));
+  }
+  followRow(true);
+}
+
+void MasterBrowser::find() {
+  try {
+    MasterFilter& filter = obtainGlobalForm<MasterFilter>(member_.descriptor().filterClass(),
+                                                          [this] { return member_.createFilter(); });
+    filter.targetQuery = &rows_;
+    filter.exec();
+  } catch (const std::exception&) {
+    // A form that cannot be opened shows nothing.
+  }
+}
+
+void MasterBrowser::importRows() {
+  try {
+    member_.importRows(rows_, window());
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void MasterBrowser::exportRows() { exporting::exportGrid(gridSource(*grid_), false, member_.descriptor().caption); }
+
+void MasterBrowser::openSettings() {
+  try {
+    member_.openSettings(window());
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void MasterBrowser::editColumns(int which) {
+  try {
+    const MasterDescriptor& d = member_.descriptor();
+    const bool lines = which == 1 && linesGrid_;
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? linesGrid_ : grid_,
+                                   lines ? d.linesLayoutKey() : d.layoutKey(), d.caption, window());
+    dialog.exec();
+    if (!lines) member_.adjustGrid(*grid_);
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void MasterBrowser::help() { openHelpTopic(member_.descriptor().listHelpTopic()); }
+
+namespace {
+
+report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::RecordSet& rows,
+                            const data::RecordSet& lines) {
+  const bool ofLines = d.reports.at(index).ofLines;
+  report::ReportJob job;
+  job.formName = d.reports.at(index).key;
+  job.caption = d.caption;
+  job.layout = ofLines ? d.linesReportLayout() : d.defaultReportLayout();
+  job.model = ofLines ? &lines : &rows;
+  job.operatorName = true;
+  return job;
+}
+
+}  // namespace
+
+void MasterBrowser::print(int index) {
+  try {
+    report::printReport(reportJob(member_.descriptor(), index, rows_, lines_), window());
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+  }
+}
+
+void MasterBrowser::design(int index) {
+  try {
+    report::designReport(reportJob(member_.descriptor(), index, rows_, lines_), window());
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+  }
+}
+
+void MasterBrowser::restore(int index) { report::restoreReport(member_.descriptor().reports.at(index).key); }
+
+bool MasterBrowser::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool box = boxes_.contains(qobject_cast<QLineEdit*>(watched));
+    if (key == Qt::Key_Escape && (watched == grid_ || watched == tree_ || box ||
+                                  (linesGrid_ && watched == linesGrid_))) {
+      Q_EMIT closeRequested();
+      return true;
+    }
+    if (isEnter(key)) {
+      if (box) {
+        quickFind();
+        return true;
+      }
+      if (isPicker() && (watched == grid_ || (watched == tree_ && member_.descriptor().treeEnterPicks))) {
+        Q_EMIT pickRequested();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace sd::dictionary

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+#include "core/data/RecordSet.h"
+#include "core/dictionary/MasterMember.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::dictionary {
+
+// Which window the browser serves.
+//   List:   "最近&U" "全部&A" "导入&R" "添加&N" "修改&E" "删除&D" "查询&F" "查看&V"
+//           "打印&P" "导出&C" "设置&H" "网格列&T" "帮助&K" "退出&Q"
+//   Picker: "最近&U" "全部&A" "添加&N" "修改&E" "删除&D" "选中&S" "查询&F"
+//           "查看&V" "退出&Q"
+// Both have the quick-find boxes with "查询&Y" after the buttons.
+enum class MasterRole { List, Picker };
+
+// The body of a master-data list window and picker: toolbar and quick find
+// across the top, the code tree on the left and the read-only grid of the
+// member's rows on the right.
+//
+// Rights: for an operator other than the administrator the list's buttons
+// named in the descriptor's rights table start hidden and each is shown when
+// a right that names it is held; "打印&P" is shown when any entry of its menu
+// is. The picker gates only "添加&N", "修改&E" and "删除&D". Help, quit, the
+// quick find and "选中&S" are always shown.
+//
+// Listing: the window opens with the newest rows; "全部&A", the quick find
+// (each filled box matches its column as part of the text; none filled lists
+// everything), a double click on the tree (the root lists everything, a node
+// its subtree) and the filter dialog list without a limit.
+//
+// Keys: Escape in the grid, the tree or a quick-find box asks the window to
+// close; Enter in a quick-find box runs the quick find. A double click on the
+// grid runs "查看&V" (when shown) in the list and picks in the picker, where
+// Enter in the grid picks as well.
+class MasterBrowser : public QWidget {
+  Q_OBJECT
+ public:
+  MasterBrowser(const MasterMember& member, MasterRole role, QWidget* parent = nullptr);
+  ~MasterBrowser() override;
+
+  // Loads the saved grid layout, opens the newest rows, fills the tree and
+  // sets sorting and footers. A failure shows its message and answers false;
+  // the window then closes itself.
+  bool setUp();
+
+  const MasterMember& member() const { return member_; }
+  data::RecordSet& rows() { return rows_; }
+  grid::DataGrid& grid() const { return *grid_; }
+  // The detail rows of the current row and their grid (null without lines).
+  data::RecordSet& lines() { return lines_; }
+  grid::DataGrid* linesGrid() const { return linesGrid_; }
+  QMenu* columnsMenu() const { return columnsMenu_; }
+  QTreeWidget& tree() const { return *tree_; }
+  QLineEdit* quickFindBox(int index) const { return boxes_.value(index); }
+  QPushButton* quickFindButton() const { return findButton_; }
+  // The button of a command; null when the role has none.
+  QToolButton* button(MasterCommand command) const { return buttons_.value(command); }
+  // Whether a command's button is there for this operator.
+  bool offers(MasterCommand command) const;
+  QMenu* printMenu() const { return printMenu_; }
+  // The entries of the print menu that this operator sees.
+  QStringList printEntries() const;
+  // Puts the focus into the quick-find box the descriptor names.
+  void focusQuickFind();
+
+  void run(MasterCommand command);
+  void showRecent();  // "最近&U"
+  void showAll();     // "全部&A"
+  void quickFind();   // "查询&Y"
+  void showSubtree(QTreeWidgetItem* node);  // double click on a tree node
+  void add();         // "添加&N"
+  void edit();        // "修改&E"
+  void remove();      // "删除&D"
+  void find();        // "查询&F"
+  void view();        // "查看&V"
+  void importRows();  // "导入&R"
+  void exportRows();  // "导出&C"
+  void openSettings();  // "设置&H"
+  // "网格列&T": the grid's columns; with detail rows its menu offers the
+  // list (0) and the detail grid (1).
+  void editColumns(int which = 0);
+  void help();          // "帮助&K"
+  // The print menu's entries for report `index` of the descriptor.
+  void print(int index);
+  void design(int index);
+  void restore(int index);
+
+ Q_SIGNALS:
+  void closeRequested();
+  void pickRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void addButton(MasterCommand command, const QString& text, QLayout* bar);
+  void buildPrintMenu();
+  void applyRights();
+  // Lists the rows of a statement; a failure says "查询过程中出现错误!".
+  void list(const QString& sql, const QVariantList& params = {});
+  void openEntryForm(const QString& mode);
+  // The detail rows follow the current row; `force` reloads them even for
+  // the code already shown.
+  void followRow(bool force = false);
+  bool isPicker() const { return role_ == MasterRole::Picker; }
+
+  const MasterMember& member_;
+  MasterRole role_;
+  data::RecordSet rows_;
+  grid::DataGrid* grid_;
+  QTreeWidget* tree_;
+  QList<QLineEdit*> boxes_;
+  QPushButton* findButton_;
+  QMap<MasterCommand, QToolButton*> buttons_;
+  QMenu* printMenu_ = nullptr;
+  QList<QAction*> printActions_;
+  data::RecordSet lines_;
+  grid::DataGrid* linesGrid_ = nullptr;
+  QTabWidget* linesTab_ = nullptr;
+  QMenu* columnsMenu_ = nullptr;
+  // The code whose detail rows are shown; null when none are loaded.
+  QString linesCode_;
+  bool linesLoaded_ = false;
+};
+
+}  // namespace sd::dictionary

@@ -1,0 +1,88 @@
+#include "core/dictionary/MasterDescriptor.h"
+
+#include "core/data/SqlNames.h"
+#include "core/session/SystemSettings.h"
+
+namespace sd::dictionary {
+
+QStringList MasterDescriptor::fields() const {
+  QStringList list;
+  for (const MasterColumn& c : columns) list << c.field;
+  return list;
+}
+
+QString MasterDescriptor::selectSql(const QString& condition) const {
+  data::requireSqlIdentifier(table);
+  QString sql = QStringLiteral("select * from ") + table;
+  if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
+  return sql + QStringLiteral(" order by id desc");
+}
+
+QString MasterDescriptor::recentSql() const {
+  return selectSql() + QStringLiteral(" limit ") + QString::number(recentLimit);
+}
+
+QString MasterDescriptor::subtreeSql() const {
+  data::requireSqlIdentifier(tree.filterColumn);
+  return selectSql(tree.filterColumn + QStringLiteral("::text like ? || '%'"));
+}
+
+QString MasterDescriptor::linesSql() const {
+  data::requireSqlIdentifier(lines.table);
+  data::requireSqlIdentifier(lines.keyColumn);
+  data::requireSqlIdentifier(lines.orderColumn);
+  return QStringLiteral("select * from ") + lines.table + QStringLiteral(" where ") + lines.keyColumn +
+         QStringLiteral(" = ? order by ") + lines.orderColumn;
+}
+
+QString MasterDescriptor::noLinesSql() const {
+  data::requireSqlIdentifier(lines.table);
+  data::requireSqlIdentifier(lines.orderColumn);
+  return QStringLiteral("select * from ") + lines.table + QStringLiteral(" where 1 = 2 order by ") + lines.orderColumn;
+}
+
+DictionaryDescriptor MasterDescriptor::entryDescriptor() const {
+  return {.stem = stem,
+          .caption = caption,
+          .action = action,
+          .table = table,
+          .nameColumn = nameColumn,
+          .nameLabel = nameLabel,
+          .rightCode = rightCode,
+          .emptyNameMessage = {},
+          .duplicateNameMessage = duplicateCodeMessage,
+          .helpFolder = helpFolder,
+          .helpPage = entryHelpPage,
+          .orderBy = QStringLiteral("id desc"),
+          .listLimit = recentLimit};
+}
+
+namespace {
+
+report::ReportDescriptor reportOf(const QString& title, const QList<MasterColumn>& columns) {
+  report::ReportDescriptor r;
+  r.title = title;
+  for (const MasterColumn& c : columns) {
+    report::ReportColumn column;
+    column.field = c.field;
+    column.caption = c.title;
+    column.width = c.width;
+    if (c.format == QStringLiteral("common")) column.format = session::sysSettings().commonFormat;
+    r.columns << column;
+  }
+  return r;
+}
+
+}  // namespace
+
+report::ReportDescriptor MasterDescriptor::reportDescriptor() const { return reportOf(caption, columns); }
+
+report::ReportLayout MasterDescriptor::linesReportLayout() const {
+  return report::defaultLayout(reportOf(caption, lines.columns));
+}
+
+report::ReportLayout MasterDescriptor::defaultReportLayout() const {
+  return report::defaultLayout(reportDescriptor());
+}
+
+}  // namespace sd::dictionary

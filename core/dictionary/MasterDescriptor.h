@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/report/DefaultLayout.h"
+
+namespace sd::dictionary {
+
+// The toolbar commands of a master-data list window and its picker.
+enum class MasterCommand {
+  Recent,    // "最近&U"
+  All,       // "全部&A"
+  Import,    // "导入&R"
+  Add,       // "添加&N"
+  Edit,      // "修改&E"
+  Delete,    // "删除&D"
+  Pick,      // "选中&S" (picker)
+  Find,      // "查询&F"
+  View,      // "查看&V"
+  Print,     // "打印&P", a drop-down menu
+  Export,    // "导出&C"
+  Settings,  // "设置&H"
+  Columns,   // "网格列&T"
+  Help,      // "帮助&K"
+  Quit,      // "退出&Q"
+};
+
+// A column of the grid: field, caption, width before any saved layout, and
+// the number-format kind of setDisplayFormat ("common"), empty for none.
+struct MasterColumn {
+  QString field;
+  QString title;
+  int width = 80;
+  QString format = {};
+};
+
+// The code tree left of the grid: a hierarchical dictionary (root "0000")
+// and the column of the master table that holds a node's code.
+struct MasterTree {
+  QString table;         // sp_bmb
+  QString codeColumn;    // bmbh
+  QString nameColumn;    // bmmc
+  QString rootCaption;   // 部门信息
+  QString filterColumn;  // bmbh of sp_ryb
+};
+
+// A quick-find box: its caption and the column it matches as part of the text.
+struct QuickFindBox {
+  QString caption;
+  QString column;
+};
+
+// A right code and the toolbar commands it shows to an operator other than
+// the administrator. A command several rights show is shown when any is held.
+struct MasterRight {
+  QString code;
+  QList<MasterCommand> shows;
+};
+
+// A report of the print menu: its layout key and the captions of its print,
+// design and restore entries, with the rights that show them.
+struct MasterReport {
+  QString key;             // sp_ry_frm
+  QString printCaption;    // 人员打印
+  QString designCaption;   // 人员设计
+  QString restoreCaption;  // 人员设计(恢复初始报表)
+  QString printRight;
+  QString designRight;
+  // The report prints the detail rows (MasterLines) instead of the list.
+  bool ofLines = false;
+};
+
+// Detail rows shown in a tab under the grid for the list's current row
+// (contacts of a partner): the rows of `table` whose `keyColumn` holds the
+// current row's code, ordered by `orderColumn`.
+struct MasterLines {
+  QString table;         // sp_wldw_lxrb
+  QString keyColumn;     // wldwbh
+  QString orderColumn;   // xm
+  QString caption;       // 联系人: the tab, and the entry of the columns menu
+  QString layoutSuffix;  // lxr: the grid-layout key is the list's form name + suffix
+  QList<MasterColumn> columns;
+};
+
+// What a master-data window family (list window, picker, entry form, filter
+// dialog) is made of. Every name goes into SQL text or window identities; all
+// of them are the program's own constants.
+//
+// The stem "sp_ry" names the list window Tsp_ry_frm (form name sp_ry_frm,
+// also the grid-layout key of the list and the picker), the entry form
+// Tsp_ryadd_frm, the filter dialog Tsp_ryfind_frm and the picker
+// Tsp_ryselect_frm.
+struct MasterDescriptor {
+  QString stem;        // sp_ry
+  QString caption;     // 人员信息
+  QString action;      // jcxx_ryxx
+  QString table;       // sp_ryb
+  QString codeColumn;  // rybh
+  QString nameColumn;  // ryxm
+  QList<MasterColumn> columns;
+  MasterTree tree;
+  // The quick-find boxes; `focusBox` takes the focus when the window shows.
+  QList<QuickFindBox> quickFind;
+  int focusBox = 1;
+  // The rights table of the list window; the picker applies only its add,
+  // edit and delete entries.
+  QList<MasterRight> rights;
+  QList<MasterReport> reports;
+  QString helpFolder;      // 基础信息\人员: the list's topic is folder\caption.htm
+  QString entryHelpPage;   // 人员信息.htm: the entry form's topic in the same folder
+  QString nameLabel;       // 人员姓名
+  QString rightCode;       // 03a1f1: the form right code
+  QString duplicateCodeMessage;  // a save that broke the code's unique index
+  // What "修改&E" and "查看&V" say on an empty list, in the list and in the picker.
+  QString emptyEditMessage = QStringLiteral("没有要修改的数据!");
+  QString emptyViewMessage = QStringLiteral("没有要查看的数据!");
+  QString pickerEmptyEditMessage = QStringLiteral("没有要修改的数据!");
+  QString pickerEmptyViewMessage = QStringLiteral("没有要查看的数据!");
+  // Rows of "最近&U" and of the opening; everything else lists without limit.
+  int recentLimit = 100;
+  int footerRows = 2;
+  // Enter in the tree picks in the picker.
+  bool treeEnterPicks = false;
+  // Detail rows under the grid; none when the table is empty.
+  MasterLines lines = {};
+
+  QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
+  QString listForm() const { return stem + QStringLiteral("_frm"); }
+  QString entryClass() const { return QLatin1Char('T') + stem + QStringLiteral("add_frm"); }
+  QString filterClass() const { return QLatin1Char('T') + stem + QStringLiteral("find_frm"); }
+  QString filterForm() const { return stem + QStringLiteral("find_frm"); }
+  QString pickerClass() const { return QLatin1Char('T') + stem + QStringLiteral("select_frm"); }
+  QString pickerForm() const { return stem + QStringLiteral("select_frm"); }
+  QString layoutKey() const { return listForm(); }
+  QString listHelpTopic() const { return helpFolder + QLatin1Char('\\') + caption + QStringLiteral(".htm"); }
+  bool hasLines() const { return !lines.table.isEmpty(); }
+  QString linesLayoutKey() const { return listForm() + lines.layoutSuffix; }
+
+  QStringList fields() const;
+
+  // "select * from <table> [where <condition>] order by id desc", newest first.
+  QString selectSql(const QString& condition = {}) const;
+  // The newest recentLimit rows.
+  QString recentSql() const;
+  // The rows of a tree node and of every node below it (one bound value: the
+  // node's code).
+  QString subtreeSql() const;
+  // The detail rows of one code (one bound value), and the statement that
+  // lists none.
+  QString linesSql() const;
+  QString noLinesSql() const;
+
+  // What the dictionary entry form is built on: names, captions, help and
+  // the table the form writes.
+  DictionaryDescriptor entryDescriptor() const;
+
+  // The default report layout of the list: the caption as title, the grid's
+  // columns with their captions.
+  report::ReportDescriptor reportDescriptor() const;
+  report::ReportLayout defaultReportLayout() const;
+  // The same for the detail rows.
+  report::ReportLayout linesReportLayout() const;
+};
+
+}  // namespace sd::dictionary

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
+#include "core/dictionary/MasterDescriptor.h"
+#include "core/grid/DataGrid.h"
+
+class QWidget;
+
+namespace sd::dictionary {
+
+class EntryForm;
+class MasterFilter;
+
+// One member of the master-data design (personnel, business partners): its
+// descriptor and the hooks for what is its own. The generic windows
+// (MasterListWindow, MasterPicker) call nothing else. Members live for the
+// whole program.
+class MasterMember {
+ public:
+  virtual ~MasterMember() = default;
+
+  virtual const MasterDescriptor& descriptor() const = 0;
+
+  // A new entry form; the opener sets entryMode and callerQuery and frees it.
+  virtual EntryForm* createEntryForm(QWidget* parent) const = 0;
+  // A new filter dialog (one instance shared by the list window and the picker).
+  virtual MasterFilter* createFilter() const = 0;
+
+  // "导入&R": imports rows into the table and shows them in `target`.
+  virtual void importRows(data::RecordSet& target, QWidget* parent) const {
+    Q_UNUSED(target);
+    Q_UNUSED(parent);
+  }
+  // "设置&H": the member's settings dialog.
+  virtual void openSettings(QWidget* parent) const { Q_UNUSED(parent); }
+
+  // Colours of a row of the grid.
+  virtual grid::RowColors rowColors(const data::RecordSet& rows, int row) const {
+    Q_UNUSED(rows);
+    Q_UNUSED(row);
+    return {};
+  }
+
+  // Hides the columns a switch of the system settings leaves out; runs after
+  // the saved layout is loaded and after the grid-column dialog.
+  virtual void adjustGrid(grid::DataGrid& grid) const { Q_UNUSED(grid); }
+
+  // Why the row may not be deleted (the message shown), or empty; asked
+  // before the delete question.
+  virtual QString deleteRefusal(const db::Connection& conn, const data::RecordSet& rows, int row) const {
+    Q_UNUSED(conn);
+    Q_UNUSED(rows);
+    Q_UNUSED(row);
+    return {};
+  }
+  // Deletes the row inside the deleting transaction; the default deletes the
+  // table's row by its id and nothing else.
+  virtual void deleteRow(const db::Connection& conn, const data::RecordSet& rows, int row) const;
+
+  // The picker's result record: its status counter, and the copy of a row.
+  virtual int& pickerStatus() const = 0;
+  virtual void storePick(const data::RecordSet& rows, int row) const = 0;
+};
+
+}  // namespace sd::dictionary
