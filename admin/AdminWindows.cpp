@@ -1,9 +1,16 @@
 #include "admin/AdminWindows.h"
 
+#include "admin/CostingMethodDialog.h"
 #include "admin/PersonnelWindows.h"
+#include "admin/SystemParameterDialog.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace sd::admin {
 
-void registerAdminWindows() { registerPersonnelWindows(); }
+void registerAdminWindows() {
+  registerPersonnelWindows();
+  ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
+  ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
+}
 
 }  // namespace sd::admin

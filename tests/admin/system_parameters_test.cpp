@@ -1,0 +1,225 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "admin/CostingMethodDialog.h"
+#include "admin/SystemParameterDialog.h"
+#include "core/session/SystemSettings.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::admin::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QStringList kKeys = {u"sn"_s, u"dj"_s, u"ze"_s, u"bbmc"_s, u"spfkcstx"_s, u"xsyj"_s,
+                           u"spxjl"_s, u"sptp"_s, u"wz"_s, u"lj"_s};
+
+class SystemParametersTest : public sd::test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    conn().exec(u"delete from sp_szb where gjz = any(?::citext[])"_s,
+                {u"{sn,dj,ze,bbmc,spfkcstx,xsyj,spxjl,sptp,wz,lj,spcbjsfs}"_s});
+    conn().exec(u"update sp_spcbjsfsb set bs = case when djh = 'cgjh' then 'Y' else 'N' end"_s);
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  static QMap<QString, QPair<int, QString>> rows() {
+    QMap<QString, QPair<int, QString>> map;
+    for (const db::Row& r : conn().query(u"select gjz, sz, mc from sp_szb"_s)) {
+      if (kKeys.contains(r.value(0).toString()) || r.value(0).toString() == u"spcbjsfs"_s) {
+        map.insert(r.value(0).toString(), {r.value(1).toInt(), r.value(2).toString()});
+      }
+    }
+    return map;
+  }
+
+  std::unique_ptr<SystemParameterDialog> dialog() {
+    auto d = std::make_unique<SystemParameterDialog>();
+    d->restart = [this] { ++restarts; };
+    return d;
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+  int restarts = 0;
+};
+
+TEST_F(SystemParametersTest, DefaultsSaveWithoutRowsAndCloseWithoutRestart) {
+  auto d = dialog();
+  ASSERT_TRUE(d->isReady());
+  EXPECT_EQ(d->qtyBox()->text(), u"2"_s);
+  EXPECT_TRUE(d->multiCurrencyBox()->isChecked());
+  EXPECT_EQ(d->pageBox()->currentText(), u"商品信息"_s);
+  EXPECT_TRUE(d->modeButton(0)->isChecked());
+  EXPECT_FALSE(d->folderBox()->isEnabled());
+  messages->expectInformation(u"数据保存成功!"_s);
+  d->save();
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(d->restartMarker, u"N"_s);
+}
+
+TEST_F(SystemParametersTest, ChecksComeInOrderAndPointAtTheirBox) {
+  struct Case {
+    const char* qty;
+    const char* price;
+    const char* amount;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "2", "2", "数量不能为空!"},        {"a", "2", "2", "您输入的不是整数类型的数量!"},
+      {"-1", "2", "2", "数量不能小于零!"},    {"10", "2", "2", "数量不能大于9!"},
+      {"2", "", "2", "单价不能为空!"},        {"2", "1.5", "2", "您输入的不是整数类型的单价!"},
+      {"2", "2", "10", "金额不能大于9!"},
+  };
+  auto d = dialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    d->qtyBox()->setText(QString::fromUtf8(c.qty));
+    d->priceBox()->setText(QString::fromUtf8(c.price));
+    d->amountBox()->setText(QString::fromUtf8(c.amount));
+    messages->expectInformation(QString::fromUtf8(c.message));
+    d->save();
+  }
+  d->qtyBox()->setText(u"0"_s);
+  d->priceBox()->setText(u"2"_s);
+  d->amountBox()->setText(u"4"_s);
+
+  // The goods panel's pages.
+  d->pageBox()->setEditText(u"别的"_s);
+  messages->expectInformation(u"没有这个默认显示页,请从下拉框中选择!"_s);
+  d->save();
+  d->pageBox()->setEditText(u"多条码"_s);
+  d->hidePageBox(2)->setChecked(true);
+  messages->expectInformation(u"由于已经选择了不显示多条码,请选择其它的默认显示页!"_s);
+  d->save();
+  d->pageBox()->setEditText(QString());
+  for (int i = 0; i < 4; ++i) d->hidePageBox(i)->setChecked(true);
+  messages->expectInformation(u"显示商品小精灵,则至少要有一个界面显示!"_s);
+  d->save();
+  EXPECT_TRUE(rows().isEmpty());  // nothing saved by a refusal
+
+  d->hidePageBox(0)->setChecked(false);
+  messages->expectInformation(u"数据保存成功!"_s);
+  d->save();
+  const auto saved = rows();
+  EXPECT_EQ(saved.value(u"sn"_s), qMakePair(0, QString()));
+  EXPECT_EQ(saved.value(u"ze"_s), qMakePair(4, QString()));
+  EXPECT_FALSE(saved.contains(u"dj"_s));
+  EXPECT_EQ(saved.value(u"spxjl"_s), qMakePair(1, u"spxjl_kcxx;spxjl_sptxm;spxjl_gqt;"_s));
+  EXPECT_EQ(session::sysSettings().qtyFormat, u"0"_s);
+  EXPECT_EQ(session::sysSettings().qtyFormatFixed, u"0"_s);
+  EXPECT_EQ(session::sysSettings().amountFormatFixed, u"0.0000"_s);
+}
+
+TEST_F(SystemParametersTest, DefaultPageAndPicturesRoundTripThroughTheLogin) {
+  QTemporaryDir folder;
+  {
+    auto d = dialog();
+    d->pageBox()->setEditText(u"多条码"_s);
+    d->modeButton(2)->setChecked(true);
+    EXPECT_TRUE(d->folderBox()->isEnabled());
+    d->folderBox()->setText(folder.path() + u"\\\\"_s);
+    messages->expectInformation(u"数据保存成功!"_s);
+    d->save();
+  }
+  EXPECT_EQ(rows().value(u"spxjl"_s), qMakePair(1, u"spxjl_mrxsy:sptxm;"_s));
+  EXPECT_EQ(rows().value(u"lj"_s).second, folder.path());
+  EXPECT_EQ(session::sysSettings().pictureRootFolder, folder.path() + u'/');
+  ASSERT_TRUE(session::loadSystemSettings(conn()));
+  EXPECT_EQ(session::sysSettings().goodsPanelDefaultPage, u"sptxm"_s);
+  EXPECT_EQ(session::sysSettings().pictureMode, 2);
+
+  {
+    auto d = dialog();
+    EXPECT_EQ(d->pageBox()->currentText(), u"多条码"_s);
+    EXPECT_EQ(d->folderBox()->text(), folder.path());
+    d->folderBox()->setText(folder.path() + u"/missing"_s);
+    messages->expectInformation(u"图片路径不存在,请重新设置!"_s);
+    d->save();
+    d->noPicturesBox()->setChecked(true);
+    EXPECT_FALSE(d->modeButton(1)->isEnabled());
+    messages->expectInformation(u"数据保存成功!"_s);
+    d->save();
+  }
+  EXPECT_EQ(rows().value(u"sptp"_s).first, 0);
+  EXPECT_FALSE(rows().contains(u"wz"_s));
+  EXPECT_FALSE(rows().contains(u"lj"_s));
+  EXPECT_EQ(session::sysSettings().picturesEnabled, 0);
+
+  // Opened with pictures off, no storage is chosen; turning them on asks for one.
+  auto d = dialog();
+  EXPECT_FALSE(d->modeButton(0)->isChecked() || d->modeButton(1)->isChecked() || d->modeButton(2)->isChecked());
+  d->noPicturesBox()->setChecked(false);
+  messages->expectInformation(u"请选择一种商品图片存放方式!"_s);
+  d->save();
+}
+
+TEST_F(SystemParametersTest, ChangingMultipleCurrenciesRestartsTheClient) {
+  auto d = dialog();
+  d->multiCurrencyBox()->setChecked(false);
+  messages->expectInformation(u"数据保存成功!"_s);
+  messages->expectInformation(u"由于设置了一些参数,本软件将会自动重新启动!"_s);
+  d->save();
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(d->restartMarker, u"Y"_s);
+  EXPECT_EQ(rows().value(u"bbmc"_s), qMakePair(0, QString()));
+  // The switch itself takes effect only after the restart.
+  EXPECT_EQ(session::sysSettings().multiCurrencyEnabled, 1);
+}
+
+TEST_F(SystemParametersTest, CostingMethodAndItsChecklist) {
+  {
+    CostingMethodDialog d;
+    ASSERT_TRUE(d.isReady());
+    EXPECT_EQ(d.methodBox()->currentText(), u"商品成本价"_s);
+    EXPECT_FALSE(d.checklist()->isVisibleTo(&d));
+    ASSERT_EQ(d.checklist()->rowCount(), 14);
+    EXPECT_EQ(d.checklist()->item(0, 1)->checkState(), Qt::Checked);  // 采购进货
+
+    d.methodBox()->setEditText(u"别的方法"_s);
+    messages->expectInformation(u"没有这个商品成本计算方式,请从下拉框中选择!"_s);
+    d.save();
+
+    d.methodBox()->setEditText(u"移动平均法"_s);
+    EXPECT_TRUE(d.checklist()->isVisibleTo(&d));
+    d.checklist()->item(1, 1)->setCheckState(Qt::Checked);  // 销售退货
+    messages->expectInformation(u"数据保存成功!"_s);
+    d.save();
+  }
+  EXPECT_EQ(rows().value(u"spcbjsfs"_s).second, u"移动平均法"_s);
+  EXPECT_EQ(conn().scalar(u"select string_agg(djh::text, ',' order by px) from sp_spcbjsfsb where bs = 'Y'"_s).toString(),
+            u"cgjh,xsth"_s);
+  EXPECT_EQ(session::sysSettings().costingMethod, u"移动平均法"_s);
+
+  // With a method that ignores the checklist its flags stay as they are.
+  {
+    CostingMethodDialog d;
+    d.methodBox()->setEditText(u"商品进价"_s);
+    d.checklist()->item(1, 1)->setCheckState(Qt::Unchecked);
+    messages->expectInformation(u"数据保存成功!"_s);
+    d.save();
+  }
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_spcbjsfsb where bs = 'Y'"_s).toInt(), 2);
+  {
+    CostingMethodDialog d;
+    d.methodBox()->setEditText(QString());  // an empty method is saved as it is
+    messages->expectInformation(u"数据保存成功!"_s);
+    d.save();
+  }
+  EXPECT_EQ(rows().value(u"spcbjsfs"_s), qMakePair(0, QString()));
+  {
+    CostingMethodDialog d;
+    d.methodBox()->setEditText(u"商品成本价"_s);
+    messages->expectInformation(u"数据保存成功!"_s);
+    d.save();
+  }
+  EXPECT_FALSE(rows().contains(u"spcbjsfs"_s));
+}
+
+}  // namespace
+}  // namespace sd::admin::test
