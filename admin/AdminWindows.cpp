@@ -1,6 +1,7 @@
 #include "admin/AdminWindows.h"
 
 #include "admin/CostingMethodDialog.h"
+#include "admin/DataClearingWindow.h"
 #include "admin/PersonnelWindows.h"
 #include "admin/SystemParameterDialog.h"
 #include "core/ui/WindowRegistry.h"
@@ -11,6 +12,7 @@ void registerAdminWindows() {
   registerPersonnelWindows();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
   ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
+  ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return new DataClearingWindow; });
 }
 
 }  // namespace sd::admin
