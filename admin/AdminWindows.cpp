@@ -2,6 +2,7 @@
 
 #include "admin/CostingMethodDialog.h"
 #include "admin/DataClearingWindow.h"
+#include "admin/PartnerWindows.h"
 #include "admin/PersonnelWindows.h"
 #include "admin/SystemParameterDialog.h"
 #include "core/ui/WindowRegistry.h"
@@ -10,6 +11,7 @@ namespace sd::admin {
 
 void registerAdminWindows() {
   registerPersonnelWindows();
+  registerPartnerWindows();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
   ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
   ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return new DataClearingWindow; });
