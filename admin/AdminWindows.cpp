@@ -4,6 +4,7 @@
 #include "admin/DataClearingWindow.h"
 #include "admin/PartnerWindows.h"
 #include "admin/PersonnelWindows.h"
+#include "admin/RightsWindows.h"
 #include "admin/SystemParameterDialog.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -12,6 +13,7 @@ namespace sd::admin {
 void registerAdminWindows() {
   registerPersonnelWindows();
   registerPartnerWindows();
+  registerRightsWindows();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
   ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
   ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return new DataClearingWindow; });
