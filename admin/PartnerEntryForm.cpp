@@ -215,6 +215,7 @@ PartnerEntryForm::PartnerEntryForm(QWidget* parent)
 
   // The salesperson group.
   auto* staffGrid = new QGridLayout(staff_);
+  staffGrid->setColumnMinimumWidth(1, 120);
   for (int slot = 0; slot < 4; ++slot) {
     auto* codeBox = new QLineEdit(staff_);
     auto* nameBox = new QLineEdit(staff_);
