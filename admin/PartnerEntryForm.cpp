@@ -73,51 +73,11 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 
 }  // namespace
 
-PartnerNameBox::PartnerNameBox(const dictionary::DictionaryDescriptor& descriptor, QWidget* form)
-    : dictionary::NameBox(descriptor, form), form_(form) {}
-
-void PartnerNameBox::fillPartnerSuggestions() {
-  if (text().isEmpty()) {
-    hideSuggestions();
-    return;
-  }
-  grid::DataGrid& list = suggestionList();
-  try {
-    suggestions().setQuery(db::accountSetConnection(),
-                           u"select wldwbh, wldwmc from sp_wldwb where "_s +
-                               dictionary::DictionaryStore::containsCondition(kName) + u" limit 5"_s,
-                           {text()});
-    suggestions().open();
-    list.setColumns({kName, kCode});
-    list.setColumnTitle(kName, u"往来单位名称"_s);
-    list.setColumnTitle(kCode, u"往来单位编号"_s);
-  } catch (const db::DbError&) {
-    hideSuggestions();
-    return;
-  }
-  if (suggestions().rowCount() == 0) {
-    hideSuggestions();
-    return;
-  }
-  const QPoint at = mapTo(form_, QPoint(0, height()));
-  list.setGeometry(at.x(), at.y(), std::max(width(), 260), 120);
-  list.show();
-  list.raise();
-}
-
-void PartnerNameBox::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
-    fillPartnerSuggestions();
-    return;
-  }
-  dictionary::NameBox::keyPressEvent(e);
-}
-
 PartnerEntryForm::PartnerEntryForm(QWidget* parent)
     : dictionary::EntryForm(partnerEntryDescriptor(), parent),
       codeLabel_(new QLabel(u"往来单位编号"_s, this)),
       code_(new QLineEdit(this)),
-      name_(new PartnerNameBox(partnerEntryDescriptor(), this)),
+      name_(new dictionary::NameBox(partnerEntryDescriptor(), this)),
       stopped_(new QCheckBox(u"停用"_s, this)),
       noPrices_(new QCheckBox(u"出货单不打印单价与金额"_s, this)),
       staff_(new QGroupBox(u"客户的销售业绩分配"_s, this)),

@@ -19,22 +19,6 @@ namespace sd::admin {
 
 class PartnerContacts;
 
-// The name box of the partner entry form: F1 lists up to five partners whose
-// name contains the typed text, with name and code.
-class PartnerNameBox : public dictionary::NameBox {
-  Q_OBJECT
- public:
-  PartnerNameBox(const dictionary::DictionaryDescriptor& descriptor, QWidget* form);
-
-  void fillPartnerSuggestions();  // F1
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  QWidget* form_;
-};
-
 // A date box with its tick box: unticked stores no date.
 struct PartnerDateBox {
   QCheckBox* tick = nullptr;
@@ -65,7 +49,7 @@ class PartnerEntryForm : public dictionary::EntryForm {
 
   QLabel* codeLabel() const { return codeLabel_; }
   QLineEdit* codeBox() const { return code_; }
-  PartnerNameBox* nameBox() const { return name_; }
+  dictionary::NameBox* nameBox() const { return name_; }
   // The plain text boxes by column (yb dz dh shouji cz wangwang E_mail, the
   // number boxes dgrs zczj hsl zk, the read-only flmc dqmc hymc bmmc).
   QLineEdit* textBox(const QString& column) const { return texts_.value(column); }
@@ -127,7 +111,7 @@ class PartnerEntryForm : public dictionary::EntryForm {
 
   QLabel* codeLabel_;
   QLineEdit* code_;
-  PartnerNameBox* name_;
+  dictionary::NameBox* name_;
   QMap<QString, QLineEdit*> texts_;
   QMap<QString, QComboBox*> combos_;
   QMap<QString, PartnerDateBox> dates_;

@@ -34,51 +34,11 @@ QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") 
 
 }  // namespace
 
-PersonNameBox::PersonNameBox(const dictionary::DictionaryDescriptor& descriptor, QWidget* form)
-    : dictionary::NameBox(descriptor, form), form_(form) {}
-
-void PersonNameBox::fillPersonSuggestions() {
-  if (text().isEmpty()) {
-    hideSuggestions();
-    return;
-  }
-  grid::DataGrid& list = suggestionList();
-  try {
-    suggestions().setQuery(db::accountSetConnection(),
-                           QStringLiteral("select rybh, ryxm from sp_ryb where ") +
-                               dictionary::DictionaryStore::containsCondition(kName) + QStringLiteral(" limit 5"),
-                           {text()});
-    suggestions().open();
-    list.setColumns({kName, kCode});
-    list.setColumnTitle(kName, QStringLiteral("人员姓名"));
-    list.setColumnTitle(kCode, QStringLiteral("人员编号"));
-  } catch (const db::DbError&) {
-    hideSuggestions();
-    return;
-  }
-  if (suggestions().rowCount() == 0) {
-    hideSuggestions();
-    return;
-  }
-  const QPoint at = mapTo(form_, QPoint(0, height()));
-  list.setGeometry(at.x(), at.y(), std::max(width(), 220), 120);
-  list.show();
-  list.raise();
-}
-
-void PersonNameBox::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
-    fillPersonSuggestions();
-    return;
-  }
-  dictionary::NameBox::keyPressEvent(e);
-}
-
 PersonEntryForm::PersonEntryForm(QWidget* parent)
     : dictionary::EntryForm(personEntryDescriptor(), parent),
       codeLabel_(new QLabel(QStringLiteral("人员编号"), this)),
       code_(new QLineEdit(this)),
-      name_(new PersonNameBox(personEntryDescriptor(), this)),
+      name_(new dictionary::NameBox(personEntryDescriptor(), this)),
       department_(new QLineEdit(this)),
       departmentButton_(new QPushButton(QStringLiteral("▼"), this)),
       position_(new QLineEdit(this)),

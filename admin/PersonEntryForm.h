@@ -10,22 +10,6 @@ class QPushButton;
 
 namespace sd::admin {
 
-// The name box of the person entry form: F1 lists up to five persons whose
-// name contains the typed text, with name and code.
-class PersonNameBox : public dictionary::NameBox {
-  Q_OBJECT
- public:
-  PersonNameBox(const dictionary::DictionaryDescriptor& descriptor, QWidget* form);
-
-  void fillPersonSuggestions();  // F1
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  QWidget* form_;
-};
-
 // The person entry form (Tsp_ryadd_frm): code, name, department (filled by
 // its "▼" button from the department picker), position, "停用" and remark.
 //
@@ -46,7 +30,7 @@ class PersonEntryForm : public dictionary::EntryForm {
 
   QLineEdit* codeBox() const { return code_; }
   QLabel* codeLabel() const { return codeLabel_; }
-  PersonNameBox* nameBox() const { return name_; }
+  dictionary::NameBox* nameBox() const { return name_; }
   QLineEdit* departmentBox() const { return department_; }
   QPushButton* departmentButton() const { return departmentButton_; }
   QLineEdit* positionBox() const { return position_; }
@@ -79,7 +63,7 @@ class PersonEntryForm : public dictionary::EntryForm {
 
   QLabel* codeLabel_;
   QLineEdit* code_;
-  PersonNameBox* name_;
+  dictionary::NameBox* name_;
   QLineEdit* department_;
   QPushButton* departmentButton_;
   QLineEdit* position_;

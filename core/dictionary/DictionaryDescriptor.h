@@ -43,8 +43,12 @@ struct DictionaryDescriptor {
   QList<DictionaryColumn> columns = {};
   // ORDER BY of the list; empty: the name column.
   QString orderBy = {};
-  // Width of the suggestion list's only column.
+  // Width of the suggestion list's name column.
   int suggestionWidth = 90;
+  // A code column the suggestion list shows beside the name, with its title;
+  // empty: the name alone.
+  QString suggestionCode = {};
+  QString suggestionCodeTitle = {};
   // Rows of the list when it opens (the first in order); "全部&A" lists all.
   int listLimit = 100;
   // Columns that stay in place when the grid scrolls sideways.

@@ -87,7 +87,12 @@ void DictionaryStore::lock(const QVariant& id) const {
 }
 
 QString DictionaryStore::suggestionSql(int limit) const {
-  return QStringLiteral("select ") + d_.nameColumn + QStringLiteral(" from ") + d_.table +
+  QString columns = d_.nameColumn;
+  if (!d_.suggestionCode.isEmpty()) {
+    data::requireSqlIdentifier(d_.suggestionCode);
+    columns += QLatin1Char(',') + d_.suggestionCode;
+  }
+  return QStringLiteral("select ") + columns + QStringLiteral(" from ") + d_.table +
          QStringLiteral(" where ") + containsCondition(d_.nameColumn) + QStringLiteral(" limit ") +
          QString::number(limit);
 }

@@ -54,7 +54,17 @@ DictionaryDescriptor MasterDescriptor::entryDescriptor() const {
           .helpFolder = helpFolder,
           .helpPage = entryHelpPage,
           .orderBy = QStringLiteral("id desc"),
+          .suggestionWidth = 150,
+          .suggestionCode = codeColumn,
+          .suggestionCodeTitle = columnTitle(codeColumn),
           .listLimit = recentLimit};
+}
+
+QString MasterDescriptor::columnTitle(const QString& field) const {
+  for (const MasterColumn& c : columns) {
+    if (c.field == field) return c.title;
+  }
+  return field;
 }
 
 namespace {

@@ -153,8 +153,10 @@ struct MasterDescriptor {
   QString linesSql() const;
   QString noLinesSql() const;
 
-  // What the dictionary entry form is built on: names, captions, help and
-  // the table the form writes.
+  // The grid title of a column (the field itself when it has none).
+  QString columnTitle(const QString& field) const;
+  // What the dictionary entry form is built on: names, captions, help, the
+  // table the form writes and its name suggestions (name with code).
   DictionaryDescriptor entryDescriptor() const;
 
   // The default report layout of the list: the caption as title, the grid's

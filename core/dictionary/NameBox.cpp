@@ -37,7 +37,12 @@ void NameBox::fillSuggestions() {
     suggestions_.setQuery(db::accountSetConnection(),
                           DictionaryStore(db::accountSetConnection(), d_).suggestionSql(), {text()});
     suggestions_.open();
-    list_->setColumns({d_.nameColumn});
+    if (d_.suggestionCode.isEmpty()) {
+      list_->setColumns({d_.nameColumn});
+    } else {
+      list_->setColumns({d_.nameColumn, d_.suggestionCode});
+      list_->setColumnTitle(d_.suggestionCode, d_.suggestionCodeTitle);
+    }
     list_->setColumnTitle(d_.nameColumn, d_.nameLabel);
     list_->setFieldWidth(d_.nameColumn, d_.suggestionWidth);
   } catch (const db::DbError&) {

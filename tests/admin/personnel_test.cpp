@@ -21,6 +21,7 @@
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/MasterPicker.h"
+#include "core/dictionary/NameBox.h"
 #include "core/dictionary/TreeEditor.h"
 #include "core/dictionary/TreePicker.h"
 #include "core/grid/CodeTrees.h"
@@ -297,6 +298,24 @@ TEST_F(PersonnelTest, AutomaticCodesComeFromTheCounterAndAFailedDrawSavesNothing
   conn().exec(QStringLiteral("alter table sp_lsh_away rename to sp_lsh"));
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_ryb")), 2);
   EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(PersonnelTest, NameSuggestionsShowNameAndCode) {
+  person(QStringLiteral("P1"), QStringLiteral("张三"));
+  person(QStringLiteral("P2"), QStringLiteral("张三丰"));
+  person(QStringLiteral("P3"), QStringLiteral("李四"));
+  openList();
+  auto f = form(kAddMode);
+  f->nameBox()->setText(QStringLiteral("张三"));
+  key(f->nameBox(), Qt::Key_F1);
+  ASSERT_TRUE(f->nameBox()->suggestionsShown());
+  data::RecordSet& found = f->nameBox()->suggestions();
+  EXPECT_EQ(found.rowCount(), 2);
+  grid::DataGrid& list = f->nameBox()->suggestionList();
+  EXPECT_EQ(list.columnTitle(QStringLiteral("ryxm")), QStringLiteral("人员姓名"));
+  EXPECT_EQ(list.columnTitle(QStringLiteral("rybh")), QStringLiteral("人员编号"));
+  key(f->nameBox(), Qt::Key_F2);
+  EXPECT_FALSE(f->nameBox()->suggestionsShown());
 }
 
 TEST_F(PersonnelTest, TypedCodesAreCheckedAndTheNameQuestionCanStopTheSave) {
