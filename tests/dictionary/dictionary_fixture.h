@@ -12,6 +12,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/session/Session.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::dictionary::test {
@@ -69,18 +70,9 @@ class DictionaryTest : public sd::test::DatabaseTest {
   // Runs `act` on the modal dialog the next call opens.
   template <class Dialog>
   static void whenShown(std::function<void(Dialog&)> act) {
-    QTimer::singleShot(0, [act] {
-      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      act(*dialog);
-      if (dialog->isVisible()) dialog->reject();
-    });
+    sd::test::whenShown<Dialog>(std::move(act));
   }
-
-  static void key(QWidget* target, int k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-  }
+  static void key(QWidget* target, int k) { sd::test::pressKey(target, k); }
 
   sd::test::ScriptedMessagesScope messages;
   QPointer<DictionaryListWindow> window;
