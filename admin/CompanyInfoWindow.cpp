@@ -75,7 +75,7 @@ CompanyInfoWindow::CompanyInfoWindow(QWidget* parent)
   }
   connect(buttons_[kHelp], &QToolButton::clicked, this,
           [] { dictionary::openHelpTopic(QStringLiteral("系统设置\\") + kCaption + QStringLiteral(".htm")); });
-  connect(buttons_[kQuit], &QToolButton::clicked, this, &QWidget::close);
+  connect(buttons_[kQuit], &QToolButton::clicked, this, &ui::MdiChild::closeWindow);
   bar->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
@@ -191,7 +191,7 @@ void CompanyInfoWindow::editColumns() {
 bool CompanyInfoWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    close();
+    closeWindow();
     return true;
   }
   return ui::MdiChild::eventFilter(watched, event);

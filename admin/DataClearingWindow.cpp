@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -119,14 +118,6 @@ void DataClearingWindow::clear() {
   }
   progress.finish();
   ui::information(u"数据清空完毕!"_s);
-}
-
-void DataClearingWindow::closeWindow() {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->close();
-  } else {
-    close();
-  }
 }
 
 bool DataClearingWindow::eventFilter(QObject* watched, QEvent* event) {

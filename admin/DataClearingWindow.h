@@ -26,7 +26,6 @@ class DataClearingWindow : public ui::MdiChild {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void closeWindow();
 
   grid::CheckTree* tree_;
 };

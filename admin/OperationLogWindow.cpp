@@ -8,6 +8,7 @@
 
 #include "admin/OperationLogFilterDialog.h"
 #include "core/db/Connections.h"
+#include "core/dictionary/ShownGridSource.h"
 #include "core/dictionary/HelpTopic.h"
 #include "core/export/GridExport.h"
 #include "core/export/GridSource.h"
@@ -48,23 +49,6 @@ QString text(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
-exporting::GridSource shownGridSource(const grid::DataGrid& grid) {
-  exporting::GridSource source;
-  source.model = grid.model();
-  for (const QString& field : grid.columns()) {
-    if (!grid.isColumnShown(field)) continue;
-    const int column = grid.modelColumn(field);
-    if (column < 0) continue;
-    source.columns << column;
-    QStringList footers;
-    for (int f = 0; f < grid.footerRowCount(); ++f) {
-      if (grid.footer(field, f).kind != grid::FooterKind::None) footers << grid.footerText(field, f);
-    }
-    if (!footers.isEmpty()) source.footers.insert(column, footers);
-  }
-  return source;
-}
-
 OperationLogWindow* OperationLogWindow::create(QWidget* parent) {
   auto* window = new OperationLogWindow(parent);
   if (!window->setUp()) {
@@ -95,7 +79,7 @@ OperationLogWindow::OperationLogWindow(QWidget* parent)
   addButton(kQuit, nullptr);
   connect(buttons_[kHelp], &QToolButton::clicked, this,
           [] { dictionary::openHelpTopic(QStringLiteral("系统设置\\") + kCaption + QStringLiteral(".htm")); });
-  connect(buttons_[kQuit], &QToolButton::clicked, this, &QWidget::close);
+  connect(buttons_[kQuit], &QToolButton::clicked, this, &ui::MdiChild::closeWindow);
   for (const QString& caption : {kAll, kFind, kExport, kColumns, kHelp, kQuit}) bar->addWidget(buttons_[caption]);
   bar->addStretch();
   auto* layout = new QVBoxLayout(this);
@@ -185,7 +169,7 @@ void OperationLogWindow::find() {
   filter_->exec();
 }
 
-void OperationLogWindow::exportRows() { exporting::exportGrid(shownGridSource(*grid_), false, kCaption); }
+void OperationLogWindow::exportRows() { exporting::exportGrid(dictionary::shownGridSource(*grid_), false, kCaption); }
 
 void OperationLogWindow::editColumns() {
   try {
@@ -199,7 +183,7 @@ void OperationLogWindow::editColumns() {
 bool OperationLogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    close();
+    closeWindow();
     return true;
   }
   return ui::MdiChild::eventFilter(watched, event);

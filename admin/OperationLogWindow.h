@@ -11,17 +11,10 @@ class QToolButton;
 namespace sd::grid {
 class DataGrid;
 }
-namespace sd::exporting {
-struct GridSource;
-}
 
 namespace sd::admin {
 
 class OperationLogFilterDialog;
-
-// The grid as an export writes it: the shown columns in display order with
-// their footers.
-exporting::GridSource shownGridSource(const grid::DataGrid& grid);
 
 // Tsp_czrz_frm "操作日志": the read-only list of logins and exits, newest
 // first, with its filter dialog, export and grid columns.

@@ -100,17 +100,17 @@ QGroupBox* group(const QString& caption, QWidget* content, QWidget* footer = nul
 // Escape in a rights tree closes the window.
 class EscapeCloser : public QObject {
  public:
-  explicit EscapeCloser(QWidget* window) : QObject(window), window_(window) {}
+  explicit EscapeCloser(ui::MdiChild* window) : QObject(window), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      window_->close();
+      window_->closeWindow();
       return true;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  QWidget* window_;
+  ui::MdiChild* window_;
 };
 
 }  // namespace
@@ -174,7 +174,7 @@ QWidget* RightsWindow::buildOperatorTab() {
     roleView_->collapseAll();
   });
   addButton(operatorButtons_, bar, kHelp, &RightsWindow::showHelp);
-  connect(addButton(operatorButtons_, bar, kQuit, nullptr), &QToolButton::clicked, this, &QWidget::close);
+  connect(addButton(operatorButtons_, bar, kQuit, nullptr), &QToolButton::clicked, this, &ui::MdiChild::closeWindow);
   bar->addStretch();
 
   operators_ = makeGrid({QStringLiteral("操作员编号"), QStringLiteral("操作员姓名")}, QStringLiteral("operators"));
@@ -229,7 +229,7 @@ QWidget* RightsWindow::buildRoleTab() {
   connect(addButton(roleButtons_, bar, kCollapse, nullptr), &QToolButton::clicked, this,
           [this] { roleTree_->collapseAll(); });
   addButton(roleButtons_, bar, kHelp, &RightsWindow::showHelp);
-  connect(addButton(roleButtons_, bar, kQuit, nullptr), &QToolButton::clicked, this, &QWidget::close);
+  connect(addButton(roleButtons_, bar, kQuit, nullptr), &QToolButton::clicked, this, &ui::MdiChild::closeWindow);
   bar->addStretch();
 
   rolesEdit_ = makeGrid({QStringLiteral("角色名称")}, QStringLiteral("rolesEdit"));

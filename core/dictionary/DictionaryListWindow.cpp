@@ -1,7 +1,6 @@
 #include "core/dictionary/DictionaryListWindow.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,17 +17,9 @@ DictionaryListWindow::DictionaryListWindow(const DictionaryMember& member, QWidg
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
-  connect(browser_, &DictionaryBrowser::closeRequested, this, &DictionaryListWindow::closeWindow);
+  connect(browser_, &DictionaryBrowser::closeRequested, this, &MdiChild::closeWindow);
   ready_ = browser_->setUp();
-  if (!ready_) QTimer::singleShot(0, this, &DictionaryListWindow::closeWindow);
-}
-
-void DictionaryListWindow::closeWindow() {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->close();
-  } else {
-    close();
-  }
+  if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
 }
 
 void DictionaryListWindow::closeEvent(QCloseEvent* e) {

@@ -24,8 +24,6 @@ class DictionaryListWindow : public ui::MdiChild {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // Closes the window, or the MDI frame that holds it.
-  void closeWindow();
 
   const DictionaryMember& member_;
   DictionaryBrowser* browser_;

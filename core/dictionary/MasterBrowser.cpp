@@ -21,6 +21,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
 #include "core/dictionary/MasterFilter.h"
+#include "core/dictionary/ShownGridSource.h"
 #include "core/export/GridExport.h"
 #include "core/grid/CodeTrees.h"
 #include "core/grid/DataGrid.h"
@@ -37,24 +38,6 @@ const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库�
 const QString kRootCode = QStringLiteral("0000");
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// The grid as an export writes it: shown columns in display order, footers.
-exporting::GridSource gridSource(const grid::DataGrid& grid) {
-  exporting::GridSource source;
-  source.model = grid.model();
-  for (const QString& field : grid.columns()) {
-    if (!grid.isColumnShown(field)) continue;
-    const int column = grid.modelColumn(field);
-    if (column < 0) continue;
-    source.columns << column;
-    QStringList footers;
-    for (int f = 0; f < grid.footerRowCount(); ++f) {
-      if (grid.footer(field, f).kind != grid::FooterKind::None) footers << grid.footerText(field, f);
-    }
-    if (!footers.isEmpty()) source.footers.insert(column, footers);
-  }
-  return source;
-}
 
 }  // namespace
 
@@ -455,7 +438,7 @@ void MasterBrowser::importRows() {
   }
 }
 
-void MasterBrowser::exportRows() { exporting::exportGrid(gridSource(*grid_), false, member_.descriptor().caption); }
+void MasterBrowser::exportRows() { exporting::exportGrid(shownGridSource(*grid_), false, member_.descriptor().caption); }
 
 void MasterBrowser::openSettings() {
   try {

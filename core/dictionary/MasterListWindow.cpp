@@ -1,7 +1,6 @@
 #include "core/dictionary/MasterListWindow.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,9 +17,9 @@ MasterListWindow::MasterListWindow(const MasterMember& member, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
-  connect(browser_, &MasterBrowser::closeRequested, this, &MasterListWindow::closeWindow);
+  connect(browser_, &MasterBrowser::closeRequested, this, &MdiChild::closeWindow);
   ready_ = browser_->setUp();
-  if (!ready_) QTimer::singleShot(0, this, &MasterListWindow::closeWindow);
+  if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
 }
 
 void MasterListWindow::showEvent(QShowEvent* e) {
@@ -31,14 +30,6 @@ void MasterListWindow::showEvent(QShowEvent* e) {
 void MasterListWindow::changeEvent(QEvent* e) {
   ui::MdiChild::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) browser_->focusQuickFind();
-}
-
-void MasterListWindow::closeWindow() {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->close();
-  } else {
-    close();
-  }
 }
 
 void MasterListWindow::closeEvent(QCloseEvent* e) {

@@ -26,8 +26,6 @@ class MasterListWindow : public ui::MdiChild {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // Closes the window, or the MDI frame that holds it.
-  void closeWindow();
 
   const MasterMember& member_;
   MasterBrowser* browser_;

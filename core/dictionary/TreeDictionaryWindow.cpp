@@ -1,6 +1,5 @@
 #include "core/dictionary/TreeDictionaryWindow.h"
 
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,22 +15,14 @@ TreeDictionaryWindow::TreeDictionaryWindow(const TreeDescriptor& descriptor, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(editor_);
-  connect(editor_, &TreeEditor::closeRequested, this, &TreeDictionaryWindow::closeWindow);
+  connect(editor_, &TreeEditor::closeRequested, this, &MdiChild::closeWindow);
   ready_ = editor_->setUp();
-  if (!ready_) QTimer::singleShot(0, this, &TreeDictionaryWindow::closeWindow);
+  if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
 }
 
 void TreeDictionaryWindow::showEvent(QShowEvent* e) {
   ui::MdiChild::showEvent(e);
   editor_->nameBox().setFocus();
-}
-
-void TreeDictionaryWindow::closeWindow() {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->close();
-  } else {
-    close();
-  }
 }
 
 }  // namespace sd::dictionary

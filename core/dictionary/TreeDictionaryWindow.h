@@ -22,8 +22,6 @@ class TreeDictionaryWindow : public ui::MdiChild {
   void showEvent(QShowEvent* e) override;
 
  private:
-  // Closes the window, or the MDI frame that holds it.
-  void closeWindow();
 
   TreeEditor* editor_;
   bool ready_ = false;

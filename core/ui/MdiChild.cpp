@@ -1,6 +1,7 @@
 #include "core/ui/MdiChild.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 
 namespace sd::ui {
 
@@ -28,6 +29,14 @@ void MdiChild::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
   if (e->isAccepted()) {
     Q_EMIT openWindowMessage(static_cast<int>(OpenWindowEvent::Closing), openWindowText());
+  }
+}
+
+void MdiChild::closeWindow() {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame->close();
+  } else {
+    close();
   }
 }
 

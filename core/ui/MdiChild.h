@@ -24,6 +24,9 @@ class MdiChild : public QWidget {
   // Sends the activation message; the main window calls it when the child's
   // MDI window becomes the active one.
   void reportActivated();
+  // Closes the window: the MDI frame that holds it, or the widget itself
+  // when it stands alone (tests).
+  void closeWindow();
 
  Q_SIGNALS:
   void openWindowMessage(int kind, const QString& text);
