@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
+#include "core/document/DocumentKinds.h"
 #include "core/platform/SettingsStore.h"
 #include "core/session/SystemSettings.h"
 
@@ -16,36 +18,50 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The number counter each caption resets.
+// The number counter each caption resets: the dictionaries' code counters
+// and one per document kind, from the catalogue of kinds.
 const QHash<QString, QString>& counters() {
-  static const QHash<QString, QString> map = {
-      {u"人员信息"_s, u"RYBH"_s},   {u"往来单位信息"_s, u"WLDWBH"_s}, {u"商品信息"_s, u"SPBH"_s},
-      {u"采购申请"_s, u"CS"_s},     {u"采购订单"_s, u"CD"_s},         {u"采购进货"_s, u"CJ"_s},
-      {u"采购退货"_s, u"CT"_s},     {u"采购换货"_s, u"CH"_s},         {u"销售报价"_s, u"XB"_s},
-      {u"销售订单"_s, u"XD"_s},     {u"销售出货"_s, u"XC"_s},         {u"销售退货"_s, u"XT"_s},
-      {u"销售换货"_s, u"XH"_s},     {u"领料单"_s, u"KS"_s},           {u"领料归还单"_s, u"KY"_s},
-      {u"生产入库"_s, u"KA"_s},     {u"领用单"_s, u"KL"_s},           {u"领用归还单"_s, u"KT"_s},
-      {u"外发加工出库"_s, u"KQ"_s}, {u"外发加工入库"_s, u"KW"_s},     {u"商品调拨"_s, u"KB"_s},
-      {u"库存调整管理"_s, u"KM"_s}, {u"商品盘点"_s, u"KF"_s},         {u"借入单"_s, u"KJ"_s},
-      {u"借入归还单"_s, u"KK"_s},   {u"借出单"_s, u"KD"_s},           {u"借出归还单"_s, u"KE"_s},
-      {u"赠送单"_s, u"KZ"_s},       {u"获赠单"_s, u"KH"_s},           {u"组装与拆卸管理"_s, u"KX"_s},
-      {u"商品构造表"_s, u"GZBH"_s}, {u"其它入库管理"_s, u"KR"_s},     {u"其它出库管理"_s, u"KC"_s},
-      {u"收款单"_s, u"YS"_s},       {u"付款单"_s, u"YF"_s},
-  };
+  static const QHash<QString, QString> map = [] {
+    QHash<QString, QString> m = {
+        {u"人员信息"_s, u"RYBH"_s},
+        {u"往来单位信息"_s, u"WLDWBH"_s},
+        {u"商品信息"_s, u"SPBH"_s},
+        {u"商品构造表"_s, u"GZBH"_s},
+    };
+    for (const document::DocumentKind& k : document::documentKinds()) {
+      m.insert(k.clearingCaption.toString(), k.prefix.toString());
+    }
+    return m;
+  }();
   return map;
 }
 
-// Purchase receipts, returns and exchanges share one pair of tables, as do
-// sales shipments, returns and exchanges: an item removes its own numbers.
+// Kinds that share their tables with other kinds (purchase receipts, returns
+// and exchanges; sales shipments, returns and exchanges): an item removes its
+// own numbers, and the tables are emptied when every kind of the group was.
 struct SharedGroup {
   QStringList captions;
   QStringList tables;
 };
 
-const SharedGroup kGroups[] = {
-    {{u"采购进货"_s, u"采购退货"_s, u"采购换货"_s}, {u"sp_cgjhb"_s, u"sp_cgjhjlb"_s}},
-    {{u"销售出货"_s, u"销售退货"_s, u"销售换货"_s}, {u"sp_xschb"_s, u"sp_xschjlb"_s}},
-};
+const QList<SharedGroup>& sharedGroups() {
+  static const QList<SharedGroup> groups = [] {
+    QList<SharedGroup> all;
+    for (const document::DocumentKind& k : document::documentKinds()) {
+      const QString header = k.headerTable.toString();
+      auto it = std::find_if(all.begin(), all.end(),
+                             [&header](const SharedGroup& g) { return g.tables.first() == header; });
+      if (it == all.end()) {
+        all.append({{}, {header, k.lineTable.toString()}});
+        it = all.end() - 1;
+      }
+      it->captions << k.clearingCaption.toString();
+    }
+    all.removeIf([](const SharedGroup& g) { return g.captions.size() < 2; });
+    return all;
+  }();
+  return groups;
+}
 
 bool tableExists(const db::Connection& conn, const QString& table) {
   return !conn.scalar(u"select to_regclass(?)"_s, {table}).isNull();
@@ -74,7 +90,13 @@ void after(const db::Connection& conn, const QString& caption) {
   const QString counter = counters().value(caption);
   if (counter.isEmpty()) return;
   conn.exec(u"delete from sp_lsh where dh = ?"_s, {counter});
-  for (const SharedGroup& g : kGroups) {
+  // What the cleared documents' audits moved goes with them.
+  if (const document::DocumentKind* kind = document::findKindByPrefix(counter)) {
+    const QString code = kind->code.toString();
+    conn.exec(u"delete from sp_doc_moves where djh = ?"_s, {code});
+    conn.exec(u"delete from sp_doc_source_moves where djh = ?"_s, {code});
+  }
+  for (const SharedGroup& g : sharedGroups()) {
     if (!g.captions.contains(caption)) continue;
     for (const QString& table : g.tables) {
       // The document tables of a later area may not be there yet.
@@ -127,7 +149,7 @@ void clearItems(const db::Connection& conn, const QList<ClearingItem>& items, co
       cleared << item.qkmc;
       if (progress) progress();
     }
-    for (const SharedGroup& g : kGroups) {
+    for (const SharedGroup& g : sharedGroups()) {
       const bool all = std::all_of(g.captions.cbegin(), g.captions.cend(),
                                    [&cleared](const QString& c) { return cleared.contains(c); });
       if (!all) continue;

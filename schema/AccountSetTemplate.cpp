@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
 #include <QUuid>
 #include <stdexcept>
 
+#include "core/document/DocumentKinds.h"
 #include "core/platform/AppIdentity.h"
 
 namespace sd::schema {
@@ -18,12 +20,19 @@ QStringList templateFiles() {
 }
 
 QString templateScript() {
-  QString script;
+  // The files, and the parts the program writes from its own catalogues,
+  // run in the order of their names.
+  QMap<QString, QString> parts;
   for (const QString& path : templateFiles()) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing template resource");
-    script += QStringLiteral("-- ") + QFileInfo(path).fileName() + QLatin1Char('\n');
-    script += QString::fromUtf8(f.readAll());
+    parts.insert(QFileInfo(path).fileName(), QString::fromUtf8(f.readAll()));
+  }
+  parts.insert(QStringLiteral("013_document_kind_rows.sql"), document::documentKindRowsSql());
+  QString script;
+  for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+    script += QStringLiteral("-- ") + it.key() + QLatin1Char('\n');
+    script += it.value();
     if (!script.endsWith(QLatin1Char('\n'))) script += QLatin1Char('\n');
   }
   return script;

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/data/SqlNames.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/ExportHook.h"
 #include "core/grid/GridRoutines.h"
@@ -24,49 +23,44 @@ QString& negativeStockAnswer() {
   return answer;
 }
 
-void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const QString& headerTable,
-                       const QString& lineTable, const QString& documentNumber,
-                       const QString& warehouseCodeColumn, const QString& warehouseNameColumn,
-                       const QString& quantityColumn, StockSign sign) {
-  for (const QString& name : {headerTable, lineTable, warehouseCodeColumn, warehouseNameColumn, quantityColumn}) {
-    data::requireSqlIdentifier(name);
-  }
-  const QString op = sign == StockSign::Plus ? QStringLiteral("+") : QStringLiteral("-");
-  const QString sql =
-      QStringLiteral(
-          "select a.* from ("
-          " select a.ckmc, a.spbh, hh.spmc, hh.spdwmc, coalesce(c.kcsl, 0) as kcsl,"
-          " coalesce(a.sumsl, 0) as sumsl, (coalesce(c.kcsl, 0) %1 coalesce(a.sumsl, 0)) as hkcsl"
-          " from ("
-          "  select a.%2 as ckbh, a.%3 as ckmc, b.spbh,"
-          "  sum(b.%4 * coalesce(d.sntwo, 1) / coalesce(d.snone, 1)) as sumsl"
-          "  from %5 as a"
-          "  inner join %6 as b on a.djbh = b.djbh"
-          "  left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc"
-          "  where a.djbh = ?"
-          "  group by a.%2, a.%3, b.spbh"
-          " ) as a"
-          " left join sp_spkcb as c on c.ckbh = a.ckbh and c.spbh = a.spbh"
-          " left join sp_spb as hh on hh.spbh = a.spbh"
-          ") as a where a.hkcsl < 0 order by a.spbh")
-          .arg(op, warehouseCodeColumn, warehouseNameColumn, quantityColumn, headerTable, lineTable);
-  into.setQuery(conn, sql, {documentNumber});
+void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const document::DocumentKind& kind,
+                       const QString& documentNumber, document::DocumentOperation operation) {
+  // The quantity shown is the audit's movement in the kind's display sign;
+  // the preview of a reverse audit or void gives the audit's movement negated.
+  const int shown = document::displaySign(kind) * (operation == document::DocumentOperation::Audit ? 1 : -1);
+  const QString sql = QStringLiteral(
+      "select a.ckmc, a.spbh, hh.spmc, hh.spdwmc, coalesce(c.kcsl, 0) as kcsl,"
+      " a.dq * ? as sumsl, coalesce(c.kcsl, 0) + a.dq as hkcsl"
+      " from (select p.leg, p.ckbh, max(p.ckmc) as ckmc, p.spbh, sum(p.q) as dq"
+      "       from sp_doc_preview(?, ?, ?) p group by p.leg, p.ckbh, p.spbh) as a"
+      " left join sp_spkcb as c on c.ckbh = a.ckbh and c.spbh = a.spbh"
+      " left join sp_spb as hh on hh.spbh = a.spbh"
+      " where coalesce(c.kcsl, 0) + a.dq < 0"
+      " order by a.ckmc, a.spbh, a.leg");
+  into.setQuery(conn, sql,
+                {double(shown), kind.code.toString(), documentNumber, document::operationCode(operation)});
   into.open();
 }
 
-bool checkNegativeStock(const db::Connection& conn, const QString& headerTable, const QString& lineTable,
-                        const QString& documentNumber, const QString& warehouseCodeColumn,
-                        const QString& warehouseNameColumn, const QString& quantityColumn, StockSign sign) {
-  if (session::sysSettings().negativeStockReminder == 0) return true;
+bool checkNegativeStock(const db::Connection& conn, const document::DocumentKind& kind,
+                        const QString& documentNumber, document::DocumentOperation operation) {
+  switch (kind.check) {
+    case document::NegativeCheck::None:
+      return true;
+    case document::NegativeCheck::Reminder:
+      if (session::sysSettings().negativeStockReminder == 0) return true;
+      break;
+    case document::NegativeCheck::Always:
+      break;
+  }
   try {
     NegativeStockDialog dialog;
-    readNegativeStock(dialog.list(), conn, headerTable, lineTable, documentNumber, warehouseCodeColumn,
-                      warehouseNameColumn, quantityColumn, sign);
+    readNegativeStock(dialog.list(), conn, kind, documentNumber, operation);
     negativeStockAnswer() = QStringLiteral("Y");
     if (dialog.list().rowCount() > 0) {
-      // A warning closed without "是(&Y)" is no consent.
-      const bool goOn = dialog.setUp() && dialog.exec() == QDialog::Accepted;
-      negativeStockAnswer() = goOn ? QStringLiteral("Y") : QStringLiteral("N");
+      if (!dialog.setUp()) return false;
+      dialog.exec();
+      if (dialog.refused()) negativeStockAnswer() = QStringLiteral("N");
     }
   } catch (const std::exception&) {
     ui::information(kNegativeStockCheckFailed);
@@ -120,7 +114,10 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
   resize(720, 400);
 
   connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(no, &QPushButton::clicked, this, &QDialog::reject);
+  connect(no, &QPushButton::clicked, this, [this] {
+    refused_ = true;
+    reject();
+  });
   connect(exportButton, &QPushButton::clicked, this, [this] {
     if (exportHook()) exportHook()(*grid_, QStringLiteral("商品负库存时提醒"));
   });

@@ -4,6 +4,8 @@
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
+#include "core/document/DocumentKinds.h"
+#include "core/document/DocumentState.h"
 
 class QPushButton;
 
@@ -11,34 +13,28 @@ namespace sd::grid {
 
 class DataGrid;
 
-// Whether an operation adds the document's quantities to stock or takes them
-// away (an audit of a receipt adds, its reverse audit and void take away).
-enum class StockSign { Plus, Minus };
+// The rows an operation on a document would drive below zero, per side of
+// the document (a transfer's two warehouses are judged apart), warehouse and
+// goods: ckmc, spbh, spmc, spdwmc, kcsl (stock now, 0 without a stock row),
+// sumsl (the document's quantity in stock units, in the sign the kind shows
+// it: a receipt's and a shipment's quantities both positive) and hkcsl (stock
+// after the operation), ordered by warehouse name and goods code. What the
+// operation moves comes from the posting kernel itself (sp_doc_preview): an
+// audit what the lines say now, a reverse audit or void what the audit moved.
+// Throws db::DbError.
+void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const document::DocumentKind& kind,
+                       const QString& documentNumber, document::DocumentOperation operation);
 
-// The rows a document would drive below zero, per warehouse of its header and
-// goods of its lines: ckmc, spbh, spmc, spdwmc, kcsl (stock now, 0 without a
-// stock row), sumsl (the document's quantity in stock units: each line's
-// quantity times sntwo / snone of its unit, 1 / 1 without a unit row) and
-// hkcsl (stock after the operation), ordered by goods code. The document is
-// read as it is stored. Table and column names come from the caller's
-// constants and must be plain identifiers (std::invalid_argument); the
-// document number is a bound value. Throws db::DbError.
-void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const QString& headerTable,
-                       const QString& lineTable, const QString& documentNumber,
-                       const QString& warehouseCodeColumn, const QString& warehouseNameColumn,
-                       const QString& quantityColumn, StockSign sign);
-
-// Run before an audit, reverse audit or void that moves stock, before the
-// caller's own question and transaction. With the negative-stock reminder off
-// (sysSettings().negativeStockReminder 0) true without reading anything.
-// Otherwise, when some stock would fall below zero, the warning dialog asks:
-// true only for "是(&Y)" (or Enter); "否(&N)", Escape and the close box answer
-// false. A failing check shows
+// Run before an audit, reverse audit or void, before the caller's own
+// question and transaction. True at once for a kind that warns never, and
+// for a kind that obeys the reminder while sysSettings().negativeStockReminder
+// is 0. Otherwise, when some stock would fall below zero, the warning dialog
+// asks: only "否(&N)" answers false; "是(&Y)", Enter, Escape and the close box
+// go on, since negative stock is allowed. A failing check shows
 // "查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!" and answers
-// false. Callers pass "ckbh", "ckmc" and "sl" for the three columns.
-bool checkNegativeStock(const db::Connection& conn, const QString& headerTable, const QString& lineTable,
-                        const QString& documentNumber, const QString& warehouseCodeColumn,
-                        const QString& warehouseNameColumn, const QString& quantityColumn, StockSign sign);
+// false.
+bool checkNegativeStock(const db::Connection& conn, const document::DocumentKind& kind,
+                        const QString& documentNumber, document::DocumentOperation operation);
 
 // The last answer of the warning: "Y" go on, "N" abandon.
 QString& negativeStockAnswer();
@@ -47,8 +43,9 @@ inline const QString kNegativeStockCheckFailed =
     QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!");
 
 // "商品负库存时提醒" (Tsp_spfkcstx_frm): the read-only list of the rows that
-// would go below zero, with count and quantity sums; "是(&Y)" accepts, "否(&N)",
-// Escape and the close box reject. Shown only by checkNegativeStock.
+// would go below zero, with count and quantity sums. Only "否(&N)" refuses;
+// "是(&Y)", Escape and the close box let the operation go on. Shown only by
+// checkNegativeStock.
 class NegativeStockDialog : public QDialog {
   Q_OBJECT
  public:
@@ -61,6 +58,8 @@ class NegativeStockDialog : public QDialog {
   // Formats, sorting and footers over the filled list; a failing step shows
   // its message and answers false.
   bool setUp();
+  // Whether the operator answered "否(&N)".
+  bool refused() const { return refused_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -69,6 +68,7 @@ class NegativeStockDialog : public QDialog {
   data::RecordSet list_;
   DataGrid* grid_;
   QPushButton* yes_;
+  bool refused_ = false;
 };
 
 }  // namespace sd::grid

@@ -20,20 +20,9 @@ CREATE TABLE sp_spcbjsfsb (
 );
 CREATE UNIQUE INDEX sp_spcbjsfsb_lx_djh ON sp_spcbjsfsb (lx, djh);
 
--- Every kind whose audit brings goods into stock at a cost. Purchase receipts
--- recompute the cost from the start; clearing the settings restores this state.
-INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES
-  ('spcbjs', 'cgjh',   '采购进货',     'Y', 1),
-  ('spcbjs', 'xsth',   '销售退货',     'N', 2),
-  ('spcbjs', 'sprk',   '其它入库',     'N', 3),
-  ('spcbjs', 'llghd',  '领料归还单',   'N', 4),
-  ('spcbjs', 'lyghd',  '领用归还单',   'N', 5),
-  ('spcbjs', 'jrd',    '借入单',       'N', 6),
-  ('spcbjs', 'jcghd',  '借出归还单',   'N', 7),
-  ('spcbjs', 'hzd',    '获赠单',       'N', 8),
-  ('spcbjs', 'wfjgrk', '外发加工入库', 'N', 9),
-  ('spcbjs', 'scrk',   '生产入库',     'N', 10),
-  ('spcbjs', 'spdb',   '商品调拨',     'N', 11),
-  ('spcbjs', 'kctz',   '库存调整',     'N', 12),
-  ('spcbjs', 'sppd',   '商品盘点',     'N', 13),
-  ('spcbjs', 'zzycx',  '组装与拆卸',   'N', 14);
+-- Every kind whose audit brings goods into stock at a cost, from the kinds'
+-- catalogue. Purchase receipts recompute the cost from the start; clearing the
+-- settings restores this state.
+INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px)
+SELECT 'spcbjs', djh, djlx, CASE WHEN recost_default THEN 'Y' ELSE 'N' END, costing_px
+  FROM sp_doc_kinds WHERE costing_px IS NOT NULL ORDER BY costing_px;

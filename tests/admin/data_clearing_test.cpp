@@ -47,6 +47,18 @@ TEST_F(DataClearingTest, ClearingOneKindLeavesTheOthersAndResetsOnlyItsCounter) 
   EXPECT_EQ(counters(), (QStringList{"RYBH", "YF"}));
 }
 
+TEST_F(DataClearingTest, ClearingAKindForgetsWhatItsAuditsMoved) {
+  // A number drawn again after clearing must not inherit the old document's
+  // movements and raised source lines.
+  conn().exec(u"insert into sp_doc_moves (djh, djbh, leg, ord, ckbh, spbh, q) values "
+              "('skd', 'YS001', 1, 1, '01', 'G1', 5), ('fkd', 'YF001', 1, 1, '01', 'G1', 5)"_s);
+  conn().exec(u"insert into sp_doc_source_moves (djh, djbh, line_id, q) values ('skd', 'YS001', 1, 5)"_s);
+  clearItems(conn(), {item(u"收款单"_s)});
+  EXPECT_EQ(conn().scalar(u"select string_agg(djh, ',') from sp_doc_moves"_s).toString(), u"fkd"_s);
+  EXPECT_EQ(count(u"sp_doc_source_moves"_s), 0);
+  conn().exec(u"delete from sp_doc_moves"_s);
+}
+
 TEST_F(DataClearingTest, AFailureHalfWayLeavesEverythingAsItWas) {
   conn().exec(u"insert into sp_sjqkb (pxbh, qkmc, bm, px) values ('99', '坏项目', 'sp_ryb/sp_no_such_table', 999)"_s);
   const QList<ClearingItem> items = {item(u"收款单"_s), item(u"坏项目"_s), item(u"付款单"_s)};

@@ -1,12 +1,8 @@
-#include <QThread>
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include "core/db/Transaction.h"
 #include "core/document/DocumentCounters.h"
 #include "core/document/DocumentNumber.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
 
 namespace sd {
 namespace {
@@ -164,53 +160,18 @@ TEST_F(DocumentNumberTest, SecondClientWaitsForTheFirstAndGetsTheNextNumber) {
     const QString a = draw(conn(), day);
     store(conn(), a);
 
-    std::promise<int> pid;
-    std::promise<QString> drawn;
-    std::future<int> secondPid = pid.get_future();
-    std::future<QString> result = drawn.get_future();
-    std::thread second([&] {
-      // A Qt SQL connection belongs to the thread that opened it.
-      const QString name = QStringLiteral("numbering_second");
-      QString number;
-      try {
-        const db::Connection c = openExtra(name);
-        pid.set_value(c.scalar(QStringLiteral("select pg_backend_pid()")).toInt());
-        db::Transaction tx(c);
-        number = draw(c, day);
-        if (!number.isEmpty()) {
-          store(c, number);
-          tx.commit();
-        }
-      } catch (const std::exception&) {
-        try {
-          pid.set_value(-1);
-        } catch (const std::future_error&) {
-        }
-      }
-      db::Connection::remove(name);
-      drawn.set_value(number);
-    });
-
-    const int backend = secondPid.get();
-    if (backend <= 0) {
-      second.join();
-      FAIL() << "the second connection did not open";
-    }
-    bool waiting = false;
-    for (int i = 0; i < 1000 && !waiting; ++i) {
-      waiting = conn()
-                    .scalar(QStringLiteral("select count(*) from pg_locks "
-                                           "where pid = ? and not granted"),
-                            {backend})
-                    .toInt() > 0;
-      if (!waiting) QThread::msleep(10);
-    }
-    EXPECT_TRUE(waiting);
-    EXPECT_EQ(result.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    test::SecondClient<QString> second(QStringLiteral("numbering_second"), conn().params(),
+                                       [&](const db::Connection& c, QString& number) {
+                                         number = draw(c, day);
+                                         if (number.isEmpty()) return false;
+                                         store(c, number);
+                                         return true;
+                                       });
+    EXPECT_TRUE(second.waitUntilBlocked(conn()));
+    EXPECT_FALSE(second.finished());
     first.commit();
 
-    const QString b = result.get();
-    second.join();
+    const QString b = second.result();
     EXPECT_EQ(a, firstExpected);
     EXPECT_EQ(b, secondExpected);
     EXPECT_EQ(counter("CJ").mid(0, 2),

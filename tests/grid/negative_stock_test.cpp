@@ -8,6 +8,7 @@
 
 #include "core/grid/DataGrid.h"
 #include "core/grid/NegativeStockCheck.h"
+#include "core/document/DocumentKinds.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
@@ -15,8 +16,23 @@
 namespace sd::grid {
 namespace {
 
-const QString kHeader = QStringLiteral("sp_tstb");
-const QString kLines = QStringLiteral("sp_tstjlb");
+document::DocumentKind makeKind(QStringView code, QStringView prefix, document::StockShape shape, int sign,
+                                document::NegativeCheck check) {
+  return {.code = code, .prefix = prefix, .caption = u"测试", .clearingCaption = u"测试",
+          .family = document::DocumentFamily::InternalStock, .headerTable = {}, .lineTable = {},
+          .secondLineTable = {}, .listWindow = {}, .entryWindow = {}, .rightsPrefix = {}, .posts = true,
+          .shape = shape, .sign = sign, .check = check, .costingOrder = 0, .recostsByDefault = false,
+          .costColumn = {}, .sourceKind = {}, .executedColumn = {}, .completionFlag = {}};
+}
+
+using document::DocumentOperation;
+using document::NegativeCheck;
+using document::StockShape;
+
+// An issue, a receipt and a transfer of the tests' own.
+const document::DocumentKind kIssue = makeKind(u"tsc", u"TC", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder);
+const document::DocumentKind kReceipt = makeKind(u"tsr", u"TR", StockShape::HeaderWarehouse, 1, NegativeCheck::Reminder);
+const document::DocumentKind kTransfer = makeKind(u"tsb", u"TB", StockShape::Transfer, 0, NegativeCheck::Always);
 
 // Goods in two units, lines in warehouse 01, stock in 01 and 02.
 class NegativeStockTest : public test::DatabaseTest {
@@ -24,7 +40,15 @@ class NegativeStockTest : public test::DatabaseTest {
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
     conn().exec(QStringLiteral(
-        "select sp_create_document_tables('sp_tstb', 'sp_tstjlb', array['warehouse'], '{}')"));
+        "select sp_create_document_tables('sp_tstb', 'sp_tstjlb', array['warehouse'], '{}'), "
+        "sp_create_document_tables('sp_tsbb', 'sp_tsbjlb', array['warehouse', 'receiving_warehouse'], '{}')"));
+    conn().exec(QStringLiteral(
+        "insert into sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, posts, shape, sign) values "
+        "('tsc', 'TC', '测试出库', 'internal_stock', 'sp_tstb', 'sp_tstjlb', true, 'warehouse', -1), "
+        "('tsr', 'TR', '测试入库', 'internal_stock', 'sp_tstb', 'sp_tstjlb', true, 'warehouse', 1), "
+        "('tsb', 'TB', '测试调拨', 'internal_stock', 'sp_tsbb', 'sp_tsbjlb', true, 'transfer', 0), "
+        "('tsz', 'TZ', '测试', 'internal_stock', 'sp_tstb', 'sp_tstjlb', true, 'warehouse', -1)"));
+    conn().exec(QStringLiteral("select sp_doc_generate('tsc'), sp_doc_generate('tsr'), sp_doc_generate('tsb')"));
     conn().exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '门店')"));
     conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values "
                                "('G1', '螺丝', '个'), ('G2', '螺母', '个'), ('G3', '垫片', '个')"));
@@ -32,12 +56,20 @@ class NegativeStockTest : public test::DatabaseTest {
     conn().exec(QStringLiteral("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values "
                                "('G1', '箱', 1, 12), ('G2', '包', 2, 3)"));
     conn().exec(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl) values "
-                               "('01', 'G1', 20), ('02', 'G1', 100), ('02', 'G2', 50), ('01', 'G3', 50)"));
-    conn().exec(QStringLiteral("insert into sp_tstb (djbh, ckbh, ckmc) values ('D1', '01', '总仓')"));
+                               "('01', 'G1', 20), ('02', 'G1', 100), ('02', 'G2', -10), ('01', 'G3', 50)"));
+    conn().exec(QStringLiteral("insert into sp_tstb (djbh, ckbh, ckmc) values ('TC1', '01', '总仓'), "
+                               "('TR1', '01', '总仓')"));
+    conn().exec(QStringLiteral("insert into sp_tsbb (djbh, ckbh, ckmc, rkckbh, rkckmc) "
+                               "values ('TB1', '01', '总仓', '02', '门店')"));
     // G1: 2 boxes and 3 pieces = 27; G2: 2 packs = 3 (none in 01); G3: 10.
-    conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl) values "
-                               "('D1', 'G2', '包', 2), ('D1', 'G1', '箱', 2), ('D1', 'G3', '个', 10), "
-                               "('D1', 'G1', '个', 3)"));
+    for (const char* lines : {"sp_tstjlb", "sp_tsbjlb"}) {
+      for (const char* djbh : {"TC1", "TR1", "TB1"}) {
+        conn().exec(QStringLiteral("insert into ") + QString::fromLatin1(lines) +
+                        QStringLiteral(" (djbh, spbh, spdwmc, sl) values "
+                                       "(?, 'G2', '包', 2), (?, 'G1', '箱', 2), (?, 'G3', '个', 10), (?, 'G1', '个', 3)"),
+                    {djbh, djbh, djbh, djbh});
+      }
+    }
   }
 
   void SetUp() override {
@@ -45,9 +77,9 @@ class NegativeStockTest : public test::DatabaseTest {
     negativeStockAnswer() = QStringLiteral("Y");
   }
 
-  static bool check(StockSign sign, const QString& header = kHeader) {
-    return checkNegativeStock(conn(), header, kLines, QStringLiteral("D1"), QStringLiteral("ckbh"),
-                              QStringLiteral("ckmc"), QStringLiteral("sl"), sign);
+  static bool check(const document::DocumentKind& kind, const QString& djbh,
+                    DocumentOperation op = DocumentOperation::Audit) {
+    return checkNegativeStock(conn(), kind, djbh, op);
   }
 
   // Runs `act` on the warning dialog once it is shown; records what it listed.
@@ -90,7 +122,7 @@ class NegativeStockTest : public test::DatabaseTest {
 
 TEST_F(NegativeStockTest, ListsTheGoodsThatWouldFallBelowZero) {
   whenShown([](NegativeStockDialog& d) { button(d, QStringLiteral("是(&Y)"))->click(); });
-  EXPECT_TRUE(check(StockSign::Minus));
+  EXPECT_TRUE(check(kIssue, QStringLiteral("TC1")));
   ASSERT_TRUE(shown);
   // Stock of the header's warehouse only; units converted; lines of one goods summed.
   EXPECT_EQ(listed, QStringList({"总仓|G1|螺丝|个|20|27|-7", "总仓|G2|螺母|个|0|3|-3"}));
@@ -98,7 +130,18 @@ TEST_F(NegativeStockTest, ListsTheGoodsThatWouldFallBelowZero) {
   EXPECT_EQ(negativeStockAnswer(), QStringLiteral("Y"));
 }
 
-TEST_F(NegativeStockTest, OnlyYesGoesOn) {
+TEST_F(NegativeStockTest, ATransferJudgesEachWarehouseApartWhateverTheReminder) {
+  session::sysSettings().negativeStockReminder = 0;
+  whenShown([](NegativeStockDialog& d) { button(d, QStringLiteral("是(&Y)"))->click(); });
+  EXPECT_TRUE(check(kTransfer, QStringLiteral("TB1")));
+  ASSERT_TRUE(shown);
+  // Into 门店, which holds -10 of G2, shown negative; out of 总仓, shown
+  // positive. Warehouses in pinyin order.
+  EXPECT_EQ(listed, QStringList({"门店|G2|螺母|个|-10|-3|-7", "总仓|G1|螺丝|个|20|27|-7",
+                                 "总仓|G2|螺母|个|0|3|-3"}));
+}
+
+TEST_F(NegativeStockTest, OnlyNoStopsTheOperation) {
   const struct {
     const char* name;
     std::function<void(NegativeStockDialog&)> act;
@@ -107,13 +150,13 @@ TEST_F(NegativeStockTest, OnlyYesGoesOn) {
       {"是", [](NegativeStockDialog& d) { button(d, QStringLiteral("是(&Y)"))->click(); }, true},
       {"Enter in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_Return); }, true},
       {"否", [](NegativeStockDialog& d) { button(d, QStringLiteral("否(&N)"))->click(); }, false},
-      {"Escape in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_Escape); }, false},
-      {"close box", [](NegativeStockDialog& d) { d.close(); }, false},
+      {"Escape in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_Escape); }, true},
+      {"close box", [](NegativeStockDialog& d) { d.close(); }, true},
   };
   for (const auto& c : cases) {
     shown = false;
     whenShown(c.act);
-    EXPECT_EQ(check(StockSign::Minus), c.goOn) << c.name;
+    EXPECT_EQ(check(kIssue, QStringLiteral("TC1")), c.goOn) << c.name;
     EXPECT_TRUE(shown) << c.name;
     EXPECT_EQ(negativeStockAnswer(), c.goOn ? QStringLiteral("Y") : QStringLiteral("N")) << c.name;
   }
@@ -121,22 +164,23 @@ TEST_F(NegativeStockTest, OnlyYesGoesOn) {
 
 TEST_F(NegativeStockTest, NoWarningWhenNothingGoesNegativeOrTheReminderIsOff) {
   // Adding to stock: nothing below zero, no dialog.
-  EXPECT_TRUE(check(StockSign::Plus));
   negativeStockAnswer() = QStringLiteral("N");
-  EXPECT_TRUE(check(StockSign::Plus));
+  EXPECT_TRUE(check(kReceipt, QStringLiteral("TR1")));
   EXPECT_EQ(negativeStockAnswer(), QStringLiteral("Y"));
+  // Undo of a document never audited moves nothing.
+  EXPECT_TRUE(check(kIssue, QStringLiteral("TC1"), DocumentOperation::Unaudit));
 
-  // Reminder off: true without reading anything (the table does not even exist).
+  // Reminder off: true without reading anything (the kind has no functions).
   session::sysSettings().negativeStockReminder = 0;
-  EXPECT_TRUE(check(StockSign::Minus, QStringLiteral("sp_no_such_table")));
+  EXPECT_TRUE(check(makeKind(u"tsz", u"TZ", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder),
+                    QStringLiteral("TZ1")));
 }
 
 TEST_F(NegativeStockTest, AFailingCheckIsReportedAndStopsTheOperation) {
   messages->expectInformation(kNegativeStockCheckFailed);
-  EXPECT_FALSE(check(StockSign::Minus, QStringLiteral("sp_no_such_table")));
-  messages->expectInformation(kNegativeStockCheckFailed);
-  EXPECT_FALSE(check(StockSign::Minus, QStringLiteral("sp_tstb a; --")));
-  EXPECT_EQ(messages->titles(), QStringList({"信息框", "信息框"}));
+  EXPECT_FALSE(check(makeKind(u"tsz", u"TZ", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder),
+                     QStringLiteral("TZ1")));
+  EXPECT_EQ(messages->titles(), QStringList({"信息框"}));
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <span>
+
+namespace sd::document {
+
+// The design a document kind's windows belong to.
+enum class DocumentFamily {
+  Trade,          // purchase and sales receipts, shipments, returns, exchanges
+  Order,          // requisitions, orders, quotations: no stock
+  PartnerStock,   // other receipts and issues, borrowing, gifts, outsourced processing
+  InternalStock,  // adjustments, transfers, stocktakes, requisitions of material, assembly
+  Voucher,        // receipt and payment vouchers
+};
+
+// How a document moves stock when it is audited.
+enum class StockShape {
+  None,             // moves no stock
+  HeaderWarehouse,  // every line into (sign 1) or out of (sign -1) the header's ckbh
+  SignedLines,      // every line by its own signed quantity, in the header's ckbh
+  Transfer,         // every line out of ckbh and into rkckbh, at the cost it left with
+  Stocktake,        // the header's ckbh set to the lines' counted quantities pdsl
+  Assembly,         // the lines out of ckbh, the second line table into rkckbh
+};
+
+// Whether an operation on the kind warns about stock going below zero.
+enum class NegativeCheck {
+  None,      // never (no stock, or a stocktake)
+  Reminder,  // when the system parameter negativeStockReminder is on
+  Always,    // whatever the parameter says (transfers)
+};
+
+// One kind of document. The code is the family code that names the posting
+// functions (cgjh_sh) and the costing checklist row; the prefix is both the
+// number prefix and the key of its counter in sp_lsh.
+struct DocumentKind {
+  QStringView code;             // cgjh
+  QStringView prefix;           // CJ
+  QStringView caption;          // 采购进货: counter caption, stock history text
+  QStringView clearingCaption;  // the data-clearing item that empties it
+  DocumentFamily family;
+  QStringView headerTable;      // sp_cgjhb
+  QStringView lineTable;        // sp_cgjhjlb
+  QStringView secondLineTable;  // sp_zzycxjl02b (assembly) or empty
+  QStringView listWindow;       // Tsp_cgjhgl_frm
+  QStringView entryWindow;      // Tsp_cgjhgladd_frm
+  QStringView rightsPrefix;     // 04a3: the rights group of its windows
+  bool posts;                   // has the procedures _sh, _fs and _zf
+  StockShape shape;
+  int sign;                     // HeaderWarehouse: 1 in, -1 out; else 0
+  NegativeCheck check;
+  int costingOrder;             // row of the costing checklist; 0 when not listed
+  bool recostsByDefault;        // the checklist row starts ticked
+  QStringView costColumn;       // the line column the audit writes the cost into
+  QStringView sourceKind;       // the kind its lines are copied from (yddh, ydid)
+  QStringView executedColumn;   // the source lines' column the audit raises
+  QStringView completionFlag;   // the source header's flag set when nothing remains
+};
+
+// Every kind of document, in the order of the counters.
+std::span<const DocumentKind> documentKinds();
+
+// The kind of a code ("cgjh") or of a number prefix ("CJ"); nullptr when none.
+const DocumentKind* findKind(QStringView code);
+const DocumentKind* findKindByPrefix(QStringView prefix);
+// The kind a document number belongs to, by its first two letters (any case).
+const DocumentKind* kindOfNumber(QStringView djbh);
+
+// The sign in which a negative-stock warning shows the document's quantity:
+// the quantity shown is the movement times this sign, so that a shipment
+// shows its quantity positive and a transfer the issued quantity positive.
+int displaySign(const DocumentKind& kind);
+
+// Whether the kind moves stock.
+inline bool movesStock(const DocumentKind& kind) { return kind.shape != StockShape::None; }
+
+// The text of a shape and of a family as the account-set template stores
+// them in sp_doc_kinds.
+QString shapeName(StockShape shape);
+QString familyName(DocumentFamily family);
+
+// INSERT statements that fill sp_doc_kinds and nothing else: part of the
+// account-set template.
+QString documentKindRowsSql();
+
+}  // namespace sd::document

@@ -1,0 +1,120 @@
+#include "core/document/PostingService.h"
+
+#include <QRegularExpression>
+
+#include "core/db/Transaction.h"
+#include "core/session/Session.h"
+
+namespace sd::document {
+namespace {
+
+// Names built from the catalogue go into SQL text; only plain ones pass.
+QString plainName(QStringView name) {
+  static const QRegularExpression pattern(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+  const QString text = name.toString();
+  if (!pattern.match(text).hasMatch()) throw db::DbError(QStringLiteral("不合法的名称: ") + text);
+  return text;
+}
+
+// The posting code of the state of a kind without posting functions, with
+// its header row locked until the transaction ends.
+int lockAndCheck(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                 const QString& djbh) {
+  if (djbh.left(kind.prefix.size()).toUpper() != kind.prefix) return posting_code::kNoDocument;
+  const auto row = conn.queryOne(QStringLiteral("select sfsh, sfzf from ") + plainName(kind.headerTable) +
+                                     QStringLiteral(" where djbh = ? for update"),
+                                 {djbh});
+  if (!row) return posting_code::kNoDocument;
+  const StateRule& rule =
+      stateRule(documentState(row->value(0).toString().toUpper(), row->value(1).toString().toUpper()), operation);
+  return rule.allowed ? posting_code::kOk : rule.code;
+}
+
+void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                 const QString& djbh, const PostingStamp& stamp) {
+  const QString table = plainName(kind.headerTable);
+  int rows = 0;
+  switch (operation) {
+    case DocumentOperation::Audit:
+      rows = conn.exec(QStringLiteral("update ") + table +
+                           QStringLiteral(" set sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? where djbh = ?"),
+                       {stamp.czybh, stamp.czyxm, stamp.time, djbh});
+      break;
+    case DocumentOperation::Unaudit:
+      rows = conn.exec(QStringLiteral("update ") + table +
+                           QStringLiteral(" set sfsh = 'N', shrbh = '', shrxm = '', shrq = null where djbh = ?"),
+                       {djbh});
+      break;
+    case DocumentOperation::Void:
+      rows = conn.exec(QStringLiteral("update ") + table +
+                           QStringLiteral(" set sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ? where djbh = ?"),
+                       {stamp.czybh, stamp.czyxm, stamp.time, djbh});
+      break;
+    default:
+      break;
+  }
+  if (rows != 1) throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
+}
+
+}  // namespace
+
+QString postingErrorMessage(DocumentOperation operation) {
+  switch (operation) {
+    case DocumentOperation::Unaudit:
+      return QStringLiteral("反审数据时出现错误,可能是数据库连接中断引起的!");
+    case DocumentOperation::Void:
+      return QStringLiteral("作废数据时出现错误,可能是数据库连接中断引起的!");
+    default:
+      return QStringLiteral("审核数据时出现错误,可能是数据库连接中断引起的!");
+  }
+}
+
+PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                         const QString& djbh, const PostingStamp& stamp, const PostingHook& hook) {
+  const QString op = operationCode(operation);
+  if (op.isEmpty()) return {posting_code::kUnknownOperation, kPostingRefused};
+
+  int code = posting_code::kOk;
+  try {
+    if (kind.posts) {
+      const QVariant answer = conn.scalar(QStringLiteral("select ") + plainName(kind.code) + QLatin1Char('_') + op +
+                                              QStringLiteral("(?)"),
+                                          {djbh});
+      code = answer.isNull() ? -1 : answer.toInt();
+    } else {
+      code = lockAndCheck(conn, kind, operation, djbh);
+    }
+  } catch (const db::DbError& e) {
+    return {-1, e.text()};
+  }
+  if (code != posting_code::kOk) {
+    const QString refusal = refusalOfCode(operation, code);
+    return {code, refusal.isEmpty() ? kPostingRefused : refusal};
+  }
+
+  try {
+    if (hook) hook(PostingContext{kind, operation, djbh, stamp, conn});
+    writeStamps(conn, kind, operation, djbh, stamp);
+  } catch (const PostingFailure& f) {
+    return {-1, f.message()};
+  } catch (const std::exception&) {
+    return {-1, postingErrorMessage(operation)};
+  }
+  return {};
+}
+
+PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                           const QString& djbh, const PostingHook& hook) {
+  try {
+    db::Transaction tx(conn);
+    const session::User& user = session::curUser();
+    const PostingResult result =
+        runPosting(conn, kind, operation, djbh, PostingStamp{user.czybh, user.czyxm, conn.serverTime()}, hook);
+    if (result.ok()) tx.commit();
+    return result;
+  } catch (const std::exception&) {
+    return {-1, postingErrorMessage(operation)};
+  }
+}
+
+}  // namespace sd::document

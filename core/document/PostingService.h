@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+#include "core/db/Connection.h"
+#include "core/document/DocumentKinds.h"
+#include "core/document/DocumentState.h"
+
+namespace sd::document {
+
+// Who posts, and the server time written into the stamps.
+struct PostingStamp {
+  QString czybh;
+  QString czyxm;
+  QDateTime time;
+};
+
+// What a posting hook is told: the operation under way, inside its
+// transaction on `conn`.
+struct PostingContext {
+  const DocumentKind& kind;
+  DocumentOperation operation;
+  QString djbh;
+  PostingStamp stamp;
+  db::Connection conn;
+};
+
+// What a kind adds to a posting (an automatic voucher written or removed,
+// settled amounts), run after the posting function and before the stamps.
+// It makes the posting fail by throwing PostingFailure with the text the
+// operator is to read, or db::DbError.
+using PostingHook = std::function<void(const PostingContext&)>;
+
+class PostingFailure : public std::runtime_error {
+ public:
+  explicit PostingFailure(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// How a posting ended: code 0 and no message on success; otherwise the
+// posting function's code (or -1) and the text to show.
+struct PostingResult {
+  int code = 0;
+  QString message;
+  bool ok() const { return code == posting_code::kOk && message.isEmpty(); }
+};
+
+// "执行语句时出现错误,无返回值!": a posting function refused for a reason
+// the state table has no text for.
+inline const QString kPostingRefused = QStringLiteral("执行语句时出现错误,无返回值!");
+
+// The text shown when the stamps or the kind's own writes of an operation fail.
+QString postingErrorMessage(DocumentOperation operation);
+
+// Runs an audit, reverse audit or void of document `djbh` of `kind` inside
+// the caller's open transaction on `conn`, which the caller commits when the
+// result is ok and rolls back otherwise:
+//  1. the kind's posting function (cgjh_sh, cgjh_fs, cgjh_zf), which locks
+//     the header, re-checks the state and moves stock; a kind without posting
+//     functions has its header locked and its state checked here;
+//  2. the hook;
+//  3. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
+//     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,
+//     the audit stamp left.
+// A refusal of the state shows the state table's text; any other non-zero
+// code "执行语句时出现错误,无返回值!"; an error of the posting function its
+// own text; an error of the hook or the stamps postingErrorMessage().
+PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                         const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
+
+// The same in a transaction of its own, stamped by the logged-in operator at
+// the server's time; committed only when it went through.
+PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                           const QString& djbh, const PostingHook& hook = {});
+
+}  // namespace sd::document

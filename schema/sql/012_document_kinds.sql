@@ -1,0 +1,41 @@
+-- The kinds of document, one row each, written from the program's catalogue
+-- (the next part of the template). The posting kernel reads what a kind's
+-- audit does from its row:
+--   djh            family code: cgjh; names the functions cgjh_sh, _fs, _zf
+--   qz             number prefix (and counter key): CJ
+--   djlx           caption, written into the stock history: 采购进货
+--   family         trade, order, partner_stock, internal_stock, voucher
+--   header_table, line_table, line_table2 (assembly: the goods received)
+--   posts          the kind has posting functions
+--   shape          none; warehouse (every line into, sign 1, or out of,
+--                  sign -1, the header's ckbh); signed (every line by its
+--                  own signed quantity into ckbh); transfer (out of ckbh,
+--                  into rkckbh at the cost it left with); stocktake (ckbh
+--                  set to the counted quantities pdsl); assembly (the lines
+--                  out of ckbh, the second lines into rkckbh)
+--   costing_px     row of the costing checklist (null: not listed), whose
+--                  bs says whether the audit recomputes the stock cost
+--   recost_default the checklist row starts ticked
+--   cost_column    line column the audit writes the carrying cost into
+--   source_djh     kind the lines are copied from (yddh, ydid);
+--   source_column  the executed quantity of the source lines it raises;
+--   source_flag    the source header's completion flag
+CREATE TABLE sp_doc_kinds (
+  djh            text PRIMARY KEY,
+  qz             text NOT NULL UNIQUE,
+  djlx           text NOT NULL,
+  family         text NOT NULL,
+  header_table   text NOT NULL,
+  line_table     text,
+  line_table2    text,
+  posts          boolean NOT NULL,
+  shape          text NOT NULL CHECK (shape IN ('none', 'warehouse', 'signed', 'transfer',
+                                                'stocktake', 'assembly')),
+  sign           integer NOT NULL DEFAULT 0,
+  costing_px     integer,
+  recost_default boolean NOT NULL DEFAULT false,
+  cost_column    text,
+  source_djh     text REFERENCES sp_doc_kinds (djh),
+  source_column  text,
+  source_flag    text
+);

@@ -1,0 +1,182 @@
+-- The posting functions of a kind, written from its row of sp_doc_kinds once
+-- its tables exist. Each kind gets:
+--   sp_doc_moves_<kind>(djbh)   what its audit moves, per its stock shape
+--   sp_doc_post_<kind>(djbh, op) the posting: lock the header, check the
+--                               state, set the flag, move stock, write the
+--                               carrying cost back, raise or lower the source
+--                               lines; returns the code of sp_doc_state_code,
+--                               or 1 when there is no such document of the kind
+--   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
+--   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
+-- Table and column names come from sp_doc_kinds and are quoted as identifiers;
+-- the bodies are static SQL, so each session plans them once.
+
+-- Whether table p_table has column p_column.
+CREATE FUNCTION sp_has_column(p_table text, p_column text)
+RETURNS boolean
+LANGUAGE sql STABLE
+AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_attribute a
+                  WHERE a.attrelid = to_regclass(p_table) AND a.attname = p_column
+                    AND a.attnum > 0 AND NOT a.attisdropped)
+$$;
+
+-- The statement that lists what an audit of a document of kind k moves.
+CREATE FUNCTION sp_doc_moves_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  -- stock units of a line l whose unit row is d
+  v_units text := 'l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)';
+  v_from text;
+BEGIN
+  v_from := format('FROM %I h JOIN %I l ON l.djbh = h.djbh '
+                   'LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc '
+                   'WHERE h.djbh = p_djbh', k.header_table, k.line_table);
+  CASE k.shape
+  WHEN 'warehouse', 'signed' THEN
+    RETURN format(
+      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
+      '%s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move %s ORDER BY l.id)',
+      CASE WHEN k.shape = 'signed' THEN 1 ELSE k.sign END, v_units, v_units, v_from);
+  WHEN 'transfer' THEN
+    RETURN format(
+      'WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc, '
+      'h.rkckbh, h.rkckmc, l.spbh, %s AS qq %s) '
+      'SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x '
+      'UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)',
+      v_units, v_from);
+  WHEN 'stocktake' THEN
+    RETURN format(
+      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
+      'NULL, l.dj, NULL, coalesce(l.pdsl, 0))::sp_doc_move FROM %I h JOIN %I l ON l.djbh = h.djbh '
+      'WHERE h.djbh = p_djbh ORDER BY l.id)', k.header_table, k.line_table);
+  WHEN 'assembly' THEN
+    RETURN format(
+      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
+      '-(%s), NULL, NULL, NULL)::sp_doc_move %s '
+      'UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh, '
+      '%s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move '
+      'FROM %I h JOIN %I l ON l.djbh = h.djbh '
+      'LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc WHERE h.djbh = p_djbh)',
+      v_units, v_from, v_units, v_units, k.header_table, k.line_table2);
+  ELSE
+    RETURN NULL;
+  END CASE;
+END;
+$$;
+
+-- Writes the posting functions of kind p_djh; false when its tables are not
+-- there yet (or it has no posting functions), and nothing is written.
+CREATE FUNCTION sp_doc_generate(p_djh text)
+RETURNS boolean
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  s sp_doc_kinds;
+  v_stock boolean;
+  v_source boolean := false;
+  v_forward text := '';
+  v_undo text := '';
+  v_src_lines text;
+  v_src_docs text;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
+  IF NOT FOUND OR NOT k.posts OR k.family = 'voucher' THEN RETURN false; END IF;
+  IF to_regclass(k.header_table) IS NULL
+     OR (k.line_table IS NOT NULL AND to_regclass(k.line_table) IS NULL)
+     OR (k.line_table2 IS NOT NULL AND to_regclass(k.line_table2) IS NULL) THEN
+    RETURN false;
+  END IF;
+  v_stock := k.shape <> 'none';
+
+  IF v_stock THEN
+    EXECUTE format(
+      'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE '
+      'AS $body$ BEGIN RETURN (%s); END; $body$',
+      'sp_doc_moves_' || k.djh, sp_doc_moves_sql(k));
+    v_forward := format('PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));',
+                        k.djh, k.djlx, 'sp_doc_moves_' || k.djh);
+    v_undo := format('PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, '
+                     'CASE p_action WHEN ''fs'' THEN ''反审'' ELSE ''作废'' END);', k.djlx);
+    IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
+      v_forward := v_forward || format(
+        ' UPDATE %I l SET %I = d.cbj FROM sp_doc_moves d '
+        'WHERE d.djbh = p_djbh AND d.line_id = l.id AND l.djbh = p_djbh;',
+        k.line_table, k.cost_column);
+    END IF;
+  END IF;
+
+  -- The source lines, once the source kind's tables are there too.
+  IF k.source_djh IS NOT NULL THEN
+    SELECT * INTO s FROM sp_doc_kinds WHERE djh = k.source_djh;
+    v_source := to_regclass(s.header_table) IS NOT NULL AND to_regclass(s.line_table) IS NOT NULL
+                AND sp_has_column(k.line_table, 'ydid') AND sp_has_column(s.line_table, k.source_column);
+  END IF;
+  IF v_source THEN
+    -- The source documents the recorded source lines belong to.
+    v_src_docs := format('SELECT o.djbh FROM %I o JOIN sp_doc_source_moves m ON m.line_id = o.id '
+                         'WHERE m.djbh = p_djbh', s.line_table);
+    EXECUTE format(
+      'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql '
+      'AS $body$ BEGIN '
+      -- source headers first, then their lines, each in a fixed order
+      'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
+      'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '
+      'ORDER BY o.id FOR UPDATE; '
+      'UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m '
+      'WHERE m.djbh = p_djbh AND m.line_id = o.id; '
+      -- raised: complete when no line has anything left; lowered: no longer
+      'UPDATE %I h SET %I = CASE WHEN p_sign > 0 THEN ''Y'' ELSE ''N'' END '
+      'WHERE h.djbh IN (%s) AND (p_sign > 0) <> EXISTS (SELECT 1 FROM %I o WHERE o.djbh = h.djbh '
+      'AND coalesce(o.%I, 0) < coalesce(o.sl, 0)); '
+      'END; $body$',
+      'sp_doc_source_' || k.djh,
+      s.header_table, v_src_docs,
+      s.line_table,
+      s.line_table, k.source_column, k.source_column,
+      s.header_table, k.source_flag, v_src_docs, s.line_table, k.source_column);
+    v_forward := v_forward || format(
+      ' DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;'
+      ' INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)'
+      ' SELECT %L, p_djbh, o.id, sum(CASE WHEN o.spbh = l.spbh'
+      ' THEN l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc) ELSE l.sl END)'
+      ' FROM %I l JOIN %I o ON o.id = l.ydid AND o.djbh = l.yddh'
+      ' WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, %s)) = %L'
+      ' GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;'
+      ' PERFORM %I(p_djbh, 1);',
+      k.djh, k.line_table, s.line_table, length(s.qz), s.qz, 'sp_doc_source_' || k.djh);
+    v_undo := v_undo || format(
+      ' PERFORM %I(p_djbh, -1); DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;',
+      'sp_doc_source_' || k.djh);
+  END IF;
+
+  EXECUTE format(
+    'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; BEGIN '
+    'IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF; '
+    'SELECT h.sfsh, h.sfzf, h.kdrq INTO v_sfsh, v_sfzf, v_kdrq FROM %I h WHERE h.djbh = p_djbh FOR UPDATE; '
+    'IF NOT FOUND THEN RETURN 1; END IF; '
+    'v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action); '
+    'IF v_code <> 0 THEN RETURN v_code; END IF; '
+    'IF p_action = ''sh'' THEN '
+    '  UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh; %s '
+    'ELSE '
+    '  IF p_action = ''fs'' THEN UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh; '
+    '  ELSE UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh; END IF; %s '
+    'END IF; '
+    'RETURN 0; END; $body$',
+    'sp_doc_post_' || k.djh, length(k.qz), k.qz, k.header_table,
+    k.header_table, v_forward, k.header_table, k.header_table, v_undo);
+
+  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
+                 'AS $body$ SELECT %I(a::citext, ''sh'') $body$', k.djh || '_sh', 'sp_doc_post_' || k.djh);
+  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
+                 'AS $body$ SELECT %I(a::citext, ''fs'') $body$', k.djh || '_fs', 'sp_doc_post_' || k.djh);
+  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
+                 'AS $body$ SELECT %I(a::citext, ''zf'') $body$', k.djh || '_zf', 'sp_doc_post_' || k.djh);
+  RETURN true;
+END;
+$$;
