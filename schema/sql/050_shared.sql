@@ -66,5 +66,5 @@ CREATE TABLE sp_spkclslsb (
 );
 CREATE INDEX sp_spkclslsb_czrq ON sp_spkclslsb (czrq);
 CREATE INDEX sp_spkclslsb_spbh ON sp_spkclslsb (spbh, id);
-CREATE INDEX sp_spkclslsb_djbh ON sp_spkclslsb (djbh, ckbh, spbh, id);
+CREATE INDEX sp_spkclslsb_djbh ON sp_spkclslsb (djbh);
 CREATE INDEX sp_spkclslsb_kdrq ON sp_spkclslsb (kdrq);

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# The stock posting benchmark: documents audited per second through the
+# posting kernel (the kind's generated wrapper tst_sh, then the auditor's
+# stamp, as the client does it) against a baseline that makes the same stock
+# writes with plain statements. pgbench drives both paths on the same server
+# in the same run, with prepared statements, the same clients, the same
+# duration and the very same documents; bench_stock_data prepares the
+# database, checks every run and writes the scripts (see stock_bench_data.cpp
+# for what each path sends). Run through scripts/bench, which builds it and
+# starts the throwaway server:
+#   bench/stock_bench.sh BUILD_FOLDER [options]
+set -euo pipefail
+
+usage() {
+  cat <<'USAGE'
+usage: scripts/bench [--seconds S] [--connections LIST] [--lines LIST]
+
+Documents audited per second through the posting kernel and through plain
+statements (the baseline), measured with pgbench against a throwaway server.
+
+  --seconds S          length of each timed run (default 6)
+  --connections LIST   comma-separated client counts (default 1,8)
+  --lines LIST         comma-separated lines per document, 1 to 1000
+                       (default 1,10,100)
+  --help               this text
+
+Every run starts from the same stock; after every run the stock must agree
+with its history and with the lines of the documents audited, or the
+benchmark stops with an error.
+
+scripts/bench --grid runs the record set and grid benchmark instead
+(scripts/bench --grid --help lists its options).
+USAGE
+}
+
+fail() {
+  echo "stock benchmark: $*" >&2
+  exit 1
+}
+
+# A comma-separated list of whole numbers from 1 to `most`, as words.
+number_list() {
+  local text=$1 most=$2 option=$3 n parts out=()
+  IFS=',' read -r -a parts <<<"$text"
+  for n in "${parts[@]}"; do
+    [[ "$n" =~ ^[0-9]+$ ]] && (( 10#$n >= 1 && 10#$n <= most )) \
+      || fail "$option takes whole numbers from 1 to $most, not \"$n\""
+    out+=("$((10#$n))")
+  done
+  (( ${#out[@]} > 0 )) || fail "$option names no number"
+  echo "${out[@]}"
+}
+
+if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
+  usage
+  exit 0
+fi
+[[ $# -ge 1 && "$1" != -* ]] || { usage >&2; exit 2; }
+data="$1/bench/bench_stock_data"
+shift
+
+seconds=6
+connections=(1 8)
+lines=(1 10 100)
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds)
+      [[ "${2:-}" =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 3600 )) \
+        || { echo "stock benchmark: --seconds takes a whole number from 1 to 3600" >&2; exit 2; }
+      seconds=$((10#$2)); shift 2 ;;
+    --connections)
+      list=$(number_list "${2:-}" 150 --connections) || exit 2
+      read -r -a connections <<<"$list"; shift 2 ;;
+    --lines)
+      list=$(number_list "${2:-}" 1000 --lines) || exit 2
+      read -r -a lines <<<"$list"; shift 2 ;;
+    --help|-h) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+[[ -x "$data" ]] || fail "$data is not built"
+command -v pgbench >/dev/null || fail "pgbench not found (it comes with the PostgreSQL client)"
+export PGHOST="${STOCKDESK_TEST_PGHOST:?the throwaway server is not running (scripts/testdb)}"
+export PGPORT="$STOCKDESK_TEST_PGPORT" PGUSER="$STOCKDESK_TEST_PGUSER"
+
+db="bench_stock_$$"
+work=$(mktemp -d -t stockdesk-bench.XXXXXX)
+cleanup() {
+  dropdb --if-exists "$db" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+createdb -T stockdesk_test_template "$db"
+"$data" seed "$db"
+cores=$(nproc)
+
+# Documents a run of `clients` connections at `size` lines is laid out for:
+# what the fastest connection so far at that size (`best` documents a second)
+# would audit, with a margin, and at first a guess; a run that still uses
+# them all up gets twice as many (`floor`) and is repeated.
+documents_for() {
+  local size=$1 clients=$2 best=$3 floor=$4
+  awk -v s="$seconds" -v l="$size" -v c="$clients" -v cores="$cores" -v b="$best" -v f="$floor" 'BEGIN {
+    n = s * 3000 / (1 + l / 4)
+    e = b * (c < cores ? c : cores) * s * 1.3
+    if (e > n) n = e
+    if (f > n) n = f
+    n = int(n) + 1
+    print (n > 1000000 ? 1000000 : n) }'
+}
+
+# One timed run of `path` (engine or baseline): sets tps, latency and
+# processed, or asks for more documents (returns 3). Called where a failing
+# command does not stop the script, so every step checks for itself.
+run() {
+  local path=$1 clients=$2 size=$3 threads=$2 log="$work/pgbench.log" audited
+  while (( threads > cores || clients % threads != 0 )); do threads=$((threads - 1)); done
+  "$data" reset "$db" || fail "putting the stock back failed"
+  pgbench -n -M prepared -c "$clients" -j "$threads" -T "$seconds" \
+    -D k=0 -D clients="$clients" -f "$work/$path-$size.sql" "$db" >"$log" 2>&1 \
+    || { cat "$log" >&2; fail "pgbench failed on the $path path ($clients connections, $size lines)"; }
+  processed=$(sed -n 's/^number of transactions actually processed: \([0-9]*\).*/\1/p' "$log")
+  latency=$(sed -n 's/^latency average = \([0-9.]*\) ms$/\1/p' "$log")
+  tps=$(sed -n 's/^tps = \([0-9.]*\) .*/\1/p' "$log")
+  [[ -n "$processed" && -n "$latency" && -n "$tps" ]] \
+    || { cat "$log" >&2; fail "could not read pgbench's report"; }
+  local ok=true
+  audited=$("$data" check "$db" 2>"$work/check.log") || ok=false
+  [[ "$audited" =~ ^[0-9]+$ ]] || { cat "$work/check.log" >&2; fail "checking the $path run failed"; }
+  # Documents beyond those laid out: the run measured nothing sound.
+  (( audited < processed )) && return 3
+  $ok || { cat "$work/check.log" >&2; fail "the $path path broke the stock ($clients connections, $size lines)"; }
+  (( audited == processed )) || fail "$path path: $audited documents audited in $processed transactions"
+  return 0
+}
+
+results=()
+for size in "${lines[@]}"; do
+  "$data" script engine "$size" >"$work/engine-$size.sql"
+  "$data" script baseline "$size" >"$work/baseline-$size.sql"
+  have=0
+  best=0
+  for clients in "${connections[@]}"; do
+    row="$clients $size"
+    for path in engine baseline; do
+      floor=0
+      while true; do
+        need=$(documents_for "$size" "$clients" "$best" "$floor")
+        if (( need > have )); then
+          echo "laying out $need documents of $size lines..." >&2
+          "$data" documents "$db" "$size" "$need"
+          have=$need
+        fi
+        echo "$path, $clients connection(s), $size lines, ${seconds} s..." >&2
+        status=0
+        run "$path" "$clients" "$size" || status=$?
+        (( status == 3 )) || break
+        (( have < 1000000 )) || fail "more than 1000000 documents needed; shorten --seconds"
+        floor=$((have * 2))
+        echo "the documents were used up; running again with more" >&2
+      done
+      best=$(awk -v b="$best" -v t="$tps" -v c="$clients" 'BEGIN { print (t / c > b ? t / c : b) }')
+      row+=" $tps $latency"
+    done
+    results+=("$row")
+  done
+done
+
+echo
+echo "stock posting: documents audited per second, ${seconds} s per run, pgbench -M prepared, same documents"
+echo "engine:   select tst_sh(number); update the header's audit stamp; commit"
+echo "baseline: stamp the header; lock the document's stock rows in (warehouse, goods) order;"
+echo "          per line one statement updating the stock row and inserting its history row; commit"
+echo
+# Rows of results: connections, lines, engine docs/s and ms, baseline docs/s and ms.
+printf '%s\n' "${results[@]}" | awk '
+  BEGIN {
+    printf "%11s  %5s  %13s  %15s  %5s  %9s  %11s\n", "connections", "lines", "engine docs/s",
+           "baseline docs/s", "ratio", "engine ms", "baseline ms"
+  }
+  {
+    ratio = $5 > 0 ? $3 / $5 : 0
+    printf "%11d  %5d  %13.1f  %15.1f  %5.2f  %9.2f  %11.2f\n", $1, $2, $3, $5, ratio, $4, $6
+    if ($1 == 1 && $2 == 100)
+      notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
+    if ($2 == 10)
+      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline (expected at least 0.5)\n",
+                            $1, ratio)
+  }
+  END { if (notes != "") printf "\n%s", notes }'

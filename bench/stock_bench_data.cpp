@@ -1,0 +1,408 @@
+// The database side of the stock posting benchmark (bench/stock_bench.sh):
+// seeds a benchmark database with a document kind of its own, lays out the
+// unaudited documents the clients audit, puts stock back between runs, checks
+// what a run left, and writes the pgbench scripts of the two paths.
+//
+// Every document and every line follows from its number by integer formulas
+// that read the same in SQL and in pgbench's \set expressions: the documents
+// are laid out in SQL, and the baseline's script works out the very lines of
+// the document it stamps from that document's number, as an application holds
+// the lines it has just shown, without reading them.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/db/Transaction.h"
+#include "tests/support/StockInvariants.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::bench {
+namespace {
+
+// The kind the benchmark audits. Its lines carry signed quantities, in the
+// goods' stock unit or in their case of 12, and its audit recosts the stock.
+const QString kKind = QStringLiteral("tst");
+const QString kPrefix = QStringLiteral("TS");
+const QString kHeader = QStringLiteral("sp_tstb");
+const QString kLines = QStringLiteral("sp_tstjlb");
+// Date of the documents the clients audit; the baseline writes it into the
+// history as the kernel does.
+const QString kDate = QStringLiteral("2026-01-05");
+// The opening documents: their date and the remark that marks them.
+const QString kOpeningDate = QStringLiteral("2026-01-01");
+const QString kOpening = QStringLiteral("期初");
+// Stock of every warehouse and goods at the start of each run.
+constexpr double kOpeningStock = 1000;
+// The formulas below take the warehouses 101 to 110 and the goods 100001 to
+// 101000 that seed() writes: a document's step through the goods is odd and
+// not a multiple of 5, so prime to 1000, and its lines name distinct goods.
+// A line's hash takes n * 1000 + i, so a document has at most 1000 lines.
+constexpr int kMaxLines = 1000;
+
+// An operand in parentheses; the formulas take column names (SQL) or
+// variables (pgbench) and are built only from the constants above.
+QString p(const QString& e) { return QLatin1Char('(') + e + QLatin1Char(')'); }
+
+// Hash of document n.
+QString docHash(const QString& n) {
+  return p(p(n) + QStringLiteral(" * 2654435761")) + QStringLiteral(" % 4294967291");
+}
+// Its warehouse code, from the document's hash x.
+QString warehouse(const QString& x) { return QStringLiteral("101 + ") + p(x) + QStringLiteral(" % 10"); }
+// Its first goods (0 to 999) and the step to the next line's goods.
+QString firstGoods(const QString& x) { return p(p(x) + QStringLiteral(" / 10")) + QStringLiteral(" % 1000"); }
+QString step(const QString& x) {
+  const QString odd = p(p(p(x) + QStringLiteral(" / 10000")) + QStringLiteral(" % 500 * 2 + 1"));
+  return odd + QStringLiteral(" + case when ") + odd + QStringLiteral(" % 5 = 0 then 2 else 0 end");
+}
+// Goods code of line i.
+QString goods(const QString& a, const QString& s, const QString& i) {
+  return QStringLiteral("100001 + ") + p(p(a) + QStringLiteral(" + ") + p(i) + QStringLiteral(" * ") + p(s)) +
+         QStringLiteral(" % 1000");
+}
+// Hash of line i of document n.
+QString lineHash(const QString& n, const QString& i) {
+  return p(p(p(n) + QStringLiteral(" * 1000 + ") + p(i)) + QStringLiteral(" * 2654435761")) +
+         QStringLiteral(" % 4294967291");
+}
+// Stock units per unit of the line: goods whose code is a multiple of 3 have
+// a case of 12, and half their lines are in cases.
+QString factor(const QString& g, const QString& y) {
+  return QStringLiteral("case when ") + p(g) + QStringLiteral(" % 3 = 0 and ") + p(p(y) + QStringLiteral(" / 10")) +
+         QStringLiteral(" % 2 = 0 then 12 else 1 end");
+}
+// Signed quantity of the line in its unit: 1 to 10, four lines in ten out.
+QString quantity(const QString& y) {
+  return p(QStringLiteral("1 + ") + p(p(y) + QStringLiteral(" / 20")) + QStringLiteral(" % 10")) +
+         QStringLiteral(" * case when ") + p(y) + QStringLiteral(" % 10 < 4 then -1 else 1 end");
+}
+// Cost of one stock unit coming in: the goods' cost price 80% to 120%.
+QString unitCost(const QString& g, const QString& y) {
+  return p(QStringLiteral("2 + ") + p(g) + QStringLiteral(" % 50")) + QStringLiteral(" * ") +
+         p(QStringLiteral("80 + ") + p(p(y) + QStringLiteral(" / 200")) + QStringLiteral(" % 41")) +
+         QStringLiteral(" / 100.0");
+}
+
+// The server's notices (a table that is not there to drop) are not news here.
+db::Connection open(const QString& database) {
+  const db::Connection c = db::Connection::open(QStringLiteral("bench"), test::serverParams(database));
+  c.exec(QStringLiteral("set client_min_messages = warning"));
+  return c;
+}
+
+// Ten warehouses, a thousand goods (a third of them with a case of 12), the
+// kind with its tables and posting functions, its row of the costing
+// checklist ticked, and the moving average as the costing method.
+void seed(const db::Connection& c) {
+  db::Transaction tx(c);
+  c.exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) "
+                        "select w::text, '仓库' || w from generate_series(101, 110) w"));
+  c.exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj) "
+                        "select g::text, '商品' || g, '个', 2 + g % 50, 2 + g % 50 "
+                        "from generate_series(100001, 101000) g"));
+  c.exec(QStringLiteral("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) "
+                        "select spbh, '箱', 1, 12 from sp_spb where spbh::bigint % 3 = 0"));
+  c.exec(QStringLiteral("select sp_create_document_tables(?, ?, array['warehouse'], array['trade'])"),
+         {kHeader, kLines});
+  c.exec(QStringLiteral("insert into sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, posts, shape) "
+                        "values (?, ?, '测试入库', 'trade', ?, ?, true, 'signed')"),
+         {kKind, kPrefix, kHeader, kLines});
+  if (!c.scalar(QStringLiteral("select sp_doc_generate(?)"), {kKind}).toBool()) {
+    throw std::runtime_error("sp_doc_generate wrote no posting functions for the benchmark's kind");
+  }
+  c.exec(QStringLiteral("insert into sp_spcbjsfsb (lx, djh, djmc, bs) values ('spcbjs', ?, '测试入库', 'Y')"),
+         {kKind});
+  c.exec(QStringLiteral("delete from sp_szb where gjz = 'spcbjsfs'"));
+  c.exec(QStringLiteral("insert into sp_szb (gjz, mc) values ('spcbjsfs', '移动平均法')"));
+  tx.commit();
+}
+
+// The tables a run writes and the copies of them, taken after the opening
+// documents' audit, that every run starts from.
+const QStringList kRunTables{QStringLiteral("sp_spkcb"), QStringLiteral("sp_spkclslsb"),
+                             QStringLiteral("sp_doc_moves")};
+QString openingCopy(const QString& table) { return QStringLiteral("bench_opening_") + table; }
+
+// Stock as every run starts from: the opening documents audited through the
+// kernel, so that every warehouse holds every goods and the history and the
+// recorded movements are not empty (their statistics are those of a working
+// account set, not of an empty one); every other document unaudited. The
+// first time the opening documents are audited and the result copied; later
+// the copy is put back.
+void resetStock(const db::Connection& c) {
+  const bool copied =
+      c.scalar(QStringLiteral("select to_regclass(?) is not null"), {openingCopy(kRunTables.first())}).toBool();
+  {
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("truncate ") + kRunTables.join(QStringLiteral(", ")));
+    c.exec(QStringLiteral("update sp_tstb set sfsh = 'N', shrbh = null, shrxm = null, shrq = null "
+                          "where sfsh = 'Y' and (bz is null or not ?)"),
+           {copied});
+    if (copied) {
+      for (const QString& table : kRunTables) {
+        c.exec(QStringLiteral("insert into %1 select * from %2").arg(table, openingCopy(table)));
+      }
+    }
+    tx.commit();
+  }
+  if (!copied) {
+    for (const db::Row& r : c.query(QStringLiteral("select djbh from sp_tstb where bz = ? order by djbh"),
+                                    {kOpening})) {
+      db::Transaction tx(c);
+      const int code = c.scalar(QStringLiteral("select %1_sh(?)").arg(kKind), {r.value(0)}).toInt();
+      if (code != 0) {
+        throw std::runtime_error(QStringLiteral("auditing opening document %1 answered %2")
+                                     .arg(r.value(0).toString())
+                                     .arg(code)
+                                     .toStdString());
+      }
+      tx.commit();
+    }
+    for (const QString& table : kRunTables) {
+      c.exec(QStringLiteral("create table %1 as select * from %2").arg(openingCopy(table), table));
+    }
+  }
+  c.exec(QStringLiteral("vacuum analyze ") + kRunTables.join(QStringLiteral(", ")));
+  c.exec(QStringLiteral("vacuum sp_tstb"));
+}
+
+// One opening document per warehouse (TS0-<warehouse>, remark kOpening)
+// bringing in kOpeningStock of every goods at its cost price, and documents
+// TS1 to TS<count> of `lines` lines each. Documents of that size already there
+// are kept and only the missing ones added; documents of another size are
+// replaced, the line table's indexes built after the rows, which is quicker.
+// Stock must be reset before a run.
+void layOut(const db::Connection& c, int lines, int count) {
+  const int have = c.scalar(QStringLiteral("select count(*) from sp_tstb where bz is null")).toInt();
+  const bool sameSize =
+      have > 0 && c.scalar(QStringLiteral("select count(*) from sp_tstjlb where djbh = ?"),
+                           {kPrefix + QLatin1Char('1')}).toInt() == lines;
+  if (sameSize && have >= count) return;
+  const int from = sameSize ? have + 1 : 1;
+  {
+    db::Transaction tx(c);
+    if (!sameSize) {
+      c.exec(QStringLiteral("truncate sp_tstb, sp_tstjlb"));
+      for (const QString& table : kRunTables) {
+        c.exec(QStringLiteral("drop table if exists ") + openingCopy(table));
+      }
+      c.exec(QStringLiteral("drop index sp_tstjlb_djbh, sp_tstjlb_spbh"));
+      c.exec(QStringLiteral("insert into sp_tstb (djbh, kdrq, czrq, ckbh, ckmc, jbrbh, jbrxm, czybh, czyxm, bz) "
+                            "select ?::text || '0-' || ckbh, ?::timestamp, ?::timestamp, ckbh, ckmc, "
+                            "'001', '基准', '001', '基准', ? from sp_ckb order by ckbh"),
+             {kPrefix, kOpeningDate, kOpeningDate, kOpening});
+      c.exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+                            "select ?::text || '0-' || c.ckbh, g.spbh, g.spmc, g.spdwmc, ?, g.spcbj, ? * g.spcbj "
+                            "from sp_ckb c cross join sp_spb g order by c.ckbh, g.spbh"),
+             {kPrefix, kOpeningStock, kOpeningStock});
+    }
+    c.exec(QStringLiteral("insert into sp_tstb (djbh, kdrq, czrq, ckbh, ckmc, jbrbh, jbrxm, czybh, czyxm) "
+                          "select ?::text || d.n, ?::timestamp, ?::timestamp, c.ckbh, c.ckmc, "
+                          "'001', '基准', '001', '基准' "
+                          "from generate_series(?::integer, ?::integer) d(n) join sp_ckb c on c.ckbh = (") +
+               warehouse(docHash(QStringLiteral("d.n"))) + QStringLiteral(")::text order by d.n"),
+           {kPrefix, kDate, kDate, from, count});
+    c.exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+                          "select ?::text || d.n, g.spbh, g.spmc, case when v.f = 1 then g.spdwmc else '箱' end, "
+                          "v.sl, v.c * v.f, case when v.sl > 0 then v.sl * v.f * v.c else 0 end "
+                          "from generate_series(?::integer, ?::integer) d(n) "
+                          "cross join lateral (select ") +
+               docHash(QStringLiteral("d.n")) +
+               QStringLiteral(" as x) h cross join lateral (select ") + firstGoods(QStringLiteral("h.x")) +
+               QStringLiteral(" as a, ") + step(QStringLiteral("h.x")) +
+               QStringLiteral(" as s) k cross join generate_series(0, ? - 1) i(i) "
+                              "cross join lateral (select ") +
+               goods(QStringLiteral("k.a"), QStringLiteral("k.s"), QStringLiteral("i.i")) + QStringLiteral(" as g, ") +
+               lineHash(QStringLiteral("d.n"), QStringLiteral("i.i")) +
+               QStringLiteral(" as y) l cross join lateral (select ") +
+               factor(QStringLiteral("l.g"), QStringLiteral("l.y")) + QStringLiteral(" as f, ") +
+               quantity(QStringLiteral("l.y")) + QStringLiteral(" as sl, ") +
+               unitCost(QStringLiteral("l.g"), QStringLiteral("l.y")) +
+               QStringLiteral(" as c) v join sp_spb g on g.spbh = l.g::text order by d.n, i.i"),
+           {kPrefix, from, count, lines});
+    if (!sameSize) {
+      c.exec(QStringLiteral("create index sp_tstjlb_djbh on sp_tstjlb (djbh)"));
+      c.exec(QStringLiteral("create index sp_tstjlb_spbh on sp_tstjlb (spbh)"));
+    }
+    tx.commit();
+  }
+  c.exec(QStringLiteral("analyze sp_tstjlb"));
+}
+
+// What a run must leave: stock rows that agree with their history, each
+// stock row moved by exactly the lines of the audited documents (the opening
+// ones included), and one history row per line. Prints the number of audited
+// documents other than the opening ones; false (after saying what is wrong)
+// when something does not hold.
+bool check(const db::Connection& c) {
+  bool ok = true;
+  const QStringList broken = test::stockInvariantViolations(c);
+  if (!broken.isEmpty()) {
+    std::fprintf(stderr, "%lld stock rows disagree with their history, first: %s\n",
+                 static_cast<long long>(broken.size()), qPrintable(broken.first()));
+    ok = false;
+  }
+  const db::Rows moved = c.query(QStringLiteral(
+      "with m as (select h.ckbh::text as ckbh, l.spbh::text as spbh, "
+      "sum(l.sl * coalesce(u.sntwo / u.snone, 1)) as q "
+      "from sp_tstb h join sp_tstjlb l on l.djbh = h.djbh "
+      "left join sp_sp_dwb u on u.spbh = l.spbh and u.dwmc = l.spdwmc "
+      "where h.sfsh = 'Y' group by 1, 2) "
+      "select coalesce(k.ckbh::text, m.ckbh) as ckbh, coalesce(k.spbh::text, m.spbh) as spbh, "
+      "k.kcsl - k.qcsl as moved, m.q as lines "
+      "from sp_spkcb k full join m on m.ckbh = k.ckbh::text and m.spbh = k.spbh::text "
+      "where abs(coalesce(k.kcsl - k.qcsl, 0) - coalesce(m.q, 0)) > 1e-6 order by 1, 2"));
+  if (!moved.isEmpty()) {
+    const db::Row& r = moved.first();
+    std::fprintf(stderr, "%lld stock rows were not moved by the audited documents' lines, first: "
+                 "%s %s moved %s, lines %s\n", static_cast<long long>(moved.size()),
+                 qPrintable(r.value(0).toString()), qPrintable(r.value(1).toString()),
+                 qPrintable(r.value(2).toString()), qPrintable(r.value(3).toString()));
+    ok = false;
+  }
+  const qint64 history = c.scalar(QStringLiteral("select count(*) from sp_spkclslsb")).toLongLong();
+  const qint64 lines = c.scalar(QStringLiteral("select count(*) from sp_tstb h join sp_tstjlb l "
+                                               "on l.djbh = h.djbh where h.sfsh = 'Y'")).toLongLong();
+  if (history != lines) {
+    std::fprintf(stderr, "%lld history rows for %lld lines audited\n", static_cast<long long>(history),
+                 static_cast<long long>(lines));
+    ok = false;
+  }
+  std::printf("%lld\n", c.scalar(QStringLiteral("select count(*) from sp_tstb where sfsh = 'Y' and bz is null"))
+                             .toLongLong());
+  return ok;
+}
+
+// The pgbench variables n (the document) and k (documents this client has
+// taken): client c of C takes documents c + 1, c + 1 + C, c + 1 + 2C, ...
+// pgbench gets k = 0 and clients = C with -D.
+QString nextDocument() {
+  return QStringLiteral("\\set n :k * :clients + :client_id + 1\n\\set k :k + 1\n");
+}
+
+// Audits the document through the kind's wrapper, then stamps the auditor as
+// the client does after a successful audit.
+QString engineScript() {
+  return nextDocument() + QStringLiteral(
+      "BEGIN;\n"
+      "SELECT %1_sh(('%2' || :n)::citext);\n"
+      "UPDATE %3 SET shrbh = '001', shrxm = '基准', shrq = clock_timestamp() WHERE djbh = ('%2' || :n)::citext;\n"
+      "END;\n").arg(kKind, kPrefix, kHeader);
+}
+
+// The same writes as an application would send them: mark and stamp the
+// header (only when it is still unaudited), lock the document's stock rows in
+// (warehouse, goods) order in one statement, then per line one statement that
+// moves the stock row (quantity, in or out, moving-average cost) and writes
+// its history row with the figures before and after (read in that statement,
+// under the lock). With pgbench -M prepared each statement is one round trip.
+QString baselineScript(int lines) {
+  QString s = nextDocument();
+  s += QStringLiteral("\\set x ") + docHash(QStringLiteral(":n")) + QLatin1Char('\n');
+  s += QStringLiteral("\\set ck ") + warehouse(QStringLiteral(":x")) + QLatin1Char('\n');
+  s += QStringLiteral("\\set a ") + firstGoods(QStringLiteral(":x")) + QLatin1Char('\n');
+  s += QStringLiteral("\\set s ") + step(QStringLiteral(":x")) + QLatin1Char('\n');
+  QStringList codes;
+  for (int i = 0; i < lines; ++i) {
+    const QString n = QString::number(i);
+    const QString g = QStringLiteral(":g") + n;
+    const QString y = QStringLiteral(":y") + n;
+    const QString q = QStringLiteral(":q") + n;
+    s += QStringLiteral("\\set g%1 %2\n").arg(n, goods(QStringLiteral(":a"), QStringLiteral(":s"), n));
+    s += QStringLiteral("\\set y%1 %2\n").arg(n, lineHash(QStringLiteral(":n"), n));
+    s += QStringLiteral("\\set q%1 %2 * %3\n").arg(n, p(quantity(y)), p(factor(g, y)));
+    s += QStringLiteral("\\set c%1 %2\n").arg(n, unitCost(g, y));
+    s += QStringLiteral("\\set in%1 greatest(%2, 0)\n\\set out%1 greatest(-%2, 0)\n").arg(n, q);
+    codes << g;
+  }
+  s += QStringLiteral(
+      "BEGIN;\n"
+      "UPDATE %1 SET sfsh = 'Y', shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
+      "WHERE djbh = ('%2' || :n)::citext AND sfsh = 'N' AND sfzf = 'N';\n"
+      "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck AND spbh IN (%3) ORDER BY ckbh, spbh FOR UPDATE;\n")
+           .arg(kHeader, kPrefix, codes.join(QStringLiteral(", ")));
+  for (int i = 0; i < lines; ++i) {
+    s += QStringLiteral(
+        "WITH o AS (SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = :ck AND spbh = :g%1), "
+        "u AS (UPDATE sp_spkcb SET kcsl = kcsl + :q%1, rksl = rksl + :in%1, cksl = cksl + :out%1, "
+        "kcdj = CASE WHEN :q%1 > 0 THEN CASE WHEN kcsl <= 0 THEN :c%1 "
+        "ELSE (kcsl * kcdj + :q%1::float8 * :c%1::float8) / (kcsl + :q%1) END ELSE kcdj END "
+        "WHERE ckbh = :ck AND spbh = :g%1 RETURNING kcsl, kcdj) "
+        "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
+        "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+        "SELECT :g%1, clock_timestamp()::timestamp(3), :ck, '仓库' || :ck, '%2' || :n, '%3', '测试入库', '审核', "
+        "o.kcsl, :in%1, :out%1, u.kcsl, o.kcdj, u.kcdj FROM o, u;\n")
+             .arg(QString::number(i), kPrefix, kDate);
+  }
+  s += QStringLiteral("END;\n");
+  return s;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: bench_stock_data seed DATABASE\n"
+               "       bench_stock_data documents DATABASE LINES COUNT   lay out COUNT documents (then reset)\n"
+               "       bench_stock_data reset DATABASE                  opening stock, nothing audited\n"
+               "       bench_stock_data check DATABASE                  check a run, print the audited count\n"
+               "       bench_stock_data script engine|baseline LINES    print a pgbench script\n");
+  return 2;
+}
+
+// A whole number from 1 to `most`, or 0.
+int count(const QString& text, int most) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  return ok && v >= 1 && v <= most ? v : 0;
+}
+
+int run(const QStringList& args) {
+  if (args.size() == 3 && args[0] == QLatin1String("script")) {
+    const int lines = count(args[2], kMaxLines);
+    if (lines == 0) return usage();
+    if (args[1] == QLatin1String("engine")) {
+      std::fputs(engineScript().toUtf8().constData(), stdout);
+    } else if (args[1] == QLatin1String("baseline")) {
+      std::fputs(baselineScript(lines).toUtf8().constData(), stdout);
+    } else {
+      return usage();
+    }
+    return 0;
+  }
+  const QString command = args.value(0);
+  const bool known = (args.size() == 2 && (command == QLatin1String("seed") || command == QLatin1String("reset") ||
+                                           command == QLatin1String("check"))) ||
+                     (args.size() == 4 && command == QLatin1String("documents") &&
+                      count(args[2], kMaxLines) > 0 && count(args[3], 1000000) > 0);
+  if (!known) return usage();
+  int rc = 0;
+  {
+    const db::Connection c = open(args[1]);
+    if (command == QLatin1String("seed")) {
+      seed(c);
+    } else if (command == QLatin1String("documents")) {
+      layOut(c, args[2].toInt(), args[3].toInt());
+    } else if (command == QLatin1String("reset")) {
+      resetStock(c);
+    } else {
+      rc = check(c) ? 0 : 1;
+    }
+  }
+  db::Connection::remove(QStringLiteral("bench"));
+  return rc;
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  try {
+    return sd::bench::run(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_stock_data: %s\n", e.what());
+    return 1;
+  }
+}
