@@ -1,0 +1,187 @@
+#include "tests/schema/PostingKernelTest.h"
+
+// Source lines, the state rules and failures of the posting functions.
+namespace sd::test {
+namespace {
+
+using PostingRulesTest = PostingKernelTest;
+
+// Receipts raise the received quantity of the order lines they were copied
+// from (converted to the order line's unit) and complete the order; undo
+// lowers them again.
+TEST_F(PostingRulesTest, ReceiptsRaiseAndLowerTheOrderLines) {
+  EXPECT_TRUE(conn().scalar(QStringLiteral("select to_regproc('sp_doc_source_tsr') is not null")).toBool());
+  addHeader(kOrder, "TO1");
+  const qint64 l1 = addLine(kOrder.lines, "TO1", {"G1", "个", 10});
+  const qint64 l2 = addLine(kOrder.lines, "TO1", {"G1", "箱", 2});
+  const qint64 l3 = addLine(kOrder.lines, "TO1", {"G2", "包", 2});
+  ASSERT_EQ(post(kOrder, "TO1", "sh"), 0);
+
+  addHeader(kIn, "TR1", "01");
+  addReceiptLine("TR1", {"G1", "个", 6}, "TO1", l1);
+  addReceiptLine("TR1", {"G1", "个", 12}, "TO1", l2);  // one box
+  addReceiptLine("TR1", {"G1", "个", 5}, "TO9", l1);   // names another order: not this line's
+  addLine(kIn.lines, "TR1", {"G2", "个", 1});           // not from an order
+  addHeader(kIn, "TR2", "01");
+  addReceiptLine("TR2", {"G1", "个", 4}, "TO1", l1);
+  addReceiptLine("TR2", {"G1", "箱", 1}, "TO1", l2);
+  addReceiptLine("TR2", {"G2", "个", 3}, "TO1", l3);  // two packs
+
+  struct Step {
+    const Kind* kind;
+    const char* djbh;
+    const char* action;
+    QList<double> received;
+    const char* complete;
+  };
+  const Step steps[] = {
+      {&kIn, "TR1", "sh", {6, 1, 0}, "N"},  // partly received
+      {&kIn, "TR2", "sh", {10, 2, 2}, "Y"},
+      {&kIn, "TR2", "fs", {6, 1, 0}, "N"},
+      {&kIn, "TR2", "sh", {10, 2, 2}, "Y"},
+      {&kIn, "TR1", "zf", {4, 1, 2}, "N"},
+      {&kIn, "TR2", "zf", {0, 0, 0}, "N"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.djbh) + " " + s.action);
+    ASSERT_EQ(post(*s.kind, s.djbh, s.action), 0);
+    const QList<double> got = received();
+    ASSERT_EQ(got.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(got[i], s.received[i]) << "line " << i;
+    EXPECT_EQ(orderComplete("TO1"), s.complete);
+  }
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_doc_source_moves")).toInt(), 0);
+}
+
+// Undo replays what the audit moved, not what the lines say after it.
+TEST_F(PostingRulesTest, ReverseAuditAfterTheLinesChangedUndoesTheAudit) {
+  move("G1", 10, 20);
+  addHeader(kOrder, "TO1");
+  const qint64 l1 = addLine(kOrder.lines, "TO1", {"G1", "个", 10});
+  addHeader(kIn, "TR1", "01");
+  addReceiptLine("TR1", {"G1", "个", 4, 20}, "TO1", l1);
+  addLine(kIn.lines, "TR1", {"G2", "包", 2, 9});
+  const QMap<QString, Stock> before = allStock();
+
+  ASSERT_EQ(post(kIn, "TR1", "sh"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 14);
+  EXPECT_DOUBLE_EQ(stock("G1").kcdj, 40.0 / 14);
+  EXPECT_EQ(received(), QList<double>{4});
+  conn().exec(QStringLiteral("update sp_tsrjlb set sl = sl * 3, je = je * 5 where djbh = 'TR1'"));
+
+  ASSERT_EQ(post(kIn, "TR1", "fs"), 0);
+  expectStockAsBefore(before, "after fs");
+  EXPECT_EQ(received(), QList<double>{0});
+  EXPECT_EQ(orderComplete("TO1"), "N");
+  // The reverse audit's history takes back the audited quantities.
+  const db::Rows h = conn().query(QStringLiteral(
+      "select spbh, sum(rksl) filter (where cz = '审核'), sum(rksl) filter (where cz = '反审') "
+      "from sp_spkclslsb where djbh = 'TR1' group by spbh order by spbh"));
+  ASSERT_EQ(h.size(), 2);
+  EXPECT_DOUBLE_EQ(h[0].value(1).toDouble(), 4);
+  EXPECT_DOUBLE_EQ(h[0].value(2).toDouble(), -4);
+  EXPECT_DOUBLE_EQ(h[1].value(1).toDouble(), 3);
+  EXPECT_DOUBLE_EQ(h[1].value(2).toDouble(), -3);
+
+  // Audited again, the lines as they are now move.
+  ASSERT_EQ(post(kIn, "TR1", "sh"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 22);
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 9);
+  EXPECT_EQ(received(), QList<double>{12});
+  EXPECT_EQ(orderComplete("TO1"), "Y");
+}
+
+// The code of every operation in every state, from flags set as a client
+// would find them; a refused operation changes nothing.
+TEST_F(PostingRulesTest, StateTableGivesTheCodeOfEveryOperation) {
+  addDocument(kIn, "TR4", "01", {{"G1", "个", 1, 1}});
+  struct Row {
+    const char* sfsh;
+    const char* sfzf;
+    int sh, fs, zf, other;
+  };
+  const Row rows[] = {
+      {"N", "N", 0, 3, 3, 9},
+      {"Y", "N", 2, 0, 0, 9},
+      {"Y", "Y", 4, 4, 4, 9},
+      {"N", "Y", 4, 4, 4, 9},
+      {"y", "n", 2, 0, 0, 9},  // flags in either letter case
+  };
+  for (const Row& r : rows) {
+    const std::pair<QString, int> ops[] = {{"sh", r.sh}, {"fs", r.fs}, {"zf", r.zf}, {"xx", r.other}};
+    for (const auto& [action, code] : ops) {
+      SCOPED_TRACE(std::string(r.sfsh) + r.sfzf + " " + action.toStdString());
+      conn().exec(QStringLiteral("update sp_tsrb set sfsh = ?, sfzf = ? where djbh = 'TR4'"),
+                  {QString::fromLatin1(r.sfsh), QString::fromLatin1(r.sfzf)});
+      db::Transaction tx(conn());
+      EXPECT_EQ(conn().scalar(QStringLiteral("select sp_doc_post_tsr('TR4', ?)"), {action}).toInt(), code);
+      if (code != 0) {
+        EXPECT_EQ(state(kIn, "TR4"), QString::fromLatin1(r.sfsh) + r.sfzf);
+        EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb")).toInt(), 0);
+      }
+    }  // rolled back
+  }
+}
+
+TEST_F(PostingRulesTest, StateRulesRefuseWrongPostings) {
+  addDocument(kIn, "TR4", "01", {{"G1", "个", 1, 1}});
+  struct Step {
+    const char* action;
+    int code;
+    const char* state;
+  };
+  const Step steps[] = {
+      {"fs", 3, "NN"},  // not audited yet
+      {"zf", 3, "NN"},
+      {"sh", 0, "YN"},
+      {"sh", 2, "YN"},  // a stale client auditing again
+      {"zf", 0, "YY"},
+      {"sh", 4, "YY"},  // void is final
+      {"fs", 4, "YY"},
+      {"zf", 4, "YY"},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(post(kIn, "TR4", s.action), s.code) << s.action;
+    EXPECT_EQ(state(kIn, "TR4"), s.state) << s.action;
+  }
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 0);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb where djbh = 'TR4'")).toInt(), 2);
+}
+
+TEST_F(PostingRulesTest, NumbersOfAnotherKindOrOfNoDocumentAnswerOne) {
+  addDocument(kIn, "TR5", "01", {{"G1", "个", 1, 1}});
+  addDocument(kIn, "TC5", "01", {{"G1", "个", 1, 1}});  // the out kind's prefix in the receipts' table
+  addDocument(kIn, "tr6", "01", {{"G2", "个", 2, 2}});
+  EXPECT_EQ(post(kIn, "TC5", "sh"), 1);
+  EXPECT_EQ(post(kOut, "TR5", "sh"), 1);  // a receipt posted as an issue
+  EXPECT_EQ(post(kOut, "TC5", "sh"), 1);  // no such issue
+  EXPECT_EQ(post(kIn, "TR404", "sh"), 1);
+  EXPECT_EQ(post(kIn, "TR404", "zf"), 1);
+  EXPECT_EQ(state(kIn, "TC5"), "NN");
+  EXPECT_EQ(state(kIn, "TR5"), "NN");
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkcb")).toInt(), 0);
+  EXPECT_EQ(post(kIn, "tR6", "sh"), 0);  // number and prefix in either letter case
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 2);
+}
+
+TEST_F(PostingRulesTest, AFailedPostingLeavesNothing) {
+  addHeader(kOrder, "TO1");
+  const qint64 l1 = addLine(kOrder.lines, "TO1", {"G1", "个", 2});
+  addHeader(kIn, "TR5", "01");
+  addReceiptLine("TR5", {"G1", "个", 2, 8}, "TO1", l1);
+  {
+    db::Transaction tx(conn());
+    ASSERT_EQ(conn().scalar(QStringLiteral("select tsr_sh('TR5')")).toInt(), 0);
+    EXPECT_EQ(orderComplete("TO1"), "Y");
+    // the caller's own follow-up fails: no commit
+  }
+  EXPECT_EQ(state(kIn, "TR5"), "NN");
+  EXPECT_EQ(received(), QList<double>{0});
+  EXPECT_EQ(orderComplete("TO1"), "N");
+  for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_doc_source_moves"}) {
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0) << table;
+  }
+}
+
+}  // namespace
+}  // namespace sd::test
