@@ -32,12 +32,30 @@ class CodeNumberingTest : public test::DatabaseTest {
 };
 
 TEST_F(CodeNumberingTest, EveryMemberStoresItsOwnKeyAndFields) {
-  for (const CodeNumberingMember& m : codeNumberingMembers()) {
-    SCOPED_TRACE(m.key.toStdString());
+  // What each member must be, written out here so that a member naming
+  // another's key or counter fails.
+  const struct {
+    CodeMember member;
+    const char* className;
+    const char* key;
+    const char* counterKey;
+  } expected[] = {
+      {CodeMember::Persons, "Tsp_rysz_frm", "rybh", "RYBH"},
+      {CodeMember::Partners, "Tsp_wldwsz_frm", "wldwbh", "WLDWBH"},
+      {CodeMember::Goods, "Tsp_spsz_frm", "spbh", "SPBH"},
+      {CodeMember::Structures, "Tsp_spgzsz_frm", "gzbh", "GZBH"},
+  };
+  ASSERT_EQ(codeNumberingMembers().size(), std::size(expected));
+  for (const auto& e : expected) {
+    const CodeNumberingMember& m = codeNumberingMember(e.member);
+    SCOPED_TRACE(e.key);
+    EXPECT_EQ(m.className, QLatin1String(e.className));
+    EXPECT_EQ(m.key, QLatin1String(e.key));
+    EXPECT_EQ(m.counterKey, QLatin1String(e.counterKey));
     EXPECT_EQ(readCodeNumbering(conn(), m.member), State{});  // fresh: automatic, no prefix, width 5
 
     saveCodeNumbering(conn(), m.member, {true, "RY", "3"});
-    EXPECT_EQ(stored(m.key), "1|RY,3");
+    EXPECT_EQ(stored(QLatin1String(e.key)), "1|RY,3");
     EXPECT_EQ(session::sysSettings().*m.autoNumber, 1);
     EXPECT_EQ(session::sysSettings().*m.prefix, "RY");
     EXPECT_EQ(session::sysSettings().*m.digits, 3);
@@ -45,7 +63,7 @@ TEST_F(CodeNumberingTest, EveryMemberStoresItsOwnKeyAndFields) {
 
     // Unticked: whatever the boxes hold, ",5" with sz 0.
     saveCodeNumbering(conn(), m.member, {false, "KH", "4"});
-    EXPECT_EQ(stored(m.key), "0|,5");
+    EXPECT_EQ(stored(QLatin1String(e.key)), "0|,5");
     EXPECT_EQ(session::sysSettings().*m.autoNumber, 0);
     EXPECT_EQ(session::sysSettings().*m.prefix, "");
     EXPECT_EQ(session::sysSettings().*m.digits, 5);
@@ -53,7 +71,7 @@ TEST_F(CodeNumberingTest, EveryMemberStoresItsOwnKeyAndFields) {
 
     // The default state deletes the row.
     saveCodeNumbering(conn(), m.member, {});
-    EXPECT_EQ(stored(m.key), "none");
+    EXPECT_EQ(stored(QLatin1String(e.key)), "none");
     EXPECT_EQ(session::sysSettings().*m.autoNumber, 1);
   }
   EXPECT_EQ(session::sysSettings(), session::defaultSystemSettings());

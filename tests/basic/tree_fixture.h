@@ -98,12 +98,13 @@ class TreeTest : public sd::test::DatabaseTest {
 
   // Runs `act` on the modal dialog the next call opens.
   template <class Dialog>
-  static void whenShown(std::function<void(Dialog&)> act) {
-    sd::test::whenShown<Dialog>(std::move(act));
+  void whenShown(std::function<void(Dialog&)> act) {
+    modals.whenShown<Dialog>(std::move(act));
   }
   static void key(QWidget* target, int k) { sd::test::pressKey(target, k); }
 
   sd::test::ScriptedMessagesScope messages;
+  sd::test::ModalDriver modals;
   QPointer<TreeDictionaryWindow> window;
 };
 

@@ -1,8 +1,10 @@
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/dictionary/DictionaryPicker.h"
 #include "core/dictionary/DictionaryStore.h"
@@ -334,6 +336,9 @@ TEST_F(PaymentMethodsTest, RightsDecideTheButtonsOfListAndPicker) {
                                                       Command::View, Command::Quit}));
   // A double click does not open a view the operator may not see.
   Q_EMIT list.grid().doubleClicked(list.grid().model()->index(0, 0));
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  EXPECT_TRUE(std::none_of(tops.begin(), tops.end(),
+                           [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr && w->isVisible(); }));
 
   // Escape in the grid closes the list window.
   key(&list.grid(), Qt::Key_Escape);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 #include "core/grid/DataGrid.h"
@@ -11,6 +10,7 @@
 #include "core/document/DocumentKinds.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::grid {
@@ -84,20 +84,18 @@ class NegativeStockTest : public test::DatabaseTest {
 
   // Runs `act` on the warning dialog once it is shown; records what it listed.
   void whenShown(std::function<void(NegativeStockDialog&)> act) {
-    QTimer::singleShot(0, &guard, [this, act] {
-      auto* dialog = qobject_cast<NegativeStockDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    modals.whenShown<NegativeStockDialog>([this, act](NegativeStockDialog& dialog) {
       shown = true;
       listed.clear();
-      for (int row = 0; row < dialog->list().rowCount(); ++row) {
+      for (int row = 0; row < dialog.list().rowCount(); ++row) {
         QStringList cells;
-        for (int c = 0; c < dialog->list().fieldCount(); ++c) cells << dialog->list().text(row, c);
+        for (int c = 0; c < dialog.list().fieldCount(); ++c) cells << dialog.list().text(row, c);
         listed << cells.join(QLatin1Char('|'));
       }
-      footers = {dialog->grid().footerText(QStringLiteral("ckmc"), 1),
-                 dialog->grid().footerText(QStringLiteral("sumsl"), 1),
-                 dialog->grid().footerText(QStringLiteral("hkcsl"), 1)};
-      act(*dialog);
+      footers = {dialog.grid().footerText(QStringLiteral("ckmc"), 1),
+                 dialog.grid().footerText(QStringLiteral("sumsl"), 1),
+                 dialog.grid().footerText(QStringLiteral("hkcsl"), 1)};
+      act(dialog);
     });
   }
 
@@ -114,7 +112,7 @@ class NegativeStockTest : public test::DatabaseTest {
   }
 
   test::ScriptedMessagesScope messages;
-  QObject guard;
+  test::ModalDriver modals;
   bool shown = false;
   QStringList listed;
   QStringList footers;

@@ -7,16 +7,17 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/report/DesignCanvas.h"
 #include "core/report/PropertyPanel.h"
 #include "core/report/ReportActions.h"
 #include "core/report/ReportDesigner.h"
 #include "core/report/ReportLayoutStore.h"
+#include "core/report/ReportSaveDialog.h"
 #include "core/session/Session.h"
 #include "tests/report/SampleData.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd {
@@ -69,6 +70,7 @@ class ReportDesignerTest : public test::DatabaseTest {
   void TearDown() override { reportViewer() = savedViewer_; }
 
   test::ScriptedMessagesScope messages;
+  test::ModalDriver modals;
   QList<PreparedReport> shown;
   std::unique_ptr<QStandardItemModel> model = test::salesLines(4);
 
@@ -177,11 +179,9 @@ TEST_F(ReportDesignerTest, ALayoutChangedInTheDesignerPrintsTheChange) {
     designer.canvas()->setSelection({0, 0});
     designer.properties()->textEditor()->setPlainText(QStringLiteral("出货明细(门市用)"));
     // The report-save dialog comes up modally; its first button saves to the database.
-    QTimer::singleShot(0, [] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_TRUE(dialog);
-      EXPECT_EQ(dialog->objectName(), QStringLiteral("Tsp_reportsave_frm"));
-      for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    modals.whenShown<ReportSaveDialog>([](ReportSaveDialog& dialog) {
+      EXPECT_EQ(dialog.objectName(), QStringLiteral("Tsp_reportsave_frm"));
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
         if (b->text() == QStringLiteral("保存到数据库")) b->click();
       }
     });
@@ -196,10 +196,7 @@ TEST_F(ReportDesignerTest, ALayoutChangedInTheDesignerPrintsTheChange) {
 TEST_F(ReportDesignerTest, DesigningSetsTheDesignContextOnlyWhileTheDesignerIsOpen) {
   const ReportJob job{kForm, kCaption, twoBands(), model.get()};
   DesignContext during;
-  QTimer::singleShot(0, [&during] {
-    during = designContext();
-    if (auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget())) designer->reject();
-  });
+  modals.whenShown<ReportDesigner>([&during](ReportDesigner&) { during = designContext(); });
   EXPECT_TRUE(designReport(job));
   EXPECT_EQ(during.code, kForm);
   EXPECT_EQ(during.name, kCaption);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "core/db/Connections.h"
 #include "core/platform/AppIdentity.h"
@@ -14,6 +13,7 @@
 #include "core/startup/ServerConnect.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::startup {
@@ -42,6 +42,7 @@ class LocalEngineTest : public ::testing::Test {
   QTemporaryDir home;
   platform::LocalEngine engine{home.path() + QStringLiteral("/engine")};
   test::ScriptedMessagesScope messages;
+  test::ModalDriver modals;
 };
 
 TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
@@ -86,18 +87,15 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   ASSERT_TRUE(window.mainShown());
   engine.stop();
   messages->expectInformation(QStringLiteral("数据库连接失败!"));
-  bool sawDialog = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<ui::ConnectionLostDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    sawDialog = true;
-    dialog->tryReconnect();  // still down
-    EXPECT_TRUE(dialog->isVisible());
+  modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+    dialog.tryReconnect();  // still down
+    EXPECT_TRUE(dialog.isVisible());
     engine.ensureRunning();
-    dialog->tryReconnect();
+    dialog.tryReconnect();
+    EXPECT_FALSE(dialog.isVisible());
   });
   window.watchTick();
-  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(modals.shown(), 1);
   EXPECT_TRUE(window.watchTimer()->isActive());
   EXPECT_TRUE(db::accountSetConnection().probe());
 }
