@@ -5,20 +5,33 @@
 
 #include <libpq-fe.h>
 
+#include "core/db/Log.h"
+
 namespace sd::db {
 namespace {
 
+// A failed statement, logged with its text (values are bound, so the text
+// holds none) and the server's answer.
+[[noreturn]] void fail(const QString& sql, const QSqlError& error) {
+  qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << errorText(error)
+                                   << "(" << error.nativeErrorCode() << ")";
+  throw DbError(QString(), error);
+}
+
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) {
-  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (!db.isOpen()) {
+    qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
+    throw DbError(QStringLiteral("数据库连接未打开"));
+  }
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (params.isEmpty()) {
-    if (!q.exec(sql)) throw DbError(QString(), q.lastError());
+    if (!q.exec(sql)) fail(sql, q.lastError());
     return q;
   }
-  if (!q.prepare(sql)) throw DbError(QString(), q.lastError());
+  if (!q.prepare(sql)) fail(sql, q.lastError());
   for (const QVariant& v : params) q.addBindValue(v);
-  if (!q.exec()) throw DbError(QString(), q.lastError());
+  if (!q.exec()) fail(sql, q.lastError());
   return q;
 }
 
@@ -45,6 +58,9 @@ Connection Connection::open(const QString& name, const ConnectionParams& params)
   db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=stockdesk"));
   if (!db.open()) {
     const QSqlError error = db.lastError();
+    // Where it tried to connect, never with what password.
+    qCWarning(lcStockdesk).noquote() << "connection failed:" << params.user << "@" << params.host << ":"
+                                     << params.port << "/" << params.database << "--" << errorText(error);
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
     throw DbError(QString(), error);
@@ -74,21 +90,21 @@ Rows Connection::query(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   Rows rows;
   while (q.next()) rows.append(q.record());
-  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  if (q.lastError().isValid()) fail(sql, q.lastError());
   return rows;
 }
 
 std::optional<Row> Connection::queryOne(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   if (q.next()) return q.record();
-  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  if (q.lastError().isValid()) fail(sql, q.lastError());
   return std::nullopt;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   if (q.next()) return q.value(0);
-  if (q.lastError().isValid()) throw DbError(QString(), q.lastError());
+  if (q.lastError().isValid()) fail(sql, q.lastError());
   return {};
 }
 
@@ -112,6 +128,7 @@ void Connection::execScript(const QString& script) const {
   const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
                   status == PGRES_EMPTY_QUERY;
   const QString message = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+  if (!ok) qCWarning(lcStockdesk).noquote() << "script failed:" << message;
   const QString state = ok ? QString() : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
   PQclear(result);
   if (!ok) throw DbError(message.isEmpty() ? QStringLiteral("执行脚本失败") : message, state);

@@ -1,11 +1,19 @@
 #include "core/db/Transaction.h"
 
+#include "core/db/Log.h"
+
 namespace sd::db {
 
 Transaction::Transaction(const Connection& connection) : connection_(connection) {
   QSqlDatabase db = connection_.database();
-  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
-  if (!db.transaction()) throw DbError(QStringLiteral("开始事务失败"), db.lastError());
+  if (!db.isOpen()) {
+    qCWarning(lcStockdesk) << "transaction on a closed connection";
+    throw DbError(QStringLiteral("数据库连接未打开"));
+  }
+  if (!db.transaction()) {
+    qCWarning(lcStockdesk).noquote() << "begin failed:" << errorText(db.lastError());
+    throw DbError(QStringLiteral("开始事务失败"), db.lastError());
+  }
   active_ = true;
 }
 
@@ -19,6 +27,7 @@ void Transaction::commit() {
   active_ = false;
   if (!db.commit()) {
     const QSqlError error = db.lastError();
+    qCWarning(lcStockdesk).noquote() << "commit failed:" << errorText(error);
     db.rollback();
     throw DbError(QStringLiteral("提交事务失败"), error);
   }

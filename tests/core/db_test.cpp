@@ -1,4 +1,5 @@
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
@@ -87,6 +88,41 @@ TEST_F(ConnectionTest, ErrorsCarryTheServerText) {
     EXPECT_TRUE(e.text().contains(QStringLiteral("no_such_table"))) << e.what();
     EXPECT_EQ(e.sqlState(), QStringLiteral("42P01"));
   }
+}
+
+// The warnings of the program's category while it lives.
+class CapturedLog {
+ public:
+  CapturedLog() {
+    lines().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+      if (QLatin1String(context.category) == QLatin1String("stockdesk")) lines() << text;
+    });
+  }
+  ~CapturedLog() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList all;
+    return all;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+TEST_F(ConnectionTest, FailuresAreLoggedWithTheirCauseAndNoPassword) {
+  CapturedLog log;
+  EXPECT_THROW(conn().exec(QStringLiteral("update no_such_table set v = ?"), {1}), db::DbError);
+  ASSERT_EQ(CapturedLog::lines().size(), 1);
+  EXPECT_TRUE(CapturedLog::lines()[0].contains(QStringLiteral("update no_such_table set v = ?")));
+  EXPECT_TRUE(CapturedLog::lines()[0].contains(QStringLiteral("42P01")));
+
+  db::ConnectionParams wrong = conn().params();
+  wrong.database = QStringLiteral("no_such_database");
+  wrong.password = QStringLiteral("s3cret-word");
+  EXPECT_THROW(db::Connection::open(QStringLiteral("wrong"), wrong), db::DbError);
+  ASSERT_EQ(CapturedLog::lines().size(), 2);
+  EXPECT_TRUE(CapturedLog::lines()[1].contains(QStringLiteral("no_such_database")));
+  EXPECT_FALSE(CapturedLog::lines()[1].contains(QStringLiteral("s3cret-word")));
 }
 
 TEST_F(ConnectionTest, ServerTimeMovesWithinATransaction) {

@@ -1,0 +1,7 @@
+#include "core/db/Log.h"
+
+namespace sd {
+
+Q_LOGGING_CATEGORY(lcStockdesk, "stockdesk")
+
+}  // namespace sd
