@@ -14,6 +14,30 @@ target_link_libraries(stockdesk_pch PUBLIC stockdesk_options)
 target_precompile_headers(stockdesk_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch.h)
 set_target_properties(stockdesk_pch PROPERTIES AUTOMOC OFF)
 
+# The libraries without windows (database, data, platform, session, the
+# catalogue of document kinds, the template) see no QtWidgets at all: a
+# widget header included there fails the build, so the layering holds by
+# construction, and their precompiled header is smaller.
+add_library(stockdesk_core_options INTERFACE)
+target_compile_options(stockdesk_core_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_link_libraries(stockdesk_core_options INTERFACE Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
+
+add_library(stockdesk_core_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/core_pch.cpp)
+target_link_libraries(stockdesk_core_pch PUBLIC stockdesk_core_options)
+target_precompile_headers(stockdesk_core_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/core_pch.h)
+set_target_properties(stockdesk_core_pch PROPERTIES AUTOMOC OFF)
+
+# stockdesk_core_library(<name> SOURCES ... [LINKS ...])
+# A library without windows; it may link only other such libraries.
+function(stockdesk_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC stockdesk_core_options ${ARG_LINKS})
+  target_precompile_headers(${name} REUSE_FROM stockdesk_core_pch)
+endfunction()
+
 # stockdesk_library(<name> SOURCES ... [LINKS ...])
 # One static library per source folder.
 function(stockdesk_library name)
