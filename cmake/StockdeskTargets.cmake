@@ -28,24 +28,25 @@ target_link_libraries(stockdesk_core_pch PUBLIC stockdesk_core_options)
 target_precompile_headers(stockdesk_core_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/core_pch.h)
 set_target_properties(stockdesk_core_pch PROPERTIES AUTOMOC OFF)
 
-# stockdesk_core_library(<name> SOURCES ... [LINKS ...])
-# A library without windows; it may link only other such libraries.
-function(stockdesk_core_library name)
+# A static library on one set of options and its precompiled header.
+function(stockdesk_add_library name options pch)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC stockdesk_core_options ${ARG_LINKS})
-  target_precompile_headers(${name} REUSE_FROM stockdesk_core_pch)
+  target_link_libraries(${name} PUBLIC ${options} ${ARG_LINKS})
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+endfunction()
+
+# stockdesk_core_library(<name> SOURCES ... [LINKS ...])
+# A library without windows; it may link only other such libraries.
+function(stockdesk_core_library name)
+  stockdesk_add_library(${name} stockdesk_core_options stockdesk_core_pch ${ARGN})
 endfunction()
 
 # stockdesk_library(<name> SOURCES ... [LINKS ...])
 # One static library per source folder.
 function(stockdesk_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC stockdesk_options ${ARG_LINKS})
-  target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
+  stockdesk_add_library(${name} stockdesk_options stockdesk_pch ${ARGN})
 endfunction()
 
 # stockdesk_executable(<name> SOURCES ... [LINKS ...])

@@ -1,18 +1,17 @@
 #include "core/document/PostingService.h"
 
-#include <QRegularExpression>
-
+#include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
 #include "core/session/Session.h"
 
 namespace sd::document {
 namespace {
 
-// Names built from the catalogue go into SQL text; only plain ones pass.
+// Names built from the catalogue go into SQL text; only plain ones pass
+// (std::invalid_argument otherwise).
 QString plainName(QStringView name) {
-  static const QRegularExpression pattern(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
   const QString text = name.toString();
-  if (!pattern.match(text).hasMatch()) throw db::DbError(QStringLiteral("不合法的名称: ") + text);
+  data::requireSqlIdentifier(text);
   return text;
 }
 
@@ -84,8 +83,8 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
     } else {
       code = lockAndCheck(conn, kind, operation, djbh);
     }
-  } catch (const db::DbError& e) {
-    return {-1, e.text()};
+  } catch (const std::exception& e) {
+    return {-1, QString::fromUtf8(e.what())};
   }
   if (code != posting_code::kOk) {
     const QString refusal = refusalOfCode(operation, code);
