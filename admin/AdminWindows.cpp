@@ -5,6 +5,7 @@
 #include "admin/PartnerWindows.h"
 #include "admin/PersonnelWindows.h"
 #include "admin/RightsWindows.h"
+#include "admin/SystemLists.h"
 #include "admin/SystemParameterDialog.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -14,6 +15,7 @@ void registerAdminWindows() {
   registerPersonnelWindows();
   registerPartnerWindows();
   registerRightsWindows();
+  registerSystemLists();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
   ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
   ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return new DataClearingWindow; });

@@ -107,14 +107,14 @@ PartnerContacts::PartnerContacts(QWidget* parent)
   QList<data::Field> fields{{QStringLiteral("id"), data::FieldKind::Integer},
                             {QStringLiteral("wldwbh"), data::FieldKind::Text}};
   QStringList shown;
-  for (const dictionary::MasterColumn& c : d.lines.columns) {
+  for (const grid::GridColumn& c : d.lines.columns) {
     fields.append({c.field, data::FieldKind::Text});
     rows_.setCaption(c.field, c.title);
     shown << c.field;
   }
   rows_.setFields(fields);
   grid_->setColumns(shown);
-  for (const dictionary::MasterColumn& c : d.lines.columns) grid_->setFieldWidth(c.field, c.width);
+  for (const grid::GridColumn& c : d.lines.columns) grid_->setFieldWidth(c.field, c.width);
   grid_->setFooterRowCount(2);
   bool laidOut = false;
   try {

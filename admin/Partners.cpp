@@ -1,7 +1,8 @@
 #include "admin/Partners.h"
 
 #include "admin/PartnerEntryForm.h"
-#include "admin/PartnerFilterDialog.h"
+#include "admin/PersonnelWindows.h"
+#include "basic/TreeDictionaries.h"
 #include "admin/PartnerImport.h"
 #include "admin/PartnerStore.h"
 #include "admin/PartnerWindows.h"
@@ -14,7 +15,7 @@ namespace sd::admin {
 namespace {
 
 using namespace Qt::StringLiterals;
-using dictionary::MasterCommand;
+using ui::ListCommand;
 
 // The hooks of partners: the entry form, filter and import, the code-numbering
 // settings, the currency and staff columns that follow the system switches,
@@ -24,7 +25,6 @@ class PartnersMember final : public dictionary::MasterMember {
  public:
   const dictionary::MasterDescriptor& descriptor() const override { return partnersDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override { return new PartnerEntryForm(parent); }
-  dictionary::MasterFilter* createFilter() const override { return new PartnerFilterDialog; }
   void importRows(data::RecordSet& target, QWidget* parent) const override { runPartnerImport(target, parent); }
   void openSettings(QWidget* parent) const override {
     dictionary::runCodeNumberingDialog(dictionary::CodeMember::Partners, parent);
@@ -67,8 +67,8 @@ class PartnersMember final : public dictionary::MasterMember {
   }
 };
 
-QList<dictionary::MasterColumn> partnerColumns() {
-  QList<dictionary::MasterColumn> columns;
+QList<grid::GridColumn> partnerColumns() {
+  QList<grid::GridColumn> columns;
   const auto add = [&](const QString& field, const QString& title, int width, const QString& format = {}) {
     columns.append({field, title, width, format});
   };
@@ -118,6 +118,89 @@ QList<dictionary::MasterColumn> partnerColumns() {
   return columns;
 }
 
+bool multiCurrency() { return session::sysSettings().multiCurrencyEnabled == 1; }
+bool salesPerformance() { return session::sysSettings().salesPerformanceEnabled == 1; }
+
+// "查询往来单位信息": conditions on almost every column, the salesperson's
+// code and name matched in any one of the four salesperson slots.
+dictionary::FilterDescription partnerFilter() {
+  using enum dictionary::FilterKind;
+  using basic::TreeDictionary;
+  const QStringList slotCodes{u"zrbh"_s, u"kfybh"_s, u"gdybh"_s, u"ywybh"_s};
+  const QStringList slotNames{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
+  const auto tree = [](const QString& label, const QString& column, dictionary::FilterPicker picker,
+                       bool (*shown)() = nullptr) {
+    return dictionary::FilterItem{.kind = Subtree, .label = label, .column = column, .picker = picker, .shown = shown};
+  };
+  const auto combo = [](const QString& label, const QString& column, const QStringList& items,
+                        const QString& itemsSql = {}, bool (*shown)() = nullptr) {
+    return dictionary::FilterItem{
+        .kind = Combo, .label = label, .column = column, .items = items, .itemsSql = itemsSql, .shown = shown};
+  };
+  const auto range = [](const QString& label, const QString& column, const QString& unit, double maximum = -1) {
+    return dictionary::FilterItem{
+        .kind = NumberRange, .label = label, .column = column, .unit = unit, .maximum = maximum};
+  };
+  const auto person = [](const QString& label, const QString& column) {
+    return dictionary::FilterItem{.kind = Equals, .label = label, .column = column, .picker = personFilterPicker()};
+  };
+  const auto dates = [](const QString& label, const QString& column) {
+    return dictionary::FilterItem{DateRange, label, column};
+  };
+  return {.sections = {
+              {.columns = 2,
+               .items = {{Contains, u"往来单位编号%"_s, u"wldwbh"_s},
+                         {Contains, u"往来单位名称%"_s, u"wldwmc"_s},
+                         tree(u"分类名称"_s, u"flbh"_s, basic::treeFilterPicker<TreeDictionary::PartnerCategories>()),
+                         {Contains, u"地址%"_s, u"dz"_s},
+                         {Contains, u"邮编%"_s, u"yb"_s},
+                         combo(u"企业性质"_s, u"qyxz"_s, {u"私营企业"_s, u"国营企业"_s, u"合资企业"_s, u"外资企业"_s}),
+                         {Contains, u"座机%"_s, u"dh"_s},
+                         {Contains, u"传真%"_s, u"cz"_s},
+                         range(u"大概人数"_s, u"dgrs"_s, u"人"_s),
+                         range(u"注册资金"_s, u"zczj"_s, u"万"_s),
+                         tree(u"所在地区"_s, u"dqbh"_s, basic::treeFilterPicker<TreeDictionary::Regions>()),
+                         combo(u"企业规模"_s, u"qygm"_s, {u"小型企业"_s, u"中型企业"_s, u"大型企业"_s}),
+                         tree(u"所属行业"_s, u"hybh"_s, basic::treeFilterPicker<TreeDictionary::Industries>()),
+                         combo(u"往来单位来源"_s, u"wldwly"_s, {}, u"select wldwly from sp_wldwlyb order by wldwly"_s),
+                         combo(u"交易状态"_s, u"jyzt"_s, {u"未成交"_s, u"成交"_s, u"终止"_s}),
+                         combo(u"结帐方式"_s, u"jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s),
+                         range(u"税率(%)"_s, u"hsl"_s, {}),
+                         {Contains, u"经营产品%"_s, u"jycp"_s},
+                         {Contains, u"备注%"_s, u"bz"_s},
+                         combo(u"停用"_s, u"ty"_s, {u"Y"_s, u"N"_s}),
+                         range(u"折扣(0到1)"_s, u"zk"_s, {}, 1),
+                         {Contains, u"手机%"_s, u"shouji"_s},
+                         {Contains, u"旺旺%"_s, u"wangwang"_s},
+                         {Contains, u"E_mail%"_s, u"E_mail"_s},
+                         combo(u"交易币别"_s, u"bbmc"_s, {}, u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                               &multiCurrency)}},
+              {.columns = 3,
+               .items = {dates(u"注册日期"_s, u"zcrq"_s),
+                         person(u"创建人编号"_s, u"cj_rbh"_s),
+                         {Contains, u"创建人姓名%"_s, u"cj_rxm"_s},
+                         dates(u"开发日期"_s, u"kfrq"_s),
+                         person(u"修改人编号"_s, u"xg_rbh"_s),
+                         {Contains, u"修改人姓名%"_s, u"xg_rxm"_s},
+                         dates(u"成交日期"_s, u"cjrq"_s),
+                         {.kind = Equals,
+                          .label = u"业务员编号"_s,
+                          .column = u"ywybh"_s,
+                          .picker = personFilterPicker(),
+                          .anyOf = slotCodes,
+                          .shown = &salesPerformance},
+                         {.kind = Contains,
+                          .label = u"业务员姓名%"_s,
+                          .column = u"ywyxm"_s,
+                          .anyOf = slotNames,
+                          .shown = &salesPerformance},
+                         dates(u"终止日期"_s, u"zzrq"_s),
+                         tree(u"所属部门"_s, u"bmbh"_s, basic::treeFilterPicker<TreeDictionary::Departments>(),
+                              &salesPerformance),
+                         dates(u"创建日期"_s, u"cj_rq"_s),
+                         dates(u"修改日期"_s, u"xg_rq"_s)}}}};
+}
+
 }  // namespace
 
 const dictionary::MasterDescriptor& partnersDescriptor() {
@@ -132,16 +215,16 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
       .tree = {u"sp_wldwflb"_s, u"flbh"_s, u"flmc"_s, u"往来单位分类"_s, u"flbh"_s},
       .quickFind = {{u"往来单位编号%"_s, u"wldwbh"_s}, {u"往来单位名称%"_s, u"wldwmc"_s}},
       .focusBox = 1,
-      .rights = {{u"03a2f1k1z"_s, {MasterCommand::Import, MasterCommand::Add}},
-                 {u"03a2f1k2z"_s, {MasterCommand::Edit}},
-                 {u"03a2f1k3z"_s, {MasterCommand::Delete}},
+      .rights = {{u"03a2f1k1z"_s, {ListCommand::Import, ListCommand::Add}},
+                 {u"03a2f1k2z"_s, {ListCommand::Edit}},
+                 {u"03a2f1k3z"_s, {ListCommand::Delete}},
                  {u"03a2f1k4z"_s,
-                  {MasterCommand::Recent, MasterCommand::All, MasterCommand::Find, MasterCommand::View}},
-                 {u"03a2f1k5z"_s, {MasterCommand::Print}},
-                 {u"03a2f1k6z"_s, {MasterCommand::Print}},
-                 {u"03a2f1k7z"_s, {MasterCommand::Export}},
-                 {u"03a2f1k8z"_s, {MasterCommand::Settings}},
-                 {u"03a2f1k9z"_s, {MasterCommand::Columns}}},
+                  {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
+                 {u"03a2f1k5z"_s, {ListCommand::Print}},
+                 {u"03a2f1k6z"_s, {ListCommand::Print}},
+                 {u"03a2f1k7z"_s, {ListCommand::Export}},
+                 {u"03a2f1k8z"_s, {ListCommand::Settings}},
+                 {u"03a2f1k9z"_s, {ListCommand::Columns}}},
       .reports = {{u"sp_wldw_frm"_s, u"往来单位打印"_s, u"往来单位设计"_s, u"往来单位设计(恢复初始报表)"_s, u"03a2f1k5z"_s,
                    u"03a2f1k6z"_s},
                   {u"sp_wldw_frmlxr"_s, u"往来单位-联系人打印"_s, u"往来单位-联系人设计"_s,
@@ -166,6 +249,7 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
                             {u"wangwang"_s, u"旺旺"_s, 80},
                             {u"E_mail"_s, u"E_mail"_s, 100},
                             {u"bz"_s, u"备注"_s, 150}}},
+      .filter = partnerFilter(),
   };
   return d;
 }

@@ -1,7 +1,7 @@
 #include "admin/Personnel.h"
 
 #include "admin/PersonEntryForm.h"
-#include "admin/PersonFilterDialog.h"
+#include "basic/TreeDictionaries.h"
 #include "admin/PersonImport.h"
 #include "admin/PersonnelWindows.h"
 #include "core/dictionary/CodeNumbering.h"
@@ -10,7 +10,8 @@ namespace sd::admin {
 namespace {
 
 using namespace Qt::StringLiterals;
-using dictionary::MasterCommand;
+using ui::ListCommand;
+using enum dictionary::FilterKind;
 
 // The hooks of personnel: its entry form and filter, the import and the
 // code-numbering settings, disabled persons in red, the picked person.
@@ -18,7 +19,6 @@ class PersonnelMember final : public dictionary::MasterMember {
  public:
   const dictionary::MasterDescriptor& descriptor() const override { return personnelDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override { return new PersonEntryForm(parent); }
-  dictionary::MasterFilter* createFilter() const override { return new PersonFilterDialog; }
   void importRows(data::RecordSet& target, QWidget* parent) const override { runPersonImport(target, parent); }
   void openSettings(QWidget* parent) const override {
     dictionary::runCodeNumberingDialog(dictionary::CodeMember::Persons, parent);
@@ -57,16 +57,16 @@ const dictionary::MasterDescriptor& personnelDescriptor() {
       .tree = {u"sp_bmb"_s, u"bmbh"_s, u"bmmc"_s, u"部门信息"_s, u"bmbh"_s},
       .quickFind = {{u"人员编号%"_s, u"rybh"_s}, {u"人员姓名%"_s, u"ryxm"_s}},
       .focusBox = 1,
-      .rights = {{u"03a1f1k1z"_s, {MasterCommand::Import, MasterCommand::Add}},
-                 {u"03a1f1k2z"_s, {MasterCommand::Edit}},
-                 {u"03a1f1k3z"_s, {MasterCommand::Delete}},
+      .rights = {{u"03a1f1k1z"_s, {ListCommand::Import, ListCommand::Add}},
+                 {u"03a1f1k2z"_s, {ListCommand::Edit}},
+                 {u"03a1f1k3z"_s, {ListCommand::Delete}},
                  {u"03a1f1k4z"_s,
-                  {MasterCommand::Recent, MasterCommand::All, MasterCommand::Find, MasterCommand::View}},
-                 {u"03a1f1k5z"_s, {MasterCommand::Print}},
-                 {u"03a1f1k6z"_s, {MasterCommand::Print}},
-                 {u"03a1f1k7z"_s, {MasterCommand::Export}},
-                 {u"03a1f1k8z"_s, {MasterCommand::Settings}},
-                 {u"03a1f1k9z"_s, {MasterCommand::Columns}}},
+                  {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
+                 {u"03a1f1k5z"_s, {ListCommand::Print}},
+                 {u"03a1f1k6z"_s, {ListCommand::Print}},
+                 {u"03a1f1k7z"_s, {ListCommand::Export}},
+                 {u"03a1f1k8z"_s, {ListCommand::Settings}},
+                 {u"03a1f1k9z"_s, {ListCommand::Columns}}},
       .reports = {{u"sp_ry_frm"_s, u"人员打印"_s, u"人员设计"_s, u"人员设计(恢复初始报表)"_s, u"03a1f1k5z"_s,
                    u"03a1f1k6z"_s}},
       .helpFolder = u"基础信息\\人员"_s,
@@ -78,6 +78,17 @@ const dictionary::MasterDescriptor& personnelDescriptor() {
       .emptyViewMessage = u"没有数据!"_s,
       .pickerEmptyEditMessage = u"没有要修改的数据!"_s,
       .pickerEmptyViewMessage = u"没有数据!"_s,
+      .filter = {.sections = {{.items = {
+                     {Contains, u"人员编号%"_s, u"rybh"_s},
+                     {Contains, u"人员姓名%"_s, u"ryxm"_s},
+                     {.kind = Subtree,
+                      .label = u"所在部门"_s,
+                      .column = u"bmbh"_s,
+                      .picker = basic::treeFilterPicker<basic::TreeDictionary::Departments>()},
+                     {Contains, u"职位名称%"_s, u"ryzw"_s},
+                     {.kind = Combo, .label = u"停用"_s, .column = u"ryty"_s, .items = {u"Y"_s, u"N"_s}, .editable = false},
+                     {Contains, u"备注%"_s, u"rybz"_s},
+                 }}}},
   };
   return d;
 }

@@ -21,4 +21,14 @@ bool pickPerson() { return dictionary::runPicker(dictionary::obtainMasterPicker(
 
 void freePersonPicker() { dictionary::freeMasterPicker(personnelMember()); }
 
+dictionary::FilterPicker personFilterPicker() {
+  return {[](QString& code, QString& name) {
+            if (!pickPerson()) return false;
+            code = personPick().rybh;
+            name = personPick().ryxm;
+            return true;
+          },
+          &freePersonPicker};
+}
+
 }  // namespace sd::admin

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/dictionary/FilterDescription.h"
+
 namespace sd::admin {
 
 // Registers the personnel list window Tsp_ry_frm under its class name.
@@ -24,5 +26,7 @@ PersonPick& personPick();
 bool pickPerson();
 // Frees the person picker; the form that used it calls this when it closes.
 void freePersonPicker();
+// The "▼" of a filter box that receives a person's code.
+dictionary::FilterPicker personFilterPicker();
 
 }  // namespace sd::admin

@@ -8,7 +8,6 @@
 #include "core/db/Connections.h"
 #include "core/dictionary/ComboPicker.h"
 #include "core/dictionary/DictionaryStore.h"
-#include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/FlagBox.h"
 #include "core/dictionary/NameBox.h"
 #include "core/dictionary/NameEntryForm.h"
@@ -19,6 +18,7 @@ namespace sd::basic {
 namespace {
 
 using namespace Qt::StringLiterals;
+using enum dictionary::FilterKind;
 
 const dictionary::DictionaryDescriptor& descriptor() {
   static const dictionary::DictionaryDescriptor d = {
@@ -37,6 +37,10 @@ const dictionary::DictionaryDescriptor& descriptor() {
                   {u"hl"_s, u"汇率"_s, 100, u"common"_s},
                   {u"bwb"_s, u"本位币"_s, 100}},
       .suggestionWidth = 103,
+      // The name as a part, the rate as an exact number, the flag as a whole.
+      .filter = {.sections = {{.items = {{Contains, u"币别名称%"_s, u"bbmc"_s},
+                                         {Number, u"汇率"_s, u"hl"_s},
+                                         {Flag, u"本位币"_s, u"bwb"_s, {u"Y"_s, u"N"_s}}}}}},
       .pickerWidth = 532,
   };
   return d;
@@ -131,48 +135,12 @@ class CurrencyEntryForm final : public dictionary::NameEntryForm {
   dictionary::FlagBox* flag_;
 };
 
-// Name as a part, the rate as an exact number, the flag as a whole.
-class CurrencyFilter final : public dictionary::FilterDialog {
- public:
-  explicit CurrencyFilter(const dictionary::DictionaryDescriptor& d)
-      : FilterDialog(d, {{u"币别名称%"_s, u"bbmc"_s}, {u"汇率"_s, u"hl"_s}, {u"本位币"_s, u"bwb"_s, kFlags}}) {}
-
- protected:
-  bool conditions(QStringList& where, QVariantList& params) override {
-    const QString rate = box(1)->text();
-    if (!rate.isEmpty()) {
-      bool ok = false;
-      const double value = rate.toDouble(&ok);
-      const QString message = !ok ? u"您输入的不是小数类型的汇率!"_s : value < 0 ? u"汇率不能小于零!"_s : QString();
-      if (!message.isEmpty()) {
-        ui::information(message);
-        box(1)->setFocus();
-        return false;
-      }
-    }
-    if (!box(0)->text().isEmpty()) {
-      where << dictionary::DictionaryStore::containsCondition(u"bbmc"_s);
-      params << box(0)->text();
-    }
-    if (!rate.isEmpty()) {
-      where << u"hl = ?"_s;
-      params << rate.toDouble();
-    }
-    if (!box(2)->text().isEmpty()) {
-      where << u"bwb = ?"_s;
-      params << box(2)->text();
-    }
-    return true;
-  }
-};
-
 class CurrencyMember final : public dictionary::DictionaryMember {
  public:
   const dictionary::DictionaryDescriptor& descriptor() const override { return basic::descriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
     return new CurrencyEntryForm(descriptor(), parent);
   }
-  dictionary::FilterDialog* createFilter() const override { return new CurrencyFilter(descriptor()); }
   QString deleteRefusal(const db::Connection& conn, const data::RecordSet& rows, int row) const override {
     return currencyDeleteRefusal(conn, rows.value(row, u"bbmc"_s).toString());
   }

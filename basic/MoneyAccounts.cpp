@@ -1,18 +1,15 @@
 #include "basic/MoneyAccounts.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 #include "core/dictionary/ComboPicker.h"
-#include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/NameEntryForm.h"
 
 namespace sd::basic {
 namespace {
 
 using namespace Qt::StringLiterals;
+using enum dictionary::FilterKind;
+
 
 const dictionary::DictionaryDescriptor& descriptor() {
   static const dictionary::DictionaryDescriptor d = {
@@ -32,82 +29,28 @@ const dictionary::DictionaryDescriptor& descriptor() {
                   {u"khr"_s, u"开户人"_s, 60},
                   {u"khh"_s, u"开户行"_s, 200},
                   {u"bz"_s, u"备注"_s, 150}},
+      .fields = {{.kind = dictionary::FieldKind::Text, .label = u"帐号"_s, .column = u"zh"_s, .name = u"Edit2"_s},
+                 {.kind = dictionary::FieldKind::Text, .label = u"开户人"_s, .column = u"khr"_s, .name = u"Edit3"_s},
+                 {.kind = dictionary::FieldKind::Text, .label = u"开户行"_s, .column = u"khh"_s, .name = u"Edit4"_s},
+                 {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"bz"_s, .name = u"Memo1"_s}},
       .suggestionWidth = 103,
       .frozenColumns = 2,
       .columnsButton = true,
+      .filter = {.sections = {{.items = {{Contains, u"帐户名称%"_s, u"zhmc"_s},
+                                         {Contains, u"帐号%"_s, u"zh"_s},
+                                         {Contains, u"开户人%"_s, u"khr"_s},
+                                         {Contains, u"开户行%"_s, u"khh"_s},
+                                         {Contains, u"备注%"_s, u"bz"_s}}}}},
       .pickerWidth = 760,
   };
   return d;
 }
 
-// The name box, then the number, holder and bank boxes and the remark.
-class AccountEntryForm final : public dictionary::NameEntryForm {
- public:
-  AccountEntryForm(const dictionary::DictionaryDescriptor& d, QWidget* parent)
-      : NameEntryForm(d, parent),
-        number_(addBox(u"Edit2"_s, u"帐号"_s)),
-        holder_(addBox(u"Edit3"_s, u"开户人"_s)),
-        bank_(addBox(u"Edit4"_s, u"开户行"_s)),
-        remark_(new QPlainTextEdit(this)) {
-    remark_->setObjectName(u"Memo1"_s);
-    remark_->setTabChangesFocus(true);
-    remark_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    body()->addWidget(new QLabel(u"备注"_s, this));
-    body()->addWidget(remark_);
-  }
-
- protected:
-  void loadRow(const data::RecordSet& rows, int row) override {
-    NameEntryForm::loadRow(rows, row);
-    number_->setText(rows.value(row, u"zh"_s).toString());
-    holder_->setText(rows.value(row, u"khr"_s).toString());
-    bank_->setText(rows.value(row, u"khh"_s).toString());
-    remark_->setPlainText(rows.value(row, u"bz"_s).toString());
-  }
-  void clearBoxes() override {
-    NameEntryForm::clearBoxes();
-    number_->clear();
-    holder_->clear();
-    bank_->clear();
-    remark_->clear();
-  }
-  QVariantMap values() const override {
-    QVariantMap v = NameEntryForm::values();
-    v.insert(u"zh"_s, number_->text());
-    v.insert(u"khr"_s, holder_->text());
-    v.insert(u"khh"_s, bank_->text());
-    v.insert(u"bz"_s, remark_->toPlainText());
-    return v;
-  }
-
- private:
-  QLineEdit* addBox(const QString& name, const QString& label) {
-    body()->addWidget(new QLabel(label, this));
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    body()->addWidget(box);
-    saveOnEnter(box);
-    return box;
-  }
-
-  QLineEdit* number_;
-  QLineEdit* holder_;
-  QLineEdit* bank_;
-  QPlainTextEdit* remark_;
-};
-
 class AccountMember final : public dictionary::DictionaryMember {
  public:
   const dictionary::DictionaryDescriptor& descriptor() const override { return basic::descriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
-    return new AccountEntryForm(descriptor(), parent);
-  }
-  dictionary::FilterDialog* createFilter() const override {
-    return new dictionary::FilterDialog(descriptor(), {{u"帐户名称%"_s, u"zhmc"_s},
-                                                       {u"帐号%"_s, u"zh"_s},
-                                                       {u"开户人%"_s, u"khr"_s},
-                                                       {u"开户行%"_s, u"khh"_s},
-                                                       {u"备注%"_s, u"bz"_s}});
+    return new dictionary::NameEntryForm(descriptor(), parent);
   }
   int& pickerStatus() const override { return accountPick().pickerStatus; }
   void storePick(const data::RecordSet& rows, int row) const override {

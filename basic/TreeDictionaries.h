@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/dictionary/FilterDescription.h"
 #include "core/dictionary/TreeDescriptor.h"
 
 namespace sd::dictionary {
@@ -50,6 +51,18 @@ dictionary::TreePicker& treePicker(TreeDictionary which);
 bool pickTreeEntry(TreeDictionary which);
 // Frees the member's picker (the form that used it calls this when it closes).
 void freeTreePicker(TreeDictionary which);
+
+// The "▼" of a filter box that chooses an entry of the tree.
+template <TreeDictionary Which>
+dictionary::FilterPicker treeFilterPicker() {
+  return {[](QString& code, QString& name) {
+            if (!pickTreeEntry(Which)) return false;
+            code = treePick(Which).code;
+            name = treePick(Which).name;
+            return true;
+          },
+          [] { freeTreePicker(Which); }};
+}
 
 // Registers the five list windows under their class names (ui::registerWindow).
 void registerTreeDictionaryWindows();

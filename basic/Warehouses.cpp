@@ -64,9 +64,6 @@ class WarehouseMember final : public dictionary::DictionaryMember {
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
     return new WarehouseEntryForm(descriptor(), parent);
   }
-  dictionary::FilterDialog* createFilter() const override {
-    return new dictionary::FilterDialog(descriptor(), {{u"仓库名称%"_s, u"ckmc"_s}});
-  }
   QString deleteRefusal(const db::Connection& conn, const data::RecordSet& rows, int row) const override {
     return warehouseDeleteRefusal(conn, rows.value(row, u"ckbh"_s).toString());
   }

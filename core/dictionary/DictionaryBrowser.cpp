@@ -11,11 +11,14 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/ShownGridSource.h"
+#include "core/export/GridExport.h"
 #include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumnsDialog.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -37,64 +40,31 @@ DictionaryBrowser::DictionaryBrowser(const DictionaryMember& member, BrowserRole
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
     if (role_ == BrowserRole::Picker) {
       Q_EMIT pickRequested();
-    } else if (offers(Command::View)) {
+    } else if (offers(ui::ListCommand::View)) {
       view();
     }
   });
 
-  auto* bar = new QHBoxLayout;
-  bar->setSpacing(2);
-  addButton(Command::All, QStringLiteral("全部&A"), bar);
-  addButton(Command::Add, QStringLiteral("添加&N"), bar);
-  addButton(Command::Edit, QStringLiteral("修改&E"), bar);
-  addButton(Command::Delete, QStringLiteral("删除&D"), bar);
-  if (role_ == BrowserRole::Picker) addButton(Command::Pick, QStringLiteral("选中&S"), bar);
-  addButton(Command::Find, QStringLiteral("查询&F"), bar);
-  addButton(Command::View, QStringLiteral("查看&V"), bar);
   const DictionaryDescriptor& d = member_.descriptor();
-  if (role_ == BrowserRole::List && d.columnsButton) addButton(Command::Columns, QStringLiteral("网格列&T"), bar);
-  if (role_ == BrowserRole::List || d.pickerHelp) addButton(Command::Help, QStringLiteral("帮助&K"), bar);
-  addButton(Command::Quit, QStringLiteral("退出&Q"), bar);
-  bar->addStretch();
+  const bool picker = role_ == BrowserRole::Picker;
+  bar_ = new ui::CommandBar(d.listCommands(picker), this);
+  bar_->finish();
+  connect(bar_, &ui::CommandBar::triggered, this, &DictionaryBrowser::run);
+  using ui::ListCommand;
+  bar_->applyRights(d.rightsTable(), picker ? QList<ListCommand>{ListCommand::Add, ListCommand::Edit, ListCommand::Delete}
+                                            : QList<ListCommand>{});
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(bar);
+  layout->addWidget(bar_);
   layout->addWidget(grid_);
-  applyRights();
 }
 
 DictionaryBrowser::~DictionaryBrowser() = default;
 
-void DictionaryBrowser::addButton(Command command, const QString& text, QLayout* bar) {
-  auto* b = new QToolButton(this);
-  b->setText(text);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addWidget(b);
-  buttons_.insert(command, b);
-  connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
-}
+QToolButton* DictionaryBrowser::button(ui::ListCommand command) const { return bar_->button(command); }
 
-void DictionaryBrowser::applyRights() {
-  const DictionaryDescriptor& d = member_.descriptor();
-  const auto gate = [this](Command command, const QString& right) {
-    if (QToolButton* b = button(command)) b->setVisible(grid::hasPermission(right));
-  };
-  gate(Command::Add, d.right(1));
-  gate(Command::Edit, d.right(2));
-  gate(Command::Delete, d.right(3));
-  if (role_ == BrowserRole::List) {
-    gate(Command::All, d.right(4));
-    gate(Command::Find, d.right(4));
-    gate(Command::View, d.right(4));
-    gate(Command::Columns, d.right(5));
-  }
-}
-
-bool DictionaryBrowser::offers(Command command) const {
-  const QToolButton* b = button(command);
-  return b && !b->isHidden();
-}
+bool DictionaryBrowser::offers(ui::ListCommand command) const { return bar_->offers(command); }
 
 bool DictionaryBrowser::setUp() {
   const DictionaryDescriptor& d = member_.descriptor();
@@ -102,20 +72,19 @@ bool DictionaryBrowser::setUp() {
     const db::Connection conn = db::accountSetConnection();
     rows_.setQuery(conn, d.listSql(true));
     rows_.open();
-    QStringList fields;
-    for (const DictionaryColumn& c : d.gridColumns()) fields << c.field;
-    grid_->setColumns(fields);
-    for (const DictionaryColumn& c : d.gridColumns()) {
+    grid_->setColumns(grid::fieldsOf(d.gridColumns()));
+    for (const grid::GridColumn& c : d.gridColumns()) {
       grid_->setColumnTitle(c.field, c.title);
       grid_->setFieldWidth(c.field, c.width);
     }
-    for (const DictionaryColumn& c : d.gridColumns()) {
+    for (const grid::GridColumn& c : d.gridColumns()) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) {
         ui::information(grid::kDisplayFormatFailed);
         return false;
       }
     }
     if (d.frozenColumns > 0) grid_->setFrozenColumns(d.frozenColumns);
+    if (d.footerRows > 0) grid_->setFooterRowCount(d.footerRows);
     if (d.columnsButton && !grid::loadGridLayout(conn, layoutKey(), *grid_, false)) {
       ui::information(grid::kGridLayoutFailed);
       return false;
@@ -142,18 +111,21 @@ QString DictionaryBrowser::layoutKey() const {
   return role_ == BrowserRole::List ? d.listForm() : d.pickerForm();
 }
 
-void DictionaryBrowser::run(Command command) {
+void DictionaryBrowser::run(ui::ListCommand command) {
+  using ui::ListCommand;
   switch (command) {
-    case Command::All: showAll(); break;
-    case Command::Add: add(); break;
-    case Command::Edit: edit(); break;
-    case Command::Delete: remove(); break;
-    case Command::Pick: Q_EMIT pickRequested(); break;
-    case Command::Find: find(); break;
-    case Command::View: view(); break;
-    case Command::Columns: columns(); break;
-    case Command::Help: help(); break;
-    case Command::Quit: Q_EMIT closeRequested(); break;
+    case ListCommand::All: showAll(); break;
+    case ListCommand::Add: add(); break;
+    case ListCommand::Edit: edit(); break;
+    case ListCommand::Delete: remove(); break;
+    case ListCommand::Pick: Q_EMIT pickRequested(); break;
+    case ListCommand::Find: find(); break;
+    case ListCommand::View: view(); break;
+    case ListCommand::Export: exportRows(); break;
+    case ListCommand::Columns: columns(); break;
+    case ListCommand::Help: help(); break;
+    case ListCommand::Quit: Q_EMIT closeRequested(); break;
+    default: break;
   }
 }
 
@@ -244,13 +216,18 @@ void DictionaryBrowser::columns() {
 
 void DictionaryBrowser::find() {
   try {
-    FilterDialog& filter = obtainGlobalForm<FilterDialog>(member_.descriptor().filterClass(),
-                                                          [this] { return member_.createFilter(); });
+    const DictionaryDescriptor& d = member_.descriptor();
+    FilterDialog& filter = obtainGlobalForm<FilterDialog>(
+        d.filterClass(), [&d] { return new FilterDialog(d.filterDescription(), d.filterTarget()); });
     filter.targetQuery = &rows_;
     filter.exec();
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.
   }
+}
+
+void DictionaryBrowser::exportRows() {
+  exporting::exportGrid(shownGridSource(*grid_), false, member_.descriptor().caption);
 }
 
 void DictionaryBrowser::help() { openHelpTopic(member_.descriptor().listHelpTopic()); }

@@ -3,16 +3,12 @@
 #include <QList>
 #include <QString>
 
-namespace sd::dictionary {
+#include "core/dictionary/FieldDescription.h"
+#include "core/dictionary/FilterDescription.h"
+#include "core/grid/GridColumn.h"
+#include "core/ui/ListCommand.h"
 
-// One column of a dictionary's list and picker grid.
-struct DictionaryColumn {
-  QString field;
-  QString title;
-  int width = 100;
-  // Number format kind of setDisplayFormat ("common"); empty: none.
-  QString format = {};
-};
+namespace sd::dictionary {
 
 // The entry form's modes, as the opener hands them over in `entryMode`.
 inline const QString kAddMode = QStringLiteral("add");
@@ -40,7 +36,12 @@ struct DictionaryDescriptor {
   QString helpFolder;  // 基础信息\财务
   QString helpPage;    // 支付方式.htm: the entry form's help page
   // The grid's columns; none listed: the name column alone, 150 wide.
-  QList<DictionaryColumn> columns = {};
+  QList<grid::GridColumn> columns = {};
+  // What the entry form's caption names after "添加", "修改", "查看"; empty:
+  // the caption.
+  QString entryNoun = {};
+  // The entry form's boxes under the name box.
+  QList<FieldDescription> fields = {};
   // ORDER BY of the list; empty: the name column.
   QString orderBy = {};
   // Width of the suggestion list's name column.
@@ -59,6 +60,18 @@ struct DictionaryDescriptor {
   bool columnsButton = false;
   // The picker has "帮助&K" too (before "退出&Q").
   bool pickerHelp = false;
+  // The list window's commands, in order; none listed: "全部&A", "添加&N",
+  // "修改&E", "删除&D", "查询&F", "查看&V", ["网格列&T"], "帮助&K", "退出&Q".
+  QList<ui::ListCommand> commands = {};
+  // The rights that show the list window's commands; none listed: k1z add,
+  // k2z edit, k3z delete, k4z all, find and view, k5z grid columns.
+  QList<ui::CommandRight> rights = {};
+  // The filter dialog's boxes; none listed: the name as a part.
+  FilterDescription filter = {};
+  // The filter dialog's caption; empty: "查询" + caption.
+  QString filterTitle = {};
+  // Footer rows of the list's grid; 0 leaves the grid's own.
+  int footerRows = 0;
   // The picker's size when first shown.
   int pickerWidth = 420;
   int pickerHeight = 445;
@@ -77,13 +90,19 @@ struct DictionaryDescriptor {
   // view, 5 grid columns.
   QString right(int k) const { return rightCode + QLatin1Char('k') + QString::number(k) + QLatin1Char('z'); }
 
-  QList<DictionaryColumn> gridColumns() const;
+  QList<grid::GridColumn> gridColumns() const;
   QString orderByText() const { return orderBy.isEmpty() ? nameColumn : orderBy; }
 
   // "添加支付方式", "修改支付方式", "查看支付方式" for the modes.
   QString entryCaption(const QString& mode) const;
   // "查询支付方式".
-  QString filterCaption() const { return QStringLiteral("查询") + caption; }
+  QString filterCaption() const { return filterTitle.isEmpty() ? QStringLiteral("查询") + caption : filterTitle; }
+  // The commands of the list window or of the picker, and the rights table.
+  QList<ui::ListCommand> listCommands(bool picker) const;
+  QList<ui::CommandRight> rightsTable() const;
+  // The filter dialog's boxes and what it lists.
+  FilterDescription filterDescription() const;
+  FilterTarget filterTarget() const;
   // Help topics: folder "\" page.
   QString listHelpTopic() const { return helpFolder + QLatin1Char('\\') + caption + QStringLiteral(".htm"); }
   QString entryHelpTopic() const { return helpFolder + QLatin1Char('\\') + helpPage; }

@@ -9,7 +9,6 @@ class QWidget;
 namespace sd::dictionary {
 
 class EntryForm;
-class FilterDialog;
 
 // One dictionary of the list/entry/filter/picker design: its descriptor and
 // the hooks for what is its own. The generic windows (DictionaryListWindow,
@@ -22,9 +21,6 @@ class DictionaryMember {
 
   // A new entry form; the opener sets entryMode and callerQuery and frees it.
   virtual EntryForm* createEntryForm(QWidget* parent) const = 0;
-  // A new filter dialog (shared by the list window and the picker).
-  virtual FilterDialog* createFilter() const = 0;
-
   // Why the row may not be deleted (the message shown), or empty. Asked
   // before the delete question, and again inside the deleting transaction
   // with the row locked, so a use that appeared meanwhile still stops it.

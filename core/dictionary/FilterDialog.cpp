@@ -1,6 +1,10 @@
 #include "core/dictionary/FilterDialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,36 +12,62 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/db/Connections.h"
 #include "core/data/SqlNames.h"
-#include "core/dictionary/DictionaryStore.h"
+#include "core/db/Connections.h"
 #include "core/dictionary/FlagBox.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
+namespace {
 
-FilterDialog::FilterDialog(const DictionaryDescriptor& descriptor, QList<FilterField> fields, QWidget* parent)
-    : QDialog(parent), d_(descriptor), fields_(std::move(fields)) {
-  setObjectName(d_.filterForm());
-  setWindowTitle(d_.filterCaption());
+QHBoxLayout* row() {
+  auto* r = new QHBoxLayout;
+  r->setContentsMargins(0, 0, 0, 0);
+  r->setSpacing(2);
+  return r;
+}
+
+QWidget* holder(QHBoxLayout* layout) {
+  auto* w = new QWidget;
+  w->setLayout(layout);
+  return w;
+}
+
+}  // namespace
+
+FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget target, QWidget* parent)
+    : QDialog(parent), description_(description), target_(std::move(target)) {
+  setObjectName(target_.form);
+  setWindowTitle(target_.title);
   auto* layout = new QVBoxLayout(this);
-  for (const FilterField& f : fields_) {
-    layout->addWidget(new QLabel(f.label, this));
-    QLineEdit* edit = nullptr;
-    if (f.items.isEmpty()) {
-      edit = new QLineEdit(this);
-      layout->addWidget(edit);
-    } else {
-      auto* flag = new FlagBox(f.items, this);
-      layout->addWidget(flag);
-      edit = flag->lineEdit();
+  const bool framed = description_.sections.size() > 1;
+  for (const FilterSection& section : description_.sections) {
+    auto* grid = new QGridLayout;
+    const int columns = qMax(1, section.columns);
+    int at = 0;
+    for (const FilterItem& item : section.items) {
+      auto* label = new QLabel(item.label, this);
+      QWidget* content = buildItem(item);
+      grid->addWidget(label, at / columns, (at % columns) * 2);
+      grid->addWidget(content, at / columns, (at % columns) * 2 + 1);
+      if (!item.isShown()) {
+        label->hide();
+        content->hide();
+      }
+      ++at;
     }
-    edit->installEventFilter(this);
-    boxes_ << edit;
+    if (framed) {
+      auto* frame = new QGroupBox(this);
+      frame->setLayout(grid);
+      layout->addWidget(frame);
+    } else {
+      layout->addLayout(grid);
+    }
   }
-  auto* buttons = new QHBoxLayout;
   ok_ = new QPushButton(QStringLiteral("确定&Y"), this);
   auto* quit = new QPushButton(QStringLiteral("退出&Q"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
   for (QPushButton* b : {ok_, quit}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -47,36 +77,197 @@ FilterDialog::FilterDialog(const DictionaryDescriptor& descriptor, QList<FilterF
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool FilterDialog::conditions(QStringList& where, QVariantList& params) {
-  for (int i = 0; i < fields_.size(); ++i) {
-    const QString text = boxes_[i]->text();
-    if (text.isEmpty()) continue;
-    if (fields_[i].items.isEmpty()) {
-      where << DictionaryStore::containsCondition(fields_[i].column);
-    } else {
-      data::requireSqlIdentifier(fields_[i].column);
-      where << fields_[i].column + QStringLiteral(" = ?");
-    }
-    params << text;
+QLineEdit* FilterDialog::addText(const QString& key, bool upperCase) {
+  auto* box = new QLineEdit(this);
+  box->setObjectName(key);
+  box->installEventFilter(this);
+  texts_.insert(key, box);
+  if (upperCase) {
+    connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+      if (text == text.toUpper()) return;
+      const int at = box->cursorPosition();
+      box->setText(text.toUpper());
+      box->setCursorPosition(at);
+    });
   }
-  return true;
+  return box;
+}
+
+QWidget* FilterDialog::buildItem(const FilterItem& item) {
+  QHBoxLayout* r = row();
+  const auto addPicker = [&] {
+    if (!item.picker.pick) return;
+    auto* b = new QPushButton(QStringLiteral("▼"), this);
+    b->setToolTip(QStringLiteral("选择"));
+    b->setAutoDefault(false);
+    b->setFixedWidth(24);
+    pickers_.insert(item.column, b);
+    r->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, &item] { choose(item); });
+  };
+  switch (item.kind) {
+    case FilterKind::NumberRange: {
+      QLineEdit* from = addText(item.column, false);
+      r->addWidget(from);
+      r->addWidget(new QLabel(QStringLiteral("到"), this));
+      r->addWidget(addText(item.column + kUpperBound, false));
+      if (!item.unit.isEmpty()) r->addWidget(new QLabel(item.unit, this));
+      ordered_ << from;
+      break;
+    }
+    case FilterKind::DateRange:
+      for (const QString& key : {item.column, item.column + kUpperBound}) {
+        auto* tick = new QCheckBox(this);
+        auto* date = new QDateEdit(this);
+        tick->setObjectName(key + QStringLiteral("Tick"));
+        date->setObjectName(key);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        tick->installEventFilter(this);
+        date->installEventFilter(this);
+        ticks_.insert(key, tick);
+        dates_.insert(key, date);
+        if (key != item.column) r->addWidget(new QLabel(QStringLiteral("到"), this));
+        r->addWidget(tick);
+        r->addWidget(date);
+      }
+      break;
+    case FilterKind::Flag: {
+      auto* flag = new FlagBox(item.items, this);
+      flag->setObjectName(item.column);
+      flag->lineEdit()->installEventFilter(this);
+      texts_.insert(item.column, flag->lineEdit());
+      ordered_ << flag->lineEdit();
+      r->addWidget(flag);
+      break;
+    }
+    case FilterKind::Combo: {
+      auto* combo = new QComboBox(this);
+      combo->setObjectName(item.column);
+      combo->setEditable(item.editable);
+      combo->addItem(QString());
+      combo->addItems(item.items);
+      if (!item.itemsSql.isEmpty()) {
+        // A dictionary that cannot be read leaves its names out.
+        try {
+          for (const db::Row& row : db::accountSetConnection().query(item.itemsSql)) {
+            combo->addItem(row.value(0).toString());
+          }
+        } catch (const std::exception&) {
+        }
+      }
+      combo->installEventFilter(this);
+      combos_.insert(item.column, combo);
+      if (item.editable) {
+        texts_.insert(item.column, combo->lineEdit());
+        ordered_ << combo->lineEdit();
+      }
+      r->addWidget(combo);
+      break;
+    }
+    default: {
+      QLineEdit* box = addText(item.column, item.upperCase);
+      box->setReadOnly(item.kind == FilterKind::Subtree);
+      ordered_ << box;
+      r->addWidget(box);
+      addPicker();
+      break;
+    }
+  }
+  return holder(r);
+}
+
+void FilterDialog::setEntry(const QString& column, const QString& code, const QString& name) {
+  held_[column] = code;
+  if (QLineEdit* box = texts_.value(column)) box->setText(name);
+}
+
+void FilterDialog::choose(const FilterItem& item) {
+  if (item.picker.release && !used_.contains(item.picker.release)) used_ << item.picker.release;
+  QString code;
+  QString name;
+  if (!item.picker.pick(code, name)) return;
+  if (item.kind == FilterKind::Subtree) {
+    setEntry(item.column, code, name);
+  } else {
+    texts_.value(item.column)->setText(code);
+  }
+}
+
+void FilterDialog::showEvent(QShowEvent* e) {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    held_.clear();
+    const QDate today = QDate::currentDate();
+    const bool year = description_.dates == FilterDates::ThisYear;
+    const QDate first = year ? QDate(today.year(), 1, 1) : QDate(today.year(), today.month(), 1);
+    const QDate last = year ? QDate(today.year(), 12, 31) : first.addMonths(1).addDays(-1);
+    for (auto it = dates_.begin(); it != dates_.end(); ++it) {
+      it.value()->setDate(it.key().endsWith(kUpperBound) ? last : first);
+      ticks_.value(it.key())->setChecked(false);
+    }
+  }
+  QDialog::showEvent(e);
+}
+
+FilterValues FilterDialog::values() const {
+  FilterValues v;
+  for (const FilterItem& item : description_.items()) {
+    switch (item.kind) {
+      case FilterKind::Subtree:
+        if (!texts_.value(item.column)->text().isEmpty()) v.texts.insert(item.column, held_.value(item.column));
+        break;
+      case FilterKind::DateRange:
+        for (const QString& key : {item.column, item.column + kUpperBound}) {
+          if (ticks_.value(key)->isChecked()) v.dates.insert(key, dates_.value(key)->date());
+        }
+        break;
+      case FilterKind::Combo:
+        v.texts.insert(item.column, combos_.value(item.column)->currentText());
+        break;
+      case FilterKind::NumberRange:
+        v.texts.insert(item.column + kUpperBound, texts_.value(item.column + kUpperBound)->text());
+        v.texts.insert(item.column, texts_.value(item.column)->text());
+        break;
+      default:
+        v.texts.insert(item.column, texts_.value(item.column)->text());
+        break;
+    }
+  }
+  return v;
 }
 
 void FilterDialog::apply() {
-  if (!targetQuery) return;
+  for (QDateEdit* date : std::as_const(dates_)) {
+    if (date->hasFocus()) date->interpretText();
+  }
   QStringList where;
   QVariantList params;
-  if (!conditions(where, params)) return;
+  if (const auto refusal = filterConditions(description_, values(), where, params)) {
+    ui::information(refusal->message);
+    if (QLineEdit* box = texts_.value(refusal->key)) box->setFocus();
+    return;
+  }
+  if (!targetQuery) return;
+  data::requireSqlIdentifier(target_.table);
+  QString sql = QStringLiteral("select * from ") + target_.table;
+  if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+  sql += QStringLiteral(" order by ") + target_.orderBy;
   try {
-    targetQuery->setQuery(db::accountSetConnection(), d_.selectSql(where.join(QStringLiteral(" and "))), params);
+    targetQuery->setQuery(db::accountSetConnection(), sql, params);
     targetQuery->open();
   } catch (const db::DbError& e) {
     ui::warning(e.text());
   }
 }
 
+void FilterDialog::done(int result) {
+  for (void (*release)() : std::exchange(used_, {})) release();
+  QDialog::done(result);
+}
+
 bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && boxes_.contains(qobject_cast<QLineEdit*>(watched))) {
+  if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       apply();

@@ -1,64 +1,82 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
+#include <QMap>
 #include <QPointer>
 
 #include "core/data/RecordSet.h"
-#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDescription.h"
 
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace sd::dictionary {
 
-// A text box of a filter dialog: its label ("支付方式%": the "%" says the
-// text is matched as a part) and the column it matches.
-// With items the box is a FlagBox of those values, matched as a whole.
-struct FilterField {
-  QString label;
-  QString column;
-  QStringList items = {};
-};
-
-// The filter dialog of a dictionary (Tsp_zffsfind_frm): boxes above "确定&Y"
-// and "退出&Q", caption "查询" + the list caption. "确定&Y" (or Enter in a
-// box) rewrites and reopens `targetQuery` with the conditions of the boxes
-// that hold text, without a row limit, and leaves the dialog open; "退出&Q"
-// and Escape close it. One instance is shared by the dictionary's list window
-// and picker (GlobalForms): whichever opens it sets `targetQuery` first, and
-// each frees it when it closes.
+// The filter dialog of a list window and its picker, built from a filter
+// description: boxes above "确定&Y" and "退出&Q". "确定&Y" (or Enter in any
+// box; in a drop-down while it is closed) rewrites and reopens `targetQuery`
+// with the conditions of the filled boxes, without a row limit, and leaves
+// the dialog open; "退出&Q" and Escape close it. A number the description
+// refuses shows its message and takes the focus; nothing is listed.
+//
+// The dialog keeps its boxes between showings. Its first showing empties the
+// held tree codes and puts the date ranges, unticked, on this month (or this
+// year). One instance is shared by a list window and its picker
+// (GlobalForms): whichever opens it sets `targetQuery` first.
 class FilterDialog : public QDialog {
   Q_OBJECT
  public:
-  FilterDialog(const DictionaryDescriptor& descriptor, QList<FilterField> fields, QWidget* parent = nullptr);
+  FilterDialog(const FilterDescription& description, FilterTarget target, QWidget* parent = nullptr);
 
   // The query of the window that opened the dialog.
   QPointer<data::RecordSet> targetQuery;
 
-  // The text box of a field (of a flag field: its drop-down's edit box).
-  QLineEdit* box(int index) const { return boxes_.value(index); }
+  // The text box of an item by key (a range's upper bound: column + "_to";
+  // a Subtree: the box showing the name; a Flag or an editable Combo: its
+  // edit box); null when none.
+  QLineEdit* textBox(const QString& key) const { return texts_.value(key); }
+  // The text box of the index-th item that has one, in the order of the items.
+  QLineEdit* box(int index) const { return ordered_.value(index); }
+  QComboBox* comboBox(const QString& key) const { return combos_.value(key); }
+  QDateEdit* dateBox(const QString& key) const { return dates_.value(key); }
+  QCheckBox* dateTick(const QString& key) const { return ticks_.value(key); }
+  QPushButton* pickButton(const QString& column) const { return pickers_.value(column); }
   QPushButton* okButton() const { return ok_; }
+  // The code held for a Subtree item.
+  QString heldCode(const QString& column) const { return held_.value(column); }
+  // Shows a tree entry as chosen: its name in the box, its code held.
+  void setEntry(const QString& column, const QString& code, const QString& name);
 
-  // "确定&Y".
-  void apply();
+  // What the boxes hold now.
+  FilterValues values() const;
+
+  void apply();  // "确定&Y"
+  void done(int result) override;
 
  protected:
-  // The conditions of the boxes and their bound values; the default matches
-  // each box that holds text as part of its column ('%' || text || '%', the
-  // typed "%" and "_" acting as wildcards), a flag box as a whole value.
-  // False stops the filter (after a message of the member's own).
-  virtual bool conditions(QStringList& where, QVariantList& params);
-
-  const DictionaryDescriptor& descriptor() const { return d_; }
-  const QList<FilterField>& fields() const { return fields_; }
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  const DictionaryDescriptor& d_;
-  QList<FilterField> fields_;
-  QList<QLineEdit*> boxes_;
+  QWidget* buildItem(const FilterItem& item);
+  QLineEdit* addText(const QString& key, bool upperCase);
+  void choose(const FilterItem& item);
+
+  FilterDescription description_;
+  FilterTarget target_;
+  QMap<QString, QLineEdit*> texts_;
+  QList<QLineEdit*> ordered_;
+  QMap<QString, QComboBox*> combos_;
+  QMap<QString, QDateEdit*> dates_;
+  QMap<QString, QCheckBox*> ticks_;
+  QMap<QString, QPushButton*> pickers_;
+  QMap<QString, QString> held_;
+  QList<void (*)()> used_;
   QPushButton* ok_;
+  bool shownBefore_ = false;
 };
 
 }  // namespace sd::dictionary

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/dictionary/ComboPicker.h"
-#include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/NameEntryForm.h"
 
 namespace sd::dictionary {
@@ -64,9 +63,6 @@ class FlatMember final : public DictionaryMember {
 
   const DictionaryDescriptor& descriptor() const override { return d_; }
   EntryForm* createEntryForm(QWidget* parent) const override { return new NameEntryForm(d_, parent); }
-  FilterDialog* createFilter() const override {
-    return new FilterDialog(d_, {{d_.nameLabel + QLatin1Char('%'), d_.nameColumn}});
-  }
   int& pickerStatus() const override { return pick_.pickerStatus; }
   void storePick(const data::RecordSet& rows, int row) const override {
     pick_.name = rows.value(row, d_.nameColumn).toString();

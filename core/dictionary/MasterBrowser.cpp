@@ -20,7 +20,7 @@
 #include "core/dictionary/EntryForm.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
-#include "core/dictionary/MasterFilter.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/ShownGridSource.h"
 #include "core/export/GridExport.h"
 #include "core/grid/CodeTrees.h"
@@ -29,6 +29,7 @@
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/report/ReportActions.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -60,7 +61,7 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
     if (isPicker()) {
       Q_EMIT pickRequested();
-    } else if (offers(MasterCommand::View)) {
+    } else if (offers(ListCommand::View)) {
       view();
     }
   });
@@ -70,38 +71,31 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   tree_->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { showSubtree(node); });
 
-  auto* bar = new QHBoxLayout;
-  bar->setSpacing(2);
   const bool list = !isPicker();
-  addButton(MasterCommand::Recent, QStringLiteral("最近&U"), bar);
-  addButton(MasterCommand::All, QStringLiteral("全部&A"), bar);
-  if (list) addButton(MasterCommand::Import, QStringLiteral("导入&R"), bar);
-  addButton(MasterCommand::Add, QStringLiteral("添加&N"), bar);
-  addButton(MasterCommand::Edit, QStringLiteral("修改&E"), bar);
-  addButton(MasterCommand::Delete, QStringLiteral("删除&D"), bar);
-  if (!list) addButton(MasterCommand::Pick, QStringLiteral("选中&S"), bar);
-  addButton(MasterCommand::Find, QStringLiteral("查询&F"), bar);
-  addButton(MasterCommand::View, QStringLiteral("查看&V"), bar);
+  QList<ListCommand> commands{ListCommand::Recent, ListCommand::All};
+  if (list) commands << ListCommand::Import;
+  commands << ListCommand::Add << ListCommand::Edit << ListCommand::Delete;
+  if (!list) commands << ListCommand::Pick;
+  commands << ListCommand::Find << ListCommand::View;
   if (list) {
-    addButton(MasterCommand::Print, QStringLiteral("打印&P"), bar);
-    addButton(MasterCommand::Export, QStringLiteral("导出&C"), bar);
-    addButton(MasterCommand::Settings, QStringLiteral("设置&H"), bar);
-    addButton(MasterCommand::Columns, QStringLiteral("网格列&T"), bar);
-    addButton(MasterCommand::Help, QStringLiteral("帮助&K"), bar);
-    buildPrintMenu();
+    commands << ListCommand::Print << ListCommand::Export << ListCommand::Settings << ListCommand::Columns
+             << ListCommand::Help;
   }
-  addButton(MasterCommand::Quit, QStringLiteral("退出&Q"), bar);
-  bar->addSpacing(12);
+  commands << ListCommand::Quit;
+  bar_ = new ui::CommandBar(commands, this);
+  connect(bar_, &ui::CommandBar::triggered, this, &MasterBrowser::run);
+  if (list) buildPrintMenu();
+  bar_->addSpacing(12);
   for (const QuickFindBox& q : d.quickFind) {
-    bar->addWidget(new QLabel(q.caption, this));
+    bar_->addWidget(new QLabel(q.caption, this));
     auto* box = new QLineEdit(this);
     box->installEventFilter(this);
-    bar->addWidget(box);
+    bar_->addWidget(box);
     boxes_ << box;
   }
   findButton_->setAutoDefault(false);
-  bar->addWidget(findButton_);
-  bar->addStretch();
+  bar_->addWidget(findButton_);
+  bar_->finish();
   connect(findButton_, &QPushButton::clicked, this, &MasterBrowser::quickFind);
 
   QWidget* right = grid_;
@@ -123,12 +117,11 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
     column->setStretchFactor(1, 1);
     right = column;
     connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] { followRow(); });
-    if (QToolButton* columns = button(MasterCommand::Columns)) {
+    if (QToolButton* columns = button(ListCommand::Columns)) {
       columnsMenu_ = new QMenu(this);
       columnsMenu_->addAction(d.caption, this, [this] { editColumns(0); });
       columnsMenu_->addAction(d.lines.caption, this, [this] { editColumns(1); });
-      columns->setMenu(columnsMenu_);
-      columns->setPopupMode(QToolButton::InstantPopup);
+      bar_->setMenu(ListCommand::Columns, columnsMenu_);
     }
   }
 
@@ -140,27 +133,14 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(bar);
+  layout->addWidget(bar_);
   layout->addWidget(split, 1);
   applyRights();
 }
 
 MasterBrowser::~MasterBrowser() = default;
 
-void MasterBrowser::addButton(MasterCommand command, const QString& text, QLayout* bar) {
-  auto* b = new QToolButton(this);
-  b->setText(text);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addWidget(b);
-  buttons_.insert(command, b);
-  if (command == MasterCommand::Print) {
-    b->setPopupMode(QToolButton::InstantPopup);
-  } else if (command == MasterCommand::Columns && member_.descriptor().hasLines()) {
-    // the button opens its menu
-  } else {
-    connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
-  }
-}
+QToolButton* MasterBrowser::button(ListCommand command) const { return bar_->button(command); }
 
 void MasterBrowser::buildPrintMenu() {
   const QList<MasterReport>& reports = member_.descriptor().reports;
@@ -178,7 +158,7 @@ void MasterBrowser::buildPrintMenu() {
   for (int i = 0; i < reports.size(); ++i) {
     add(reports[i].restoreCaption, reports[i].designRight, [this, i] { restore(i); });
   }
-  button(MasterCommand::Print)->setMenu(printMenu_);
+  bar_->setMenu(ListCommand::Print, printMenu_);
 }
 
 QStringList MasterBrowser::printEntries() const {
@@ -190,26 +170,13 @@ QStringList MasterBrowser::printEntries() const {
 }
 
 void MasterBrowser::applyRights() {
-  const MasterDescriptor& d = member_.descriptor();
-  QMap<MasterCommand, bool> granted;
-  for (const MasterRight& r : d.rights) {
-    const bool held = grid::hasPermission(r.code);
-    for (MasterCommand c : r.shows) {
-      if (isPicker() && c != MasterCommand::Add && c != MasterCommand::Edit && c != MasterCommand::Delete) continue;
-      granted[c] = granted.value(c, false) || held;
-    }
-  }
-  for (auto it = granted.cbegin(); it != granted.cend(); ++it) {
-    if (QToolButton* b = button(it.key())) b->setVisible(it.value());
-  }
+  const QList<ListCommand> pickerGated{ListCommand::Add, ListCommand::Edit, ListCommand::Delete};
+  bar_->applyRights(member_.descriptor().rights, isPicker() ? pickerGated : QList<ListCommand>{});
   // "打印&P" goes with the entries of its menu.
-  if (QToolButton* print = button(MasterCommand::Print); print && printEntries().isEmpty()) print->hide();
+  if (QToolButton* print = button(ListCommand::Print); print && printEntries().isEmpty()) print->hide();
 }
 
-bool MasterBrowser::offers(MasterCommand command) const {
-  const QToolButton* b = button(command);
-  return b && !b->isHidden();
-}
+bool MasterBrowser::offers(ListCommand command) const { return bar_->offers(command); }
 
 void MasterBrowser::focusQuickFind() {
   if (QLineEdit* box = quickFindBox(member_.descriptor().focusBox)) box->setFocus();
@@ -223,25 +190,25 @@ bool MasterBrowser::setUp() {
     // The grid's fields exist before the first rows, so that the saved
     // layout (and its frozen columns) applies to them.
     QList<data::Field> fields;
-    for (const MasterColumn& c : d.columns) {
+    for (const grid::GridColumn& c : d.columns) {
       fields.append({c.field, data::FieldKind::Text});
       rows_.setCaption(c.field, c.title);
     }
     rows_.setFields(fields);
     grid_->setColumns(d.fields());
-    for (const MasterColumn& c : d.columns) grid_->setFieldWidth(c.field, c.width);
+    for (const grid::GridColumn& c : d.columns) grid_->setFieldWidth(c.field, c.width);
     grid_->setFooterRowCount(d.footerRows);
     if (linesGrid_) {
       QList<data::Field> lineFields;
-      for (const MasterColumn& c : d.lines.columns) {
+      for (const grid::GridColumn& c : d.lines.columns) {
         lineFields.append({c.field, data::FieldKind::Text});
         lines_.setCaption(c.field, c.title);
       }
       lines_.setFields(lineFields);
       QStringList names;
-      for (const MasterColumn& c : d.lines.columns) names << c.field;
+      for (const grid::GridColumn& c : d.lines.columns) names << c.field;
       linesGrid_->setColumns(names);
-      for (const MasterColumn& c : d.lines.columns) linesGrid_->setFieldWidth(c.field, c.width);
+      for (const grid::GridColumn& c : d.lines.columns) linesGrid_->setFieldWidth(c.field, c.width);
       linesGrid_->setFooterRowCount(d.footerRows);
     }
   } catch (const std::exception&) {
@@ -257,7 +224,7 @@ bool MasterBrowser::setUp() {
   try {
     rows_.setQuery(conn, d.recentSql());
     rows_.open();
-    for (const MasterColumn& c : d.columns) {
+    for (const grid::GridColumn& c : d.columns) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
     }
     data::requireSqlIdentifier(d.tree.table);
@@ -285,23 +252,23 @@ bool MasterBrowser::setUp() {
   return true;
 }
 
-void MasterBrowser::run(MasterCommand command) {
+void MasterBrowser::run(ListCommand command) {
   switch (command) {
-    case MasterCommand::Recent: showRecent(); break;
-    case MasterCommand::All: showAll(); break;
-    case MasterCommand::Import: importRows(); break;
-    case MasterCommand::Add: add(); break;
-    case MasterCommand::Edit: edit(); break;
-    case MasterCommand::Delete: remove(); break;
-    case MasterCommand::Pick: Q_EMIT pickRequested(); break;
-    case MasterCommand::Find: find(); break;
-    case MasterCommand::View: view(); break;
-    case MasterCommand::Print: break;  // the button opens its menu
-    case MasterCommand::Export: exportRows(); break;
-    case MasterCommand::Settings: openSettings(); break;
-    case MasterCommand::Columns: editColumns(); break;
-    case MasterCommand::Help: help(); break;
-    case MasterCommand::Quit: Q_EMIT closeRequested(); break;
+    case ListCommand::Recent: showRecent(); break;
+    case ListCommand::All: showAll(); break;
+    case ListCommand::Import: importRows(); break;
+    case ListCommand::Add: add(); break;
+    case ListCommand::Edit: edit(); break;
+    case ListCommand::Delete: remove(); break;
+    case ListCommand::Pick: Q_EMIT pickRequested(); break;
+    case ListCommand::Find: find(); break;
+    case ListCommand::View: view(); break;
+    case ListCommand::Print: break;  // the button opens its menu
+    case ListCommand::Export: exportRows(); break;
+    case ListCommand::Settings: openSettings(); break;
+    case ListCommand::Columns: editColumns(); break;
+    case ListCommand::Help: help(); break;
+    case ListCommand::Quit: Q_EMIT closeRequested(); break;
   }
 }
 
@@ -421,8 +388,9 @@ void MasterBrowser::remove() {
 
 void MasterBrowser::find() {
   try {
-    MasterFilter& filter = obtainGlobalForm<MasterFilter>(member_.descriptor().filterClass(),
-                                                          [this] { return member_.createFilter(); });
+    const MasterDescriptor& d = member_.descriptor();
+    FilterDialog& filter = obtainGlobalForm<FilterDialog>(
+        d.filterClass(), [&d] { return new FilterDialog(d.filter, d.filterTarget()); });
     filter.targetQuery = &rows_;
     filter.exec();
   } catch (const std::exception&) {

@@ -16,6 +16,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace sd::ui {
+class CommandBar;
+}
+
 namespace sd::grid {
 class DataGrid;
 }
@@ -71,16 +75,16 @@ class MasterBrowser : public QWidget {
   QLineEdit* quickFindBox(int index) const { return boxes_.value(index); }
   QPushButton* quickFindButton() const { return findButton_; }
   // The button of a command; null when the role has none.
-  QToolButton* button(MasterCommand command) const { return buttons_.value(command); }
+  QToolButton* button(ListCommand command) const;
   // Whether a command's button is there for this operator.
-  bool offers(MasterCommand command) const;
+  bool offers(ListCommand command) const;
   QMenu* printMenu() const { return printMenu_; }
   // The entries of the print menu that this operator sees.
   QStringList printEntries() const;
   // Puts the focus into the quick-find box the descriptor names.
   void focusQuickFind();
 
-  void run(MasterCommand command);
+  void run(ListCommand command);
   void showRecent();  // "最近&U"
   void showAll();     // "全部&A"
   void quickFind();   // "查询&Y"
@@ -110,7 +114,6 @@ class MasterBrowser : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void addButton(MasterCommand command, const QString& text, QLayout* bar);
   void buildPrintMenu();
   void applyRights();
   // Lists the rows of a statement; a failure says "查询过程中出现错误!".
@@ -128,7 +131,7 @@ class MasterBrowser : public QWidget {
   QTreeWidget* tree_;
   QList<QLineEdit*> boxes_;
   QPushButton* findButton_;
-  QMap<MasterCommand, QToolButton*> buttons_;
+  ui::CommandBar* bar_ = nullptr;
   QMenu* printMenu_ = nullptr;
   QList<QAction*> printActions_;
   data::RecordSet lines_;

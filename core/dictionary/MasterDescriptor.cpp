@@ -7,7 +7,7 @@ namespace sd::dictionary {
 
 QStringList MasterDescriptor::fields() const {
   QStringList list;
-  for (const MasterColumn& c : columns) list << c.field;
+  for (const grid::GridColumn& c : columns) list << c.field;
   return list;
 }
 
@@ -61,7 +61,7 @@ DictionaryDescriptor MasterDescriptor::entryDescriptor() const {
 }
 
 QString MasterDescriptor::columnTitle(const QString& field) const {
-  for (const MasterColumn& c : columns) {
+  for (const grid::GridColumn& c : columns) {
     if (c.field == field) return c.title;
   }
   return field;
@@ -69,10 +69,10 @@ QString MasterDescriptor::columnTitle(const QString& field) const {
 
 namespace {
 
-report::ReportDescriptor reportOf(const QString& title, const QList<MasterColumn>& columns) {
+report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridColumn>& columns) {
   report::ReportDescriptor r;
   r.title = title;
-  for (const MasterColumn& c : columns) {
+  for (const grid::GridColumn& c : columns) {
     report::ReportColumn column;
     column.field = c.field;
     column.caption = c.title;

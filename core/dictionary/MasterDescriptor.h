@@ -5,37 +5,14 @@
 #include <QStringList>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/grid/GridColumn.h"
 #include "core/report/DefaultLayout.h"
+#include "core/ui/ListCommand.h"
 
 namespace sd::dictionary {
 
-// The toolbar commands of a master-data list window and its picker.
-enum class MasterCommand {
-  Recent,    // "最近&U"
-  All,       // "全部&A"
-  Import,    // "导入&R"
-  Add,       // "添加&N"
-  Edit,      // "修改&E"
-  Delete,    // "删除&D"
-  Pick,      // "选中&S" (picker)
-  Find,      // "查询&F"
-  View,      // "查看&V"
-  Print,     // "打印&P", a drop-down menu
-  Export,    // "导出&C"
-  Settings,  // "设置&H"
-  Columns,   // "网格列&T"
-  Help,      // "帮助&K"
-  Quit,      // "退出&Q"
-};
-
-// A column of the grid: field, caption, width before any saved layout, and
-// the number-format kind of setDisplayFormat ("common"), empty for none.
-struct MasterColumn {
-  QString field;
-  QString title;
-  int width = 80;
-  QString format = {};
-};
+using ui::CommandRight;
+using ui::ListCommand;
 
 // The code tree left of the grid: a hierarchical dictionary (root "0000")
 // and the column of the master table that holds a node's code.
@@ -51,13 +28,6 @@ struct MasterTree {
 struct QuickFindBox {
   QString caption;
   QString column;
-};
-
-// A right code and the toolbar commands it shows to an operator other than
-// the administrator. A command several rights show is shown when any is held.
-struct MasterRight {
-  QString code;
-  QList<MasterCommand> shows;
 };
 
 // A report of the print menu: its layout key and the captions of its print,
@@ -82,7 +52,7 @@ struct MasterLines {
   QString orderColumn;   // xm
   QString caption;       // 联系人: the tab, and the entry of the columns menu
   QString layoutSuffix;  // lxr: the grid-layout key is the list's form name + suffix
-  QList<MasterColumn> columns;
+  QList<grid::GridColumn> columns;
 };
 
 // What a master-data window family (list window, picker, entry form, filter
@@ -100,14 +70,14 @@ struct MasterDescriptor {
   QString table;       // sp_ryb
   QString codeColumn;  // rybh
   QString nameColumn;  // ryxm
-  QList<MasterColumn> columns;
+  QList<grid::GridColumn> columns;
   MasterTree tree;
   // The quick-find boxes; `focusBox` takes the focus when the window shows.
   QList<QuickFindBox> quickFind;
   int focusBox = 1;
   // The rights table of the list window; the picker applies only its add,
   // edit and delete entries.
-  QList<MasterRight> rights;
+  QList<CommandRight> rights;
   QList<MasterReport> reports;
   QString helpFolder;      // 基础信息\人员: the list's topic is folder\caption.htm
   QString entryHelpPage;   // 人员信息.htm: the entry form's topic in the same folder
@@ -126,6 +96,8 @@ struct MasterDescriptor {
   bool treeEnterPicks = false;
   // Detail rows under the grid; none when the table is empty.
   MasterLines lines = {};
+  // The filter dialog's boxes (caption "查询" + caption; newest first).
+  FilterDescription filter = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }
@@ -140,6 +112,9 @@ struct MasterDescriptor {
   QString linesLayoutKey() const { return listForm() + lines.layoutSuffix; }
 
   QStringList fields() const;
+  FilterTarget filterTarget() const {
+    return {filterForm(), QStringLiteral("查询") + caption, table, QStringLiteral("id desc")};
+  }
 
   // "select * from <table> [where <condition>] order by id desc", newest first.
   QString selectSql(const QString& condition = {}) const;

@@ -10,7 +10,6 @@ class QWidget;
 namespace sd::dictionary {
 
 class EntryForm;
-class MasterFilter;
 
 // One member of the master-data design (personnel, business partners): its
 // descriptor and the hooks for what is its own. The generic windows
@@ -24,8 +23,6 @@ class MasterMember {
 
   // A new entry form; the opener sets entryMode and callerQuery and frees it.
   virtual EntryForm* createEntryForm(QWidget* parent) const = 0;
-  // A new filter dialog (one instance shared by the list window and the picker).
-  virtual MasterFilter* createFilter() const = 0;
 
   // "导入&R": imports rows into the table and shows them in `target`.
   virtual void importRows(data::RecordSet& target, QWidget* parent) const {

@@ -5,6 +5,7 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/DictionaryStore.h"
+#include "core/dictionary/FieldForm.h"
 #include "core/dictionary/NameBox.h"
 #include "core/ui/Messages.h"
 
@@ -17,6 +18,17 @@ NameEntryForm::NameEntryForm(const DictionaryDescriptor& descriptor, QWidget* pa
   body()->addWidget(label_);
   body()->addWidget(name_);
   connect(name_, &NameBox::enterPressed, this, &EntryForm::save);
+  if (!descriptor.fields.isEmpty()) {
+    fields_ = new FieldForm(descriptor.fields, this, body());
+    connect(fields_, &FieldForm::enterPressed, this, [this] {
+      if (entryMode != kLookMode) save();
+    });
+  }
+}
+
+void NameEntryForm::done(int result) {
+  if (fields_) fields_->releasePickers();
+  EntryForm::done(result);
 }
 
 bool NameEntryForm::acceptsName(const QString& name) {
@@ -26,9 +38,13 @@ bool NameEntryForm::acceptsName(const QString& name) {
 
 void NameEntryForm::loadRow(const data::RecordSet& rows, int row) {
   name_->setText(rows.value(row, descriptor().nameColumn).toString());
+  if (fields_) fields_->load(rows, row);
 }
 
-void NameEntryForm::clearBoxes() { name_->clear(); }
+void NameEntryForm::clearBoxes() {
+  name_->clear();
+  if (fields_) fields_->clear();
+}
 
 QWidget* NameEntryForm::firstBox() const { return name_; }
 
@@ -54,9 +70,13 @@ bool NameEntryForm::validate() {
   if (test && DictionaryStore(db::accountSetConnection(), descriptor()).nameExists(name)) {
     return refuse(descriptor().duplicateNameMessage);
   }
-  return true;
+  return !fields_ || fields_->check();
 }
 
-QVariantMap NameEntryForm::values() const { return {{descriptor().nameColumn, name_->text()}}; }
+QVariantMap NameEntryForm::values() const {
+  QVariantMap v = fields_ ? fields_->values() : QVariantMap();
+  v.insert(descriptor().nameColumn, name_->text());
+  return v;
+}
 
 }  // namespace sd::dictionary

@@ -6,10 +6,12 @@ class QLabel;
 
 namespace sd::dictionary {
 
+class FieldForm;
 class NameBox;
 
 // The entry form of a dictionary whose rows are a name: the label (the name
-// label) above the name box with its suggestion list.
+// label) above the name box with its suggestion list, then the boxes of the
+// descriptor's fields.
 //
 // A save refuses an empty name with the member's empty-name message, and a
 // name the table holds already (in any letter case) with its duplicate
@@ -21,6 +23,8 @@ class NameEntryForm : public EntryForm {
   NameEntryForm(const DictionaryDescriptor& descriptor, QWidget* parent = nullptr);
 
   NameBox* nameBox() const { return name_; }
+  // The boxes of the descriptor's fields; null when it has none.
+  FieldForm* fieldForm() const { return fields_; }
   QLabel* nameLabel() const { return label_; }
 
  protected:
@@ -35,10 +39,12 @@ class NameEntryForm : public EntryForm {
   bool validate() override;
   QVariantMap values() const override;
   void hideSuggestions() override;
+  void done(int result) override;
 
  private:
   QLabel* label_;
   NameBox* name_;
+  FieldForm* fields_ = nullptr;
 };
 
 }  // namespace sd::dictionary

@@ -11,7 +11,7 @@
 
 #include "admin/PartnerContacts.h"
 #include "admin/PartnerEntryForm.h"
-#include "admin/PartnerFilterDialog.h"
+#include "core/dictionary/FilterDialog.h"
 #include "admin/PartnerWindows.h"
 #include "admin/Partners.h"
 #include "admin/PersonnelWindows.h"
@@ -32,7 +32,7 @@ namespace {
 using dictionary::kAddMode;
 using dictionary::kUpdateMode;
 using dictionary::MasterBrowser;
-using dictionary::MasterCommand;
+using ui::ListCommand;
 using dictionary::MasterListWindow;
 using ui::Answer;
 
@@ -365,7 +365,7 @@ TEST_F(PartnerTest, ListShowsCategoriesContactsAndColoursAndThePickerReturnsTheR
   EXPECT_EQ(picker.objectName(), QStringLiteral("sp_wldwselect_frm"));
   picker.show();
   picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("wldwbh"), QStringLiteral("C3")));
-  picker.browser().run(MasterCommand::Pick);
+  picker.browser().run(ListCommand::Pick);
   EXPECT_EQ(partnerPick().pickerStatus, 2);
   EXPECT_EQ(partnerPick().wldwmc, QStringLiteral("丙"));
   EXPECT_EQ(partnerPick().hsl, QStringLiteral("13"));
@@ -378,7 +378,7 @@ TEST_F(PartnerTest, RightsShowTheirPrintEntries) {
   session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QStringLiteral("03a2f1k5z_2/")};
   MasterBrowser& list = openList();
   EXPECT_EQ(list.printEntries(), (QStringList{"往来单位打印", "往来单位-联系人打印"}));
-  EXPECT_FALSE(list.offers(MasterCommand::Columns));
+  EXPECT_FALSE(list.offers(ListCommand::Columns));
 }
 
 TEST_F(PartnerTest, FilterJoinsEveryFilledCondition) {
@@ -390,7 +390,7 @@ TEST_F(PartnerTest, FilterJoinsEveryFilledCondition) {
           QStringLiteral("dgrs = 50, dqbh = '00000002', gdybh = 'R2', gdyxm = '张三', cj_rq = '2026-06-01 00:00'"));
   partner(QStringLiteral("C3"), QStringLiteral("丙"), QStringLiteral("dgrs = 80"));
   MasterBrowser& list = openList();
-  PartnerFilterDialog filter;
+  dictionary::FilterDialog filter(partnersDescriptor().filter, partnersDescriptor().filterTarget());
   filter.targetQuery = &list.rows();
   filter.show();
   const auto apply = [&](std::function<void()> set) {

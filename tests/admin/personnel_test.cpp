@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "admin/PersonEntryForm.h"
-#include "admin/PersonFilterDialog.h"
+#include "core/dictionary/FilterDialog.h"
 #include "admin/Personnel.h"
 #include "admin/PersonnelWindows.h"
 #include "basic/TreeDictionaries.h"
@@ -42,7 +42,7 @@ using dictionary::kAddMode;
 using dictionary::kLookMode;
 using dictionary::kUpdateMode;
 using dictionary::MasterBrowser;
-using dictionary::MasterCommand;
+using ui::ListCommand;
 using dictionary::MasterListWindow;
 using dictionary::MasterPicker;
 using ui::Answer;
@@ -159,7 +159,7 @@ TEST_F(PersonnelTest, ListOpensOnTheNewestHundredAndListsWithoutLimitByTreeAndQu
   list.showSubtree(root);
   EXPECT_EQ(codes().size(), 150);
 
-  list.button(MasterCommand::Recent)->click();
+  list.button(ListCommand::Recent)->click();
   EXPECT_EQ(codes().size(), 100);
   // Both boxes empty: every person, no limit; Enter in a box runs it too.
   key(list.quickFindBox(1), Qt::Key_Return);
@@ -233,29 +233,29 @@ TEST_F(PersonnelTest, RightsShowTheButtonsAndPrintEntriesTheyName) {
     session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), c.rights};
     MasterBrowser& list = openList();
     EXPECT_EQ(list.printEntries(), c.printEntries);
-    EXPECT_EQ(list.offers(MasterCommand::Print), !c.printEntries.isEmpty());
-    EXPECT_EQ(list.offers(MasterCommand::Add), c.add);
-    EXPECT_EQ(list.offers(MasterCommand::Import), c.add);
-    for (MasterCommand hidden : {MasterCommand::Recent, MasterCommand::All, MasterCommand::Edit, MasterCommand::Export,
-                                 MasterCommand::Settings, MasterCommand::Columns}) {
+    EXPECT_EQ(list.offers(ListCommand::Print), !c.printEntries.isEmpty());
+    EXPECT_EQ(list.offers(ListCommand::Add), c.add);
+    EXPECT_EQ(list.offers(ListCommand::Import), c.add);
+    for (ListCommand hidden : {ListCommand::Recent, ListCommand::All, ListCommand::Edit, ListCommand::Export,
+                                 ListCommand::Settings, ListCommand::Columns}) {
       EXPECT_FALSE(list.offers(hidden));
     }
-    EXPECT_TRUE(list.offers(MasterCommand::Help));
-    EXPECT_TRUE(list.offers(MasterCommand::Quit));
+    EXPECT_TRUE(list.offers(ListCommand::Help));
+    EXPECT_TRUE(list.offers(ListCommand::Quit));
     EXPECT_FALSE(list.quickFindButton()->isHidden());
     delete window.data();
   }
   // The picker gates only adding, changing and deleting.
   session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QString()};
   MasterBrowser& picker = dictionary::obtainMasterPicker(personnelMember()).browser();
-  for (MasterCommand c : {MasterCommand::Add, MasterCommand::Edit, MasterCommand::Delete}) {
+  for (ListCommand c : {ListCommand::Add, ListCommand::Edit, ListCommand::Delete}) {
     EXPECT_FALSE(picker.offers(c));
   }
-  for (MasterCommand c : {MasterCommand::Recent, MasterCommand::All, MasterCommand::Pick, MasterCommand::Find,
-                          MasterCommand::View, MasterCommand::Quit}) {
+  for (ListCommand c : {ListCommand::Recent, ListCommand::All, ListCommand::Pick, ListCommand::Find,
+                          ListCommand::View, ListCommand::Quit}) {
     EXPECT_TRUE(picker.offers(c));
   }
-  EXPECT_EQ(picker.button(MasterCommand::Print), nullptr);
+  EXPECT_EQ(picker.button(ListCommand::Print), nullptr);
 }
 
 TEST_F(PersonnelTest, AutomaticCodesComeFromTheCounterAndAFailedDrawSavesNothing) {
@@ -468,27 +468,27 @@ TEST_F(PersonnelTest, FilterListsADepartmentSubtreeAndKeepsItsBoxes) {
   person(QStringLiteral("P2"), QStringLiteral("乙"), QStringLiteral("000000010001"), QStringLiteral("Y"));
   person(QStringLiteral("P3"), QStringLiteral("丙"), QStringLiteral("00000002"));
   MasterBrowser& list = openList();
-  whenShown<PersonFilterDialog>([this](PersonFilterDialog& f) {
+  whenShown<dictionary::FilterDialog>([this](dictionary::FilterDialog& f) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("查询人员信息"));
     whenShown<dictionary::TreePicker>([](dictionary::TreePicker& p) {
       ASSERT_TRUE(p.editor().select(QStringLiteral("00000001")));
       p.pick();
     });
-    f.chooseDepartment();
-    EXPECT_EQ(f.departmentBox()->text(), QStringLiteral("销售部"));
+    f.pickButton(QStringLiteral("bmbh"))->click();
+    EXPECT_EQ(f.textBox(QStringLiteral("bmbh"))->text(), QStringLiteral("销售部"));
     f.apply();
     EXPECT_EQ(codes(), (QStringList{"P2", "P1"}));
-    f.disabledBox()->setCurrentText(QStringLiteral("Y"));
-    key(f.disabledBox(), Qt::Key_Return);
+    f.comboBox(QStringLiteral("ryty"))->setCurrentText(QStringLiteral("Y"));
+    key(f.comboBox(QStringLiteral("ryty")), Qt::Key_Return);
     EXPECT_EQ(codes(), QStringList{QStringLiteral("P2")});
     EXPECT_TRUE(f.isVisible());  // stays open
   });
   list.find();
   // Shown again from the list: the boxes are as they were left.
-  whenShown<PersonFilterDialog>([this](PersonFilterDialog& f) {
-    EXPECT_EQ(f.departmentCode(), QStringLiteral("00000001"));
-    f.disabledBox()->setCurrentIndex(0);
-    f.codeBox()->setText(QStringLiteral("1"));
+  whenShown<dictionary::FilterDialog>([this](dictionary::FilterDialog& f) {
+    EXPECT_EQ(f.heldCode(QStringLiteral("bmbh")), QStringLiteral("00000001"));
+    f.comboBox(QStringLiteral("ryty"))->setCurrentIndex(0);
+    f.textBox(QStringLiteral("rybh"))->setText(QStringLiteral("1"));
     f.apply();
     EXPECT_EQ(codes(), QStringList{QStringLiteral("P1")});
   });
@@ -552,7 +552,7 @@ TEST_F(PersonnelTest, PrintAndExportShowTheListsRowsUnderItsCaptions) {
         return pictures::FileChoice{file, 3};
       });
   messages->expectInformation(QStringLiteral("数据导出成功!"));
-  list.button(MasterCommand::Export)->click();
+  list.button(ListCommand::Export)->click();
   pictures::installFileChooser(previous);
   QFile written(file);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));

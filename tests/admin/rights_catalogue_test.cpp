@@ -35,7 +35,7 @@ TEST_F(RightsCatalogueTest, HoldsTheButtonRightsOfEveryWindow) {
     for (int k = 1; k <= 3; ++k) wanted << basic::treeDescriptor(which).right(k);
   }
   for (const dictionary::MasterDescriptor* d : {&personnelDescriptor(), &partnersDescriptor()}) {
-    for (const dictionary::MasterRight& r : d->rights) wanted << r.code;
+    for (const ui::CommandRight& r : d->rights) wanted << r.code;
   }
   for (const QString& code : wanted) EXPECT_TRUE(catalogue.contains(code)) << code.toStdString();
 }

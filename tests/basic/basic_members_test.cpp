@@ -227,7 +227,7 @@ TEST_F(BasicMembersTest, WarehousePickerCopiesCodeAndNameAndHasHelp) {
   conn().exec("delete from sp_ckb");
   conn().exec("insert into sp_ckb (ckbh, ckmc) values ('CK0007', '北库')");
   dictionary::DictionaryPicker& picker = dictionary::obtainPicker(warehouseMember());
-  EXPECT_TRUE(picker.browser().offers(dictionary::Command::Help));
+  EXPECT_TRUE(picker.browser().offers(ui::ListCommand::Help));
   picker.show();
   picker.pick();
   EXPECT_EQ(warehousePick().ckbh, QStringLiteral("CK0007"));
@@ -264,7 +264,8 @@ TEST_F(BasicMembersTest, AccountsKeepFiveColumnsAndFilterOnAllOfThem) {
 
   DictionaryBrowser& list = window->browser();
   EXPECT_EQ(list.grid().fieldWidth(QStringLiteral("khh")), 200);
-  std::unique_ptr<dictionary::FilterDialog> filter(accountMember().createFilter());
+  const dictionary::DictionaryDescriptor& fd = accountMember().descriptor();
+  auto filter = std::make_unique<dictionary::FilterDialog>(fd.filterDescription(), fd.filterTarget());
   filter->targetQuery = &list.rows();
   filter->box(0)->setText(QStringLiteral("行"));
   filter->box(2)->setText(QStringLiteral("张"));
@@ -281,11 +282,11 @@ TEST_F(BasicMembersTest, AccountsKeepFiveColumnsAndFilterOnAllOfThem) {
 TEST_F(BasicMembersTest, AccountGridColumnsButtonNeedsItsOwnRight) {
   session::curUser() = {QStringLiteral("00002"), QStringLiteral("李四"), QStringLiteral("03a5f2k4z_2/")};
   DictionaryBrowser& list = openList(accountMember()).browser();
-  EXPECT_TRUE(list.offers(dictionary::Command::View));
-  EXPECT_FALSE(list.offers(dictionary::Command::Columns));
+  EXPECT_TRUE(list.offers(ui::ListCommand::View));
+  EXPECT_FALSE(list.offers(ui::ListCommand::Columns));
   delete window.data();
   session::curUser().czyqx += QStringLiteral("03a5f2k5z_2/");
-  EXPECT_TRUE(openList(accountMember()).browser().offers(dictionary::Command::Columns));
+  EXPECT_TRUE(openList(accountMember()).browser().offers(ui::ListCommand::Columns));
 }
 
 // ---- currencies -------------------------------------------------------------------
@@ -406,7 +407,8 @@ TEST_F(CurrencyTest, FilterMatchesTheRateExactlyAndChecksIt) {
   conn().exec("insert into sp_bbyhlb (bbmc, hl, bwb) values ('人民币', 1, 'Y'), ('美元', 6.8, 'N'), "
               "('港币', 6.85, 'N')");
   DictionaryBrowser& list = openList(currencyMember()).browser();
-  std::unique_ptr<dictionary::FilterDialog> filter(currencyMember().createFilter());
+  const dictionary::DictionaryDescriptor& fd = currencyMember().descriptor();
+  auto filter = std::make_unique<dictionary::FilterDialog>(fd.filterDescription(), fd.filterTarget());
   filter->targetQuery = &list.rows();
   filter->box(1)->setText(QStringLiteral("6.8"));
   filter->apply();

@@ -218,7 +218,7 @@ TEST_F(PaymentMethodsTest, ToolbarOpensTheEntryFormOnTheListsRows) {
     messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
     f.save();
   });
-  list.button(Command::Add)->click();
+  list.button(ui::ListCommand::Add)->click();
   EXPECT_EQ(caption, QStringLiteral("添加支付方式"));
   EXPECT_EQ(listed(), (QStringList{"现金", "转账", "支票"}));
 }
@@ -231,7 +231,7 @@ TEST_F(PaymentMethodsTest, DeleteAsksFirst) {
   list.remove();
   EXPECT_EQ(stored(d).size(), 3);
   messages->expectQuestion(QStringLiteral("真的要删除这条数据吗?"), Answer::Yes);
-  list.button(Command::Delete)->click();
+  list.button(ui::ListCommand::Delete)->click();
   EXPECT_EQ(stored(d), (QStringList{"现金", "支票"}));
   EXPECT_EQ(listed(), (QStringList{"现金", "支票"}));
   EXPECT_EQ(messages->titles().last(), ui::kInformationTitle);
@@ -323,17 +323,17 @@ TEST_F(PaymentMethodsTest, RightsDecideTheButtonsOfListAndPicker) {
                         QStringLiteral("03a5f1z_3/03a5f1k2z_2/03a5f1k4z_1/")};
   DictionaryBrowser& list = openList(member).browser();
   const auto shown = [](const DictionaryBrowser& b) {
-    QList<Command> commands;
-    for (Command c : {Command::All, Command::Add, Command::Edit, Command::Delete, Command::Pick, Command::Find,
-                      Command::View, Command::Help, Command::Quit}) {
+    QList<ui::ListCommand> commands;
+    for (ui::ListCommand c : {ui::ListCommand::All, ui::ListCommand::Add, ui::ListCommand::Edit, ui::ListCommand::Delete, ui::ListCommand::Pick, ui::ListCommand::Find,
+                      ui::ListCommand::View, ui::ListCommand::Help, ui::ListCommand::Quit}) {
       if (b.offers(c)) commands << c;
     }
     return commands;
   };
-  EXPECT_EQ(shown(list), (QList<Command>{Command::Edit, Command::Help, Command::Quit}));
+  EXPECT_EQ(shown(list), (QList<ui::ListCommand>{ui::ListCommand::Edit, ui::ListCommand::Help, ui::ListCommand::Quit}));
   DictionaryPicker& picker = obtainPicker(member);
-  EXPECT_EQ(shown(picker.browser()), (QList<Command>{Command::All, Command::Edit, Command::Pick, Command::Find,
-                                                      Command::View, Command::Quit}));
+  EXPECT_EQ(shown(picker.browser()), (QList<ui::ListCommand>{ui::ListCommand::All, ui::ListCommand::Edit, ui::ListCommand::Pick, ui::ListCommand::Find,
+                                                      ui::ListCommand::View, ui::ListCommand::Quit}));
   // A double click does not open a view the operator may not see.
   Q_EMIT list.grid().doubleClicked(list.grid().model()->index(0, 0));
   const QWidgetList tops = QApplication::topLevelWidgets();

@@ -147,15 +147,15 @@ TEST_F(FlatMembersTest, ListButtonsFollowEachMembersRightCodes) {
     session::curUser() = {QStringLiteral("00002"), QStringLiteral("李四"),
                           code + "k1z_2/" + code + "k3z_1/" + code + "k4z_3/"};
     DictionaryBrowser& list = openList(flatMember(m.which)).browser();
-    EXPECT_TRUE(list.offers(Command::All));
-    EXPECT_TRUE(list.offers(Command::Add));
-    EXPECT_FALSE(list.offers(Command::Edit));
-    EXPECT_FALSE(list.offers(Command::Delete));
-    EXPECT_TRUE(list.offers(Command::Find));
-    EXPECT_TRUE(list.offers(Command::View));
-    EXPECT_TRUE(list.offers(Command::Help));
-    EXPECT_TRUE(list.offers(Command::Quit));
-    EXPECT_FALSE(list.offers(Command::Pick));
+    EXPECT_TRUE(list.offers(ui::ListCommand::All));
+    EXPECT_TRUE(list.offers(ui::ListCommand::Add));
+    EXPECT_FALSE(list.offers(ui::ListCommand::Edit));
+    EXPECT_FALSE(list.offers(ui::ListCommand::Delete));
+    EXPECT_TRUE(list.offers(ui::ListCommand::Find));
+    EXPECT_TRUE(list.offers(ui::ListCommand::View));
+    EXPECT_TRUE(list.offers(ui::ListCommand::Help));
+    EXPECT_TRUE(list.offers(ui::ListCommand::Quit));
+    EXPECT_FALSE(list.offers(ui::ListCommand::Pick));
     delete window.data();
   }
 }

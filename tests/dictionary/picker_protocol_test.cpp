@@ -29,7 +29,7 @@ TEST_F(PickerProtocolTest, StatusCountsShowPickAndCloseAndTheNameStaysUntilTheNe
   EXPECT_EQ(pick.pickerStatus, 0);
   EXPECT_EQ(pick.name, QStringLiteral("旧值"));  // showing changes nothing else
   picker.browser().rows().setCurrentRow(2);      // list order: 现金 支票 转账
-  picker.browser().button(Command::Pick)->click();
+  picker.browser().button(ui::ListCommand::Pick)->click();
   EXPECT_EQ(pick.pickerStatus, 2);
   EXPECT_EQ(pick.name, QStringLiteral("转账"));
   EXPECT_FALSE(picker.isVisible());  // hidden, not freed
@@ -42,7 +42,7 @@ TEST_F(PickerProtocolTest, StatusCountsShowPickAndCloseAndTheNameStaysUntilTheNe
   EXPECT_EQ(pick.name, QStringLiteral("转账"));
   // Any close without a pick leaves status 1: "退出&Q", Escape, the close box.
   for (const auto& close : std::initializer_list<std::function<void()>>{
-           [&] { picker.browser().button(Command::Quit)->click(); },
+           [&] { picker.browser().button(ui::ListCommand::Quit)->click(); },
            [&] { key(&picker.browser().grid(), Qt::Key_Escape); }, [&] { picker.close(); }}) {
     picker.show();
     close();

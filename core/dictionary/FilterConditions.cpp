@@ -1,0 +1,156 @@
+#include "core/data/SqlNames.h"
+#include "core/dictionary/DictionaryStore.h"
+#include "core/dictionary/FilterDescription.h"
+#include "core/dictionary/KindFilter.h"
+
+namespace sd::dictionary {
+namespace {
+
+// A column as SQL text: a name with capitals ("E_mail") is quoted.
+QString sqlColumn(const QString& column) {
+  data::requireSqlIdentifier(column);
+  return column == column.toLower() ? column : QLatin1Char('"') + column + QLatin1Char('"');
+}
+
+QString escapedPattern(const QString& text) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+  escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+  return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString labelWithoutPercent(const QString& label) {
+  return label.endsWith(QLatin1Char('%')) ? label.chopped(1) : label;
+}
+
+std::optional<FilterRefusal> checkNumber(const FilterItem& item, const QString& key, const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  const QString caption = labelWithoutPercent(item.label);
+  if (!ok) return FilterRefusal{key, QStringLiteral("您输入的不是小数类型的") + caption + QStringLiteral("!")};
+  if (v < 0) return FilterRefusal{key, caption + QStringLiteral("不能小于零!")};
+  if (item.maximum >= 0 && v > item.maximum) {
+    return FilterRefusal{key, caption + QStringLiteral("不能大于") + QString::number(item.maximum) + QStringLiteral("!")};
+  }
+  return std::nullopt;
+}
+
+// The condition of a text item on one column.
+void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
+                   QVariantList& params) {
+  switch (item.kind) {
+    case FilterKind::Contains:
+      where << (column == column.toLower() ? DictionaryStore::containsCondition(column)
+                                           : sqlColumn(column) + QStringLiteral(" like '%' || ? || '%'"));
+      params << text;
+      break;
+    case FilterKind::ContainsLiteral:
+      where << sqlColumn(column) + QStringLiteral(" like ?");
+      params << escapedPattern(text);
+      break;
+    case FilterKind::Number:
+      where << sqlColumn(column) + QStringLiteral(" = ?");
+      params << text.toDouble();
+      break;
+    case FilterKind::KindList: {
+      QString condition;
+      QVariantList values;
+      // A malformed list asks for nothing rather than everything.
+      if (!kindFilterCondition(sqlColumn(column), text, &condition, &values)) {
+        where << QStringLiteral("false");
+      } else if (!condition.isEmpty()) {
+        where << condition;
+        params << values;
+      }
+      break;
+    }
+    case FilterKind::Subtree:
+      where << sqlColumn(column) + QStringLiteral("::text like ? || '%'");
+      params << text;
+      break;
+    default:
+      where << sqlColumn(column) + QStringLiteral(" = ?");
+      params << text;
+      break;
+  }
+}
+
+void rangeCondition(const FilterItem& item, const FilterValues& values, QStringList& where, QVariantList& params) {
+  const QString column = sqlColumn(item.column);
+  if (item.kind == FilterKind::DateRange) {
+    if (const auto from = values.dates.find(item.column); from != values.dates.end()) {
+      where << column + QStringLiteral(" >= ?");
+      params << QDateTime(*from, QTime(0, 0));
+    }
+    if (const auto to = values.dates.find(item.column + kUpperBound); to != values.dates.end()) {
+      where << column + QStringLiteral(" < ?");
+      params << QDateTime(to->addDays(1), QTime(0, 0));
+    }
+    return;
+  }
+  const QString from = values.texts.value(item.column).trimmed();
+  const QString to = values.texts.value(item.column + kUpperBound).trimmed();
+  double low = from.toDouble();
+  double high = to.toDouble();
+  if (!from.isEmpty() && !to.isEmpty() && high < low) std::swap(low, high);
+  if (!from.isEmpty()) {
+    where << column + QStringLiteral(" >= ?");
+    params << low;
+  }
+  if (!to.isEmpty()) {
+    where << column + QStringLiteral(" <= ?");
+    params << high;
+  }
+}
+
+}  // namespace
+
+QList<FilterItem> FilterDescription::items() const {
+  QList<FilterItem> list;
+  for (const FilterSection& s : sections) list << s.items;
+  return list;
+}
+
+std::optional<FilterRefusal> filterConditions(const FilterDescription& description, const FilterValues& values,
+                                              QStringList& where, QVariantList& params) {
+  const QList<FilterItem> items = description.items();
+  for (const FilterItem& item : items) {
+    if (!item.isShown()) continue;
+    if (item.kind == FilterKind::Number) {
+      if (auto r = checkNumber(item, item.column, values.texts.value(item.column).trimmed())) return r;
+    } else if (item.kind == FilterKind::NumberRange) {
+      for (const QString& key : {item.column, item.column + kUpperBound}) {
+        if (auto r = checkNumber(item, key, values.texts.value(key).trimmed())) return r;
+      }
+    }
+  }
+  QList<const FilterItem*> group;
+  for (const FilterItem& item : items) {
+    if (!item.isShown()) continue;
+    if (item.kind == FilterKind::NumberRange || item.kind == FilterKind::DateRange) {
+      rangeCondition(item, values, where, params);
+      continue;
+    }
+    const QString text = values.texts.value(item.column);
+    if (text.isEmpty()) continue;
+    if (!item.anyOf.isEmpty()) {
+      group << &item;
+      continue;
+    }
+    textCondition(item, item.column, text, where, params);
+  }
+  if (!group.isEmpty()) {
+    QStringList anySlot;
+    for (qsizetype slot = 0; slot < group.first()->anyOf.size(); ++slot) {
+      QStringList both;
+      for (const FilterItem* item : group) textCondition(*item, item->anyOf.value(slot), values.texts.value(item->column), both, params);
+      anySlot << QStringLiteral("(") + both.join(QStringLiteral(" and ")) + QStringLiteral(")");
+    }
+    where << QStringLiteral("(") + anySlot.join(QStringLiteral(" or ")) + QStringLiteral(")");
+  }
+  return std::nullopt;
+}
+
+}  // namespace sd::dictionary

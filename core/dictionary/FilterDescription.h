@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace sd::dictionary {
+
+// How a box of a filter dialog matches its column. Empty boxes ask nothing.
+enum class FilterKind {
+  Contains,         // part of the text; a typed "%" or "_" is a wildcard
+  ContainsLiteral,  // part of the text; "%" and "_" are plain characters
+  Equals,           // the whole text
+  Number,           // a decimal number, the exact value
+  Flag,             // a few fixed values in a FlagBox ("Y", "N"), the whole value
+  Combo,            // a drop-down of fixed items or of a dictionary's names, the whole text
+  Subtree,          // a tree entry chosen with "▼": the entry and every entry below it
+  NumberRange,      // "from 到 to"; bounds typed in reverse are swapped, a bound alone limits one side
+  DateRange,        // two dates, each counting when ticked; the upper bound takes the whole day
+  KindList,         // "/a/b/" one of, "\a\b\" none of, or one plain name
+};
+
+// The picker behind a box's "▼": it fills the code and the name of what
+// was chosen and answers false when nothing was. `release` frees it when the
+// dialog closes. A Subtree box shows the name and holds the code; any other
+// box receives the code.
+struct FilterPicker {
+  bool (*pick)(QString& code, QString& name) = nullptr;
+  void (*release)() = nullptr;
+};
+
+// One condition of a filter dialog. Every column goes into SQL text and is
+// a program constant; the typed values are bound.
+struct FilterItem {
+  FilterKind kind;
+  QString label;   // "人员编号%": the "%" says the text is matched as a part
+  QString column;  // the column; also the key of its box (a range's upper bound: column + "_to")
+  QStringList items = {};  // Flag, Combo: the values offered (after an empty one)
+  QString itemsSql = {};   // Combo: a constant statement whose first column is offered too
+  bool editable = true;    // Combo: the operator may type another value
+  FilterPicker picker = {};
+  QString unit = {};       // NumberRange: shown after the upper bound ("人")
+  double maximum = -1;     // Number, NumberRange: the largest value accepted; -1 none
+  bool upperCase = false;  // typed letters become capitals
+  // The item is matched in any one of these columns instead of `column`,
+  // together with the other such items in the same position ("the
+  // salesperson's code and name in one of the four slots").
+  QStringList anyOf = {};
+  // The item is hidden, and asks nothing, while this answers false.
+  bool (*shown)() = nullptr;
+
+  bool isShown() const { return !shown || shown(); }
+};
+
+// A group of conditions laid out in `columns` label/box pairs a row; a
+// dialog with several sections frames each.
+struct FilterSection {
+  int columns = 1;
+  QList<FilterItem> items;
+};
+
+// Where the date ranges start at a dialog's first showing (unticked).
+enum class FilterDates { ThisMonth, ThisYear };
+
+struct FilterDescription {
+  QList<FilterSection> sections = {};
+  FilterDates dates = FilterDates::ThisMonth;
+
+  bool isEmpty() const { return sections.isEmpty(); }
+  QList<FilterItem> items() const;
+};
+
+// What the boxes hold: the text of each box by key (a Subtree's held code
+// under its column, given only while its name box is filled) and the ticked
+// dates by key.
+struct FilterValues {
+  QMap<QString, QString> texts;
+  QMap<QString, QDate> dates;
+};
+
+// A typed value a filter refuses: the key of its box and the message.
+struct FilterRefusal {
+  QString key;
+  QString message;
+};
+
+// The rows a filter dialog lists: "select * from <table> [where ...] order
+// by <orderBy>", and the dialog's object name and caption.
+struct FilterTarget {
+  QString form;  // sp_ryfind_frm
+  QString title;
+  QString table;
+  QString orderBy;
+};
+
+inline const QString kUpperBound = QStringLiteral("_to");
+
+// The conditions the values put on the rows, joined by "and" by the caller,
+// with their bound values; or the first refusal of a number, in the order of
+// the items.
+std::optional<FilterRefusal> filterConditions(const FilterDescription& description, const FilterValues& values,
+                                              QStringList& where, QVariantList& params);
+
+}  // namespace sd::dictionary
