@@ -2,8 +2,6 @@
 
 #include "admin/CostingMethodDialog.h"
 #include "admin/DataClearingWindow.h"
-#include "admin/PartnerWindows.h"
-#include "admin/PersonnelWindows.h"
 #include "admin/RightsWindows.h"
 #include "admin/SystemLists.h"
 #include "admin/SystemParameterDialog.h"
@@ -12,8 +10,6 @@
 namespace sd::admin {
 
 void registerAdminWindows() {
-  registerPersonnelWindows();
-  registerPartnerWindows();
   registerRightsWindows();
   registerSystemLists();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "admin/PasswordDialogs.h"
-#include "admin/PersonnelWindows.h"
+#include "basic/PersonnelWindows.h"
 #include "admin/RightsStore.h"
 #include "admin/RightsText.h"
 #include "admin/RoleAddDialog.h"
@@ -383,8 +383,8 @@ void RightsWindow::setRoleEditing(bool editing) {
 
 void RightsWindow::addOperator() {
   const db::Connection conn = db::accountSetConnection();
-  while (pickPerson()) {
-    const PersonPick& person = personPick();
+  while (basic::pickPerson()) {
+    const basic::PersonPick& person = basic::personPick();
     try {
       if (rights_store::personDisabled(conn, person.rybh)) {
         ui::information(QStringLiteral("这个人员信息已经被停用,不能再用!"));
@@ -530,7 +530,7 @@ void RightsWindow::deleteRole() {
 void RightsWindow::showHelp() { dictionary::openHelpTopic(QStringLiteral("系统设置\\权限设置.htm")); }
 
 void RightsWindow::closeEvent(QCloseEvent* e) {
-  freePersonPicker();
+  basic::freePersonPicker();
   ui::MdiChild::closeEvent(e);
 }
 

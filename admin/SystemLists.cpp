@@ -1,6 +1,6 @@
 #include "admin/SystemLists.h"
 
-#include "admin/PersonnelWindows.h"
+#include "basic/PersonnelWindows.h"
 #include "core/dictionary/DictionaryListWindow.h"
 #include "core/dictionary/ListMember.h"
 #include "core/ui/WindowRegistry.h"
@@ -92,7 +92,7 @@ const dictionary::DictionaryDescriptor& operationLog() {
       .filter = {.sections = {{.items = {{.kind = Equals,
                                           .label = u"操作员编号"_s,
                                           .column = u"czybh"_s,
-                                          .picker = personFilterPicker()},
+                                          .picker = basic::personFilterPicker()},
                                          {Equals, u"操作员姓名"_s, u"czyxm"_s},
                                          {.kind = ContainsLiteral,
                                           .label = u"内容描述%"_s,

@@ -1,7 +1,10 @@
 #include "basic/BasicWindows.h"
 
 #include "basic/Currencies.h"
+#include "basic/FlatLists.h"
 #include "basic/MoneyAccounts.h"
+#include "basic/PartnerWindows.h"
+#include "basic/PersonnelWindows.h"
 #include "basic/TreeDictionaries.h"
 #include "basic/Warehouses.h"
 #include "core/dictionary/DictionaryListWindow.h"
@@ -15,6 +18,9 @@ void registerBasicWindows() {
                        [member] { return new dictionary::DictionaryListWindow(*member); });
   }
   registerTreeDictionaryWindows();
+  registerPersonnelWindows();
+  registerPartnerWindows();
+  dictionary::registerFlatMembers(flatLists());
 }
 
 }  // namespace sd::basic

@@ -4,6 +4,7 @@
 #include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
+#include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -11,5 +12,6 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
+  sd::stock::registerStockWindows();
   return sd::startup::runClient();
 }

@@ -1,5 +1,9 @@
 #include "core/dictionary/MultiSelectPicker.h"
 
+#include <QComboBox>
+
+#include "core/dictionary/GlobalForms.h"
+
 #include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,5 +180,14 @@ bool MultiSelectPicker::eventFilter(QObject* watched, QEvent* event) {
   }
   return PickerDialog::eventFilter(watched, event);
 }
+
+bool pickKindFilter(const MultiSelectDescriptor& d, QComboBox& combo) {
+  auto& picker = obtainGlobalForm<MultiSelectPicker>(d.className, [&d] { return new MultiSelectPicker(d); });
+  if (!runPicker(picker)) return false;
+  combo.setEditText(d.resultField());
+  return true;
+}
+
+void freeKindFilterPicker(const MultiSelectDescriptor& d) { freeGlobalForm(d.className); }
 
 }  // namespace sd::dictionary

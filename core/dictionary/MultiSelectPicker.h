@@ -7,6 +7,8 @@
 class QRadioButton;
 class QTableWidget;
 
+class QComboBox;
+
 namespace sd::dictionary {
 
 // What a multi-select filter picker lists and where its value goes.
@@ -61,5 +63,12 @@ class MultiSelectPicker : public PickerDialog {
   QTableWidget* list_;
   Qt::SortOrder order_ = Qt::AscendingOrder;
 };
+
+// "多仓库", "多类别", "多原因" beside a filter combo box: shows the picker
+// (created on first use, kept between uses) and, when "确定&Y" closed it,
+// puts its value (possibly empty) into the combo box. Answers whether it did.
+bool pickKindFilter(const MultiSelectDescriptor& descriptor, QComboBox& combo);
+// Frees the picker; the filter dialog that used it calls this when it closes.
+void freeKindFilterPicker(const MultiSelectDescriptor& descriptor);
 
 }  // namespace sd::dictionary

@@ -1,12 +1,13 @@
 #include <QSet>
 
-#include "admin/Partners.h"
-#include "admin/Personnel.h"
+#include "basic/Partners.h"
+#include "basic/Personnel.h"
 #include "basic/Currencies.h"
 #include "basic/MoneyAccounts.h"
 #include "basic/TreeDictionaries.h"
 #include "basic/Warehouses.h"
-#include "core/dictionary/FlatDictionaries.h"
+#include "basic/FlatLists.h"
+#include "stock/StockLists.h"
 #include "core/dictionary/MasterDescriptor.h"
 #include "core/dictionary/TreeDescriptor.h"
 #include "tests/support/DatabaseTest.h"
@@ -23,8 +24,8 @@ TEST_F(RightsCatalogueTest, HoldsTheButtonRightsOfEveryWindow) {
   for (const db::Row& r : conn().query(QStringLiteral("select qxbh from sp_xtqxb"))) catalogue << r.value(0).toString();
 
   QStringList wanted;
-  for (dictionary::FlatDictionary which : dictionary::flatDictionaries()) {
-    for (int k = 1; k <= 4; ++k) wanted << dictionary::flatDescriptor(which).right(k);
+  for (const dictionary::FlatMember* m : basic::flatLists() + stock::stockLists()) {
+    for (int k = 1; k <= 4; ++k) wanted << m->descriptor().right(k);
   }
   for (const dictionary::DictionaryMember* m :
        {&basic::warehouseMember(), &basic::accountMember(), &basic::currencyMember()}) {
@@ -34,7 +35,7 @@ TEST_F(RightsCatalogueTest, HoldsTheButtonRightsOfEveryWindow) {
   for (basic::TreeDictionary which : basic::treeDictionaries()) {
     for (int k = 1; k <= 3; ++k) wanted << basic::treeDescriptor(which).right(k);
   }
-  for (const dictionary::MasterDescriptor* d : {&personnelDescriptor(), &partnersDescriptor()}) {
+  for (const dictionary::MasterDescriptor* d : {&basic::personnelDescriptor(), &basic::partnersDescriptor()}) {
     for (const ui::CommandRight& r : d->rights) wanted << r.code;
   }
   for (const QString& code : wanted) EXPECT_TRUE(catalogue.contains(code)) << code.toStdString();

@@ -24,7 +24,7 @@ class MultiSelectTest : public dictionary::test::DictionaryTest {
     conn().exec("insert into sp_ckb (ckbh, ckmc) values ('CK0001', 'c库'), ('CK0002', 'A'), ('CK0003', 'b')");
   }
   void TearDown() override {
-    freeKindFilterPicker(FilterPicker::Warehouses);
+    dictionary::freeKindFilterPicker(warehouseFilterPicker());
     warehousePick() = {};
     DictionaryTest::TearDown();
   }
@@ -47,7 +47,7 @@ class MultiSelectTest : public dictionary::test::DictionaryTest {
   // Runs the picker from a combo box and lets `act` work on it.
   bool runFromCombo(QComboBox& combo, std::function<void(MultiSelectPicker&)> act) {
     whenShown<MultiSelectPicker>(std::move(act));
-    return pickKindFilter(FilterPicker::Warehouses, combo);
+    return dictionary::pickKindFilter(warehouseFilterPicker(), combo);
   }
 };
 
@@ -106,7 +106,7 @@ TEST_F(MultiSelectTest, QuitKeepsTheComboAndThePickerKeepsItsMarksAndList) {
   }));
   EXPECT_EQ(combo.currentText(), QStringLiteral("/b/c库/"));
 
-  freeKindFilterPicker(FilterPicker::Warehouses);
+  dictionary::freeKindFilterPicker(warehouseFilterPicker());
   EXPECT_TRUE(runFromCombo(combo, [&](MultiSelectPicker& p) {
     EXPECT_EQ(shown(p).size(), 4);
     p.pick();  // nothing ticked in a new picker

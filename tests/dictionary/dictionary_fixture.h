@@ -8,14 +8,19 @@
 
 #include "core/dictionary/DictionaryBrowser.h"
 #include "core/dictionary/DictionaryListWindow.h"
-#include "core/dictionary/FlatDictionaries.h"
+#include "basic/FlatLists.h"
+#include "core/dictionary/FlatMember.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/session/Session.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "stock/StockLists.h"
 
 namespace sd::dictionary::test {
+
+// The flat dictionaries of every area, in menu order.
+inline QList<const FlatMember*> allFlatMembers() { return basic::flatLists() + stock::stockLists(); }
 
 // A suite over the flat dictionaries' real tables, logged in as the
 // administrator, with every message scripted.
@@ -26,11 +31,10 @@ class DictionaryTest : public sd::test::DatabaseTest {
   }
 
   void TearDown() override {
-    for (FlatDictionary which : flatDictionaries()) {
-      const DictionaryDescriptor& d = flatDescriptor(which);
-      freeGlobalForm(d.pickerClass());
-      freeGlobalForm(d.filterClass());
-      flatPick(which) = {};
+    for (const FlatMember* m : allFlatMembers()) {
+      freeGlobalForm(m->descriptor().pickerClass());
+      freeGlobalForm(m->descriptor().filterClass());
+      m->pick() = {};
     }
     delete window.data();
   }

@@ -22,7 +22,7 @@ using ui::Answer;
 // The payment methods stand for every flat dictionary.
 class PaymentMethodsTest : public DictionaryTest {
  protected:
-  const DictionaryMember& member = flatMember(FlatDictionary::PaymentMethods);
+  const DictionaryMember& member = basic::paymentMethods();
   const DictionaryDescriptor& d = member.descriptor();
 
   // An entry form on the list window's rows, shown as its opener shows it.

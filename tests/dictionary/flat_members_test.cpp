@@ -2,7 +2,6 @@
 #include <QToolButton>
 
 #include "core/dictionary/DictionaryPicker.h"
-#include "core/dictionary/DictionaryWindows.h"
 #include "core/dictionary/NameBox.h"
 #include "core/dictionary/NameEntryForm.h"
 #include "core/grid/DataGrid.h"
@@ -19,7 +18,7 @@ class FlatMembersTest : public DictionaryTest {};
 
 // The members as the catalogue of flat dictionaries lists them.
 struct Member {
-  FlatDictionary which;
+  const FlatMember& (*member)();
   const char* listClass;
   const char* caption;
   const char* label;
@@ -30,28 +29,28 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {FlatDictionary::PaymentMethods, "Tsp_zffs_frm", "支付方式", "支付方式", "sp_zffsb", "zffs", "03a5f1",
+    {&basic::paymentMethods, "Tsp_zffs_frm", "支付方式", "支付方式", "sp_zffsb", "zffs", "03a5f1",
      "基础信息\\财务"},
-    {FlatDictionary::SettlementMethods, "Tsp_jzfs_frm", "结帐方式", "结帐方式", "sp_jzfsb", "jzfs", "03a2f4",
+    {&basic::settlementMethods, "Tsp_jzfs_frm", "结帐方式", "结帐方式", "sp_jzfsb", "jzfs", "03a2f4",
      "基础信息\\往来单位"},
-    {FlatDictionary::PartnerSources, "Tsp_wldwly_frm", "往来单位来源", "往来单位来源", "sp_wldwlyb", "wldwly",
+    {&basic::partnerSources, "Tsp_wldwly_frm", "往来单位来源", "往来单位来源", "sp_wldwlyb", "wldwly",
      "03a2f6", "基础信息\\往来单位"},
-    {FlatDictionary::Units, "Tsp_dw_frm", "商品单位信息", "单位名称", "sp_dwb", "dwmc", "03a3f7",
+    {&basic::units, "Tsp_dw_frm", "商品单位信息", "单位名称", "sp_dwb", "dwmc", "03a3f7",
      "基础信息\\商品"},
-    {FlatDictionary::ReceiptCategories, "Tsp_rklb_frm", "入库类别", "入库类别", "sp_rklbb", "rklb", "06b9f4",
+    {&stock::receiptCategories, "Tsp_rklb_frm", "入库类别", "入库类别", "sp_rklbb", "rklb", "06b9f4",
      "库存管理\\其它入库"},
-    {FlatDictionary::IssueCategories, "Tsp_cklb_frm", "出库类别", "出库类别", "sp_cklbb", "cklb", "06c1f4",
+    {&stock::issueCategories, "Tsp_cklb_frm", "出库类别", "出库类别", "sp_cklbb", "cklb", "06c1f4",
      "库存管理\\其它出库"},
-    {FlatDictionary::AdjustReasons, "Tsp_kctzyy_frm", "库存调整原因", "库存调整原因", "sp_kctzyyb", "kctzyy",
+    {&stock::adjustReasons, "Tsp_kctzyy_frm", "库存调整原因", "库存调整原因", "sp_kctzyyb", "kctzyy",
      "06a9f4", "库存管理\\库存调整"},
 };
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
 TEST_F(FlatMembersTest, DescriptorsGiveTheNamesCaptionsMessagesAndRights) {
-  ASSERT_EQ(static_cast<size_t>(flatDictionaries().size()), std::size(kMembers));
+  ASSERT_EQ(static_cast<size_t>(allFlatMembers().size()), std::size(kMembers));
   for (const Member& m : kMembers) {
-    const DictionaryDescriptor& d = flatDescriptor(m.which);
+    const DictionaryDescriptor& d = m.member().descriptor();
     const QString caption = s(m.caption);
     const QString label = s(m.label);
     const QString unit = s(m.listClass).mid(1).chopped(4);  // sp_zffs
@@ -86,10 +85,10 @@ TEST_F(FlatMembersTest, DescriptorsGiveTheNamesCaptionsMessagesAndRights) {
 }
 
 TEST_F(FlatMembersTest, EveryMemberAddsRenamesPicksAndDeletesThroughItsTable) {
-  registerDictionaryWindows();
+  registerFlatMembers(allFlatMembers());
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.listClass);
-    const DictionaryMember& member = flatMember(m.which);
+    const DictionaryMember& member = m.member();
     const DictionaryDescriptor& d = member.descriptor();
     fill(d, {});
     ASSERT_TRUE(ui::hasWindow(s(m.listClass)));
@@ -127,8 +126,8 @@ TEST_F(FlatMembersTest, EveryMemberAddsRenamesPicksAndDeletesThroughItsTable) {
     DictionaryPicker& picker = obtainPicker(member);
     picker.show();
     picker.pick();
-    EXPECT_EQ(flatPick(m.which).name, QStringLiteral("Bb"));
-    EXPECT_EQ(flatPick(m.which).pickerStatus, 2);
+    EXPECT_EQ(m.member().pick().name, QStringLiteral("Bb"));
+    EXPECT_EQ(m.member().pick().pickerStatus, 2);
     freePicker(member);
 
     messages->expectQuestion(QStringLiteral("真的要删除这条数据吗?"), Answer::Yes);
@@ -146,7 +145,7 @@ TEST_F(FlatMembersTest, ListButtonsFollowEachMembersRightCodes) {
     // Add and view granted, delete denied, edit absent.
     session::curUser() = {QStringLiteral("00002"), QStringLiteral("李四"),
                           code + "k1z_2/" + code + "k3z_1/" + code + "k4z_3/"};
-    DictionaryBrowser& list = openList(flatMember(m.which)).browser();
+    DictionaryBrowser& list = openList(m.member()).browser();
     EXPECT_TRUE(list.offers(ui::ListCommand::All));
     EXPECT_TRUE(list.offers(ui::ListCommand::Add));
     EXPECT_FALSE(list.offers(ui::ListCommand::Edit));

@@ -11,9 +11,9 @@ namespace {
 
 class PickerProtocolTest : public DictionaryTest {
  protected:
-  const DictionaryMember& member = flatMember(FlatDictionary::PaymentMethods);
+  const DictionaryMember& member = basic::paymentMethods();
   const DictionaryDescriptor& d = member.descriptor();
-  FlatPick& pick = paymentMethodPick();
+  FlatPick& pick = basic::paymentMethods().pick();
 };
 
 TEST_F(PickerProtocolTest, StatusCountsShowPickAndCloseAndTheNameStaysUntilTheNextPick) {
@@ -105,7 +105,7 @@ TEST_F(PickerProtocolTest, ComboTakesThePickAndReloadsItsItemsEitherWay) {
   whenShown<DictionaryPicker>([](DictionaryPicker&) {
     conn().exec(QStringLiteral("insert into sp_zffsb (zffs) values ('支票')"));
   });
-  EXPECT_FALSE(pickIntoCombo(FlatDictionary::PaymentMethods, combo));
+  EXPECT_FALSE(pickIntoCombo(basic::paymentMethods(), combo));
   EXPECT_EQ(combo.currentText(), QStringLiteral("手写"));
   EXPECT_EQ(combo.count(), 3);
   EXPECT_EQ(combo.itemText(1), QStringLiteral("支票"));
@@ -114,7 +114,7 @@ TEST_F(PickerProtocolTest, ComboTakesThePickAndReloadsItsItemsEitherWay) {
     p.browser().rows().setCurrentRow(1);
     p.pick();
   });
-  EXPECT_TRUE(pickIntoCombo(FlatDictionary::PaymentMethods, combo));
+  EXPECT_TRUE(pickIntoCombo(basic::paymentMethods(), combo));
   EXPECT_EQ(combo.currentText(), QStringLiteral("转账"));
   EXPECT_EQ(pick.pickerStatus, 2);
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+
+#include "core/data/RecordSet.h"
+#include "core/dictionary/WorkbookImport.h"
+
+class QWidget;
+
+namespace sd::basic {
+
+// The partner import (Tsp_wldwdr_frm "导入往来单位信息"): partners, each with
+// at most one contact, from the 33 columns of the partner template into
+// sp_wldwb and sp_wldw_lxrb, all rows in one transaction. Codes come from the
+// counter "WLDWBH" while partner codes are automatic; category, region and
+// industry codes are looked up by name; source, settlement method and
+// currency must be listed (the currency is dropped while multiple currencies
+// are off). The option "名称重复提示" asks before a name that already exists.
+class PartnerImport final : public dictionary::WorkbookImportMember {
+ public:
+  const dictionary::WorkbookImportDescriptor& descriptor() const override;
+  void begin(const dictionary::ImportContext& context) override;
+  dictionary::RowVerdict importRow(const dictionary::ImportContext& context,
+                                   const dictionary::ImportRow& row) override;
+
+ private:
+  QDateTime stamp_;
+};
+
+// Shows the import dialog modally over the partner list; imported partners
+// are added to `target`.
+void runPartnerImport(data::RecordSet& target, QWidget* parent);
+
+}  // namespace sd::basic

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/data/RecordSet.h"
+#include "core/dictionary/WorkbookImport.h"
+
+class QWidget;
+
+namespace sd::basic {
+
+// The personnel import (Tsp_rydr_frm "导入人员信息"): persons from the
+// columns "人员编号", "人员姓名", "所在部门", "职位名称" and "备注" into sp_ryb,
+// with the person entry form's rules; codes come from the counter "RYBH"
+// while person codes are automatic, the department code is looked up by
+// name. The option "姓名重复提示" asks before a name that already exists.
+class PersonImport final : public dictionary::WorkbookImportMember {
+ public:
+  const dictionary::WorkbookImportDescriptor& descriptor() const override;
+  dictionary::RowVerdict importRow(const dictionary::ImportContext& context,
+                                   const dictionary::ImportRow& row) override;
+};
+
+// Shows the import dialog modally over the personnel list; imported persons
+// are added to `target`.
+void runPersonImport(data::RecordSet& target, QWidget* parent);
+
+}  // namespace sd::basic

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "basic/PersonImport.h"
+#include "core/dictionary/WorkbookImportDialog.h"
+#include "core/dictionary/WorkbookReader.h"
+#include "core/dictionary/WorkbookTemplate.h"
+#include "core/session/SystemSettings.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace sd::basic {
+namespace {
+
+using dictionary::ImportOutcome;
+using dictionary::WorkbookSheet;
+using ui::Answer;
+
+const QStringList kCaptions = {"人员编号", "人员姓名", "所在部门", "职位名称", "备注"};
+
+// Counts the steps of a run and interrupts it after `cancelAfter` steps.
+struct CountingProgress : dictionary::ImportProgress {
+  int started = -1;
+  int steps = 0;
+  int finished = 0;
+  int cancelAfter = -1;
+  void start(int n) override { started = n; }
+  bool step() override { return ++steps != cancelAfter; }
+  void finish() override { ++finished; }
+};
+
+WorkbookSheet sheetOf(const QList<QStringList>& rows) {
+  WorkbookSheet sheet;
+  for (int r = 0; r < rows.size(); ++r) {
+    for (int c = 0; c < rows[r].size(); ++c) sheet.setCell(r + 1, c + 1, rows[r][c]);
+  }
+  return sheet;
+}
+
+class PersonImportTest : public test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().personAutoNumber = 0;  // codes typed in the file unless a test says otherwise
+    conn().exec("delete from sp_ryb");
+    conn().exec("delete from sp_bmb");
+    conn().exec("delete from sp_lsh where dh = 'RYBH'");
+    conn().exec("insert into sp_bmb (bmbh, bmmc) values ('00000001', '销售部'), ('00000002', '财务部'), "
+                "('00000003', '销售部')");
+    conn().exec("insert into sp_ryb (rybh, ryxm, ryty) values ('A001', '李四', 'N')");
+    target.setQuery(conn(), "select * from sp_ryb order by id");
+    target.open();
+  }
+
+  ImportOutcome run(const WorkbookSheet& sheet, bool option = true) {
+    return dictionary::importSheet(member, sheet, option, conn(), &target, progress);
+  }
+
+  // code|name|department code|department|position|remark of every person, in id order.
+  static QStringList persons() {
+    QStringList list;
+    for (const db::Row& r : conn().query("select rybh, ryxm, bmbh, rybm, ryzw, ryty, rybz from sp_ryb order by id")) {
+      QStringList cells;
+      for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
+      list << cells.join('|');
+    }
+    return list;
+  }
+
+  PersonImport member;
+  data::RecordSet target;
+  CountingProgress progress;
+  test::ScriptedMessagesScope messages;
+};
+
+TEST_F(PersonImportTest, ImportsEveryRowWithDepartmentCodes) {
+  messages->expectInformation("数据导入成功!");
+  // Captions in another order, with a column of their own between them; a
+  // caption standing twice is read from its rightmost column.
+  EXPECT_EQ(run(sheetOf({{"备注", "人员姓名", "序号", "人员编号", "职位名称", "所在部门", "人员编号"},
+                         {"老员工", "张三", "1", "x", "经理", "销售部", "B001"},
+                         {"", "王五", "2", "x", "", "", "B002"},
+                         {"", "", "3", "", "只有职位", "", ""},  // no code, no name: skipped
+                         {"", "赵六", "4", "x", "会计", "财务部", "B003"}})),
+            ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|张三|00000001|销售部|经理|N|老员工",
+                                    "B002|王五||||N|", "B003|赵六|00000002|财务部|会计|N|"}));
+  EXPECT_EQ(progress.started, 4);
+  EXPECT_EQ(progress.steps, 3);  // the skipped row takes no step
+  EXPECT_EQ(progress.finished, 1);
+  EXPECT_EQ(target.rowCount(), 4);
+}
+
+TEST_F(PersonImportTest, RefusedRowRollsBackTheWholeFile) {
+  const QStringList header = kCaptions;
+  const struct {
+    QStringList row;
+    QString message;
+  } cases[] = {
+      {{"", "张三", "", "", ""}, "Excel第3行:人员姓名为:张三的人员编号不能为空!"},
+      {{"A001", "张三", "", "", ""}, "Excel第3行:系统已经存在一个人员编号为:A001的信息了!"},
+      {{"B001", "张三", "", "", ""}, "Excel第3行:系统已经存在一个人员编号为:B001的信息了!"},  // row 2's code
+      {{"00000", "张三", "", "", ""}, "Excel第3行:管理员的编号为00000,为了不重复,人员编号不能为00000!"},
+      {{"B009", "", "", "", ""}, "Excel第3行:人员编号为:B009的人员姓名不能为空!"},
+      {{"B009", "张三", "后勤部", "", ""},
+       "Excel第3行:人员姓名为:张三的所在部门:后勤部不存在,请先将此部门加到部门信息中去!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    messages->expectInformation(c.message);
+    EXPECT_EQ(run(sheetOf({header, {"B001", "王五", "销售部", "", ""}, c.row, {"B010", "赵六", "", "", ""}})),
+              ImportOutcome::Refused);
+    EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+    EXPECT_EQ(target.rowCount(), 1);  // the row appended during the run is gone again
+  }
+}
+
+TEST_F(PersonImportTest, RepeatedCodeOnRowTenLeavesNothing) {
+  QList<QStringList> rows = {kCaptions};
+  for (int i = 2; i <= 12; ++i) {
+    rows << QStringList{QString("C%1").arg(i == 10 ? 4 : i), QString("人%1").arg(i), "", "", ""};
+  }
+  messages->expectInformation("Excel第10行:系统已经存在一个人员编号为:C4的信息了!");
+  EXPECT_EQ(run(sheetOf(rows)), ImportOutcome::Refused);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+}
+
+TEST_F(PersonImportTest, FooterRowEndsTheImportAndCommits) {
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(run(sheetOf({kCaptions,
+                         {"B001", "王五", "", "", ""},
+                         {"记录数", "", "", "", ""},
+                         {"", "无编号的人", "", "", ""}})),  // would be refused
+            ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|王五||||N|"}));
+}
+
+TEST_F(PersonImportTest, DuplicateNamesAskWhenTheOptionIsTicked) {
+  // Row 2 repeats a stored name, row 4 a name imported by row 3.
+  const WorkbookSheet sheet = sheetOf({kCaptions,
+                                       {"B001", "李四", "", "", ""},
+                                       {"B002", "王五", "", "", ""},
+                                       {"B003", "王五", "", "", ""}});
+  messages->expectQuestion("Excel第2行:系统已经存在一个人员姓名为:李四的信息了,系统将省略这条人员信息,确定吗?",
+                           Answer::No);
+  messages->expectQuestion("Excel第4行:系统已经存在一个人员姓名为:王五的信息了,系统将省略这条人员信息,确定吗?",
+                           Answer::Yes);
+  messages->expectInformation("数据导入成功!");  // the skipped last row still commits the rest
+  EXPECT_EQ(run(sheet), ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|李四||||N|", "B002|王五||||N|"}));
+
+  conn().exec("delete from sp_ryb where rybh <> 'A001'");
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(run(sheet, false), ImportOutcome::Imported);
+  EXPECT_EQ(persons().size(), 4);
+}
+
+TEST_F(PersonImportTest, CancelRollsBackSilently) {
+  progress.cancelAfter = 2;
+  EXPECT_EQ(run(sheetOf({kCaptions,
+                         {"B001", "王五", "", "", ""},
+                         {"B002", "赵六", "", "", ""},
+                         {"B003", "孙七", "", "", ""}})),
+            ImportOutcome::Cancelled);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+  EXPECT_EQ(target.rowCount(), 1);
+  EXPECT_EQ(progress.finished, 1);
+}
+
+TEST_F(PersonImportTest, WrongOrTooSmallSheetsImportNothing) {
+  // Without "备注".
+  messages->expectInformation("Excel的列不规范!");
+  EXPECT_EQ(run(sheetOf({{"人员编号", "人员姓名", "所在部门", "职位名称"}, {"B001", "王五", "", ""}})),
+            ImportOutcome::BadColumns);
+  // Captions only, and a single used column: nothing said.
+  EXPECT_EQ(run(sheetOf({kCaptions})), ImportOutcome::Nothing);
+  EXPECT_EQ(run(sheetOf({{"人员编号"}, {"B001"}})), ImportOutcome::Nothing);
+  EXPECT_EQ(progress.started, -1);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+}
+
+TEST_F(PersonImportTest, AutomaticCodesReplaceTheFilesCodes) {
+  session::sysSettings().personAutoNumber = 1;
+  session::sysSettings().personNumberPrefix = "RY";
+  session::sysSettings().personNumberDigits = 3;
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(run(sheetOf({kCaptions,
+                         {"A001", "王五", "", "", ""},  // a stored code: ignored
+                         {"", "赵六", "", "", ""},      // no code: accepted
+                         {"00000", "孙七", "", "", ""}})),
+            ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "RY001|王五||||N|", "RY002|赵六||||N|",
+                                    "RY003|孙七||||N|"}));
+}
+
+TEST_F(PersonImportTest, DatabaseErrorRollsBack) {
+  // The server refuses the second row's insert.
+  conn().exec("create function refuse_person() returns trigger language plpgsql as $$ "
+              "begin if new.ryxm = '坏' then raise exception 'refused'; end if; return new; end $$");
+  conn().exec("create trigger refuse_person before insert on sp_ryb for each row execute function refuse_person()");
+  messages->expectInformation("导入数据时出现错误!");
+  EXPECT_EQ(run(sheetOf({kCaptions, {"B001", "王五", "", "", ""}, {"B002", "坏", "", "", ""}})),
+            ImportOutcome::Failed);
+  conn().exec("drop trigger refuse_person on sp_ryb");
+  conn().exec("drop function refuse_person()");
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+  EXPECT_EQ(target.rowCount(), 1);
+}
+
+class PersonImportDialogTest : public PersonImportTest {
+ protected:
+  QTemporaryDir dir;
+
+  QString writeWorkbook(const QString& name, const QList<QStringList>& rows) const {
+    const QString file = dir.filePath(name);
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+      for (int c = 0; c < rows[r].size(); ++c) {
+        worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].toUtf8().constData(), nullptr);
+      }
+    }
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    return file;
+  }
+};
+
+TEST_F(PersonImportDialogTest, ChecksThePathThenImportsTheFile) {
+  dictionary::WorkbookImportDialog dialog(member);
+  dialog.targetQuery = &target;
+  EXPECT_EQ(dialog.objectName(), "sp_rydr_frm");
+  EXPECT_EQ(dialog.windowTitle(), "导入人员信息");
+  EXPECT_TRUE(dialog.optionBox()->isChecked());
+  EXPECT_EQ(dialog.optionBox()->text(), "姓名重复提示");
+
+  // The template lies in the "excel" folder with the five captions.
+  const std::optional<WorkbookSheet> templ =
+      dictionary::readFirstWorksheet(dictionary::importTemplateFolder() + "/人员信息.xlsx");
+  ASSERT_TRUE(templ);
+  for (int c = 1; c <= kCaptions.size(); ++c) EXPECT_EQ(templ->cell(1, c), kCaptions.at(c - 1));
+
+  QFile other(dir.filePath("people.csv"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.close();
+  const struct {
+    QString path;
+    QString message;
+  } refusals[] = {
+      {"", "文件所在路径不能为空!"},
+      {dir.filePath("nothing.xls"), "路径所指向的文件不存在!"},
+      {other.fileName(), "路径所指向的文件不是Excel表!"},
+  };
+  for (const auto& r : refusals) {
+    messages->expectInformation(r.message);
+    dialog.pathBox()->setText(r.path);
+    EXPECT_EQ(dialog.importFile(), ImportOutcome::BadPath);
+  }
+
+  // A file the program exported, with its footer; the extension in capitals.
+  const QString file = writeWorkbook("人员.XLSX", {kCaptions, {"B001", "王五", "财务部", "会计", ""}, {"记录数"}});
+  dialog.pathBox()->setText(file);
+  dialog.optionBox()->setChecked(false);
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|王五|00000002|财务部|会计|N|"}));
+  EXPECT_EQ(target.rowCount(), 2);
+
+  // A file with the right name that is no workbook.
+  QFile fake(dir.filePath("fake.xls"));
+  ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+  fake.write("no workbook");
+  fake.close();
+  dialog.pathBox()->setText(fake.fileName());
+  messages->expectInformation("路径所指向的文件不是Excel表!");
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Unreadable);
+}
+
+}  // namespace
+}  // namespace sd::basic
