@@ -30,6 +30,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/report/ReportActions.h"
 #include "core/ui/CommandBar.h"
+#include "core/session/Rights.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -147,7 +148,7 @@ void MasterBrowser::buildPrintMenu() {
   printMenu_ = new QMenu(this);
   const auto add = [this](const QString& text, const QString& right, auto slot) {
     QAction* a = printMenu_->addAction(text, this, slot);
-    a->setVisible(grid::hasPermission(right));
+    a->setVisible(session::hasRight(right));
     printActions_ << a;
   };
   for (int i = 0; i < reports.size(); ++i) add(reports[i].printCaption, reports[i].printRight, [this, i] { print(i); });

@@ -16,6 +16,7 @@
 #include "core/grid/CodeTrees.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
+#include "core/session/Rights.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -98,7 +99,7 @@ void TreeEditor::addButton(TreeCommand command, const QString& name, const QStri
 
 void TreeEditor::applyRights() {
   const auto gate = [this](TreeCommand command, const QString& right) {
-    button(command)->setVisible(grid::hasPermission(right));
+    button(command)->setVisible(session::hasRight(right));
   };
   gate(TreeCommand::AddSibling, d_.right(1));
   gate(TreeCommand::AddChild, d_.right(1));

@@ -35,10 +35,6 @@ bool isNo(const QString& flag) { return flag.compare(QStringLiteral("N"), Qt::Ca
 
 }  // namespace
 
-bool hasPermission(const QString& code) {
-  return session::isAdministrator() || session::rightGranted(session::curUser().czyqx, code);
-}
-
 QStringList splitFieldList(const QString& fields) {
   QStringList names;
   for (const QString& part : fields.split(QLatin1Char(','))) {

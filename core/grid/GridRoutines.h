@@ -19,11 +19,6 @@ inline const QString kDisplayFormatFailed = QStringLiteral("设置小数点位�
 inline const QString kGridSortingFailed = QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!");
 inline const QString kGridFooterFailed = QStringLiteral("设置合计时出现错误,可能是数据库连接中断引起的!");
 
-// Whether the logged-in operator holds the right `code` ("03a1f1k1z"): the
-// administrator "00000" always; others when the code is in the rights text
-// with a state other than "1".
-bool hasPermission(const QString& code);
-
 // A comma-separated field list, names trimmed, empty names dropped.
 QStringList splitFieldList(const QString& fields);
 

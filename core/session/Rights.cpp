@@ -1,5 +1,7 @@
 #include "core/session/Rights.h"
 
+#include "core/session/Session.h"
+
 namespace sd::session {
 
 bool rightGranted(const QString& rightsText, const QString& code) {
@@ -10,5 +12,7 @@ bool rightGranted(const QString& rightsText, const QString& code) {
   const qsizetype state = at + code.size() + 1;
   return state >= rightsText.size() || rightsText.at(state) != QLatin1Char('1');
 }
+
+bool hasRight(const QString& code) { return isAdministrator() || rightGranted(curUser().czyqx, code); }
 
 }  // namespace sd::session

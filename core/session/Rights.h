@@ -12,4 +12,9 @@ namespace sd::session {
 // the operator "00000" pass before asking.
 bool rightGranted(const QString& rightsText, const QString& code);
 
+// Whether the logged-in operator holds the right `code` ("03a1f1k1z"): the
+// administrator "00000" always; others as rightGranted says of their rights
+// text.
+bool hasRight(const QString& code);
+
 }  // namespace sd::session

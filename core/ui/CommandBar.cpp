@@ -53,7 +53,7 @@ void CommandBar::applyRights(const QList<CommandRight>& rights, const QList<List
   if (session::isAdministrator()) return;
   QMap<ListCommand, bool> granted;
   for (const CommandRight& r : rights) {
-    const bool held = session::rightGranted(session::curUser().czyqx, r.code);
+    const bool held = session::hasRight(r.code);
     for (ListCommand c : r.shows) {
       if (!gated.isEmpty() && !gated.contains(c)) continue;
       granted[c] = granted.value(c, false) || held;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/Rights.h"
+#include "core/session/Session.h"
 
 namespace sd::session {
 namespace {
@@ -29,6 +30,19 @@ TEST(RightGranted, StateAfterTheFirstOccurrenceDecides) {
     EXPECT_EQ(rightGranted(QString::fromUtf8(c.text), QString::fromUtf8(c.code)), c.granted)
         << c.text << " / " << c.code;
   }
+}
+
+TEST(HasRight, TheOperatorsRightsTextDecidesAndTheAdministratorHoldsEvery) {
+  const User saved = curUser();
+  curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QStringLiteral("01a1z_2/01a2z_3/01a3z_1/")};
+  const struct {
+    const char* code;
+    bool granted;
+  } cases[] = {{"01a1z", true}, {"01a2z", true}, {"01a3z", false}, {"09z", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(hasRight(QString::fromLatin1(c.code)), c.granted) << c.code;
+  curUser().czybh = kAdministratorCode;
+  EXPECT_TRUE(hasRight(QStringLiteral("09z")));
+  curUser() = saved;
 }
 
 }  // namespace

@@ -15,18 +15,21 @@ TEST_F(StockCostPriceTest, PriceOrNWithTheMessage) {
   conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('G1', 'G1', '个')"));
   conn().exec(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 3, 12.345)"));
 
-  EXPECT_EQ(document::stockCostPrice(conn(), QStringLiteral("总仓"), QStringLiteral("G1")),
-            QStringLiteral("12.345"));
+  const auto price = [](const char* warehouse) {
+    return document::stockCostPrice(conn(), QString::fromUtf8(warehouse), QStringLiteral("G1"));
+  };
+  EXPECT_EQ(price("总仓").price, QStringLiteral("12.345"));
+  EXPECT_TRUE(price("总仓").message.isEmpty());
 
-  messages->expectInformation(QStringLiteral("执行语句时出现错误,无返回值!"));
-  EXPECT_EQ(document::stockCostPrice(conn(), QStringLiteral("没有的仓库"), QStringLiteral("G1")),
-            QStringLiteral("N"));
+  const document::CostPriceAnswer missing = price("没有的仓库");
+  EXPECT_EQ(missing.price, QStringLiteral("N"));
+  EXPECT_EQ(missing.message, QStringLiteral("执行语句时出现错误,无返回值!"));
 
-  // A failing call shows the database's own text.
-  messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("ERROR"));
+  // A failing call gives the database's own text.
   conn().exec(QStringLiteral("alter function get_kcdj(citext, citext) rename to get_kcdj_gone"));
-  EXPECT_EQ(document::stockCostPrice(conn(), QStringLiteral("总仓"), QStringLiteral("G1")),
-            QStringLiteral("N"));
+  const document::CostPriceAnswer failed = price("总仓");
+  EXPECT_EQ(failed.price, QStringLiteral("N"));
+  EXPECT_TRUE(failed.message.startsWith(QStringLiteral("ERROR"))) << failed.message.toStdString();
   conn().exec(QStringLiteral("alter function get_kcdj_gone(citext, citext) rename to get_kcdj"));
 }
 

@@ -59,16 +59,6 @@ class GridRoutinesTest : public test::WidgetTest {
   }
 };
 
-TEST_F(GridRoutinesTest, PermissionsFollowTheRightsText) {
-  const struct {
-    const char* code;
-    bool granted;
-  } cases[] = {{"01a1z", true}, {"01a2z", true}, {"01a3z", false}, {"09z", false}, {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(hasPermission(QString::fromLatin1(c.code)), c.granted) << c.code;
-  session::curUser().czybh = session::kAdministratorCode;
-  EXPECT_TRUE(hasPermission(QStringLiteral("09z")));
-}
-
 TEST_F(GridRoutinesTest, DisplayFormatsByKind) {
   session::sysSettings().qtyFormat = QStringLiteral("0.###");
   session::sysSettings().amountFormat = QStringLiteral("0.0");
