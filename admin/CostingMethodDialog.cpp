@@ -111,8 +111,8 @@ void CostingMethodDialog::save() {
   }
   try {
     saveCostingMethod(db::accountSetConnection(), method, methodUsesChecklist(method) ? &kinds : nullptr);
-  } catch (const std::exception&) {
-    ui::information(u"保存数据时出现错误!"_s);
+  } catch (const std::exception& e) {
+    ui::failure(u"保存数据时出现错误!"_s, e);
     return;
   }
   session::sysSettings().costingMethod = method;

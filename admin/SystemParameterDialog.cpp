@@ -230,8 +230,8 @@ void SystemParameterDialog::save() {
   }
   try {
     saveParameters(db::accountSetConnection(), v);
-  } catch (const std::exception&) {
-    ui::information(u"保存数据时出现错误!"_s);
+  } catch (const std::exception& e) {
+    ui::failure(u"保存数据时出现错误!"_s, e);
     return;
   }
   session::SystemSettings& settings = session::sysSettings();

@@ -549,8 +549,8 @@ bool PartnerEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& v
 bool PartnerEntryForm::completeChangedRow(const db::Connection& conn, QVariantMap& values) {
   try {
     contacts_->saveTo(conn, values.value(kCode).toString(), false);
-  } catch (const db::DbError&) {
-    ui::information(u"保存联系人时出现错误!"_s);
+  } catch (const db::DbError& e) {
+    ui::failure(u"保存联系人时出现错误!"_s, e);
     return false;
   }
   const session::User& user = session::curUser();

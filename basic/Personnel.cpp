@@ -5,6 +5,7 @@
 #include "basic/PersonImport.h"
 #include "basic/PersonnelWindows.h"
 #include "core/dictionary/CodeNumbering.h"
+#include "core/session/SystemSettings.h"
 
 namespace sd::basic {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using ui::ListCommand;
 using enum dictionary::FilterKind;
+using dictionary::FieldKind;
 
 // The hooks of personnel: its entry form and filter, the import and the
 // code-numbering settings, disabled persons in red, the picked person.
@@ -89,6 +91,21 @@ const dictionary::MasterDescriptor& personnelDescriptor() {
                      {.kind = Combo, .label = u"停用"_s, .column = u"ryty"_s, .items = {u"Y"_s, u"N"_s}, .editable = false},
                      {Contains, u"备注%"_s, u"rybz"_s},
                  }}}},
+      .entry = {.codeLabel = u"人员编号"_s,
+                .autoCodes = [] { return session::sysSettings().personAutoNumber == 1; },
+                .counter = u"RYBH"_s,
+                .codePrefix = [] { return session::sysSettings().personNumberPrefix; },
+                .codeDigits = [] { return session::sysSettings().personNumberDigits; },
+                .fields = {{.kind = FieldKind::Pick,
+                            .label = u"所在部门"_s,
+                            .column = u"bmbh"_s,
+                            .name = u"departmentBox"_s,
+                            .picker = basic::treeFilterPicker<basic::TreeDictionary::Departments>(),
+                            .nameColumn = u"rybm"_s,
+                            .existsSql = u"select 1 from sp_bmb where bmbh = ?"_s},
+                           {.kind = FieldKind::Text, .label = u"职位名称"_s, .column = u"ryzw"_s, .name = u"positionBox"_s},
+                           {.kind = FieldKind::Flag, .label = u"停用"_s, .column = u"ryty"_s, .name = u"disabledBox"_s},
+                           {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"rybz"_s, .name = u"remarkBox"_s}}},
   };
   return d;
 }

@@ -90,8 +90,8 @@ void CodeNumberingDialog::save() {
   }
   try {
     saveCodeNumbering(conn_, m_.member, state());
-  } catch (const std::exception&) {
-    ui::information(QStringLiteral("保存数据时出现错误!"));
+  } catch (const std::exception& e) {
+    ui::failure(QStringLiteral("保存数据时出现错误!"), e);
     return;
   }
   ui::information(QStringLiteral("数据保存成功!"));

@@ -158,8 +158,8 @@ void EntryForm::saveNew() {
   } catch (const DuplicateEntry&) {
     duplicateRefused();
     return;
-  } catch (const std::exception&) {
-    ui::information(kSaveFailed);
+  } catch (const std::exception& e) {
+    ui::failure(kSaveFailed, e);
     return;
   }
   if (ui::confirm(QStringLiteral("还要添加数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) {
@@ -186,8 +186,8 @@ void EntryForm::saveChanges() {
   } catch (const DuplicateEntry&) {
     duplicateRefused();
     return;
-  } catch (const std::exception&) {
-    ui::information(kSaveFailed);
+  } catch (const std::exception& e) {
+    ui::failure(kSaveFailed, e);
     return;
   }
   for (auto it = v.cbegin(); it != v.cend(); ++it) callerQuery->setValue(row, it.key(), it.value());

@@ -16,7 +16,7 @@ enum class FieldKind {
   Combo,   // a drop-down of fixed items or of a dictionary's names
   Pick,    // a read-only name with "▼": the picker fills the code and the name
   Memo,    // several lines
-  Flag,    // a check box stored as "Y" / "N"
+  Flag,    // a check box captioned with the label, stored as onValue / offValue
 };
 
 // One box of an entry form, laid out as its label above the box. Columns go
@@ -35,6 +35,13 @@ struct FieldDescription {
   bool emptyIsNull = false;  // an empty box is stored as NULL rather than as ""
   FilterPicker picker = {};  // Pick: fills the code (stored in `column`) and the name
   QString nameColumn = {};   // Pick: where the name is stored
+  // Pick: a constant statement with one bound value (the code) that finds
+  // the entry; a name shown whose code it does not find is refused with
+  // "没有这个" + label + "!".
+  QString existsSql = {};
+  // Flag: the values stored when ticked and when not.
+  QString onValue = QStringLiteral("Y");
+  QString offValue = QStringLiteral("N");
 
   QString objectName() const { return name.isEmpty() ? column : name; }
 };

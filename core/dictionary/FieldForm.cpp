@@ -1,6 +1,6 @@
 #include "core/dictionary/FieldForm.h"
 
-#include <QBoxLayout>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,20 +16,32 @@
 namespace sd::dictionary {
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
-
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
 }  // namespace
 
-FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QBoxLayout* into)
+// A box's text as it is stored: an empty box gives an empty text, not NULL.
+QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+namespace {
+
+}  // namespace
+
+FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns, int first)
     : QObject(form), fields_(std::move(fields)) {
+  int at = first;
   for (const FieldDescription& f : fields_) {
-    auto* label = new QLabel(f.label, form);
+    auto* label = new QLabel(f.kind == FieldKind::Flag ? QString() : f.label, form);
     if (f.required) label->setStyleSheet(QStringLiteral("color: red"));
-    into->addWidget(label);
-    into->addWidget(build(f, form));
+    QWidget* box = build(f, form);
+    if (columns <= 0) {
+      grid->addWidget(label, at * 2, 0);
+      grid->addWidget(box, at * 2 + 1, 0);
+    } else {
+      grid->addWidget(label, at / columns, (at % columns) * 2, f.kind == FieldKind::Memo ? Qt::AlignTop : Qt::Alignment());
+      grid->addWidget(box, at / columns, (at % columns) * 2 + 1);
+    }
+    ++at;
   }
 }
 
@@ -45,7 +57,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* form) {
       break;
     }
     case FieldKind::Flag:
-      box = shown = new QCheckBox(form);
+      box = shown = new QCheckBox(f.label, form);
       box->installEventFilter(this);
       break;
     case FieldKind::Combo: {
@@ -129,7 +141,7 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
     QWidget* w = box(f.column);
     switch (f.kind) {
       case FieldKind::Memo: static_cast<QPlainTextEdit*>(w)->setPlainText(v.toString()); break;
-      case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(v.toString() == kYes); break;
+      case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(v.toString() == f.onValue); break;
       case FieldKind::Combo: static_cast<QComboBox*>(w)->setCurrentText(v.toString()); break;
       case FieldKind::Date:
         static_cast<QCheckBox*>(tick(f.column))->setChecked(!v.isNull());
@@ -169,7 +181,7 @@ QVariantMap FieldForm::values() const {
     QString text;
     switch (f.kind) {
       case FieldKind::Memo: text = static_cast<const QPlainTextEdit*>(w)->toPlainText(); break;
-      case FieldKind::Flag: v.insert(f.column, static_cast<const QCheckBox*>(w)->isChecked() ? kYes : kNo); continue;
+      case FieldKind::Flag: v.insert(f.column, static_cast<const QCheckBox*>(w)->isChecked() ? f.onValue : f.offValue); continue;
       case FieldKind::Combo: text = static_cast<const QComboBox*>(w)->currentText(); break;
       case FieldKind::Date:
         v.insert(f.column, static_cast<const QCheckBox*>(tick(f.column))->isChecked()
@@ -178,8 +190,8 @@ QVariantMap FieldForm::values() const {
         continue;
       case FieldKind::Pick: {
         const QString name = static_cast<const QLineEdit*>(w)->text();
-        v.insert(f.column, name.isEmpty() ? QString() : codes_.value(f.column));
-        v.insert(f.nameColumn, name);
+        v.insert(f.column, storedText(name.isEmpty() ? QString() : codes_.value(f.column)));
+        v.insert(f.nameColumn, storedText(name));
         continue;
       }
       case FieldKind::Number: {
@@ -189,7 +201,7 @@ QVariantMap FieldForm::values() const {
       }
       default: text = static_cast<const QLineEdit*>(w)->text(); break;
     }
-    v.insert(f.column, text.isEmpty() && f.emptyIsNull ? nullText() : QVariant(text));
+    v.insert(f.column, text.isEmpty() && f.emptyIsNull ? nullText() : QVariant(storedText(text)));
   }
   return v;
 }
@@ -201,6 +213,10 @@ bool FieldForm::check() const {
     const QVariant value = v.value(f.column);
     if (f.required && (value.isNull() || value.toString().isEmpty())) {
       refusal = f.label + QStringLiteral("不能为空!");
+    } else if (f.kind == FieldKind::Pick && !f.existsSql.isEmpty() && !v.value(f.nameColumn).toString().isEmpty()) {
+      if (!db::accountSetConnection().queryOne(f.existsSql, {codes_.value(f.column)})) {
+        refusal = QStringLiteral("没有这个") + f.label + QStringLiteral("!");
+      }
     } else if (f.kind == FieldKind::Number) {
       const QString text = static_cast<const QLineEdit*>(box(f.column))->text().trimmed();
       bool ok = true;

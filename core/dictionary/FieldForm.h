@@ -7,18 +7,23 @@
 #include "core/data/RecordSet.h"
 #include "core/dictionary/FieldDescription.h"
 
-class QBoxLayout;
+class QGridLayout;
 class QWidget;
 
 namespace sd::dictionary {
 
-// The boxes of a list of field descriptions, built into a form's layout:
+// A box's text as it is stored: an empty box gives an empty text, not NULL.
+QString storedText(const QString& text);
+
+// The boxes of a list of field descriptions, built into a form's grid:
+// `columns` label/box pairs a row from cell `first` on, or with no columns
 // each label above its box. It loads a row, empties the boxes, gives the
-// values to store and runs the basic checks (required, number and bounds).
+// values to store and runs the basic checks (required, number and bounds, a
+// picked entry that still exists).
 class FieldForm : public QObject {
   Q_OBJECT
  public:
-  FieldForm(QList<FieldDescription> fields, QWidget* form, QBoxLayout* into);
+  FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns = 0, int first = 0);
 
   void load(const data::RecordSet& rows, int row);
   void clear();
@@ -26,7 +31,7 @@ class FieldForm : public QObject {
   // NULL, an unticked date as NULL, a number as a double).
   QVariantMap values() const;
   // The first refusal in the order of the fields: shows its message, puts
-  // the focus into its box and answers false.
+  // the focus into its box and answers false. May throw db::DbError.
   bool check() const;
 
   // The box of a column (a Date: its date box; a Pick: its name box).

@@ -381,8 +381,8 @@ void MasterBrowser::remove() {
     member_.deleteRow(conn, rows_, row);
     tx.commit();
     rows_.removeRows(row, 1);
-  } catch (const std::exception&) {
-    ui::information(QStringLiteral("删除数据时出现错误!"));
+  } catch (const std::exception& e) {
+    ui::failure(QStringLiteral("删除数据时出现错误!"), e);
   }
   followRow(true);
 }

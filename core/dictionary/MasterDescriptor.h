@@ -55,6 +55,22 @@ struct MasterLines {
   QList<grid::GridColumn> columns;
 };
 
+// The entry form of a master-data member: the code box, the name box with
+// its suggestions, then the boxes of the fields, `columns` label/box pairs a
+// row. With automatic codes the code comes from `counter` (sp_lsh) with the
+// prefix and width the code-numbering settings hold.
+struct MasterEntry {
+  QString codeLabel;  // 人员编号
+  bool (*autoCodes)() = nullptr;
+  QString counter = {};  // RYBH
+  QString (*codePrefix)() = nullptr;
+  int (*codeDigits)() = nullptr;
+  int columns = 1;
+  QList<FieldDescription> fields = {};
+
+  bool automatic() const { return autoCodes && autoCodes(); }
+};
+
 // What a master-data window family (list window, picker, entry form, filter
 // dialog) is made of. Every name goes into SQL text or window identities; all
 // of them are the program's own constants.
@@ -98,6 +114,8 @@ struct MasterDescriptor {
   MasterLines lines = {};
   // The filter dialog's boxes (caption "查询" + caption; newest first).
   FilterDescription filter = {};
+  // The entry form's boxes.
+  MasterEntry entry = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }

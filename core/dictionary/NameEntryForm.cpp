@@ -1,5 +1,6 @@
 #include "core/dictionary/NameEntryForm.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,7 +20,9 @@ NameEntryForm::NameEntryForm(const DictionaryDescriptor& descriptor, QWidget* pa
   body()->addWidget(name_);
   connect(name_, &NameBox::enterPressed, this, &EntryForm::save);
   if (!descriptor.fields.isEmpty()) {
-    fields_ = new FieldForm(descriptor.fields, this, body());
+    auto* grid = new QGridLayout;
+    body()->addLayout(grid);
+    fields_ = new FieldForm(descriptor.fields, this, grid);
     connect(fields_, &FieldForm::enterPressed, this, [this] {
       if (entryMode != kLookMode) save();
     });

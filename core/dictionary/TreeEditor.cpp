@@ -219,8 +219,8 @@ void TreeEditor::add(bool child) {
       return;
     }
     added = store.addChild(child ? code : treeParent(code), name);
-  } catch (const std::exception&) {
-    ui::information(kTreeSaveFailed);
+  } catch (const std::exception& e) {
+    ui::failure(kTreeSaveFailed, e);
     return;
   }
   addNode(child ? node : node->parent(), added, name);
@@ -261,8 +261,8 @@ void TreeEditor::rename() {
   }
   try {
     store.rename(code, name);
-  } catch (const std::exception&) {
-    ui::information(kTreeSaveFailed);
+  } catch (const std::exception& e) {
+    ui::failure(kTreeSaveFailed, e);
     return;
   }
   node->setText(0, name);

@@ -237,8 +237,8 @@ void GridColumnsDialog::confirm() {
   }
   try {
     saveGridLayout(conn_, layoutKey_, layoutTitle_, layoutText(entries));
-  } catch (const std::exception&) {
-    ui::information(QStringLiteral("保存数据时出现错误!"));
+  } catch (const std::exception& e) {
+    ui::failure(QStringLiteral("保存数据时出现错误!"), e);
     return;
   }
   if (!target_) {
@@ -262,8 +262,8 @@ void GridColumnsDialog::restoreInitial() {
   }
   try {
     deleteGridLayout(conn_, layoutKey_);
-  } catch (const std::exception&) {
-    ui::information(QStringLiteral("恢复初始网格列时出现错误!"));
+  } catch (const std::exception& e) {
+    ui::failure(QStringLiteral("恢复初始网格列时出现错误!"), e);
     return;
   }
   ui::information(QStringLiteral("已成功恢复初始网格列,请关闭界面:") + layoutTitle_ +

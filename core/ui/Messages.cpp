@@ -28,6 +28,11 @@ void warning(const QString& text) {
   messageService().show(MessageKind::Warning, kInformationTitle, text);
 }
 
+void failure(const QString& text, const std::exception& cause) {
+  const QString reason = QString::fromUtf8(cause.what()).trimmed();
+  information(reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
+}
+
 Answer question(const QString& text, Buttons buttons, Answer defaultAnswer, const QString& title) {
   return messageService().ask(title, text, buttons, defaultAnswer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <memory>
 
 namespace sd::ui {
@@ -33,6 +34,10 @@ std::unique_ptr<MessageService> installMessageService(std::unique_ptr<MessageSer
 void information(const QString& text);
 // Warning box titled "信息框".
 void warning(const QString& text);
+// Information box with the message of a failed operation ("保存数据时出现错误!")
+// and, on the next line, what failed: the text of the exception (for a
+// database error the server's own text).
+void failure(const QString& text, const std::exception& cause);
 // A question, titled "确认框" unless the caller names another title.
 Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
                 Answer defaultAnswer = Answer::Yes, const QString& title = kQuestionTitle);

@@ -172,7 +172,7 @@ TEST_F(CodeNumberingTest, DialogShowsSavesAndReportsFailures) {
     EXPECT_FALSE(dialog.load());
     dialog.autoBox()->setChecked(true);
     dialog.widthBox()->setText("4");
-    messages->expectInformation("保存数据时出现错误!");
+    messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("保存数据时出现错误!\n"));
     dialog.save();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(session::sysSettings().partnerAutoNumber, 1);

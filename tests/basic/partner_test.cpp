@@ -246,7 +246,8 @@ TEST_F(PartnerTest, ContactsAreSavedWithThePartnerInOneTransaction) {
     auto f = form(kAddMode);
     f->nameBox()->setText(QStringLiteral("乙"));
     addContact(*f, QStringLiteral("赵六"));
-    messages->expectInformation(QStringLiteral("保存数据时出现错误!"));
+    // The message says what failed: the server's text on the next line.
+    messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("保存数据时出现错误!\n"));
     f->save();
     EXPECT_TRUE(f->isVisible());
   }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "basic/PersonEntryForm.h"
+#include "core/dictionary/FieldForm.h"
 #include "core/dictionary/FilterDialog.h"
 #include "basic/Personnel.h"
 #include "basic/PersonnelWindows.h"
@@ -110,6 +111,14 @@ class PersonnelTest : public sd::test::DatabaseTest {
     f->callerQuery = &rows;
     f->show();
     return f;
+  }
+
+  // A box of an entry form by its object name.
+  template <class Box>
+  static Box* boxOf(const PersonEntryForm& f, const char* name) {
+    Box* box = f.findChild<Box*>(QString::fromLatin1(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box;
   }
 
   // Runs `act` on the modal dialog the next call opens.
@@ -276,9 +285,9 @@ TEST_F(PersonnelTest, AutomaticCodesComeFromTheCounterAndAFailedDrawSavesNothing
   // "保存后保留数据" keeps everything but the code.
   f->keepDataBox()->setChecked(true);
   f->nameBox()->setText(QStringLiteral("李四"));
-  f->positionBox()->setText(QStringLiteral("经理"));
+  boxOf<QLineEdit>(*f, "positionBox")->setText(QStringLiteral("经理"));
   messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::Yes);
-  key(f->positionBox(), Qt::Key_Return);  // Enter in a box saves
+  key(boxOf<QLineEdit>(*f, "positionBox"), Qt::Key_Return);  // Enter in a box saves
   EXPECT_EQ(personName(QStringLiteral("RY0002")), QStringLiteral("李四"));
   EXPECT_TRUE(f->codeBox()->text().isEmpty());
   EXPECT_EQ(f->nameBox()->text(), QStringLiteral("李四"));
@@ -342,7 +351,7 @@ TEST_F(PersonnelTest, TypedCodesAreCheckedAndTheNameQuestionCanStopTheSave) {
 
   f->codeBox()->setText(QStringLiteral(" P2 "));
   f->nameBox()->setText(QStringLiteral(" 张三 "));
-  f->disabledBox()->setChecked(true);
+  boxOf<QCheckBox>(*f, "disabledBox")->setChecked(true);
   messages->expectQuestion(QStringLiteral("已经存在这个人员姓名了,还要添加吗?"), Answer::Yes);
   messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
   f->save();
@@ -386,7 +395,7 @@ TEST_F(PersonnelTest, RenamingFollowsIntoTheOperatorInTheSameTransactionOnly) {
     // Neither code nor name changed: the operator is not touched.
     conn().exec(QStringLiteral("update sp_czyb set czyxm = '旧名' where czybh = 'P1'"));
     auto f = form(kUpdateMode, QStringLiteral("P1"));
-    f->positionBox()->setText(QStringLiteral("主管"));
+    boxOf<QLineEdit>(*f, "positionBox")->setText(QStringLiteral("主管"));
     f->save();
   }
   EXPECT_EQ(operatorName(QStringLiteral("P1")), QStringLiteral("旧名"));
@@ -418,8 +427,8 @@ TEST_F(PersonnelTest, UpdateRefusesAMissingDepartmentAndContinuesToTheNextRow) {
   person(QStringLiteral("P2"), QStringLiteral("乙"), QStringLiteral("00000001"));
   openList();  // newest first: P2, P1
   auto f = form(kUpdateMode, QStringLiteral("P2"));
-  EXPECT_EQ(f->departmentBox()->text(), QStringLiteral("部门00000001"));
-  EXPECT_EQ(f->departmentCode(), QStringLiteral("00000001"));
+  EXPECT_EQ(boxOf<QLineEdit>(*f, "departmentBox")->text(), QStringLiteral("部门00000001"));
+  EXPECT_EQ(f->fields()->values().value(QStringLiteral("bmbh")).toString(), QStringLiteral("00000001"));
   f->continueBox()->setChecked(true);
   messages->expectInformation(QStringLiteral("数据保存成功!"));
   f->save();
@@ -437,13 +446,13 @@ TEST_F(PersonnelTest, LookModeBrowsesTheRowsReadOnly) {
   auto f = form(kLookMode, QStringLiteral("P2"));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("查看人员信息"));
   EXPECT_TRUE(f->nameBox()->isReadOnly());
-  EXPECT_FALSE(f->departmentButton()->isEnabled());
-  EXPECT_TRUE(f->disabledBox()->isChecked());
+  EXPECT_FALSE(boxOf<QPushButton>(*f, "departmentBoxButton")->isEnabled());
+  EXPECT_TRUE(boxOf<QCheckBox>(*f, "disabledBox")->isChecked());
   EXPECT_TRUE(f->okButton()->isHidden());
   EXPECT_FALSE(f->previousButton()->isEnabled());
   f->nextButton()->click();
   EXPECT_EQ(f->codeBox()->text(), QStringLiteral("P1"));
-  EXPECT_FALSE(f->disabledBox()->isChecked());
+  EXPECT_FALSE(boxOf<QCheckBox>(*f, "disabledBox")->isChecked());
   EXPECT_FALSE(f->nextButton()->isEnabled());
 }
 

@@ -158,7 +158,7 @@ TEST_F(RegionsTest, TenThousandRowsAtMostAndAFullParentFailsTheSave) {
   conn().exec(QStringLiteral("insert into sp_dqb (dqbh, dqmc) select '0000' || lpad(i::text, 4, '0'), 'r' || i "
                              "from generate_series(1, 9999) i"));
   TreeEditor& editor = openList(d);
-  messages->expectInformation(kTreeSaveFailed);
+  messages->expectInformation(kTreeSaveFailed + QStringLiteral("\n编码0000下已没有空余的编码"));  // says what failed
   act(editor, QStringLiteral("00000005"), QStringLiteral("没位置"), TreeCommand::AddSibling);
   EXPECT_EQ(editor.nameBox().text(), QStringLiteral("没位置"));
   EXPECT_EQ(editor.tree().topLevelItem(0)->childCount(), 9999);
@@ -225,7 +225,7 @@ TEST_F(RegionsTest, RenameRewritesThePartnersOfExactlyThatCodeInOneTransaction) 
       "create function tree_test_refuse() returns trigger language plpgsql as "
       "$$ begin raise exception 'refused'; end $$;"
       "create trigger tree_test_refuse before update on sp_dqb for each row execute function tree_test_refuse();"));
-  messages->expectInformation(kTreeSaveFailed);
+  messages->expectStartingWith(ui::MessageKind::Information, kTreeSaveFailed + QStringLiteral("\nERROR:  refused"));
   act(editor, QStringLiteral("00000001"), QStringLiteral("坏名"), TreeCommand::Rename);
   conn().execScript(QStringLiteral("drop trigger tree_test_refuse on sp_dqb; drop function tree_test_refuse();"));
   EXPECT_EQ(partnerRegion(QStringLiteral("W1")), QStringLiteral("华北区"));
