@@ -1,6 +1,8 @@
 #include "basic/PartnerImport.h"
 
 #include "basic/PartnerStore.h"
+#include "basic/Partners.h"
+#include "core/dictionary/MasterStore.h"
 #include "core/data/NumberFormat.h"
 #include "core/dictionary/WorkbookImportDialog.h"
 #include "core/session/Session.h"
@@ -59,7 +61,7 @@ void PartnerImport::begin(const dictionary::ImportContext& context) { stamp_ = c
 
 RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) {
   const db::Connection& conn = context.conn;
-  const PartnerStore store(conn);
+  const dictionary::MasterStore store(conn, partnersDescriptor());
   const session::SystemSettings& settings = session::sysSettings();
   const bool automatic = settings.partnerAutoNumber == 1;
   QString code = row.cell(u"wldwbh"_s);
@@ -171,7 +173,7 @@ RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, co
   if (!contactName.isEmpty()) {
     QVariantMap contact;
     for (const QString& c : PartnerStore::contactColumns()) contact.insert(c, row.cell(kContact + c));
-    store.insertContact(code, contact);
+    PartnerStore(conn).insertContact(code, contact);
   }
   const session::User& user = session::curUser();
   v.insert(u"ty"_s, u"N"_s);

@@ -1,12 +1,16 @@
 #include "basic/Partners.h"
 
+#include "basic/Currencies.h"
+#include "basic/FlatLists.h"
 #include "basic/PartnerEntryForm.h"
-#include "basic/PersonnelWindows.h"
-#include "basic/TreeDictionaries.h"
 #include "basic/PartnerImport.h"
 #include "basic/PartnerStore.h"
 #include "basic/PartnerWindows.h"
+#include "basic/PersonnelWindows.h"
+#include "basic/TreeDictionaries.h"
+#include "core/db/Connections.h"
 #include "core/dictionary/CodeNumbering.h"
+#include "core/dictionary/DictionaryPicker.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
@@ -55,13 +59,29 @@ class PartnersMember final : public dictionary::MasterMember {
   void storePick(const data::RecordSet& rows, int row) const override {
     PartnerPick& p = partnerPick();
     const auto text = [&](const QString& field) { return rows.value(row, field).toString(); };
-    for (auto [field, target] : std::initializer_list<std::pair<QString, QString*>>{
-             {u"wldwbh"_s, &p.wldwbh}, {u"wldwmc"_s, &p.wldwmc}, {u"dz"_s, &p.dz},       {u"dh"_s, &p.dh},
-             {u"cz"_s, &p.cz},         {u"shouji"_s, &p.shouji}, {u"wangwang"_s, &p.wangwang},
-             {u"E_mail"_s, &p.E_mail}, {u"hsl"_s, &p.hsl},       {u"jzfs"_s, &p.jzfs},   {u"bbmc"_s, &p.bbmc},
-             {u"zrbh"_s, &p.zrbh},     {u"zrxm"_s, &p.zrxm},     {u"kfybh"_s, &p.kfybh}, {u"kfyxm"_s, &p.kfyxm},
-             {u"gdybh"_s, &p.gdybh},   {u"gdyxm"_s, &p.gdyxm},   {u"ywybh"_s, &p.ywybh}, {u"ywyxm"_s, &p.ywyxm},
-             {u"bmbh"_s, &p.bmbh},     {u"bmmc"_s, &p.bmmc},     {u"yb"_s, &p.yb},       {u"zk"_s, &p.zk}}) {
+    for (auto [field, target] : std::initializer_list<std::pair<QString, QString*>>{{u"wldwbh"_s, &p.wldwbh},
+                                                                                    {u"wldwmc"_s, &p.wldwmc},
+                                                                                    {u"dz"_s, &p.dz},
+                                                                                    {u"dh"_s, &p.dh},
+                                                                                    {u"cz"_s, &p.cz},
+                                                                                    {u"shouji"_s, &p.shouji},
+                                                                                    {u"wangwang"_s, &p.wangwang},
+                                                                                    {u"E_mail"_s, &p.E_mail},
+                                                                                    {u"hsl"_s, &p.hsl},
+                                                                                    {u"jzfs"_s, &p.jzfs},
+                                                                                    {u"bbmc"_s, &p.bbmc},
+                                                                                    {u"zrbh"_s, &p.zrbh},
+                                                                                    {u"zrxm"_s, &p.zrxm},
+                                                                                    {u"kfybh"_s, &p.kfybh},
+                                                                                    {u"kfyxm"_s, &p.kfyxm},
+                                                                                    {u"gdybh"_s, &p.gdybh},
+                                                                                    {u"gdyxm"_s, &p.gdyxm},
+                                                                                    {u"ywybh"_s, &p.ywybh},
+                                                                                    {u"ywyxm"_s, &p.ywyxm},
+                                                                                    {u"bmbh"_s, &p.bmbh},
+                                                                                    {u"bmmc"_s, &p.bmmc},
+                                                                                    {u"yb"_s, &p.yb},
+                                                                                    {u"zk"_s, &p.zk}}) {
       *target = text(field);
     }
   }
@@ -201,6 +221,121 @@ dictionary::FilterDescription partnerFilter() {
                          dates(u"修改日期"_s, u"xg_rq"_s)}}}};
 }
 
+bool personLookUp(const QString& code, QString& name, bool& disabled) {
+  const auto row =
+      db::accountSetConnection().queryOne(u"select ryxm, ryty from sp_ryb where rybh = ? limit 1"_s, {code});
+  if (!row) return false;
+  name = row->value(0).toString();
+  disabled = row->value(1).toString() == u"Y"_s;
+  return true;
+}
+
+// The partner entry form: three boxes a line, the salesperson group beside
+// them; hidden boxes keep their stored values.
+dictionary::MasterEntry partnerEntry() {
+  using dictionary::FieldDescription;
+  using enum dictionary::FieldKind;
+  using basic::TreeDictionary;
+  const auto text = [](const QString& label, const QString& column) {
+    return FieldDescription{.kind = Text, .label = label, .column = column};
+  };
+  const auto date = [](const QString& label, const QString& column) {
+    return FieldDescription{.kind = Date, .label = label, .column = column};
+  };
+  const auto number = [](const QString& label, const QString& column, const QString& unit, double maximum = -1) {
+    return FieldDescription{
+        .kind = Number, .label = label, .column = column, .maximum = maximum, .unit = unit, .commonFormat = true};
+  };
+  const auto tree = [](const QString& label, const QString& column, const QString& nameColumn,
+                       dictionary::FilterPicker picker, const QString& existsSql, const QString& group = {},
+                       bool (*shown)() = nullptr) {
+    return FieldDescription{.kind = Pick,
+                            .label = label,
+                            .column = column,
+                            .picker = picker,
+                            .nameColumn = nameColumn,
+                            .existsSql = existsSql,
+                            .group = group,
+                            .shown = shown};
+  };
+  const auto combo = [](const QString& label, const QString& column, const QStringList& items) {
+    return FieldDescription{.kind = Combo, .label = label, .column = column, .items = items};
+  };
+  const auto dictionaryCombo = [](const QString& label, const QString& column, const QString& itemsSql,
+                                  bool (*pickInto)(QComboBox&), void (*release)(), bool (*shown)() = nullptr) {
+    return FieldDescription{.kind = Combo,
+                            .label = label,
+                            .column = column,
+                            .itemsSql = itemsSql,
+                            .picker = {nullptr, release},
+                            .pickInto = pickInto,
+                            .mustBeItem = true,
+                            .shown = shown};
+  };
+  const QString staff = u"客户的销售业绩分配"_s;
+  QList<FieldDescription> fields{
+      tree(u"分类名称"_s, u"flbh"_s, u"flmc"_s, basic::treeFilterPicker<TreeDictionary::PartnerCategories>(),
+           u"select 1 from sp_wldwflb where flbh = ?"_s),
+      text(u"邮编"_s, u"yb"_s),
+      text(u"地址"_s, u"dz"_s),
+      text(u"座机"_s, u"dh"_s),
+      text(u"手机"_s, u"shouji"_s),
+      text(u"传真"_s, u"cz"_s),
+      date(u"注册日期"_s, u"zcrq"_s),
+      combo(u"企业性质"_s, u"qyxz"_s, {u"私营企业"_s, u"国营企业"_s, u"合资企业"_s, u"外资企业"_s}),
+      combo(u"企业规模"_s, u"qygm"_s, {u"小型企业"_s, u"中型企业"_s, u"大型企业"_s}),
+      number(u"大概人数"_s, u"dgrs"_s, u"人"_s),
+      number(u"注册资金"_s, u"zczj"_s, u"万"_s),
+      date(u"开发日期"_s, u"kfrq"_s),
+      tree(u"所在地区"_s, u"dqbh"_s, u"dqmc"_s, basic::treeFilterPicker<TreeDictionary::Regions>(),
+           u"select 1 from sp_dqb where dqbh = ?"_s),
+      tree(u"所属行业"_s, u"hybh"_s, u"hymc"_s, basic::treeFilterPicker<TreeDictionary::Industries>(),
+           u"select 1 from sp_hyb where hybh = ?"_s),
+      dictionaryCombo(
+          u"往来单位来源"_s, u"wldwly"_s, u"select wldwly from sp_wldwlyb order by wldwly"_s,
+          [](QComboBox& c) { return dictionary::pickIntoCombo(partnerSources(), c); },
+          [] { dictionary::freePicker(partnerSources()); }),
+      combo(u"交易状态"_s, u"jyzt"_s, {u"未成交"_s, u"成交"_s, u"终止"_s}),
+      date(u"成交日期"_s, u"cjrq"_s),
+      dictionaryCombo(
+          u"结帐方式"_s, u"jzfs"_s, u"select jzfs from sp_jzfsb order by jzfs"_s,
+          [](QComboBox& c) { return dictionary::pickIntoCombo(settlementMethods(), c); },
+          [] { dictionary::freePicker(settlementMethods()); }),
+      number(u"税率(%)"_s, u"hsl"_s, {}, 1000),
+      number(u"折扣(0到1)"_s, u"zk"_s, {}, 1),
+      dictionaryCombo(
+          u"交易币别"_s, u"bbmc"_s, u"select bbmc from sp_bbyhlb order by bbmc"_s, &pickCurrencyIntoCombo,
+          [] { dictionary::freePicker(currencyMember()); }, &multiCurrency),
+      {.kind = Flag, .label = u"停用"_s, .column = u"ty"_s},
+      date(u"终止日期"_s, u"zzrq"_s),
+      text(u"旺旺"_s, u"wangwang"_s),
+      text(u"E_mail"_s, u"E_mail"_s),
+      {.kind = Flag, .label = u"出货单不打印单价与金额"_s, .column = u"dr"_s, .onValue = u"N"_s, .offValue = u"Y"_s},
+      {.kind = Memo, .label = u"经营产品"_s, .column = u"jycp"_s},
+      {.kind = Memo, .label = u"备注"_s, .column = u"bz"_s}};
+  const QStringList slotCodes{u"zrbh"_s, u"kfybh"_s, u"gdybh"_s, u"ywybh"_s};
+  const QStringList slotNames{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
+  for (int slot = 0; slot < 4; ++slot) {
+    fields << FieldDescription{.kind = Person,
+                               .label = u"业务员"_s + QString::number(slot + 1),
+                               .column = slotCodes[slot],
+                               .picker = personFilterPicker(),
+                               .nameColumn = slotNames[slot],
+                               .lookUp = &personLookUp,
+                               .group = staff,
+                               .shown = &salesPerformance};
+  }
+  fields << tree(u"所属部门"_s, u"bmbh"_s, u"bmmc"_s, basic::treeFilterPicker<TreeDictionary::Departments>(),
+                 u"select 1 from sp_bmb where bmbh = ?"_s, staff, &salesPerformance);
+  return {.codeLabel = u"往来单位编号"_s,
+          .autoCodes = [] { return session::sysSettings().partnerAutoNumber == 1; },
+          .counter = u"WLDWBH"_s,
+          .codePrefix = [] { return session::sysSettings().partnerNumberPrefix; },
+          .codeDigits = [] { return session::sysSettings().partnerNumberDigits; },
+          .columns = 3,
+          .fields = fields};
+}
+
 }  // namespace
 
 const dictionary::MasterDescriptor& partnersDescriptor() {
@@ -218,15 +353,14 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
       .rights = {{u"03a2f1k1z"_s, {ListCommand::Import, ListCommand::Add}},
                  {u"03a2f1k2z"_s, {ListCommand::Edit}},
                  {u"03a2f1k3z"_s, {ListCommand::Delete}},
-                 {u"03a2f1k4z"_s,
-                  {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
+                 {u"03a2f1k4z"_s, {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
                  {u"03a2f1k5z"_s, {ListCommand::Print}},
                  {u"03a2f1k6z"_s, {ListCommand::Print}},
                  {u"03a2f1k7z"_s, {ListCommand::Export}},
                  {u"03a2f1k8z"_s, {ListCommand::Settings}},
                  {u"03a2f1k9z"_s, {ListCommand::Columns}}},
-      .reports = {{u"sp_wldw_frm"_s, u"往来单位打印"_s, u"往来单位设计"_s, u"往来单位设计(恢复初始报表)"_s, u"03a2f1k5z"_s,
-                   u"03a2f1k6z"_s},
+      .reports = {{u"sp_wldw_frm"_s, u"往来单位打印"_s, u"往来单位设计"_s, u"往来单位设计(恢复初始报表)"_s,
+                   u"03a2f1k5z"_s, u"03a2f1k6z"_s},
                   {u"sp_wldw_frmlxr"_s, u"往来单位-联系人打印"_s, u"往来单位-联系人设计"_s,
                    u"往来单位-联系人设计(恢复初始报表)"_s, u"03a2f1k5z"_s, u"03a2f1k6z"_s, true}},
       .helpFolder = u"基础信息\\往来单位"_s,
@@ -250,6 +384,7 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
                             {u"E_mail"_s, u"E_mail"_s, 100},
                             {u"bz"_s, u"备注"_s, 150}}},
       .filter = partnerFilter(),
+      .entry = partnerEntry(),
   };
   return d;
 }

@@ -1,9 +1,20 @@
-// The precompiled header of the libraries without windows: no QtWidgets.
+// The precompiled header of the libraries without windows: the Qt classes
+// nearly every one of their files uses, nothing of QtGui's or QtWidgets'.
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtSql>
-
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>

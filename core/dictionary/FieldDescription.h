@@ -6,6 +6,8 @@
 
 #include "core/dictionary/FilterDescription.h"
 
+class QComboBox;
+
 namespace sd::dictionary {
 
 // What kind of box an entry form shows for a column.
@@ -17,24 +19,26 @@ enum class FieldKind {
   Pick,    // a read-only name with "▼": the picker fills the code and the name
   Memo,    // several lines
   Flag,    // a check box captioned with the label, stored as onValue / offValue
+  Person,  // a person's code with "▼" (or typed) and the name it looks up,
+           // read-only
 };
 
-// One box of an entry form, laid out as its label above the box. Columns go
-// into SQL text and are program constants.
+// One box of an entry form. Columns go into SQL text and are program
+// constants.
 struct FieldDescription {
   FieldKind kind;
   QString label;
   QString column;
-  QString name = {};       // the box's object name; empty: the column
-  QStringList items = {};  // Combo: the values offered
-  QString itemsSql = {};   // Combo: a constant statement whose first column is offered too
-  bool editable = true;    // Combo: the operator may type another value
-  double minimum = 0;      // Number: the bounds of the value
-  double maximum = -1;     // Number: -1 for no upper bound
-  bool required = false;   // an empty box is refused: label + "不能为空!"
+  QString name = {};         // the box's object name; empty: the column
+  QStringList items = {};    // Combo: the values offered
+  QString itemsSql = {};     // Combo: a constant statement whose first column is offered too
+  bool editable = true;      // Combo: the operator may type another value
+  double minimum = 0;        // Number: the bounds of the value
+  double maximum = -1;       // Number: -1 for no upper bound
+  bool required = false;     // an empty box is refused: label + "不能为空!"
   bool emptyIsNull = false;  // an empty box is stored as NULL rather than as ""
   FilterPicker picker = {};  // Pick: fills the code (stored in `column`) and the name
-  QString nameColumn = {};   // Pick: where the name is stored
+  QString nameColumn = {};   // Pick, Person: where the name is stored
   // Pick: a constant statement with one bound value (the code) that finds
   // the entry; a name shown whose code it does not find is refused with
   // "没有这个" + label + "!".
@@ -42,6 +46,29 @@ struct FieldDescription {
   // Flag: the values stored when ticked and when not.
   QString onValue = QStringLiteral("Y");
   QString offValue = QStringLiteral("N");
+  // Number: shown after the box ("人"); the value is shown and stored in the
+  // common number format of the system settings.
+  QString unit = {};
+  bool commonFormat = false;
+  // Combo: "▼" beside the box shows a dictionary's picker and puts the
+  // picked name into the box (picker.release frees it when the form closes);
+  // a text that is none of the items is refused with "没有这个" + label +
+  // ",请从下拉框中选择!".
+  bool (*pickInto)(QComboBox& combo) = nullptr;
+  bool mustBeItem = false;
+  // Person: finds a person's name and whether the person is disabled;
+  // false when no person has the code. A code no person has is refused with
+  // "人员信息中没有" + label + "的人员编号!", a disabled person's with label +
+  // "的人员编号已经被停用,不能再用!".
+  bool (*lookUp)(const QString& code, QString& name, bool& disabled) = nullptr;
+  // Fields of one group are framed together under its caption, beside the
+  // form's grid.
+  QString group = {};
+  // While this answers false the box is hidden and neither checked nor
+  // stored, so the stored value stays as it is.
+  bool (*shown)() = nullptr;
+
+  bool isShown() const { return !shown || shown(); }
 
   QString objectName() const { return name.isEmpty() ? column : name; }
 };

@@ -1,36 +1,92 @@
 #include "core/dictionary/FieldForm.h"
 
-#include <QGridLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/data/NumberFormat.h"
 #include "core/db/Connections.h"
+#include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
-namespace {
 
-QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
-
-}  // namespace
-
-// A box's text as it is stored: an empty box gives an empty text, not NULL.
 QString storedText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
 namespace {
+
+QVariant nullOf(QMetaType type) { return QVariant(type); }
+
+QLineEdit* lineOf(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
+
+QPushButton* makePickButton(QWidget* parent, const QString& name) {
+  auto* b = new QPushButton(QStringLiteral("▼"), parent);
+  b->setObjectName(name + QStringLiteral("Button"));
+  b->setToolTip(QStringLiteral("选择"));
+  b->setAutoDefault(false);
+  b->setFixedWidth(24);
+  return b;
+}
+
+QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  for (QWidget* w : widgets) {
+    w->setParent(row);
+    line->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+  }
+  return row;
+}
+
+QString commonFormat() { return session::sysSettings().commonFormat; }
 
 }  // namespace
 
 FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns, int first)
     : QObject(form), fields_(std::move(fields)) {
   int at = first;
+  QMap<QString, QGridLayout*> groupGrids;
   for (const FieldDescription& f : fields_) {
+    if (!f.group.isEmpty()) {
+      QGridLayout* inner = groupGrids.value(f.group);
+      if (!inner) {
+        auto* frame = new QGroupBox(f.group, form);
+        inner = new QGridLayout(frame);
+        groupGrids.insert(f.group, inner);
+        groups_ << frame;
+      }
+      QWidget* parent = inner->parentWidget();
+      const int r = inner->rowCount();
+      if (f.kind == FieldKind::Person) {
+        auto* codeLabel = new QLabel(f.label + QStringLiteral("编号"), parent);
+        auto* nameLabel = new QLabel(f.label + QStringLiteral("姓名"), parent);
+        QWidget* code = build(f, parent);
+        inner->addWidget(codeLabel, r, 0);
+        inner->addWidget(code, r, 1);
+        inner->addWidget(nameLabel, r + 1, 0);
+        inner->addWidget(boxes_.value(f.nameColumn), r + 1, 1);
+        cells_[f.column] << codeLabel << code << nameLabel << boxes_.value(f.nameColumn);
+        labels_.insert(f.column, codeLabel);
+      } else {
+        auto* label = new QLabel(f.kind == FieldKind::Flag ? QString() : f.label, parent);
+        QWidget* box = build(f, parent);
+        inner->addWidget(label, r, 0);
+        inner->addWidget(box, r, 1);
+        cells_[f.column] << label << box;
+        labels_.insert(f.column, label);
+      }
+      continue;
+    }
     auto* label = new QLabel(f.kind == FieldKind::Flag ? QString() : f.label, form);
     if (f.required) label->setStyleSheet(QStringLiteral("color: red"));
     QWidget* box = build(f, form);
@@ -38,101 +94,165 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
       grid->addWidget(label, at * 2, 0);
       grid->addWidget(box, at * 2 + 1, 0);
     } else {
-      grid->addWidget(label, at / columns, (at % columns) * 2, f.kind == FieldKind::Memo ? Qt::AlignTop : Qt::Alignment());
+      grid->addWidget(label, at / columns, (at % columns) * 2,
+                      f.kind == FieldKind::Memo ? Qt::AlignTop : Qt::Alignment());
       grid->addWidget(box, at / columns, (at % columns) * 2 + 1);
     }
+    cells_[f.column] << label << box;
+    labels_.insert(f.column, label);
     ++at;
   }
 }
 
-QWidget* FieldForm::build(const FieldDescription& f, QWidget* form) {
+QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
+  const QString name = f.objectName();
   QWidget* box = nullptr;
   QWidget* shown = nullptr;
   switch (f.kind) {
     case FieldKind::Memo: {
-      auto* memo = new QPlainTextEdit(form);
+      auto* memo = new QPlainTextEdit(parent);
       memo->setTabChangesFocus(true);
       memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       box = shown = memo;
       break;
     }
     case FieldKind::Flag:
-      box = shown = new QCheckBox(f.label, form);
+      box = shown = new QCheckBox(f.label, parent);
       box->installEventFilter(this);
       break;
     case FieldKind::Combo: {
-      auto* combo = new QComboBox(form);
+      auto* combo = new QComboBox(parent);
       combo->setEditable(f.editable);
-      combo->addItem(QString());
+      if (!f.editable) combo->addItem(QString());
       combo->addItems(f.items);
-      if (!f.itemsSql.isEmpty()) {
-        // A dictionary that cannot be read leaves its names out.
-        try {
-          for (const db::Row& row : db::accountSetConnection().query(f.itemsSql)) combo->addItem(row.value(0).toString());
-        } catch (const std::exception&) {
-        }
-      }
+      combo->setCurrentIndex(f.editable ? -1 : 0);
       combo->installEventFilter(this);
       box = shown = combo;
+      if (f.pickInto) {
+        QPushButton* button = makePickButton(parent, name);
+        buttons_.insert(f.column, button);
+        connect(button, &QPushButton::clicked, this, [this, &f, combo] {
+          use(f.picker.release);
+          f.pickInto(*combo);
+        });
+        shown = rowOf(parent, {combo, button});
+      }
       break;
     }
     case FieldKind::Date: {
-      auto* row = new QWidget(form);
-      auto* line = new QHBoxLayout(row);
-      line->setContentsMargins(0, 0, 0, 0);
-      auto* tick = new QCheckBox(row);
-      auto* date = new QDateEdit(QDate::currentDate(), row);
-      tick->setObjectName(f.objectName() + QStringLiteral("Tick"));
+      auto* tick = new QCheckBox(parent);
+      auto* date = new QDateEdit(QDate::currentDate(), parent);
+      tick->setObjectName(name + QStringLiteral("Tick"));
       date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
       date->setCalendarPopup(true);
+      tick->installEventFilter(this);
       date->installEventFilter(this);
-      line->addWidget(tick);
-      line->addWidget(date, 1);
       ticks_.insert(f.column, tick);
       box = date;
-      shown = row;
+      shown = rowOf(parent, {tick, date});
       break;
     }
     case FieldKind::Pick: {
-      auto* row = new QWidget(form);
-      auto* line = new QHBoxLayout(row);
-      line->setContentsMargins(0, 0, 0, 0);
-      line->setSpacing(0);
-      auto* name = new QLineEdit(row);
-      name->setReadOnly(true);
-      name->installEventFilter(this);
-      auto* button = new QPushButton(QStringLiteral("▼"), row);
-      button->setObjectName(f.objectName() + QStringLiteral("Button"));
-      button->setAutoDefault(false);
-      button->setFixedWidth(28);
-      line->addWidget(name);
-      line->addWidget(button);
+      auto* nameBox = new QLineEdit(parent);
+      nameBox->setReadOnly(true);
+      nameBox->installEventFilter(this);
+      QPushButton* button = makePickButton(parent, name);
+      buttons_.insert(f.column, button);
       connect(button, &QPushButton::clicked, this, [this, &f] { choose(f); });
-      box = name;
-      shown = row;
+      box = nameBox;
+      shown = rowOf(parent, {nameBox, button});
+      if (!f.nameColumn.isEmpty()) boxes_.insert(f.nameColumn, nameBox);
       break;
     }
+    case FieldKind::Person: {
+      auto* code = new QLineEdit(parent);
+      auto* nameBox = new QLineEdit(parent);
+      nameBox->setReadOnly(true);
+      nameBox->setObjectName(f.nameColumn);
+      code->installEventFilter(this);
+      nameBox->installEventFilter(this);
+      QPushButton* button = makePickButton(parent, name);
+      buttons_.insert(f.column, button);
+      connect(button, &QPushButton::clicked, this, [this, &f] { choose(f); });
+      connect(code, &QLineEdit::editingFinished, this, [this, &f] { lookUp(f); });
+      boxes_.insert(f.nameColumn, nameBox);
+      box = code;
+      shown = rowOf(parent, {code, button});
+      break;
+    }
+    case FieldKind::Number:
+      box = shown = new QLineEdit(parent);
+      box->installEventFilter(this);
+      if (!f.unit.isEmpty()) shown = rowOf(parent, {box, new QLabel(f.unit, parent)});
+      break;
     default:
-      box = shown = new QLineEdit(form);
+      box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
       break;
   }
-  box->setObjectName(f.objectName());
+  box->setObjectName(name);
   boxes_.insert(f.column, box);
   return shown;
 }
 
+void FieldForm::use(void (*release)()) {
+  if (release && !used_.contains(release)) used_ << release;
+}
+
 void FieldForm::choose(const FieldDescription& f) {
-  if (f.picker.release && !used_.contains(f.picker.release)) used_ << f.picker.release;
+  use(f.picker.release);
   QString code;
   QString name;
   if (!f.picker.pick || !f.picker.pick(code, name)) return;
+  if (f.kind == FieldKind::Person) {
+    lineOf(box(f.column))->setText(code);
+    lineOf(box(f.nameColumn))->setText(name);
+    return;
+  }
   codes_[f.column] = code;
-  static_cast<QLineEdit*>(box(f.column))->setText(name);
+  lineOf(box(f.column))->setText(name);
+}
+
+void FieldForm::lookUp(const FieldDescription& f) {
+  const QString code = lineOf(box(f.column))->text().trimmed();
+  QString name;
+  bool disabled = false;
+  try {
+    if (!code.isEmpty() && f.lookUp) f.lookUp(code, name, disabled);
+  } catch (const db::DbError&) {
+    name.clear();
+  }
+  lineOf(box(f.nameColumn))->setText(name);
 }
 
 void FieldForm::releasePickers() {
   for (void (*release)() : std::exchange(used_, {})) release();
+}
+
+void FieldForm::applySwitches() {
+  for (const FieldDescription& f : fields_) {
+    for (QWidget* w : cells_.value(f.column)) w->setVisible(f.isShown());
+  }
+  for (QGroupBox* frame : groups_) {
+    bool any = false;
+    for (const FieldDescription& f : fields_) any = any || (f.group == frame->title() && f.isShown());
+    frame->setVisible(any);
+  }
+}
+
+void FieldForm::reloadItems() {
+  for (const FieldDescription& f : fields_) {
+    if (f.kind != FieldKind::Combo || f.itemsSql.isEmpty()) continue;
+    auto* combo = static_cast<QComboBox*>(box(f.column));
+    const QString text = combo->currentText();
+    combo->clear();
+    if (!f.editable) combo->addItem(QString());
+    combo->addItems(f.items);
+    for (const db::Row& row : db::accountSetConnection().query(f.itemsSql)) combo->addItem(row.value(0).toString());
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+    if (!f.editable) combo->setCurrentIndex(qMax(0, combo->findText(text)));
+  }
 }
 
 void FieldForm::load(const data::RecordSet& rows, int row) {
@@ -142,20 +262,35 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
     switch (f.kind) {
       case FieldKind::Memo: static_cast<QPlainTextEdit*>(w)->setPlainText(v.toString()); break;
       case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(v.toString() == f.onValue); break;
-      case FieldKind::Combo: static_cast<QComboBox*>(w)->setCurrentText(v.toString()); break;
-      case FieldKind::Date:
-        static_cast<QCheckBox*>(tick(f.column))->setChecked(!v.isNull());
-        if (!v.isNull()) static_cast<QDateEdit*>(w)->setDate(v.toDate());
-        break;
-      case FieldKind::Pick:
-        codes_[f.column] = v.toString();
-        static_cast<QLineEdit*>(w)->setText(rows.value(row, f.nameColumn).toString());
-        break;
-      case FieldKind::Number: {
-        static_cast<QLineEdit*>(w)->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15));
+      case FieldKind::Combo: {
+        auto* combo = static_cast<QComboBox*>(w);
+        if (f.editable) {
+          combo->setEditText(v.toString());
+        } else {
+          combo->setCurrentIndex(qMax(0, combo->findText(v.toString())));
+        }
         break;
       }
-      default: static_cast<QLineEdit*>(w)->setText(v.toString()); break;
+      case FieldKind::Date: {
+        const QDateTime when = v.toDateTime();
+        static_cast<QCheckBox*>(tick(f.column))->setChecked(when.isValid());
+        static_cast<QDateEdit*>(w)->setDate(when.isValid() ? when.date() : QDate::currentDate());
+        break;
+      }
+      case FieldKind::Pick:
+        codes_[f.column] = v.toString();
+        lineOf(w)->setText(rows.value(row, f.nameColumn).toString());
+        break;
+      case FieldKind::Person:
+        lineOf(w)->setText(v.toString());
+        lineOf(box(f.nameColumn))->setText(rows.value(row, f.nameColumn).toString());
+        break;
+      case FieldKind::Number:
+        lineOf(w)->setText(v.isNull()       ? QString()
+                           : f.commonFormat ? data::formatNumber(v.toDouble(), commonFormat())
+                                            : QString::number(v.toDouble(), 'g', 15));
+        break;
+      default: lineOf(w)->setText(v.toString()); break;
     }
   }
 }
@@ -167,9 +302,21 @@ void FieldForm::clear() {
     switch (f.kind) {
       case FieldKind::Memo: static_cast<QPlainTextEdit*>(w)->clear(); break;
       case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(false); break;
-      case FieldKind::Combo: static_cast<QComboBox*>(w)->setCurrentIndex(0); break;
-      case FieldKind::Date: static_cast<QCheckBox*>(tick(f.column))->setChecked(false); break;
-      default: static_cast<QLineEdit*>(w)->clear(); break;
+      case FieldKind::Combo: {
+        auto* combo = static_cast<QComboBox*>(w);
+        combo->setCurrentIndex(f.editable ? -1 : 0);
+        if (f.editable) combo->setEditText(QString());
+        break;
+      }
+      case FieldKind::Date:
+        static_cast<QCheckBox*>(tick(f.column))->setChecked(false);
+        static_cast<QDateEdit*>(w)->setDate(QDate::currentDate());
+        break;
+      case FieldKind::Person:
+        lineOf(w)->clear();
+        lineOf(box(f.nameColumn))->clear();
+        break;
+      default: lineOf(w)->clear(); break;
     }
   }
 }
@@ -177,16 +324,19 @@ void FieldForm::clear() {
 QVariantMap FieldForm::values() const {
   QVariantMap v;
   for (const FieldDescription& f : fields_) {
+    if (!f.isShown()) continue;
     const QWidget* w = box(f.column);
     QString text;
     switch (f.kind) {
       case FieldKind::Memo: text = static_cast<const QPlainTextEdit*>(w)->toPlainText(); break;
-      case FieldKind::Flag: v.insert(f.column, static_cast<const QCheckBox*>(w)->isChecked() ? f.onValue : f.offValue); continue;
+      case FieldKind::Flag:
+        v.insert(f.column, static_cast<const QCheckBox*>(w)->isChecked() ? f.onValue : f.offValue);
+        continue;
       case FieldKind::Combo: text = static_cast<const QComboBox*>(w)->currentText(); break;
       case FieldKind::Date:
         v.insert(f.column, static_cast<const QCheckBox*>(tick(f.column))->isChecked()
                                ? QVariant(static_cast<const QDateEdit*>(w)->date())
-                               : QVariant(QMetaType::fromType<QDate>()));
+                               : nullOf(QMetaType::fromType<QDate>()));
         continue;
       case FieldKind::Pick: {
         const QString name = static_cast<const QLineEdit*>(w)->text();
@@ -194,48 +344,90 @@ QVariantMap FieldForm::values() const {
         v.insert(f.nameColumn, storedText(name));
         continue;
       }
+      case FieldKind::Person:
+        v.insert(f.column, storedText(static_cast<const QLineEdit*>(w)->text().trimmed()));
+        v.insert(f.nameColumn, storedText(static_cast<const QLineEdit*>(box(f.nameColumn))->text()));
+        continue;
       case FieldKind::Number: {
-        text = static_cast<const QLineEdit*>(w)->text().trimmed();
-        v.insert(f.column, text.isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(text.toDouble()));
+        const QString typed = static_cast<const QLineEdit*>(w)->text().trimmed();
+        const double number = typed.toDouble();
+        v.insert(f.column, typed.isEmpty()  ? nullOf(QMetaType::fromType<double>())
+                           : f.commonFormat ? QVariant(data::formatNumber(number, commonFormat()).toDouble())
+                                            : QVariant(number));
         continue;
       }
       default: text = static_cast<const QLineEdit*>(w)->text(); break;
     }
-    v.insert(f.column, text.isEmpty() && f.emptyIsNull ? nullText() : QVariant(storedText(text)));
+    v.insert(f.column,
+             text.isEmpty() && f.emptyIsNull ? nullOf(QMetaType::fromType<QString>()) : QVariant(storedText(text)));
   }
   return v;
 }
 
-bool FieldForm::check() const {
-  const QVariantMap v = values();
+bool FieldForm::refuse(const QString& message, QWidget* w) {
+  ui::information(message);
+  w->setFocus();
+  return false;
+}
+
+bool FieldForm::check() {
   for (const FieldDescription& f : fields_) {
-    QString refusal;
-    const QVariant value = v.value(f.column);
-    if (f.required && (value.isNull() || value.toString().isEmpty())) {
-      refusal = f.label + QStringLiteral("不能为空!");
-    } else if (f.kind == FieldKind::Pick && !f.existsSql.isEmpty() && !v.value(f.nameColumn).toString().isEmpty()) {
-      if (!db::accountSetConnection().queryOne(f.existsSql, {codes_.value(f.column)})) {
-        refusal = QStringLiteral("没有这个") + f.label + QStringLiteral("!");
-      }
-    } else if (f.kind == FieldKind::Number) {
-      const QString text = static_cast<const QLineEdit*>(box(f.column))->text().trimmed();
-      bool ok = true;
-      const double number = text.toDouble(&ok);
-      if (text.isEmpty()) {
-        ok = true;
-      } else if (!ok) {
-        refusal = QStringLiteral("您输入的不是小数类型的") + f.label + QStringLiteral("!");
-      } else if (number < f.minimum) {
-        refusal = f.minimum == 0 ? f.label + QStringLiteral("不能小于零!")
-                                 : f.label + QStringLiteral("不能小于") + QString::number(f.minimum) + QStringLiteral("!");
-      } else if (f.maximum >= 0 && number > f.maximum) {
-        refusal = f.label + QStringLiteral("不能大于") + QString::number(f.maximum) + QStringLiteral("!");
-      }
+    if (!f.isShown()) continue;
+    QWidget* w = box(f.column);
+    if (f.required) {
+      const QVariant value = values().value(f.column);
+      if (value.isNull() || value.toString().isEmpty()) return refuse(f.label + QStringLiteral("不能为空!"), w);
     }
-    if (!refusal.isEmpty()) {
-      ui::information(refusal);
-      box(f.column)->setFocus();
-      return false;
+    switch (f.kind) {
+      case FieldKind::Pick:
+        if (!f.existsSql.isEmpty() && !lineOf(w)->text().isEmpty() &&
+            !db::accountSetConnection().queryOne(f.existsSql, {codes_.value(f.column)})) {
+          return refuse(QStringLiteral("没有这个") + f.label + QStringLiteral("!"), w);
+        }
+        break;
+      case FieldKind::Number: {
+        const QString text = lineOf(w)->text().trimmed();
+        if (text.isEmpty()) break;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok) return refuse(QStringLiteral("您输入的不是小数类型的") + f.label + QStringLiteral("!"), w);
+        if (number < f.minimum) {
+          return refuse(f.minimum == 0
+                            ? f.label + QStringLiteral("不能小于零!")
+                            : f.label + QStringLiteral("不能小于") + QString::number(f.minimum) + QStringLiteral("!"),
+                        w);
+        }
+        if (f.maximum >= 0 && number > f.maximum) {
+          return refuse(f.label + QStringLiteral("不能大于") + QString::number(f.maximum) + QStringLiteral("!"), w);
+        }
+        break;
+      }
+      case FieldKind::Combo: {
+        auto* combo = static_cast<QComboBox*>(w);
+        const QString text = combo->currentText();
+        if (f.mustBeItem && !text.isEmpty() && combo->findText(text, Qt::MatchExactly) < 0) {
+          return refuse(QStringLiteral("没有这个") + f.label + QStringLiteral(",请从下拉框中选择!"), w);
+        }
+        break;
+      }
+      case FieldKind::Person: {
+        const QString code = lineOf(w)->text().trimmed();
+        QLineEdit* nameBox = lineOf(box(f.nameColumn));
+        if (code.isEmpty()) {
+          nameBox->clear();
+          break;
+        }
+        QString name;
+        bool disabled = false;
+        if (!f.lookUp || !f.lookUp(code, name, disabled)) {
+          return refuse(QStringLiteral("人员信息中没有") + f.label + QStringLiteral("的人员编号!"), w);
+        }
+        if (disabled) return refuse(f.label + QStringLiteral("的人员编号已经被停用,不能再用!"), w);
+        nameBox->setText(name);
+        break;
+      }
+      case FieldKind::Date: static_cast<QDateEdit*>(w)->interpretText(); break;
+      default: break;
     }
   }
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QVariantMap>
@@ -8,6 +9,8 @@
 #include "core/dictionary/FieldDescription.h"
 
 class QGridLayout;
+class QGroupBox;
+class QLabel;
 class QWidget;
 
 namespace sd::dictionary {
@@ -17,26 +20,41 @@ QString storedText(const QString& text);
 
 // The boxes of a list of field descriptions, built into a form's grid:
 // `columns` label/box pairs a row from cell `first` on, or with no columns
-// each label above its box. It loads a row, empties the boxes, gives the
-// values to store and runs the basic checks (required, number and bounds, a
-// picked entry that still exists).
+// each label above its box; the fields of a group go into a frame of their
+// own (groups()) that the form places. It loads a row, empties the boxes,
+// gives the values to store and runs the basic checks (required, number and
+// bounds, an item of the list, a picked entry or person that exists).
 class FieldForm : public QObject {
   Q_OBJECT
  public:
   FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns = 0, int first = 0);
 
+  // The frames of the groups, in the order of their first fields.
+  const QList<QGroupBox*>& groups() const { return groups_; }
+
+  // Shows and hides the boxes by their switches; the form calls this each
+  // time it is shown.
+  void applySwitches();
+  // Reads the dictionary items of the drop-downs again, keeping their texts.
+  void reloadItems();
+
   void load(const data::RecordSet& rows, int row);
   void clear();
-  // The values by column (a Pick: code and name; an empty box as "" or
-  // NULL, an unticked date as NULL, a number as a double).
+  // The values by column of the boxes shown (a Pick or Person: code and
+  // name; an empty box as "" or NULL, an unticked date as NULL, a number as
+  // a double).
   QVariantMap values() const;
   // The first refusal in the order of the fields: shows its message, puts
   // the focus into its box and answers false. May throw db::DbError.
-  bool check() const;
+  bool check();
 
-  // The box of a column (a Date: its date box; a Pick: its name box).
+  // The box of a column (a Date: its date box; a Pick: its name box, also
+  // under the name column; a Person: its code box, its name box under the
+  // name column); the tick of a Date; the "▼" of a Pick, Person or Combo.
   QWidget* box(const QString& column) const { return boxes_.value(column); }
   QWidget* tick(const QString& column) const { return ticks_.value(column); }
+  QWidget* pickButton(const QString& column) const { return buttons_.value(column); }
+  QLabel* label(const QString& column) const { return labels_.value(column); }
   // Releases the pickers used; the form calls this when it closes.
   void releasePickers();
 
@@ -48,13 +66,20 @@ class FieldForm : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* build(const FieldDescription& f, QWidget* form);
+  QWidget* build(const FieldDescription& f, QWidget* parent);
   void choose(const FieldDescription& f);
+  void lookUp(const FieldDescription& f);
+  void use(void (*release)());
+  bool refuse(const QString& message, QWidget* box);
 
   QList<FieldDescription> fields_;
   QMap<QString, QWidget*> boxes_;
   QMap<QString, QWidget*> ticks_;
+  QMap<QString, QWidget*> buttons_;
+  QMap<QString, QLabel*> labels_;
+  QMap<QString, QList<QWidget*>> cells_;
   QMap<QString, QString> codes_;
+  QList<QGroupBox*> groups_;
   QList<void (*)()> used_;
 };
 

@@ -1,6 +1,8 @@
 #include "core/dictionary/MasterEntryForm.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -30,7 +32,10 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
   grid_->addWidget(nameLabel, 1 / columns, (1 % columns) * 2);
   grid_->addWidget(name_, 1 / columns, (1 % columns) * 2 + 1);
   fields_ = new FieldForm(master.entry.fields, this, grid_, columns, 2);
-  body()->addLayout(grid_);
+  auto* top = new QHBoxLayout;
+  top->addLayout(grid_, 1);
+  for (QGroupBox* frame : fields_->groups()) top->addWidget(frame, 0, Qt::AlignTop);
+  body()->addLayout(top);
   saveOnEnter(code_);
   connect(name_, &NameBox::enterPressed, this, &EntryForm::save);
   connect(fields_, &FieldForm::enterPressed, this, [this] {
@@ -39,6 +44,16 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
 }
 
 void MasterEntryForm::showEvent(QShowEvent* e) {
+  fields_->applySwitches();
+  if (entryMode == kAddMode || entryMode == kUpdateMode) {
+    try {
+      fields_->reloadItems();
+    } catch (const std::exception&) {
+      ui::information(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
+      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+      return;
+    }
+  }
   if (entryMode == kAddMode && master_.entry.automatic()) {
     codeLabel_->setStyleSheet(QStringLiteral("color: blue"));
     code_->setStyleSheet(QStringLiteral("background-color: aqua"));

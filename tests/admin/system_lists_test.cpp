@@ -1,3 +1,4 @@
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -27,15 +28,22 @@ class SystemListsTest : public sd::test::DatabaseTest {
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, QStringLiteral("管理员"), {}};
     conn().exec(QStringLiteral("delete from sp_gsxxb"));
-    conn().exec(QStringLiteral("insert into sp_gsxxb (gsmc, lxdh, bz) values ('Acme', '010-1', '老客户'), "
-                               "('北方公司', '020-2', null)"));
+    conn().exec(
+        QStringLiteral("insert into sp_gsxxb (gsmc, lxdh, bz) values "
+                       "('Acme', '010-1', '老客户'), "
+                       "('北方公司', '020-2', null)"));
     conn().exec(QStringLiteral("delete from sp_czrzb"));
-    conn().exec(QStringLiteral(
-        "insert into sp_czrzb (id, czrq, czybh, czyxm, nrms, jsjmc, ipdz) values "
-        "(1, '2026-02-28 23:59:59.999', '00001', '张三', '登录系统', 'PC-A', '10.0.0.1'),"
-        "(2, '2026-03-01 00:00:00', '00001', '张三', '退出系统', 'PC-A', '10.0.0.1'),"
-        "(3, '2026-03-01 23:59:59.999', '00012', '李四', '登录系统', 'pc-b', '10.0.0.12'),"
-        "(4, '2026-03-02 00:00:00', '00000', '管理员', '登录系统', 'PC-A', '192.168.1.5')"));
+    conn().exec(
+        QStringLiteral("insert into sp_czrzb (id, czrq, czybh, czyxm, "
+                       "nrms, jsjmc, ipdz) values "
+                       "(1, '2026-02-28 23:59:59.999', '00001', "
+                       "'张三', '登录系统', 'PC-A', '10.0.0.1'),"
+                       "(2, '2026-03-01 00:00:00', '00001', '张三', "
+                       "'退出系统', 'PC-A', '10.0.0.1'),"
+                       "(3, '2026-03-01 23:59:59.999', '00012', "
+                       "'李四', '登录系统', 'pc-b', '10.0.0.12'),"
+                       "(4, '2026-03-02 00:00:00', '00000', '管理员', "
+                       "'登录系统', 'PC-A', '192.168.1.5')"));
   }
   void TearDown() override {
     windows.clear();
@@ -83,7 +91,8 @@ TEST_F(SystemListsTest, LogFilterConditions) {
     QString sql = QStringLiteral("select id from sp_czrzb");
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     QStringList list;
-    for (const db::Row& row : conn().query(sql + QStringLiteral(" order by id desc"), params)) list << row.value(0).toString();
+    for (const db::Row& row : conn().query(sql + QStringLiteral(" order by id desc"), params))
+      list << row.value(0).toString();
     return list.join(QLatin1Char(',')).toStdString();
   };
   const auto text = [](const char* column, const char* value) {
@@ -105,9 +114,7 @@ TEST_F(SystemListsTest, LogFilterConditions) {
       {"computer ignores case", text("jsjmc", "PC-B"), "3"},
       {"address is a part", text("ipdz", "0.0.1"), "3,2,1"},
       {"a % is a plain character", text("ipdz", "%"), ""},
-      {"all together",
-       {.texts = {{"czybh", "00001"}, {"nrms", "退出"}}, .dates = {{"czrq", march1}}},
-       "2"},
+      {"all together", {.texts = {{"czybh", "00001"}, {"nrms", "退出"}}, .dates = {{"czrq", march1}}}, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +163,8 @@ TEST_F(SystemListsTest, CompanyEntryChecksTheNameAndStoresEmptyBoxesAsNull) {
     f->nameBox()->setText(QStringLiteral("ACME"));
     messages->expectInformation(kTaken);
     f->save();
-    // Blanks are kept; empty boxes are stored as NULL; "保存后保留数据" keeps the rest.
+    // Blanks are kept; empty boxes are stored as NULL; "保存后保留数据" keeps
+    // the rest.
     f->nameBox()->setText(QStringLiteral(" 南方 "));
     type(*f, QStringLiteral("lxdh"), QStringLiteral("1"));
     f->keepDataBox()->setChecked(true);
@@ -169,7 +177,9 @@ TEST_F(SystemListsTest, CompanyEntryChecksTheNameAndStoresEmptyBoxesAsNull) {
     EXPECT_EQ(f->nameBox()->suggestions().rowCount(), 2);
     f->nameBox()->hideSuggestions();
   }
-  const auto row = conn().queryOne(QStringLiteral("select frdb is null, lxdh, bz is null from sp_gsxxb where gsmc = ' 南方 '"));
+  const auto row =
+      conn().queryOne(QStringLiteral("select frdb is null, lxdh, bz is null "
+                                     "from sp_gsxxb where gsmc = ' 南方 '"));
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->value(0).toBool());
   EXPECT_EQ(row->value(1).toString(), "1");
@@ -202,7 +212,8 @@ TEST_F(SystemListsTest, CompanyFilterMatchesPartsAndTheListFollowsTheRights) {
     for (int i = 0; i < 8; ++i) filter.box(i)->setText(texts.value(i));
     filter.apply();
     QStringList names;
-    for (int row = 0; row < list.rows().rowCount(); ++row) names << list.rows().value(row, QStringLiteral("gsmc")).toString();
+    for (int row = 0; row < list.rows().rowCount(); ++row)
+      names << list.rows().value(row, QStringLiteral("gsmc")).toString();
     return names.join(QLatin1Char(',')).toStdString();
   };
   found({});

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "basic/PartnerContacts.h"
 #include "basic/PartnerEntryForm.h"
+#include "core/dictionary/NameBox.h"
 #include "core/dictionary/FilterDialog.h"
 #include "basic/PartnerWindows.h"
 #include "basic/Partners.h"

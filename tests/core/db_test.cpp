@@ -1,3 +1,4 @@
+#include <QThread>
 #include <QSqlQuery>
 #include <QStringList>
 
