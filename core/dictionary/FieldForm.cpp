@@ -43,7 +43,9 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   line->setSpacing(0);
   for (QWidget* w : widgets) {
     w->setParent(row);
-    line->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+    // Buttons, captions and ticks keep their size; the box takes the rest.
+    const bool fixed = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w);
+    line->addWidget(w, fixed ? 0 : 1);
   }
   return row;
 }
@@ -94,6 +96,7 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
       grid->addWidget(label, at * 2, 0);
       grid->addWidget(box, at * 2 + 1, 0);
     } else {
+      grid->setColumnStretch((at % columns) * 2 + 1, 1);
       grid->addWidget(label, at / columns, (at % columns) * 2,
                       f.kind == FieldKind::Memo ? Qt::AlignTop : Qt::Alignment());
       grid->addWidget(box, at / columns, (at % columns) * 2 + 1);

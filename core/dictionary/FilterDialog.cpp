@@ -44,6 +44,7 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   for (const FilterSection& section : description_.sections) {
     auto* grid = new QGridLayout;
     const int columns = qMax(1, section.columns);
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c * 2 + 1, 1);
     int at = 0;
     for (const FilterItem& item : section.items) {
       auto* label = new QLabel(item.label, this);
@@ -222,16 +223,12 @@ FilterValues FilterDialog::values() const {
           if (ticks_.value(key)->isChecked()) v.dates.insert(key, dates_.value(key)->date());
         }
         break;
-      case FilterKind::Combo:
-        v.texts.insert(item.column, combos_.value(item.column)->currentText());
-        break;
+      case FilterKind::Combo: v.texts.insert(item.column, combos_.value(item.column)->currentText()); break;
       case FilterKind::NumberRange:
         v.texts.insert(item.column + kUpperBound, texts_.value(item.column + kUpperBound)->text());
         v.texts.insert(item.column, texts_.value(item.column)->text());
         break;
-      default:
-        v.texts.insert(item.column, texts_.value(item.column)->text());
-        break;
+      default: v.texts.insert(item.column, texts_.value(item.column)->text()); break;
     }
   }
   return v;
