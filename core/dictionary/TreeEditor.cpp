@@ -69,7 +69,8 @@ TreeEditor::TreeEditor(const TreeDescriptor& descriptor, TreeRole role, QWidget*
   addButton(TreeCommand::Rename, QStringLiteral("SpeedButton3"), QStringLiteral("修改&E"), bar);
   addButton(TreeCommand::Delete, QStringLiteral("SpeedButton4"), QStringLiteral("删除&D"), bar);
   if (role_ == TreeRole::List) {
-    addButton(TreeCommand::Help, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"), bar);
+    // "添加子级&K" holds Alt+K here, so help takes Alt+H.
+    addButton(TreeCommand::Help, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&H"), bar);
   } else {
     addButton(TreeCommand::Choose, QStringLiteral("SpeedButton6"), QStringLiteral("选中&S"), bar);
   }

@@ -20,7 +20,19 @@ struct Table {
   QList<QStringList> footers;
 };
 
-Table collect(const GridSource& grid) {
+// A text a spreadsheet would take for a formula ("=", "+", "-", "@", or a
+// tab or line break first) gets an apostrophe in front, so that it opens as
+// the text it is. Stored numbers are left alone (a negative number starts
+// with "-").
+QString inertCell(const QString& text) {
+  static const QString starters = QStringLiteral("=+-@\t\r");
+  if (text.isEmpty() || !starters.contains(text.front())) return text;
+  return QLatin1Char('\'') + text;
+}
+
+// `inert`: the texts of data cells are made inert for spreadsheets (txt, csv
+// and htm open in one; rtf does not).
+Table collect(const GridSource& grid, bool inert) {
   Table t;
   t.columns = exportColumns(grid);
   for (int c : t.columns) t.titles << columnTitle(grid, c);
@@ -29,7 +41,6 @@ Table collect(const GridSource& grid) {
     QStringList texts;
     QList<bool> numbers;
     for (int c : t.columns) {
-      texts << cellText(grid, r, c);
       const QVariant v = cellValue(grid, r, c);
       const bool number = !v.isNull() && (v.typeId() == QMetaType::Double ||
                                           v.typeId() == QMetaType::Int ||
@@ -38,6 +49,7 @@ Table collect(const GridSource& grid) {
                                           v.typeId() == QMetaType::UInt ||
                                           v.typeId() == QMetaType::ULongLong);
       numbers << number;
+      texts << (number || !inert ? cellText(grid, r, c) : inertCell(cellText(grid, r, c)));
     }
     t.rows << texts;
     t.numeric << numbers;
@@ -201,7 +213,7 @@ QByteArray rtfText(const Table& t) {
 }  // namespace
 
 QByteArray textExport(const GridSource& grid, TextFormat format) {
-  const Table t = collect(grid);
+  const Table t = collect(grid, format != TextFormat::Rtf);
   switch (format) {
     case TextFormat::Text: return plainText(t);
     case TextFormat::Html: return htmlText(t);

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 
 #include "core/data/FieldRoles.h"
+#include "core/report/ObjectPainter.h"
 
 namespace sd::report {
 namespace {
@@ -45,28 +46,90 @@ QString bottomCaption(const ReportColumn& c) {
 }
 
 struct Geometry {
+  QList<ReportColumn> columns;  // the columns that fit, in order
   QList<double> x;  // left edge of each column
   QList<double> w;  // width of each column
   double fontSize = 9;
 };
 
-// Chooses the orientation and spreads the columns over the width.
+constexpr double kPortraitSqueeze = 1.15;  // portrait while the columns shrink by no more than this
+constexpr double kSmallestScale = 0.6;  // share of its grid width a column keeps at least
+const FontSpec kCaptionFont{QString(), 9, true};
+
+// The narrowest a column may be and still be read: its caption (the lower
+// one of a two-level caption) on one line in the header's largest font, and
+// kSmallestScale of its grid width.
+double readableWidth(const ReportColumn& c, double natural) {
+  const QString caption = bottomCaption(c).isEmpty() ? c.caption : bottomCaption(c);
+  return qMax(natural * kSmallestScale, textWidthMm(kCaptionFont, caption) + 0.5);
+}
+
+// Gives each column its share of `width` in proportion to its grid width, but
+// no less than its readable width; the sum of those must not exceed `width`.
+QList<double> spread(const QList<double>& natural, const QList<double>& readable, double width) {
+  double least = 0;
+  for (double r : readable) least += r;
+  if (least > width) {  // a single column wider than the paper
+    QList<double> w;
+    for (double r : readable) w << r * width / least;
+    return w;
+  }
+  QList<double> w(natural.size(), 0.0);
+  QList<bool> fixed(natural.size(), false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    double free = width;
+    double share = 0;
+    for (int i = 0; i < natural.size(); ++i) {
+      if (fixed[i]) free -= readable[i];
+      else share += natural[i];
+    }
+    for (int i = 0; i < natural.size(); ++i) {
+      w[i] = fixed[i] ? readable[i] : (share > 0 ? natural[i] * free / share : 0);
+      if (!fixed[i] && w[i] < readable[i]) {
+        fixed[i] = true;
+        changed = true;
+      }
+    }
+  }
+  return w;
+}
+
+// Chooses the orientation and the columns, and spreads them over the width:
+// portrait when every column fits there at a readable width with little
+// squeezing, else landscape with the leading columns that fit there (the
+// others are left out; the designer can add them).
 Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
+  QList<double> natural;
+  QList<double> readable;
   double total = 0;
-  for (const ReportColumn& c : columns) total += qMax(c.width, 20) * kMmPerPixel;
-  const double portrait = page.contentRect().width();
+  double totalReadable = 0;
+  for (const ReportColumn& c : columns) {
+    natural << qMax(c.width, 20) * kMmPerPixel;
+    readable << readableWidth(c, natural.last());
+    total += natural.last();
+    totalReadable += readable.last();
+  }
   page.landscape = false;
-  if (total > portrait * 1.15) page.landscape = true;
+  const double portrait = page.contentRect().width();
+  if (total > portrait * kPortraitSqueeze || totalReadable > portrait) page.landscape = true;
   const double width = page.contentRect().width();
+  int kept = 0;
+  double used = 0;
+  while (kept < columns.size() && (kept == 0 || used + readable[kept] <= width)) used += readable[kept++];
+  natural.resize(kept);
+  readable.resize(kept);
   Geometry g;
-  const double scale = total > 0 ? width / total : 1;
-  if (scale < 0.6) g.fontSize = 7;
+  g.columns = columns.mid(0, kept);
+  g.w = spread(natural, readable, width);
+  double keptTotal = 0;
+  for (double n : natural) keptTotal += n;
+  const double scale = keptTotal > 0 ? width / keptTotal : 1;
+  if (scale < kSmallestScale) g.fontSize = 7;
   else if (scale < 0.8) g.fontSize = 8;
   double x = 0;
-  for (const ReportColumn& c : columns) {
-    const double w = qMax(c.width, 20) * kMmPerPixel * scale;
+  for (double w : g.w) {
     g.x << x;
-    g.w << w;
     x += w;
   }
   return g;
@@ -184,7 +247,7 @@ Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
 Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
   Band band;
   band.type = BandType::Summary;
-  const QList<ReportColumn>& columns = d.columns;
+  const QList<ReportColumn>& columns = g.columns;
   double y = 0;
   int firstSum = -1;
   for (int i = 0; i < columns.size() && firstSum < 0; ++i) {
@@ -240,8 +303,8 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   if (const QSizeF size = paperSizeMm(d.paper); size.isValid()) layout.page.size = size;
   const Geometry g = fitColumns(d.columns, layout.page);
   const double width = layout.page.contentRect().width();
-  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(d.columns, g)
-               << masterBand(d.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
+  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g)
+               << masterBand(g.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
   return layout;
 }
 

@@ -42,7 +42,10 @@ struct ReportDescriptor {
 // title repeats on every page, the total row, the amount in words, the
 // operator and the print date, and "第 n 页 / 共 m 页" at the foot. The
 // columns keep their proportions and fill the width of the paper, turned to
-// landscape when they are too wide for portrait.
+// landscape when they are too wide for portrait; none is narrower than its
+// caption in the header's font or 60% of its grid width, and the columns
+// beyond those that fit so are left out (the designer can add them). Number
+// columns are right-aligned; a number wider than its cell prints smaller.
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 
 // The columns of a model: field names, captions and number formats from its

@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "core/report/Barcode.h"
+#include "core/report/ReportFonts.h"
 
 namespace sd::report {
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr double kPadX = 0.8;  // mm inside the object's left and right edges
 constexpr double kPadY = 0.3;  // mm inside its top and bottom edges
 constexpr double kMeasureDpi = 1200;
+constexpr double kSlack = 0.5;  // device units a text may pass its room by
+constexpr double kSmallestShare = 0.6;  // a text other than a number shrinks to this share of its size
 
 // The device on which texts are measured while a report is laid out.
 const QImage& measureDevice() {
@@ -41,6 +46,48 @@ QFont scaledFont(const FontSpec& style, const QPainter& painter, double dotsPerM
   return font;
 }
 
+// A number as the formats print it: sign, currency, thousands separators,
+// decimals, percent, parentheses for negatives.
+bool isNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\(?[-+]?[¥$€£]?[-+]?[\\d,]*\\.?\\d*[%‰]?\\)?元?$"));
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  const QString trimmed = text.trimmed();
+  return trimmed.contains(digit) && number.match(trimmed).hasMatch();
+}
+
+// How a text is set in an inner width (device units of `device`).
+struct TextSetting {
+  QFont font;
+  int flags = 0;
+};
+
+// The object's font and flags, unless the text is wider than the room: then a
+// number takes a smaller font until it fits, a word-wrapping text breaks its
+// words anywhere, and other text shrinks down to kSmallestShare of its size.
+TextSetting setText(const ReportObject& o, const QString& text, const QFont& font, double width,
+                    const QPaintDevice* device) {
+  TextSetting s{font, textFlags(o)};
+  const auto widthNeeded = [&] {
+    return QFontMetricsF(s.font, device).boundingRect(QRectF(0, 0, width, 1e9), s.flags, text).width();
+  };
+  if (text.isEmpty()) return s;
+  double needed = widthNeeded();
+  if (needed <= width + kSlack) return s;
+  const bool number = isNumber(text);
+  if (o.wordWrap && !number) {
+    s.flags |= Qt::TextWrapAnywhere;
+    return s;
+  }
+  const double smallest = font.pointSizeF() * (number ? 0.05 : kSmallestShare);
+  for (int i = 0; i < 6 && needed > width + kSlack; ++i) {
+    const double size = qMax(s.font.pointSizeF() * width / needed * 0.98, smallest);
+    if (size >= s.font.pointSizeF()) break;
+    s.font.setPointSizeF(size);
+    needed = widthNeeded();
+  }
+  return s;
+}
+
 QPen framePen(const ReportObject& o, double dotsPerMm) {
   QPen pen(o.color);
   pen.setWidthF(qMax(o.frameWidth * dotsPerMm, 1.0));
@@ -60,16 +107,16 @@ void paintFrame(QPainter& p, const ReportObject& o, const QRectF& r, int sides, 
 void paintText(QPainter& p, const ReportObject& o, const QRectF& r, const QString& text, double dotsPerMm) {
   if (text.isEmpty()) return;
   const QRectF inner = r.adjusted(kPadX * dotsPerMm, kPadY * dotsPerMm, -kPadX * dotsPerMm, -kPadY * dotsPerMm);
-  p.setFont(scaledFont(o.font, p, dotsPerMm));
+  const TextSetting set = setText(o, text, scaledFont(o.font, p, dotsPerMm), inner.width(), p.device());
+  p.setFont(set.font);
   p.setPen(o.color);
-  const int flags = textFlags(o);
-  const QRectF needed = p.boundingRect(inner, flags, text);
-  const bool overflows = needed.width() > inner.width() + 0.5 || needed.height() > inner.height() + 0.5;
+  const QRectF needed = p.boundingRect(inner, set.flags, text);
+  const bool overflows = needed.width() > inner.width() + kSlack || needed.height() > inner.height() + kSlack;
   if (overflows) {
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
   }
-  p.drawText(inner, flags, text);
+  p.drawText(inner, set.flags, text);
   if (overflows) p.restore();
 }
 
@@ -89,7 +136,10 @@ void paintPicture(QPainter& p, const ReportObject& o, const QRectF& r, const QIm
 }  // namespace
 
 QFont reportFont(const FontSpec& style) {
-  QFont font(style.family.isEmpty() ? kDefaultFontFamily : style.family);
+  QFont font;
+  // A copy of the font whose glyphs each stand for one character keeps the
+  // text of PDF files right (see ReportFonts.h).
+  font.setFamilies(printFamilies(style.family.isEmpty() ? kDefaultFontFamily : style.family));
   font.setPointSizeF(style.size > 0 ? style.size : 9);
   font.setBold(style.bold);
   font.setItalic(style.italic);
@@ -102,11 +152,52 @@ QFont reportFont(const FontSpec& style) {
 
 double textHeightMm(const ReportObject& object, const QString& text) {
   const double dotsPerMm = kMeasureDpi / 25.4;
-  const QFontMetricsF metrics(reportFont(object.font), &measureDevice());
+  const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
   const double width = qMax((object.rect.width() - 2 * kPadX) * dotsPerMm, 1.0);
-  const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), textFlags(object),
-                                             text.isEmpty() ? QStringLiteral(" ") : text);
+  const TextSetting set = setText(object, shown, reportFont(object.font), width, &measureDevice());
+  const QFontMetricsF metrics(set.font, &measureDevice());
+  const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), set.flags, shown);
   return bounds.height() / dotsPerMm + 2 * kPadY;
+}
+
+double textWidthMm(const FontSpec& font, const QString& text) {
+  const QFontMetricsF metrics(reportFont(font), &measureDevice());
+  return metrics.horizontalAdvance(text) / (kMeasureDpi / 25.4) + 2 * kPadX;
+}
+
+QPair<QString, QString> splitTextAt(const ReportObject& object, const QString& text, double heightMm,
+                                    bool atLeastOneLine) {
+  constexpr double kTolerance = 0.01;  // mm
+  if (text.isEmpty() || textHeightMm(object, text) <= heightMm + kTolerance) return {text, QString()};
+  const double width = qMax((object.rect.width() - 2 * kPadX) * kMeasureDpi / 25.4, 1.0);
+  const TextSetting set = setText(object, text, reportFont(object.font), width, &measureDevice());
+  // Where the lines start, broken as drawing the text breaks them.
+  QString laidOut = text;
+  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(laidOut, set.font, &measureDevice());
+  QTextOption option;
+  option.setWrapMode((set.flags & Qt::TextWrapAnywhere)  ? QTextOption::WrapAnywhere
+                     : (set.flags & Qt::TextWordWrap) ? QTextOption::WordWrap
+                                                        : QTextOption::ManualWrap);
+  layout.setTextOption(option);
+  QList<int> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    starts << line.textStart();
+  }
+  layout.endLayout();
+  const auto headOf = [&](int lines) {
+    QString head = text.left(starts[lines]);
+    if (head.endsWith(QLatin1Char('\n'))) head.chop(1);
+    return head;
+  };
+  int lines = 0;
+  while (lines + 1 < starts.size() && textHeightMm(object, headOf(lines + 1)) <= heightMm + kTolerance) ++lines;
+  if (lines == 0 && atLeastOneLine) lines = 1;
+  if (lines == 0) return {QString(), text};
+  if (lines >= starts.size()) return {text, QString()};
+  return {headOf(lines), text.mid(starts[lines])};
 }
 
 void paintObject(QPainter& painter, const ReportObject& o, const QRectF& r, const QString& text,

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "core/report/BandSplit.h"
 #include "core/report/ObjectPainter.h"
 #include "core/report/ReportData.h"
 
@@ -10,6 +11,8 @@ namespace sd::report {
 namespace {
 
 constexpr double kEdge = 0.01;  // mm: objects this close to the band's bottom grow with it
+constexpr double kLeastSplit = 10;  // mm: with less room left a band taller than a page starts a new one
+constexpr int kMostPieces = 1000;  // pages one band may run over
 
 // A band evaluated for one place in the report, not yet positioned.
 struct Instance {
@@ -187,11 +190,30 @@ class Builder {
 
   double bottomLimit() const { return content_.bottom() - bandsHeight(BandType::PageFooter); }
 
-  // Places a band below the last one, on a new page when it does not fit and
-  // the page already holds more than its headers.
-  void placeFitting(const Instance& inst) {
+  // The room for bands on a page after the first, between its headers and its footer.
+  double pageRoom() const {
+    return bottomLimit() - content_.top() - bandsHeight(BandType::PageHeader) - bandsHeight(BandType::ColumnHeader);
+  }
+
+  // Places a band below the last one. One that does not fit there starts a new
+  // page when the page already holds more than its headers, unless it is
+  // taller than a whole page: that one is split where it stands (or on the
+  // new page when little room is left) and goes on over the next pages.
+  void placeFitting(Instance inst) {
     flushColumns();
-    if (y_ + inst.height > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+    const bool fits = y_ + inst.height <= bottomLimit() + kEdge;
+    if (!fits && y_ > bodyTop_ + kEdge && (inst.height <= pageRoom() + kEdge || bottomLimit() - y_ < kLeastSplit)) {
+      newPage();
+    }
+    for (int piece = 0; piece < kMostPieces && y_ + inst.height > bottomLimit() + kEdge && bottomLimit() - y_ > kEdge;
+         ++piece) {
+      const auto [head, tail] =
+          splitBand(BandPiece{inst.objects, inst.height}, bottomLimit() - y_, y_ <= bodyTop_ + kEdge);
+      put(Instance{inst.band, inst.row, head.height, head.objects}, content_.left(), y_);
+      newPage();
+      inst.objects = tail.objects;
+      inst.height = tail.height;
+    }
     put(inst, content_.left(), y_);
     y_ += inst.height;
   }

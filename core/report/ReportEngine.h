@@ -50,7 +50,10 @@ struct PreparedReport {
 // - the page footer at the foot of every page (it may skip the last page).
 // Objects named in `values` show that text; other texts are evaluated
 // (see evaluateText). A band whose stretching objects need more room grows,
-// and the objects reaching its bottom edge grow with it.
+// and the objects reaching its bottom edge grow with it. A band that does not
+// fit below the last one starts a new page; one taller than the room there is
+// split (see splitBand) and goes on over the next pages, never over the page
+// footer.
 PreparedReport prepareReport(const ReportLayout& layout, const QAbstractItemModel* model,
                              const ReportValues& values = {},
                              const QDateTime& now = QDateTime::currentDateTime());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 
 #include "basic/PersonImport.h"
 #include "core/dictionary/WorkbookImportDialog.h"
@@ -283,5 +284,29 @@ TEST_F(PersonImportDialogTest, ChecksThePathThenImportsTheFile) {
   EXPECT_EQ(dialog.importFile(), ImportOutcome::Unreadable);
 }
 
+}  // namespace
+}  // namespace sd::basic
+
+namespace sd::basic {
+namespace {
+TEST_F(PersonImportDialogTest, TmpRate) {
+  const int n = qEnvironmentVariableIntValue("TMP_ROWS");
+  QList<QStringList> rows = {kCaptions};
+  for (int i = 0; i < n; ++i) rows << QStringList{QString("P%1").arg(i, 6, 10, QChar('0')), QString("人员%1").arg(i), i % 3 ? "销售部" : "", "职员", ""};
+  const QString file = writeWorkbook("big.xlsx", rows);
+  if (qEnvironmentVariableIsSet("TMP_AUTO")) { session::sysSettings().personAutoNumber = 1; session::sysSettings().personNumberPrefix = "RY"; session::sysSettings().personNumberDigits = 6; }
+  dictionary::WorkbookImportDialog dialog(member);
+  dialog.targetQuery = &target;
+  dialog.pathBox()->setText(file);
+  messages->expectInformation("数据导入成功!");
+  QElapsedTimer t; t.start();
+  auto sheet = dictionary::readFirstWorksheet(file);
+  const qint64 read = t.elapsed();
+  t.restart();
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Imported);
+  const qint64 all = t.elapsed();
+  std::printf("read %lld ms, import incl. read %lld ms, %.0f rows/s\n", read, all, n * 1000.0 / all);
+  EXPECT_EQ(persons().size(), n + 1);
+}
 }  // namespace
 }  // namespace sd::basic

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "core/data/FieldRoles.h"
 #include "core/export/TextExport.h"
 #include "tests/export/ExportFixtures.h"
 
@@ -110,6 +111,24 @@ TEST_F(TextExportTest, CsvQuotesLineBreaksAndEdgeSpaces) {
   GridSource single{one.get(), {}, {}};
   const QString text = QString::fromUtf8(exporting::textExport(single, TextFormat::Csv).mid(3));
   EXPECT_EQ(text, "商品编号\r\n\"a\nb\"\r\n\" lead\"\r\nx\r\n");
+}
+
+// Texts a spreadsheet would run as formulas open as text; numbers stay numbers.
+TEST_F(TextExportTest, FormulaLikeTextsAreWrittenAsText) {
+  auto hostile = test::codesModel({"=1+1", "+86 10", "-x", "@SUM(A1)", "\t=2", "a=b"});
+  hostile->setItem(0, 1, new QStandardItem);
+  hostile->item(0, 1)->setData(QStringLiteral("-5.5"), Qt::DisplayRole);
+  hostile->item(0, 1)->setData(-5.5, data::kRawValueRole);
+  GridSource source{hostile.get(), {}, {}};
+  const QString csv = QString::fromUtf8(exporting::textExport(source, TextFormat::Csv).mid(3));
+  for (const char* cell : {"\r\n'=1+1,-5.5\r\n", "\r\n'+86 10", "\r\n'-x", "\r\n'@SUM(A1)", "\r\n'\t=2", "\r\na=b"}) {
+    EXPECT_TRUE(csv.contains(QString::fromUtf8(cell))) << cell << " in " << csv.toStdString();
+  }
+  const QString txt = QString::fromUtf8(exporting::textExport(source, TextFormat::Text).mid(3));
+  EXPECT_TRUE(txt.contains("\r\n'=1+1\t-5.5\r\n")) << txt.toStdString();
+  const QString htm = QString::fromUtf8(exporting::textExport(source, TextFormat::Html));
+  EXPECT_TRUE(htm.contains("<td>&#39;=1+1</td>")) << htm.toStdString();
+  EXPECT_TRUE(htm.contains(">-5.5</td>"));
 }
 
 TEST_F(TextExportTest, HtmlTableEscapesMarkup) {

@@ -231,6 +231,67 @@ TEST(ReportEngineTest, StretchingTextGrowsItsBandAndTheCellsBesideIt) {
   EXPECT_DOUBLE_EQ(page.bands[1].rect.top(), page.bands[0].rect.bottom());
 }
 
+TEST(ReportEngineTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndNeverOverTheFooter) {
+  auto model = test::salesLines(3);
+  QStringList lines;
+  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("第%1行 备注说明").arg(i);
+  const QString memo = lines.join(QLatin1Char('\n'));
+  model->item(1, test::salesColumn(QStringLiteral("spmc")))->setData(memo, Qt::DisplayRole);
+  ReportObject name = textObject(QStringLiteral("[spmc]"), QRectF(0, 0, 120, 6));
+  name.wordWrap = name.stretch = true;
+  name.frame = FrameAll;
+  ReportObject amount = textObject(QStringLiteral("[je]"), QRectF(120, 0, 30, 6));
+  amount.frame = FrameAll;
+  ReportObject rule;
+  rule.kind = ObjectKind::Line;
+  rule.rect = QRectF(155, 0, 0, 6);  // a vertical line the height of the row
+  ReportLayout layout = groupedLayout();
+  layout.bands[4] = band(BandType::MasterData, 6, {name, amount, rule});
+  const PreparedReport report = prepareReport(layout, model.get());
+  const int pages = static_cast<int>(report.pages.size());
+  ASSERT_GE(pages, 3);  // 150 lines of about 4 mm
+
+  const double footTop = layout.page.contentRect().bottom() - 8;
+  QStringList names;
+  QStringList amounts;
+  QList<int> pagesOfTheRow;
+  for (int p = 0; p < pages; ++p) {
+    const PreparedPage& page = report.pages[p];
+    SCOPED_TRACE(p);
+    EXPECT_EQ(typesOf(page).count(BandType::PageHeader), 1);
+    EXPECT_EQ(typesOf(page).count(BandType::PageFooter), 1);
+    for (const PlacedBand& b : page.bands) {
+      if (b.type != BandType::PageFooter) {
+        EXPECT_LE(b.rect.bottom(), footTop + 0.001);
+      }
+      if (b.type == BandType::MasterData && b.row == 1) pagesOfTheRow << p;
+    }
+    for (const PlacedObject& o : page.objects) {
+      if (o.object.text == QLatin1String("[spmc]") || o.object.text == QLatin1String("[je]") ||
+          o.object.kind == ObjectKind::Line) {
+        EXPECT_LE(o.object.rect.bottom(), footTop + 0.001) << o.text.toStdString();
+      }
+      if (o.object.text == QLatin1String("[spmc]")) names << o.text;
+      if (o.object.text == QLatin1String("[je]") && !o.text.isEmpty()) amounts << o.text;
+    }
+  }
+  // The row starts below the first row and goes on over the next pages, each
+  // line printed once and in order.
+  ASSERT_GE(pagesOfTheRow.size(), 3);
+  EXPECT_EQ(pagesOfTheRow.constFirst(), 0);
+  for (int i = 1; i < pagesOfTheRow.size(); ++i) EXPECT_EQ(pagesOfTheRow[i], i);
+  ASSERT_EQ(names.size(), pagesOfTheRow.size() + 2);
+  EXPECT_EQ(names.constFirst(), QStringLiteral("东北五常大米"));
+  EXPECT_EQ(names.constLast(), QStringLiteral("康师傅红烧牛肉面"));
+  EXPECT_EQ(names.mid(1, names.size() - 2).join(QLatin1Char('\n')), memo);
+  EXPECT_EQ(amounts.size(), 3);  // the row's amount is printed once, beside its first lines
+  // On each later page the row goes on right below the column header.
+  for (int p = 1; p < pagesOfTheRow.size(); ++p) {
+    const QList<BandType> types = typesOf(report.pages[p]);
+    EXPECT_EQ(types.indexOf(BandType::MasterData), types.indexOf(BandType::ColumnHeader) + 1) << p;
+  }
+}
+
 TEST(ReportEngineTest, LabelsRunAcrossTheColumnsOfTheDataBand) {
   auto model = test::salesLines(10);
   model->setHeaderData(test::salesColumn(QStringLiteral("spbh")), Qt::Horizontal, QStringLiteral("sptxm"),

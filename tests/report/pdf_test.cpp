@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,30 +21,6 @@ namespace {
 
 using namespace report;
 
-// The PDF writer maps each glyph back to the lowest code point the font shows
-// with it. The CJK fonts show the radicals (U+2E80 to U+2FDF) with the glyphs
-// of the ideographs, so extracted text has 金 as the radical ⾦. This maps such
-// radicals back to the ideograph of the same glyph.
-QString unifyRadicals(const QString& text) {
-  static const QHash<QChar, QChar> ideographOf = [] {
-    const QRawFont font = QRawFont::fromFont(reportFont({}));
-    QHash<quint32, QChar> byGlyph;
-    for (char16_t u = 0x4E00; u <= 0x9FFF; ++u) {
-      const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(u)));
-      if (!glyphs.isEmpty() && glyphs[0] && !byGlyph.contains(glyphs[0])) byGlyph.insert(glyphs[0], QChar(u));
-    }
-    QHash<QChar, QChar> map;
-    for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) {
-      const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(r)));
-      if (!glyphs.isEmpty() && byGlyph.contains(glyphs[0])) map.insert(QChar(r), byGlyph.value(glyphs[0]));
-    }
-    return map;
-  }();
-  QString unified = text;
-  for (QChar& c : unified) c = ideographOf.value(c, c);
-  return unified;
-}
-
 QString withoutSpaces(QString text) {
   text.remove(QRegularExpression(QStringLiteral("\\s")));
   return text;
@@ -50,17 +28,34 @@ QString withoutSpaces(QString text) {
 
 // The text of a PDF file as pdftotext reads it, without white space (the
 // extraction guesses spaces from the gaps between glyphs).
-QString pdfText(const QString& path) {
+// What pdftotext prints for a file with these options before it.
+QString pdftotext(const QStringList& options, const QString& path) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (tool.isEmpty()) {
     ADD_FAILURE() << "pdftotext is missing (package poppler-utils, installed by scripts/setup)";
     return {};
   }
   QProcess process;
-  process.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                       QStringLiteral("-")});
+  process.start(tool, options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   EXPECT_TRUE(process.waitForFinished(30000));
-  return withoutSpaces(unifyRadicals(QString::fromUtf8(process.readAllStandardOutput())));
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& path) { return withoutSpaces(pdftotext({QStringLiteral("-layout")}, path)); }
+
+// The words of a PDF file's first page with their boxes in millimetres.
+QList<QPair<QString, QRectF>> pdfWords(const QString& path) {
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  constexpr double kMmPerPoint = 25.4 / 72;
+  const QString page = pdftotext({QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1")}, path);
+  QList<QPair<QString, QRectF>> words;
+  for (const QRegularExpressionMatch& m : word.globalMatch(page)) {
+    const QPointF from(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
+    const QPointF to(m.captured(3).toDouble() * kMmPerPoint, m.captured(4).toDouble() * kMmPerPoint);
+    words << qMakePair(m.captured(5), QRectF(from, to));
+  }
+  return words;
 }
 
 // Keeps a copy of a written PDF where STOCKDESK_REPORT_SAMPLES points, to look at.
@@ -142,6 +137,148 @@ TEST(ReportPdfTest, LabelsPrintTheirBarcodesAndTexts) {
   }
   EXPECT_GT(dark, all / 4);
   EXPECT_LT(dark, all * 3 / 4);
+}
+
+// The ideographs whose glyph the installed default font also shows for
+// another character (a radical, a compatibility ideograph, another ideograph).
+QString sharedGlyphIdeographs() {
+  const QRawFont font = QRawFont::fromFont(QFont(kDefaultFontFamily));
+  QHash<quint32, int> shows;
+  QList<QPair<QChar, quint32>> ideographs;
+  for (char16_t c = 0x2E80; c <= 0xFAFF; ++c) {
+    if (c >= 0xD800 && c <= 0xF8FF) continue;  // surrogates and private use
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(c)));
+    if (glyphs.size() != 1 || glyphs[0] == 0) continue;
+    ++shows[glyphs[0]];
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)) ideographs << qMakePair(QChar(c), glyphs[0]);
+  }
+  QString shared;
+  for (const auto& [c, glyph] : ideographs) {
+    if (shows.value(glyph) > 1) shared += c;
+  }
+  return shared;
+}
+
+TEST(ReportPdfTest, ChineseTextIsFoundAndCopiedAsItWasPrinted) {
+  QStringList lines{QStringLiteral("人员名单：工 用 行 日 页 门 长 金"),
+                    QStringLiteral("Code SP-1001 数量 100.5 折扣 0.95 合计 ¥1,234.50"),
+                    QStringLiteral("〈规格〉 1～5件 – • 「说明」 张·三")};
+  const QString shared = sharedGlyphIdeographs();
+  ASSERT_GT(shared.size(), 200);  // 人, 金, 页 and the like: the radicals' glyphs
+  for (qsizetype i = 0; i < shared.size(); i += 40) lines << shared.mid(i, 40);
+  ReportLayout layout;
+  Band title;
+  title.type = BandType::ReportTitle;
+  for (int i = 0; i < lines.size(); ++i) {
+    ReportObject line = test::textObject(lines[i], QRectF(0, 7 * i, 180, 7));
+    line.font.bold = i % 2 == 1;
+    title.objects << line;
+  }
+  title.height = 7 * lines.size();
+  layout.bands << title;
+  const PreparedReport report = prepareReport(layout, nullptr);
+  ASSERT_EQ(report.pages.size(), 1);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("text.pdf"));
+  ASSERT_TRUE(writePdf(report, path));
+  keepSample(path, QStringLiteral("chinese-text.pdf"));
+  const QString text = pdfText(path);
+  for (const QString& line : lines) EXPECT_TRUE(text.contains(withoutSpaces(line))) << line.toStdString();
+  // On screen and paper the text looks as the installed font draws it.
+  const auto drawn = [&](const QFont& font) {
+    QImage image(2400, 60 * lines.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    for (int i = 0; i < lines.size(); ++i) painter.drawText(QPointF(10, 60 * i + 45), lines[i]);
+    return image;
+  };
+  QFont installed(kDefaultFontFamily);
+  installed.setStyleStrategy(reportFont({}).styleStrategy());
+  installed.setPointSizeF(reportFont({}).pointSizeF());
+  EXPECT_TRUE(drawn(reportFont({})) == drawn(installed));
+}
+
+TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole) {
+  // Forty columns as a master-data list has them: field, caption, grid width, number format.
+  ReportDescriptor descriptor;
+  descriptor.title = QStringLiteral("往来单位信息");
+  descriptor.columns = {{QStringLiteral("wldwbh"), QStringLiteral("往来单位编号"), 80},
+                        {QStringLiteral("zczj"), QStringLiteral("注册资金"), 40, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("wldwmc"), QStringLiteral("往来单位名称"), 150},
+                        {QStringLiteral("zk"), QStringLiteral("折扣(0到1)"), 70, QStringLiteral("0.00")},
+                        {QStringLiteral("dz"), QStringLiteral("地址"), 150},
+                        {QStringLiteral("hsl"), QStringLiteral("税率(%)"), 20, QStringLiteral("0.##")}};
+  const QStringList captions{QStringLiteral("企业性质"), QStringLiteral("所在地区"), QStringLiteral("业务员1编号"),
+                             QStringLiteral("开发日期"), QStringLiteral("出货单打印单价与金额"), QStringLiteral("备注")};
+  for (int i = 6; i < 40; ++i) {
+    descriptor.columns << ReportColumn{QStringLiteral("f%1").arg(i), captions[i % 6], 40 + (i * 37) % 110,
+                                       i % 5 == 0 ? QStringLiteral("0.00") : QString()};
+  }
+  const QList<ReportColumn>& columns = descriptor.columns;
+  const ReportLayout layout = defaultLayout(descriptor);
+  EXPECT_TRUE(layout.page.landscape);
+  const Band* header = layout.findBand(BandType::ColumnHeader);
+  const Band* master = layout.findBand(BandType::MasterData);
+  ASSERT_TRUE(header && master);
+  const qsizetype kept = master->objects.size();
+  EXPECT_GE(kept, 8);
+  EXPECT_LT(kept, 40);
+  ASSERT_EQ(header->objects.size(), kept);
+  // The leading columns, side by side over the width, each showing its caption
+  // on one line and keeping at least 60% of its grid width.
+  double x = 0;
+  for (int i = 0; i < kept; ++i) {
+    const ReportObject& cell = master->objects[i];
+    const ReportObject& caption = header->objects[i];
+    SCOPED_TRACE(columns[i].caption.toStdString());
+    EXPECT_EQ(cell.field, descriptor.columns[i].field);
+    EXPECT_EQ(caption.text, descriptor.columns[i].caption);
+    EXPECT_NEAR(cell.rect.left(), x, 0.001);
+    EXPECT_GE(caption.rect.width(), textWidthMm(caption.font, caption.text));
+    EXPECT_GE(cell.rect.width(), columns[i].width * 25.4 / 96 * 0.6 - 0.001);
+    EXPECT_GE(cell.font.size, 7);
+    EXPECT_EQ(cell.alignment & Qt::AlignHorizontal_Mask, columns[i].format.isEmpty() ? Qt::AlignLeft : Qt::AlignRight);
+    x = cell.rect.right();
+  }
+  EXPECT_NEAR(x, layout.page.contentRect().width(), 0.001);
+
+  // A number far wider than its cell, a small one, and a code too long for its cell.
+  QStandardItemModel model(2, static_cast<int>(columns.size()));
+  for (int c = 0; c < columns.size(); ++c) {
+    model.setHeaderData(c, Qt::Horizontal, columns[c].field, data::kFieldNameRole);
+    for (int r = 0; r < 2; ++r) model.setItem(r, c, new QStandardItem(QStringLiteral("x")));
+  }
+  model.item(0, 0)->setData(QStringLiteral("0000(HB)-20240305-000123"), Qt::DisplayRole);
+  model.item(0, 1)->setData(12345678901.25, data::kRawValueRole);
+  model.item(0, 3)->setData(0.95, data::kRawValueRole);
+  model.item(0, 5)->setData(100.5, data::kRawValueRole);
+  model.item(1, 0)->setData(QStringLiteral("0001"), Qt::DisplayRole);
+  const PreparedReport report = prepareReport(layout, &model);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.pdf"));
+  ASSERT_TRUE(writePdf(report, path));
+  keepSample(path, QStringLiteral("wide-list.pdf"));
+  const QList<QPair<QString, QRectF>> words = pdfWords(path);
+  for (const char* number : {"12,345,678,901.25", "0.95", "100.5"}) {
+    const auto placed = std::find_if(report.pages[0].objects.begin(), report.pages[0].objects.end(),
+                                     [&](const PlacedObject& o) { return o.text == QLatin1String(number); });
+    ASSERT_NE(placed, report.pages[0].objects.end()) << number;
+    const auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == QLatin1String(number); });
+    ASSERT_NE(word, words.end()) << number << " is not printed as one word";
+    const QRectF cell = placed->object.rect;
+    EXPECT_GE(word->second.left(), cell.left()) << number;
+    EXPECT_LE(word->second.right(), cell.right()) << number;
+    EXPECT_GT(word->second.center().x(), cell.center().x()) << number << " is not right-aligned";
+  }
+  // The long code wraps within its cell, and its row grows to show it.
+  QList<double> rowHeights;
+  for (const PlacedBand& b : report.pages[0].bands) {
+    if (b.type == BandType::MasterData) rowHeights << b.rect.height();
+  }
+  ASSERT_EQ(rowHeights.size(), 2);
+  EXPECT_GT(rowHeights[0], rowHeights[1] + 2);
 }
 
 }  // namespace
