@@ -4,12 +4,14 @@
 #include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
+#include "core/ui/QtTranslations.h"
 #include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(sd::platform::kAppCode);
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
+  sd::ui::installQtTranslations(app);
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();

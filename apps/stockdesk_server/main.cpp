@@ -2,11 +2,13 @@
 #include <QMainWindow>
 
 #include "core/platform/AppIdentity.h"
+#include "core/ui/QtTranslations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(sd::platform::kAppCode + QStringLiteral("_server"));
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
+  sd::ui::installQtTranslations(app);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("数据库管理"));

@@ -1,7 +1,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 #include "core/ui/Messages.h"
+#include "core/ui/QtTranslations.h"
 #include "tests/support/WidgetTest.h"
 
 namespace sd {
@@ -56,6 +61,14 @@ TEST(ScriptedMessagesTest, UnexpectedOrWrongMessagesFail) {
         scope->expectInformation(QStringLiteral("从未出现"));
       },
       "never shown");
+}
+
+// Qt's own dialogs and buttons speak Chinese once the translations are in.
+TEST(QtTranslations, StandardButtonsAreChinese) {
+  ASSERT_TRUE(ui::installQtTranslations(*QCoreApplication::instance()));
+  QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
 }
 
 }  // namespace
