@@ -1,6 +1,8 @@
 #include "core/dictionary/ShownGridSource.h"
 
+#include "core/export/GridExport.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/ExportHook.h"
 
 namespace sd::dictionary {
 
@@ -19,6 +21,12 @@ exporting::GridSource shownGridSource(const grid::DataGrid& grid) {
     if (!footers.isEmpty()) source.footers.insert(column, footers);
   }
   return source;
+}
+
+void connectGridExport() {
+  grid::exportHook() = [](grid::DataGrid& grid, const QString& fileStem) {
+    exporting::exportGrid(shownGridSource(grid), false, fileStem);
+  };
 }
 
 }  // namespace sd::dictionary

@@ -12,4 +12,8 @@ namespace sd::dictionary {
 // their footers.
 exporting::GridSource shownGridSource(const grid::DataGrid& grid);
 
+// Connects the grid dialogs' "导出&C" (grid::exportHook) to the export of the
+// shown grid; the client does this at start-up.
+void connectGridExport();
+
 }  // namespace sd::dictionary

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "core/dictionary/ShownGridSource.h"
 #include "core/platform/InstanceLimit.h"
 #include "core/platform/LocalEngine.h"
 #include "core/startup/AccountSetPicker.h"
@@ -31,6 +32,7 @@ class MainWindowLoginTarget : public LoginTarget {
 
 ClientStartup::ClientStartup(platform::SettingsStore& settings) : settings_(settings) {
   ui::registerWindow(QStringLiteral("Tsp_lxwm_frm"), [] { return new ui::ContactDialog; });
+  dictionary::connectGridExport();
   main_ = std::make_unique<ui::MainWindow>();
   main_->setLogoutHook(&logExit);
   target_ = std::make_unique<MainWindowLoginTarget>(main_.get());
