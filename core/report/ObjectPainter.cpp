@@ -17,7 +17,7 @@ constexpr double kPadX = 0.8;  // mm inside the object's left and right edges
 constexpr double kPadY = 0.3;  // mm inside its top and bottom edges
 constexpr double kMeasureDpi = 1200;
 constexpr double kSlack = 0.5;  // device units a text may pass its room by
-constexpr double kSmallestShare = 0.6;  // a text other than a number shrinks to this share of its size
+constexpr double kSmallestShare = 0.6;  // other text than figures shrinks to this share of its size
 
 // The device on which texts are measured while a report is laid out.
 const QImage& measureDevice() {
@@ -46,13 +46,13 @@ QFont scaledFont(const FontSpec& style, const QPainter& painter, double dotsPerM
   return font;
 }
 
-// A number as the formats print it: sign, currency, thousands separators,
-// decimals, percent, parentheses for negatives.
-bool isNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^\\(?[-+]?[¥$€£]?[-+]?[\\d,]*\\.?\\d*[%‰]?\\)?元?$"));
+// A number, date, time or telephone number: digits with their signs and
+// separators (and a currency), which are shrunk rather than broken.
+bool isFigure(const QString& text) {
+  static const QRegularExpression figure(QStringLiteral("^[¥$€£]?[-+()\\d.,:/%‰]*元?$"));
   static const QRegularExpression digit(QStringLiteral("\\d"));
   const QString trimmed = text.trimmed();
-  return trimmed.contains(digit) && number.match(trimmed).hasMatch();
+  return trimmed.contains(digit) && figure.match(trimmed).hasMatch();
 }
 
 // How a text is set in an inner width (device units of `device`).
@@ -62,7 +62,7 @@ struct TextSetting {
 };
 
 // The object's font and flags, unless the text is wider than the room: then a
-// number takes a smaller font until it fits, a word-wrapping text breaks its
+// figure takes a smaller font until it fits, a word-wrapping text breaks its
 // words anywhere, and other text shrinks down to kSmallestShare of its size.
 TextSetting setText(const ReportObject& o, const QString& text, const QFont& font, double width,
                     const QPaintDevice* device) {
@@ -73,12 +73,12 @@ TextSetting setText(const ReportObject& o, const QString& text, const QFont& fon
   if (text.isEmpty()) return s;
   double needed = widthNeeded();
   if (needed <= width + kSlack) return s;
-  const bool number = isNumber(text);
-  if (o.wordWrap && !number) {
+  const bool figure = isFigure(text);
+  if (o.wordWrap && !figure) {
     s.flags |= Qt::TextWrapAnywhere;
     return s;
   }
-  const double smallest = font.pointSizeF() * (number ? 0.05 : kSmallestShare);
+  const double smallest = font.pointSizeF() * (figure ? 0.05 : kSmallestShare);
   for (int i = 0; i < 6 && needed > width + kSlack; ++i) {
     const double size = qMax(s.font.pointSizeF() * width / needed * 0.98, smallest);
     if (size >= s.font.pointSizeF()) break;
@@ -176,8 +176,8 @@ QPair<QString, QString> splitTextAt(const ReportObject& object, const QString& t
   laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(laidOut, set.font, &measureDevice());
   QTextOption option;
-  option.setWrapMode((set.flags & Qt::TextWrapAnywhere)  ? QTextOption::WrapAnywhere
-                     : (set.flags & Qt::TextWordWrap) ? QTextOption::WordWrap
+  option.setWrapMode((set.flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
+                     : (set.flags & Qt::TextWordWrap)   ? QTextOption::WordWrap
                                                         : QTextOption::ManualWrap);
   layout.setTextOption(option);
   QList<int> starts;

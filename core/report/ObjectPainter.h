@@ -35,9 +35,10 @@ QPair<QString, QString> splitTextAt(const ReportObject& object, const QString& t
 // the printer, a PDF file and a zoomed designer page. `text` is the object's
 // evaluated text (the data of a barcode); `picture` the picture of a picture
 // object that takes it from a field.
-// A text wider than its object is not cut: a number is set in a smaller font
-// until it fits, a word-wrapping text breaks its long words anywhere, and
-// other text shrinks down to 60% of its size before the rest is clipped.
+// A text wider than its object is not cut: a number (or date, time, telephone
+// number) is set in a smaller font until it fits, a word-wrapping text breaks
+// its long words anywhere, and other text shrinks down to 60% of its size
+// before the rest is clipped.
 void paintObject(QPainter& painter, const ReportObject& object, const QRectF& target, const QString& text,
                  const QImage& picture, double dotsPerMm);
 

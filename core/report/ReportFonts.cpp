@@ -1,14 +1,14 @@
 #include "core/report/ReportFonts.h"
 
 #include <QFont>
-#include <QtEndian>
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <map>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 namespace sd::report {
 namespace {
@@ -161,7 +161,8 @@ int preference(char32_t c) {
 // they stand for. Returns the number of characters left out.
 int unshare(CharMap* map) {
   std::vector<Mapping> byGlyph = *map;
-  std::stable_sort(byGlyph.begin(), byGlyph.end(), [](const Mapping& a, const Mapping& b) { return a.glyph < b.glyph; });
+  std::stable_sort(byGlyph.begin(), byGlyph.end(),
+                   [](const Mapping& a, const Mapping& b) { return a.glyph < b.glyph; });
   std::vector<char32_t> dropped;
   for (size_t first = 0, end = 0; first < byGlyph.size(); first = end) {
     end = first + 1;
@@ -317,9 +318,8 @@ QByteArray buildName(const QByteArray& name, const QString& family, const QStrin
     for (QChar c : text) put16(b, c.unicode());
     return b;
   };
-  const QString full = style.compare(QStringLiteral("Regular"), Qt::CaseInsensitive) == 0
-                           ? family
-                           : family + QLatin1Char(' ') + style;
+  const QString full =
+      style.compare(QStringLiteral("Regular"), Qt::CaseInsensitive) == 0 ? family : family + QLatin1Char(' ') + style;
   entries << Entry{3, 1, 0x409, 1, utf16(family)} << Entry{3, 1, 0x409, 2, utf16(style)}
           << Entry{3, 1, 0x409, 3, utf16(family + QLatin1Char(' ') + style)} << Entry{3, 1, 0x409, 4, utf16(full)}
           << Entry{3, 1, 0x409, 6, utf16(postScriptName(family, style))};
@@ -373,8 +373,10 @@ QByteArray buildFont(std::map<QByteArray, QByteArray> tables) {
   put16(font, log);
   put16(font, 16 * count - 16 * power);
   quint32 offset = 12 + 16 * quint32(count);
-  quint32 sums = 0;  // the padded tables' share of the whole file's checksum
-  for (const auto& [tag, data] : tables) {  // std::map: in tag order
+  // The table records in tag order (the map's order), and the padded tables'
+  // share of the whole file's checksum.
+  quint32 sums = 0;
+  for (const auto& [tag, data] : tables) {
     const quint32 sum = checksum(data);
     sums += sum;
     font.append(tag);
@@ -411,8 +413,10 @@ QByteArray copyOf(const QRawFont& raw, const QString& family) {
   return buildFont(std::move(tables));
 }
 
+const QString kCopySuffix = QStringLiteral(" Print");
+
 QStringList makeCopies(const QString& family) {
-  const QString copy = family + QStringLiteral(" Print");
+  const QString copy = family + kCopySuffix;
   QList<QRawFont> faces;
   QStringList styles;
   for (const bool bold : {false, true}) {
@@ -446,11 +450,17 @@ QStringList makeCopies(const QString& family) {
 }  // namespace
 
 QStringList printFamilies(const QString& family) {
-  static QHash<QString, QStringList> made;
+  static QHash<QString, QStringList> made;  // lower-case family or copy -> families
   const QString key = family.toLower();
   if (const auto it = made.constFind(key); it != made.constEnd()) return it.value();
+  // The name of a copy not made yet (a layout saved after choosing the copy in
+  // the designer's font list) stands for its font.
+  if (family.endsWith(kCopySuffix) && !QFontDatabase::hasFamily(family)) {
+    return printFamilies(family.chopped(kCopySuffix.size()));
+  }
   const QStringList families = makeCopies(family);
   made.insert(key, families);
+  if (families.size() > 1) made.insert(families.first().toLower(), families);
   return families;
 }
 

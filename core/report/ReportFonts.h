@@ -16,10 +16,11 @@ namespace sd::report {
 // lowest of its glyph. The copy has the same glyphs and metrics, so the print
 // looks the same on screen and on paper.
 
-// The families to print `family` with, in order: the copy, then the installed
-// font; only `family` when its glyphs each have one character or no copy can
-// be made. The first call for a family makes the copies of its regular, bold
-// and italic faces and adds them to the application's fonts (GUI thread).
+// The families to print `family` with, in order: the copy ("<family> Print"),
+// then the installed font; only `family` when its glyphs each have one
+// character or no copy can be made. The first call for a family makes the
+// copies of its regular, bold and italic faces and adds them to the
+// application's fonts (GUI thread). The name of a copy stands for its font.
 QStringList printFamilies(const QString& family);
 
 }  // namespace sd::report

@@ -45,7 +45,8 @@ inline const QString kAmountInWordsObject = QStringLiteral("YMemo88");
 inline const QString kOperatorNameObject = QStringLiteral("YMemo18");
 
 // The font family every report uses unless an object names another one; it
-// carries the Chinese glyphs on screen, on paper and in PDF files.
+// carries the Chinese glyphs on screen, on paper and in PDF files (printed
+// through a copy that keeps the text of PDF files right, see ReportFonts.h).
 inline const QString kDefaultFontFamily = QStringLiteral("Noto Sans CJK SC");
 
 struct FontSpec {

@@ -36,7 +36,8 @@ QString pdftotext(const QStringList& options, const QString& path) {
     return {};
   }
   QProcess process;
-  process.start(tool, options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  process.start(tool,
+                options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   EXPECT_TRUE(process.waitForFinished(30000));
   return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -244,7 +245,7 @@ TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole
   }
   EXPECT_NEAR(x, layout.page.contentRect().width(), 0.001);
 
-  // A number far wider than its cell, a small one, and a code too long for its cell.
+  // Numbers and a date wider than their cells, numbers that fit, and a code too long for its cell.
   QStandardItemModel model(2, static_cast<int>(columns.size()));
   for (int c = 0; c < columns.size(); ++c) {
     model.setHeaderData(c, Qt::Horizontal, columns[c].field, data::kFieldNameRole);
@@ -254,6 +255,7 @@ TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole
   model.item(0, 1)->setData(12345678901.25, data::kRawValueRole);
   model.item(0, 3)->setData(0.95, data::kRawValueRole);
   model.item(0, 5)->setData(100.5, data::kRawValueRole);
+  model.item(0, 6)->setData(QStringLiteral("2024-03-05"), Qt::DisplayRole);
   model.item(1, 0)->setData(QStringLiteral("0001"), Qt::DisplayRole);
   const PreparedReport report = prepareReport(layout, &model);
   QTemporaryDir dir;
@@ -261,16 +263,24 @@ TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole
   ASSERT_TRUE(writePdf(report, path));
   keepSample(path, QStringLiteral("wide-list.pdf"));
   const QList<QPair<QString, QRectF>> words = pdfWords(path);
-  for (const char* number : {"12,345,678,901.25", "0.95", "100.5"}) {
+  const struct {
+    const char* text;
+    bool wider;  // than its cell in the column's font
+    bool right;  // aligned
+  } figures[] = {{"12,345,678,901.25", true, true}, {"0.95", false, true}, {"100.5", false, true},
+                 {"2024-03-05", true, false}};
+  for (const auto& f : figures) {
+    const QString text = QString::fromUtf8(f.text);
     const auto placed = std::find_if(report.pages[0].objects.begin(), report.pages[0].objects.end(),
-                                     [&](const PlacedObject& o) { return o.text == QLatin1String(number); });
-    ASSERT_NE(placed, report.pages[0].objects.end()) << number;
-    const auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == QLatin1String(number); });
-    ASSERT_NE(word, words.end()) << number << " is not printed as one word";
+                                     [&](const PlacedObject& o) { return o.text == text; });
+    ASSERT_NE(placed, report.pages[0].objects.end()) << f.text;
     const QRectF cell = placed->object.rect;
-    EXPECT_GE(word->second.left(), cell.left()) << number;
-    EXPECT_LE(word->second.right(), cell.right()) << number;
-    EXPECT_GT(word->second.center().x(), cell.center().x()) << number << " is not right-aligned";
+    EXPECT_EQ(textWidthMm(placed->object.font, text) > cell.width(), f.wider) << f.text;
+    const auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == text; });
+    ASSERT_NE(word, words.end()) << f.text << " is not printed as one word";
+    EXPECT_GE(word->second.left(), cell.left()) << f.text;
+    EXPECT_LE(word->second.right(), cell.right()) << f.text;
+    EXPECT_EQ(word->second.center().x() > cell.center().x(), f.right) << f.text;
   }
   // The long code wraps within its cell, and its row grows to show it.
   QList<double> rowHeights;
