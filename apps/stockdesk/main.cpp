@@ -5,6 +5,7 @@
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/WindowPlacement.h"
 #include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(sd::platform::kAppCode);
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   sd::ui::installQtTranslations(app);
+  sd::ui::installWindowPlacement(app);
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();

@@ -3,12 +3,14 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/WindowPlacement.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(sd::platform::kAppCode + QStringLiteral("_server"));
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   sd::ui::installQtTranslations(app);
+  sd::ui::installWindowPlacement(app);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("数据库管理"));

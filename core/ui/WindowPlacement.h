@@ -1,0 +1,17 @@
+#pragma once
+
+class QCoreApplication;
+class QWidget;
+
+namespace sd::ui {
+
+// Puts every window the first time it is shown where the operator can use
+// it: no larger than the available screen, a dialog centred on the window
+// it belongs to and a window without one centred on the screen, never
+// partly off the screen. Installed once by each program.
+void installWindowPlacement(QCoreApplication& app);
+
+// What the placement does to one window (also for the tests).
+void placeWindow(QWidget& window);
+
+}  // namespace sd::ui
