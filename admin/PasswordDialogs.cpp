@@ -106,7 +106,7 @@ void OwnPasswordDialog::confirm() {
     if (r.focusOldPassword) box(0)->setFocus();
     if (r.outcome != PasswordOutcome::Stay) accept();
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
   }
 }
 
@@ -120,7 +120,7 @@ void OperatorPasswordDialog::confirm() {
         setOperatorPassword(db::accountSetConnection(), operatorCode(), box(0)->text(), box(1)->text());
     if (r.outcome != PasswordOutcome::Stay) accept();
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
   }
 }
 

@@ -295,7 +295,7 @@ void RightsWindow::loadOperatorRights(const QString& czybh) {
     try {
       operatorStored_ = rights_store::operatorRights(db::accountSetConnection(), czybh);
     } catch (const db::DbError& e) {
-      ui::warning(e.text());
+      ui::warning(db::operatorText(e));
       return;
     }
     showRights(*operatorTree_, operatorStored_);
@@ -320,7 +320,7 @@ void RightsWindow::loadRoleRights(const QString& jsmc) {
     try {
       roleStored_ = rights_store::roleRights(db::accountSetConnection(), jsmc);
     } catch (const db::DbError& e) {
-      ui::warning(e.text());
+      ui::warning(db::operatorText(e));
       return;
     }
     showRights(*roleView_, roleStored_);
@@ -395,7 +395,7 @@ void RightsWindow::addOperator() {
         continue;
       }
     } catch (const db::DbError& e) {
-      ui::warning(e.text());
+      ui::warning(db::operatorText(e));
       continue;
     }
     int status = 0;
@@ -409,7 +409,7 @@ void RightsWindow::addOperator() {
     try {
       rights_store::addOperator(conn, person.rybh, person.ryxm, storedPassword);
     } catch (const db::DbError& e) {
-      ui::warning(e.text());
+      ui::warning(db::operatorText(e));
       continue;
     }
     appendOperator(person.rybh, person.ryxm);
@@ -430,7 +430,7 @@ void RightsWindow::saveOperator() {
   try {
     rights_store::saveOperatorRights(db::accountSetConnection(), shownOperatorCode_, text);
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   operatorStored_ = text;
@@ -451,7 +451,7 @@ void RightsWindow::deleteOperator() {
   try {
     rights_store::deleteOperator(db::accountSetConnection(), code);
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   operators_->removeRow(operators_->currentRow());
@@ -490,7 +490,7 @@ void RightsWindow::saveRole() {
   try {
     rights_store::saveRoleRights(db::accountSetConnection(), name, rightsTextOf(*roleTree_, roleStored_));
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   shownRoleName_.clear();
@@ -513,7 +513,7 @@ void RightsWindow::deleteRole() {
   try {
     rights_store::deleteRole(db::accountSetConnection(), name);
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   for (QTableWidget* grid : {roles_, rolesEdit_}) {

@@ -72,7 +72,7 @@ void RoleAddDialog::confirm() {
     }
     rights_store::addRole(conn, name);
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   accept();

@@ -18,4 +18,48 @@ DbError::DbError(const QString& context, const QSqlError& error)
                              .toStdString()),
       sqlState_(error.nativeErrorCode()) {}
 
+namespace {
+
+// The server's primary message of a text such as "ERROR:  refused\nCONTEXT:
+// ...\n(P0001)": the first line, without its severity.
+QString primaryMessage(const QString& text) {
+  QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+  for (const QString& severity : {QStringLiteral("ERROR:"), QStringLiteral("FATAL:")}) {
+    if (line.startsWith(severity)) line = line.mid(severity.size()).trimmed();
+  }
+  return line;
+}
+
+}  // namespace
+
+QString operatorText(const DbError& error) {
+  const QString code = error.sqlState();
+  if (code == QStringLiteral("P0001")) return primaryMessage(error.text());
+  // A failure the program found itself says so in Chinese already.
+  const QString first = primaryMessage(error.text());
+  if (code.isEmpty() && !first.isEmpty() && first.front().unicode() >= 0x2E80 &&
+      !first.startsWith(QStringLiteral("数据库连接"))) {
+    return first.section(QStringLiteral(": "), 0, 0);
+  }
+  if (code == QStringLiteral("22001") || code == QStringLiteral("23514")) {
+    return QStringLiteral("输入的内容太长或不符合要求");
+  }
+  if (code == QStringLiteral("23505")) return QStringLiteral("已经存在相同的数据");
+  if (code == QStringLiteral("23503")) return QStringLiteral("数据正在被使用或引用的数据不存在");
+  if (code == QStringLiteral("23502")) return QStringLiteral("缺少必须填写的数据");
+  if (code == QStringLiteral("40001") || code == QStringLiteral("40P01") || code == QStringLiteral("55P03")) {
+    return QStringLiteral("数据正被其他用户使用,请稍后再试");
+  }
+  if (code == QStringLiteral("57014")) return QStringLiteral("操作超时");
+  if (code.startsWith(QStringLiteral("08")) || code.startsWith(QStringLiteral("57P")) || code.isEmpty()) {
+    return QStringLiteral("数据库连接中断");
+  }
+  return QStringLiteral("数据库拒绝了这个操作(错误代码 ") + code + QStringLiteral(")");
+}
+
+QString operatorText(const std::exception& error) {
+  if (const auto* db = dynamic_cast<const DbError*>(&error)) return operatorText(*db);
+  return QString::fromUtf8(error.what()).trimmed();
+}
+
 }  // namespace sd::db

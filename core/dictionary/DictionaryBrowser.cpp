@@ -134,7 +134,7 @@ void DictionaryBrowser::showAll() {
     rows_.setQuery(db::accountSetConnection(), member_.descriptor().listSql(false));
     rows_.open();
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
   }
 }
 
@@ -181,7 +181,7 @@ void DictionaryBrowser::remove() {
       return;
     }
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
@@ -200,7 +200,7 @@ void DictionaryBrowser::remove() {
     tx.commit();
     rows_.removeRows(row, 1);
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
   }
 }
 

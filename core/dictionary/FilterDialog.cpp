@@ -254,7 +254,7 @@ void FilterDialog::apply() {
     targetQuery->setQuery(db::accountSetConnection(), sql, params);
     targetQuery->open();
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
   }
 }
 

@@ -206,7 +206,7 @@ void TreeEditor::add(bool child) {
       return;
     }
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   if (!child && code == kTreeRootCode) {
@@ -257,7 +257,7 @@ void TreeEditor::rename() {
       return;
     }
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   try {
@@ -287,7 +287,7 @@ void TreeEditor::remove() {
       return;
     }
   } catch (const db::DbError& e) {
-    ui::warning(e.text());
+    ui::warning(db::operatorText(e));
     return;
   }
   if (code == kTreeRootCode) {

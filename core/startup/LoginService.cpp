@@ -20,7 +20,7 @@ const QString kGoodsTable = QStringLiteral("sp_spb");
 
 // An unexpected failure (a file, a database error the steps do not name):
 // its own text, and the steps stop.
-void reportError(const std::exception& e) { ui::warning(QString::fromUtf8(e.what())); }
+void reportError(const std::exception& e) { ui::warning(db::operatorText(e)); }
 
 QString readLastOperator(bool& exists) {
   QFile f(LoginService::userFilePath());

@@ -1,5 +1,7 @@
 #include "core/ui/Messages.h"
 
+#include "core/db/DbError.h"
+
 #include "core/ui/MessageBoxService.h"
 
 namespace sd::ui {
@@ -29,7 +31,7 @@ void warning(const QString& text) {
 }
 
 void failure(const QString& text, const std::exception& cause) {
-  const QString reason = QString::fromUtf8(cause.what()).trimmed();
+  const QString reason = db::operatorText(cause);
   information(reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }
 

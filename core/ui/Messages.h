@@ -35,8 +35,8 @@ void information(const QString& text);
 // Warning box titled "信息框".
 void warning(const QString& text);
 // Information box with the message of a failed operation ("保存数据时出现错误!")
-// and, on the next line, what failed: the text of the exception (for a
-// database error the server's own text).
+// and, on the next line, what failed (db::operatorText: for a database error
+// its cause in Chinese).
 void failure(const QString& text, const std::exception& cause);
 // A question, titled "确认框" unless the caller names another title.
 Answer question(const QString& text, Buttons buttons = Buttons::YesNo,

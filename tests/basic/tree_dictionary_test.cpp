@@ -225,7 +225,7 @@ TEST_F(RegionsTest, RenameRewritesThePartnersOfExactlyThatCodeInOneTransaction) 
       "create function tree_test_refuse() returns trigger language plpgsql as "
       "$$ begin raise exception 'refused'; end $$;"
       "create trigger tree_test_refuse before update on sp_dqb for each row execute function tree_test_refuse();"));
-  messages->expectStartingWith(ui::MessageKind::Information, kTreeSaveFailed + QStringLiteral("\nERROR:  refused"));
+  messages->expectStartingWith(ui::MessageKind::Information, kTreeSaveFailed + QStringLiteral("\nrefused"));
   act(editor, QStringLiteral("00000001"), QStringLiteral("坏名"), TreeCommand::Rename);
   conn().execScript(QStringLiteral("drop trigger tree_test_refuse on sp_dqb; drop function tree_test_refuse();"));
   EXPECT_EQ(partnerRegion(QStringLiteral("W1")), QStringLiteral("华北区"));

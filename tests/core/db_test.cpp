@@ -92,6 +92,35 @@ TEST_F(ConnectionTest, ErrorsCarryTheServerText) {
 }
 
 // The warnings of the program's category while it lives.
+// What the operator is told of a database failure is Chinese and names the
+// cause; the program's own raised messages come through as they are.
+TEST_F(ConnectionTest, OperatorsAreToldTheCauseInChinese) {
+  conn().exec(QStringLiteral("create table t_cause (id int primary key, name varchar(3) check (name <> 'x'), "
+                             "ref int references t_cause(id))"));
+  conn().exec(QStringLiteral("insert into t_cause values (1, 'a', null), (2, 'b', 1)"));
+  const struct {
+    const char* sql;
+    const char* told;
+  } cases[] = {
+      {"insert into t_cause values (1, 'c', null)", "已经存在相同的数据"},
+      {"insert into t_cause values (3, 'abcd', null)", "输入的内容太长或不符合要求"},
+      {"insert into t_cause values (3, 'x', null)", "输入的内容太长或不符合要求"},
+      {"delete from t_cause where id = 1", "数据正在被使用或引用的数据不存在"},
+      {"insert into t_cause (name) values ('d')", "缺少必须填写的数据"},
+      {"do $$ begin raise exception '编码0000下已没有空余的编码'; end $$", "编码0000下已没有空余的编码"},
+      {"select no_such_column from t_cause", "数据库拒绝了这个操作(错误代码 42703)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      conn().exec(QString::fromUtf8(c.sql));
+      ADD_FAILURE() << c.sql << " did not fail";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(db::operatorText(e).toStdString(), c.told) << c.sql;
+    }
+  }
+  EXPECT_EQ(db::operatorText(db::DbError(QStringLiteral("数据库连接未打开"))).toStdString(), "数据库连接中断");
+}
+
 class CapturedLog {
  public:
   CapturedLog() {
