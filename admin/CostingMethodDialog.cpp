@@ -39,6 +39,9 @@ CostingMethodDialog::CostingMethodDialog(QWidget* parent)
   list_->setColumnWidth(kNameColumn, 160);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->installEventFilter(this);
+  // The drop-down takes the keys itself and hands them to its edit box past
+  // the filters, so both are watched.
+  method_->installEventFilter(this);
   method_->lineEdit()->installEventFilter(this);
   connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (section != kNameColumn) return;
@@ -123,7 +126,7 @@ void CostingMethodDialog::save() {
 bool CostingMethodDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == method_->lineEdit() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if ((watched == method_ || watched == method_->lineEdit()) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
       save();
       return true;
     }

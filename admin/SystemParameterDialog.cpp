@@ -132,8 +132,10 @@ SystemParameterDialog::SystemParameterDialog(QWidget* parent)
   layout->addLayout(buttons);
 
   // Enter in a box, check box or radio button saves; in the page list only
-  // while its list is closed (the list takes the key while open).
-  for (QWidget* w : std::initializer_list<QWidget*>{qty_, price_, amount_, panelHidden_, page_->lineEdit(),
+  // while its list is closed (the list takes the key while open). The page
+  // list takes the key itself and hands it to its edit box past the
+  // filters, so both are watched.
+  for (QWidget* w : std::initializer_list<QWidget*>{qty_, price_, amount_, panelHidden_, page_, page_->lineEdit(),
                                                     hidePage_[0], hidePage_[1], hidePage_[2], hidePage_[3],
                                                     noPictures_, mode_[0], mode_[1], mode_[2], folder_,
                                                     multiCurrency_, negativeStock_, salesPerformance_}) {

@@ -136,6 +136,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
     case FilterKind::Flag: {
       auto* flag = new FlagBox(item.items, this);
       flag->setObjectName(item.column);
+      flag->installEventFilter(this);
       flag->lineEdit()->installEventFilter(this);
       texts_.insert(item.column, flag->lineEdit());
       ordered_ << flag->lineEdit();

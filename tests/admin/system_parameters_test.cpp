@@ -9,6 +9,7 @@
 #include "admin/SystemParameterDialog.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::admin::test {
@@ -56,8 +57,10 @@ TEST_F(SystemParametersTest, DefaultsSaveWithoutRowsAndCloseWithoutRestart) {
   EXPECT_EQ(d->pageBox()->currentText(), u"商品信息"_s);
   EXPECT_TRUE(d->modeButton(0)->isChecked());
   EXPECT_FALSE(d->folderBox()->isEnabled());
+  // Enter on the page list, which holds the focus for its edit box, saves.
   messages->expectInformation(u"数据保存成功!"_s);
-  d->save();
+  sd::test::pressKey(d->pageBox(), Qt::Key_Return);
+  EXPECT_EQ(messages->pending(), 0);
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(restarts, 0);
   EXPECT_EQ(d->restartMarker, u"N"_s);
@@ -188,8 +191,10 @@ TEST_F(SystemParametersTest, CostingMethodAndItsChecklist) {
     d.methodBox()->setEditText(u"移动平均法"_s);
     EXPECT_TRUE(d.checklist()->isVisibleTo(&d));
     d.checklist()->item(1, 1)->setCheckState(Qt::Checked);  // 销售退货
+    // Enter on the drop-down saves.
     messages->expectInformation(u"数据保存成功!"_s);
-    d.save();
+    sd::test::pressKey(d.methodBox(), Qt::Key_Return);
+    EXPECT_EQ(messages->pending(), 0);
   }
   EXPECT_EQ(rows().value(u"spcbjsfs"_s).second, u"移动平均法"_s);
   EXPECT_EQ(conn().scalar(u"select string_agg(djh::text, ',' order by px) from sp_spcbjsfsb where bs = 'Y'"_s).toString(),
