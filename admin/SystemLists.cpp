@@ -75,7 +75,7 @@ const dictionary::DictionaryDescriptor& operationLog() {
       .table = u"sp_czrzb"_s,
       .helpFolder = u"系统设置"_s,
       .columns = {{u"id"_s, u"自动编号"_s, 70, {}, {}, FieldKind::Integer},
-                  {u"czrq"_s, u"操作日期"_s, 120, {}, {}, FieldKind::DateTime},
+                  {u"czrq"_s, u"操作日期"_s, 140, {}, {}, FieldKind::DateTime},
                   {u"czybh"_s, u"操作员编号"_s, 80},
                   {u"czyxm"_s, u"操作员姓名"_s, 80},
                   {u"nrms"_s, u"内容描述"_s, 250},

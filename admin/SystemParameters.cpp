@@ -47,7 +47,8 @@ ParameterRefusal checkDecimals(const QString& text, const QString& label, Parame
   if (text.isEmpty()) return {label + u"不能为空!"_s, box};
   bool ok = false;
   const int value = text.toInt(&ok);
-  if (!ok) return {u"您输入的不是整数类型的"_s + label + u"!"_s, box};
+  // Blanks around the digits are refused too rather than dropped unseen.
+  if (!ok || text != text.trimmed()) return {u"您输入的不是整数类型的"_s + label + u"!"_s, box};
   if (value < 0) return {label + u"不能小于零!"_s, box};
   if (value > 9) return {label + u"不能大于9!"_s, box};
   return {};
@@ -147,23 +148,33 @@ ParameterRefusal checkParameters(ParameterValues& v) {
 
 void saveParameters(const db::Connection& conn, const ParameterValues& v) {
   db::Transaction tx(conn);
-  const QPair<QString, QString> decimals[] = {
-      {u"sn"_s, v.qtyDecimals}, {u"dj"_s, v.priceDecimals}, {u"ze"_s, v.amountDecimals}};
-  for (const auto& [key, text] : decimals) {
-    const int places = text.toInt();
+  // Each row carries the caption of its key in `mc`.
+  const struct {
+    QString key;
+    QString caption;
+    QString text;
+  } decimals[] = {{u"sn"_s, u"数量"_s, v.qtyDecimals}, {u"dj"_s, u"单价"_s, v.priceDecimals},
+                  {u"ze"_s, u"金额"_s, v.amountDecimals}};
+  for (const auto& d : decimals) {
+    const int places = d.text.trimmed().toInt();
     if (places == 2) {
-      deleteRow(conn, key);
+      deleteRow(conn, d.key);
     } else {
-      writeRow(conn, key, places, {});
+      writeRow(conn, d.key, places, d.caption);
     }
   }
-  const QPair<QString, bool> switches[] = {
-      {u"bbmc"_s, v.multiCurrency}, {u"spfkcstx"_s, v.negativeStockReminder}, {u"xsyj"_s, v.salesPerformance}};
-  for (const auto& [key, on] : switches) {
-    if (on) {
-      deleteRow(conn, key);
+  const struct {
+    QString key;
+    QString caption;
+    bool on;
+  } switches[] = {{u"bbmc"_s, u"多种交易币别"_s, v.multiCurrency},
+                  {u"spfkcstx"_s, u"商品负库存时提醒"_s, v.negativeStockReminder},
+                  {u"xsyj"_s, u"统计销售业绩"_s, v.salesPerformance}};
+  for (const auto& s : switches) {
+    if (s.on) {
+      deleteRow(conn, s.key);
     } else {
-      writeRow(conn, key, 0, {});
+      writeRow(conn, s.key, 0, s.caption);
     }
   }
 
@@ -183,7 +194,7 @@ void saveParameters(const db::Connection& conn, const ParameterValues& v) {
   }
 
   if (v.noPictures) {
-    writeRow(conn, u"sptp"_s, 0, {});
+    writeRow(conn, u"sptp"_s, 0, u"商品图片"_s);
     deleteRow(conn, u"wz"_s);
     deleteRow(conn, u"lj"_s);
   } else {
@@ -191,7 +202,7 @@ void saveParameters(const db::Connection& conn, const ParameterValues& v) {
     if (v.pictureMode == 0) {
       deleteRow(conn, u"wz"_s);
     } else {
-      writeRow(conn, u"wz"_s, v.pictureMode, {});
+      writeRow(conn, u"wz"_s, v.pictureMode, u"商品图片存放方式"_s);
     }
     if (v.pictureMode == 2 && !v.pictureFolder.isEmpty()) {
       writeRow(conn, u"lj"_s, 0, v.pictureFolder);

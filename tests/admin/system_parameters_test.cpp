@@ -77,7 +77,7 @@ TEST_F(SystemParametersTest, ChecksComeInOrderAndPointAtTheirBox) {
       {"", "2", "2", "数量不能为空!"},        {"a", "2", "2", "您输入的不是整数类型的数量!"},
       {"-1", "2", "2", "数量不能小于零!"},    {"10", "2", "2", "数量不能大于9!"},
       {"2", "", "2", "单价不能为空!"},        {"2", "1.5", "2", "您输入的不是整数类型的单价!"},
-      {"2", "2", "10", "金额不能大于9!"},
+      {"2", "2", "10", "金额不能大于9!"},   {"2", " 3", "2", "您输入的不是整数类型的单价!"},
   };
   auto d = dialog();
   for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST_F(SystemParametersTest, ChecksComeInOrderAndPointAtTheirBox) {
   messages->expectInformation(u"数据保存成功!"_s);
   d->save();
   const auto saved = rows();
-  EXPECT_EQ(saved.value(u"sn"_s), qMakePair(0, QString()));
-  EXPECT_EQ(saved.value(u"ze"_s), qMakePair(4, QString()));
+  EXPECT_EQ(saved.value(u"sn"_s), qMakePair(0, u"数量"_s));  // each row carries its caption
+  EXPECT_EQ(saved.value(u"ze"_s), qMakePair(4, u"金额"_s));
   EXPECT_FALSE(saved.contains(u"dj"_s));
   EXPECT_EQ(saved.value(u"spxjl"_s), qMakePair(1, u"spxjl_kcxx;spxjl_sptxm;spxjl_gqt;"_s));
   EXPECT_EQ(session::sysSettings().qtyFormat, u"0"_s);
@@ -170,7 +170,7 @@ TEST_F(SystemParametersTest, ChangingMultipleCurrenciesRestartsTheClient) {
   d->save();
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(d->restartMarker, u"Y"_s);
-  EXPECT_EQ(rows().value(u"bbmc"_s), qMakePair(0, QString()));
+  EXPECT_EQ(rows().value(u"bbmc"_s), qMakePair(0, u"多种交易币别"_s));
   // The switch itself takes effect only after the restart.
   EXPECT_EQ(session::sysSettings().multiCurrencyEnabled, 1);
 }
