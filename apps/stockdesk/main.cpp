@@ -5,6 +5,7 @@
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
 #include "stock/StockWindows.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   sd::ui::installQtTranslations(app);
   sd::ui::installWindowPlacement(app);
+  sd::ui::installReadOnlyLook(app);
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();

@@ -3,6 +3,7 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   sd::ui::installQtTranslations(app);
   sd::ui::installWindowPlacement(app);
+  sd::ui::installReadOnlyLook(app);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("数据库管理"));
