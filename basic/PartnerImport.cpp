@@ -2,8 +2,8 @@
 
 #include "basic/PartnerStore.h"
 #include "basic/Partners.h"
-#include "core/dictionary/MasterStore.h"
 #include "core/data/NumberFormat.h"
+#include "core/data/SqlNames.h"
 #include "core/dictionary/WorkbookImportDialog.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -18,13 +18,33 @@ using dictionary::RowVerdict;
 // Contact cells are keyed "lxr_" + the contact column.
 const QString kContact = u"lxr_"_s;
 
-std::optional<QString> lookUp(const db::Connection& conn, const QString& sql, const QString& value) {
-  const auto row = conn.queryOne(sql, {value});
-  if (!row) return std::nullopt;
-  return row->value(0).toString();
+// A lookup that finds a row of `table` whose `column` holds the value.
+QString existsIn(const QString& table, const QString& column) {
+  data::requireSqlIdentifier(table);
+  data::requireSqlIdentifier(column);
+  return u"select 1 from "_s + table + u" where "_s + column + u" = t.v limit 1"_s;
+}
+
+// A lookup that gives the code of the first entry of a tree dictionary with the name.
+QString firstCodeIn(const QString& table, const QString& codeColumn, const QString& nameColumn) {
+  data::requireSqlIdentifier(table);
+  data::requireSqlIdentifier(codeColumn);
+  data::requireSqlIdentifier(nameColumn);
+  return u"select "_s + codeColumn + u" from "_s + table + u" where "_s + nameColumn + u" = t.v order by id limit 1"_s;
 }
 
 }  // namespace
+
+PartnerImport::PartnerImport()
+    : codes_(existsIn(partnersDescriptor().table, partnersDescriptor().codeColumn)),
+      names_(existsIn(partnersDescriptor().table, partnersDescriptor().nameColumn)),
+      categories_(firstCodeIn(u"sp_wldwflb"_s, u"flbh"_s, u"flmc"_s)),
+      regions_(firstCodeIn(u"sp_dqb"_s, u"dqbh"_s, u"dqmc"_s)),
+      industries_(firstCodeIn(u"sp_hyb"_s, u"hybh"_s, u"hymc"_s)),
+      sources_(existsIn(u"sp_wldwlyb"_s, u"wldwly"_s)),
+      settlements_(existsIn(u"sp_jzfsb"_s, u"jzfs"_s)),
+      currencies_(existsIn(u"sp_bbyhlb"_s, u"bbmc"_s)),
+      series_(partnersDescriptor().entry.counter) {}
 
 const dictionary::WorkbookImportDescriptor& PartnerImport::descriptor() const {
   static const dictionary::WorkbookImportDescriptor d{
@@ -57,29 +77,54 @@ const dictionary::WorkbookImportDescriptor& PartnerImport::descriptor() const {
   return d;
 }
 
-void PartnerImport::begin(const dictionary::ImportContext& context) { stamp_ = context.conn.serverTime(); }
+void PartnerImport::begin(const dictionary::ImportContext& context) {
+  stamp_ = context.conn.serverTime();
+  automatic_ = session::sysSettings().partnerAutoNumber == 1;
+  for (dictionary::ImportKeys* keys : {&codes_, &names_}) keys->clear();
+  for (dictionary::ImportLookup* lookup :
+       {&categories_, &regions_, &industries_, &sources_, &settlements_, &currencies_}) {
+    lookup->clear();
+  }
+  contacts_.clear();
+}
 
-RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) {
+void PartnerImport::prepare(const dictionary::ImportContext& context, const QList<dictionary::ImportRow>& rows) {
   const db::Connection& conn = context.conn;
-  const dictionary::MasterStore store(conn, partnersDescriptor());
+  using dictionary::importCells;
+  if (!automatic_) codes_.fetch(conn, importCells(rows, u"wldwbh"_s));
+  if (context.optionTicked) names_.fetch(conn, importCells(rows, u"wldwmc"_s));
+  categories_.fetch(conn, importCells(rows, u"flmc"_s));
+  regions_.fetch(conn, importCells(rows, u"dqmc"_s));
+  industries_.fetch(conn, importCells(rows, u"hymc"_s));
+  sources_.fetch(conn, importCells(rows, u"wldwly"_s));
+  settlements_.fetch(conn, importCells(rows, u"jzfs"_s));
+  if (session::sysSettings().multiCurrencyEnabled == 1) currencies_.fetch(conn, importCells(rows, u"bbmc"_s));
+  if (automatic_) {
+    const dictionary::MasterEntry& e = partnersDescriptor().entry;
+    series_.reserve(conn, e.codePrefix ? e.codePrefix() : QString(), e.codeDigits ? e.codeDigits() : 0,
+                    int(rows.size()));
+  }
+  contacts_.clear();
+}
+
+RowVerdict PartnerImport::checkRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) {
   const session::SystemSettings& settings = session::sysSettings();
-  const bool automatic = settings.partnerAutoNumber == 1;
   QString code = row.cell(u"wldwbh"_s);
   const QString name = row.cell(u"wldwmc"_s);
   const QString named = u"往来单位名称为:"_s + name + u"的"_s;
 
-  if (!automatic) {
+  if (!automatic_) {
     if (code.isEmpty()) return RowVerdict::refused(named + u"往来单位编号不能为空!"_s);
-    if (store.codeExists(code)) return RowVerdict::refused(u"系统已经存在一个往来单位编号为:"_s + code + u"的信息了!"_s);
+    if (codes_.taken(code)) return RowVerdict::refused(u"系统已经存在一个往来单位编号为:"_s + code + u"的信息了!"_s);
   }
   if (name.isEmpty()) return RowVerdict::refused(u"往来单位编号为:"_s + code + u"的往来单位名称不能为空!"_s);
-  if (context.optionTicked && store.nameExists(name) &&
+  if (context.optionTicked && names_.taken(name) &&
       ui::confirm(u"Excel第"_s + QString::number(row.sheetRow) + u"行:系统已经存在一个往来单位名称为:"_s + name +
                   u"的信息了,系统将省略这条往来单位信息,确定吗?"_s)) {
     return RowVerdict::skipped();
   }
-  if (automatic) {
-    code = store.nextCode();
+  if (automatic_) {
+    code = series_.take();
     if (code.isEmpty()) return RowVerdict::refused(u"生成编号时出现错误!"_s);
   }
 
@@ -89,15 +134,17 @@ RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, co
     v.insert(QString::fromLatin1(column), row.cell(QString::fromLatin1(column)));
   }
   // A name looked up in its dictionary: the code of the first entry found.
-  const auto tree = [&](const QString& nameKey, const QString& codeKey, const QString& sql, const QString& what,
-                        const QString& where) -> std::optional<QString> {
+  const auto tree = [&](const QString& nameKey, const QString& codeKey, const dictionary::ImportLookup& lookup,
+                        const QString& what, const QString& where) -> std::optional<QString> {
     const QString text = row.cell(nameKey);
     v.insert(nameKey, text);
     v.insert(codeKey, u""_s);
     if (text.isEmpty()) return std::nullopt;
-    const auto found = lookUp(conn, sql, text);
-    if (!found) return named + what + u":"_s + text + u"不存在,请先将此"_s + what + u"加到"_s + where + u"界面中去!"_s;
-    v.insert(codeKey, *found);
+    const QVariant found = lookup.found(text);
+    if (found.isNull()) {
+      return named + what + u":"_s + text + u"不存在,请先将此"_s + what + u"加到"_s + where + u"界面中去!"_s;
+    }
+    v.insert(codeKey, found.toString());
     return std::nullopt;
   };
   const auto number = [&](const QString& key, const QString& what, double maximum) -> std::optional<QString> {
@@ -114,46 +161,31 @@ RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, co
     v.insert(key, data::formatNumber(value, settings.commonFormat).toDouble());
     return std::nullopt;
   };
-  const auto listed = [&](const QString& key, const QString& sql, const QString& what,
+  const auto listed = [&](const QString& key, const dictionary::ImportLookup& lookup, const QString& what,
                           const QString& where) -> std::optional<QString> {
     const QString text = row.cell(key);
     v.insert(key, text);
-    if (text.isEmpty() || lookUp(conn, sql, text)) return std::nullopt;
+    if (text.isEmpty() || !lookup.found(text).isNull()) return std::nullopt;
     return named + what + u":"_s + text + u"不存在,请先将此"_s + what + u"加到"_s + where + u"界面中去!"_s;
   };
 
   const QString contactName = row.cell(kContact + u"xm"_s);
   const QString sex = row.cell(kContact + u"xb"_s);
   const QList<std::function<std::optional<QString>()>> checks{
-      [&] {
-        return tree(u"flmc"_s, u"flbh"_s, u"select flbh from sp_wldwflb where flmc = ? order by id limit 1"_s,
-                    u"分类名称"_s, u"往来单位分类"_s);
-      },
+      [&] { return tree(u"flmc"_s, u"flbh"_s, categories_, u"分类名称"_s, u"往来单位分类"_s); },
       [&] { return number(u"dgrs"_s, u"大概人数"_s, -1); },
       [&] { return number(u"zczj"_s, u"注册资金"_s, -1); },
-      [&] {
-        return tree(u"dqmc"_s, u"dqbh"_s, u"select dqbh from sp_dqb where dqmc = ? order by id limit 1"_s,
-                    u"所在地区"_s, u"地区信息"_s);
-      },
-      [&] {
-        return tree(u"hymc"_s, u"hybh"_s, u"select hybh from sp_hyb where hymc = ? order by id limit 1"_s,
-                    u"所属行业"_s, u"行业信息"_s);
-      },
-      [&] {
-        return listed(u"wldwly"_s, u"select wldwly from sp_wldwlyb where wldwly = ? limit 1"_s, u"往来单位来源"_s,
-                      u"往来单位来源"_s);
-      },
-      [&] {
-        return listed(u"jzfs"_s, u"select jzfs from sp_jzfsb where jzfs = ? limit 1"_s, u"结帐方式"_s, u"结帐方式"_s);
-      },
+      [&] { return tree(u"dqmc"_s, u"dqbh"_s, regions_, u"所在地区"_s, u"地区信息"_s); },
+      [&] { return tree(u"hymc"_s, u"hybh"_s, industries_, u"所属行业"_s, u"行业信息"_s); },
+      [&] { return listed(u"wldwly"_s, sources_, u"往来单位来源"_s, u"往来单位来源"_s); },
+      [&] { return listed(u"jzfs"_s, settlements_, u"结帐方式"_s, u"结帐方式"_s); },
       [&] { return number(u"hsl"_s, u"税率(%)"_s, 1000); },
       [&]() -> std::optional<QString> {
         if (settings.multiCurrencyEnabled != 1) {
           v.insert(u"bbmc"_s, u""_s);
           return std::nullopt;
         }
-        return listed(u"bbmc"_s, u"select bbmc from sp_bbyhlb where bbmc = ? limit 1"_s, u"交易币别"_s,
-                      u"币别与汇率"_s);
+        return listed(u"bbmc"_s, currencies_, u"交易币别"_s, u"币别与汇率"_s);
       },
       [&] { return number(u"zk"_s, u"折扣(0到1)"_s, 1); },
       [&]() -> std::optional<QString> {
@@ -171,9 +203,13 @@ RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, co
   }
 
   if (!contactName.isEmpty()) {
-    QVariantMap contact;
-    for (const QString& c : PartnerStore::contactColumns()) contact.insert(c, row.cell(kContact + c));
-    PartnerStore(conn).insertContact(code, contact);
+    // Empty contact cells are stored as empty texts, as the entry form stores them.
+    QVariantMap contact{{u"wldwbh"_s, code}};
+    for (const QString& c : PartnerStore::contactColumns()) {
+      const QString text = row.cell(kContact + c);
+      contact.insert(c, text.isNull() ? u""_s : text);
+    }
+    contacts_ << contact;
   }
   const session::User& user = session::curUser();
   v.insert(u"ty"_s, u"N"_s);
@@ -183,19 +219,22 @@ RowVerdict PartnerImport::importRow(const dictionary::ImportContext& context, co
     v.insert(prefix + u"rxm"_s, user.czyxm);
     v.insert(prefix + u"rq"_s, stamp_);
   }
-  QStringList columns;
-  QStringList marks;
-  QVariantList params;
-  for (auto it = v.cbegin(); it != v.cend(); ++it) {
-    columns << (it.key() == it.key().toLower() ? it.key() : u"\""_s + it.key() + u"\""_s);
-    marks << u"?"_s;
-    params << it.value();
-  }
-  const QVariant id = conn.scalar(u"insert into sp_wldwb ("_s + columns.join(u","_s) + u") values ("_s +
-                                      marks.join(u","_s) + u") returning id"_s,
-                                  params);
-  v.insert(u"id"_s, id);
+  if (!automatic_) codes_.accept(code);
+  if (context.optionTicked) names_.accept(name);
   return RowVerdict::appended(v);
+}
+
+void PartnerImport::write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) {
+  series_.commit(context.conn);
+  QStringList contactColumns{u"wldwbh"_s};
+  contactColumns << PartnerStore::contactColumns();
+  dictionary::insertImportRows(context.conn, u"sp_wldw_lxrb"_s, contactColumns, contacts_);
+  contacts_.clear();
+  if (rows.isEmpty()) return;
+  // Every accepted row carries the same columns.
+  const QHash<QString, QVariant> ids =
+      dictionary::insertImportRows(context.conn, partnersDescriptor().table, rows.first().keys(), rows, u"wldwbh"_s);
+  for (QVariantMap& row : rows) row.insert(u"id"_s, ids.value(row.value(u"wldwbh"_s).toString()));
 }
 
 void runPartnerImport(data::RecordSet& target, QWidget* parent) {

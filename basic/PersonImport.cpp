@@ -1,7 +1,6 @@
 #include "basic/PersonImport.h"
 
 #include "core/dictionary/WorkbookImportDialog.h"
-#include "core/document/DocumentNumber.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
@@ -16,9 +15,9 @@ const QString kDepartment = QStringLiteral("rybm");
 const QString kPosition = QStringLiteral("ryzw");
 const QString kRemark = QStringLiteral("rybz");
 
-bool exists(const db::Connection& conn, const QString& sql, const QString& value) {
-  return conn.queryOne(sql, {value}).has_value();
-}
+// The columns an imported person is written with.
+const QStringList kColumns = {kCode,  kName, QStringLiteral("bmbh"), kDepartment, kPosition, QStringLiteral("ryty"),
+                              kRemark};
 
 }  // namespace
 
@@ -42,19 +41,35 @@ const dictionary::WorkbookImportDescriptor& PersonImport::descriptor() const {
   return d;
 }
 
-RowVerdict PersonImport::importRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) {
+void PersonImport::begin(const dictionary::ImportContext& context) {
+  Q_UNUSED(context);
+  automatic_ = session::sysSettings().personAutoNumber == 1;
+  codes_.clear();
+  names_.clear();
+  departments_.clear();
+}
+
+void PersonImport::prepare(const dictionary::ImportContext& context, const QList<dictionary::ImportRow>& rows) {
   const db::Connection& conn = context.conn;
-  const session::SystemSettings& settings = session::sysSettings();
-  const bool automatic = settings.personAutoNumber == 1;
+  if (!automatic_) codes_.fetch(conn, dictionary::importCells(rows, kCode));
+  if (context.optionTicked) names_.fetch(conn, dictionary::importCells(rows, kName));
+  departments_.fetch(conn, dictionary::importCells(rows, kDepartment));
+  if (automatic_) {
+    const session::SystemSettings& settings = session::sysSettings();
+    series_.reserve(conn, settings.personNumberPrefix, settings.personNumberDigits, int(rows.size()));
+  }
+}
+
+RowVerdict PersonImport::checkRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) {
   QString code = row.cell(kCode);
   const QString name = row.cell(kName);
   const QString department = row.cell(kDepartment);
 
-  if (!automatic) {
+  if (!automatic_) {
     if (code.isEmpty()) {
       return RowVerdict::refused(QStringLiteral("人员姓名为:") + name + QStringLiteral("的人员编号不能为空!"));
     }
-    if (exists(conn, QStringLiteral("select 1 from sp_ryb where rybh = ? limit 1"), code)) {
+    if (codes_.taken(code)) {
       return RowVerdict::refused(QStringLiteral("系统已经存在一个人员编号为:") + code + QStringLiteral("的信息了!"));
     }
     if (code == QLatin1String("00000")) {
@@ -64,43 +79,42 @@ RowVerdict PersonImport::importRow(const dictionary::ImportContext& context, con
   if (name.isEmpty()) {
     return RowVerdict::refused(QStringLiteral("人员编号为:") + code + QStringLiteral("的人员姓名不能为空!"));
   }
-  if (context.optionTicked &&
-      exists(conn, QStringLiteral("select 1 from sp_ryb where ryxm = ? limit 1"), name) &&
+  if (context.optionTicked && names_.taken(name) &&
       ui::confirm(QStringLiteral("Excel第") + QString::number(row.sheetRow) + QStringLiteral("行:") +
                   QStringLiteral("系统已经存在一个人员姓名为:") + name +
                   QStringLiteral("的信息了,系统将省略这条人员信息,确定吗?"))) {
     return RowVerdict::skipped();
   }
-  if (automatic) {
-    code = document::nextCode(conn, QStringLiteral("RYBH"), settings.personNumberPrefix,
-                              settings.personNumberDigits);
+  if (automatic_) {
+    code = series_.take();
     if (code.isEmpty()) return RowVerdict::refused(QStringLiteral("生成编号时出现错误!"));
   }
   QString departmentCode;
   if (!department.isEmpty()) {
-    const std::optional<db::Row> found =
-        conn.queryOne(QStringLiteral("select bmbh from sp_bmb where bmmc = ? order by id limit 1"), {department});
-    if (!found) {
+    const QVariant found = departments_.found(department);
+    if (found.isNull()) {
       return RowVerdict::refused(QStringLiteral("人员姓名为:") + name + QStringLiteral("的所在部门:") + department +
                                  QStringLiteral("不存在,请先将此部门加到部门信息中去!"));
     }
-    departmentCode = found->value(0).toString();
+    departmentCode = found.toString();
   }
 
-  QVariantMap values{{kCode, code},
-                     {kName, name},
-                     {QStringLiteral("bmbh"), departmentCode},
-                     {kDepartment, department},
-                     {kPosition, row.cell(kPosition)},
-                     {QStringLiteral("ryty"), QStringLiteral("N")},
-                     {kRemark, row.cell(kRemark)}};
-  const QVariant id = conn.scalar(
-      QStringLiteral("insert into sp_ryb (rybh, ryxm, bmbh, rybm, ryzw, ryty, rybz) "
-                     "values (?, ?, ?, ?, ?, ?, ?) returning id"),
-      {code, name, departmentCode, department, values.value(kPosition), QStringLiteral("N"),
-       values.value(kRemark)});
-  values.insert(QStringLiteral("id"), id);
-  return RowVerdict::appended(values);
+  if (!automatic_) codes_.accept(code);
+  if (context.optionTicked) names_.accept(name);
+  return RowVerdict::appended({{kCode, code},
+                               {kName, name},
+                               {QStringLiteral("bmbh"), departmentCode},
+                               {kDepartment, department},
+                               {kPosition, row.cell(kPosition)},
+                               {QStringLiteral("ryty"), QStringLiteral("N")},
+                               {kRemark, row.cell(kRemark)}});
+}
+
+void PersonImport::write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) {
+  series_.commit(context.conn);
+  const QHash<QString, QVariant> ids =
+      dictionary::insertImportRows(context.conn, QStringLiteral("sp_ryb"), kColumns, rows, kCode);
+  for (QVariantMap& row : rows) row.insert(QStringLiteral("id"), ids.value(row.value(kCode).toString()));
 }
 
 void runPersonImport(data::RecordSet& target, QWidget* parent) {

@@ -12,11 +12,21 @@ namespace sd::basic {
 // with the person entry form's rules; codes come from the counter "RYBH"
 // while person codes are automatic, the department code is looked up by
 // name. The option "姓名重复提示" asks before a name that already exists.
+// Codes and names of earlier rows of the file count as existing.
 class PersonImport final : public dictionary::WorkbookImportMember {
  public:
   const dictionary::WorkbookImportDescriptor& descriptor() const override;
-  dictionary::RowVerdict importRow(const dictionary::ImportContext& context,
-                                   const dictionary::ImportRow& row) override;
+  void begin(const dictionary::ImportContext& context) override;
+  void prepare(const dictionary::ImportContext& context, const QList<dictionary::ImportRow>& rows) override;
+  dictionary::RowVerdict checkRow(const dictionary::ImportContext& context, const dictionary::ImportRow& row) override;
+  void write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) override;
+
+ private:
+  bool automatic_ = false;
+  dictionary::ImportKeys codes_{QStringLiteral("select 1 from sp_ryb where rybh = t.v limit 1")};
+  dictionary::ImportKeys names_{QStringLiteral("select 1 from sp_ryb where ryxm = t.v limit 1")};
+  dictionary::ImportLookup departments_{QStringLiteral("select bmbh from sp_bmb where bmmc = t.v order by id limit 1")};
+  dictionary::ImportCodeSeries series_{QStringLiteral("RYBH")};
 };
 
 // Shows the import dialog modally over the personnel list; imported persons

@@ -1,9 +1,15 @@
 #include "core/dictionary/WorkbookImport.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <stdexcept>
 
+#include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/WorkbookReader.h"
+#include "core/document/DocumentCounters.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -22,6 +28,72 @@ void reopen(data::RecordSet* target) {
 QString rowMessage(int sheetRow, const QString& reason) {
   return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason;
 }
+
+// The next rows for the member from row *r on: up to `size` rows with an
+// identity cell. *r moves past the rows read; *footer tells that the footer
+// row "记录数" ended the sheet.
+QList<ImportRow> nextBatch(const WorkbookSheet& sheet, const QHash<QString, int>& columns,
+                           const QStringList& identityKeys, int size, int* r, bool* footer) {
+  QList<ImportRow> batch;
+  for (; *r <= sheet.rowCount() && batch.size() < size; ++*r) {
+    ImportRow row;
+    row.sheetRow = *r;
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
+      row.cells.insert(it.key(), sheet.cell(*r, it.value()));
+    }
+    bool identified = false;
+    for (const QString& key : identityKeys) identified = identified || !row.cell(key).isEmpty();
+    if (!identified) continue;
+    if (sheet.cell(*r, 1) == kImportFooterCaption) {
+      *footer = true;
+      break;
+    }
+    batch << std::move(row);
+  }
+  return batch;
+}
+
+// A list of texts as a PostgreSQL array literal, bound as one value.
+QString arrayLiteral(const QStringList& values) {
+  QString array = QStringLiteral("{");
+  for (int i = 0; i < values.size(); ++i) {
+    QString v = values[i];
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    if (i > 0) array += QLatin1Char(',');
+    array += QLatin1Char('"') + v + QLatin1Char('"');
+  }
+  return array + QLatin1Char('}');
+}
+
+// A value as json_populate_recordset reads it into its column.
+QJsonValue jsonValue(const QVariant& v) {
+  if (v.isNull()) return QJsonValue::Null;
+  switch (v.typeId()) {
+    case QMetaType::QString: {
+      const QString text = v.toString();
+      return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+    }
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Bool: return v.toBool();
+    default: return v.toString();
+  }
+}
+
+// A column name as SQL text, quoted so that "E_mail" keeps its capital.
+QString quotedName(const QString& name) {
+  data::requireSqlIdentifier(name);
+  return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The widest serial padding a code counter takes, and how many stored codes
+// one reservation steps over before it gives up.
+constexpr int kMaxCodeWidth = 18;
+constexpr int kMaxTakenCodes = 10000;
 
 }  // namespace
 
@@ -51,7 +123,8 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
 }
 
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,
-                          const db::Connection& conn, data::RecordSet* target, ImportProgress& progress) {
+                          const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
+                          int batchRows) {
   const WorkbookImportDescriptor& d = member.descriptor();
   if (sheet.rowCount() <= 1 || sheet.columnCount() <= 1) return ImportOutcome::Nothing;
   const std::optional<QHash<QString, int>> columns = findImportColumns(sheet, d.columns);
@@ -66,30 +139,33 @@ ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& she
     db::Transaction tx(conn);
     const ImportContext context{conn, optionTicked};
     member.begin(context);
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
-      ImportRow row;
-      row.sheetRow = r;
-      bool identified = false;
-      for (auto it = columns->constBegin(); it != columns->constEnd(); ++it) {
-        row.cells.insert(it.key(), sheet.cell(r, it.value()));
+    int r = 2;
+    bool footer = false;
+    while (outcome == ImportOutcome::Imported && !footer) {
+      const QList<ImportRow> batch = nextBatch(sheet, *columns, d.identityKeys, std::max(1, batchRows), &r, &footer);
+      if (batch.isEmpty()) break;
+      member.prepare(context, batch);
+      QList<QVariantMap> accepted;
+      for (const ImportRow& row : batch) {
+        RowVerdict verdict = member.checkRow(context, row);
+        if (verdict.kind == RowVerdict::Kind::Skipped) continue;
+        if (verdict.kind == RowVerdict::Kind::Refused) {
+          tx.rollback();
+          ui::information(rowMessage(row.sheetRow, verdict.reason));
+          outcome = ImportOutcome::Refused;
+          break;
+        }
+        accepted << std::move(verdict.values);
       }
-      for (const QString& key : d.identityKeys) identified = identified || !row.cell(key).isEmpty();
-      if (!identified) continue;
-      if (sheet.cell(r, 1) == kImportFooterCaption) break;
-
-      const RowVerdict verdict = member.importRow(context, row);
-      if (verdict.kind == RowVerdict::Kind::Skipped) continue;
-      if (verdict.kind == RowVerdict::Kind::Refused) {
-        tx.rollback();
-        ui::information(rowMessage(r, verdict.reason));
-        outcome = ImportOutcome::Refused;
-        break;
-      }
-      if (target) target->setCurrentRow(target->appendRow(verdict.values));
-      if (!progress.step()) {
-        tx.rollback();
-        outcome = ImportOutcome::Cancelled;
-        break;
+      if (outcome != ImportOutcome::Imported) break;
+      member.write(context, accepted);
+      for (const QVariantMap& values : accepted) {
+        if (target) target->setCurrentRow(target->appendRow(values));
+        if (!progress.step()) {
+          tx.rollback();
+          outcome = ImportOutcome::Cancelled;
+          break;
+        }
       }
     }
     if (outcome == ImportOutcome::Imported) tx.commit();
@@ -112,6 +188,144 @@ ImportOutcome importWorkbook(WorkbookImportMember& member, const QString& path, 
     return ImportOutcome::Unreadable;
   }
   return importSheet(member, *sheet, optionTicked, conn, target, progress);
+}
+
+QStringList importCells(const QList<ImportRow>& rows, const QString& key) {
+  QStringList cells;
+  for (const ImportRow& row : rows) {
+    if (!row.cell(key).isEmpty()) cells << row.cell(key);
+  }
+  return cells;
+}
+
+void ImportLookup::fetch(const db::Connection& conn, const QStringList& values) {
+  QStringList asked;
+  QSet<QString> seen;
+  for (const QString& v : values) {
+    if (answers_.contains(v) || seen.contains(v)) continue;
+    seen.insert(v);
+    asked << v;
+  }
+  if (asked.isEmpty()) return;
+  const db::Rows rows = conn.query(QStringLiteral("select lower(t.v), (") + lookup_ +
+                                       QStringLiteral(") from unnest(?::citext[]) with ordinality as t(v, n) "
+                                                      "order by t.n"),
+                                   {arrayLiteral(asked)});
+  if (rows.size() != asked.size()) throw db::DbError(QStringLiteral("lookup answered ") + QString::number(rows.size()));
+  for (int i = 0; i < asked.size(); ++i) {
+    const QVariant found = rows[i].value(1);
+    answers_.insert(asked[i], {rows[i].value(0).toString(), found.isNull() ? QVariant() : found});
+  }
+}
+
+const ImportLookup::Answer& ImportLookup::answer(const QString& value) const {
+  const auto it = answers_.constFind(value);
+  if (it == answers_.constEnd()) throw std::logic_error("import lookup of a value not fetched");
+  return *it;
+}
+
+void ImportKeys::clear() {
+  stored_.clear();
+  accepted_.clear();
+}
+
+bool ImportKeys::taken(const QString& value) const {
+  return !stored_.found(value).isNull() || accepted_.contains(stored_.fold(value));
+}
+
+void ImportCodeSeries::reserve(const db::Connection& conn, const QString& prefix, int width, int count) {
+  free_.clear();
+  taken_ = 0;
+  written_ = 0;
+  try {
+    findFree(conn, prefix, width, count);
+  } catch (const std::exception&) {
+    // Nothing to take: the row that needs a code is refused, and the caller
+    // rolls the transaction back.
+    free_.clear();
+  }
+}
+
+void ImportCodeSeries::findFree(const db::Connection& conn, const QString& prefix, int width, int count) {
+  const document::Counter* c = document::findCounter(key_);
+  if (!c || c->kind != document::kCodeCounter || width < 1 || width > kMaxCodeWidth) return;
+  const QString table = c->table.toString();
+  const QString column = c->column.toString();
+  if (!data::isSqlIdentifier(table) || !data::isSqlIdentifier(column)) return;
+
+  // The counter row stays locked until the file's transaction ends; a
+  // missing row is created first, as the first draw from a counter does.
+  const QString lock = QStringLiteral("select lsh from sp_lsh where dh = ? for update");
+  std::optional<db::Row> state = conn.queryOne(lock, {key_});
+  if (!state) {
+    conn.exec(QStringLiteral("insert into sp_lsh (dh, lsh, mc) values (?, '0', ?) on conflict (dh) do nothing"),
+              {key_, c->caption.toString()});
+    state = conn.queryOne(lock, {key_});
+    if (!state) return;
+  }
+  bool ok = false;
+  qint64 serial = state->value(0).toString().toLongLong(&ok);
+  if (!ok || serial < 0) return;
+
+  ImportLookup stored(QStringLiteral("select 1 from ") + table + QStringLiteral(" where ") + column +
+                      QStringLiteral(" = t.v limit 1"));
+  int skipped = 0;
+  while (free_.size() < count && skipped < kMaxTakenCodes) {
+    QList<Code> candidates;
+    for (int i = free_.size(); i < count; ++i) {
+      ++serial;
+      candidates.append({serial, prefix + QStringLiteral("%1").arg(serial, width, 10, QLatin1Char('0'))});
+    }
+    QStringList texts;
+    for (const Code& code : candidates) texts << code.text;
+    stored.fetch(conn, texts);
+    for (const Code& code : candidates) {
+      if (stored.found(code.text).isNull()) {
+        free_ << code;
+      } else {
+        ++skipped;
+      }
+    }
+  }
+}
+
+QString ImportCodeSeries::take() {
+  if (taken_ >= free_.size()) return {};
+  return free_[taken_++].text;
+}
+
+void ImportCodeSeries::commit(const db::Connection& conn) {
+  if (taken_ == written_) return;
+  const Code& last = free_[taken_ - 1];
+  conn.exec(QStringLiteral("update sp_lsh set lsh = ?, zhdh = ? where dh = ?"),
+            {QString::number(last.serial), last.text, key_});
+  written_ = taken_;
+}
+
+QHash<QString, QVariant> insertImportRows(const db::Connection& conn, const QString& table, const QStringList& columns,
+                                          const QList<QVariantMap>& rows, const QString& keyColumn) {
+  QHash<QString, QVariant> ids;
+  if (rows.isEmpty()) return ids;
+  data::requireSqlIdentifier(table);
+  QJsonArray records;
+  for (const QVariantMap& row : rows) {
+    QJsonObject record;
+    for (const QString& c : columns) record.insert(c, jsonValue(row.value(c)));
+    records.append(record);
+  }
+  QStringList names;
+  for (const QString& c : columns) names << quotedName(c);
+  QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                QStringLiteral(") select ") + names.join(QLatin1Char(',')) +
+                QStringLiteral(" from json_populate_recordset(null::") + table + QStringLiteral(", ?)");
+  const QString json = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
+  if (keyColumn.isEmpty()) {
+    conn.exec(sql, {json});
+    return ids;
+  }
+  sql += QStringLiteral(" returning id, ") + quotedName(keyColumn) + QStringLiteral("::text");
+  for (const db::Row& r : conn.query(sql, {json})) ids.insert(r.value(1).toString(), r.value(0));
+  return ids;
 }
 
 }  // namespace sd::dictionary

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -70,17 +71,30 @@ struct ImportContext {
   bool optionTicked = false;
 };
 
-// One kind of import: the descriptor and the checks and writes of a row.
+// One kind of import: the descriptor and the checks and writes of its rows.
+// The rows of a file go through in batches of kImportBatchRows: prepare()
+// reads what the checks of a batch need with a few statements for the whole
+// batch, checkRow() decides each row of the batch in the file's order (rows
+// accepted earlier in the file count as stored), and write() stores the rows
+// the batch accepted together.
 class WorkbookImportMember {
  public:
   virtual ~WorkbookImportMember() = default;
   virtual const WorkbookImportDescriptor& descriptor() const = 0;
-  // Once per file, inside the transaction, before the first row.
+  // Once per file, inside the transaction, before the first batch.
   virtual void begin(const ImportContext& context) { Q_UNUSED(context); }
-  // Checks, completes and writes one row inside the file's transaction. A
-  // refusal fails the whole file; database errors are thrown.
-  virtual RowVerdict importRow(const ImportContext& context, const ImportRow& row) = 0;
+  // Before the rows of a batch are checked.
+  virtual void prepare(const ImportContext& context, const QList<ImportRow>& rows) = 0;
+  // Checks and completes one row of the prepared batch. A refusal fails the
+  // whole file; database errors are thrown.
+  virtual RowVerdict checkRow(const ImportContext& context, const ImportRow& row) = 0;
+  // Writes the rows the batch accepted, with the values checkRow() gave
+  // them, and adds each row's new "id".
+  virtual void write(const ImportContext& context, QList<QVariantMap>& rows) = 0;
 };
+
+// Rows read, checked and written together.
+inline constexpr int kImportBatchRows = 500;
 
 // The progress of a run; the dialog shows the progress dialog "进度".
 class ImportProgress {
@@ -116,16 +130,102 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
 
 // Imports the rows of a sheet in one transaction on `conn`. Rows are read
 // from row 2 on: a row without any identity cell is skipped, a row whose first
-// cell reads "记录数" ends the import; every other row goes to the member.
-// Appended rows are added to `target` (may be null) as they are written, and
-// `target` is read again once the transaction has ended either way. Shows the
-// outcome's message itself.
+// cell reads "记录数" ends the import; every other row goes to the member, in
+// batches of `batchRows`. Appended rows are added to `target` (may be null) as
+// their batch is written, one progress step each, and `target` is read again
+// once the transaction has ended either way. Shows the outcome's message
+// itself.
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,
-                          const db::Connection& conn, data::RecordSet* target, ImportProgress& progress);
+                          const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
+                          int batchRows = kImportBatchRows);
 
 // Reads the first worksheet of the file and imports it as above; a workbook
 // that cannot be read shows the reader's text.
 ImportOutcome importWorkbook(WorkbookImportMember& member, const QString& path, bool optionTicked,
                              const db::Connection& conn, data::RecordSet* target, ImportProgress& progress);
+
+// The non-empty cells of one column over a batch.
+QStringList importCells(const QList<ImportRow>& rows, const QString& key);
+
+// Answers of one lookup by value, asked for a batch of values in one
+// statement and kept for the run (the import changes none of the rows they
+// read). `lookup` is a constant query over the value "t.v" (citext) that
+// gives at most one row, e.g.
+//   select bmbh from sp_bmb where bmmc = t.v order by id limit 1
+class ImportLookup {
+ public:
+  explicit ImportLookup(QString lookup) : lookup_(std::move(lookup)) {}
+  // Forgets every answer (a new file).
+  void clear() { answers_.clear(); }
+  // Asks the values not asked before.
+  void fetch(const db::Connection& conn, const QStringList& values);
+  // The lookup's first column for a fetched value; null when it found no row.
+  QVariant found(const QString& value) const { return answer(value).found; }
+  // A fetched value as citext compares it (letter case folded by the server).
+  QString fold(const QString& value) const { return answer(value).fold; }
+
+ private:
+  struct Answer {
+    QString fold;
+    QVariant found;
+  };
+  const Answer& answer(const QString& value) const;
+
+  QString lookup_;
+  QHash<QString, Answer> answers_;
+};
+
+// The codes or names the rows of a file take: a value is taken when it was
+// stored before the run or by a row accepted earlier in the file, letter case
+// ignored as the stored column does. `lookup` finds a stored value, e.g.
+//   select 1 from sp_ryb where rybh = t.v limit 1
+class ImportKeys {
+ public:
+  explicit ImportKeys(QString lookup) : stored_(std::move(lookup)) {}
+  void clear();
+  void fetch(const db::Connection& conn, const QStringList& values) { stored_.fetch(conn, values); }
+  bool taken(const QString& value) const;
+  // A fetched value an accepted row takes.
+  void accept(const QString& value) { accepted_.insert(stored_.fold(value)); }
+
+ private:
+  ImportLookup stored_;
+  QSet<QString> accepted_;
+};
+
+// Automatic codes of a code counter ("RYBH") for a batch: reserve() locks the
+// counter row and finds the codes that draws one by one would give (prefix
+// and serial, stepping over codes already stored), take() hands them out in
+// order, and commit() writes the counter once with the last code taken. A
+// failure (unknown counter, bad width, a database error) leaves nothing to
+// take: take() then gives the empty text, as a failed draw does.
+class ImportCodeSeries {
+ public:
+  explicit ImportCodeSeries(QString counterKey) : key_(std::move(counterKey)) {}
+  void reserve(const db::Connection& conn, const QString& prefix, int width, int count);
+  QString take();
+  void commit(const db::Connection& conn);
+
+ private:
+  struct Code {
+    qint64 serial;
+    QString text;
+  };
+  void findFree(const db::Connection& conn, const QString& prefix, int width, int count);
+
+  QString key_;
+  QList<Code> free_;
+  int taken_ = 0;
+  int written_ = 0;
+};
+
+// Inserts rows into `table` with one statement: the rows travel as one bound
+// JSON array read with the table's row type, so each value converts as its
+// column asks. `columns` (the program's own names) are written from each
+// row's values of the same names; a null value or a null text writes NULL.
+// Returns the new ids by the text of `keyColumn`, unique among the rows (no
+// ids when it is empty).
+QHash<QString, QVariant> insertImportRows(const db::Connection& conn, const QString& table, const QStringList& columns,
+                                          const QList<QVariantMap>& rows, const QString& keyColumn = {});
 
 }  // namespace sd::dictionary

@@ -1,5 +1,6 @@
 #include "core/dictionary/WorkbookImportDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,18 +20,31 @@
 
 namespace sd::dictionary {
 
-ProgressDialogSteps::~ProgressDialogSteps() = default;
+ProgressDialogSteps::~ProgressDialogSteps() { finish(); }
 
 void ProgressDialogSteps::start(int steps) {
-  dialog_ = std::make_unique<grid::ProgressDialog>(steps, centreOn_);
+  finish();
+  dialog_ = new grid::ProgressDialog(steps, owner_);
+  if (owner_) {
+    dialog_->setParent(owner_, dialog_->windowFlags());
+    dialog_->setWindowModality(Qt::ApplicationModal);
+  }
+  // Disables every other window, the owner with them and so its progress
+  // dialog too: the owner is enabled again, its input being held back by the
+  // modal progress dialog all the same.
   dialog_->start();
+  if (owner_) {
+    owner_->setEnabled(true);
+    QApplication::processEvents();
+  }
 }
 
 bool ProgressDialogSteps::step() { return dialog_ ? dialog_->step() : true; }
 
 void ProgressDialogSteps::finish() {
-  if (dialog_) dialog_->finish();
-  dialog_.reset();
+  if (!dialog_) return;
+  dialog_->finish();
+  delete dialog_.data();
 }
 
 WorkbookImportDialog::WorkbookImportDialog(WorkbookImportMember& member, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <memory>
 
 #include "core/data/RecordSet.h"
 #include "core/dictionary/WorkbookImport.h"
@@ -15,18 +14,23 @@ class QToolButton;
 
 namespace sd::dictionary {
 
-// The progress dialog "进度" as an import's progress.
+// The progress dialog "进度" as an import's progress. With an owner (the
+// import dialog, itself modal) the progress dialog is a window of the owner's
+// and modal over it, so that it stands in front of the import dialog and
+// "中断&Q" takes the clicks while the rows are imported; pending events run
+// after every step.
 class ProgressDialogSteps : public ImportProgress {
  public:
-  explicit ProgressDialogSteps(QWidget* centreOn) : centreOn_(centreOn) {}
+  explicit ProgressDialogSteps(QWidget* owner) : owner_(owner) {}
   ~ProgressDialogSteps() override;
   void start(int steps) override;
   bool step() override;
   void finish() override;
 
  private:
-  QPointer<QWidget> centreOn_;
-  std::unique_ptr<grid::ProgressDialog> dialog_;
+  QPointer<QWidget> owner_;
+  // A child of the owner: gone with it should the owner go first.
+  QPointer<grid::ProgressDialog> dialog_;
 };
 
 // The dialog of a workbook import (Tsp_rydr_frm "导入人员信息"): the path box

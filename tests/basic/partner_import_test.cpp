@@ -58,9 +58,9 @@ class PartnerImportTest : public sd::test::DatabaseTest {
     target.open();
   }
 
-  ImportOutcome run(const QList<QStringList>& rows, bool option = false) {
+  ImportOutcome run(const QList<QStringList>& rows, bool option = false, int batchRows = dictionary::kImportBatchRows) {
     QuietProgress progress;
-    return dictionary::importSheet(member, sheetOf(rows), option, conn(), &target, progress);
+    return dictionary::importSheet(member, sheetOf(rows), option, conn(), &target, progress, batchRows);
   }
   static int count(const char* sql) { return conn().scalar(QString::fromLatin1(sql)).toInt(); }
 
@@ -152,6 +152,42 @@ TEST_F(PartnerImportTest, ExistingNameAsksAndAutomaticCodesAreDrawn) {
   EXPECT_EQ(conn().scalar(QStringLiteral("select coalesce(bbmc, '') || '|' || (wldwbh <> 'A001')::text "
                                          "from sp_wldwb where wldwmc = '新的'")).toString(),
             QStringLiteral("|true"));
+}
+
+TEST_F(PartnerImportTest, BatchesKeepContactsWithTheirPartnersAndRefuseRepeatedCodes) {
+  // Automatic codes over batches of two: each contact goes with its own partner's code.
+  session::sysSettings().partnerAutoNumber = 1;
+  conn().exec(QStringLiteral("delete from sp_lsh where dh = 'WLDWBH'"));
+  session::sysSettings().partnerNumberPrefix = QStringLiteral("KH");
+  session::sysSettings().partnerNumberDigits = 3;
+  messages->expectInformation(dictionary::kImportSucceeded);
+  EXPECT_EQ(run({captions(), rowOf({{"往来单位名称", "甲"}, {"联系人姓名", "张一"}}), rowOf({{"往来单位名称", "乙"}}),
+                 rowOf({{"往来单位名称", "丙"}, {"联系人姓名", "张三"}, {"分类名称", "客户"}}),
+                 rowOf({{"往来单位名称", "丁"}, {"联系人姓名", "张四"}, {"联系人部门", "采购"}})},
+                false, 2),
+            ImportOutcome::Imported);
+  QStringList contacts;
+  for (const db::Row& r : conn().query(QStringLiteral(
+           "select p.wldwbh || '|' || p.wldwmc || '|' || p.flbh || '|' || l.xm || '|' || l.bm "
+           "from sp_wldw_lxrb l join sp_wldwb p on p.wldwbh = l.wldwbh order by p.wldwbh"))) {
+    contacts << r.value(0).toString();
+  }
+  EXPECT_EQ(contacts, QStringList({"KH001|甲||张一|", "KH003|丙|00000001|张三|", "KH004|丁||张四|采购"}));
+  // Every row the list shows after the run is a stored partner.
+  EXPECT_EQ(target.rowCount(), 5);
+
+  // Typed codes: a code repeated in another letter case two batches later.
+  session::sysSettings().partnerAutoNumber = 0;
+  messages->expectInformation(QStringLiteral("Excel第6行:系统已经存在一个往来单位编号为:c001的信息了!"));
+  EXPECT_EQ(run({captions(), rowOf({{"往来单位编号", "C001"}, {"往来单位名称", "戊"}, {"联系人姓名", "王五"}}),
+                 rowOf({{"往来单位编号", "C002"}, {"往来单位名称", "己"}}),
+                 rowOf({{"往来单位编号", "C003"}, {"往来单位名称", "庚"}}),
+                 rowOf({{"往来单位编号", "C004"}, {"往来单位名称", "辛"}}),
+                 rowOf({{"往来单位编号", "c001"}, {"往来单位名称", "壬"}})},
+                false, 2),
+            ImportOutcome::Refused);
+  EXPECT_EQ(count("select count(*) from sp_wldwb"), 5);
+  EXPECT_EQ(count("select count(*) from sp_wldw_lxrb"), 3);
 }
 
 }  // namespace

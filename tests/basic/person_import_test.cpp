@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
 #include "basic/PersonImport.h"
 #include "core/dictionary/WorkbookImportDialog.h"
 #include "core/dictionary/WorkbookReader.h"
 #include "core/dictionary/WorkbookTemplate.h"
+#include "core/grid/ProgressDialog.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
@@ -61,8 +67,8 @@ class PersonImportTest : public test::DatabaseTest {
     target.open();
   }
 
-  ImportOutcome run(const WorkbookSheet& sheet, bool option = true) {
-    return dictionary::importSheet(member, sheet, option, conn(), &target, progress);
+  ImportOutcome run(const WorkbookSheet& sheet, bool option = true, int batchRows = dictionary::kImportBatchRows) {
+    return dictionary::importSheet(member, sheet, option, conn(), &target, progress, batchRows);
   }
 
   // code|name|department code|department|position|remark of every person, in id order.
@@ -132,6 +138,105 @@ TEST_F(PersonImportTest, RepeatedCodeOnRowTenLeavesNothing) {
   messages->expectInformation("Excel第10行:系统已经存在一个人员编号为:C4的信息了!");
   EXPECT_EQ(run(sheetOf(rows)), ImportOutcome::Refused);
   EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+}
+
+TEST_F(PersonImportTest, CodesRepeatedInsideTheFileAreRefusedWithinAndAcrossBatches) {
+  const struct {
+    QList<QStringList> rows;
+    QString message;
+  } cases[] = {
+      {{{"B001", "王五"}, {"B001", "赵六"}}, "Excel第3行:系统已经存在一个人员编号为:B001的信息了!"},
+      {{{"B001", "王五"}, {"B002", "赵六"}, {"B003", "孙七"}, {"B001", "周八"}},
+       "Excel第5行:系统已经存在一个人员编号为:B001的信息了!"},
+      // citext: another letter case is the same code
+      {{{"B001", "王五"}, {"B002", "赵六"}, {"b001", "孙七"}}, "Excel第4行:系统已经存在一个人员编号为:b001的信息了!"},
+  };
+  for (const int batchRows : {1, 2, dictionary::kImportBatchRows}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(QString("%1 rows a batch: %2").arg(batchRows).arg(c.message).toStdString());
+      QList<QStringList> rows = {kCaptions};
+      for (const QStringList& r : c.rows) rows << QStringList{r[0], r[1], "", "", ""};
+      messages->expectInformation(c.message);
+      EXPECT_EQ(run(sheetOf(rows), false, batchRows), ImportOutcome::Refused);
+      EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+    }
+  }
+
+  // A name repeated in another letter case asks across batches; the row
+  // skipped by Yes takes neither its code nor its name.
+  messages->expectQuestion("Excel第3行:系统已经存在一个人员姓名为:TOM的信息了,系统将省略这条人员信息,确定吗?",
+                           Answer::Yes);
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(run(sheetOf({kCaptions,
+                         {"B001", "Tom", "", "", ""},
+                         {"B002", "TOM", "", "", ""},
+                         {"B002", "杰瑞", "", "", ""}}),
+                true, 1),
+            ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|Tom||||N|", "B002|杰瑞||||N|"}));
+}
+
+TEST_F(PersonImportTest, AutomaticCodesAcrossBatchesStepOverStoredCodes) {
+  session::sysSettings().personAutoNumber = 1;
+  session::sysSettings().personNumberPrefix = "RY";
+  session::sysSettings().personNumberDigits = 3;
+  conn().exec("insert into sp_ryb (rybh, ryxm, ryty) values ('RY002', '甲', 'N'), ('RY004', '乙', 'N')");
+  messages->expectQuestion("Excel第3行:系统已经存在一个人员姓名为:李四的信息了,系统将省略这条人员信息,确定吗?",
+                           Answer::Yes);
+  messages->expectInformation("数据导入成功!");
+  EXPECT_EQ(run(sheetOf({kCaptions,
+                         {"", "王五", "", "", ""},
+                         {"", "李四", "", "", ""},  // skipped: draws no code
+                         {"", "赵六", "", "", ""},
+                         {"", "孙七", "", "", ""},
+                         {"", "周八", "", "", ""}}),
+                true, 2),
+            ImportOutcome::Imported);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "RY002|甲||||N|", "RY004|乙||||N|", "RY001|王五||||N|",
+                                    "RY003|赵六||||N|", "RY005|孙七||||N|", "RY006|周八||||N|"}));
+  // The counter stands on the last code drawn, as one draw a row leaves it.
+  EXPECT_EQ(conn().scalar("select lsh || '|' || zhdh from sp_lsh where dh = 'RYBH'").toString(), "6|RY006");
+}
+
+TEST_F(PersonImportTest, TwoThousandRowsGoInBatchesOfStatements) {
+  session::sysSettings().personAutoNumber = 1;
+  session::sysSettings().personNumberPrefix = "RY";
+  session::sysSettings().personNumberDigits = 6;
+  // Statement-level triggers count the writes of the run.
+  conn().exec("create table import_statements (what text)");
+  conn().exec("create function count_import_statement() returns trigger language plpgsql as $$ "
+              "begin insert into import_statements values (tg_table_name || ' ' || tg_op); return null; end $$");
+  conn().exec("create trigger count_person_inserts after insert on sp_ryb "
+              "for each statement execute function count_import_statement()");
+  conn().exec("create trigger count_counter_updates after update on sp_lsh "
+              "for each statement execute function count_import_statement()");
+  constexpr int kRows = 2000;
+  QList<QStringList> rows = {kCaptions};
+  for (int i = 0; i < kRows; ++i) {
+    rows << QStringList{"", QString("人员%1").arg(i), i % 3 ? "财务部" : "", "职员", ""};
+  }
+  const WorkbookSheet sheet = sheetOf(rows);
+
+  messages->expectInformation("数据导入成功!");
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(run(sheet), ImportOutcome::Imported);
+  const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
+  std::printf("[ rate     ] %d persons in %lld ms: %.0f rows/s\n", kRows, ms, kRows * 1000.0 / ms);
+  EXPECT_LT(ms, 10000);
+
+  const QString counts =
+      conn().scalar("select string_agg(what || ' ' || n, ', ' order by what) from "
+                    "(select what, count(*) as n from import_statements group by what) c").toString();
+  conn().exec("drop table import_statements");
+  conn().exec("drop trigger count_person_inserts on sp_ryb");
+  conn().exec("drop trigger count_counter_updates on sp_lsh");
+  conn().exec("drop function count_import_statement()");
+  EXPECT_EQ(counts, "sp_lsh UPDATE 4, sp_ryb INSERT 4");  // one each per batch of 500
+  EXPECT_EQ(conn().scalar("select count(*) from sp_ryb where bmbh = '00000002'").toInt(), kRows - (kRows + 2) / 3);
+  EXPECT_EQ(conn().scalar("select max(rybh) from sp_ryb where ryxm = '人员1999'").toString(), "RY002000");
+  EXPECT_EQ(target.rowCount(), kRows + 1);
+  EXPECT_EQ(progress.steps, kRows);
 }
 
 TEST_F(PersonImportTest, FooterRowEndsTheImportAndCommits) {
@@ -284,29 +389,46 @@ TEST_F(PersonImportDialogTest, ChecksThePathThenImportsTheFile) {
   EXPECT_EQ(dialog.importFile(), ImportOutcome::Unreadable);
 }
 
-}  // namespace
-}  // namespace sd::basic
-
-namespace sd::basic {
-namespace {
-TEST_F(PersonImportDialogTest, TmpRate) {
-  const int n = qEnvironmentVariableIntValue("TMP_ROWS");
+TEST_F(PersonImportDialogTest, ProgressStandsOverTheDialogAndItsCancelRollsBack) {
+  constexpr int kRows = 1200;  // three batches
   QList<QStringList> rows = {kCaptions};
-  for (int i = 0; i < n; ++i) rows << QStringList{QString("P%1").arg(i, 6, 10, QChar('0')), QString("人员%1").arg(i), i % 3 ? "销售部" : "", "职员", ""};
-  const QString file = writeWorkbook("big.xlsx", rows);
-  if (qEnvironmentVariableIsSet("TMP_AUTO")) { session::sysSettings().personAutoNumber = 1; session::sysSettings().personNumberPrefix = "RY"; session::sysSettings().personNumberDigits = 6; }
+  for (int i = 1; i <= kRows; ++i) {
+    rows << QStringList{QString("B%1").arg(i, 4, 10, QChar('0')), QString("人%1").arg(i), "", "", ""};
+  }
   dictionary::WorkbookImportDialog dialog(member);
   dialog.targetQuery = &target;
-  dialog.pathBox()->setText(file);
-  messages->expectInformation("数据导入成功!");
-  QElapsedTimer t; t.start();
-  auto sheet = dictionary::readFirstWorksheet(file);
-  const qint64 read = t.elapsed();
-  t.restart();
-  EXPECT_EQ(dialog.importFile(), ImportOutcome::Imported);
-  const qint64 all = t.elapsed();
-  std::printf("read %lld ms, import incl. read %lld ms, %.0f rows/s\n", read, all, n * 1000.0 / all);
-  EXPECT_EQ(persons().size(), n + 1);
+  dialog.pathBox()->setText(writeWorkbook("人员.xlsx", rows));
+  dialog.setWindowModality(Qt::ApplicationModal);  // as exec() shows it
+  dialog.show();
+
+  // Watches the run from inside its event processing: the progress dialog
+  // must be the import dialog's modal window, and "中断&Q" is pressed once
+  // the bar has moved.
+  bool inFront = false;
+  int cancelledAt = -1;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = dialog.findChild<grid::ProgressDialog*>();
+    if (!progress || !progress->isVisible()) return;
+    auto* stop = progress->findChild<QPushButton*>();
+    inFront = progress->isWindow() && progress->isModal() && QApplication::activeModalWidget() == progress &&
+              progress->windowHandle()->transientParent() == dialog.windowHandle() && stop->isEnabled();
+    if (progress->value() == 0) return;
+    cancelledAt = progress->value();
+    stop->click();
+    watch.stop();
+  });
+  watch.start();
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Cancelled);  // silently
+  EXPECT_TRUE(inFront);
+  EXPECT_GT(cancelledAt, 0);
+  EXPECT_LT(cancelledAt, kRows);
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
+  EXPECT_EQ(target.rowCount(), 1);
+  EXPECT_EQ(dialog.findChild<grid::ProgressDialog*>(), nullptr);
+  EXPECT_TRUE(dialog.isEnabled());
 }
+
 }  // namespace
 }  // namespace sd::basic
