@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/export/TextExport.h"
+#include "core/export/WriteFailure.h"
 #include "core/export/WorkbookExport.h"
 #include "core/pictures/FileChoice.h"
 #include "core/ui/Messages.h"
@@ -62,7 +63,8 @@ bool exportGrid(const GridSource& grid, bool withPictures, const QString& baseNa
   try {
     writeTextExport(grid, formats[std::clamp(entry, 0, 4)], fileName);
   } catch (const std::exception&) {
-    ui::information(QStringLiteral("数据导出时发生错误!"));
+    const QString cause = writeFailureCause(fileName);
+    ui::information(QStringLiteral("数据导出时发生错误!") + (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause));
     return false;
   }
   ui::information(QStringLiteral("数据导出成功!"));

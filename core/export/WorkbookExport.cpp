@@ -17,6 +17,7 @@
 #include "core/pictures/PictureCache.h"
 #include "core/pictures/PictureFiles.h"
 #include "core/pictures/PicturePaths.h"
+#include "core/export/WriteFailure.h"
 #include "core/ui/Messages.h"
 
 namespace sd::exporting {
@@ -361,7 +362,10 @@ bool exportGridToExcel(const GridSource& grid, bool withPictures, const QString&
     replaceFile(part.path, fileName);
     part.kept = true;
   } catch (const std::exception&) {
-    ui::information(kWorkbookFailed);
+    // The message names the usual cause; the line under it says what failed
+    // when the file system shows it.
+    const QString cause = writeFailureCause(fileName);
+    ui::information(cause.isEmpty() ? kWorkbookFailed : kWorkbookFailed + QLatin1Char('\n') + cause);
     return false;
   }
   ui::information(kExportSucceeded);

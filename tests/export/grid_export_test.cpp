@@ -116,7 +116,8 @@ TEST_F(GridExportTest, ExistingFileIsReplacedOnlyAfterYes) {
 
 TEST_F(GridExportTest, WriteFailureIsReported) {
   test::FileChooserScope chooser(typed("missing/list", 4));
-  messages->expectInformation(QStringLiteral("数据导出时发生错误!"));
+  // The message says what failed.
+  messages->expectInformation(QStringLiteral("数据导出时发生错误!\n保存的文件夹不存在"));
   EXPECT_FALSE(exporting::exportGrid(grid, false, "list"));
 }
 

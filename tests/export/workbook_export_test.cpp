@@ -144,7 +144,7 @@ TEST_F(WorkbookExportTest, StoppedExportKeepsTheOldFile) {
 
 TEST_F(WorkbookExportTest, UnsavableFileIsReported) {
   messages->expectInformation(
-      QStringLiteral("导出数据时出现错误,请确认文件没有被其它程序打开!"));
+      QStringLiteral("导出数据时出现错误,请确认文件没有被其它程序打开!\n保存的文件夹不存在"));
   EXPECT_FALSE(exporting::exportGridToExcel(grid, false, dir.filePath("missing/book.xlsx")));
   EXPECT_FALSE(QFile::exists(dir.filePath("missing/book.xlsx")));
 }
