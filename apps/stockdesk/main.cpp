@@ -4,6 +4,7 @@
 #include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
+#include "core/ui/AppIcon.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(sd::platform::kAppCode);
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
+  QApplication::setWindowIcon(sd::ui::applicationIcon(QStringLiteral("进")));
   sd::ui::installQtTranslations(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
