@@ -21,4 +21,12 @@ void requireSqlIdentifier(const QString& name) {
   }
 }
 
+QString likeLiteral(const QString& text) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+  return escaped;
+}
+
 }  // namespace sd::data

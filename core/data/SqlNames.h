@@ -11,4 +11,8 @@ bool isSqlIdentifier(const QString& name);
 // Throws std::invalid_argument naming the refused text.
 void requireSqlIdentifier(const QString& name);
 
+// A text as a LIKE pattern matches it literally: "\", "%" and "_" escaped
+// (PostgreSQL's default escape character is "\").
+QString likeLiteral(const QString& text);
+
 }  // namespace sd::data

@@ -374,11 +374,12 @@ bool FieldForm::refuse(const QString& message, QWidget* w) {
 }
 
 bool FieldForm::check() {
+  const QVariantMap typed = values();
   for (const FieldDescription& f : fields_) {
     if (!f.isShown()) continue;
     QWidget* w = box(f.column);
     if (f.required) {
-      const QVariant value = values().value(f.column);
+      const QVariant value = typed.value(f.column);
       if (value.isNull() || value.toString().isEmpty()) return refuse(f.label + QStringLiteral("不能为空!"), w);
     }
     switch (f.kind) {

@@ -12,13 +12,7 @@ QString sqlColumn(const QString& column) {
   return column == column.toLower() ? column : QLatin1Char('"') + column + QLatin1Char('"');
 }
 
-QString escapedPattern(const QString& text) {
-  QString escaped = text;
-  escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-  escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
+QString escapedPattern(const QString& text) { return QLatin1Char('%') + data::likeLiteral(text) + QLatin1Char('%'); }
 
 QString labelWithoutPercent(const QString& label) {
   return label.endsWith(QLatin1Char('%')) ? label.chopped(1) : label;

@@ -15,7 +15,7 @@ QString MasterDescriptor::selectSql(const QString& condition) const {
   data::requireSqlIdentifier(table);
   QString sql = QStringLiteral("select * from ") + table;
   if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-  return sql + QStringLiteral(" order by id desc");
+  return sql + QStringLiteral(" order by ") + kNewestFirst;
 }
 
 QString MasterDescriptor::recentSql() const {
@@ -53,7 +53,7 @@ DictionaryDescriptor MasterDescriptor::entryDescriptor() const {
           .duplicateNameMessage = duplicateCodeMessage,
           .helpFolder = helpFolder,
           .helpPage = entryHelpPage,
-          .orderBy = QStringLiteral("id desc"),
+          .orderBy = kNewestFirst,
           .suggestionWidth = 150,
           .suggestionCode = codeColumn,
           .suggestionCodeTitle = columnTitle(codeColumn),

@@ -12,6 +12,9 @@
 namespace sd::dictionary {
 
 using ui::CommandRight;
+
+// Master-data rows are listed newest first.
+inline const QString kNewestFirst = QStringLiteral("id desc");
 using ui::ListCommand;
 
 // The code tree left of the grid: a hierarchical dictionary (root "0000")
@@ -131,7 +134,7 @@ struct MasterDescriptor {
 
   QStringList fields() const;
   FilterTarget filterTarget() const {
-    return {filterForm(), QStringLiteral("查询") + caption, table, QStringLiteral("id desc")};
+    return {filterForm(), QStringLiteral("查询") + caption, table, kNewestFirst};
   }
 
   // "select * from <table> [where <condition>] order by id desc", newest first.

@@ -14,13 +14,7 @@ TreeStore::TreeStore(db::Connection conn, const TreeDescriptor& descriptor)
   }
 }
 
-QString TreeStore::prefixPattern(const QString& code) {
-  QString escaped = code;
-  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return escaped + QLatin1Char('%');
-}
+QString TreeStore::prefixPattern(const QString& code) { return data::likeLiteral(code) + QLatin1Char('%'); }
 
 db::Rows TreeStore::allRows() const {
   return conn_.query(QStringLiteral("select * from ") + d_.table + QStringLiteral(" order by ") + d_.codeColumn);
