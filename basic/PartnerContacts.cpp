@@ -17,11 +17,10 @@
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
+#include "core/ui/TextLength.h"
 
 namespace sd::basic {
 namespace {
-
-const int kRemarkLimit = 400;
 
 QVariantMap contactValues(const data::RecordSet& rows, int row) {
   QVariantMap values;
@@ -49,9 +48,6 @@ PartnerContacts::PartnerContacts(QWidget* parent)
   sex_->setEditable(true);
   sex_->addItems({QString(), QStringLiteral("男"), QStringLiteral("女")});
   remark_->setTabChangesFocus(true);
-  connect(remark_, &QPlainTextEdit::textChanged, this, [this] {
-    if (remark_->toPlainText().size() > kRemarkLimit) remark_->setPlainText(remark_->toPlainText().left(kRemarkLimit));
-  });
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {add_, edit_, remove_, save_, cancel_}) {
@@ -88,6 +84,11 @@ PartnerContacts::PartnerContacts(QWidget* parent)
   layout->addLayout(buttons);
   layout->addLayout(boxes);
   layout->addWidget(grid_, 1);
+
+  QMap<QString, QWidget*> typed{
+      {QStringLiteral("xm"), name_}, {QStringLiteral("xb"), sex_}, {QStringLiteral("bz"), remark_}};
+  for (const auto& t : texts_) typed.insert(t.first, t.second);
+  ui::limitLengths(partnersDescriptor().lines.table, typed);
 
   name_->installEventFilter(this);
   sex_->installEventFilter(this);

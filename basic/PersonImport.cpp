@@ -25,11 +25,11 @@ const dictionary::WorkbookImportDescriptor& PersonImport::descriptor() const {
   static const dictionary::WorkbookImportDescriptor d{
       .className = QStringLiteral("Tsp_rydr_frm"),
       .caption = QStringLiteral("导入人员信息"),
+      .table = QStringLiteral("sp_ryb"),
       .optionCaption = QStringLiteral("姓名重复提示"),
       .notice = {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
                  QStringLiteral("称为:人员信息.xls,请按里面格式填写相关信息。"),
-                 QStringLiteral("2.选择姓名重复提示,本系统已经存在相同姓名时将提"),
-                 QStringLiteral("示是否导入。")},
+                 QStringLiteral("2.选择姓名重复提示,本系统已经存在相同姓名时将提"), QStringLiteral("示是否导入。")},
       .columns = {{QStringLiteral("人员编号"), kCode},
                   {QStringLiteral("人员姓名"), kName},
                   {QStringLiteral("所在部门"), kDepartment},
@@ -113,7 +113,7 @@ RowVerdict PersonImport::checkRow(const dictionary::ImportContext& context, cons
 void PersonImport::write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) {
   series_.commit(context.conn);
   const QHash<QString, QVariant> ids =
-      dictionary::insertImportRows(context.conn, QStringLiteral("sp_ryb"), kColumns, rows, kCode);
+      dictionary::insertImportRows(context.conn, descriptor().table, kColumns, rows, kCode);
   for (QVariantMap& row : rows) row.insert(QStringLiteral("id"), ids.value(row.value(kCode).toString()));
 }
 

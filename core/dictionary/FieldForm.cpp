@@ -16,6 +16,7 @@
 #include "core/db/Connections.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
+#include "core/ui/TextLength.h"
 
 namespace sd::dictionary {
 
@@ -196,6 +197,14 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
   box->setObjectName(name);
   boxes_.insert(f.column, box);
   return shown;
+}
+
+void FieldForm::limitTexts(const QString& table) {
+  QMap<QString, QWidget*> typed;
+  for (const FieldDescription& f : fields_) {
+    if (f.kind != FieldKind::Pick) typed.insert(f.column, box(f.column));  // a Pick is filled by its picker
+  }
+  ui::limitLengths(table, typed);
 }
 
 void FieldForm::use(void (*release)()) {

@@ -37,6 +37,9 @@ class FieldForm : public QObject {
   void applySwitches();
   // Reads the dictionary items of the drop-downs again, keeping their texts.
   void reloadItems();
+  // The typed boxes take no more characters than their columns of `table`
+  // hold; the form calls this before it loads a row.
+  void limitTexts(const QString& table);
 
   void load(const data::RecordSet& rows, int row);
   void clear();

@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/db/TextLimits.h"
 #include "core/dictionary/FieldForm.h"
 #include "core/dictionary/MasterStore.h"
 #include "core/dictionary/NameBox.h"
 #include "core/ui/Messages.h"
+#include "core/ui/TextLength.h"
 
 namespace sd::dictionary {
 
@@ -32,6 +34,8 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
   grid_->addWidget(nameLabel, 1 / columns, (1 % columns) * 2);
   grid_->addWidget(name_, 1 / columns, (1 % columns) * 2 + 1);
   fields_ = new FieldForm(master.entry.fields, this, grid_, columns, 2);
+  fields_->limitTexts(master.table);
+  ui::limitLength(code_, db::textLimit(db::accountSetConnection(), master.table, master.codeColumn));
   auto* top = new QHBoxLayout;
   top->addLayout(grid_, 1);
   for (QGroupBox* frame : fields_->groups()) top->addWidget(frame, 0, Qt::AlignTop);

@@ -1,13 +1,15 @@
 #include "core/dictionary/NameBox.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "core/db/Connections.h"
+#include "core/db/TextLimits.h"
 #include "core/dictionary/DictionaryStore.h"
 #include "core/grid/DataGrid.h"
+#include "core/ui/TextLength.h"
 
 namespace sd::dictionary {
 
@@ -22,6 +24,7 @@ NameBox::NameBox(const DictionaryDescriptor& descriptor, QWidget* form)
   list_->hide();
   list_->installEventFilter(this);
   connect(list_, &QAbstractItemView::doubleClicked, this, &NameBox::takeSuggestion);
+  ui::limitLength(this, db::textLimit(db::accountSetConnection(), d_.table, d_.nameColumn));
 }
 
 bool NameBox::suggestionsShown() const { return !list_->isHidden(); }

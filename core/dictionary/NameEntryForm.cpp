@@ -23,6 +23,7 @@ NameEntryForm::NameEntryForm(const DictionaryDescriptor& descriptor, QWidget* pa
     auto* grid = new QGridLayout;
     body()->addLayout(grid);
     fields_ = new FieldForm(descriptor.fields, this, grid);
+    fields_->limitTexts(descriptor.table);
     connect(fields_, &FieldForm::enterPressed, this, [this] {
       if (entryMode != kLookMode) save();
     });

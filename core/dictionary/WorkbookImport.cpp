@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/data/SqlNames.h"
+#include "core/db/TextLimits.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/WorkbookReader.h"
 #include "core/document/DocumentCounters.h"
@@ -95,6 +96,33 @@ QString quotedName(const QString& name) {
 constexpr int kMaxCodeWidth = 18;
 constexpr int kMaxTakenCodes = 10000;
 
+// The longest text a key's cells may hold, with the column's caption.
+struct CellLimit {
+  QString key;
+  QString caption;
+  int length;
+};
+
+// In the order of the descriptor's columns.
+QList<CellLimit> cellLimits(const WorkbookImportDescriptor& d, const db::Connection& conn) {
+  QList<CellLimit> limits;
+  for (const ImportColumn& c : d.columns) {
+    const int n = db::textLimit(conn, c.table.isEmpty() ? d.table : c.table, c.column.isEmpty() ? c.key : c.column);
+    if (n > 0) limits.append({c.key, c.caption, n});
+  }
+  return limits;
+}
+
+// The refusal of the first cell of a row that is longer than its column.
+QString tooLong(const ImportRow& row, const QList<CellLimit>& limits) {
+  for (const CellLimit& limit : limits) {
+    if (db::storedLength(row.cell(limit.key)) > limit.length) {
+      return limit.caption + QStringLiteral("的内容超过了") + QString::number(limit.length) + QStringLiteral("个字!");
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 QString importPathProblem(const QString& path, bool* focusPath) {
@@ -138,6 +166,7 @@ ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& she
   try {
     db::Transaction tx(conn);
     const ImportContext context{conn, optionTicked};
+    const QList<CellLimit> limits = cellLimits(d, conn);
     member.begin(context);
     int r = 2;
     bool footer = false;
@@ -147,7 +176,8 @@ ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& she
       member.prepare(context, batch);
       QList<QVariantMap> accepted;
       for (const ImportRow& row : batch) {
-        RowVerdict verdict = member.checkRow(context, row);
+        const QString longCell = tooLong(row, limits);
+        RowVerdict verdict = longCell.isEmpty() ? member.checkRow(context, row) : RowVerdict::refused(longCell);
         if (verdict.kind == RowVerdict::Kind::Skipped) continue;
         if (verdict.kind == RowVerdict::Kind::Refused) {
           tx.rollback();

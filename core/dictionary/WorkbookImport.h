@@ -23,16 +23,21 @@ inline const QString kImportColumnsWrong = QStringLiteral("Excel的列不规范!
 inline const QString kImportFooterCaption = QStringLiteral("记录数");
 
 // A column the import needs: its caption in row 1 and the key the member
-// reads its cells by.
+// reads its cells by. A cell may be no longer than the column it is stored
+// in: `column` of `table`, by default the key's column of the descriptor's
+// table (a key that names none of its columns is not checked).
 struct ImportColumn {
   QString caption;
   QString key;
+  QString table = {};
+  QString column = {};
 };
 
 // What one workbook import is made of (persons, partners).
 struct WorkbookImportDescriptor {
   QString className;  // Tsp_rydr_frm
   QString caption;    // 导入人员信息
+  QString table;      // sp_ryb: where the rows are stored
   QString pathLabel = QStringLiteral("文件所在路径(Excel格式)");
   QString optionCaption;  // the check box in "选项", ticked when the dialog opens
   QStringList notice;     // the read-only notice, one entry a line

@@ -45,7 +45,7 @@ void writeLastOperator(const QString& code) {
 void writeLog(const db::Connection& conn, const QString& text) {
   const session::User& user = session::curUser();
   conn.exec(QStringLiteral("insert into sp_czrzb (czybh, czyxm, nrms, jsjmc, ipdz) "
-                           "values (?, ?, ?, ?, ?)"),
+                           "values (?, ?, ?, left(?, 100), left(?, 100))"),
             {user.czybh, user.czyxm, text, platform::hostName(), platform::hostAddress()});
 }
 

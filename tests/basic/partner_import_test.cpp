@@ -125,6 +125,14 @@ TEST_F(PartnerImportTest, RefusedRowRollsBackTheWholeFile) {
        "Excel第3行:往来单位名称为:甲的联系人姓名不能有特殊字符【或】!"},
       {{{"往来单位编号", "B009"}, {"往来单位名称", "甲"}, {"联系人姓名", "李四"}, {"联系人性别", "未知"}},
        "Excel第3行:往来单位名称为:甲的联系人性别不正确!"},
+      // Cells longer than the partner's or the contact's column.
+      {{{"往来单位编号", "B009"}, {"往来单位名称", "甲"}, {"经营产品", QString(1001, QLatin1Char('p'))}},
+       "Excel第3行:经营产品的内容超过了1000个字!"},
+      {{{"往来单位编号", "B009"},
+        {"往来单位名称", "甲"},
+        {"联系人姓名", "李四"},
+        {"联系人备注", QString(251, QLatin1Char('r'))}},
+       "Excel第3行:联系人备注的内容超过了250个字!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message.toStdString());

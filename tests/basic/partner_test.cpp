@@ -13,6 +13,7 @@
 #include "basic/PartnerContacts.h"
 #include "basic/PartnerEntryForm.h"
 #include "core/dictionary/NameBox.h"
+#include "core/dictionary/FieldForm.h"
 #include "core/dictionary/FilterDialog.h"
 #include "basic/PartnerWindows.h"
 #include "basic/Partners.h"
@@ -199,6 +200,37 @@ TEST_F(PartnerTest, BoundaryNumbersAreStoredInTheCommonFormatAndStampsSet) {
   EXPECT_EQ(column("C1", "cj_rxm").toString(), QStringLiteral("管理员"));
   EXPECT_EQ(column("C1", "cj_rq"), column("C1", "xg_rq"));
   EXPECT_EQ(codes().first(), QStringLiteral("C1"));  // appended to the list
+}
+
+TEST_F(PartnerTest, BoxesTakeNoMoreThanTheirColumnsHoldAndTheLongestValuesSave) {
+  openList();
+  auto f = form(kAddMode);
+  const QString longLine(150, QChar(0x5F20));
+  const QString longMemo(1200, QLatin1Char('m'));
+  f->codeBox()->setText(longLine);
+  f->nameBox()->setText(longLine);
+  f->textBox(QStringLiteral("dz"))->setText(longLine);
+  auto* products = qobject_cast<QPlainTextEdit*>(f->fields()->box(QStringLiteral("jycp")));
+  ASSERT_NE(products, nullptr);
+  products->insertPlainText(QStringLiteral("开头"));
+  products->insertPlainText(longMemo);  // a paste that goes over is cut at its end
+  EXPECT_EQ(products->toPlainText(), QStringLiteral("开头") + longMemo.left(998));
+  // The contacts' remark holds 250 characters.
+  PartnerContacts& c = f->contacts();
+  c.addButton()->click();
+  c.nameBox()->setText(longLine);
+  c.remarkBox()->setPlainText(longMemo);
+  EXPECT_EQ(c.nameBox()->text().size(), 100);
+  EXPECT_EQ(c.remarkBox()->toPlainText().size(), 250);
+  ASSERT_TRUE(c.post());
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+  f->save();
+  const QString code = longLine.left(100);
+  EXPECT_EQ(column(code, "wldwmc").toString(), code);
+  EXPECT_EQ(column(code, "dz").toString(), code);
+  EXPECT_EQ(column(code, "jycp").toString().size(), 1000);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select char_length(bz) from sp_wldw_lxrb where wldwbh = ?"), {code}).toInt(),
+            250);
 }
 
 TEST_F(PartnerTest, ContactsAreSavedWithThePartnerInOneTransaction) {

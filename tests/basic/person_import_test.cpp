@@ -119,6 +119,9 @@ TEST_F(PersonImportTest, RefusedRowRollsBackTheWholeFile) {
       {{"B009", "", "", "", ""}, "Excel第3行:人员编号为:B009的人员姓名不能为空!"},
       {{"B009", "张三", "后勤部", "", ""},
        "Excel第3行:人员姓名为:张三的所在部门:后勤部不存在,请先将此部门加到部门信息中去!"},
+      // Longer than the column, checked before anything else of the row.
+      {{"", QString(101, QChar(0x540D)), "", "", ""}, "Excel第3行:人员姓名的内容超过了100个字!"},
+      {{"B009", "张三", "", "", QString(1001, QLatin1Char('r'))}, "Excel第3行:备注的内容超过了1000个字!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message.toStdString());

@@ -125,5 +125,66 @@ TEST_F(TablesTest, TemplateBringsTheCostingChecklistAndNoParameters) {
   EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_szb")).toInt(), 0);
 }
 
+TEST_F(TablesTest, EveryCitextColumnHasItsLengthCheckedAndListed) {
+  // Every citext column of the account set's tables (not the posting
+  // kernel's own records) has a listed length and a check of its own.
+  const db::Rows unlisted = conn().query(QStringLiteral(
+      "select c.table_name, c.column_name from information_schema.columns c "
+      "join information_schema.tables t using (table_schema, table_name) "
+      "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE' and c.udt_name = 'citext' "
+      "and c.table_name not like 'sp\\_doc\\_%' "
+      "and not exists (select 1 from sp_text_limits l where l.tbl = c.table_name and l.col = c.column_name) "
+      "and not exists (select 1 from pg_constraint k where k.conrelid = (c.table_name)::regclass "
+      "                and k.conname = c.table_name || '_' || c.column_name || '_len')"));
+  for (const db::Row& r : unlisted)
+    ADD_FAILURE() << r.value(0).toString().toStdString() << "." << r.value(1).toString().toStdString();
+
+  struct Length {
+    const char* table;
+    const char* column;
+    int length;
+  };
+  const Length lengths[] = {
+      {"sp_ryb", "rybh", 100},     {"sp_ryb", "ryxm", 100},   {"sp_ryb", "bmbh", 250},   {"sp_ryb", "rybz", 1000},
+      {"sp_wldwb", "jycp", 1000},  {"sp_wldwb", "bz", 1000},  {"sp_wldwb", "dqbh", 250}, {"sp_wldwb", "E_mail", 100},
+      {"sp_wldw_lxrb", "bz", 250}, {"sp_dqb", "dqbh", 250},   {"sp_jsqxb", "jsmc", 100}, {"sp_gsxxb", "bz", 250},
+      {"sp_spb", "spms", 1000},    {"sp_spb", "spflbh", 250}, {"sp_zffsb", "zffs", 100},
+  };
+  for (const Length& l : lengths) {
+    SCOPED_TRACE(std::string(l.table) + "." + l.column);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("select maxlen from sp_text_limits where tbl = ? and col = ?"),
+                          {QString::fromUtf8(l.table), QString::fromUtf8(l.column)})
+                  .toInt(),
+              l.length);
+  }
+  // Columns of type text take any length and are not listed.
+  EXPECT_FALSE(conn()
+                   .scalar(QStringLiteral(
+                       "select exists (select 1 from sp_text_limits where tbl = 'sp_jmwgxslb' and col = 'nr')"))
+                   .toBool());
+}
+
+TEST_F(TablesTest, TheDatabaseRefusesTextsLongerThanTheirColumns) {
+  conn().exec(QStringLiteral("delete from sp_wldw_lxrb where wldwbh = 'LEN'"));
+  const QString insert = QStringLiteral("insert into sp_wldw_lxrb (wldwbh, xm, bz) values ('LEN', ?, ?)");
+  // Characters are counted, not bytes: 100 Chinese characters or 250 with a
+  // character outside the basic plane fit exactly.
+  EXPECT_EQ(failureOf(insert,
+                      {QString(100, QChar(0x5F20)), QString(249, QLatin1Char('x')) + QString::fromUcs4(U"\U00020000")}),
+            QString());
+  EXPECT_EQ(failureOf(insert, {QString(101, QChar(0x5F20)), QString()}), QStringLiteral("23514"));
+  EXPECT_EQ(failureOf(insert, {QStringLiteral("李"), QString(251, QLatin1Char('x'))}), QStringLiteral("23514"));
+  EXPECT_EQ(failureOf(QStringLiteral("update sp_wldw_lxrb set xm = xm || 'x' where wldwbh = 'LEN'"), {}),
+            QStringLiteral("23514"));
+  try {
+    conn().exec(insert, {QString(101, QChar(0x5F20)), QString()});
+    ADD_FAILURE() << "a 101-character name was stored";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(db::operatorText(e), QStringLiteral("输入的内容太长或不符合要求"));
+  }
+  conn().exec(QStringLiteral("delete from sp_wldw_lxrb where wldwbh = 'LEN'"));
+}
+
 }  // namespace
 }  // namespace sd
