@@ -8,6 +8,7 @@
 #include "core/ui/QtTranslations.h"
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
+#include "goods/GoodsWindows.h"
 #include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -21,5 +22,6 @@ int main(int argc, char* argv[]) {
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();
+  sd::goods::registerGoodsWindows();
   return sd::startup::runClient();
 }

@@ -1,0 +1,7 @@
+#include "goods/GoodsWindows.h"
+
+namespace sd::goods {
+
+void registerGoodsWindows() {}
+
+}  // namespace sd::goods
