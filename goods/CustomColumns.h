@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/db/Connection.h"
+
+namespace sd::goods {
+
+// The column types of user-defined goods columns, as shown and stored in nx.
+inline const QString kNumberColumn = QStringLiteral("数字");
+inline const QString kText100Column = QStringLiteral("文字(100以内)");
+inline const QString kText1000Column = QStringLiteral("文字(1000以内)");
+
+// One user-defined goods column: a real column of sp_spb named `code`
+// ("zd0001") and its description in sp_sp_columnb.
+struct CustomColumn {
+  QString code;           // zdbh
+  QString caption;        // zdmc
+  QString kind;           // nx: 数字, 文字(100以内), 文字(1000以内)
+  QString sqlType;        // zdnx: float or nvarchar
+  int length = 0;         // zdcd: 8, 100 or 1000
+  int width = 0;          // xskd: grid column width
+  QString order;          // px, may be empty
+  QString defaultValue;   // mrz
+  bool required = false;  // bt = Y
+  bool hiddenInDocuments = false;  // zdjzbxs = Y
+  bool mustBeCommon = false;       // bxwcyz = Y
+  QStringList commonValues;        // cyz, one a line
+
+  bool isNumber() const { return kind == kNumberColumn; }
+};
+
+// The user-defined goods columns of the account set, in their display order
+// (px, then id), leaving out rows whose column no longer exists in sp_spb.
+// Read once per account set and kept for the process: a change of the columns
+// restarts the client, so every window of a session sees the same columns.
+// Throws db::DbError when the first read fails.
+const QList<CustomColumn>& customColumns(const db::Connection& conn);
+// The columns without those marked "not shown in documents".
+QList<CustomColumn> documentColumns(const db::Connection& conn);
+// ", hh.zd0001, hh.zd0002" for the document columns: appended to select and
+// group-by lists that alias sp_spb as hh.
+QString customColumnSelectList(const db::Connection& conn);
+// Forgets what was read, so that the next call reads the catalogue again
+// (tests, and a new account set in the same process).
+void forgetCustomColumns();
+
+}  // namespace sd::goods
