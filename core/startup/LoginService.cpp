@@ -10,13 +10,12 @@
 #include "core/platform/HostInfo.h"
 #include "core/platform/PasswordHash.h"
 #include "core/platform/SettingsStore.h"
+#include "core/session/CustomGoodsColumns.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
 namespace sd::startup {
 namespace {
-
-const QString kGoodsTable = QStringLiteral("sp_spb");
 
 // An unexpected failure (a file, a database error the steps do not name):
 // its own text, and the steps stop.
@@ -105,53 +104,6 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
   return state;
 }
 
-QList<session::CustomGoodsColumn> LoginService::readCustomGoodsColumns(const db::Connection& conn) {
-  const db::Rows rows = conn.query(
-      QStringLiteral("select a.zdbh, a.zdmc, a.px, a.nx, a.zdnx, a.zdcd, a.xskd, a.mrz, a.bxwcyz, "
-                     "a.bt, a.zdjzbxs, a.cyz from sp_sp_columnb as a "
-                     "where exists (select 1 from information_schema.columns as c "
-                     "where c.table_schema = current_schema() and c.table_name = ? "
-                     "and lower(c.column_name::text) = lower(a.zdbh::text)) "
-                     "order by a.px, a.id"),
-      {kGoodsTable});
-  QList<session::CustomGoodsColumn> columns;
-  columns.reserve(rows.size());
-  for (const db::Row& r : rows) {
-    columns.append({.zdbh = r.value(0).toString(),
-                    .zdmc = r.value(1).toString(),
-                    .px = r.value(2).toInt(),
-                    .nx = r.value(3).toString(),
-                    .zdnx = r.value(4).toString(),
-                    .zdcd = r.value(5).toInt(),
-                    .xskd = r.value(6).toInt(),
-                    .mrz = r.value(7).toString(),
-                    .bxwcyz = r.value(8).toString(),
-                    .bt = r.value(9).toString(),
-                    .zdjzbxs = r.value(10).toString(),
-                    .cyz = r.value(11).toString()});
-  }
-  return columns;
-}
-
-QList<session::CustomFilterColumn> LoginService::filterColumnsOf(
-    const QList<session::CustomGoodsColumn>& columns) {
-  QList<session::CustomFilterColumn> rows;
-  for (const session::CustomGoodsColumn& c : columns) {
-    if (c.zdjzbxs == QLatin1String("Y")) continue;
-    QString caption = c.zdmc;
-    if (c.cyz.isEmpty() && c.nx != QStringLiteral("数字")) caption += QLatin1Char('%');
-    rows.append({.zdbh = c.zdbh,
-                 .zdmc = caption,
-                 .zdnr = QString(),
-                 .bt = c.bt,
-                 .mrz = c.mrz,
-                 .cyz = c.cyz,
-                 .bxwcyz = c.bxwcyz,
-                 .nx = c.nx});
-  }
-  return rows;
-}
-
 LoginResult LoginService::login(const QString& company, const QString& operatorCode,
                                 const QString& password) {
   const auto stay = [](const QString& message, LoginField focus) {
@@ -203,19 +155,11 @@ LoginResult LoginService::login(const QString& company, const QString& operatorC
     return stay(session::kSystemSettingsLoadFailed, LoginField::None);
   }
 
-  QList<session::CustomGoodsColumn> columns;
   try {
-    columns = readCustomGoodsColumns(conn);
+    session::loadCustomGoodsColumns(conn);
   } catch (const db::DbError&) {
     return stay(QStringLiteral("添加自定义列时错误,可能是数据库连接中断引起的!"), LoginField::None);
   }
-  QString selectList;
-  for (const session::CustomGoodsColumn& c : columns) {
-    if (c.zdjzbxs != QLatin1String("Y")) selectList += QStringLiteral(",hh.") + c.zdbh;
-  }
-  session::customGoodsColumns() = columns;
-  session::customColumnSelectList() = selectList;
-  session::customFilterColumns() = filterColumnsOf(columns);
 
   try {
     writeLastOperator(code);

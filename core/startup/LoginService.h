@@ -71,12 +71,6 @@ class LoginService {
   // True when sp_xtbb names this program and version exactly.
   static bool versionMatches(const db::Connection& conn);
 
-  // Reads the user-defined goods columns whose column still exists in sp_spb
-  // (by px, then id); throws DbError.
-  static QList<session::CustomGoodsColumn> readCustomGoodsColumns(const db::Connection& conn);
-  // The filter rows of the columns shown in documents.
-  static QList<session::CustomFilterColumn> filterColumnsOf(
-      const QList<session::CustomGoodsColumn>& columns);
 
  private:
   QStringList companies_;
