@@ -21,7 +21,7 @@ struct CustomColumn {
   QString sqlType;        // zdnx: float or nvarchar
   int length = 0;         // zdcd: 8, 100 or 1000
   int width = 0;          // xskd: grid column width
-  QString order;          // px, may be empty
+  QString order;          // px as text ("0" when not given)
   QString defaultValue;   // mrz
   bool required = false;  // bt = Y
   bool hiddenInDocuments = false;  // zdjzbxs = Y
@@ -31,19 +31,18 @@ struct CustomColumn {
   bool isNumber() const { return kind == kNumberColumn; }
 };
 
-// The user-defined goods columns of the account set, in their display order
-// (px, then id), leaving out rows whose column no longer exists in sp_spb.
-// Read once per account set and kept for the process: a change of the columns
-// restarts the client, so every window of a session sees the same columns.
-// Throws db::DbError when the first read fails.
+// The user-defined goods columns of the session (session::customGoodsColumns(),
+// read by the login), in their display order (px, then id), as typed values.
+// A change of the columns restarts the client, so every window of a session
+// sees the same columns.
 const QList<CustomColumn>& customColumns(const db::Connection& conn);
 // The columns without those marked "not shown in documents".
 QList<CustomColumn> documentColumns(const db::Connection& conn);
-// ", hh.zd0001, hh.zd0002" for the document columns: appended to select and
-// group-by lists that alias sp_spb as hh.
+// ",hh.zd0001,hh.zd0002" for the document columns: appended to select and
+// group-by lists that alias sp_spb as hh (session::customColumnSelectList()).
 QString customColumnSelectList(const db::Connection& conn);
-// Forgets what was read, so that the next call reads the catalogue again
-// (tests, and a new account set in the same process).
+// Makes the next call read the catalogue again into the session records, as
+// the login does (tests, and the settings after a change).
 void forgetCustomColumns();
 
 }  // namespace sd::goods
