@@ -88,7 +88,7 @@ PartnerContacts::PartnerContacts(QWidget* parent)
   QMap<QString, QWidget*> typed{
       {QStringLiteral("xm"), name_}, {QStringLiteral("xb"), sex_}, {QStringLiteral("bz"), remark_}};
   for (const auto& t : texts_) typed.insert(t.first, t.second);
-  ui::limitLengths(partnersDescriptor().lines.table, typed);
+  ui::limitLengths(partnersDescriptor().pages.first().table, typed);
 
   name_->installEventFilter(this);
   sex_->installEventFilter(this);
@@ -108,18 +108,18 @@ PartnerContacts::PartnerContacts(QWidget* parent)
   QList<data::Field> fields{{QStringLiteral("id"), data::FieldKind::Integer},
                             {QStringLiteral("wldwbh"), data::FieldKind::Text}};
   QStringList shown;
-  for (const grid::GridColumn& c : d.lines.columns) {
+  for (const grid::GridColumn& c : d.pages.first().columns) {
     fields.append({c.field, data::FieldKind::Text});
     rows_.setCaption(c.field, c.title);
     shown << c.field;
   }
   rows_.setFields(fields);
   grid_->setColumns(shown);
-  for (const grid::GridColumn& c : d.lines.columns) grid_->setFieldWidth(c.field, c.width);
+  for (const grid::GridColumn& c : d.pages.first().columns) grid_->setFieldWidth(c.field, c.width);
   grid_->setFooterRowCount(2);
   bool laidOut = false;
   try {
-    laidOut = grid::loadGridLayout(db::accountSetConnection(), d.linesLayoutKey(), *grid_, false);
+    laidOut = grid::loadGridLayout(db::accountSetConnection(), d.pageLayoutKey(0), *grid_, false);
   } catch (const std::exception&) {
   }
   if (!laidOut) ui::information(grid::kGridLayoutFailed);
@@ -139,9 +139,9 @@ void PartnerContacts::load(const db::Connection& conn, const QString& partnerCod
   removedIds_.clear();
   const dictionary::MasterDescriptor& d = partnersDescriptor();
   if (partnerCode.isEmpty()) {
-    rows_.setQuery(conn, d.noLinesSql());
+    rows_.setQuery(conn, d.pages.first().emptySql());
   } else {
-    rows_.setQuery(conn, d.linesSql(), {partnerCode});
+    rows_.setQuery(conn, d.pages.first().selectSql(), {partnerCode});
   }
   rows_.open();
   setEditing(false);

@@ -369,7 +369,7 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
       .rightCode = u"03a2f1"_s,
       .duplicateCodeMessage = u"已经存在这个往来单位编号,请输入另外一个!"_s,
       .treeEnterPicks = true,
-      .lines = {.table = u"sp_wldw_lxrb"_s,
+      .pages = {{.table = u"sp_wldw_lxrb"_s,
                 .keyColumn = u"wldwbh"_s,
                 .orderColumn = u"xm"_s,
                 .caption = u"联系人"_s,
@@ -382,7 +382,7 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
                             {u"shouji"_s, u"手机"_s, 90},
                             {u"wangwang"_s, u"旺旺"_s, 80},
                             {u"E_mail"_s, u"E_mail"_s, 100},
-                            {u"bz"_s, u"备注"_s, 150}}},
+                            {u"bz"_s, u"备注"_s, 150}}}},
       .filter = partnerFilter(),
       .entry = partnerEntry(),
   };

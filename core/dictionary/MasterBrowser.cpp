@@ -31,6 +31,7 @@
 #include "core/report/ReportActions.h"
 #include "core/ui/CommandBar.h"
 #include "core/session/Rights.h"
+#include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -42,6 +43,16 @@ const QString kRootCode = QStringLiteral("0000");
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
+
+// A page of detail rows: its rows, its grid and the code it shows.
+struct MasterBrowser::Page {
+  explicit Page(const MasterLines& l) : lines(l) {}
+  const MasterLines& lines;
+  data::RecordSet rows;
+  grid::DataGrid* grid = nullptr;
+  QString code;
+  bool loaded = false;
+};
 
 MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidget* parent)
     : QWidget(parent),
@@ -85,7 +96,10 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   commands << ListCommand::Quit;
   bar_ = new ui::CommandBar(commands, this);
   connect(bar_, &ui::CommandBar::triggered, this, &MasterBrowser::run);
-  if (list) buildPrintMenu();
+  if (list) {
+    buildPrintMenu();
+    buildExportMenu();
+  }
   bar_->addSpacing(12);
   for (const QuickFindBox& q : d.quickFind) {
     bar_->addWidget(new QLabel(q.caption, this));
@@ -101,29 +115,19 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
 
   QWidget* right = grid_;
   if (d.hasLines()) {
-    lines_.setObjectName(QStringLiteral("ADOQuery2"));
-    linesGrid_ = new grid::DataGrid(this);
-    linesGrid_->setObjectName(QStringLiteral("DBGridEh2"));
-    linesGrid_->setReadOnly(true);
-    linesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    linesGrid_->setModel(&lines_);
-    linesGrid_->installEventFilter(this);
-    linesTab_ = new QTabWidget(this);
-    linesTab_->addTab(linesGrid_, d.lines.caption);
-    linesTab_->setCurrentIndex(0);
+    buildPages();
+    auto* lower = new QWidget(this);
+    lowerSide_ = new QHBoxLayout(lower);
+    lowerSide_->setContentsMargins(0, 0, 0, 0);
+    lowerSide_->addWidget(lowerTabs_, 1);
     auto* column = new QSplitter(Qt::Vertical, this);
     column->addWidget(grid_);
-    column->addWidget(linesTab_);
+    column->addWidget(lower);
     column->setStretchFactor(0, 3);
     column->setStretchFactor(1, 1);
     right = column;
     connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] { followRow(); });
-    if (QToolButton* columns = button(ListCommand::Columns)) {
-      columnsMenu_ = new QMenu(this);
-      columnsMenu_->addAction(d.caption, this, [this] { editColumns(0); });
-      columnsMenu_->addAction(d.lines.caption, this, [this] { editColumns(1); });
-      bar_->setMenu(ListCommand::Columns, columnsMenu_);
-    }
+    connect(lowerTabs_, &QTabWidget::currentChanged, this, [this] { followRow(); });
   }
 
   auto* split = new QSplitter(this);
@@ -137,9 +141,58 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   layout->addWidget(bar_);
   layout->addWidget(split, 1);
   applyRights();
+  member_.extendBrowser(*this);
 }
 
 MasterBrowser::~MasterBrowser() = default;
+
+void MasterBrowser::buildPages() {
+  const MasterDescriptor& d = member_.descriptor();
+  lowerTabs_ = new QTabWidget(this);
+  for (int i = 0; i < d.pages.size(); ++i) {
+    auto page = std::make_unique<Page>(d.pages[i]);
+    page->grid = new grid::DataGrid(this);
+    page->rows.setObjectName(QStringLiteral("ADOQuery") + QString::number(i + 2));
+    page->grid->setObjectName(QStringLiteral("DBGridEh") + QString::number(i + 2));
+    page->grid->setReadOnly(true);
+    page->grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    page->grid->setModel(&page->rows);
+    page->grid->installEventFilter(this);
+    lowerTabs_->addTab(page->grid, d.pages[i].caption);
+    pages_.push_back(std::move(page));
+  }
+  lowerTabs_->setCurrentIndex(0);
+  if (button(ListCommand::Columns)) {
+    columnsMenu_ = new QMenu(this);
+    columnsMenu_->addAction(d.caption, this, [this] { editColumns(0); });
+    if (d.pages.size() > 1) columnsMenu_->addSeparator();
+    for (int i = 0; i < d.pages.size(); ++i) {
+      columnsMenu_->addAction(d.pages[i].caption, this, [this, i] { editColumns(i + 1); });
+    }
+    bar_->setMenu(ListCommand::Columns, columnsMenu_);
+  }
+}
+
+data::RecordSet& MasterBrowser::pageRows(int page) { return pages_.at(page)->rows; }
+
+grid::DataGrid* MasterBrowser::pageGrid(int page) const {
+  return page >= 0 && page < pageCount() ? pages_[page]->grid : nullptr;
+}
+
+void MasterBrowser::setLowerSide(QWidget* side) {
+  if (lowerSide_) lowerSide_->addWidget(side);
+}
+
+void MasterBrowser::buildExportMenu() {
+  const MasterPictureExport& e = member_.descriptor().pictureExport;
+  if (!e.offered() || session::sysSettings().picturesEnabled == 0) return;
+  exportMenu_ = new QMenu(this);
+  exportMenu_->addAction(e.plainCaption, this, [this] { exportRows(false); })->setVisible(session::hasRight(e.plainRight));
+  exportMenu_->addSeparator();
+  exportMenu_->addAction(e.picturesCaption, this, [this] { exportRows(true); })
+      ->setVisible(session::hasRight(e.picturesRight));
+  bar_->setMenu(ListCommand::Export, exportMenu_);
+}
 
 QToolButton* MasterBrowser::button(ListCommand command) const { return bar_->button(command); }
 
@@ -190,34 +243,36 @@ bool MasterBrowser::setUp() {
     conn = db::accountSetConnection();
     // The grid's fields exist before the first rows, so that the saved
     // layout (and its frozen columns) applies to them.
+    const QList<grid::GridColumn> columns = d.columns + member_.extraColumns(conn);
     QList<data::Field> fields;
-    for (const grid::GridColumn& c : d.columns) {
-      fields.append({c.field, data::FieldKind::Text});
+    for (const grid::GridColumn& c : columns) {
+      fields.append({c.field, c.kind});
       rows_.setCaption(c.field, c.title);
     }
     rows_.setFields(fields);
-    grid_->setColumns(d.fields());
-    for (const grid::GridColumn& c : d.columns) grid_->setFieldWidth(c.field, c.width);
+    grid_->setColumns(grid::fieldsOf(columns));
+    for (const grid::GridColumn& c : columns) grid_->setFieldWidth(c.field, c.width);
     grid_->setFooterRowCount(d.footerRows);
-    if (linesGrid_) {
+    for (const auto& page : pages_) {
       QList<data::Field> lineFields;
-      for (const grid::GridColumn& c : d.lines.columns) {
-        lineFields.append({c.field, data::FieldKind::Text});
-        lines_.setCaption(c.field, c.title);
+      for (const grid::GridColumn& c : page->lines.columns) {
+        lineFields.append({c.field, c.kind});
+        page->rows.setCaption(c.field, c.title);
       }
-      lines_.setFields(lineFields);
-      QStringList names;
-      for (const grid::GridColumn& c : d.lines.columns) names << c.field;
-      linesGrid_->setColumns(names);
-      for (const grid::GridColumn& c : d.lines.columns) linesGrid_->setFieldWidth(c.field, c.width);
-      linesGrid_->setFooterRowCount(d.footerRows);
+      page->rows.setFields(lineFields);
+      page->grid->setColumns(grid::fieldsOf(page->lines.columns));
+      for (const grid::GridColumn& c : page->lines.columns) page->grid->setFieldWidth(c.field, c.width);
+      page->grid->setFooterRowCount(d.pages.size() > 1 ? 1 : d.footerRows);
     }
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
     return false;
   }
-  if (!grid::loadGridLayout(conn, d.layoutKey(), *grid_, false) ||
-      (linesGrid_ && !grid::loadGridLayout(conn, d.linesLayoutKey(), *linesGrid_, false))) {
+  bool laidOut = grid::loadGridLayout(conn, d.layoutKey(), *grid_, false);
+  for (int i = 0; laidOut && i < pageCount(); ++i) {
+    laidOut = grid::loadGridLayout(conn, d.pageLayoutKey(i), *pages_[i]->grid, false);
+  }
+  if (!laidOut) {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
@@ -225,7 +280,7 @@ bool MasterBrowser::setUp() {
   try {
     rows_.setQuery(conn, d.recentSql());
     rows_.open();
-    for (const grid::GridColumn& c : d.columns) {
+    for (const grid::GridColumn& c : d.columns + member_.extraColumns(conn)) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
     }
     data::requireSqlIdentifier(d.tree.table);
@@ -239,13 +294,28 @@ bool MasterBrowser::setUp() {
     if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false)) {
       throw std::runtime_error("footer");
     }
-    if (linesGrid_) {
-      grid::setGridSorting(*linesGrid_, QString(), QStringLiteral("ado"), true);
-      if (!grid::setGridFooter(*linesGrid_, QStringLiteral("记录数"), QString(), QString(), false)) {
+    for (const grid::GridColumn& c : member_.extraColumns(conn)) {
+      if (c.footer == QStringLiteral("sum") &&
+          !grid::setGridFooter(*grid_, QStringLiteral("合计"), c.field, grid::displayFormatOf(c.format), false)) {
         throw std::runtime_error("footer");
       }
-      followRow(true);
     }
+    for (const auto& page : pages_) {
+      grid::setGridSorting(*page->grid, QString(), QStringLiteral("ado"), true);
+      if (!grid::setGridFooter(*page->grid, QStringLiteral("记录数"), QString(), QString(), false)) {
+        throw std::runtime_error("footer");
+      }
+      for (const grid::GridColumn& c : page->lines.columns) {
+        if (!c.format.isEmpty() && !grid::setDisplayFormat(page->rows, c.format, c.field)) {
+          throw std::runtime_error("format");
+        }
+        if (c.footer == QStringLiteral("sum") &&
+            !grid::setGridFooter(*page->grid, QStringLiteral("合计"), c.field, grid::displayFormatOf(c.format), false)) {
+          throw std::runtime_error("footer");
+        }
+      }
+    }
+    followRow(true);
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
     return false;
@@ -265,7 +335,9 @@ void MasterBrowser::run(ListCommand command) {
     case ListCommand::Find: find(); break;
     case ListCommand::View: view(); break;
     case ListCommand::Print: break;  // the button opens its menu
-    case ListCommand::Export: exportRows(); break;
+    case ListCommand::Export:
+      if (!exportMenu_) exportRows();  // with pictures the button opens its menu
+      break;
     case ListCommand::Settings: openSettings(); break;
     case ListCommand::Columns: editColumns(); break;
     case ListCommand::Help: help(); break;
@@ -284,23 +356,29 @@ void MasterBrowser::list(const QString& sql, const QVariantList& params) {
 }
 
 void MasterBrowser::followRow(bool force) {
-  if (!linesGrid_) return;
-  const MasterDescriptor& d = member_.descriptor();
+  if (pages_.empty()) return;
+  if (force) {
+    for (const auto& page : pages_) page->loaded = false;
+  }
+  const int shown = lowerTabs_->currentIndex();
+  if (shown >= 0 && shown < pageCount()) refreshPage(*pages_[shown]);
+}
+
+void MasterBrowser::refreshPage(Page& page) {
   const int row = rows_.currentRow();
-  const QString code = row >= 0 ? rows_.value(row, d.codeColumn).toString() : QString();
+  const QString code = row >= 0 ? rows_.value(row, member_.descriptor().codeColumn).toString() : QString();
+  if (page.loaded && page.code == code) return;
   try {
     if (code.isEmpty()) {
-      if (!force && linesLoaded_ && linesCode_.isEmpty() && lines_.rowCount() == 0) return;
-      lines_.setQuery(db::accountSetConnection(), d.noLinesSql());
+      page.rows.setQuery(db::accountSetConnection(), page.lines.emptySql());
     } else {
-      if (!force && linesLoaded_ && linesCode_ == code) return;
-      lines_.setQuery(db::accountSetConnection(), d.linesSql(), {code});
+      page.rows.setQuery(db::accountSetConnection(), page.lines.selectSql(), {code});
     }
-    lines_.open();
-    linesCode_ = code;
-    linesLoaded_ = true;
+    page.rows.open();
+    page.code = code;
+    page.loaded = true;
   } catch (const std::exception&) {
-    // The detail rows stay as they were.
+    // The page stays as it was.
   }
 }
 
@@ -315,8 +393,14 @@ void MasterBrowser::quickFind() {
   for (int i = 0; i < boxes_.size() && i < d.quickFind.size(); ++i) {
     const QString text = boxes_[i]->text();
     if (text.isEmpty()) continue;
-    where << DictionaryStore::containsCondition(d.quickFind[i].column);
-    params << text;
+    const QuickFindBox& q = d.quickFind[i];
+    if (q.condition.isEmpty()) {
+      where << DictionaryStore::containsCondition(q.column);
+      params << text;
+    } else {
+      where << QLatin1Char('(') + q.condition + QLatin1Char(')');
+      for (int n = q.condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
+    }
   }
   list(d.selectSql(where.join(QStringLiteral(" and "))), params);
 }
@@ -378,9 +462,11 @@ void MasterBrowser::remove() {
     if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
     const db::Connection conn = db::accountSetConnection();
     db::Transaction tx(conn);
+    const QString code = rows_.value(row, member_.descriptor().codeColumn).toString();
     member_.deleteRow(conn, rows_, row);
     tx.commit();
     rows_.removeRows(row, 1);
+    member_.rowDeleted(code);
   } catch (const std::exception& e) {
     ui::failure(QStringLiteral("删除数据时出现错误!"), e);
   }
@@ -407,7 +493,9 @@ void MasterBrowser::importRows() {
   }
 }
 
-void MasterBrowser::exportRows() { exporting::exportGrid(shownGridSource(*grid_), false, member_.descriptor().caption); }
+void MasterBrowser::exportRows(bool withPictures) {
+  exporting::exportGrid(shownGridSource(*grid_), withPictures, member_.descriptor().caption);
+}
 
 void MasterBrowser::openSettings() {
   try {
@@ -420,9 +508,9 @@ void MasterBrowser::openSettings() {
 void MasterBrowser::editColumns(int which) {
   try {
     const MasterDescriptor& d = member_.descriptor();
-    const bool lines = which == 1 && linesGrid_;
-    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? linesGrid_ : grid_,
-                                   lines ? d.linesLayoutKey() : d.layoutKey(), d.caption, window());
+    const bool lines = which >= 1 && which <= pageCount();
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? pages_[which - 1]->grid : grid_,
+                                   lines ? d.pageLayoutKey(which - 1) : d.layoutKey(), d.caption, window());
     dialog.exec();
     if (!lines) member_.adjustGrid(*grid_);
   } catch (const std::exception&) {
@@ -450,7 +538,7 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
 
 void MasterBrowser::print(int index) {
   try {
-    report::printReport(reportJob(member_.descriptor(), index, rows_, lines_), window());
+    report::printReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -458,7 +546,7 @@ void MasterBrowser::print(int index) {
 
 void MasterBrowser::design(int index) {
   try {
-    report::designReport(reportJob(member_.descriptor(), index, rows_, lines_), window());
+    report::designReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -470,8 +558,9 @@ bool MasterBrowser::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool box = boxes_.contains(qobject_cast<QLineEdit*>(watched));
-    if (key == Qt::Key_Escape && (watched == grid_ || watched == tree_ || box ||
-                                  (linesGrid_ && watched == linesGrid_))) {
+    bool pageGridWatched = false;
+    for (const auto& page : pages_) pageGridWatched = pageGridWatched || watched == page->grid;
+    if (key == Qt::Key_Escape && (watched == grid_ || watched == tree_ || box || pageGridWatched)) {
       Q_EMIT closeRequested();
       return true;
     }

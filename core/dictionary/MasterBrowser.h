@@ -3,11 +3,14 @@
 #include <QList>
 #include <QMap>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "core/data/RecordSet.h"
 #include "core/dictionary/MasterMember.h"
 
 class QAction;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -67,9 +70,17 @@ class MasterBrowser : public QWidget {
   const MasterMember& member() const { return member_; }
   data::RecordSet& rows() { return rows_; }
   grid::DataGrid& grid() const { return *grid_; }
-  // The detail rows of the current row and their grid (null without lines).
-  data::RecordSet& lines() { return lines_; }
-  grid::DataGrid* linesGrid() const { return linesGrid_; }
+  // The pages of detail rows of the current row, their rows and grids (the
+  // first page: lines() and linesGrid(), null without pages).
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  data::RecordSet& pageRows(int page);
+  grid::DataGrid* pageGrid(int page) const;
+  data::RecordSet& lines() { return pageRows(0); }
+  grid::DataGrid* linesGrid() const { return pageGrid(0); }
+  // The tabs under the grid (null without pages); a member may add pages of
+  // its own, and place a widget at their right.
+  QTabWidget* lowerTabs() const { return lowerTabs_; }
+  void setLowerSide(QWidget* side);
   QMenu* columnsMenu() const { return columnsMenu_; }
   QTreeWidget& tree() const { return *tree_; }
   QLineEdit* quickFindBox(int index) const { return boxes_.value(index); }
@@ -95,10 +106,11 @@ class MasterBrowser : public QWidget {
   void find();        // "查询&F"
   void view();        // "查看&V"
   void importRows();  // "导入&R"
-  void exportRows();  // "导出&C"
+  // "导出&C"; with the picture export, the entry with each row's picture.
+  void exportRows(bool withPictures = false);
   void openSettings();  // "设置&H"
   // "网格列&T": the grid's columns; with detail rows its menu offers the
-  // list (0) and the detail grid (1).
+  // list (0) and the grid of each page (1, 2, ...).
   void editColumns(int which = 0);
   void help();          // "帮助&K"
   // The print menu's entries for report `index` of the descriptor.
@@ -114,14 +126,19 @@ class MasterBrowser : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Page;
   void buildPrintMenu();
+  void buildExportMenu();
+  void buildPages();
   void applyRights();
   // Lists the rows of a statement; a failure says "查询过程中出现错误!".
   void list(const QString& sql, const QVariantList& params = {});
   void openEntryForm(const QString& mode);
-  // The detail rows follow the current row; `force` reloads them even for
-  // the code already shown.
+  // The page on screen follows the current row: it reads the rows of the
+  // current code unless it shows them already; `force` forgets what every
+  // page shows first.
   void followRow(bool force = false);
+  void refreshPage(Page& page);
   bool isPicker() const { return role_ == MasterRole::Picker; }
 
   const MasterMember& member_;
@@ -134,13 +151,11 @@ class MasterBrowser : public QWidget {
   ui::CommandBar* bar_ = nullptr;
   QMenu* printMenu_ = nullptr;
   QList<QAction*> printActions_;
-  data::RecordSet lines_;
-  grid::DataGrid* linesGrid_ = nullptr;
-  QTabWidget* linesTab_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
+  std::vector<std::unique_ptr<Page>> pages_;
+  QTabWidget* lowerTabs_ = nullptr;
+  QHBoxLayout* lowerSide_ = nullptr;
   QMenu* columnsMenu_ = nullptr;
-  // The code whose detail rows are shown; null when none are loaded.
-  QString linesCode_;
-  bool linesLoaded_ = false;
 };
 
 }  // namespace sd::dictionary

@@ -1,6 +1,7 @@
 #include "core/dictionary/MasterDescriptor.h"
 
 #include "core/data/SqlNames.h"
+#include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 
 namespace sd::dictionary {
@@ -27,18 +28,20 @@ QString MasterDescriptor::subtreeSql() const {
   return selectSql(tree.filterColumn + QStringLiteral("::text like ? || '%'"));
 }
 
-QString MasterDescriptor::linesSql() const {
-  data::requireSqlIdentifier(lines.table);
-  data::requireSqlIdentifier(lines.keyColumn);
-  data::requireSqlIdentifier(lines.orderColumn);
-  return QStringLiteral("select * from ") + lines.table + QStringLiteral(" where ") + lines.keyColumn +
-         QStringLiteral(" = ? order by ") + lines.orderColumn;
+QString MasterLines::selectSql() const {
+  if (!sql.isEmpty()) return sql;
+  data::requireSqlIdentifier(table);
+  data::requireSqlIdentifier(keyColumn);
+  data::requireSqlIdentifier(orderColumn);
+  return QStringLiteral("select * from ") + table + QStringLiteral(" where ") + keyColumn +
+         QStringLiteral(" = ? order by ") + orderColumn;
 }
 
-QString MasterDescriptor::noLinesSql() const {
-  data::requireSqlIdentifier(lines.table);
-  data::requireSqlIdentifier(lines.orderColumn);
-  return QStringLiteral("select * from ") + lines.table + QStringLiteral(" where 1 = 2 order by ") + lines.orderColumn;
+QString MasterLines::emptySql() const {
+  if (!noneSql.isEmpty()) return noneSql;
+  data::requireSqlIdentifier(table);
+  data::requireSqlIdentifier(orderColumn);
+  return QStringLiteral("select * from ") + table + QStringLiteral(" where 1 = 2 order by ") + orderColumn;
 }
 
 DictionaryDescriptor MasterDescriptor::entryDescriptor() const {
@@ -77,7 +80,7 @@ report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridCo
     column.field = c.field;
     column.caption = c.title;
     column.width = c.width;
-    if (c.format == QStringLiteral("common")) column.format = session::sysSettings().commonFormat;
+    column.format = grid::displayFormatOf(c.format);
     r.columns << column;
   }
   return r;
@@ -88,7 +91,7 @@ report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridCo
 report::ReportDescriptor MasterDescriptor::reportDescriptor() const { return reportOf(caption, columns); }
 
 report::ReportLayout MasterDescriptor::linesReportLayout() const {
-  return report::defaultLayout(reportOf(caption, lines.columns));
+  return report::defaultLayout(reportOf(caption, pages.value(0).columns));
 }
 
 report::ReportLayout MasterDescriptor::defaultReportLayout() const {

@@ -27,10 +27,13 @@ struct MasterTree {
   QString filterColumn;  // bmbh of sp_ryb
 };
 
-// A quick-find box: its caption and the column it matches as part of the text.
+// A quick-find box: its caption and the column it matches as part of the
+// text; or, with `condition`, a condition of the program's own whose every
+// "?" takes the box's text with "%" before and after it.
 struct QuickFindBox {
   QString caption;
   QString column;
+  QString condition = {};
 };
 
 // A report of the print menu: its layout key and the captions of its print,
@@ -47,8 +50,10 @@ struct MasterReport {
 };
 
 // Detail rows shown in a tab under the grid for the list's current row
-// (contacts of a partner): the rows of `table` whose `keyColumn` holds the
-// current row's code, ordered by `orderColumn`.
+// (contacts of a partner, stock of a goods item): the rows of `table` whose
+// `keyColumn` holds the current row's code, ordered by `orderColumn`; or the
+// rows of `sql`, a statement of the program's own with one bound value (the
+// code), whose form without rows is `noneSql`.
 struct MasterLines {
   QString table;         // sp_wldw_lxrb
   QString keyColumn;     // wldwbh
@@ -56,6 +61,23 @@ struct MasterLines {
   QString caption;       // 联系人: the tab, and the entry of the columns menu
   QString layoutSuffix;  // lxr: the grid-layout key is the list's form name + suffix
   QList<grid::GridColumn> columns;
+  QString sql = {};
+  QString noneSql = {};
+
+  // The rows of one code (one bound value), and the statement that lists none.
+  QString selectSql() const;
+  QString emptySql() const;
+};
+
+// "导出&C" of a list whose rows are goods: while goods pictures are switched
+// on the button drops down an export without and one with each row's default
+// picture, each shown by its right; otherwise it exports at once.
+struct MasterPictureExport {
+  QString plainCaption;     // 商品信息(无默认图)
+  QString picturesCaption;  // 商品信息(有默认图)
+  QString plainRight;
+  QString picturesRight;
+  bool offered() const { return !picturesCaption.isEmpty(); }
 };
 
 // The entry form of a master-data member: the code box, the name box with
@@ -113,8 +135,10 @@ struct MasterDescriptor {
   int footerRows = 2;
   // Enter in the tree picks in the picker.
   bool treeEnterPicks = false;
-  // Detail rows under the grid; none when the table is empty.
-  MasterLines lines = {};
+  // The pages of detail rows under the grid, in tab order; the first one is
+  // what a report "of lines" prints.
+  QList<MasterLines> pages = {};
+  MasterPictureExport pictureExport = {};
   // The filter dialog's boxes (caption "查询" + caption; newest first).
   FilterDescription filter = {};
   // The entry form's boxes.
@@ -129,8 +153,8 @@ struct MasterDescriptor {
   QString pickerForm() const { return stem + QStringLiteral("select_frm"); }
   QString layoutKey() const { return listForm(); }
   QString listHelpTopic() const { return helpFolder + QLatin1Char('\\') + caption + QStringLiteral(".htm"); }
-  bool hasLines() const { return !lines.table.isEmpty(); }
-  QString linesLayoutKey() const { return listForm() + lines.layoutSuffix; }
+  bool hasLines() const { return !pages.isEmpty(); }
+  QString pageLayoutKey(int page) const { return listForm() + pages.at(page).layoutSuffix; }
 
   QStringList fields() const;
   FilterTarget filterTarget() const {
@@ -144,10 +168,6 @@ struct MasterDescriptor {
   // The rows of a tree node and of every node below it (one bound value: the
   // node's code).
   QString subtreeSql() const;
-  // The detail rows of one code (one bound value), and the statement that
-  // lists none.
-  QString linesSql() const;
-  QString noLinesSql() const;
 
   // The grid title of a column (the field itself when it has none).
   QString columnTitle(const QString& field) const;
@@ -159,7 +179,7 @@ struct MasterDescriptor {
   // columns with their captions.
   report::ReportDescriptor reportDescriptor() const;
   report::ReportLayout defaultReportLayout() const;
-  // The same for the detail rows.
+  // The same for the first page of detail rows.
   report::ReportLayout linesReportLayout() const;
 };
 

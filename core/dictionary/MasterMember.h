@@ -10,6 +10,7 @@ class QWidget;
 namespace sd::dictionary {
 
 class EntryForm;
+class MasterBrowser;
 
 // One member of the master-data design (personnel, business partners): its
 // descriptor and the hooks for what is its own. The generic windows
@@ -39,6 +40,15 @@ class MasterMember {
     return {};
   }
 
+  // Columns the grid shows after the descriptor's (user-defined columns).
+  virtual QList<grid::GridColumn> extraColumns(const db::Connection& conn) const {
+    Q_UNUSED(conn);
+    return {};
+  }
+  // Adds what is the member's own to a new browser (pages, widgets, signal
+  // connections); runs at the end of its construction.
+  virtual void extendBrowser(MasterBrowser& browser) const { Q_UNUSED(browser); }
+
   // Hides the columns a switch of the system settings leaves out; runs after
   // the saved layout is loaded and after the grid-column dialog.
   virtual void adjustGrid(grid::DataGrid& grid) const { Q_UNUSED(grid); }
@@ -54,6 +64,9 @@ class MasterMember {
   // Deletes the row inside the deleting transaction; the default deletes the
   // table's row by its id and nothing else.
   virtual void deleteRow(const db::Connection& conn, const data::RecordSet& rows, int row) const;
+  // After the deleting transaction committed: what lives outside the
+  // database (picture files); its failures are the member's own.
+  virtual void rowDeleted(const QString& code) const { Q_UNUSED(code); }
 
   // The picker's result record: its status counter, and the copy of a row.
   virtual int& pickerStatus() const = 0;

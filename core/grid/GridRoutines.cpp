@@ -44,20 +44,18 @@ QStringList splitFieldList(const QString& fields) {
   return names;
 }
 
-bool setDisplayFormat(data::RecordSet& set, const QString& kind, const QString& fields) {
+QString displayFormatOf(const QString& kind) {
   const session::SystemSettings& s = session::sysSettings();
-  QString format;
-  if (kind == QLatin1String("sl")) {
-    format = s.qtyFormat;
-  } else if (kind == QLatin1String("dj")) {
-    format = s.priceFormat;
-  } else if (kind == QLatin1String("je")) {
-    format = s.amountFormat;
-  } else if (kind == QLatin1String("common")) {
-    format = s.commonFormat;
-  } else {
-    return true;
-  }
+  if (kind == QLatin1String("sl")) return s.qtyFormat;
+  if (kind == QLatin1String("dj")) return s.priceFormat;
+  if (kind == QLatin1String("je")) return s.amountFormat;
+  if (kind == QLatin1String("common")) return s.commonFormat;
+  return {};
+}
+
+bool setDisplayFormat(data::RecordSet& set, const QString& kind, const QString& fields) {
+  const QString format = displayFormatOf(kind);
+  if (format.isEmpty()) return true;
   for (const QString& field : splitFieldList(fields)) {
     if (!set.setDisplayFormat(field, format)) return false;
   }

@@ -22,6 +22,11 @@ inline const QString kGridFooterFailed = QStringLiteral("设置合计时出现�
 // A comma-separated field list, names trimmed, empty names dropped.
 QStringList splitFieldList(const QString& fields);
 
+// The display format of a kind of number: "sl" quantities, "dj" prices, "je"
+// amounts, "common" rates and user-defined columns (from sysSettings); empty
+// for another kind.
+QString displayFormatOf(const QString& kind);
+
 // Gives the listed number fields the format of a kind: "sl" quantities, "dj"
 // prices, "je" amounts, "common" rates and user-defined columns (from
 // sysSettings). Another kind changes nothing and answers true. A name the set
