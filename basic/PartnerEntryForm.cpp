@@ -13,6 +13,7 @@
 #include "basic/Partners.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/FieldForm.h"
+#include "core/dictionary/RowStamps.h"
 #include "core/session/Session.h"
 #include "core/ui/Messages.h"
 
@@ -24,14 +25,6 @@ using dictionary::kAddMode;
 namespace {
 
 const QStringList kSlotCodes{u"zrbh"_s, u"kfybh"_s, u"gdybh"_s, u"ywybh"_s};
-
-// The creator or modifier stamp: who, and when by the server's clock.
-void stamp(const QString& prefix, const QDateTime& now, QVariantMap& values) {
-  const session::User& user = session::curUser();
-  values.insert(prefix + u"rbh"_s, user.czybh);
-  values.insert(prefix + u"rxm"_s, user.czyxm);
-  values.insert(prefix + u"rq"_s, now);
-}
 
 }  // namespace
 
@@ -91,8 +84,8 @@ bool PartnerEntryForm::validate() {
 bool PartnerEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
   if (!MasterEntryForm::completeNewRow(conn, values)) return false;
   const QDateTime now = conn.serverTime();
-  stamp(u"cj_"_s, now, values);
-  stamp(u"xg_"_s, now, values);
+  dictionary::stampRow(u"cj_"_s, now, values);
+  dictionary::stampRow(u"xg_"_s, now, values);
   contacts_->saveTo(conn, values.value(master().codeColumn).toString(), true);
   return true;
 }
@@ -104,7 +97,7 @@ bool PartnerEntryForm::completeChangedRow(const db::Connection& conn, QVariantMa
     ui::failure(u"保存联系人时出现错误!"_s, e);
     return false;
   }
-  stamp(u"xg_"_s, conn.serverTime(), values);
+  dictionary::stampRow(u"xg_"_s, conn.serverTime(), values);
   return true;
 }
 

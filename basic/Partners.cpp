@@ -244,7 +244,7 @@ dictionary::MasterEntry partnerEntry() {
   };
   const auto number = [](const QString& label, const QString& column, const QString& unit, double maximum = -1) {
     return FieldDescription{
-        .kind = Number, .label = label, .column = column, .maximum = maximum, .unit = unit, .commonFormat = true};
+        .kind = Number, .label = label, .column = column, .maximum = maximum, .unit = unit, .format = u"common"_s};
   };
   const auto tree = [](const QString& label, const QString& column, const QString& nameColumn,
                        dictionary::FilterPicker picker, const QString& existsSql, const QString& group = {},

@@ -46,10 +46,13 @@ struct FieldDescription {
   // Flag: the values stored when ticked and when not.
   QString onValue = QStringLiteral("Y");
   QString offValue = QStringLiteral("N");
-  // Number: shown after the box ("人"); the value is shown and stored in the
-  // common number format of the system settings.
+  // Number: shown after the box ("人"); the kind of number ("common" rates,
+  // "dj" prices, "sl" quantities) whose display format of the system
+  // settings the value is shown and stored in; an empty box stores 0 rather
+  // than NULL when emptyIsZero.
   QString unit = {};
-  bool commonFormat = false;
+  QString format = {};
+  bool emptyIsZero = false;
   // Combo: "▼" beside the box shows a dictionary's picker and puts the
   // picked name into the box (picker.release frees it when the form closes);
   // a text that is none of the items is refused with "没有这个" + label +
@@ -61,6 +64,10 @@ struct FieldDescription {
   // "人员信息中没有" + label + "的人员编号!", a disabled person's with label +
   // "的人员编号已经被停用,不能再用!".
   bool (*lookUp)(const QString& code, QString& name, bool& disabled) = nullptr;
+  // Person: the refusals of a code nobody has and of a disabled one, when the
+  // code names something else than a person (a supplier).
+  QString missingMessage = {};
+  QString disabledMessage = {};
   // Fields of one group are framed together under its caption, beside the
   // form's grid.
   QString group = {};

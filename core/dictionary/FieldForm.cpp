@@ -14,6 +14,7 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/db/Connections.h"
+#include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 #include "core/ui/TextLength.h"
@@ -51,7 +52,11 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   return row;
 }
 
-QString commonFormat() { return session::sysSettings().commonFormat; }
+// The value as its kind's display format writes it; without a kind, as typed.
+QString numberText(const FieldDescription& f, double value) {
+  const QString format = grid::displayFormatOf(f.format);
+  return format.isEmpty() ? QString::number(value, 'g', 15) : data::formatNumber(value, format);
+}
 
 }  // namespace
 
@@ -298,9 +303,7 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
         lineOf(box(f.nameColumn))->setText(rows.value(row, f.nameColumn).toString());
         break;
       case FieldKind::Number:
-        lineOf(w)->setText(v.isNull()       ? QString()
-                           : f.commonFormat ? data::formatNumber(v.toDouble(), commonFormat())
-                                            : QString::number(v.toDouble(), 'g', 15));
+        lineOf(w)->setText(v.isNull() ? QString() : numberText(f, v.toDouble()));
         break;
       default: lineOf(w)->setText(v.toString()); break;
     }
@@ -362,10 +365,11 @@ QVariantMap FieldForm::values() const {
         continue;
       case FieldKind::Number: {
         const QString typed = static_cast<const QLineEdit*>(w)->text().trimmed();
-        const double number = typed.toDouble();
-        v.insert(f.column, typed.isEmpty()  ? nullOf(QMetaType::fromType<double>())
-                           : f.commonFormat ? QVariant(data::formatNumber(number, commonFormat()).toDouble())
-                                            : QVariant(number));
+        if (typed.isEmpty()) {
+          v.insert(f.column, f.emptyIsZero ? QVariant(0.0) : nullOf(QMetaType::fromType<double>()));
+        } else {
+          v.insert(f.column, numberText(f, typed.toDouble()).toDouble());
+        }
         continue;
       }
       default: text = static_cast<const QLineEdit*>(w)->text(); break;
@@ -433,9 +437,16 @@ bool FieldForm::check() {
         QString name;
         bool disabled = false;
         if (!f.lookUp || !f.lookUp(code, name, disabled)) {
-          return refuse(QStringLiteral("人员信息中没有") + f.label + QStringLiteral("的人员编号!"), w);
+          return refuse(f.missingMessage.isEmpty()
+                            ? QStringLiteral("人员信息中没有") + f.label + QStringLiteral("的人员编号!")
+                            : f.missingMessage,
+                        w);
         }
-        if (disabled) return refuse(f.label + QStringLiteral("的人员编号已经被停用,不能再用!"), w);
+        if (disabled) {
+          return refuse(f.disabledMessage.isEmpty() ? f.label + QStringLiteral("的人员编号已经被停用,不能再用!")
+                                                    : f.disabledMessage,
+                        w);
+        }
         nameBox->setText(name);
         break;
       }

@@ -55,3 +55,32 @@ BEGIN
   RETURN false;
 END;
 $$;
+
+-- A goods code in any column spbh outside the goods' own tables (stock rows,
+-- stock history, document lines, structures). A goods item named there is
+-- stopped rather than deleted, so that no later item inherits its rows.
+CREATE FUNCTION sp_goods_in_use(p_spbh citext)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  c record;
+  found_row boolean;
+BEGIN
+  FOR c IN
+    SELECT table_name FROM information_schema.columns
+     WHERE table_schema = current_schema() AND column_name = 'spbh'
+       AND table_name <> 'sp_spb' AND table_name NOT LIKE 'sp\_sp\_%'
+       AND table_name NOT LIKE 'sp\_doc\_%'
+       AND table_name IN (SELECT t.table_name FROM information_schema.tables t
+                           WHERE t.table_schema = current_schema() AND t.table_type = 'BASE TABLE')
+  LOOP
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE spbh = $1)', c.table_name)
+       INTO found_row USING p_spbh;
+    IF found_row THEN
+      RETURN true;
+    END IF;
+  END LOOP;
+  RETURN false;
+END;
+$$;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/dictionary/MasterMember.h"
+
+namespace sd::goods {
+
+// Goods (sp_spb with its side records) as a member of the master-data
+// design: the list window Tsp_sp_frm "商品信息" with the goods-category tree
+// and the stock, customer-goods, supplier-goods, barcode and unit pages,
+// the entry form Tsp_spadd_frm and the filter dialog Tsp_spfind_frm.
+const dictionary::MasterDescriptor& goodsDescriptor();
+const dictionary::DictionaryDescriptor& goodsEntryDescriptor();
+const dictionary::MasterMember& goodsMember();
+
+// The refusal of a delete while stock rows, stock history or documents name
+// the goods code.
+inline const QString kGoodsInUse =
+    QStringLiteral("此商品已经有库存、库存流水或单据使用了,不能删除!不再使用的商品可以设为停用。");
+
+// The quick-find condition of the barcode box: the main barcode or any extra
+// barcode of the item contains the text.
+inline const QString kBarcodeCondition = QStringLiteral(
+    "sptxm like ? or exists (select 1 from sp_sp_txmb t where t.spbh = sp_spb.spbh and t.sptxm like ?)");
+
+}  // namespace sd::goods
