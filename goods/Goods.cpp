@@ -2,16 +2,22 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTabWidget>
 
 #include "basic/FlatLists.h"
 #include "basic/PartnerWindows.h"
 #include "basic/TreeDictionaries.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/DictionaryPicker.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/grid/DataGrid.h"
+#include "core/pictures/PictureBox.h"
 #include "core/pictures/PicturePaths.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsEntryForm.h"
+#include "goods/GoodsPictures.h"
+#include "goods/GoodsSettingsDialog.h"
 
 namespace sd::goods {
 namespace {
@@ -194,6 +200,41 @@ class GoodsMember final : public dictionary::MasterMember {
  public:
   const dictionary::MasterDescriptor& descriptor() const override { return goodsDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override { return new GoodsEntryForm(parent); }
+  void openSettings(QWidget* parent) const override { openGoodsSettings(parent); }
+  // The pictures of the current goods: the page "高清图" after the data pages
+  // and the default picture at their right. They load on a click in the
+  // grid or when their page is shown, never while moving with the keys.
+  void extendBrowser(dictionary::MasterBrowser& browser) const override {
+    QTabWidget* tabs = browser.lowerTabs();
+    auto* pictures = new GoodsPictures(&browser, {.addressPages = true});
+    pictures->pages()->setObjectName(u"PageControl2"_s);
+    const int tab = tabs->addTab(pictures->pages(), u"高清图"_s);
+    pictures->defaultBox()->setFixedSize(234, 232);
+    browser.setLowerSide(pictures->defaultBox());
+    pictures->setPagesShown([tabs, pictures] { return tabs->currentWidget() == pictures->pages(); });
+    const bool shown = session::sysSettings().picturesEnabled != 0;
+    tabs->setTabVisible(tab, shown);
+    pictures->defaultBox()->setVisible(shown);
+    dictionary::MasterBrowser* b = &browser;
+    const auto currentCode = [b] {
+      const int row = b->rows().currentRow();
+      return row >= 0 ? b->rows().value(row, u"spbh"_s).toString() : QString();
+    };
+    QObject::connect(&b->rows(), &data::RecordSet::currentRowChanged, pictures, [pictures, currentCode] {
+      pictures->setCode(currentCode());
+    });
+    QObject::connect(&b->grid(), &QAbstractItemView::clicked, pictures, [pictures, currentCode] {
+      pictures->setCode(currentCode());
+      pictures->loadDefault();
+      pictures->loadShownPage();
+    });
+    QObject::connect(tabs, &QTabWidget::currentChanged, pictures, [pictures, tabs, currentCode] {
+      if (tabs->currentWidget() != pictures->pages()) return;
+      pictures->setCode(currentCode());
+      pictures->loadDefault();
+      pictures->loadShownPage();
+    });
+  }
   QList<grid::GridColumn> extraColumns(const db::Connection& conn) const override {
     QList<grid::GridColumn> columns;
     for (const CustomColumn& c : customColumns(conn)) {

@@ -2,24 +2,57 @@
 
 #include "core/dictionary/MasterEntryForm.h"
 
+class QTabWidget;
+
+namespace sd::dictionary {
+class RecordPage;
+}
+
 namespace sd::goods {
 
+class BarcodePage;
+class RelationPage;
+class UnitPage;
+
 // The goods entry form Tsp_spadd_frm: code, name and the boxes of the goods
-// row. Besides the checks of the master-data form it refuses a typed code
-// that cannot name a picture file, and a lower stock limit above an upper
-// limit that is above 0.
+// row, and below them the pages of its side records (customer goods,
+// supplier goods, extra barcodes, extra units), written with the goods row
+// in its saving transaction. Besides the checks of the master-data form it
+// refuses a typed code that cannot name a picture file, a lower stock limit
+// above an upper limit that is above 0, and a save while a page still edits
+// a row.
 class GoodsEntryForm : public dictionary::MasterEntryForm {
   Q_OBJECT
  public:
   explicit GoodsEntryForm(QWidget* parent = nullptr);
 
+  QTabWidget* pages() const { return tabs_; }
+  RelationPage& customers() const { return *customers_; }
+  RelationPage& suppliers() const { return *suppliers_; }
+  BarcodePage& barcodes() const { return *barcodes_; }
+  UnitPage& units() const { return *units_; }
+
  protected:
+  void showEvent(QShowEvent* e) override;
+  void loadRow(const data::RecordSet& rows, int row) override;
+  void clearBoxes() override;
   bool validate() override;
   bool completeNewRow(const db::Connection& conn, QVariantMap& values) override;
   bool completeChangedRow(const db::Connection& conn, QVariantMap& values) override;
 
  private:
+  QList<dictionary::RecordPage*> sidePages() const;
+  // Loads the side pages of a goods code (none for an empty one); false after
+  // the message that closes the form.
+  bool loadPages(const QString& code);
+  bool savePages(const db::Connection& conn, const QString& code, bool created);
   void stamp(const db::Connection& conn, QVariantMap& values, bool created);
+
+  QTabWidget* tabs_;
+  RelationPage* customers_;
+  RelationPage* suppliers_;
+  BarcodePage* barcodes_;
+  UnitPage* units_;
 };
 
 }  // namespace sd::goods

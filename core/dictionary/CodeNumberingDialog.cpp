@@ -95,7 +95,7 @@ void CodeNumberingDialog::save() {
     return;
   }
   ui::information(QStringLiteral("数据保存成功!"));
-  accept();
+  if (closesAfterSave) accept();
 }
 
 void runCodeNumberingDialog(CodeMember member, QWidget* parent) {

@@ -11,6 +11,7 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/Refusal.h"
 #include "core/dictionary/ShownGridSource.h"
 #include "core/export/GridExport.h"
 #include "core/db/Transaction.h"
@@ -108,7 +109,7 @@ bool DictionaryBrowser::setUp() {
 
 QString DictionaryBrowser::layoutKey() const {
   const DictionaryDescriptor& d = member_.descriptor();
-  return role_ == BrowserRole::List ? d.listForm() : d.pickerForm();
+  return role_ == BrowserRole::List ? d.layoutKey() : d.pickerForm();
 }
 
 void DictionaryBrowser::run(ui::ListCommand command) {
@@ -143,6 +144,7 @@ void DictionaryBrowser::openEntryForm(const QString& mode) {
     std::unique_ptr<EntryForm> form(member_.createEntryForm(window()));
     form->entryMode = mode;
     form->callerQuery = &rows_;
+    connect(form.get(), &EntryForm::saved, this, &DictionaryBrowser::rowsChanged);
     form->exec();
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.
@@ -184,7 +186,8 @@ void DictionaryBrowser::remove() {
     ui::warning(db::operatorText(e));
     return;
   }
-  if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
+  const QString question = d.deleteQuestion.isEmpty() ? QStringLiteral("真的要删除这条数据吗?") : d.deleteQuestion;
+  if (!ui::confirm(question, ui::Answer::Yes, ui::kInformationTitle)) return;
   try {
     const db::Connection conn = db::accountSetConnection();
     db::Transaction tx(conn);
@@ -197,11 +200,17 @@ void DictionaryBrowser::remove() {
       return;
     }
     store.remove(id);
+    member_.completeDelete(conn, rows_, row);
     tx.commit();
     rows_.removeRows(row, 1);
+  } catch (const Refusal& r) {
+    ui::information(r.text());
+    return;
   } catch (const db::DbError& e) {
     ui::warning(db::operatorText(e));
+    return;
   }
+  Q_EMIT rowsChanged();
 }
 
 void DictionaryBrowser::columns() {

@@ -67,6 +67,8 @@ class DictionaryBrowser : public QWidget {
  Q_SIGNALS:
   void closeRequested();
   void pickRequested();
+  // An add, change or delete of a row was committed.
+  void rowsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

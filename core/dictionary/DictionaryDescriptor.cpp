@@ -53,7 +53,7 @@ QString DictionaryDescriptor::selectSql(const QString& condition) const {
 
 QString DictionaryDescriptor::listSql(bool limited) const {
   QString sql = selectSql({});
-  if (limited) sql += QStringLiteral(" limit ") + QString::number(listLimit);
+  if (limited && listLimit > 0) sql += QStringLiteral(" limit ") + QString::number(listLimit);
   return sql;
 }
 

@@ -50,7 +50,8 @@ struct DictionaryDescriptor {
   // empty: the name alone.
   QString suggestionCode = {};
   QString suggestionCodeTitle = {};
-  // Rows of the list when it opens (the first in order); "全部&A" lists all.
+  // Rows of the list when it opens (the first in order), 0 for all;
+  // "全部&A" lists all.
   int listLimit = 100;
   // Columns that stay in place when the grid scrolls sideways.
   int frozenColumns = 0;
@@ -75,6 +76,12 @@ struct DictionaryDescriptor {
   // The picker's size when first shown.
   int pickerWidth = 420;
   int pickerHeight = 445;
+  // The key the list's grid layout is kept under; empty: the list's form name.
+  QString gridLayoutKey = {};
+  // The list window's help page; empty: the caption + ".htm".
+  QString listHelpPage = {};
+  // The question "删除&D" asks; empty: "真的要删除这条数据吗?".
+  QString deleteQuestion = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }
@@ -84,7 +91,7 @@ struct DictionaryDescriptor {
   QString filterForm() const { return stem + QStringLiteral("find_frm"); }
   QString pickerClass() const { return QLatin1Char('T') + stem + QStringLiteral("select_frm"); }
   QString pickerForm() const { return stem + QStringLiteral("select_frm"); }
-  QString layoutKey() const { return listForm(); }
+  QString layoutKey() const { return gridLayoutKey.isEmpty() ? listForm() : gridLayoutKey; }
 
   // The right code of a button: k 1 add, 2 edit, 3 delete, 4 all, find and
   // view, 5 grid columns.
@@ -104,10 +111,13 @@ struct DictionaryDescriptor {
   FilterDescription filterDescription() const;
   FilterTarget filterTarget() const;
   // Help topics: folder "\" page.
-  QString listHelpTopic() const { return helpFolder + QLatin1Char('\\') + caption + QStringLiteral(".htm"); }
+  QString listHelpTopic() const {
+    return helpFolder + QLatin1Char('\\') + (listHelpPage.isEmpty() ? caption + QStringLiteral(".htm") : listHelpPage);
+  }
   QString entryHelpTopic() const { return helpFolder + QLatin1Char('\\') + helpPage; }
 
-  // "select * from <table> order by <name>", the first listLimit rows when limited.
+  // "select * from <table> order by <name>", the first listLimit rows when
+  // limited (and listLimit is not 0).
   QString listSql(bool limited) const;
   // "select * from <table> [where <condition>] order by <name>".
   QString selectSql(const QString& condition) const;

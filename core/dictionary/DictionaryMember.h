@@ -31,6 +31,15 @@ class DictionaryMember {
     return {};
   }
 
+  // The writes that go with deleting the row, inside the deleting
+  // transaction after the row is deleted (a column the row describes). A
+  // Refusal rolls the delete back and shows its text.
+  virtual void completeDelete(const db::Connection& conn, const data::RecordSet& rows, int row) const {
+    Q_UNUSED(conn);
+    Q_UNUSED(rows);
+    Q_UNUSED(row);
+  }
+
   // Rows drawn in a red font (a base currency, a disabled entry).
   virtual bool paintsRed(const data::RecordSet& rows, int row) const {
     Q_UNUSED(rows);

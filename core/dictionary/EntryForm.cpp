@@ -10,6 +10,7 @@
 #include "core/db/Transaction.h"
 #include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/Refusal.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
 
@@ -158,10 +159,14 @@ void EntryForm::saveNew() {
   } catch (const DuplicateEntry&) {
     duplicateRefused();
     return;
+  } catch (const Refusal& r) {
+    ui::information(r.text());
+    return;
   } catch (const std::exception& e) {
     ui::failure(kSaveFailed, e);
     return;
   }
+  Q_EMIT saved();
   if (ui::confirm(QStringLiteral("还要添加数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) {
     clearUnkeptBoxes();
     if (!keep_->isChecked()) clearBoxes();
@@ -186,11 +191,15 @@ void EntryForm::saveChanges() {
   } catch (const DuplicateEntry&) {
     duplicateRefused();
     return;
+  } catch (const Refusal& r) {
+    ui::information(r.text());
+    return;
   } catch (const std::exception& e) {
     ui::failure(kSaveFailed, e);
     return;
   }
   for (auto it = v.cbegin(); it != v.cend(); ++it) callerQuery->setValue(row, it.key(), it.value());
+  Q_EMIT saved();
   if (!continue_->isChecked()) {
     accept();
     return;

@@ -60,6 +60,10 @@ class EntryForm : public QDialog {
   QCheckBox* keepDataBox() const { return keep_; }
   QCheckBox* continueBox() const { return continue_; }
 
+ Q_SIGNALS:
+  // A new or changed row was committed.
+  void saved();
+
  protected:
   const DictionaryDescriptor& descriptor() const { return d_; }
   // Where the member puts its labels and boxes.
@@ -82,11 +86,13 @@ class EntryForm : public QDialog {
   virtual QVariantMap values() const = 0;
   // Completes a new row inside the saving transaction, before the insert
   // (a code drawn from a counter). False stops the save after a message of
-  // the member's own; nothing is written.
+  // the member's own; nothing is written. A Refusal stops it too, its text
+  // shown once the transaction has rolled back.
   virtual bool completeNewRow(const db::Connection& conn, QVariantMap& values);
   // The same for a changed row, inside its saving transaction before the
   // update (writes that follow the change, such as a renamed copy). False
-  // stops the save after a message of the member's own; nothing is written.
+  // stops the save after a message of the member's own, a Refusal with its
+  // text once the transaction has rolled back; nothing is written.
   virtual bool completeChangedRow(const db::Connection& conn, QVariantMap& values);
   // After a saved new row, when the operator adds another: empties the boxes
   // that "保存后保留数据" does not keep (a code). Runs before clearBoxes.

@@ -53,6 +53,8 @@ struct FieldDescription {
   QString unit = {};
   QString format = {};
   bool emptyIsZero = false;
+  // Number: the value must be above 0: label + "必须大于零!".
+  bool positive = false;
   // Combo: "▼" beside the box shows a dictionary's picker and puts the
   // picked name into the box (picker.release frees it when the form closes);
   // a text that is none of the items is refused with "没有这个" + label +

@@ -275,16 +275,18 @@ void FieldForm::reloadItems() {
 void FieldForm::load(const data::RecordSet& rows, int row) {
   for (const FieldDescription& f : fields_) {
     const QVariant v = rows.value(row, f.column);
+    // A NULL number would read "0" as text.
+    const QString text = v.isNull() ? QString() : v.toString();
     QWidget* w = box(f.column);
     switch (f.kind) {
-      case FieldKind::Memo: static_cast<QPlainTextEdit*>(w)->setPlainText(v.toString()); break;
-      case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(v.toString() == f.onValue); break;
+      case FieldKind::Memo: static_cast<QPlainTextEdit*>(w)->setPlainText(text); break;
+      case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(text == f.onValue); break;
       case FieldKind::Combo: {
         auto* combo = static_cast<QComboBox*>(w);
         if (f.editable) {
-          combo->setEditText(v.toString());
+          combo->setEditText(text);
         } else {
-          combo->setCurrentIndex(qMax(0, combo->findText(v.toString())));
+          combo->setCurrentIndex(qMax(0, combo->findText(text)));
         }
         break;
       }
@@ -295,18 +297,33 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
         break;
       }
       case FieldKind::Pick:
-        codes_[f.column] = v.toString();
+        codes_[f.column] = text;
         lineOf(w)->setText(rows.value(row, f.nameColumn).toString());
         break;
       case FieldKind::Person:
-        lineOf(w)->setText(v.toString());
+        lineOf(w)->setText(text);
         lineOf(box(f.nameColumn))->setText(rows.value(row, f.nameColumn).toString());
         break;
       case FieldKind::Number:
         lineOf(w)->setText(v.isNull() ? QString() : numberText(f, v.toDouble()));
         break;
-      default: lineOf(w)->setText(v.toString()); break;
+      default: lineOf(w)->setText(text); break;
     }
+  }
+}
+
+void FieldForm::setEditable(bool editable) {
+  for (const FieldDescription& f : fields_) {
+    QWidget* w = box(f.column);
+    if (auto* line = lineOf(w)) {
+      if (f.kind != FieldKind::Pick) line->setReadOnly(!editable);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+      memo->setReadOnly(!editable);
+    } else if (w) {
+      w->setEnabled(editable);
+    }
+    if (QWidget* t = tick(f.column)) t->setEnabled(editable);
+    if (QWidget* b = pickButton(f.column)) b->setEnabled(editable);
   }
 }
 
@@ -408,6 +425,7 @@ bool FieldForm::check() {
         bool ok = false;
         const double number = text.toDouble(&ok);
         if (!ok) return refuse(QStringLiteral("您输入的不是小数类型的") + f.label + QStringLiteral("!"), w);
+        if (f.positive && number <= 0) return refuse(f.label + QStringLiteral("必须大于零!"), w);
         if (number < f.minimum) {
           return refuse(f.minimum == 0
                             ? f.label + QStringLiteral("不能小于零!")

@@ -43,6 +43,9 @@ class FieldForm : public QObject {
 
   void load(const data::RecordSet& rows, int row);
   void clear();
+  // Lets the operator type and choose in the boxes, or only read them (the
+  // looked-up names stay read-only either way).
+  void setEditable(bool editable);
   // The values by column of the boxes shown (a Pick or Person: code and
   // name; an empty box as "" or NULL, an unticked date as NULL, a number as
   // a double).

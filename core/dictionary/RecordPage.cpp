@@ -1,0 +1,237 @@
+#include "core/dictionary/RecordPage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/SqlNames.h"
+#include "core/db/DbError.h"
+#include "core/dictionary/FieldForm.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridRoutines.h"
+#include "core/ui/Messages.h"
+
+namespace sd::dictionary {
+
+RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
+    : QWidget(parent),
+      d_(descriptor),
+      grid_(new grid::DataGrid(this)),
+      panel_(new QWidget(this)),
+      add_(new QPushButton(QStringLiteral("添加&N"), panel_)),
+      edit_(new QPushButton(QStringLiteral("修改&E"), panel_)),
+      remove_(new QPushButton(QStringLiteral("删除&D"), panel_)),
+      save_(new QPushButton(QStringLiteral("保存&S"), panel_)),
+      cancel_(new QPushButton(QStringLiteral("取消&C"), panel_)) {
+  grid_->setReadOnly(true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setModel(&rows_);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {add_, edit_, remove_, save_, cancel_}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  auto* boxes = new QGridLayout;
+  fields_ = new FieldForm(d_.fields, panel_, boxes, d_.boxColumns);
+  auto* left = new QVBoxLayout(panel_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addLayout(buttons);
+  left->addLayout(boxes);
+  left->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(panel_);
+  layout->addWidget(grid_, 1);
+
+  connect(add_, &QPushButton::clicked, this, &RecordPage::add);
+  connect(edit_, &QPushButton::clicked, this, &RecordPage::edit);
+  connect(remove_, &QPushButton::clicked, this, &RecordPage::remove);
+  connect(save_, &QPushButton::clicked, this, &RecordPage::post);
+  connect(cancel_, &QPushButton::clicked, this, &RecordPage::cancel);
+  connect(fields_, &FieldForm::enterPressed, this, [this] {
+    if (editing_) post();
+  });
+  connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] {
+    if (!editing_) showCurrent();
+  });
+  setEditing(false);
+}
+
+RecordPage::~RecordPage() { fields_->releasePickers(); }
+
+QWidget* RecordPage::box(const QString& column) const { return fields_->box(column); }
+
+void RecordPage::load(const db::Connection& conn, const QString& code) {
+  removedIds_.clear();
+  if (code.isEmpty()) {
+    rows_.setQuery(conn, d_.emptySql);
+  } else {
+    rows_.setQuery(conn, d_.selectSql, {code});
+  }
+  rows_.open();
+  for (const grid::GridColumn& c : d_.columns) {
+    rows_.setCaption(c.field, c.title);
+    if (!c.format.isEmpty()) grid::setDisplayFormat(rows_, c.format, c.field);
+  }
+  if (grid_->columns().isEmpty()) {
+    grid_->setColumns(grid::fieldsOf(d_.columns));
+    for (const grid::GridColumn& c : d_.columns) grid_->setFieldWidth(c.field, c.width);
+    grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
+    grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false);
+  }
+  fields_->reloadItems();
+  setEditing(false);
+  showCurrent();
+}
+
+void RecordPage::clear() {
+  removedIds_.clear();
+  if (rows_.rowCount() > 0) rows_.removeRows(0, rows_.rowCount());
+  setEditing(false);
+  showCurrent();
+}
+
+void RecordPage::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setEditing(false);
+}
+
+void RecordPage::setEditing(bool editing) {
+  editing_ = editing;
+  if (!editing) editedRow_ = -1;
+  add_->setEnabled(!editing && !readOnly_);
+  edit_->setEnabled(!editing && !readOnly_);
+  remove_->setEnabled(!editing && !readOnly_);
+  save_->setEnabled(editing);
+  cancel_->setEnabled(editing);
+  fields_->setEditable(editing);
+  grid_->setEnabled(!editing);
+}
+
+void RecordPage::showCurrent() {
+  const int row = rows_.currentRow();
+  if (row >= 0 && row < rows_.rowCount()) {
+    fields_->load(rows_, row);
+  } else {
+    fields_->clear();
+  }
+}
+
+void RecordPage::add() {
+  setEditing(true);
+  editedRow_ = -1;
+  fields_->clear();
+  if (!d_.fields.isEmpty()) box(d_.fields.first().column)->setFocus();
+  presetNew();
+}
+
+void RecordPage::edit() {
+  const int row = rows_.currentRow();
+  if (rows_.rowCount() == 0 || row < 0) {
+    ui::information(QStringLiteral("没有要修改的数据!"));
+    return;
+  }
+  setEditing(true);
+  editedRow_ = row;
+  if (!d_.fields.isEmpty()) box(d_.fields.first().column)->setFocus();
+}
+
+void RecordPage::remove() {
+  const int row = rows_.currentRow();
+  if (rows_.rowCount() == 0 || row < 0) {
+    ui::information(QStringLiteral("没有要删除的数据!"));
+    return;
+  }
+  if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
+  const QVariant id = rows_.value(row, QStringLiteral("id"));
+  if (!id.isNull()) removedIds_ << id;
+  rows_.removeRows(row, 1);
+  showCurrent();
+}
+
+bool RecordPage::refuse(const QString& message, QWidget* box) {
+  ui::information(message);
+  if (box) box->setFocus();
+  return false;
+}
+
+int RecordPage::findRow(const QString& column, const QString& value, int except) const {
+  for (int r = 0; r < rows_.rowCount(); ++r) {
+    if (r != except && rows_.value(r, column).toString().compare(value, Qt::CaseInsensitive) == 0) return r;
+  }
+  return -1;
+}
+
+bool RecordPage::post() {
+  if (!editing_) return false;
+  if (!fields_->check() || !checkRow()) return false;
+  const QVariantMap values = fields_->values();
+  if (!d_.duplicateColumn.isEmpty()) {
+    const QString value = values.value(d_.duplicateColumn).toString();
+    if (findRow(d_.duplicateColumn, value, editedRow_) >= 0) {
+      if (!d_.duplicateRefusal.isEmpty()) {
+        return refuse(d_.duplicateRefusal.arg(value), box(d_.duplicateColumn));
+      }
+      if (!d_.duplicateQuestion.isEmpty() && !ui::confirm(d_.duplicateQuestion.arg(value))) {
+        box(d_.duplicateColumn)->setFocus();
+        return false;
+      }
+    }
+  }
+  store(values);
+  return true;
+}
+
+void RecordPage::store(const QVariantMap& values) {
+  const int row = editedRow_ >= 0 ? editedRow_ : rows_.appendRow();
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (rows_.fieldIndex(it.key()) >= 0) rows_.setValue(row, it.key(), it.value());
+  }
+  setEditing(false);
+  rows_.setCurrentRow(row);
+  showCurrent();
+}
+
+void RecordPage::cancel() {
+  if (!editing_) return;
+  setEditing(false);
+  showCurrent();
+}
+
+void RecordPage::saveTo(const db::Connection& conn, const QString& code, bool insertAll) const {
+  data::requireSqlIdentifier(d_.table);
+  data::requireSqlIdentifier(d_.keyColumn);
+  QStringList marks;
+  QStringList sets;
+  for (const QString& c : d_.storedColumns) {
+    data::requireSqlIdentifier(c);
+    marks << QStringLiteral("?");
+    sets << c + QStringLiteral(" = ?");
+  }
+  const QString insert = QStringLiteral("insert into ") + d_.table + QStringLiteral(" (") + d_.keyColumn +
+                         QStringLiteral(", ") + d_.storedColumns.join(QStringLiteral(", ")) +
+                         QStringLiteral(") values (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+  const QString update = QStringLiteral("update ") + d_.table + QStringLiteral(" set ") +
+                         sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?");
+  const QString gone = QStringLiteral("数据已经被其他用户修改或删除");
+  if (!insertAll) {
+    for (const QVariant& id : removedIds_) {
+      if (conn.exec(QStringLiteral("delete from ") + d_.table + QStringLiteral(" where id = ?"), {id}) != 1) {
+        throw db::DbError(gone, QString());
+      }
+    }
+  }
+  for (int r = 0; r < rows_.rowCount(); ++r) {
+    db::Params values;
+    for (const QString& c : d_.storedColumns) values << rows_.value(r, c);
+    const QVariant id = rows_.value(r, QStringLiteral("id"));
+    if (insertAll || id.isNull()) {
+      conn.exec(insert, db::Params{code} + values);
+    } else if (rows_.rowState(r) != data::RowState::Unchanged) {
+      if (conn.exec(update, values + db::Params{id}) != 1) throw db::DbError(gone, QString());
+    }
+  }
+}
+
+}  // namespace sd::dictionary

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
+#include "core/dictionary/FieldDescription.h"
+#include "core/grid/GridColumn.h"
+
+class QPushButton;
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::dictionary {
+
+class FieldForm;
+
+// What a page of side rows of an entry form is made of (the barcodes or the
+// units of a goods item): the rows of `table` whose `keyColumn` holds the
+// owner's code, the grid that lists them and the boxes of one row.
+struct RecordPageDescriptor {
+  QString caption;    // 多条码: the tab, and the start of "多条码没有保存!"
+  QString table;      // sp_sp_txmb
+  QString keyColumn;  // spbh
+  // The rows of one owner (one bound value: the code), which may add shown
+  // columns that are not stored (a partner's name), and the same without rows.
+  QString selectSql;
+  QString emptySql;
+  QString layoutKey;  // sp_sp_frmdtxm
+  QList<grid::GridColumn> columns;
+  QList<FieldDescription> fields;
+  // What a row writes besides the owner's code.
+  QStringList storedColumns;
+  // A second row with the same text in this column (letter case ignored):
+  // `duplicateQuestion` asks whether to keep both, or `duplicateRefusal`
+  // refuses it. The texts may hold "%1" for the value.
+  QString duplicateColumn = {};
+  QString duplicateQuestion = {};
+  QString duplicateRefusal = {};
+  int boxColumns = 1;  // label/box pairs a line of the edit panel
+
+  QString unsavedMessage() const { return caption + QStringLiteral("没有保存!"); }
+};
+
+// A page of side rows held in memory inside an entry form: "添加&N" "修改&E"
+// "删除&D" "保存&S" "取消&C" over the boxes of one row, and a read-only grid
+// of the rows whose current row the boxes show while browsing. "保存&S"
+// checks the boxes (and the member's own checks) and puts the row into the
+// page; nothing reaches the table until the form saves (saveTo, inside its
+// transaction). A member subclasses it for checks and presets of its own.
+class RecordPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent = nullptr);
+  ~RecordPage() override;
+
+  const RecordPageDescriptor& descriptor() const { return d_; }
+
+  // The rows of an owner (none for an empty code), browsing. Throws.
+  void load(const db::Connection& conn, const QString& code);
+  // Drops every row (a new owner).
+  void clear();
+  // A row is being added or changed: the form's save stops with
+  // unsavedMessage().
+  bool isEditing() const { return editing_; }
+  // Look mode: rows can be browsed, nothing changed.
+  void setReadOnly(bool readOnly);
+
+  // Writes the rows for the owner `code` inside the caller's transaction:
+  // every row when `insertAll` (a new owner, or rows kept for the next one),
+  // otherwise the added, changed and removed ones. Throws db::DbError, also
+  // when a changed or removed row is no longer stored.
+  void saveTo(const db::Connection& conn, const QString& code, bool insertAll) const;
+
+  virtual void add();     // "添加&N"
+  void edit();            // "修改&E"
+  void remove();          // "删除&D"
+  virtual bool post();    // "保存&S"
+  virtual void cancel();  // "取消&C"
+
+  data::RecordSet& rows() { return rows_; }
+  grid::DataGrid& grid() const { return *grid_; }
+  FieldForm& fields() const { return *fields_; }
+  QWidget* box(const QString& column) const;
+  QPushButton* addButton() const { return add_; }
+  QPushButton* editButton() const { return edit_; }
+  QPushButton* removeButton() const { return remove_; }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* cancelButton() const { return cancel_; }
+
+ protected:
+  // Fills the boxes of a new row after they were emptied.
+  virtual void presetNew() {}
+  // The member's checks after the boxes' own; false after its message.
+  virtual bool checkRow() { return true; }
+  // The row being changed, or -1 while adding.
+  int editedRow() const { return editedRow_; }
+  bool adding() const { return editing_ && editedRow_ < 0; }
+  // A row other than `except` whose duplicate column holds `value`, or -1.
+  int findRow(const QString& column, const QString& value, int except) const;
+  // Puts `values` into a new row or into the edited one and browses again.
+  void store(const QVariantMap& values);
+  void setEditing(bool editing);
+  void showCurrent();
+  bool refuse(const QString& message, QWidget* box);
+  // Where a subclass puts widgets of its own beside the boxes.
+  QWidget* panel() const { return panel_; }
+
+ private:
+  const RecordPageDescriptor& d_;
+  data::RecordSet rows_;
+  grid::DataGrid* grid_;
+  QWidget* panel_;
+  FieldForm* fields_ = nullptr;
+  QPushButton* add_;
+  QPushButton* edit_;
+  QPushButton* remove_;
+  QPushButton* save_;
+  QPushButton* cancel_;
+  bool editing_ = false;
+  bool readOnly_ = false;
+  int editedRow_ = -1;
+  QList<QVariant> removedIds_;
+};
+
+}  // namespace sd::dictionary

@@ -1,0 +1,222 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+#include "core/dictionary/FieldForm.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/dictionary/MasterListWindow.h"
+#include "core/dictionary/NameBox.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "goods/CustomColumns.h"
+#include "goods/Goods.h"
+#include "goods/GoodsEntryForm.h"
+#include "goods/GoodsSidePages.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::goods {
+namespace {
+
+using dictionary::kAddMode;
+using dictionary::kUpdateMode;
+using dictionary::MasterListWindow;
+using ui::Answer;
+
+// The goods entry form over the goods list, logged in as the administrator,
+// with typed codes unless a test says otherwise.
+class GoodsEntryTest : public sd::test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, QStringLiteral("管理员"), {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().goodsAutoNumber = 0;
+    session::sysSettings().priceFormat = QStringLiteral("0.##");
+    for (const char* sql : {"delete from sp_spb", "delete from sp_sp_txmb", "delete from sp_sp_dwb",
+                            "delete from sp_sp_khb", "delete from sp_sp_gysb", "delete from sp_sp_gqtb",
+                            "delete from sp_dwb", "delete from sp_flb", "delete from sp_wldwb", "delete from sp_lsh",
+                            "delete from sp_jmwgxslb"}) {
+      conn().exec(QString::fromLatin1(sql));
+    }
+    conn().exec(QStringLiteral("insert into sp_dwb (dwmc) values ('个'), ('箱'), ('盒')"));
+    conn().exec(QStringLiteral("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S1', '甲供应商', 'N'), "
+                               "('S2', '停用的供应商', 'Y')"));
+    forgetCustomColumns();
+    window = new MasterListWindow(goodsMember());
+    ASSERT_TRUE(window->isReady());
+  }
+  void TearDown() override { delete window.data(); }
+
+  std::unique_ptr<GoodsEntryForm> form(const QString& mode, const QString& code = {}) {
+    data::RecordSet& rows = window->browser().rows();
+    if (!code.isEmpty()) rows.setCurrentRow(rows.findRow(QStringLiteral("spbh"), code));
+    auto f = std::make_unique<GoodsEntryForm>();
+    f->entryMode = mode;
+    f->callerQuery = &rows;
+    f->show();
+    return f;
+  }
+  static QLineEdit* line(GoodsEntryForm& f, const char* column) {
+    return qobject_cast<QLineEdit*>(f.fields()->box(QString::fromLatin1(column)));
+  }
+  static QComboBox* combo(dictionary::RecordPage& page, const char* column) {
+    return qobject_cast<QComboBox*>(page.box(QString::fromLatin1(column)));
+  }
+  static void fillValid(GoodsEntryForm& f, const QString& code) {
+    f.codeBox()->setText(code);
+    f.nameBox()->setText(QStringLiteral("苹果"));
+    qobject_cast<QComboBox*>(f.fields()->box(QStringLiteral("spdwmc")))->setEditText(QStringLiteral("个"));
+  }
+  static QVariant column(const QString& code, const QString& col) {
+    return conn().scalar(QStringLiteral("select ") + col + QStringLiteral(" from sp_spb where spbh = ?"), {code});
+  }
+  static int count(const QString& sql) { return conn().scalar(sql).toInt(); }
+
+  sd::test::ScriptedMessagesScope messages;
+  QPointer<MasterListWindow> window;
+};
+
+TEST_F(GoodsEntryTest, SaveRefusesEachInvalidValueAndWritesNothing) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('A1', '已有', '个')"));
+  window->browser().showAll();
+  struct Case {
+    const char* why;
+    std::function<void(GoodsEntryForm&)> fill;
+    QString message;
+  };
+  const auto text = [](const char* column, const char* value) {
+    return [=](GoodsEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
+  };
+  const QList<Case> cases = {
+      {"empty code", [](GoodsEntryForm& f) { f.codeBox()->setText(QStringLiteral("  ")); },
+       QStringLiteral("商品编号不能为空!")},
+      {"taken code in other letters", [](GoodsEntryForm& f) { f.codeBox()->setText(QStringLiteral("a1")); },
+       QStringLiteral("已经存在这个商品编号,请输入另外一个!")},
+      {"code naming a folder", [](GoodsEntryForm& f) { f.codeBox()->setText(QStringLiteral("../x")); },
+       QStringLiteral("商品编号不能含有 / \\ : * ? \" < > | 和控制字符!")},
+      {"empty name", [](GoodsEntryForm& f) { f.nameBox()->clear(); }, QStringLiteral("商品名称不能为空!")},
+      {"empty unit",
+       [](GoodsEntryForm& f) {
+         qobject_cast<QComboBox*>(f.fields()->box(QStringLiteral("spdwmc")))->setEditText(QString());
+       },
+       QStringLiteral("库存单位不能为空!")},
+      {"unit typed by hand",
+       [](GoodsEntryForm& f) {
+         qobject_cast<QComboBox*>(f.fields()->box(QStringLiteral("spdwmc")))->setEditText(QStringLiteral("吨"));
+       },
+       QStringLiteral("没有这个库存单位,请从下拉框中选择!")},
+      {"letters in a price", text("spcbj", "abc"), QStringLiteral("您输入的不是小数类型的成本价!")},
+      {"negative price", text("spjj", "-1"), QStringLiteral("进价不能小于零!")},
+      {"lower above upper",
+       [](GoodsEntryForm& f) {
+         line(f, "spkcxx")->setText(QStringLiteral("10"));
+         line(f, "spkcsx")->setText(QStringLiteral("5"));
+       },
+       QStringLiteral("库存下限不能大于库存上限!")},
+      {"discount above 1", text("spzk", "1.5"), QStringLiteral("折扣(0到1)不能大于1!")},
+      {"unknown supplier", text("mrgysbh", "S9"), QStringLiteral("供应商信息中没有这个默认供应商编号!")},
+      {"stopped supplier", text("mrgysbh", "S2"), QStringLiteral("这个默认供应商编号已经被停用,不能再用!")},
+      {"barcode being added", [](GoodsEntryForm& f) { f.barcodes().addButton()->click(); },
+       QStringLiteral("多条码没有保存!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto f = form(kAddMode);
+    fillValid(*f, QStringLiteral("B1"));
+    c.fill(*f);
+    messages->expectInformation(c.message);
+    f->save();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb")), 1);
+  }
+}
+
+TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps) {
+  session::sysSettings().goodsAutoNumber = 1;
+  session::sysSettings().goodsNumberPrefix = QStringLiteral("SP");
+  session::sysSettings().goodsNumberDigits = 5;
+  conn().exec(QStringLiteral("insert into sp_lsh (dh, lsh, mc) values ('SPBH', '41', '商品编号')"));
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('SP00042', '已有', '个')"));
+  auto f = form(kAddMode);
+  EXPECT_TRUE(f->codeBox()->isReadOnly());
+  fillValid(*f, QString());
+  line(*f, "spcbj")->setText(QStringLiteral("1.23456"));
+  line(*f, "spkcxx")->setText(QStringLiteral("10"));  // no upper limit
+  line(*f, "mrgysbh")->setText(QStringLiteral("S1"));
+
+  // A customer record trades in the stock unit unless told otherwise.
+  f->customers().addButton()->click();
+  EXPECT_EQ(combo(f->customers(), "jydw")->currentText(), QStringLiteral("个"));
+  qobject_cast<QLineEdit*>(f->customers().box(QStringLiteral("khbh")))->setText(QStringLiteral("S1"));
+  ASSERT_TRUE(f->customers().post());
+  // Barcodes one a line; the second spelling of the same barcode is skipped.
+  f->barcodes().addButton()->click();
+  f->barcodes().linesBox()->setPlainText(QStringLiteral(" ab12 \n\nAB12\ncd34"));
+  messages->expectInformation(QStringLiteral("此条码AB12已经与这个商品关联过了,将跳过!"));
+  ASSERT_TRUE(f->barcodes().post());
+  EXPECT_EQ(f->barcodes().rows().rowCount(), 2);
+  // The stock unit is no extra unit; a box of 12 is.
+  f->units().addButton()->click();
+  combo(f->units(), "dwmc")->setEditText(QStringLiteral("个"));
+  qobject_cast<QLineEdit*>(f->units().box(QStringLiteral("sntwo")))->setText(QStringLiteral("12"));
+  messages->expectInformation(QStringLiteral("这个单位是商品的库存单位,没有必要再添加!"));
+  EXPECT_FALSE(f->units().post());
+  combo(f->units(), "dwmc")->setEditText(QStringLiteral("箱"));
+  ASSERT_TRUE(f->units().post());
+
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+  f->save();
+  const QString code = QStringLiteral("SP00043");
+  EXPECT_EQ(column(code, "spmc").toString(), QStringLiteral("苹果"));
+  EXPECT_DOUBLE_EQ(column(code, "spcbj").toDouble(), 1.23);
+  EXPECT_EQ(column(code, "spjj").toDouble(), 0.0);     // an empty price is 0
+  EXPECT_TRUE(column(code, "spzk").isNull());          // an empty discount is NULL
+  EXPECT_EQ(column(code, "mrgysmc").toString(), QStringLiteral("甲供应商"));
+  EXPECT_EQ(column(code, "spty").toString(), QStringLiteral("N"));
+  EXPECT_EQ(column(code, "cj_rxm").toString(), QStringLiteral("管理员"));
+  EXPECT_EQ(column(code, "cj_rq"), column(code, "xg_rq"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_khb where spbh = 'SP00043' and khbh = 'S1' "
+                                 "and jydw = '个'")),
+            1);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_txmb where spbh = 'SP00043'")), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_dwb where spbh = 'SP00043' and dwmc = '箱' "
+                                 "and snone = 1 and sntwo = 12")),
+            1);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select lsh from sp_lsh where dh = 'SPBH'")).toString(),
+            QStringLiteral("43"));
+}
+
+TEST_F(GoodsEntryTest, UpdateAppliesTheSideRowChangesAndOnlyTheModifierStamp) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, cj_rxm, cj_rq) values "
+                             "('A1', '苹果', '个', '早先', '2026-01-01')"));
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('A1', 'X1'), ('A1', 'X2')"));
+  window->browser().showAll();
+  auto f = form(kUpdateMode, QStringLiteral("A1"));
+  EXPECT_FALSE(f->codeBox()->isEnabled());
+  ASSERT_EQ(f->barcodes().rows().rowCount(), 2);
+  f->barcodes().rows().setCurrentRow(0);
+  messages->expectQuestion(QStringLiteral("真的要删除这条数据吗?"), Answer::Yes);
+  f->barcodes().remove();
+  // Changing the other barcode into the one kept is refused.
+  f->barcodes().rows().setCurrentRow(0);
+  f->barcodes().editButton()->click();
+  qobject_cast<QLineEdit*>(f->barcodes().box(QStringLiteral("sptxm")))->setText(QStringLiteral("X3"));
+  ASSERT_TRUE(f->barcodes().post());
+  f->nameBox()->setText(QStringLiteral("红苹果"));
+  f->save();
+  EXPECT_EQ(column(QStringLiteral("A1"), "spmc").toString(), QStringLiteral("红苹果"));
+  EXPECT_EQ(column(QStringLiteral("A1"), "cj_rxm").toString(), QStringLiteral("早先"));
+  EXPECT_EQ(column(QStringLiteral("A1"), "xg_rxm").toString(), QStringLiteral("管理员"));
+  EXPECT_EQ(conn().scalar(QStringLiteral("select string_agg(sptxm::text, ',' order by sptxm) from sp_sp_txmb "
+                                         "where spbh = 'A1'"))
+                .toString(),
+            QStringLiteral("X3"));
+}
+
+}  // namespace
+}  // namespace sd::goods
