@@ -16,6 +16,7 @@
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsEntryForm.h"
+#include "goods/GoodsImport.h"
 #include "goods/GoodsPictures.h"
 #include "goods/GoodsSettingsDialog.h"
 
@@ -200,6 +201,7 @@ class GoodsMember final : public dictionary::MasterMember {
  public:
   const dictionary::MasterDescriptor& descriptor() const override { return goodsDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override { return new GoodsEntryForm(parent); }
+  void importRows(data::RecordSet& target, QWidget* parent) const override { runGoodsImport(target, parent); }
   void openSettings(QWidget* parent) const override { openGoodsSettings(parent); }
   // The pictures of the current goods: the page "高清图" after the data pages
   // and the default picture at their right. They load on a click in the

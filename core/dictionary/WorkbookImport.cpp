@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 #include <stdexcept>
 
 #include "core/data/SqlNames.h"
@@ -123,6 +124,141 @@ QString tooLong(const ImportRow& row, const QList<CellLimit>& limits) {
   return {};
 }
 
+// Stands in for the message service while a file is imported. Messages pass
+// on to the service it replaced; the answer to a question is kept under the
+// sheet row that asked it, so that a later run over the file gives it again
+// without asking. While it may not ask, a question it has no answer for
+// throws Unanswered instead of waiting for the operator.
+class AnswerBook final : public ui::MessageService {
+ public:
+  struct Unanswered {};
+
+  void show(ui::MessageKind kind, const QString& title, const QString& text) override {
+    inner->show(kind, title, text);
+  }
+  ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Answer defaultAnswer) override {
+    const QString key = QString::number(row) + QLatin1Char('\n') + text;
+    const auto it = answers_.constFind(key);
+    if (it != answers_.constEnd()) return *it;
+    if (!asking) throw Unanswered{};
+    const ui::Answer answer = inner->ask(title, text, buttons, defaultAnswer);
+    answers_.insert(key, answer);
+    return answer;
+  }
+
+  std::unique_ptr<ui::MessageService> inner;
+  int row = 0;          // the sheet row being checked
+  bool asking = false;  // questions may be asked now
+ private:
+  QHash<QString, ui::Answer> answers_;
+};
+
+// Installs an AnswerBook for one import and puts the replaced service back.
+class AnswerBookScope {
+ public:
+  AnswerBookScope() {
+    auto book = std::make_unique<AnswerBook>();
+    book_ = book.get();
+    book_->inner = ui::installMessageService(std::move(book));
+  }
+  ~AnswerBookScope() { ui::installMessageService(std::move(book_->inner)); }
+  AnswerBookScope(const AnswerBookScope&) = delete;
+  AnswerBookScope& operator=(const AnswerBookScope&) = delete;
+  AnswerBook& operator*() { return *book_; }
+
+ private:
+  AnswerBook* book_;
+};
+
+// Set while a run only checks rows: code series then read their counter
+// without locking or creating it.
+bool checkingOnly = false;
+
+class CheckingOnlyScope {
+ public:
+  explicit CheckingOnlyScope(bool on) : saved_(checkingOnly) { checkingOnly = on; }
+  ~CheckingOnlyScope() { checkingOnly = saved_; }
+
+ private:
+  bool saved_;
+};
+
+// One import of a sheet: its runs over the rows.
+struct ImportRun {
+  WorkbookImportMember& member;
+  const WorkbookSheet& sheet;
+  const QHash<QString, int>& columns;
+  bool optionTicked;
+  const db::Connection& conn;
+  data::RecordSet* target;
+  ImportProgress& progress;
+  int batchRows;
+
+  // Writing: checks and stores the rows in one transaction, asking no
+  // question `answers` cannot answer (AnswerBook::Unanswered leaves the run,
+  // rolled back). Not writing: checks the rows without a transaction and
+  // asks the questions; Imported then means that no row was refused. Shows
+  // the message of a refusal or a failure.
+  ImportOutcome pass(AnswerBook& answers, bool writing) const {
+    const WorkbookImportDescriptor& d = member.descriptor();
+    answers.asking = !writing;
+    ImportOutcome outcome = ImportOutcome::Imported;
+    try {
+      const CheckingOnlyScope checking(!writing);
+      std::optional<db::Transaction> tx;
+      if (writing) tx.emplace(conn);
+      const ImportContext context{conn, optionTicked, writing};
+      const QList<CellLimit> limits = cellLimits(d, conn);
+      const auto refuse = [&](int sheetRow, const QString& reason) {
+        if (tx) tx->rollback();
+        ui::information(rowMessage(sheetRow, reason));
+        outcome = ImportOutcome::Refused;
+      };
+      member.begin(context);
+      int r = 2;
+      bool footer = false;
+      while (outcome == ImportOutcome::Imported && !footer) {
+        const QList<ImportRow> batch = nextBatch(sheet, columns, d.identityKeys, batchRows, &r, &footer);
+        if (batch.isEmpty()) break;
+        member.prepare(context, batch);
+        QList<QVariantMap> accepted;
+        for (const ImportRow& row : batch) {
+          answers.row = row.sheetRow;
+          const QString longCell = tooLong(row, limits);
+          RowVerdict verdict = longCell.isEmpty() ? member.checkRow(context, row) : RowVerdict::refused(longCell);
+          if (verdict.kind == RowVerdict::Kind::Skipped) continue;
+          if (verdict.kind == RowVerdict::Kind::Refused) {
+            refuse(row.sheetRow, verdict.reason);
+            break;
+          }
+          accepted << std::move(verdict.values);
+        }
+        if (outcome != ImportOutcome::Imported || !writing) continue;
+        try {
+          member.write(context, accepted);
+        } catch (const ImportRowRefused& refusal) {
+          refuse(refusal.sheetRow, refusal.reason);
+          break;
+        }
+        for (const QVariantMap& values : accepted) {
+          if (target) target->setCurrentRow(target->appendRow(values));
+          if (!progress.step()) {
+            tx->rollback();
+            outcome = ImportOutcome::Cancelled;
+            break;
+          }
+        }
+      }
+      if (outcome == ImportOutcome::Imported && tx) tx->commit();
+    } catch (const std::exception&) {
+      ui::information(kImportFailed);
+      outcome = ImportOutcome::Failed;
+    }
+    answers.asking = false;
+    return outcome;
+  }
+};
+
 }  // namespace
 
 QString importPathProblem(const QString& path, bool* focusPath) {
@@ -161,47 +297,22 @@ ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& she
     return ImportOutcome::BadColumns;
   }
 
+  const ImportRun run{member, sheet, *columns, optionTicked, conn, target, progress, std::max(1, batchRows)};
+  AnswerBookScope answers;
   progress.start(sheet.rowCount() - 1);
   ImportOutcome outcome = ImportOutcome::Imported;
-  try {
-    db::Transaction tx(conn);
-    const ImportContext context{conn, optionTicked};
-    const QList<CellLimit> limits = cellLimits(d, conn);
-    member.begin(context);
-    int r = 2;
-    bool footer = false;
-    while (outcome == ImportOutcome::Imported && !footer) {
-      const QList<ImportRow> batch = nextBatch(sheet, *columns, d.identityKeys, std::max(1, batchRows), &r, &footer);
-      if (batch.isEmpty()) break;
-      member.prepare(context, batch);
-      QList<QVariantMap> accepted;
-      for (const ImportRow& row : batch) {
-        const QString longCell = tooLong(row, limits);
-        RowVerdict verdict = longCell.isEmpty() ? member.checkRow(context, row) : RowVerdict::refused(longCell);
-        if (verdict.kind == RowVerdict::Kind::Skipped) continue;
-        if (verdict.kind == RowVerdict::Kind::Refused) {
-          tx.rollback();
-          ui::information(rowMessage(row.sheetRow, verdict.reason));
-          outcome = ImportOutcome::Refused;
-          break;
-        }
-        accepted << std::move(verdict.values);
-      }
-      if (outcome != ImportOutcome::Imported) break;
-      member.write(context, accepted);
-      for (const QVariantMap& values : accepted) {
-        if (target) target->setCurrentRow(target->appendRow(values));
-        if (!progress.step()) {
-          tx.rollback();
-          outcome = ImportOutcome::Cancelled;
-          break;
-        }
-      }
+  for (;;) {
+    try {
+      outcome = run.pass(*answers, true);
+      break;
+    } catch (const AnswerBook::Unanswered&) {
+      // Rolled back by the run's transaction: the rows it appended go, the
+      // bar starts again, the questions are asked without the transaction.
+      reopen(target);
+      progress.start(sheet.rowCount() - 1);
     }
-    if (outcome == ImportOutcome::Imported) tx.commit();
-  } catch (const std::exception&) {
-    ui::information(kImportFailed);
-    outcome = ImportOutcome::Failed;
+    outcome = run.pass(*answers, false);
+    if (outcome != ImportOutcome::Imported) break;
   }
   reopen(target);
   progress.finish();
@@ -284,17 +395,19 @@ void ImportCodeSeries::findFree(const db::Connection& conn, const QString& prefi
   if (!data::isSqlIdentifier(table) || !data::isSqlIdentifier(column)) return;
 
   // The counter row stays locked until the file's transaction ends; a
-  // missing row is created first, as the first draw from a counter does.
-  const QString lock = QStringLiteral("select lsh from sp_lsh where dh = ? for update");
+  // missing row is created first, as the first draw from a counter does. A
+  // run that only checks reads the counter as it stands, a missing one as 0.
+  const QString lock = checkingOnly ? QStringLiteral("select lsh from sp_lsh where dh = ?")
+                                    : QStringLiteral("select lsh from sp_lsh where dh = ? for update");
   std::optional<db::Row> state = conn.queryOne(lock, {key_});
-  if (!state) {
+  if (!state && !checkingOnly) {
     conn.exec(QStringLiteral("insert into sp_lsh (dh, lsh, mc) values (?, '0', ?) on conflict (dh) do nothing"),
               {key_, c->caption.toString()});
     state = conn.queryOne(lock, {key_});
     if (!state) return;
   }
-  bool ok = false;
-  qint64 serial = state->value(0).toString().toLongLong(&ok);
+  bool ok = !state;
+  qint64 serial = state ? state->value(0).toString().toLongLong(&ok) : 0;
   if (!ok || serial < 0) return;
 
   ImportLookup stored(QStringLiteral("select 1 from ") + table + QStringLiteral(" where ") + column +

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
+#include <stdexcept>
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
@@ -72,8 +73,11 @@ struct RowVerdict {
 };
 
 struct ImportContext {
-  db::Connection conn;  // with the import's transaction open
+  db::Connection conn;  // with the import's transaction open while `writing`
   bool optionTicked = false;
+  // False in a run that only checks the rows to ask the operator's questions:
+  // no transaction is open and nothing may be written or locked.
+  bool writing = true;
 };
 
 // One kind of import: the descriptor and the checks and writes of its rows.
@@ -82,20 +86,35 @@ struct ImportContext {
 // batch, checkRow() decides each row of the batch in the file's order (rows
 // accepted earlier in the file count as stored), and write() stores the rows
 // the batch accepted together.
+//
+// A file may be run through more than once (see importSheet): begin() starts
+// a run and forgets whatever an earlier run learnt.
 class WorkbookImportMember {
  public:
   virtual ~WorkbookImportMember() = default;
   virtual const WorkbookImportDescriptor& descriptor() const = 0;
-  // Once per file, inside the transaction, before the first batch.
+  // Once per run, before the first batch.
   virtual void begin(const ImportContext& context) { Q_UNUSED(context); }
   // Before the rows of a batch are checked.
   virtual void prepare(const ImportContext& context, const QList<ImportRow>& rows) = 0;
   // Checks and completes one row of the prepared batch. A refusal fails the
-  // whole file; database errors are thrown.
+  // whole file; database errors are thrown. Questions go through ui::confirm
+  // and the like, as usual.
   virtual RowVerdict checkRow(const ImportContext& context, const ImportRow& row) = 0;
   // Writes the rows the batch accepted, with the values checkRow() gave
-  // them, and adds each row's new "id".
+  // them, and adds each row's new "id". A row the database refuses for a
+  // reason of its own throws ImportRowRefused.
   virtual void write(const ImportContext& context, QList<QVariantMap>& rows) = 0;
+};
+
+// Thrown by write() for a row the database would not take for a reason the
+// row's checks could not see (another client stored the same code since):
+// the file is rolled back and "Excel第<sheetRow>行:" + reason is shown.
+struct ImportRowRefused : std::runtime_error {
+  ImportRowRefused(int row, QString why)
+      : std::runtime_error("import row refused"), sheetRow(row), reason(std::move(why)) {}
+  int sheetRow;
+  QString reason;
 };
 
 // Rows read, checked and written together.
@@ -140,6 +159,13 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
 // their batch is written, one progress step each, and `target` is read again
 // once the transaction has ended either way. Shows the outcome's message
 // itself.
+//
+// No question waits for the operator while the transaction holds locks: when
+// the writing run comes to a question it has no answer for, it is rolled
+// back, a run that only checks the rows (no transaction, nothing written)
+// asks the questions, and the writing run starts again and gives each row
+// the answer given for it. Should the database have changed in between so
+// that a new question comes up, the same happens again for it.
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,
                           const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
                           int batchRows = kImportBatchRows);

@@ -11,6 +11,17 @@ namespace sd::dictionary {
 inline const QString kWorkbookMissing = QStringLiteral("路径所指向的文件不存在!");
 inline const QString kNotAWorkbook = QStringLiteral("路径所指向的文件不是Excel表!");
 inline const QString kWorkbookUnreadable = QStringLiteral("读取Excel表时出现错误,文件可能已经损坏!");
+inline const QString kWorkbookTooLarge = QStringLiteral("Excel文件太大或已损坏,无法读取!");
+
+// What the readers take from a file at most; a workbook that asks for more
+// (a part that inflates beyond its cap, a cell beyond the last row or column
+// a spreadsheet has, more cells than an import can hold, a binary record of
+// impossible size) is refused with kWorkbookTooLarge before it takes the
+// memory or the time its numbers ask for.
+inline constexpr qint64 kMaxWorkbookPartBytes = qint64(256) << 20;  // one inflated part; a whole .xls file
+inline constexpr int kMaxSheetRows = 1048576;
+inline constexpr int kMaxSheetColumns = 16384;
+inline constexpr int kMaxSheetCells = 5000000;  // cells with a text; shared texts
 
 // Reads the first worksheet of a workbook: the newer zipped format (.xlsx)
 // or the older binary one (.xls), told apart by the file's first bytes.

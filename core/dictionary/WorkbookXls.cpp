@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include "core/dictionary/CompoundFile.h"
 #include "core/dictionary/WorkbookReader.h"
 
 namespace sd::dictionary {
@@ -21,20 +23,103 @@ class XlsHandle {
   const void* handle_ = nullptr;
 };
 
+// What the binary format allows: a record of at most 8224 bytes, sheets of
+// at most 65536 rows and 256 columns. freexl keeps the cells of every sheet
+// as one table of the size the sheet declares, and the shared texts as one
+// table of the declared count, before any cell is read; a file that
+// declares more than the format holds is refused before freexl sees it.
+constexpr int kMaxBiffRecordBytes = 8224;
+constexpr quint64 kMaxBiffRows = 65536;
+constexpr quint64 kMaxBiffColumns = 256;
+constexpr quint64 kMaxBiffTableCells = kMaxBiffRows * kMaxBiffColumns;
+
+enum class BiffCheck { Fine, Damaged, TooLarge };
+
+// Walks the records of a workbook stream and checks the sizes they declare.
+BiffCheck checkBiffRecords(const QByteArray& stream) {
+  const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
+  const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(stream.constData() + at); };
+  bool biff8 = false;
+  bool versionKnown = false;
+  quint64 tableCells = 0;
+  for (qsizetype at = 0; at + 4 <= stream.size();) {
+    const quint16 type = u16(at);
+    const quint16 size = u16(at + 2);
+    if (type == 0 && size == 0) break;  // an end some writers use
+    if (size > kMaxBiffRecordBytes) return BiffCheck::TooLarge;
+    const qsizetype d = at + 4;
+    if (d + size > stream.size()) return BiffCheck::Damaged;
+    switch (type) {
+      case 0x0809:  // BOF: the version of the whole file from the first one
+        if (!versionKnown && size >= 2) biff8 = u16(d) == 0x0600;
+        versionKnown = true;
+        break;
+      case 0x0200: {  // DIMENSION: the sheet's rows and columns
+        if (size < (biff8 ? 12 : 8)) return BiffCheck::Damaged;
+        const quint64 rows = biff8 ? u32(d + 4) : u16(d + 2);
+        const quint64 columns = biff8 ? u16(d + 10) : u16(d + 6);
+        tableCells += rows * columns;
+        if (rows > kMaxBiffRows || columns > kMaxBiffColumns || tableCells > kMaxBiffTableCells) {
+          return BiffCheck::TooLarge;
+        }
+        break;
+      }
+      case 0x00FC:  // SST: at least three bytes a text
+        if (size >= 8 && u32(d + 4) > quint64(stream.size()) / 3) return BiffCheck::TooLarge;
+        break;
+      case 0x0203:  // NUMBER
+      case 0x027E:  // RK
+      case 0x0204:  // LABEL
+      case 0x00FD:  // LABELSST
+      case 0x0205:  // BOOLERR
+      case 0x0201:  // BLANK
+      case 0x0006:  // FORMULA
+        if (size >= 4 && u16(d + 2) >= kMaxBiffColumns) return BiffCheck::TooLarge;
+        break;
+      case 0x00BD:  // MULRK: first column, values, last column
+      case 0x00BE:  // MULBLANK
+        if (size >= 6 && (u16(d + 2) >= kMaxBiffColumns || u16(d + size - 2) >= kMaxBiffColumns)) {
+          return BiffCheck::TooLarge;
+        }
+        break;
+      default: break;
+    }
+    at = d + size;
+  }
+  return BiffCheck::Fine;
+}
+
+// Nothing when the file may go to freexl, else the reader's text.
+QString precheck(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return kWorkbookUnreadable;
+  if (file.size() > kMaxWorkbookPartBytes) return kWorkbookTooLarge;
+  const QByteArray bytes = file.readAll();
+  const CompoundStream workbook = readCompoundStream(bytes, {QStringLiteral("Workbook"), QStringLiteral("Book")});
+  switch (workbook.status) {
+    case CompoundStream::Status::NotCompound:
+    case CompoundStream::Status::Missing: return kNotAWorkbook;
+    case CompoundStream::Status::Damaged: return kWorkbookUnreadable;
+    case CompoundStream::Status::Found: break;
+  }
+  switch (checkBiffRecords(workbook.bytes)) {
+    case BiffCheck::Damaged: return kWorkbookUnreadable;
+    case BiffCheck::TooLarge: return kWorkbookTooLarge;
+    case BiffCheck::Fine: break;
+  }
+  return {};
+}
+
 QString cellText(const FreeXL_CellValue& v) {
   switch (v.type) {
-    case FREEXL_CELL_INT:
-      return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-      return workbookNumberText(v.value.double_value);
+    case FREEXL_CELL_INT: return QString::number(v.value.int_value);
+    case FREEXL_CELL_DOUBLE: return workbookNumberText(v.value.double_value);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-      return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-    default:
-      return {};
+    case FREEXL_CELL_TIME: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+    default: return {};
   }
 }
 
@@ -46,6 +131,9 @@ std::optional<WorkbookSheet> readXlsFirstWorksheet(const QString& path, QString*
     return std::nullopt;
   };
   if (!QFileInfo(path).isFile()) return fail(kWorkbookMissing);
+  // Only the compound-file workbooks (Excel 97 and later) are read: freexl
+  // would read the older plain streams without the checks above.
+  if (const QString problem = precheck(path); !problem.isEmpty()) return fail(problem);
 
   XlsHandle xls;
   const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());

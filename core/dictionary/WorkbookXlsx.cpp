@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/dictionary/WorkbookReader.h"
@@ -17,6 +18,11 @@ namespace {
 // The archive is damaged or lacks a part every workbook has.
 struct Unreadable : std::runtime_error {
   Unreadable() : std::runtime_error("unreadable workbook") {}
+};
+
+// The workbook asks for more than the reader's caps allow.
+struct TooLarge : std::runtime_error {
+  TooLarge() : std::runtime_error("workbook beyond the reader's caps") {}
 };
 
 class ZipArchive {
@@ -30,14 +36,26 @@ class ZipArchive {
 
   bool isOpen() const { return zip_ != nullptr; }
 
-  // The part's bytes; nothing when the archive has no such part.
+  // The part's bytes; nothing when the archive has no such part. A part
+  // that declares, or inflates to, more than kMaxWorkbookPartBytes is
+  // refused as soon as that shows: the declared size is not trusted.
   std::optional<QByteArray> read(const QString& name) const {
     if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) throw Unreadable();
+    if (info.uncompressed_size > quint64(kMaxWorkbookPartBytes)) throw TooLarge();
     if (unzOpenCurrentFile(zip_) != UNZ_OK) throw Unreadable();
     QByteArray data;
+    data.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, quint64(16) << 20)));
     char buffer[65536];
     int n = 0;
-    while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) data.append(buffer, n);
+    while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
+      if (data.size() + n > kMaxWorkbookPartBytes) {
+        unzCloseCurrentFile(zip_);
+        throw TooLarge();
+      }
+      data.append(buffer, n);
+    }
     const int closed = unzCloseCurrentFile(zip_);
     if (n < 0 || closed != UNZ_OK) throw Unreadable();
     return data;
@@ -79,8 +97,8 @@ QString resolve(const QString& folder, const QString& target) {
 Relationships readRelationships(const ZipArchive& zip, const QString& part) {
   const QString folder = folderOf(part);
   const QString name = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
-  const QString relsPart =
-      (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + name + QStringLiteral(".rels");
+  const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") +
+                           name + QStringLiteral(".rels");
   Relationships rels;
   const std::optional<QByteArray> data = zip.read(relsPart);
   if (!data) return rels;
@@ -133,7 +151,10 @@ QStringList readSharedStrings(const ZipArchive& zip, const QString& part) {
   QXmlStreamReader xml(*data);
   while (!xml.atEnd()) {
     xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings << readStringItem(xml);
+    if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+      if (strings.size() >= kMaxSheetCells) throw TooLarge();
+      strings << readStringItem(xml);
+    }
   }
   check(xml);
   return strings;
@@ -157,25 +178,41 @@ QString firstSheetPart(const ZipArchive& zip, const QString& workbookPart, const
   throw Unreadable();  // a workbook without sheets
 }
 
-// "BC12" -> row 12, column 55; false for anything else.
-bool parseReference(QStringView ref, int& row, int& column) {
-  int c = 0;
+// A row or column number the sheet gives: beyond the last row or column a
+// spreadsheet has, the file is refused.
+int checkedRow(qint64 row) {
+  if (row > kMaxSheetRows) throw TooLarge();
+  return int(row);
+}
+int checkedColumn(qint64 column) {
+  if (column > kMaxSheetColumns) throw TooLarge();
+  return int(column);
+}
+
+// "BC12" -> row 12, column 55; a cell beyond the sheet's last row or column
+// throws TooLarge, anything that is no reference Unreadable.
+void parseReference(QStringView ref, int& row, int& column) {
+  qint64 c = 0;
   qsizetype i = 0;
   for (; i < ref.size() && ref[i].isLetter(); ++i) {
     const char16_t ch = ref[i].toUpper().unicode();
-    if (ch < u'A' || ch > u'Z' || c > 100000) return false;
+    if (ch < u'A' || ch > u'Z') throw Unreadable();
     c = c * 26 + (ch - u'A' + 1);
+    checkedColumn(c);
   }
-  bool ok = false;
-  const int r = ref.mid(i).toInt(&ok);
-  if (i == 0 || !ok || r < 1) return false;
-  row = r;
-  column = c;
-  return true;
+  const QStringView digits = ref.mid(i);
+  if (i == 0 || digits.isEmpty()) throw Unreadable();
+  qint64 r = 0;
+  for (const QChar d : digits) {
+    if (d < u'0' || d > u'9') throw Unreadable();
+    r = checkedRow(r * 10 + (d.unicode() - u'0'));
+  }
+  if (r < 1) throw Unreadable();
+  row = int(r);
+  column = int(c);
 }
 
-QString cellText(const QString& type, const QString& value, const QString& inlineText,
-                 const QStringList& shared) {
+QString cellText(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared) {
   if (type == QLatin1String("s")) {
     bool ok = false;
     const int index = value.toInt(&ok);
@@ -196,21 +233,24 @@ WorkbookSheet readSheet(const ZipArchive& zip, const QString& part, const QStrin
   QXmlStreamReader xml(zip.require(part));
   int row = 0;
   int nextColumn = 1;
+  int cells = 0;
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("row")) {
       bool ok = false;
-      const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-      row = ok && r > 0 ? r : row + 1;
+      const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
+      row = checkedRow(ok && r > 0 ? r : qint64(row) + 1);
       nextColumn = 1;
     } else if (xml.name() == QLatin1String("c")) {
       const QXmlStreamAttributes a = xml.attributes();
       const QString type = a.value(QLatin1String("t")).toString();
       int r = row;
       int column = nextColumn;
-      if (a.hasAttribute(QLatin1String("r")) && !parseReference(a.value(QLatin1String("r")), r, column)) {
-        throw Unreadable();
+      if (a.hasAttribute(QLatin1String("r"))) {
+        parseReference(a.value(QLatin1String("r")), r, column);
+      } else {
+        checkedColumn(column);
       }
       nextColumn = column + 1;
       QString value;
@@ -225,7 +265,9 @@ WorkbookSheet readSheet(const ZipArchive& zip, const QString& part, const QStrin
           break;
         }
       }
-      sheet.setCell(r, column, cellText(type, value, inlineText, shared));
+      const QString text = cellText(type, value, inlineText, shared);
+      if (!text.trimmed().isEmpty() && ++cells > kMaxSheetCells) throw TooLarge();
+      sheet.setCell(r, column, text);
     }
   }
   check(xml);
@@ -246,8 +288,8 @@ std::optional<WorkbookSheet> readXlsxFirstWorksheet(const QString& path, QString
   }
   try {
     const Relationships package = readRelationships(zip, QString());  // _rels/.rels
-    const QString workbookPart = package.byType.value(QStringLiteral("officeDocument"),
-                                                      QStringLiteral("xl/workbook.xml"));
+    const QString workbookPart =
+        package.byType.value(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"));
     if (!zip.read(workbookPart)) {
       if (error) *error = kNotAWorkbook;  // some other zip archive
       return std::nullopt;
@@ -257,6 +299,9 @@ std::optional<WorkbookSheet> readXlsxFirstWorksheet(const QString& path, QString
                                                  resolve(folderOf(workbookPart), QStringLiteral("sharedStrings.xml")));
     const QStringList shared = readSharedStrings(zip, sharedPart);
     return readSheet(zip, firstSheetPart(zip, workbookPart, rels), shared);
+  } catch (const TooLarge&) {
+    if (error) *error = kWorkbookTooLarge;
+    return std::nullopt;
   } catch (const std::exception&) {
     if (error) *error = kWorkbookUnreadable;
     return std::nullopt;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <functional>
+#include <tuple>
 
 #include "core/dictionary/WorkbookReader.h"
 #include "core/dictionary/WorkbookTemplate.h"
@@ -10,6 +16,55 @@
 
 namespace sd::dictionary {
 namespace {
+
+// Writes a zip archive part by part; each part's bytes come in pieces from
+// `next` until it gives an empty piece, so that a part may be far larger than
+// the memory the test takes.
+bool writeZip(const QString& file, const QList<std::pair<QString, std::function<QByteArray()>>>& parts) {
+  zipFile zip = zipOpen(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+  if (!zip) return false;
+  bool ok = true;
+  for (const auto& [name, next] : parts) {
+    zip_fileinfo info = {};
+    ok = ok && zipOpenNewFileInZip(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_BEST_SPEED) == ZIP_OK;
+    for (QByteArray piece = next(); ok && !piece.isEmpty(); piece = next()) {
+      ok = zipWriteInFileInZip(zip, piece.constData(), unsigned(piece.size())) == ZIP_OK;
+    }
+    ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+  }
+  return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+std::function<QByteArray()> once(const QByteArray& bytes) {
+  return [bytes, given = false]() mutable {
+    if (given) return QByteArray();
+    given = true;
+    return bytes;
+  };
+}
+
+// The parts of the smallest workbook: its first sheet's part comes from `sheet`.
+QList<std::pair<QString, std::function<QByteArray()>>> workbookParts(std::function<QByteArray()> sheet) {
+  return {
+      {"_rels/.rels", once("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                           "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")},
+      {"xl/workbook.xml", once("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                               "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")},
+      {"xl/_rels/workbook.xml.rels",
+       once("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+            "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>")},
+      {"xl/worksheets/sheet1.xml", std::move(sheet)},
+  };
+}
+
+QByteArray sheetXml(const QByteArray& sheetData) {
+  return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
+         "</sheetData></worksheet>";
+}
 
 class WorkbookReaderTest : public ::testing::Test {
  protected:
@@ -130,10 +185,8 @@ TEST_F(WorkbookReaderTest, UnreadableFilesGiveAnErrorText) {
     QString file;
     QString error;
   } cases[] = {
-      {path("missing.xlsx"), kWorkbookMissing},
-      {dir.path(), kWorkbookMissing},
-      {path("notes.xlsx"), kNotAWorkbook},
-      {path("notes.xls"), kNotAWorkbook},
+      {path("missing.xlsx"), kWorkbookMissing}, {dir.path(), kWorkbookMissing},
+      {path("notes.xlsx"), kNotAWorkbook},      {path("notes.xls"), kNotAWorkbook},
       {path("cut.xlsx"), kWorkbookUnreadable},
   };
   for (const auto& c : cases) {
@@ -147,6 +200,144 @@ TEST_F(WorkbookReaderTest, UnreadableFilesGiveAnErrorText) {
     EXPECT_FALSE(readXlsFirstWorksheet(file, &error)) << file.toStdString();
     EXPECT_FALSE(error.isEmpty());
   }
+}
+
+TEST_F(WorkbookReaderTest, CellsBeyondTheLastRowOrColumnAreRefusedAtOnce) {
+  const struct {
+    QByteArray sheetData;
+    QString error;  // empty: read
+  } cases[] = {
+      {R"(<row r="1"><c r="A2147483647" t="inlineStr"><is><t>x</t></is></c></row>)", kWorkbookTooLarge},
+      {R"(<row r="2147483647"><c t="inlineStr"><is><t>x</t></is></c></row>)", kWorkbookTooLarge},
+      {R"(<row r="1"><c r="A99999999999999999999999" t="inlineStr"><is><t>x</t></is></c></row>)", kWorkbookTooLarge},
+      {R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)", kWorkbookTooLarge},
+      {R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", kWorkbookTooLarge},
+      {R"(<row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)", kWorkbookTooLarge},  // one right of XFD
+      {R"(<row r="1"><c r="1A"><v>1</v></c></row>)", kWorkbookUnreadable},
+      // The last cell a spreadsheet has is still read.
+      {R"(<row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>末</t></is></c></row>)", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheetData.toStdString());
+    const QString file = path("cells.xlsx");
+    QFile::remove(file);
+    ASSERT_TRUE(writeZip(file, workbookParts(once(sheetXml(c.sheetData)))));
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const std::optional<WorkbookSheet> sheet = readFirstWorksheet(file, &error);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(error, c.error);
+    if (c.error.isEmpty()) {
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(sheet->rowCount(), kMaxSheetRows);
+      EXPECT_EQ(sheet->columnCount(), kMaxSheetColumns);
+      EXPECT_EQ(sheet->cell(kMaxSheetRows, kMaxSheetColumns), "末");
+    } else {
+      EXPECT_FALSE(sheet);
+    }
+  }
+}
+
+TEST_F(WorkbookReaderTest, PartsInflatingBeyondTheCapAreRefused) {
+  // A sheet part of 300 MB of blanks deflates to well under a megabyte.
+  constexpr int kPieces = 300;
+  const QByteArray piece(1 << 20, ' ');
+  const auto bomb = [&, n = 0]() mutable { return ++n <= kPieces ? piece : QByteArray(); };
+  const QString honest = path("bomb.xlsx");
+  ASSERT_TRUE(writeZip(honest, workbookParts(bomb)));
+  EXPECT_LT(QFileInfo(honest).size(), 2 << 20);
+
+  // The same archive with the part's declared size turned into 1000 bytes,
+  // in its local header and in the central directory.
+  QFile in(honest);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  in.close();
+  const QByteArray name("xl/worksheets/sheet1.xml");
+  int patched = 0;
+  for (const auto& [signature, sizeAt, nameAt] :
+       {std::tuple{QByteArray("PK\x03\x04"), 22, 30}, std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+      if (bytes.mid(at + nameAt, name.size()) != name) continue;
+      qToLittleEndian(quint32(1000), bytes.data() + at + sizeAt);
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2);
+  QFile out(path("lying.xlsx"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+
+  for (const auto& [file, expected] :
+       {std::pair{honest, kWorkbookTooLarge}, std::pair{out.fileName(), kWorkbookUnreadable}}) {
+    SCOPED_TRACE(file.toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_FALSE(readFirstWorksheet(file, &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_LT(clock.elapsed(), 2000);
+  }
+}
+
+TEST_F(WorkbookReaderTest, BinaryRecordsDeclaringImpossibleSizesAreRefused) {
+  const QString good = path("good.xls");
+  ASSERT_TRUE(test::writeXlsFixture(
+      good, {{test::xlsText("人员编号"), test::xlsText("人员姓名")}, {test::xlsNumber(7), test::xlsText("王五")}}));
+  QFile in(good);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray original = in.readAll();
+  in.close();
+
+  // Each case changes one value of the fixture's records, found by the
+  // record's type and size.
+  const struct {
+    const char* what;
+    QByteArray record;  // type and size, as the file holds them
+    int offset;         // of the value from the record's start
+    quint32 value;
+    int bytes;
+  } cases[] = {
+      {"a sheet of four million rows", QByteArray("\x00\x02\x0e\x00", 4), 4 + 4, 4u << 20, 4},
+      {"a sheet of 512 columns", QByteArray("\x00\x02\x0e\x00", 4), 4 + 10, 512, 2},
+      {"four billion shared texts", QByteArray("\xfc\x00", 2), 4 + 4, 0xFFFFFFF0u, 4},
+      {"a record longer than the format allows", QByteArray("\x34\x12\x68\x10", 4), 2, 0xFFFF, 2},
+      {"a cell in column 300", QByteArray("\xfd\x00\x0a\x00", 4), 4 + 2, 300, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = original;
+    const qsizetype at = bytes.indexOf(c.record, 1536);  // after the header, the table and the directory
+    ASSERT_GT(at, 0);
+    if (c.bytes == 4) {
+      qToLittleEndian(c.value, bytes.data() + at + c.offset);
+    } else {
+      qToLittleEndian(quint16(c.value), bytes.data() + at + c.offset);
+    }
+    QFile out(path("patched.xls"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_FALSE(readFirstWorksheet(out.fileName(), &error));
+    EXPECT_EQ(error, kWorkbookTooLarge);
+    EXPECT_LT(clock.elapsed(), 1000);
+  }
+
+  // A directory whose stream runs past its sector chain is damaged.
+  QByteArray cut = original;
+  qToLittleEndian(quint32(1u << 20), cut.data() + 1024 + 128 + 0x78);  // the "Workbook" entry's size
+  QFile out(path("cut.xls"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(cut);
+  out.close();
+  QString error;
+  EXPECT_FALSE(readFirstWorksheet(out.fileName(), &error));
+  EXPECT_EQ(error, kWorkbookUnreadable);
 }
 
 }  // namespace
