@@ -1,7 +1,10 @@
 #include "goods/GoodsEntryForm.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -11,8 +14,11 @@
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
+#include "core/session/SystemSettings.h"
+#include "goods/CustomColumns.h"
 #include "goods/Goods.h"
 #include "goods/GoodsCode.h"
+#include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsSidePages.h"
 
 namespace sd::goods {
@@ -33,7 +39,13 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
   suppliers_ = new RelationPage(supplierGoodsPage(), stockUnit, tabs_);
   barcodes_ = new BarcodePage(tabs_);
   units_ = new UnitPage(stockUnit, tabs_);
+  buildCustomPage();
   for (dictionary::RecordPage* page : sidePages()) tabs_->addTab(page, page->descriptor().caption);
+  pictures_ = new GoodsPictureEditor(this);
+  const int pictureTab = tabs_->addTab(pictures_->pages(), u"高清图"_s);
+  tabs_->setTabVisible(pictureTab, session::sysSettings().picturesEnabled != 0);
+  grid()->addWidget(pictures_->defaultGroup(), 0, grid()->columnCount(), grid()->rowCount(), 1, Qt::AlignTop);
+  connect(codeBox(), &QLineEdit::textChanged, pictures_, &GoodsPictureEditor::setCode);
   body()->addWidget(tabs_, 1);
   if (auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s))) {
     connect(unit, &QComboBox::currentTextChanged, this, [this] { units_->showStockUnit(); });
@@ -51,6 +63,46 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
     ui::information(grid::kGridLayoutFailed);
   }
   resize(900, 640);
+}
+
+// The values of the user-defined columns: a number in the common format, a
+// text with its common values to choose from (only those when it must be
+// one of them). Shown only when there is a column.
+void GoodsEntryForm::buildCustomPage() {
+  QList<dictionary::FieldDescription> fields;
+  try {
+    for (const CustomColumn& c : customColumns(db::accountSetConnection())) {
+      if (c.isNumber()) {
+        fields << dictionary::FieldDescription{
+            .kind = dictionary::FieldKind::Number, .label = c.caption, .column = c.code, .format = u"common"_s};
+      } else {
+        fields << dictionary::FieldDescription{.kind = dictionary::FieldKind::Combo,
+                                               .label = c.caption,
+                                               .column = c.code,
+                                               .items = QStringList{QString()} + c.commonValues,
+                                               .mustBeItem = c.mustBeCommon};
+      }
+      fields.last().minimum = -std::numeric_limits<double>::max();
+    }
+  } catch (const std::exception& e) {
+    ui::failure(u"添加自定义列时错误,可能是数据库连接中断引起的!"_s, e);
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
+  }
+  if (fields.isEmpty()) return;
+  auto* scroll = new QScrollArea(tabs_);
+  auto* inner = new QWidget(scroll);
+  auto* grid = new QGridLayout(inner);
+  custom_ = new dictionary::FieldForm(fields, inner, grid, 1);
+  custom_->limitTexts(u"sp_spb"_s);
+  grid->setRowStretch(grid->rowCount(), 1);
+  scroll->setWidget(inner);
+  scroll->setWidgetResizable(true);
+  customPage_ = scroll;
+  tabs_->addTab(scroll, u"自定义列"_s);
+  connect(custom_, &dictionary::FieldForm::enterPressed, this, [this] {
+    if (entryMode != kLookMode) save();
+  });
 }
 
 QList<dictionary::RecordPage*> GoodsEntryForm::sidePages() const {
@@ -74,6 +126,18 @@ bool GoodsEntryForm::loadPages(const QString& code) {
     }
   }
   units_->showStockUnit();
+  try {
+    if (code.isEmpty()) {
+      pictures_->clear();
+    } else {
+      pictures_->load(db::accountSetConnection(), code);
+    }
+    pictures_->setReadOnly(entryMode == kLookMode);
+  } catch (const std::exception& e) {
+    ui::failure(u"加截商品图片信息时失败!"_s, e);
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return false;
+  }
   return true;
 }
 
@@ -85,12 +149,18 @@ void GoodsEntryForm::showEvent(QShowEvent* e) {
 
 void GoodsEntryForm::loadRow(const data::RecordSet& rows, int row) {
   MasterEntryForm::loadRow(rows, row);
+  if (custom_) {
+    custom_->load(rows, row);
+    custom_->setEditable(entryMode != kLookMode);
+  }
   loadPages(codeBox()->text());
 }
 
 void GoodsEntryForm::clearBoxes() {
   MasterEntryForm::clearBoxes();
   for (dictionary::RecordPage* page : sidePages()) page->clear();
+  if (custom_) custom_->clear();
+  pictures_->clear();
   tabs_->setCurrentIndex(0);
 }
 
@@ -111,7 +181,30 @@ bool GoodsEntryForm::validate() {
   const double lower = v.value(u"spkcxx"_s).toDouble();
   const double upper = v.value(u"spkcsx"_s).toDouble();
   if (lower > upper && upper > 0) return refuse(u"库存下限不能大于库存上限!"_s, fields()->box(u"spkcxx"_s));
+  if (!custom_) return true;
+  // What the box shows: an empty number box gives a typed NULL, not "".
+  const auto typed = [this](const QString& column) {
+    QWidget* box = custom_->box(column);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText();
+    return QString();
+  };
+  for (const CustomColumn& c : customColumns(db::accountSetConnection())) {
+    if (!c.required || !typed(c.code).trimmed().isEmpty()) continue;
+    tabs_->setCurrentWidget(customPage_);
+    return refuse(c.caption + u"是必填项!"_s, custom_->box(c.code));
+  }
+  if (!custom_->check()) {
+    tabs_->setCurrentWidget(customPage_);
+    return false;
+  }
   return true;
+}
+
+QVariantMap GoodsEntryForm::values() const {
+  QVariantMap v = MasterEntryForm::values();
+  if (custom_) v.insert(custom_->values());
+  return v;
 }
 
 bool GoodsEntryForm::savePages(const db::Connection& conn, const QString& code, bool created) {
@@ -140,6 +233,7 @@ void GoodsEntryForm::stamp(const db::Connection& conn, QVariantMap& values, bool
 bool GoodsEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
   if (!MasterEntryForm::completeNewRow(conn, values)) return false;
   if (!savePages(conn, values.value(u"spbh"_s).toString(), true)) return false;
+  pictures_->save(conn, values.value(u"spbh"_s).toString(), true);
   stamp(conn, values, true);
   return true;
 }
@@ -147,6 +241,7 @@ bool GoodsEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& val
 bool GoodsEntryForm::completeChangedRow(const db::Connection& conn, QVariantMap& values) {
   if (!MasterEntryForm::completeChangedRow(conn, values)) return false;
   if (!savePages(conn, values.value(u"spbh"_s).toString(), false)) return false;
+  pictures_->save(conn, values.value(u"spbh"_s).toString(), false);
   stamp(conn, values, false);
   return true;
 }

@@ -5,12 +5,14 @@
 class QTabWidget;
 
 namespace sd::dictionary {
+class FieldForm;
 class RecordPage;
 }
 
 namespace sd::goods {
 
 class BarcodePage;
+class GoodsPictureEditor;
 class RelationPage;
 class UnitPage;
 
@@ -31,12 +33,16 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   RelationPage& suppliers() const { return *suppliers_; }
   BarcodePage& barcodes() const { return *barcodes_; }
   UnitPage& units() const { return *units_; }
+  // The values of the user-defined columns (null without any), and the pictures.
+  dictionary::FieldForm* customValues() const { return custom_; }
+  GoodsPictureEditor& pictures() const { return *pictures_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
   void loadRow(const data::RecordSet& rows, int row) override;
   void clearBoxes() override;
   bool validate() override;
+  QVariantMap values() const override;
   bool completeNewRow(const db::Connection& conn, QVariantMap& values) override;
   bool completeChangedRow(const db::Connection& conn, QVariantMap& values) override;
 
@@ -48,7 +54,12 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   bool savePages(const db::Connection& conn, const QString& code, bool created);
   void stamp(const db::Connection& conn, QVariantMap& values, bool created);
 
+  void buildCustomPage();
+
   QTabWidget* tabs_;
+  QWidget* customPage_ = nullptr;
+  dictionary::FieldForm* custom_ = nullptr;
+  GoodsPictureEditor* pictures_ = nullptr;
   RelationPage* customers_;
   RelationPage* suppliers_;
   BarcodePage* barcodes_;

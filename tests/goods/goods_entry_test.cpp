@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,6 +18,9 @@
 #include "goods/CustomColumns.h"
 #include "goods/Goods.h"
 #include "goods/GoodsEntryForm.h"
+#include "goods/GoodsPictureEditor.h"
+#include "core/pictures/PictureBox.h"
+#include "core/pictures/PicturePaths.h"
 #include "goods/GoodsSidePages.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
@@ -216,6 +222,114 @@ TEST_F(GoodsEntryTest, UpdateAppliesTheSideRowChangesAndOnlyTheModifierStamp) {
                                          "where spbh = 'A1'"))
                 .toString(),
             QStringLiteral("X3"));
+}
+
+TEST_F(GoodsEntryTest, UserDefinedValuesAreCheckedAndAnEmptiedNumberStoresNull) {
+  conn().exec(QStringLiteral("alter table sp_spb add column zd0001 double precision, add column zd0002 citext"));
+  conn().exec(QStringLiteral("insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, px, bt, bxwcyz, cyz) values "
+                             "('zd0001', '重量', '数字', 'float', 8, 70, 1, 'Y', 'N', null), "
+                             "('zd0002', '产地', '文字(100以内)', 'nvarchar', 100, 90, 2, 'N', 'Y', '山东\n河北')"));
+  forgetCustomColumns();
+  // A client learns of new columns when it starts again: so does the list.
+  delete window.data();
+  window = new MasterListWindow(goodsMember());
+  const auto value = [](GoodsEntryForm& f, const char* column) {
+    return f.customValues()->box(QString::fromLatin1(column));
+  };
+  {
+    auto f = form(kAddMode);
+    ASSERT_NE(f->customValues(), nullptr);
+    fillValid(*f, QStringLiteral("C1"));
+    messages->expectInformation(QStringLiteral("重量是必填项!"));
+    f->save();
+    qobject_cast<QLineEdit*>(value(*f, "zd0001"))->setText(QStringLiteral("abc"));
+    messages->expectInformation(QStringLiteral("您输入的不是小数类型的重量!"));
+    f->save();
+    qobject_cast<QLineEdit*>(value(*f, "zd0001"))->setText(QStringLiteral("1.50"));
+    qobject_cast<QComboBox*>(value(*f, "zd0002"))->setEditText(QStringLiteral("广东"));
+    messages->expectInformation(QStringLiteral("没有这个产地,请从下拉框中选择!"));
+    f->save();
+    qobject_cast<QComboBox*>(value(*f, "zd0002"))->setEditText(QStringLiteral("山东"));
+    messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+    f->save();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("C1"), "zd0001").toDouble(), 1.5);
+  EXPECT_EQ(column(QStringLiteral("C1"), "zd0002").toString(), QStringLiteral("山东"));
+  {
+    // Not required any more: emptying the number stores NULL rather than
+    // keeping the old value while saying it saved.
+    conn().exec(QStringLiteral("update sp_sp_columnb set bt = 'N' where zdbh = 'zd0001'"));
+    forgetCustomColumns();
+    auto f = form(kUpdateMode, QStringLiteral("C1"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(value(*f, "zd0001"))->text(), QStringLiteral("1.5"));
+    qobject_cast<QLineEdit*>(value(*f, "zd0001"))->clear();
+    f->save();
+  }
+  EXPECT_TRUE(column(QStringLiteral("C1"), "zd0001").isNull());
+  conn().exec(QStringLiteral("delete from sp_spb"));
+  conn().exec(QStringLiteral("delete from sp_sp_columnb"));
+  conn().exec(QStringLiteral("alter table sp_spb drop column zd0001, drop column zd0002"));
+  forgetCustomColumns();
+}
+
+TEST_F(GoodsEntryTest, PicturesAreStoredByModeAndOnlyAfterAPictureButton) {
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const auto pictureRows = [] { return count(QStringLiteral("select count(*) from sp_sp_gqtb where spbh = 'P1'")); };
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('P1', '画', '个')"));
+  window->browser().showAll();
+
+  // Database mode: saving without touching a picture writes no picture row.
+  session::sysSettings().pictureMode = 0;
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    f->save();
+  }
+  EXPECT_EQ(pictureRows(), 0);
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    f->pictures().box(3)->setPicture(red);
+    messages->expectInformation(QStringLiteral("没有图片可以删除!"));
+    f->pictures().deleteButton(5)->click();  // any picture button marks the pictures changed
+    f->save();
+  }
+  EXPECT_EQ(pictureRows(), 1);
+  EXPECT_FALSE(conn().scalar(QStringLiteral("select t03 from sp_sp_gqtb where spbh = 'P1'")).isNull());
+  EXPECT_TRUE(conn().scalar(QStringLiteral("select t01 from sp_sp_gqtb where spbh = 'P1'")).isNull());
+
+  // Folder mode: a picture becomes its file; a deleted one loses it.
+  QTemporaryDir root;
+  session::sysSettings().pictureMode = 2;
+  session::sysSettings().pictureRootFolder = root.path() + QLatin1Char('/');
+  const QString file = pictures::pictureFilePath(session::sysSettings().pictureRootFolder, QStringLiteral("P1"), 1);
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    f->pictures().box(1)->setPicture(red);
+    messages->expectInformation(QStringLiteral("没有图片可以删除!"));
+    f->pictures().deleteButton(2)->click();
+    f->save();
+  }
+  EXPECT_TRUE(QFile::exists(file));
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    EXPECT_TRUE(f->pictures().box(1)->hasPicture());
+    messages->expectQuestion(QStringLiteral("真的要删除这张图吗?"), Answer::Yes);
+    f->pictures().deleteButton(1)->click();
+    f->save();
+  }
+  EXPECT_FALSE(QFile::exists(file));
+
+  // Address mode: the addresses are written at every save.
+  session::sysSettings().pictureMode = 1;
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    f->pictures().addressBox(2)->setText(QStringLiteral("http://example.invalid/p1-02.jpg"));
+    f->save();
+  }
+  EXPECT_EQ(conn().scalar(QStringLiteral("select wz02 from sp_sp_gqtb where spbh = 'P1'")).toString(),
+            QStringLiteral("http://example.invalid/p1-02.jpg"));
+  EXPECT_EQ(pictureRows(), 1);
 }
 
 }  // namespace
