@@ -186,7 +186,8 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       connect(code, &QLineEdit::editingFinished, this, [this, &f] { lookUp(f); });
       boxes_.insert(f.nameColumn, nameBox);
       box = code;
-      shown = rowOf(parent, {code, button});
+      // In a group the name has a line of its own; elsewhere it follows the code.
+      shown = f.group.isEmpty() ? rowOf(parent, {code, button, nameBox}) : rowOf(parent, {code, button});
       break;
     }
     case FieldKind::Number:

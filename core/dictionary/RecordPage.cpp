@@ -27,6 +27,18 @@ RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setModel(&rows_);
+  // The grid's columns exist before the first rows, so that a saved layout
+  // applies to them.
+  QList<data::Field> fields;
+  for (const grid::GridColumn& c : d_.columns) {
+    fields.append({c.field, c.kind});
+    rows_.setCaption(c.field, c.title);
+  }
+  rows_.setFields(fields);
+  grid_->setColumns(grid::fieldsOf(d_.columns));
+  for (const grid::GridColumn& c : d_.columns) grid_->setFieldWidth(c.field, c.width);
+  grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
+  grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {add_, edit_, remove_, save_, cancel_}) {
@@ -73,12 +85,6 @@ void RecordPage::load(const db::Connection& conn, const QString& code) {
   for (const grid::GridColumn& c : d_.columns) {
     rows_.setCaption(c.field, c.title);
     if (!c.format.isEmpty()) grid::setDisplayFormat(rows_, c.format, c.field);
-  }
-  if (grid_->columns().isEmpty()) {
-    grid_->setColumns(grid::fieldsOf(d_.columns));
-    for (const grid::GridColumn& c : d_.columns) grid_->setFieldWidth(c.field, c.width);
-    grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
-    grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false);
   }
   fields_->reloadItems();
   setEditing(false);
