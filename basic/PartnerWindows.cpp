@@ -1,6 +1,7 @@
 #include "basic/PartnerWindows.h"
 
 #include "basic/Partners.h"
+#include "core/db/Connections.h"
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/MasterPicker.h"
 #include "core/ui/WindowRegistry.h"
@@ -20,5 +21,24 @@ PartnerPick& partnerPick() {
 bool pickPartner() { return dictionary::runPicker(dictionary::obtainMasterPicker(partnersMember())); }
 
 void freePartnerPicker() { dictionary::freeMasterPicker(partnersMember()); }
+
+dictionary::FilterPicker partnerFilterPicker() {
+  return {[](QString& code, QString& name) {
+            if (!pickPartner()) return false;
+            code = partnerPick().wldwbh;
+            name = partnerPick().wldwmc;
+            return true;
+          },
+          &freePartnerPicker};
+}
+
+bool partnerLookUp(const QString& code, QString& name, bool& disabled) {
+  const auto row = db::accountSetConnection().queryOne(
+      QStringLiteral("select wldwmc, ty from sp_wldwb where wldwbh = ? limit 1"), {code});
+  if (!row) return false;
+  name = row->value(0).toString();
+  disabled = row->value(1).toString() == QStringLiteral("Y");
+  return true;
+}
 
 }  // namespace sd::basic

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/dictionary/FilterDescription.h"
+
 namespace sd::basic {
 
 // Registers the partner list window Tsp_wldw_frm under its class name.
@@ -43,5 +45,10 @@ PartnerPick& partnerPick();
 bool pickPartner();
 // Frees the partner picker; the form that used it calls this when it closes.
 void freePartnerPicker();
+// The "▼" of a box of a partner's code: the picker fills code and name.
+dictionary::FilterPicker partnerFilterPicker();
+// The name of the partner with `code` and whether it is stopped; false when
+// no partner has the code.
+bool partnerLookUp(const QString& code, QString& name, bool& disabled);
 
 }  // namespace sd::basic

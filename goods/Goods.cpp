@@ -16,6 +16,7 @@
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsEntryForm.h"
+#include "goods/GoodsFilter.h"
 #include "goods/GoodsImport.h"
 #include "goods/GoodsPictures.h"
 #include "goods/GoodsSettingsDialog.h"
@@ -117,25 +118,6 @@ QList<MasterLines> goodsPages() {
   };
 }
 
-bool supplierLookUp(const QString& code, QString& name, bool& disabled) {
-  const auto row =
-      db::accountSetConnection().queryOne(u"select wldwmc, ty from sp_wldwb where wldwbh = ? limit 1"_s, {code});
-  if (!row) return false;
-  name = row->value(0).toString();
-  disabled = row->value(1).toString() == u"Y"_s;
-  return true;
-}
-
-dictionary::FilterPicker supplierPicker() {
-  return {[](QString& code, QString& name) {
-            if (!basic::pickPartner()) return false;
-            code = basic::partnerPick().wldwbh;
-            name = basic::partnerPick().wldwmc;
-            return true;
-          },
-          [] { basic::freePartnerPicker(); }};
-}
-
 dictionary::MasterEntry goodsEntry() {
   const auto text = [](const QString& label, const QString& column) {
     return FieldDescription{.kind = FieldKind::Text, .label = label, .column = column};
@@ -178,9 +160,9 @@ dictionary::MasterEntry goodsEntry() {
                      {.kind = FieldKind::Person,
                       .label = u"默认供应商编号"_s,
                       .column = u"mrgysbh"_s,
-                      .picker = supplierPicker(),
+                      .picker = basic::partnerFilterPicker(),
                       .nameColumn = u"mrgysmc"_s,
-                      .lookUp = &supplierLookUp,
+                      .lookUp = &basic::partnerLookUp,
                       .missingMessage = u"供应商信息中没有这个默认供应商编号!"_s,
                       .disabledMessage = u"这个默认供应商编号已经被停用,不能再用!"_s},
                      {.kind = FieldKind::Number,
@@ -320,6 +302,7 @@ const dictionary::MasterDescriptor& goodsDescriptor() {
       .footerRows = 2,
       .pages = goodsPages(),
       .pictureExport = {u"商品信息(无默认图)"_s, u"商品信息(有默认图)"_s, u"03a3f1k7z"_s, u"03a3f1k8z"_s},
+      .filter = goodsFilter(),
       .entry = goodsEntry(),
   };
   return d;

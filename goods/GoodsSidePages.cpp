@@ -35,25 +35,6 @@ FieldDescription unitBox(const QString& label, const QString& column) {
           .mustBeItem = true};
 }
 
-bool partnerLookUp(const QString& code, QString& name, bool& disabled) {
-  const auto row =
-      db::accountSetConnection().queryOne(u"select wldwmc, ty from sp_wldwb where wldwbh = ? limit 1"_s, {code});
-  if (!row) return false;
-  name = row->value(0).toString();
-  disabled = row->value(1).toString() == u"Y"_s;
-  return true;
-}
-
-dictionary::FilterPicker partnerPicker() {
-  return {[](QString& code, QString& name) {
-            if (!basic::pickPartner()) return false;
-            code = basic::partnerPick().wldwbh;
-            name = basic::partnerPick().wldwmc;
-            return true;
-          },
-          [] { basic::freePartnerPicker(); }};
-}
-
 // Customer and supplier goods differ in their words and columns only.
 RecordPageDescriptor relationPage(const QString& caption, const QString& table, const QString& who,
                                   const QString& code, const QString& name, const QString& partNumber,
@@ -77,9 +58,9 @@ RecordPageDescriptor relationPage(const QString& caption, const QString& table, 
                       .label = who + u"编号"_s,
                       .column = code,
                       .required = true,
-                      .picker = partnerPicker(),
+                      .picker = basic::partnerFilterPicker(),
                       .nameColumn = name,
-                      .lookUp = &partnerLookUp,
+                      .lookUp = &basic::partnerLookUp,
                       .missingMessage = who + u"信息中没有这个"_s + who + u"编号!"_s,
                       .disabledMessage = u"这个"_s + who + u"编号已经被停用,不能再用!"_s},
                      {.kind = FieldKind::Number, .label = u"单价"_s, .column = u"spdj"_s, .format = u"dj"_s,

@@ -1,16 +1,21 @@
 #include "core/data/SqlNames.h"
-#include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/FilterDescription.h"
 #include "core/dictionary/KindFilter.h"
 
 namespace sd::dictionary {
 namespace {
 
-// A column as SQL text: a name with capitals ("E_mail") is quoted.
+// A column as SQL text: a name with capitals ("E_mail") is quoted; a
+// qualified name ("a.khbh") is checked part by part.
 QString sqlColumn(const QString& column) {
+  const qsizetype dot = column.indexOf(QLatin1Char('.'));
+  if (dot >= 0) return sqlColumn(column.left(dot)) + QLatin1Char('.') + sqlColumn(column.mid(dot + 1));
   data::requireSqlIdentifier(column);
   return column == column.toLower() ? column : QLatin1Char('"') + column + QLatin1Char('"');
 }
+
+// The column an item matches: `match` where the key is not the column.
+QString matchedColumn(const FilterItem& item) { return item.match.isEmpty() ? item.column : item.match; }
 
 QString escapedPattern(const QString& text) { return QLatin1Char('%') + data::likeLiteral(text) + QLatin1Char('%'); }
 
@@ -34,10 +39,17 @@ std::optional<FilterRefusal> checkNumber(const FilterItem& item, const QString& 
 // The condition of a text item on one column.
 void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
                    QVariantList& params) {
+  if (!item.condition.isEmpty()) {
+    QString value = text;
+    if (item.kind == FilterKind::Contains) value = QLatin1Char('%') + text + QLatin1Char('%');
+    if (item.kind == FilterKind::ContainsLiteral) value = escapedPattern(text);
+    where << QLatin1Char('(') + item.condition + QLatin1Char(')');
+    for (qsizetype n = item.condition.count(QLatin1Char('?')); n > 0; --n) params << value;
+    return;
+  }
   switch (item.kind) {
     case FilterKind::Contains:
-      where << (column == column.toLower() ? DictionaryStore::containsCondition(column)
-                                           : sqlColumn(column) + QStringLiteral(" like '%' || ? || '%'"));
+      where << sqlColumn(column) + QStringLiteral(" like '%' || ? || '%'");
       params << text;
       break;
     case FilterKind::ContainsLiteral:
@@ -72,7 +84,7 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
 }
 
 void rangeCondition(const FilterItem& item, const FilterValues& values, QStringList& where, QVariantList& params) {
-  const QString column = sqlColumn(item.column);
+  const QString column = sqlColumn(matchedColumn(item));
   if (item.kind == FilterKind::DateRange) {
     if (const auto from = values.dates.find(item.column); from != values.dates.end()) {
       where << column + QStringLiteral(" >= ?");
@@ -120,7 +132,15 @@ std::optional<FilterRefusal> filterConditions(const FilterDescription& descripti
       }
     }
   }
+  // The frame's rows come last, after the boxes above them.
+  QStringList customWhere;
+  QVariantList customParams;
+  if (description.customColumns.shown) {
+    if (auto r = customColumnConditions(description.customColumns, values.custom, customWhere, customParams)) return r;
+  }
   QList<const FilterItem*> group;
+  QStringList statements;  // of the `exists` items, in the order first filled
+  QMap<QString, QList<const FilterItem*>> inside;
   for (const FilterItem& item : items) {
     if (!item.isShown()) continue;
     if (item.kind == FilterKind::NumberRange || item.kind == FilterKind::DateRange) {
@@ -133,7 +153,20 @@ std::optional<FilterRefusal> filterConditions(const FilterDescription& descripti
       group << &item;
       continue;
     }
-    textCondition(item, item.column, text, where, params);
+    if (!item.exists.isEmpty()) {
+      if (!inside.contains(item.exists)) statements << item.exists;
+      inside[item.exists] << &item;
+      continue;
+    }
+    textCondition(item, matchedColumn(item), text, where, params);
+  }
+  for (const QString& statement : std::as_const(statements)) {
+    QStringList all;
+    for (const FilterItem* item : inside.value(statement)) {
+      textCondition(*item, matchedColumn(*item), values.texts.value(item->column), all, params);
+    }
+    where << QStringLiteral("exists (") + statement + QStringLiteral(" and ") + all.join(QStringLiteral(" and ")) +
+                 QLatin1Char(')');
   }
   if (!group.isEmpty()) {
     QStringList anySlot;
@@ -144,6 +177,8 @@ std::optional<FilterRefusal> filterConditions(const FilterDescription& descripti
     }
     where << QStringLiteral("(") + anySlot.join(QStringLiteral(" or ")) + QStringLiteral(")");
   }
+  where << customWhere;
+  params << customParams;
   return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/dictionary/CustomColumnFilter.h"
+
 namespace sd::dictionary {
 
 // How a box of a filter dialog matches its column. Empty boxes ask nothing.
@@ -52,6 +54,19 @@ struct FilterItem {
   QStringList anyOf = {};
   // The item is hidden, and asks nothing, while this answers false.
   bool (*shown)() = nullptr;
+  // A condition of the program's own asked in place of the column's match;
+  // each "?" in it takes the text as the kind matches it (Contains: "%" +
+  // text + "%"; ContainsLiteral: the same with "%" and "_" plain; other
+  // kinds: the text).
+  QString condition = {};
+  // The item is matched inside this statement of the program's own, whose
+  // where clause ends the text, together with the other filled items naming
+  // the same statement: "exists (<exists> and <their conditions>)". So all
+  // of them hold for one row of it.
+  QString exists = {};
+  // The column in SQL text where it is not `column` ("a.khbh" in `exists`);
+  // `column` stays the key of the box.
+  QString match = {};
 
   bool isShown() const { return !shown || shown(); }
 };
@@ -69,20 +84,24 @@ enum class FilterDates { ThisMonth, ThisYear };
 struct FilterDescription {
   QList<FilterSection> sections = {};
   FilterDates dates = FilterDates::ThisMonth;
+  // The frame of user-defined goods columns under the boxes.
+  FilterCustomColumns customColumns = {};
 
   bool isEmpty() const { return sections.isEmpty(); }
   QList<FilterItem> items() const;
 };
 
 // What the boxes hold: the text of each box by key (a Subtree's held code
-// under its column, given only while its name box is filled) and the ticked
-// dates by key.
+// under its column, given only while its name box is filled), the ticked
+// dates by key and the rows of the frame of user-defined columns.
 struct FilterValues {
   QMap<QString, QString> texts;
   QMap<QString, QDate> dates;
+  QList<CustomColumnRow> custom = {};
 };
 
-// A typed value a filter refuses: the key of its box and the message.
+// A typed value a filter refuses: the key of its box (a frame row: its
+// column code) and the message.
 struct FilterRefusal {
   QString key;
   QString message;
@@ -101,8 +120,17 @@ inline const QString kUpperBound = QStringLiteral("_to");
 
 // The conditions the values put on the rows, joined by "and" by the caller,
 // with their bound values; or the first refusal of a number, in the order of
-// the items.
+// the items, then of the frame's rows.
 std::optional<FilterRefusal> filterConditions(const FilterDescription& description, const FilterValues& values,
                                               QStringList& where, QVariantList& params);
+
+// The conditions of the frame's rows with a value: a number column the
+// number (parsed, bound), a text column a part of the text ("%" caption) or,
+// with common values, the whole text; or the refusal of the first number
+// column whose value is no number ("<zdmc>必须为小数类型!"). Throws
+// std::invalid_argument for a code `how` does not accept as a column.
+std::optional<FilterRefusal> customColumnConditions(const FilterCustomColumns& how,
+                                                    const QList<CustomColumnRow>& rows, QStringList& where,
+                                                    QVariantList& params);
 
 }  // namespace sd::dictionary

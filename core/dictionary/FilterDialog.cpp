@@ -14,6 +14,7 @@
 
 #include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
+#include "core/dictionary/CustomColumnFrame.h"
 #include "core/dictionary/FlagBox.h"
 #include "core/ui/Messages.h"
 
@@ -64,6 +65,15 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
     } else {
       layout->addLayout(grid);
     }
+  }
+  if (description_.customColumns.shown) {
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Panel_zdyl"));
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    frame_ = new CustomColumnFrame(panel_);
+    panelLayout->addWidget(frame_);
+    layout->addWidget(panel_, 1);
   }
   ok_ = new QPushButton(QStringLiteral("确定&Y"), this);
   auto* quit = new QPushButton(QStringLiteral("退出&Q"), this);
@@ -208,8 +218,19 @@ void FilterDialog::showEvent(QShowEvent* e) {
       it.value()->setDate(it.key().endsWith(kUpperBound) ? last : first);
       ticks_.value(it.key())->setChecked(false);
     }
+    fillCustomColumns();
   }
   QDialog::showEvent(e);
+}
+
+void FilterDialog::fillCustomColumns() {
+  if (!frame_) return;
+  frame_->setRows(customColumnRows(description_.customColumns, pickerFind));
+  frame_->setValueWidth(description_.customColumns.valueWidth);
+  for (QComboBox* box : frame_->valueBoxes()) box->installEventFilter(this);
+  panel_->setVisible(frame_->rowCount() > 0);
+  layout()->activate();
+  adjustSize();
 }
 
 FilterValues FilterDialog::values() const {
@@ -232,6 +253,7 @@ FilterValues FilterDialog::values() const {
       default: v.texts.insert(item.column, texts_.value(item.column)->text()); break;
     }
   }
+  if (frame_) v.custom = frame_->rows();
   return v;
 }
 
@@ -243,7 +265,11 @@ void FilterDialog::apply() {
   QVariantList params;
   if (const auto refusal = filterConditions(description_, values(), where, params)) {
     ui::information(refusal->message);
-    if (QLineEdit* box = texts_.value(refusal->key)) box->setFocus();
+    if (QLineEdit* box = texts_.value(refusal->key)) {
+      box->setFocus();
+    } else if (frame_) {
+      frame_->focusValue(refusal->key);
+    }
     return;
   }
   if (!targetQuery) return;

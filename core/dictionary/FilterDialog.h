@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace sd::dictionary {
 
+class CustomColumnFrame;
+
 // The filter dialog of a list window and its picker, built from a filter
 // description: boxes above "确定&Y" and "退出&Q". "确定&Y" (or Enter in any
 // box; in a drop-down while it is closed) rewrites and reopens `targetQuery`
@@ -26,6 +28,12 @@ namespace sd::dictionary {
 // held tree codes and puts the date ranges, unticked, on this month (or this
 // year). One instance is shared by a list window and its picker
 // (GlobalForms): whichever opens it sets `targetQuery` first.
+//
+// With the description's custom columns, the frame of user-defined goods
+// columns stands in the panel "Panel_zdyl" above the buttons. Its rows are
+// read at the first showing: every column, or only those shown in documents
+// when the description says so or `pickerFind` is set by then. Without rows
+// the panel is hidden and the dialog shorter.
 class FilterDialog : public QDialog {
   Q_OBJECT
  public:
@@ -33,6 +41,9 @@ class FilterDialog : public QDialog {
 
   // The query of the window that opened the dialog.
   QPointer<data::RecordSet> targetQuery;
+  // Set by a picker that opens the dialog: its frame leaves out the columns
+  // not shown in documents (read at the first showing only).
+  bool pickerFind = false;
 
   // The text box of an item by key (a range's upper bound: column + "_to";
   // a Subtree: the box showing the name; a Flag or an editable Combo: its
@@ -45,6 +56,9 @@ class FilterDialog : public QDialog {
   QCheckBox* dateTick(const QString& key) const { return ticks_.value(key); }
   QPushButton* pickButton(const QString& column) const { return pickers_.value(column); }
   QPushButton* okButton() const { return ok_; }
+  // The frame of user-defined columns and its panel; null without them.
+  CustomColumnFrame* customFrame() const { return frame_; }
+  QWidget* customPanel() const { return panel_; }
   // The code held for a Subtree item.
   QString heldCode(const QString& column) const { return held_.value(column); }
   // Shows a tree entry as chosen: its name in the box, its code held.
@@ -64,6 +78,7 @@ class FilterDialog : public QDialog {
   QWidget* buildItem(const FilterItem& item);
   QLineEdit* addText(const QString& key, bool upperCase);
   void choose(const FilterItem& item);
+  void fillCustomColumns();
 
   FilterDescription description_;
   FilterTarget target_;
@@ -76,6 +91,8 @@ class FilterDialog : public QDialog {
   QMap<QString, QString> held_;
   QList<void (*)()> used_;
   QPushButton* ok_;
+  QWidget* panel_ = nullptr;
+  CustomColumnFrame* frame_ = nullptr;
   bool shownBefore_ = false;
 };
 

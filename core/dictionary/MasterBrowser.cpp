@@ -479,6 +479,7 @@ void MasterBrowser::find() {
     FilterDialog& filter = obtainGlobalForm<FilterDialog>(
         d.filterClass(), [&d] { return new FilterDialog(d.filter, d.filterTarget()); });
     filter.targetQuery = &rows_;
+    if (isPicker()) filter.pickerFind = true;
     filter.exec();
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.
