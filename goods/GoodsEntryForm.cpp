@@ -215,7 +215,7 @@ bool GoodsEntryForm::savePages(const db::Connection& conn, const QString& code, 
   const QList<dictionary::RecordPage*> pages = sidePages();
   for (int i = 0; i < pages.size(); ++i) {
     try {
-      pages[i]->saveTo(conn, code, created);
+      pages[i]->saveTo(conn, code);
     } catch (const std::exception& e) {
       ui::failure(created ? kAddFailed[i] : kChangeFailed[i], e);
       return false;

@@ -75,13 +75,18 @@ RecordPage::~RecordPage() { fields_->releasePickers(); }
 QWidget* RecordPage::box(const QString& column) const { return fields_->box(column); }
 
 void RecordPage::load(const db::Connection& conn, const QString& code) {
-  removedIds_.clear();
   if (code.isEmpty()) {
     rows_.setQuery(conn, d_.emptySql);
   } else {
     rows_.setQuery(conn, d_.selectSql, {code});
   }
   rows_.open();
+  // Only the owner's code and the stored columns are written; the rest
+  // (a partner's name) is shown.
+  for (int i = 0; i < rows_.fieldCount(); ++i) {
+    const QString name = rows_.fieldName(i);
+    rows_.setFieldWritable(name, name == QStringLiteral("id") || name == d_.keyColumn || d_.storedColumns.contains(name));
+  }
   for (const grid::GridColumn& c : d_.columns) {
     rows_.setCaption(c.field, c.title);
     if (!c.format.isEmpty()) grid::setDisplayFormat(rows_, c.format, c.field);
@@ -92,8 +97,8 @@ void RecordPage::load(const db::Connection& conn, const QString& code) {
 }
 
 void RecordPage::clear() {
-  removedIds_.clear();
   if (rows_.rowCount() > 0) rows_.removeRows(0, rows_.rowCount());
+  rows_.acceptChanges();
   setEditing(false);
   showCurrent();
 }
@@ -150,8 +155,6 @@ void RecordPage::remove() {
     return;
   }
   if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
-  const QVariant id = rows_.value(row, QStringLiteral("id"));
-  if (!id.isNull()) removedIds_ << id;
   rows_.removeRows(row, 1);
   showCurrent();
 }
@@ -205,39 +208,11 @@ void RecordPage::cancel() {
   showCurrent();
 }
 
-void RecordPage::saveTo(const db::Connection& conn, const QString& code, bool insertAll) const {
-  data::requireSqlIdentifier(d_.table);
-  data::requireSqlIdentifier(d_.keyColumn);
-  QStringList marks;
-  QStringList sets;
-  for (const QString& c : d_.storedColumns) {
-    data::requireSqlIdentifier(c);
-    marks << QStringLiteral("?");
-    sets << c + QStringLiteral(" = ?");
-  }
-  const QString insert = QStringLiteral("insert into ") + d_.table + QStringLiteral(" (") + d_.keyColumn +
-                         QStringLiteral(", ") + d_.storedColumns.join(QStringLiteral(", ")) +
-                         QStringLiteral(") values (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-  const QString update = QStringLiteral("update ") + d_.table + QStringLiteral(" set ") +
-                         sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?");
-  const QString gone = QStringLiteral("数据已经被其他用户修改或删除");
-  if (!insertAll) {
-    for (const QVariant& id : removedIds_) {
-      if (conn.exec(QStringLiteral("delete from ") + d_.table + QStringLiteral(" where id = ?"), {id}) != 1) {
-        throw db::DbError(gone, QString());
-      }
-    }
-  }
+void RecordPage::saveTo(const db::Connection& conn, const QString& code) {
   for (int r = 0; r < rows_.rowCount(); ++r) {
-    db::Params values;
-    for (const QString& c : d_.storedColumns) values << rows_.value(r, c);
-    const QVariant id = rows_.value(r, QStringLiteral("id"));
-    if (insertAll || id.isNull()) {
-      conn.exec(insert, db::Params{code} + values);
-    } else if (rows_.rowState(r) != data::RowState::Unchanged) {
-      if (conn.exec(update, values + db::Params{id}) != 1) throw db::DbError(gone, QString());
-    }
+    if (rows_.value(r, d_.keyColumn).toString() != code) rows_.setValue(r, d_.keyColumn, code);
   }
+  rows_.applyDelta(conn, d_.table);
 }
 
 }  // namespace sd::dictionary

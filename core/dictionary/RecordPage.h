@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "core/data/RecordSet.h"
+#include "core/data/LineSet.h"
 #include "core/db/Connection.h"
 #include "core/dictionary/FieldDescription.h"
 #include "core/grid/GridColumn.h"
@@ -71,11 +71,12 @@ class RecordPage : public QWidget {
   // Look mode: rows can be browsed, nothing changed.
   void setReadOnly(bool readOnly);
 
-  // Writes the rows for the owner `code` inside the caller's transaction:
-  // every row when `insertAll` (a new owner, or rows kept for the next one),
-  // otherwise the added, changed and removed ones. Throws db::DbError, also
-  // when a changed or removed row is no longer stored.
-  void saveTo(const db::Connection& conn, const QString& code, bool insertAll) const;
+  // Writes the added, changed and removed rows for the owner `code` inside
+  // the caller's transaction; rows kept for another new owner are new rows
+  // again, so they are written again. Throws db::DbError, also when a
+  // changed or removed row is no longer stored. The rows stay as they are
+  // until the next load, so a save that rolled back can be tried again.
+  void saveTo(const db::Connection& conn, const QString& code);
 
   virtual void add();     // "添加&N"
   void edit();            // "修改&E"
@@ -113,7 +114,7 @@ class RecordPage : public QWidget {
 
  private:
   const RecordPageDescriptor& d_;
-  data::RecordSet rows_;
+  data::LineSet rows_;
   grid::DataGrid* grid_;
   QWidget* panel_;
   FieldForm* fields_ = nullptr;
@@ -125,7 +126,6 @@ class RecordPage : public QWidget {
   bool editing_ = false;
   bool readOnly_ = false;
   int editedRow_ = -1;
-  QList<QVariant> removedIds_;
 };
 
 }  // namespace sd::dictionary

@@ -332,5 +332,25 @@ TEST_F(GoodsEntryTest, PicturesAreStoredByModeAndOnlyAfterAPictureButton) {
   EXPECT_EQ(pictureRows(), 1);
 }
 
+TEST_F(GoodsEntryTest, SideRowsKeptForTheNextGoodsAreWrittenForItToo) {
+  auto f = form(kAddMode);
+  f->keepDataBox()->setChecked(true);
+  fillValid(*f, QStringLiteral("K1"));
+  f->barcodes().addButton()->click();
+  f->barcodes().linesBox()->setPlainText(QStringLiteral("K-BAR"));
+  ASSERT_TRUE(f->barcodes().post());
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::Yes);
+  f->save();
+  EXPECT_TRUE(f->codeBox()->text().isEmpty());
+  f->codeBox()->setText(QStringLiteral("K2"));
+  messages->expectQuestion(QStringLiteral("已经存在这个商品名称了,还要添加吗?"), Answer::Yes);
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+  f->save();
+  EXPECT_EQ(conn().scalar(QStringLiteral("select string_agg(spbh::text, ',' order by spbh) from sp_sp_txmb "
+                                         "where sptxm = 'K-BAR'"))
+                .toString(),
+            QStringLiteral("K1,K2"));
+}
+
 }  // namespace
 }  // namespace sd::goods
