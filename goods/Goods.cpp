@@ -17,6 +17,7 @@
 #include "goods/CustomColumns.h"
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsFilter.h"
+#include "goods/GoodsPick.h"
 #include "goods/GoodsImport.h"
 #include "goods/GoodsPictures.h"
 #include "goods/GoodsSettingsDialog.h"
@@ -219,9 +220,12 @@ class GoodsMember final : public dictionary::MasterMember {
       pictures->loadShownPage();
     });
   }
-  QList<grid::GridColumn> extraColumns(const db::Connection& conn) const override {
+  // The list shows every user-defined column; a picker leaves out those not
+  // shown in documents.
+  QList<grid::GridColumn> extraColumns(const db::Connection& conn, dictionary::MasterRole role) const override {
     QList<grid::GridColumn> columns;
     for (const CustomColumn& c : customColumns(conn)) {
+      if (role == dictionary::MasterRole::Picker && c.hiddenInDocuments) continue;
       if (c.isNumber()) {
         columns << grid::GridColumn{c.code, c.caption, c.width, u"common"_s, u"sum"_s, data::FieldKind::Real};
       } else {
@@ -256,13 +260,27 @@ class GoodsMember final : public dictionary::MasterMember {
       QDir(folder).removeRecursively();
     }
   }
-  int& pickerStatus() const override {
-    static int status = 0;
-    return status;
+  // The picker's look view leaves out what a picking operator does not see.
+  void prepareEntryForm(dictionary::EntryForm& form, dictionary::MasterRole role) const override {
+    if (role != dictionary::MasterRole::Picker) return;
+    if (auto* goods = qobject_cast<GoodsEntryForm*>(&form); goods && form.entryMode == dictionary::kLookMode) {
+      goods->setPickerView(true);
+    }
   }
+  int& pickerStatus() const override { return goodsPick().pickerStatus; }
   void storePick(const data::RecordSet& rows, int row) const override {
-    Q_UNUSED(rows);
-    Q_UNUSED(row);
+    GoodsPick& p = goodsPick();
+    const auto text = [&](const QString& field) {
+      const QVariant v = rows.value(row, field);
+      return v.isNull() ? QString() : v.toString();
+    };
+    for (auto [field, target] : std::initializer_list<std::pair<QString, QString*>>{
+             {u"spbh"_s, &p.spbh},     {u"spmc"_s, &p.spmc},   {u"spflbh"_s, &p.spflbh}, {u"spflmc"_s, &p.spflmc},
+             {u"spgg"_s, &p.spgg},     {u"sptxm"_s, &p.sptxm}, {u"spdwmc"_s, &p.spdwmc}, {u"spcbj"_s, &p.spcbj},
+             {u"spjj"_s, &p.spjj},     {u"spbj"_s, &p.spbj},   {u"spzdbj"_s, &p.spzdbj}, {u"sppfj"_s, &p.sppfj},
+             {u"spsj"_s, &p.spsj}}) {
+      *target = text(field);
+    }
   }
 };
 
@@ -316,6 +334,11 @@ const dictionary::DictionaryDescriptor& goodsEntryDescriptor() {
 const dictionary::MasterMember& goodsMember() {
   static const GoodsMember member;
   return member;
+}
+
+GoodsPick& goodsPick() {
+  static GoodsPick record;
+  return record;
 }
 
 }  // namespace sd::goods

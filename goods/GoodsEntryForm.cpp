@@ -105,6 +105,21 @@ void GoodsEntryForm::buildCustomPage() {
   });
 }
 
+void GoodsEntryForm::setPickerView(bool pickerView) {
+  tabs_->setTabVisible(tabs_->indexOf(customers_), !pickerView);
+  tabs_->setTabVisible(tabs_->indexOf(suppliers_), !pickerView);
+  for (const QString& column : {u"spcbj"_s, u"spjj"_s}) {
+    fields()->box(column)->setVisible(!pickerView);
+    fields()->label(column)->setVisible(!pickerView);
+  }
+  if (!custom_) return;
+  for (const CustomColumn& c : customColumns(db::accountSetConnection())) {
+    if (!c.hiddenInDocuments) continue;
+    custom_->box(c.code)->setVisible(!pickerView);
+    custom_->label(c.code)->setVisible(!pickerView);
+  }
+}
+
 QList<dictionary::RecordPage*> GoodsEntryForm::sidePages() const {
   return {customers_, suppliers_, barcodes_, units_};
 }

@@ -36,6 +36,9 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   // The values of the user-defined columns (null without any), and the pictures.
   dictionary::FieldForm* customValues() const { return custom_; }
   GoodsPictureEditor& pictures() const { return *pictures_; }
+  // Opened from a picker's look view: no customer and supplier pages, no
+  // cost and purchase price, no user-defined column kept out of documents.
+  void setPickerView(bool pickerView);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -101,6 +101,10 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
     buildExportMenu();
   }
   bar_->addSpacing(12);
+  auto* lead = new QWidget(this);
+  searchLead_ = new QHBoxLayout(lead);
+  searchLead_->setContentsMargins(0, 0, 0, 0);
+  bar_->addWidget(lead);
   for (const QuickFindBox& q : d.quickFind) {
     bar_->addWidget(new QLabel(q.caption, this));
     auto* box = new QLineEdit(this);
@@ -232,6 +236,8 @@ void MasterBrowser::applyRights() {
 
 bool MasterBrowser::offers(ListCommand command) const { return bar_->offers(command); }
 
+void MasterBrowser::addSearchWidget(QWidget* widget) { searchLead_->addWidget(widget); }
+
 void MasterBrowser::focusQuickFind() {
   if (QLineEdit* box = quickFindBox(member_.descriptor().focusBox)) box->setFocus();
 }
@@ -243,7 +249,7 @@ bool MasterBrowser::setUp() {
     conn = db::accountSetConnection();
     // The grid's fields exist before the first rows, so that the saved
     // layout (and its frozen columns) applies to them.
-    const QList<grid::GridColumn> columns = d.columns + member_.extraColumns(conn);
+    const QList<grid::GridColumn> columns = d.columns + member_.extraColumns(conn, role_);
     QList<data::Field> fields;
     for (const grid::GridColumn& c : columns) {
       fields.append({c.field, c.kind});
@@ -280,7 +286,7 @@ bool MasterBrowser::setUp() {
   try {
     rows_.setQuery(conn, d.recentSql());
     rows_.open();
-    for (const grid::GridColumn& c : d.columns + member_.extraColumns(conn)) {
+    for (const grid::GridColumn& c : d.columns + member_.extraColumns(conn, role_)) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
     }
     data::requireSqlIdentifier(d.tree.table);
@@ -294,7 +300,7 @@ bool MasterBrowser::setUp() {
     if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false)) {
       throw std::runtime_error("footer");
     }
-    for (const grid::GridColumn& c : member_.extraColumns(conn)) {
+    for (const grid::GridColumn& c : member_.extraColumns(conn, role_)) {
       if (c.footer == QStringLiteral("sum") &&
           !grid::setGridFooter(*grid_, QStringLiteral("合计"), c.field, grid::displayFormatOf(c.format), false)) {
         throw std::runtime_error("footer");
@@ -420,6 +426,7 @@ void MasterBrowser::openEntryForm(const QString& mode) {
     std::unique_ptr<EntryForm> form(member_.createEntryForm(window()));
     form->entryMode = mode;
     form->callerQuery = &rows_;
+    member_.prepareEntryForm(*form, role_);
     form->exec();
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.

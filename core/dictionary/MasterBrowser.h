@@ -29,13 +29,6 @@ class DataGrid;
 
 namespace sd::dictionary {
 
-// Which window the browser serves.
-//   List:   "最近&U" "全部&A" "导入&R" "添加&N" "修改&E" "删除&D" "查询&F" "查看&V"
-//           "打印&P" "导出&C" "设置&H" "网格列&T" "帮助&K" "退出&Q"
-//   Picker: "最近&U" "全部&A" "添加&N" "修改&E" "删除&D" "选中&S" "查询&F"
-//           "查看&V" "退出&Q"
-// Both have the quick-find boxes with "查询&Y" after the buttons.
-enum class MasterRole { List, Picker };
 
 // The body of a master-data list window and picker: toolbar and quick find
 // across the top, the code tree on the left and the read-only grid of the
@@ -94,6 +87,9 @@ class MasterBrowser : public QWidget {
   QStringList printEntries() const;
   // Puts the focus into the quick-find box the descriptor names.
   void focusQuickFind();
+  // A widget of the window's own at the start of the search panel (a
+  // picker's "连续选择").
+  void addSearchWidget(QWidget* widget);
 
   void run(ListCommand command);
   void showRecent();  // "最近&U"
@@ -148,6 +144,7 @@ class MasterBrowser : public QWidget {
   QTreeWidget* tree_;
   QList<QLineEdit*> boxes_;
   QPushButton* findButton_;
+  QHBoxLayout* searchLead_ = nullptr;
   ui::CommandBar* bar_ = nullptr;
   QMenu* printMenu_ = nullptr;
   QList<QAction*> printActions_;

@@ -12,6 +12,14 @@ namespace sd::dictionary {
 class EntryForm;
 class MasterBrowser;
 
+// Which window the browser serves.
+//   List:   "最近&U" "全部&A" "导入&R" "添加&N" "修改&E" "删除&D" "查询&F" "查看&V"
+//           "打印&P" "导出&C" "设置&H" "网格列&T" "帮助&K" "退出&Q"
+//   Picker: "最近&U" "全部&A" "添加&N" "修改&E" "删除&D" "选中&S" "查询&F"
+//           "查看&V" "退出&Q"
+// Both have the quick-find boxes with "查询&Y" after the buttons.
+enum class MasterRole { List, Picker };
+
 // One member of the master-data design (personnel, business partners): its
 // descriptor and the hooks for what is its own. The generic windows
 // (MasterListWindow, MasterPicker) call nothing else. Members live for the
@@ -40,10 +48,18 @@ class MasterMember {
     return {};
   }
 
-  // Columns the grid shows after the descriptor's (user-defined columns).
-  virtual QList<grid::GridColumn> extraColumns(const db::Connection& conn) const {
+  // Columns the grid of a list or picker shows after the descriptor's
+  // (user-defined columns).
+  virtual QList<grid::GridColumn> extraColumns(const db::Connection& conn, MasterRole role) const {
     Q_UNUSED(conn);
+    Q_UNUSED(role);
     return {};
+  }
+  // Prepares an entry form the list or picker opens, after its mode and
+  // rows are set (a picker's look view shows less).
+  virtual void prepareEntryForm(EntryForm& form, MasterRole role) const {
+    Q_UNUSED(form);
+    Q_UNUSED(role);
   }
   // Adds what is the member's own to a new browser (pages, widgets, signal
   // connections); runs at the end of its construction.

@@ -1,0 +1,167 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "core/data/RecordSet.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/grid/DataGrid.h"
+#include "core/platform/DataFolder.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "goods/BarcodeChecklist.h"
+#include "goods/CustomColumns.h"
+#include "goods/GoodsPick.h"
+#include "goods/GoodsPicker.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::goods {
+namespace {
+
+using document::PickContext;
+using document::PickMode;
+using ui::ListCommand;
+
+// The goods picker filling a line set that stands for a document's lines.
+class GoodsPickerTest : public sd::test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, QStringLiteral("管理员"), {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    for (const char* sql : {"delete from sp_spb", "delete from sp_sp_txmb", "delete from sp_jmwgxslb"}) {
+      conn().exec(QString::fromLatin1(sql));
+    }
+    conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spty) values "
+                               "('G1', '苹果', '个', '690', 3.5, 'N'), ('G2', '旧梨', '个', '', 2, 'Y')"));
+    QFile::remove(platform::dataFolder() + QStringLiteral("/ZuzAD.ini"));
+    forgetCustomColumns();
+    lines.setFields({{"spbh", data::FieldKind::Text}, {"sptxm", data::FieldKind::Text},
+                     {"sl", data::FieldKind::Real}, {"dj", data::FieldKind::Real}, {"je", data::FieldKind::Real}});
+  }
+  void TearDown() override {
+    freeGoodsPicker();
+    goodsPick() = {};
+  }
+
+  // The picker shown for a pick into the lines, with its list on `code`.
+  GoodsPicker& show(PickMode mode, bool single = false, const QString& code = QStringLiteral("G1")) {
+    GoodsPicker& picker = obtainGoodsPicker();
+    PickContext context{.mode = mode, .priceSource = "6", .defaultQuantity = "2", .target = &lines};
+    picker.setContext(context, single);
+    picker.show();
+    picker.browser().showAll();
+    data::RecordSet& rows = picker.browser().rows();
+    rows.setCurrentRow(rows.findRow(QStringLiteral("spbh"), code));
+    return picker;
+  }
+
+  data::RecordSet lines;
+  sd::test::ScriptedMessagesScope messages;
+  sd::test::ModalDriver modals;
+};
+
+TEST_F(GoodsPickerTest, LinesComeOneAtATimeOrContinuouslyAndStoppedGoodsAreRefused) {
+  GoodsPicker& picker = show(PickMode::Priced);
+  EXPECT_TRUE(picker.continuousBox()->isVisible());
+  EXPECT_TRUE(picker.continuousBox()->isChecked());  // no options file yet
+  picker.pickGoods();
+  picker.pickGoods();
+  EXPECT_TRUE(picker.isVisible());
+  ASSERT_EQ(lines.rowCount(), 2);
+  EXPECT_EQ(lines.value(0, "dj").toDouble(), 3.5);
+  EXPECT_EQ(lines.value(0, "je").toDouble(), 7.0);
+
+  // Stopped goods: a message, no line, the picker stays.
+  picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), QStringLiteral("G2")));
+  messages->expectInformation(QStringLiteral("此商品信息已停用!"));
+  picker.pickGoods();
+  EXPECT_EQ(lines.rowCount(), 2);
+  EXPECT_TRUE(picker.isVisible());
+
+  // Unticked (and remembered), one pick closes the picker.
+  picker.continuousBox()->click();
+  EXPECT_FALSE(continuousPick(QStringLiteral("sp")));
+  picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), QStringLiteral("G1")));
+  picker.pickGoods();
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_EQ(lines.rowCount(), 3);
+
+  // A single pick hides the box and closes after the line; the box is back
+  // for the next caller.
+  GoodsPicker& again = show(PickMode::Priced, true);
+  EXPECT_FALSE(again.continuousBox()->isVisible());
+  again.continuousBox()->setChecked(true);
+  again.pickGoods();
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(lines.rowCount(), 4);
+}
+
+TEST_F(GoodsPickerTest, ChoosingFillsTheRecordAndStatusTellsWhetherAnItemWasChosen) {
+  GoodsPicker& picker = show(PickMode::Choose);
+  EXPECT_FALSE(picker.continuousBox()->isVisible());
+  picker.pickGoods();
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_EQ(goodsPick().pickerStatus, 2);
+  EXPECT_EQ(goodsPick().spbh, QStringLiteral("G1"));
+  EXPECT_EQ(goodsPick().spsj, QStringLiteral("3.5"));
+  EXPECT_EQ(lines.rowCount(), 0);
+  // Closed without a choice: 1. A stopped item may be chosen.
+  GoodsPicker& closed = show(PickMode::Choose);
+  closed.reject();
+  EXPECT_EQ(goodsPick().pickerStatus, 1);
+  GoodsPicker& stopped = show(PickMode::Choose, false, QStringLiteral("G2"));
+  stopped.pickGoods();
+  EXPECT_EQ(goodsPick().spbh, QStringLiteral("G2"));
+}
+
+TEST_F(GoodsPickerTest, LabelsOfGoodsWithExtraBarcodesAreChosenInTheChecklist) {
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('G1', 'B1'), ('G1', 'B2')"));
+  GoodsPicker& picker = show(PickMode::Labels);
+  // Leaving the checklist adds nothing and keeps the picker.
+  modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) { list.reject(); });
+  picker.pickGoods();
+  EXPECT_EQ(lines.rowCount(), 0);
+  EXPECT_TRUE(picker.isVisible());
+  // The goods barcode starts ticked; an empty choice is refused.
+  modals.whenShown<BarcodeChecklist>([this](BarcodeChecklist& list) {
+    EXPECT_EQ(list.table().item(0, 0)->text(), QStringLiteral("690"));
+    EXPECT_EQ(list.table().item(0, 1)->checkState(), Qt::Checked);
+    EXPECT_EQ(list.table().item(1, 1)->checkState(), Qt::Unchecked);
+    list.tickAll(false);
+    messages->expectInformation(QStringLiteral("请至少选择一个条码!"));
+    list.confirm();
+    EXPECT_TRUE(list.isVisible());
+    list.invert();
+    list.table().item(1, 1)->setCheckState(Qt::Unchecked);
+    list.confirm();
+  });
+  picker.continuousBox()->setChecked(true);
+  picker.pickGoods();
+  ASSERT_EQ(lines.rowCount(), 2);
+  EXPECT_EQ(lines.value(0, "sptxm").toString(), QStringLiteral("690"));
+  EXPECT_EQ(lines.value(1, "sptxm").toString(), QStringLiteral("B2"));
+  EXPECT_EQ(lines.value(1, "sl").toDouble(), 2.0);
+}
+
+TEST_F(GoodsPickerTest, OperatorsWhoMayNotMaintainGoodsSeeNoCostsOrPartnersAndBrowsingPicksNothing) {
+  session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QString()};
+  GoodsPicker& picker = obtainGoodsPicker();
+  EXPECT_FALSE(picker.browser().grid().isColumnShown(QStringLiteral("spcbj")));
+  EXPECT_FALSE(picker.browser().grid().isColumnShown(QStringLiteral("spjj")));
+  EXPECT_TRUE(picker.browser().grid().isColumnShown(QStringLiteral("spsj")));
+  EXPECT_FALSE(picker.browser().lowerTabs()->isTabVisible(1));
+  EXPECT_FALSE(picker.browser().lowerTabs()->isTabVisible(2));
+  freeGoodsPicker();
+
+  session::curUser() = {session::kAdministratorCode, QStringLiteral("管理员"), {}};
+  GoodsPicker& browse = obtainGoodsPicker(PickMode::Browse);
+  EXPECT_FALSE(browse.browser().offers(ListCommand::Pick));
+  EXPECT_TRUE(browse.browser().grid().isColumnShown(QStringLiteral("spcbj")));
+}
+
+}  // namespace
+}  // namespace sd::goods
