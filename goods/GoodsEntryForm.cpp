@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "goods/CustomColumns.h"
 #include "goods/Goods.h"
 #include "goods/GoodsCode.h"
+#include "goods/GoodsCopyPicker.h"
 #include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsSidePages.h"
 
@@ -46,6 +48,17 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
   tabs_->setTabVisible(pictureTab, session::sysSettings().picturesEnabled != 0);
   grid()->addWidget(pictures_->defaultGroup(), 0, grid()->columnCount(), grid()->rowCount(), 1, Qt::AlignTop);
   connect(codeBox(), &QLineEdit::textChanged, pictures_, &GoodsPictureEditor::setCode);
+  copy_ = new QPushButton(u"复制"_s, this);
+  copy_->setObjectName(u"Button7"_s);
+  copy_->setAutoDefault(false);
+  grid()->addWidget(copy_, 0, 0, Qt::AlignRight);
+  connect(copy_, &QPushButton::clicked, this, [this] {
+    try {
+      runGoodsCopyPicker(*this);
+    } catch (const std::exception&) {
+      // A picker that cannot open copies nothing.
+    }
+  });
   body()->addWidget(tabs_, 1);
   if (auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s))) {
     connect(unit, &QComboBox::currentTextChanged, this, [this] { units_->showStockUnit(); });
@@ -105,6 +118,23 @@ void GoodsEntryForm::buildCustomPage() {
   });
 }
 
+void GoodsEntryForm::done(int result) {
+  freeGoodsCopyPicker();
+  MasterEntryForm::done(result);
+}
+
+void GoodsEntryForm::copyFrom(const data::RecordSet& rows, int row) {
+  const QString kept = codeBox()->text();
+  clearBoxes();
+  const QString code = rows.value(row, u"spbh"_s).toString();
+  loadRow(rows, row);  // the boxes, the user-defined values and the pages of the item
+  // The code is copied only into a code box the operator types in.
+  if (!codeBox()->isEnabled() || codeBox()->isReadOnly()) codeBox()->setText(kept);
+  for (dictionary::RecordPage* page : sidePages()) page->copyFrom(db::accountSetConnection(), code);
+  pictures_->copyFrom(db::accountSetConnection(), code);
+  tabs_->setCurrentIndex(0);
+}
+
 void GoodsEntryForm::setPickerView(bool pickerView) {
   tabs_->setTabVisible(tabs_->indexOf(customers_), !pickerView);
   tabs_->setTabVisible(tabs_->indexOf(suppliers_), !pickerView);
@@ -158,6 +188,7 @@ bool GoodsEntryForm::loadPages(const QString& code) {
 
 void GoodsEntryForm::showEvent(QShowEvent* e) {
   tabs_->setCurrentIndex(0);
+  copy_->setVisible(entryMode == kAddMode);
   if (entryMode == kAddMode && !loadPages(QString())) return;
   MasterEntryForm::showEvent(e);
 }

@@ -2,6 +2,7 @@
 
 #include "core/dictionary/MasterEntryForm.h"
 
+class QPushButton;
 class QTabWidget;
 
 namespace sd::dictionary {
@@ -39,6 +40,11 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   // Opened from a picker's look view: no customer and supplier pages, no
   // cost and purchase price, no user-defined column kept out of documents.
   void setPickerView(bool pickerView);
+  // "复制" (add mode): the goods copy picker fills the form from an existing
+  // item; copyFrom() is what it does with the chosen row.
+  QPushButton* copyButton() const { return copy_; }
+  void copyFrom(const data::RecordSet& rows, int row);
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -60,6 +66,7 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   void buildCustomPage();
 
   QTabWidget* tabs_;
+  QPushButton* copy_ = nullptr;
   QWidget* customPage_ = nullptr;
   dictionary::FieldForm* custom_ = nullptr;
   GoodsPictureEditor* pictures_ = nullptr;

@@ -46,6 +46,11 @@ class GoodsPictureEditor : public QObject {
   void load(const db::Connection& conn, const QString& code);
   // Empties every place (a new goods item).
   void clear();
+  // The pictures of goods item `code` for a new item (saved with it). Throws.
+  void copyFrom(const db::Connection& conn, const QString& code) {
+    load(conn, code);
+    changed_ = true;
+  }
   // Look mode: pictures can be enlarged and addresses opened, nothing changed.
   void setReadOnly(bool readOnly);
   // Stores the pictures of goods item `code`: a new item always, a changed

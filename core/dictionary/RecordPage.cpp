@@ -96,6 +96,22 @@ void RecordPage::load(const db::Connection& conn, const QString& code) {
   showCurrent();
 }
 
+void RecordPage::copyFrom(const db::Connection& conn, const QString& code) {
+  load(conn, code);
+  QList<QVariantMap> copies;
+  for (int r = 0; r < rows_.rowCount(); ++r) {
+    QVariantMap values;
+    for (const QString& field : rows_.fieldNames()) {
+      if (field != QStringLiteral("id") && field != d_.keyColumn) values.insert(field, rows_.value(r, field));
+    }
+    copies << values;
+  }
+  clear();
+  for (const QVariantMap& values : copies) rows_.appendRow(values);
+  rows_.setCurrentRow(rows_.rowCount() > 0 ? 0 : -1);
+  showCurrent();
+}
+
 void RecordPage::clear() {
   if (rows_.rowCount() > 0) rows_.removeRows(0, rows_.rowCount());
   rows_.acceptChanges();

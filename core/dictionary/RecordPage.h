@@ -65,6 +65,9 @@ class RecordPage : public QWidget {
   void load(const db::Connection& conn, const QString& code);
   // Drops every row (a new owner).
   void clear();
+  // The rows of owner `code` as new rows of the page (a copy for a new
+  // owner). Throws.
+  void copyFrom(const db::Connection& conn, const QString& code);
   // A row is being added or changed: the form's save stops with
   // unsavedMessage().
   bool isEditing() const { return editing_; }

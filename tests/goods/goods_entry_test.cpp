@@ -17,12 +17,16 @@
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
 #include "goods/Goods.h"
+#include "goods/GoodsCopyPicker.h"
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
 #include "core/pictures/PictureBox.h"
+#include "core/pictures/PictureFiles.h"
 #include "core/pictures/PicturePaths.h"
 #include "goods/GoodsSidePages.h"
+#include "core/dictionary/MasterBrowser.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::goods {
@@ -350,6 +354,43 @@ TEST_F(GoodsEntryTest, SideRowsKeptForTheNextGoodsAreWrittenForItToo) {
                                          "where sptxm = 'K-BAR'"))
                 .toString(),
             QStringLiteral("K1,K2"));
+}
+
+TEST_F(GoodsEntryTest, CopyFillsANewItemWithEverythingTheChosenOneHas) {
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, spjj, spzk, spty) values "
+                             "('A1', '苹果', '个', null, null, 'Y')"));
+  conn().exec(QStringLiteral("insert into sp_sp_khb (spbh, khbh, spdj, jydw) values ('A1', 'S1', 2.5, '箱')"));
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('A1', 'X1'), ('A1', 'X2')"));
+  conn().exec(QStringLiteral("insert into sp_sp_gqtb (spbh, t02) values ('A1', ?)"), {pictures::jpegBytes(red)});
+  window->browser().showAll();
+  auto f = form(kAddMode);
+  EXPECT_TRUE(f->copyButton()->isVisible());
+  sd::test::ModalDriver modals;
+  modals.whenShown<GoodsCopyPicker>([](GoodsCopyPicker& picker) {
+    picker.browser().showAll();
+    picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), QStringLiteral("A1")));
+    picker.copy();
+  });
+  f->copyButton()->click();
+  EXPECT_EQ(f->codeBox()->text(), QStringLiteral("A1"));  // typed codes: the chosen code, to be changed
+  EXPECT_EQ(f->nameBox()->text(), QStringLiteral("苹果"));
+  EXPECT_EQ(line(*f, "spjj")->text(), QString());
+  EXPECT_EQ(f->customers().rows().rowCount(), 1);
+  EXPECT_EQ(f->barcodes().rows().rowCount(), 2);
+  EXPECT_TRUE(f->pictures().box(2)->hasPicture());
+  messages->expectInformation(QStringLiteral("已经存在这个商品编号,请输入另外一个!"));
+  f->save();
+  f->codeBox()->setText(QStringLiteral("A2"));
+  messages->expectQuestion(QStringLiteral("已经存在这个商品名称了,还要添加吗?"), Answer::Yes);
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+  f->save();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_khb where spbh = 'A2' and khbh = 'S1' and spdj = 2.5")), 1);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_txmb where spbh = 'A2'")), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_txmb where spbh = 'A1'")), 2);  // the original keeps its own
+  EXPECT_FALSE(conn().scalar(QStringLiteral("select t02 from sp_sp_gqtb where spbh = 'A2'")).isNull());
+  EXPECT_EQ(column(QStringLiteral("A2"), "spty").toString(), QStringLiteral("Y"));
 }
 
 }  // namespace
