@@ -15,6 +15,7 @@
 #include "goods/CustomColumns.h"
 #include "goods/GoodsPick.h"
 #include "goods/GoodsPicker.h"
+#include "tests/goods/pick_test_form.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -161,6 +162,34 @@ TEST_F(GoodsPickerTest, OperatorsWhoMayNotMaintainGoodsSeeNoCostsOrPartnersAndBr
   GoodsPicker& browse = obtainGoodsPicker(PickMode::Browse);
   EXPECT_FALSE(browse.browser().offers(ListCommand::Pick));
   EXPECT_TRUE(browse.browser().grid().isColumnShown(QStringLiteral("spcbj")));
+}
+
+TEST_F(GoodsPickerTest, AFormGetsItsLinesThroughThePickerWithItsOwnHeader) {
+  test::PickTestForm form(PickMode::Priced);
+  form.discount->setText(QStringLiteral("0.5"));
+  modals.whenShown<GoodsPicker>([](GoodsPicker& picker) {
+    picker.browser().showAll();
+    picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), QStringLiteral("G1")));
+    picker.continuousBox()->setChecked(false);
+    picker.pickGoods();  // one line, then the picker closes
+  });
+  form.goodsButton->click();
+  ASSERT_EQ(form.lines.rowCount(), 1);
+  EXPECT_EQ(form.lines.value(0, "zk").toDouble(), 0.5);   // the header discount of this form
+  EXPECT_EQ(form.lines.value(0, "je").toDouble(), 1.75);  // 3.5 x 0.5 x 1
+  EXPECT_EQ(form.lines.rowState(0), data::RowState::New);
+  // Another form's arguments never reach this one's next pick.
+  test::PickTestForm other(PickMode::Priced);
+  other.discount->setText(QStringLiteral("0.1"));
+  modals.whenShown<GoodsPicker>([](GoodsPicker& picker) { picker.reject(); });
+  other.goodsButton->click();
+  modals.whenShown<GoodsPicker>([](GoodsPicker& picker) {
+    picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), QStringLiteral("G1")));
+    picker.pickGoods();
+  });
+  form.goodsButton->click();
+  ASSERT_EQ(form.lines.rowCount(), 2);
+  EXPECT_EQ(form.lines.value(1, "zk").toDouble(), 0.5);
 }
 
 }  // namespace
