@@ -17,9 +17,11 @@ const dictionary::MasterMember& goodsMember();
 inline const QString kGoodsInUse =
     QStringLiteral("此商品已经有库存、库存流水或单据使用了,不能删除!不再使用的商品可以设为停用。");
 
-// The quick-find condition of the barcode box: the main barcode or any extra
-// barcode of the item contains the text.
+// The condition of a barcode box over sp_spb (not aliased): the main barcode
+// or any extra barcode of the item contains the text. Written as a union of
+// ids so that the trigram indexes of both barcode columns serve it.
 inline const QString kBarcodeCondition = QStringLiteral(
-    "sptxm like ? or exists (select 1 from sp_sp_txmb t where t.spbh = sp_spb.spbh and t.sptxm like ?)");
+    "id in (select id from sp_spb where sptxm::text ilike ? "
+    "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm::text ilike ?)");
 
 }  // namespace sd::goods

@@ -2,12 +2,14 @@
 
 #include "core/dictionary/MasterListWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "goods/BarcodeLabelsWindow.h"
 #include "goods/Goods.h"
 
 namespace sd::goods {
 
 void registerGoodsWindows() {
   ui::registerWindow(goodsDescriptor().listClass(), [] { return new dictionary::MasterListWindow(goodsMember()); });
+  ui::registerWindow(kLabelsClass, [] { return new BarcodeLabelsWindow; });
 }
 
 }  // namespace sd::goods

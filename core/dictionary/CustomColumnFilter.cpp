@@ -67,7 +67,7 @@ std::optional<FilterRefusal> customColumnConditions(const FilterCustomColumns& h
       conditions << column + QStringLiteral(" = ?");
       values << number;
     } else if (row.containsMatch()) {
-      conditions << column + QStringLiteral(" like '%' || ? || '%'");
+      conditions << column + QStringLiteral("::text ilike '%' || ? || '%'");
       values << value;
     } else {
       conditions << column + QStringLiteral(" = ?");

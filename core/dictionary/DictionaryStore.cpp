@@ -28,7 +28,7 @@ DictionaryStore::DictionaryStore(db::Connection conn, const DictionaryDescriptor
 
 QString DictionaryStore::containsCondition(const QString& column) {
   data::requireSqlIdentifier(column);
-  return column + QStringLiteral(" like '%' || ? || '%'");
+  return column + QStringLiteral("::text ilike '%' || ? || '%'");
 }
 
 bool DictionaryStore::nameExists(const QString& name) const {

@@ -39,7 +39,9 @@ class DictionaryStore {
   // Every name in list order (the items of a combo box).
   QStringList allNames() const;
 
-  // The condition "<column> like '%' || ? || '%'" that matches part of a text.
+  // The condition "<column>::text ilike '%' || ? || '%'" that matches part of
+  // a text regardless of letter case (as text, so that a trigram index on
+  // the column's text serves it).
   static QString containsCondition(const QString& column);
 
  private:

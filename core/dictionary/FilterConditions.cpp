@@ -49,11 +49,11 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
   }
   switch (item.kind) {
     case FilterKind::Contains:
-      where << sqlColumn(column) + QStringLiteral(" like '%' || ? || '%'");
+      where << sqlColumn(column) + QStringLiteral("::text ilike '%' || ? || '%'");
       params << text;
       break;
     case FilterKind::ContainsLiteral:
-      where << sqlColumn(column) + QStringLiteral(" like ?");
+      where << sqlColumn(column) + QStringLiteral("::text ilike ?");
       params << escapedPattern(text);
       break;
     case FilterKind::Number:

@@ -40,6 +40,7 @@ CREATE INDEX sp_spb_spflbh ON sp_spb ((spflbh::text) text_pattern_ops);
 -- Search by part of a name or code: spmc::text ILIKE '%part%'.
 CREATE INDEX sp_spb_spmc_trgm ON sp_spb USING gin ((spmc::text) gin_trgm_ops);
 CREATE INDEX sp_spb_spbh_trgm ON sp_spb USING gin ((spbh::text) gin_trgm_ops);
+CREATE INDEX sp_spb_sptxm_trgm ON sp_spb USING gin ((sptxm::text) gin_trgm_ops);
 
 -- Catalogue of the user-defined goods columns; zdbh is the column's name in sp_spb.
 CREATE TABLE sp_sp_columnb (
@@ -78,6 +79,7 @@ CREATE TABLE sp_sp_txmb (
 );
 CREATE UNIQUE INDEX sp_sp_txmb_spbh_sptxm ON sp_sp_txmb (spbh, sptxm);
 CREATE INDEX sp_sp_txmb_sptxm ON sp_sp_txmb (sptxm);
+CREATE INDEX sp_sp_txmb_sptxm_trgm ON sp_sp_txmb USING gin ((sptxm::text) gin_trgm_ops);
 
 -- Links of goods with suppliers and with customers; one partner may be linked
 -- to the same goods more than once.

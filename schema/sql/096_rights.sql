@@ -355,3 +355,12 @@ INSERT INTO sp_xtqxb (pxbh, qxbh, qxmc, px) VALUES
   ('01030108', '03a3f1k8z', '导出(有默认图)', 508),
   ('01030109', '03a3f1k9z', '设置', 509),
   ('01030110', '03a3f1l1z', '网格列', 510);
+
+-- The buttons of the barcode label window.
+INSERT INTO sp_xtqxb (pxbh, qxbh, qxmc, px) VALUES
+  ('01030401', '03a3f8k5z', '打印', 611),
+  ('01030402', '03a3f8k6z', '设计', 612),
+  ('01030403', '03a3f8k7z', '导出(无默认图)', 613),
+  ('01030404', '03a3f8k8z', '导出(有默认图)', 614),
+  ('01030405', '03a3f8k9z', '设置', 615),
+  ('01030406', '03a3f8l1z', '网格列', 616);

@@ -1,0 +1,481 @@
+// Cost of the goods catalogue's windows over a large catalogue (100 000 goods
+// by default, bench/goods_bench_data.h): the list window's "全部&A", a double
+// click on a category of the tree, the quick find, "%text%" searches on code,
+// name and barcode, and the entry form opening one item to look at. Each is
+// timed beside the plain way of reading the same rows on the same server in
+// the same run (goods_bench_plain.h); every figure is the median of several
+// runs after one run to warm up. The server's plans of the searches follow,
+// and the same searches written so that pg_trgm indexes can answer them.
+// Run by hand through scripts/bench --goods: it needs the throwaway server
+// and its template.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bench/goods_bench_data.h"
+#include "bench/goods_bench_plain.h"
+#include "core/db/Connections.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/dictionary/MasterListWindow.h"
+#include "core/grid/CodeTrees.h"
+#include "core/pictures/PictureBox.h"
+#include "core/pictures/PicturePaths.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+#include "goods/CustomColumns.h"
+#include "goods/Goods.h"
+#include "goods/GoodsEntryForm.h"
+#include "goods/GoodsPictureEditor.h"
+#include "goods/GoodsSidePages.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoalMs = 50;
+
+// The statements the goods list runs, as a plain program would run them.
+const QString kAllGoods = u"select * from sp_spb order by id desc"_s;
+const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%' order by id desc"_s;
+const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + u" order by id desc"_s;
+QString containsSql(const QString& column) {
+  return u"select * from sp_spb where "_s + column + u" like '%' || ? || '%' order by id desc"_s;
+}
+
+double msSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Messages go to the error stream (and count as a failure) instead of boxes
+// that nobody would close.
+class LoggedMessages final : public ui::MessageService {
+ public:
+  void show(ui::MessageKind, const QString& title, const QString& text) override {
+    std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
+    ++shown;
+  }
+  ui::Answer ask(const QString& title, const QString& text, ui::Buttons, ui::Answer defaultAnswer) override {
+    show(ui::MessageKind::Question, title, text);
+    return defaultAnswer;
+  }
+  int shown = 0;
+};
+
+// Columns of the console: a CJK character takes two.
+QByteArray padded(const QString& text, int width) {
+  int used = 0;
+  for (const char32_t c : text.toUcs4()) used += c >= 0x2E80 ? 2 : 1;
+  return text.toUtf8() + QByteArray(qMax(0, width - used), ' ');
+}
+
+struct Measured {
+  QString caption;
+  qint64 rows = 0;
+  qint64 plainRows = 0;
+  double ours = 0;
+  double plain = 0;
+  double raw = 0;        // libpq
+  bool goal = false;     // held to kGoalMs
+  bool sameRows = true;  // the plain fetch reads the rows the window lists
+};
+
+using Work = std::function<qint64()>;
+
+// Runs each way once to warm up, then each in turn `runs` times; `after`
+// (outside the timing) puts away what a run of ours left on screen. `raw`
+// may be empty.
+Measured measure(
+    int runs, const QString& caption, const Work& ours, const Work& plain, const Work& raw,
+    const std::function<void()>& after = [] { QApplication::processEvents(); }) {
+  Measured m{caption};
+  ours();
+  after();
+  plain();
+  if (raw) raw();
+  std::vector<double> a;
+  std::vector<double> b;
+  std::vector<double> c;
+  const auto timed = [](const Work& work, std::vector<double>& times) {
+    const Clock::time_point t = Clock::now();
+    const qint64 rows = work();
+    times.push_back(msSince(t));
+    return rows;
+  };
+  for (int i = 0; i < runs; ++i) {
+    m.rows = timed(ours, a);
+    after();
+    m.plainRows = timed(plain, b);
+    if (raw && timed(raw, c) != m.plainRows) m.plainRows = -1;
+  }
+  m.ours = median(a);
+  m.plain = median(b);
+  m.raw = raw ? median(c) : 0;
+  return m;
+}
+
+QTreeWidgetItem* treeNode(QTreeWidget& tree, const QString& code) {
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    if (grid::nodeCode(*it) == code) return *it;
+  }
+  throw std::runtime_error("no tree node " + code.toStdString());
+}
+
+// A "%text%" search of the goods list, for the plans and the index section.
+struct Search {
+  QString caption;
+  QString sql;
+  QVariantList params;
+  QStringList tables;  // whose LIKE should an index answer
+};
+
+void printPlan(const QSqlDatabase& db, const Search& s, bool full) {
+  const QStringList plan = explainPlan(db, s.sql, s.params);
+  QStringList verdicts;
+  for (const QString& table : s.tables) {
+    verdicts << table + (likeAnsweredByIndex(plan, table) ? u" 用索引"_s : u" 逐行过滤"_s);
+  }
+  QString server;
+  for (const QString& line : plan) {
+    if (line.startsWith(u"Execution Time"_s)) server = line.section(QLatin1Char(':'), 1).trimmed();
+  }
+  std::printf("  %s  [%s; 服务器 %s]\n", padded(s.caption, 34).constData(), qPrintable(verdicts.join(u", "_s)),
+              qPrintable(server));
+  if (!full) return;
+  for (const QString& line : plan) {
+    if (!line.startsWith(u"Planning"_s) && !line.startsWith(u"Execution"_s))
+      std::printf("      %s\n", qPrintable(line));
+  }
+}
+
+class GoodsBench {
+ public:
+  GoodsBench(const QString& database, int goods, int runs) : goods_(goods), runs_(runs) {
+    plain_ = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
+  }
+
+  int run();
+
+ private:
+  void listCases();
+  void formCase();
+  void printTable() const;
+  void printPlans(const QList<Search>& searches) const;
+  void printIndexedForms(const QList<Search>& searches);
+  Work quickFind(int box, const QString& text);
+
+  int goods_;
+  int runs_;
+  QSqlDatabase plain_;
+  std::unique_ptr<dictionary::MasterListWindow> window_;
+  QList<Measured> results_;
+  QString codeText_ = u"4567"_s;
+  QString nameText_ = u"静音电机"_s;
+  QString broadText_ = u"轴承"_s;
+  QString barcodeText_;
+  QString formPhases_;
+};
+
+Work GoodsBench::quickFind(int box, const QString& text) {
+  return [this, box, text] {
+    dictionary::MasterBrowser& b = window_->browser();
+    for (int i = 0; i < 3; ++i) b.quickFindBox(i)->setText(i == box ? text : QString());
+    b.quickFind();
+    return static_cast<qint64>(b.rows().rowCount());
+  };
+}
+
+void GoodsBench::listCases() {
+  dictionary::MasterBrowser& b = window_->browser();
+  // The plain fetch and the libpq one of a statement.
+  const auto plain = [this](const QString& sql, const QVariantList& params = {}) {
+    return std::pair<Work, Work>{[this, sql, params] { return plainFetch(plain_, sql, params); },
+                                 [this, sql, params] { return libpqFetch(plain_, sql, params); }};
+  };
+  const auto add = [this](const QString& caption, const Work& ours, const std::pair<Work, Work>& plain,
+                          bool goal = false) {
+    results_ << measure(runs_, caption, ours, plain.first, plain.second);
+    results_.last().goal = goal;
+  };
+  const auto listed = [&b](const std::function<void()>& command) -> Work {
+    return [&b, command] {
+      command();
+      return static_cast<qint64>(b.rows().rowCount());
+    };
+  };
+  const QString level1 = u"00000001"_s;
+  const QString level3 = u"0000000100010001"_s;
+  const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
+
+  add(u"全部&A: 全部商品"_s, listed([&b] { b.showAll(); }), plain(kAllGoods));
+  QTreeWidgetItem* top = treeNode(b.tree(), level1);
+  QTreeWidgetItem* leaf = treeNode(b.tree(), level3);
+  add(u"分类树双击: 一级分类"_s, listed([&b, top] { b.showSubtree(top); }), plain(kSubtree, {level1}));
+  add(u"分类树双击: 三级分类"_s, listed([&b, leaf] { b.showSubtree(leaf); }), plain(kSubtree, {level3}));
+  add(u"快速查询: 名称 \""_s + broadText_ + u"\""_s, quickFind(1, broadText_),
+      plain(containsSql(u"spmc"_s), {broadText_}));
+  add(u"%文字%: 编号 \""_s + codeText_ + u"\""_s, quickFind(0, codeText_), plain(containsSql(u"spbh"_s), {codeText_}),
+      true);
+  add(u"%文字%: 名称 \""_s + nameText_ + u"\""_s, quickFind(1, nameText_), plain(containsSql(u"spmc"_s), {nameText_}),
+      true);
+  add(u"%文字%: 条码 \""_s + barcodeText_ + u"\""_s, quickFind(2, barcodeText_),
+      plain(kBarcodeSearch, {barcode, barcode}), true);
+  for (Measured& m : results_) m.sameRows = m.rows == m.plainRows;
+}
+
+// The form reads its side pages and pictures; the plain way reads the goods
+// row itself as well, which the form takes from the list.
+void GoodsBench::formCase() {
+  dictionary::MasterBrowser& b = window_->browser();
+  const QString code = benchGoodsCode(benchOpenedItem(goods_));
+  b.showAll();
+  b.rows().setCurrentRow(b.rows().findRow(u"spbh"_s, code));
+  QApplication::processEvents();
+
+  std::unique_ptr<goods::GoodsEntryForm> form;
+  std::vector<double> built;
+  std::vector<double> shown;
+  std::vector<double> painted;
+  bool loaded = true;
+  const Work ours = [&] {
+    Clock::time_point t = Clock::now();
+    form = std::make_unique<goods::GoodsEntryForm>();
+    form->entryMode = dictionary::kLookMode;
+    form->callerQuery = &b.rows();
+    built.push_back(msSince(t));
+    t = Clock::now();
+    form->show();
+    shown.push_back(msSince(t));
+    t = Clock::now();
+    QApplication::processEvents();
+    painted.push_back(msSince(t));
+    return qint64{1};
+  };
+  const auto after = [&] {
+    loaded = loaded && form->codeBox()->text() == code && form->barcodes().rows().rowCount() == 2 &&
+             form->units().rows().rowCount() == 2 && form->customers().rows().rowCount() == 3 &&
+             form->pictures().box(1)->hasPicture() && form->pictures().box(3)->hasPicture();
+    form->close();
+    form.reset();
+    QApplication::processEvents();
+  };
+  QStringList pictureColumns;
+  for (int n = 1; n <= pictures::kPictureCount; ++n) pictureColumns << pictures::pictureColumn(n);
+  QStringList statements{u"select * from sp_spb where spbh = ?"_s};
+  for (const dictionary::RecordPageDescriptor* page :
+       {&goods::customerGoodsPage(), &goods::supplierGoodsPage(), &goods::barcodePage(), &goods::unitPage()}) {
+    statements << page->selectSql;
+  }
+  statements << u"select "_s + pictureColumns.join(u", "_s) + u" from sp_sp_gqtb where spbh = ? limit 1"_s;
+  const auto reading = [&](qint64 (*fetch)(const QSqlDatabase&, const QString&, const QVariantList&)) -> Work {
+    return [&, fetch] {
+      qint64 rows = 0;
+      for (const QString& sql : statements) rows += fetch(plain_, sql, {code});
+      return rows;
+    };
+  };
+  Measured m = measure(runs_, u"商品资料 查看: "_s + code, ours, reading(&plainFetch), reading(&libpqFetch), after);
+  m.goal = true;
+  m.sameRows = loaded;
+  results_ << m;
+  for (std::vector<double>* phase : {&built, &shown, &painted}) phase->erase(phase->begin());  // the warm-up
+  formPhases_ = u"构造窗体 %1 ms, show() (读取附页和图片) %2 ms, 绘制 %3 ms"_s.arg(median(built), 0, 'f', 1)
+                    .arg(median(shown), 0, 'f', 1)
+                    .arg(median(painted), 0, 'f', 1);
+}
+
+void GoodsBench::printTable() const {
+  std::printf("%s %7s %13s %13s %6s %9s %6s  %s\n", padded(u"case"_s, 34).constData(), "rows", "stockdesk ms",
+              "QSqlQuery ms", "ratio", "libpq ms", "ratio", "goal");
+  for (const Measured& m : results_) {
+    const QString goal = m.goal ? (m.ours < kGoalMs ? u"< 50 ms 达到"_s : u"< 50 ms 未达到"_s) : QString();
+    std::printf("%s %7lld %13.1f %13.1f %6.2f %9.1f %6.1f  %s%s\n", padded(m.caption, 34).constData(),
+                static_cast<long long>(m.rows), m.ours, m.plain, m.plain > 0 ? m.ours / m.plain : 0.0, m.raw,
+                m.raw > 0 ? m.ours / m.raw : 0.0, qPrintable(goal), m.sameRows ? "" : "  (!) 行数或内容不符");
+  }
+  std::printf("\n商品资料 查看: %s (中位数); 直接读取另读商品行本身, 窗体从列表取得\n", qPrintable(formPhases_));
+}
+
+void GoodsBench::printPlans(const QList<Search>& searches) const {
+  std::printf("\n查询计划 (EXPLAIN ANALYZE, 与快速查询同一语句):\n");
+  for (const Search& s : searches) printPlan(plain_, s, true);
+}
+
+// The same searches written on the text of the columns with ILIKE (as
+// case-blind as citext's LIKE), which pg_trgm gin indexes on (column::text)
+// answer; for barcodes with two such indexes made here for the comparison.
+void GoodsBench::printIndexedForms(const QList<Search>& searches) {
+  const auto ilike = [](const QString& caption, const QString& column, const QString& text) {
+    return Search{caption,
+                  u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s,
+                  {text},
+                  {u"sp_spb"_s}};
+  };
+  const QString barcodeSql =
+      u"select * from sp_spb where id in (select id from sp_spb where sptxm::text ilike '%' || ? || '%' "
+      "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh "
+      "where t.sptxm::text ilike '%' || ? || '%') order by id desc"_s;
+  // In the order of `searches`: the broad name, code, name and barcode.
+  const QList<Search> indexed{
+      ilike(u"名称 spmc::text ilike, 两个字"_s, u"spmc"_s, broadText_),
+      ilike(u"编号 spbh::text ilike"_s, u"spbh"_s, codeText_),
+      ilike(u"名称 spmc::text ilike"_s, u"spmc"_s, nameText_),
+      {u"条码 sptxm::text ilike, union"_s, barcodeSql, {barcodeText_, barcodeText_}, {u"sp_spb"_s, u"sp_sp_txmb"_s}},
+  };
+  db::Connection plain(u"bench-plain"_s);
+  plain.exec(u"create index bench_sp_spb_sptxm_trgm on sp_spb using gin ((sptxm::text) gin_trgm_ops)"_s);
+  plain.exec(u"create index bench_sp_sp_txmb_sptxm_trgm on sp_sp_txmb using gin ((sptxm::text) gin_trgm_ops)"_s);
+  plain.exec(u"analyze sp_spb, sp_sp_txmb"_s);
+  std::printf(
+      "\n可用索引的写法 (条码另建 gin ((sptxm::text) gin_trgm_ops) 于 sp_spb 与 sp_sp_txmb), QSqlQuery 直接读取:\n");
+  std::printf("  %s %8s %12s %12s\n", padded(u"语句"_s, 34).constData(), "rows", "now ms", "indexed ms");
+  for (int i = 0; i < indexed.size() && i < searches.size(); ++i) {
+    const Search& now = searches[i];
+    const Search& s = indexed[i];
+    Measured m = measure(
+        runs_, s.caption, [&] { return plainFetch(plain_, now.sql, now.params); },
+        [&] { return plainFetch(plain_, s.sql, s.params); }, {}, [] {});
+    std::printf("  %s %8lld %12.1f %12.1f%s\n", padded(s.caption, 34).constData(), static_cast<long long>(m.plainRows),
+                m.ours, m.plain, m.rows == m.plainRows ? "" : "  (!) 行数不符");
+  }
+  std::printf("\n");
+  for (int i = 0; i < indexed.size(); ++i) printPlan(plain_, indexed[i], i > 0);
+  Search current = searches.last();
+  current.caption = u"条码 现有条件, 有上述两个索引"_s;
+  printPlan(plain_, current, false);
+}
+
+int GoodsBench::run() {
+  auto messages = std::make_unique<LoggedMessages>();
+  const LoggedMessages& logged = *messages;
+  std::unique_ptr<ui::MessageService> previous = ui::installMessageService(std::move(messages));
+  session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+  session::sysSettings() = session::defaultSystemSettings();
+  goods::forgetCustomColumns();
+
+  const QString opened = benchGoodsCode(benchOpenedItem(goods_));
+  const QString extra = db::accountSetConnection()
+                            .scalar(u"select sptxm from sp_sp_txmb where spbh = ? order by sptxm limit 1"_s, {opened})
+                            .toString();
+  barcodeText_ = extra.mid(3, 7);  // inside an extra barcode only
+
+  window_ = std::make_unique<dictionary::MasterListWindow>(goods::goodsMember());
+  if (!window_->isReady()) throw std::runtime_error("the goods list did not open");
+  window_->resize(1280, 800);
+  window_->show();
+  QApplication::processEvents();
+
+  listCases();
+  formCase();
+  printTable();
+
+  const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
+  const QList<Search> searches{
+      {u"分类树双击: 一级分类"_s, kSubtree, {u"00000001"_s}, {u"sp_spb"_s}},
+      {u"快速查询: 名称 \""_s + broadText_ + u"\""_s, containsSql(u"spmc"_s), {broadText_}, {u"sp_spb"_s}},
+      {u"编号 \""_s + codeText_ + u"\""_s, containsSql(u"spbh"_s), {codeText_}, {u"sp_spb"_s}},
+      {u"名称 \""_s + nameText_ + u"\""_s, containsSql(u"spmc"_s), {nameText_}, {u"sp_spb"_s}},
+      {u"条码 \""_s + barcodeText_ + u"\" (goods::kBarcodeCondition)"_s,
+       kBarcodeSearch,
+       {barcode, barcode},
+       {u"sp_spb"_s, u"sp_sp_txmb"_s}},
+  };
+  printPlans(searches);
+  printIndexedForms(searches.mid(1));
+
+  window_.reset();
+  const std::unique_ptr<ui::MessageService> ours = ui::installMessageService(std::move(previous));
+  bool same = true;
+  for (const Measured& m : results_) same = same && m.sameRows;
+  if (logged.shown > 0) std::fprintf(stderr, "%d message(s) shown during the run\n", logged.shown);
+  std::fflush(stdout);
+  return same && logged.shown == 0 ? 0 : 1;
+}
+
+int runAll(int goods, int runs) {
+  const QString database = test::uniqueDatabaseName(u"bench_goods"_s);
+  test::createFromTemplate(database);
+  int rc = 0;
+  try {
+    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+    std::fprintf(stderr, "seeding %d goods...\n", goods);
+    const Clock::time_point t = Clock::now();
+    seedGoodsCatalogue(db::accountSetConnection(), goods);
+    const double seeded = msSince(t) / 1000;
+    std::printf(
+        "goods: %d goods, %lld stock rows in %lld warehouses, %lld extra barcodes, %lld categories, "
+        "3 user-defined columns; seeded in %.1f s\n",
+        goods, db::accountSetConnection().scalar(u"select count(*) from sp_spkcb"_s).toLongLong(),
+        db::accountSetConnection().scalar(u"select count(*) from sp_ckb"_s).toLongLong(),
+        db::accountSetConnection().scalar(u"select count(*) from sp_sp_txmb"_s).toLongLong(),
+        db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), seeded);
+#ifdef __OPTIMIZE__
+    const char* build = "optimised";
+#else
+    const char* build = "unoptimised (-O0): the program's own code runs slower than the Qt and libpq underneath";
+#endif
+    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, build);
+    std::printf(
+        "baselines: the same statement as a forward-only QSqlQuery (every value read and kept) and through\n"
+        "libpq (every value's length read from the result); ratio = stockdesk / baseline\n\n");
+    rc = GoodsBench(database, goods, runs).run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    rc = 1;
+  }
+  db::Connection::remove(u"bench-plain"_s);
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  test::dropTestDatabase(database);
+  return rc;
+}
+
+// The offscreen platform says for every dialog shown that it cannot pass size
+// hints on; everything else goes out as usual.
+void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(&sd::bench::dropOffscreenNotes);
+  QApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"The goods list, its searches and the goods entry form over a large catalogue."_s);
+  parser.addHelpOption();
+  const QCommandLineOption goods(u"goods"_s, u"Goods seeded (1000 to 2000000)."_s, u"n"_s, u"100000"_s);
+  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case (the median counts)."_s, u"n"_s, u"7"_s);
+  parser.addOptions({goods, runs});
+  parser.process(app);
+  bool okGoods = false;
+  bool okRuns = false;
+  const int goodsCount = parser.value(goods).toInt(&okGoods);
+  const int runCount = parser.value(runs).toInt(&okRuns);
+  if (!okGoods || goodsCount < 1000 || goodsCount > 2000000 || !okRuns || runCount < 1 || runCount > 50) {
+    std::fprintf(stderr, "--goods takes 1000 to 2000000, --runs 1 to 50\n");
+    return 2;
+  }
+  return sd::bench::runAll(goodsCount, runCount);
+}
