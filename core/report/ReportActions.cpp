@@ -45,7 +45,7 @@ bool printReport(const ReportJob& job, QWidget* parent) {
 bool designReport(const ReportJob& job, QWidget* parent) {
   const auto loaded = loadJob(job);
   if (!loaded) return false;
-  DesignContextScope scope(job.formName, job.caption);
+  DesignContextScope scope(job.formName, job.caption, job.layout);
   ReportDesigner designer(loaded->first, job.model, loaded->second, parent);
   designer.setWindowTitle(QStringLiteral("报表设计 - ") + job.caption);
   designer.exec();

@@ -13,8 +13,9 @@ DesignContext& designContext() {
   return context;
 }
 
-DesignContextScope::DesignContextScope(const QString& code, const QString& name) {
-  designContext() = DesignContext{code, name};
+DesignContextScope::DesignContextScope(const QString& code, const QString& name,
+                                       std::optional<ReportLayout> defaultLayout) {
+  designContext() = DesignContext{code, name, std::move(defaultLayout)};
 }
 
 DesignContextScope::~DesignContextScope() { designContext() = DesignContext{}; }
@@ -56,16 +57,16 @@ void setReportCompanyName(const ReportLayout& report, ReportValues& values) {
 }
 
 void saveReportRow(const db::Connection& connection, const QString& code, const QString& name,
-                   const ReportLayout& report) {
+                   const ReportLayout& report, const std::optional<ReportLayout>& defaultLayout) {
   const QByteArray stream = layoutToXml(report).toUtf8();
+  const QByteArray initial = defaultLayout ? layoutToXml(*defaultLayout).toUtf8() : stream;
   db::Transaction transaction(connection);
-  connection.exec(
-      QStringLiteral("insert into sp_reportb (bbbh, bbmc, mrbb, zdybb, cj_rbh, cj_rxm, cj_rq) "
-                     "values (?, ?, ?, ?, ?, ?, clock_timestamp()::timestamp(3)) "
-                     "on conflict (bbbh) do update set bbbh = excluded.bbbh, bbmc = excluded.bbmc, "
-                     "zdybb = excluded.zdybb, cj_rbh = excluded.cj_rbh, cj_rxm = excluded.cj_rxm, "
-                     "cj_rq = excluded.cj_rq"),
-      {code, name, stream, stream, session::curUser().czybh, session::curUser().czyxm});
+  connection.exec(QStringLiteral("insert into sp_reportb (bbbh, bbmc, mrbb, zdybb, cj_rbh, cj_rxm, cj_rq) "
+                                 "values (?, ?, ?, ?, ?, ?, clock_timestamp()::timestamp(3)) "
+                                 "on conflict (bbbh) do update set bbbh = excluded.bbbh, bbmc = excluded.bbmc, "
+                                 "zdybb = excluded.zdybb, cj_rbh = excluded.cj_rbh, cj_rxm = excluded.cj_rxm, "
+                                 "cj_rq = excluded.cj_rq"),
+                  {code, name, initial, stream, session::curUser().czybh, session::curUser().czyxm});
   transaction.commit();
 }
 

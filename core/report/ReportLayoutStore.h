@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/db/Connection.h"
 #include "core/report/ReportExpression.h"
@@ -13,6 +14,9 @@ namespace sd::report {
 struct DesignContext {
   QString code;  // curReportCode
   QString name;  // curReportName
+  // The window's own layout, what a restore returns to; none when the
+  // window has no layout of its own.
+  std::optional<ReportLayout> defaultLayout = {};
 };
 DesignContext& designContext();
 
@@ -20,7 +24,8 @@ DesignContext& designContext();
 // also when the designer fails.
 class DesignContextScope {
  public:
-  DesignContextScope(const QString& code, const QString& name);
+  DesignContextScope(const QString& code, const QString& name,
+                     std::optional<ReportLayout> defaultLayout = std::nullopt);
   ~DesignContextScope();
   DesignContextScope(const DesignContextScope&) = delete;
   DesignContextScope& operator=(const DesignContextScope&) = delete;
@@ -39,11 +44,12 @@ bool restoreDefaultReport(const QString& reportKey);
 // layout has such an object.
 void setReportCompanyName(const ReportLayout& report, ReportValues& values);
 
-// Writes a layout to the database under `code`: a new row gets it as both its
-// default and its current layout, an existing row as its current layout only;
-// the row is stamped with the operator and the server time. Runs in its own
-// transaction; throws db::DbError.
+// Writes a layout to the database under `code`: a new row gets it as its
+// current layout and `defaultLayout` (the window's own, or else the same
+// layout) as its default, an existing row the layout as its current layout
+// only; the row is stamped with the operator and the server time. Runs in its
+// own transaction; throws db::DbError.
 void saveReportRow(const db::Connection& connection, const QString& code, const QString& name,
-                   const ReportLayout& report);
+                   const ReportLayout& report, const std::optional<ReportLayout>& defaultLayout = std::nullopt);
 
 }  // namespace sd::report

@@ -108,7 +108,7 @@ bool ReportSaveDialog::writeDatabase() {
     return false;
   }
   try {
-    saveReportRow(connection, designContext().code, designContext().name, report_);
+    saveReportRow(connection, designContext().code, designContext().name, report_, designContext().defaultLayout);
   } catch (const db::DbError&) {
     ui::information(QStringLiteral("保存报表到数据库时发生错误!"));
     return false;

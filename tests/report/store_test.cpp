@@ -121,6 +121,17 @@ TEST_F(ReportStoreTest, FirstSaveFillsDefaultAndCurrentLaterSavesOnlyCurrentRest
   EXPECT_TRUE(restoreDefaultReport(QStringLiteral("sp_none_frm")));  // no row: nothing to do
 }
 
+TEST_F(ReportStoreTest, AWindowsOwnLayoutIsWhatTheFirstSaveKeepsForARestore) {
+  DesignContextScope scope(kForm, kCaption, layoutSaying(QStringLiteral("窗口自己的报表")));
+  ReportSaveDialog(layoutSaying(QStringLiteral("设计过的报表"))).saveToDatabase();
+  EXPECT_EQ(text(row()->value(QStringLiteral("mrbb"))), QStringLiteral("窗口自己的报表"));
+  EXPECT_EQ(text(row()->value(QStringLiteral("zdybb"))), QStringLiteral("设计过的报表"));
+  EXPECT_TRUE(restoreDefaultReport(kForm));
+  ReportLayout loaded;
+  ASSERT_TRUE(loadReportLayout(loaded, kForm));
+  EXPECT_EQ(loaded, layoutSaying(QStringLiteral("窗口自己的报表")));
+}
+
 TEST_F(ReportStoreTest, FailuresShowTheirMessagesAndAnswerFalse) {
   conn().exec(QStringLiteral("insert into sp_reportb (bbbh, zdybb) values (?, ?)"),
               {kForm, QByteArray("<not a layout")});
