@@ -37,6 +37,9 @@
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsSidePages.h"
+#include "core/data/LineSet.h"
+#include "core/data/NumberFormat.h"
+#include "core/document/LinePick.h"
 #include "tests/support/TestServer.h"
 
 namespace sd::bench {
@@ -52,7 +55,7 @@ const QString kAllGoods = u"select * from sp_spb order by id desc"_s;
 const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%' order by id desc"_s;
 const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + u" order by id desc"_s;
 QString containsSql(const QString& column) {
-  return u"select * from sp_spb where "_s + column + u" like '%' || ? || '%' order by id desc"_s;
+  return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s;
 }
 
 double msSince(Clock::time_point from) {
@@ -179,7 +182,7 @@ class GoodsBench {
   void formCase();
   void printTable() const;
   void printPlans(const QList<Search>& searches) const;
-  void printIndexedForms(const QList<Search>& searches);
+  void pickCase();
   Work quickFind(int box, const QString& text);
 
   int goods_;
@@ -319,48 +322,52 @@ void GoodsBench::printPlans(const QList<Search>& searches) const {
   for (const Search& s : searches) printPlan(plain_, s, true);
 }
 
-// The same searches written on the text of the columns with ILIKE (as
-// case-blind as citext's LIKE), which pg_trgm gin indexes on (column::text)
-// answer; for barcodes with two such indexes made here for the comparison.
-void GoodsBench::printIndexedForms(const QList<Search>& searches) {
-  const auto ilike = [](const QString& caption, const QString& column, const QString& text) {
-    return Search{caption,
-                  u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s,
-                  {text},
-                  {u"sp_spb"_s}};
-  };
-  const QString barcodeSql =
-      u"select * from sp_spb where id in (select id from sp_spb where sptxm::text ilike '%' || ? || '%' "
-      "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh "
-      "where t.sptxm::text ilike '%' || ? || '%') order by id desc"_s;
-  // In the order of `searches`: the broad name, code, name and barcode.
-  const QList<Search> indexed{
-      ilike(u"名称 spmc::text ilike, 两个字"_s, u"spmc"_s, broadText_),
-      ilike(u"编号 spbh::text ilike"_s, u"spbh"_s, codeText_),
-      ilike(u"名称 spmc::text ilike"_s, u"spmc"_s, nameText_),
-      {u"条码 sptxm::text ilike, union"_s, barcodeSql, {barcodeText_, barcodeText_}, {u"sp_spb"_s, u"sp_sp_txmb"_s}},
-  };
-  db::Connection plain(u"bench-plain"_s);
-  plain.exec(u"create index bench_sp_spb_sptxm_trgm on sp_spb using gin ((sptxm::text) gin_trgm_ops)"_s);
-  plain.exec(u"create index bench_sp_sp_txmb_sptxm_trgm on sp_sp_txmb using gin ((sptxm::text) gin_trgm_ops)"_s);
-  plain.exec(u"analyze sp_spb, sp_sp_txmb"_s);
-  std::printf(
-      "\n可用索引的写法 (条码另建 gin ((sptxm::text) gin_trgm_ops) 于 sp_spb 与 sp_sp_txmb), QSqlQuery 直接读取:\n");
-  std::printf("  %s %8s %12s %12s\n", padded(u"语句"_s, 34).constData(), "rows", "now ms", "indexed ms");
-  for (int i = 0; i < indexed.size() && i < searches.size(); ++i) {
-    const Search& now = searches[i];
-    const Search& s = indexed[i];
-    Measured m = measure(
-        runs_, s.caption, [&] { return plainFetch(plain_, now.sql, now.params); },
-        [&] { return plainFetch(plain_, s.sql, s.params); }, {}, [] {});
-    std::printf("  %s %8lld %12.1f %12.1f%s\n", padded(s.caption, 34).constData(), static_cast<long long>(m.plainRows),
-                m.ours, m.plain, m.rows == m.plainRows ? "" : "  (!) 行数不符");
+// 500 goods picked into a document's lines through the line-pick protocol,
+// beside a program that computes the same priced lines itself and appends
+// them.
+void GoodsBench::pickCase() {
+  QList<document::GoodsValues> goods;
+  for (const db::Row& r : db::accountSetConnection().query(u"select * from sp_spb order by id limit 500"_s)) {
+    document::GoodsValues values;
+    for (int c = 0; c < r.count(); ++c) values.insert(r.fieldName(c), r.value(c));
+    goods << values;
   }
-  std::printf("\n");
-  for (int i = 0; i < indexed.size(); ++i) printPlan(plain_, indexed[i], i > 0);
-  Search current = searches.last();
-  current.caption = u"条码 现有条件, 有上述两个索引"_s;
-  printPlan(plain_, current, false);
+  const auto fields = [] {
+    return QList<data::Field>{{u"spbh"_s, data::FieldKind::Text}, {u"spmc"_s, data::FieldKind::Text},
+                              {u"spdwmc"_s, data::FieldKind::Text}, {u"spflbh"_s, data::FieldKind::Text},
+                              {u"spflmc"_s, data::FieldKind::Text}, {u"spgg"_s, data::FieldKind::Text},
+                              {u"sptxm"_s, data::FieldKind::Text}, {u"sl"_s, data::FieldKind::Real},
+                              {u"dj"_s, data::FieldKind::Real},     {u"zk"_s, data::FieldKind::Real},
+                              {u"je"_s, data::FieldKind::Real}};
+  };
+  const db::Connection conn = db::accountSetConnection();
+  const Work ours = [&] {
+    data::LineSet lines;
+    lines.setFields(fields());
+    const document::PickContext context{.mode = document::PickMode::Priced,
+                                        .priceSource = u"6"_s,
+                                        .defaultQuantity = u"1"_s,
+                                        .target = &lines};
+    for (const document::GoodsValues& g : goods) document::pickLine(context, g, conn);
+    return static_cast<qint64>(lines.rowCount());
+  };
+  const Work plain = [&] {
+    data::LineSet lines;
+    lines.setFields(fields());
+    const QString priceFormat = session::sysSettings().priceFormat;
+    const QString amountFormat = session::sysSettings().amountFormat;
+    for (const document::GoodsValues& g : goods) {
+      const double price = g.value(u"spsj"_s).toDouble();
+      lines.appendRow({{u"spbh"_s, g.value(u"spbh"_s)}, {u"spmc"_s, g.value(u"spmc"_s)},
+                       {u"spdwmc"_s, g.value(u"spdwmc"_s)}, {u"spflbh"_s, g.value(u"spflbh"_s)},
+                       {u"spflmc"_s, g.value(u"spflmc"_s)}, {u"spgg"_s, g.value(u"spgg"_s)},
+                       {u"sptxm"_s, g.value(u"sptxm"_s)}, {u"sl"_s, 1.0}, {u"dj"_s, price}, {u"zk"_s, 1.0},
+                       {u"je"_s, data::formatNumber(data::formatNumber(price, priceFormat).toDouble(), amountFormat)
+                                     .toDouble()}});
+    }
+    return static_cast<qint64>(lines.rowCount());
+  };
+  results_ << measure(runs_, u"500 行选入单据明细"_s, ours, plain, {}, [] {});
 }
 
 int GoodsBench::run() {
@@ -385,6 +392,7 @@ int GoodsBench::run() {
 
   listCases();
   formCase();
+  pickCase();
   printTable();
 
   const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
@@ -399,7 +407,6 @@ int GoodsBench::run() {
        {u"sp_spb"_s, u"sp_sp_txmb"_s}},
   };
   printPlans(searches);
-  printIndexedForms(searches.mid(1));
 
   window_.reset();
   const std::unique_ptr<ui::MessageService> ours = ui::installMessageService(std::move(previous));
