@@ -60,6 +60,28 @@ QString customColumnSelectList(const db::Connection& conn) {
   return session::customColumnSelectList();
 }
 
+QList<grid::GridColumn> customGridColumns(const db::Connection& conn, bool documentsOnly) {
+  QList<grid::GridColumn> columns;
+  for (const CustomColumn& c : customColumns(conn)) {
+    if (documentsOnly && c.hiddenInDocuments) continue;
+    if (c.isNumber()) {
+      columns << grid::GridColumn{c.code, c.caption, c.width, QStringLiteral("common"), QStringLiteral("sum"),
+                                  data::FieldKind::Real};
+    } else {
+      columns << grid::GridColumn{c.code, c.caption, c.width};
+    }
+  }
+  return columns;
+}
+
+grid::GridColumn priceColumn(const QString& field, const QString& title) {
+  return {field, title, 70, QStringLiteral("dj"), {}, data::FieldKind::Real};
+}
+
+grid::GridColumn quantityColumn(const QString& field, const QString& title) {
+  return {field, title, 70, QStringLiteral("sl"), {}, data::FieldKind::Real};
+}
+
 void forgetCustomColumns() {
   stale = true;
   typedValid = false;

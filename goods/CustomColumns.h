@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/db/Connection.h"
+#include "core/grid/GridColumn.h"
 
 namespace sd::goods {
 
@@ -41,6 +42,14 @@ QList<CustomColumn> documentColumns(const db::Connection& conn);
 // ",hh.zd0001,hh.zd0002" for the document columns: appended to select and
 // group-by lists that alias sp_spb as hh (session::customColumnSelectList()).
 QString customColumnSelectList(const db::Connection& conn);
+// The grid columns of the user-defined columns (all, or those shown in
+// documents): a number in the common format with its sum, a text as it is.
+QList<grid::GridColumn> customGridColumns(const db::Connection& conn, bool documentsOnly);
+
+// A price column and a quantity column of a goods grid (70 wide).
+grid::GridColumn priceColumn(const QString& field, const QString& title);
+grid::GridColumn quantityColumn(const QString& field, const QString& title);
+
 // Makes the next call read the catalogue again into the session records, as
 // the login does (tests, and the settings after a change).
 void forgetCustomColumns();

@@ -34,12 +34,8 @@ using ui::ListCommand;
 QList<grid::GridColumn> goodsColumns() {
   using data::FieldKind::DateTime;
   using data::FieldKind::Real;
-  const auto price = [](const QString& field, const QString& title) {
-    return grid::GridColumn{field, title, 70, u"dj"_s, {}, Real};
-  };
-  const auto quantity = [](const QString& field, const QString& title) {
-    return grid::GridColumn{field, title, 70, u"sl"_s, {}, Real};
-  };
+  const auto price = &priceColumn;
+  const auto quantity = &quantityColumn;
   return {{u"spbh"_s, u"商品编号"_s, 60},
           {u"spmc"_s, u"商品名称"_s, 150},
           {u"spgg"_s, u"商品规格"_s, 80},
@@ -223,16 +219,7 @@ class GoodsMember final : public dictionary::MasterMember {
   // The list shows every user-defined column; a picker leaves out those not
   // shown in documents.
   QList<grid::GridColumn> extraColumns(const db::Connection& conn, dictionary::MasterRole role) const override {
-    QList<grid::GridColumn> columns;
-    for (const CustomColumn& c : customColumns(conn)) {
-      if (role == dictionary::MasterRole::Picker && c.hiddenInDocuments) continue;
-      if (c.isNumber()) {
-        columns << grid::GridColumn{c.code, c.caption, c.width, u"common"_s, u"sum"_s, data::FieldKind::Real};
-      } else {
-        columns << grid::GridColumn{c.code, c.caption, c.width};
-      }
-    }
-    return columns;
+    return customGridColumns(conn, role == dictionary::MasterRole::Picker);
   }
   grid::RowColors rowColors(const data::RecordSet& rows, int row) const override {
     grid::RowColors colors;

@@ -272,6 +272,10 @@ void FilterDialog::apply() {
     }
     return;
   }
+  if (listRows) {
+    listRows(where, params);
+    return;
+  }
   if (!targetQuery) return;
   data::requireSqlIdentifier(target_.table);
   QString sql = QStringLiteral("select * from ") + target_.table;

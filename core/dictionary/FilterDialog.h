@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
+#include <functional>
 
 #include "core/data/RecordSet.h"
 #include "core/dictionary/FilterDescription.h"
@@ -44,6 +45,10 @@ class FilterDialog : public QDialog {
   // Set by a picker that opens the dialog: its frame leaves out the columns
   // not shown in documents (read at the first showing only).
   bool pickerFind = false;
+  // Set by a window whose rows come from a statement of its own: "确定&Y"
+  // hands it the conditions of the filled boxes (to be joined by "and") with
+  // their bound values instead of rewriting targetQuery.
+  std::function<void(const QStringList& where, const QVariantList& params)> listRows;
 
   // The text box of an item by key (a range's upper bound: column + "_to";
   // a Subtree: the box showing the name; a Flag or an editable Combo: its

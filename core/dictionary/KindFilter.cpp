@@ -13,7 +13,8 @@ QString kindFilterString(const QStringList& names, bool exclude) {
 }
 
 bool kindFilterCondition(const QString& column, const QString& value, QString* condition, QVariantList* params) {
-  data::requireSqlIdentifier(column);
+  // A column may be qualified by its table's alias ("d.ckmc").
+  for (const QString& part : column.split(QLatin1Char('.'))) data::requireSqlIdentifier(part);
   condition->clear();
   if (value.isEmpty()) return true;
   QChar delimiter;

@@ -249,25 +249,10 @@ bool MasterBrowser::setUp() {
     conn = db::accountSetConnection();
     // The grid's fields exist before the first rows, so that the saved
     // layout (and its frozen columns) applies to them.
-    const QList<grid::GridColumn> columns = d.columns + member_.extraColumns(conn, role_);
-    QList<data::Field> fields;
-    for (const grid::GridColumn& c : columns) {
-      fields.append({c.field, c.kind});
-      rows_.setCaption(c.field, c.title);
-    }
-    rows_.setFields(fields);
-    grid_->setColumns(grid::fieldsOf(columns));
-    for (const grid::GridColumn& c : columns) grid_->setFieldWidth(c.field, c.width);
+    grid::setGridColumns(rows_, *grid_, d.columns + member_.extraColumns(conn, role_));
     grid_->setFooterRowCount(d.footerRows);
     for (const auto& page : pages_) {
-      QList<data::Field> lineFields;
-      for (const grid::GridColumn& c : page->lines.columns) {
-        lineFields.append({c.field, c.kind});
-        page->rows.setCaption(c.field, c.title);
-      }
-      page->rows.setFields(lineFields);
-      page->grid->setColumns(grid::fieldsOf(page->lines.columns));
-      for (const grid::GridColumn& c : page->lines.columns) page->grid->setFieldWidth(c.field, c.width);
+      grid::setGridColumns(page->rows, *page->grid, page->lines.columns);
       page->grid->setFooterRowCount(d.pages.size() > 1 ? 1 : d.footerRows);
     }
   } catch (const std::exception&) {

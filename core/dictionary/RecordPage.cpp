@@ -29,14 +29,7 @@ RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
   grid_->setModel(&rows_);
   // The grid's columns exist before the first rows, so that a saved layout
   // applies to them.
-  QList<data::Field> fields;
-  for (const grid::GridColumn& c : d_.columns) {
-    fields.append({c.field, c.kind});
-    rows_.setCaption(c.field, c.title);
-  }
-  rows_.setFields(fields);
-  grid_->setColumns(grid::fieldsOf(d_.columns));
-  for (const grid::GridColumn& c : d_.columns) grid_->setFieldWidth(c.field, c.width);
+  grid::setGridColumns(rows_, *grid_, d_.columns);
   grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
   grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false);
 

@@ -52,6 +52,15 @@ PickMode appendMode(PickMode mode) {
   }
 }
 
+std::optional<PickMode> lineKindMode(int lineKind) {
+  switch (lineKind) {
+    case 1: return PickMode::Priced;
+    case 2: return PickMode::Stock;
+    case 4: return PickMode::Stocktake;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<QString> priceOf(const QString& priceSource, const GoodsValues& goods) {
   static const QStringList kColumns{u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s};
   bool ok = false;
@@ -73,7 +82,7 @@ QString discountOf(const PickContext& context, const GoodsValues& goods) {
 
 std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsValues& goods,
                                       const QString& stockCostPrice, const BookValues& book,
-                                      const QString& labelBarcode) {
+                                      const QString& labelBarcode, const std::optional<PartnerTerms>& terms) {
   const PickMode mode = appendMode(context.mode);
   QVariantMap v;
   v.insert(u"spbh"_s, text(goods, u"spbh"_s));
@@ -100,14 +109,16 @@ std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsVal
     case PickMode::Stock: {
       v.insert(u"spflbh"_s, text(goods, u"spflbh"_s));
       if (!context.barcode.isEmpty()) v.insert(u"sptxm"_s, context.barcode);
+      if (terms) v.insert(u"spdwmc"_s, terms->unit);
+      const bool agreedPrice = terms && terms->price != 0;
       const auto sl = number(context.defaultQuantity);
-      const auto dj = unitPrice();
+      const auto dj = agreedPrice ? std::optional<QVariant>(terms->price) : unitPrice();
       if (!sl || !dj) return std::nullopt;
       v.insert(u"sl"_s, *sl);
       if (dj->isValid()) v.insert(u"dj"_s, *dj);
       double factor = 1;
       if (mode == PickMode::Priced) {
-        const auto zk = number(discountOf(context, goods));
+        const auto zk = agreedPrice ? std::optional<double>(1) : number(discountOf(context, goods));
         if (!zk) return std::nullopt;
         v.insert(u"zk"_s, *zk);
         factor = *zk;
@@ -189,7 +200,8 @@ void writeLine(const PickContext& context, const GoodsValues& goods, const QVari
 
 }  // namespace
 
-PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const db::Connection& conn) {
+PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const db::Connection& conn,
+                     const std::optional<PartnerTerms>& terms) {
   using Kind = PickOutcome::Kind;
   if (text(goods, u"spty"_s) == u"Y"_s) return {Kind::Refused, kGoodsStopped, {}};
   if (!context.target) return {Kind::Failed, kPickFailed, {}};
@@ -217,7 +229,8 @@ PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const
   }
 
   QString costPrice;
-  if (context.priceSource == u"8"_s && mode != PickMode::Stocktake &&
+  const bool agreedPrice = terms && terms->price != 0 && (mode == PickMode::Priced || mode == PickMode::Stock);
+  if (context.priceSource == u"8"_s && !agreedPrice &&
       (mode == PickMode::Priced || mode == PickMode::Stock || mode == PickMode::Labels)) {
     const CostPriceAnswer answer = stockCostPrice(conn, context.warehouseName, code);
     if (!answer.message.isEmpty()) return {Kind::Failed, answer.message, {}};
@@ -233,7 +246,7 @@ PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const
               row->value(3).toDouble(), row->value(4).toDouble(), row->value(5).toDouble()};
     }
   }
-  const std::optional<QVariantMap> values = lineValues(context, goods, costPrice, book);
+  const std::optional<QVariantMap> values = lineValues(context, goods, costPrice, book, {}, terms);
   if (!values) return {Kind::Failed, kPickFailed, {}};
   writeLine(context, goods, *values, isReplace(context.mode));
   return {Kind::Written, {}, {}};

@@ -56,6 +56,19 @@ struct PickContext {
 bool isReplace(PickMode mode);
 // The line mode a replace mode appends on an empty target.
 PickMode appendMode(PickMode mode);
+// The append mode of a line kind (the line pickers other than the goods
+// picker): 1 priced, 2 stock, 4 stocktake lines; nothing for another kind.
+std::optional<PickMode> lineKindMode(int lineKind);
+
+// What a partner's goods record (supplier or customer goods) agrees for the
+// lines of that partner's documents: its trading unit is the line's unit
+// (an empty one too), and a price other than 0 is the line's price in place
+// of the price source, with the discount 1 on a priced line whatever the
+// discount source and the goods' no-discount flag say.
+struct PartnerTerms {
+  QString unit;
+  double price = 0;
+};
 
 // A goods row as the picker's list holds it, by column (the goods columns,
 // the user-defined ones included).
@@ -77,10 +90,12 @@ struct BookValues {
 // `book` the book row of a stocktake line (none: all 0), `labelBarcode` the
 // barcode of a label line (empty: the goods barcode). Empty when a value the
 // line needs is not a number (a default quantity, a header discount, a stock
-// cost price of "N"): the caller then writes no line.
+// cost price of "N"): the caller then writes no line. `terms` (priced and
+// stock lines) are the partner's terms of the goods.
 std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsValues& goods,
                                       const QString& stockCostPrice = {}, const BookValues& book = {},
-                                      const QString& labelBarcode = {});
+                                      const QString& labelBarcode = {},
+                                      const std::optional<PartnerTerms>& terms = std::nullopt);
 
 // The unit price of a price source ("1".."7"; "8" and others: no price).
 std::optional<QString> priceOf(const QString& priceSource, const GoodsValues& goods);
@@ -109,9 +124,12 @@ inline const QString kNoBarcodeChosen = QStringLiteral("请至少选择一个条
 // current), a replace rewrites the current line (emptied first unless it is
 // being edited; appended on an empty target), label picks with extra
 // barcodes ask for the barcodes first. Reads the stock cost price and the
-// book row on `conn` when the line needs them; the user-defined goods
-// columns shown in documents are copied into same-named fields of the line.
-PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const db::Connection& conn);
+// book row on `conn` when the line needs them (no stock cost price where a
+// partner's price stands); the user-defined goods columns shown in documents
+// are copied into same-named fields of the line. `goods` may be any row that
+// holds the goods columns: a goods row, a stock row or a partner's goods row.
+PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const db::Connection& conn,
+                     const std::optional<PartnerTerms>& terms = std::nullopt);
 
 // The label lines of the barcodes chosen for `goods`, appended in order.
 void labelLines(const PickContext& context, const GoodsValues& goods, const QStringList& barcodes);

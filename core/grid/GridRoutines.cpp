@@ -44,6 +44,17 @@ QStringList splitFieldList(const QString& fields) {
   return names;
 }
 
+void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColumn>& columns) {
+  QList<data::Field> fields;
+  for (const GridColumn& c : columns) {
+    fields.append({c.field, c.kind});
+    rows.setCaption(c.field, c.title);
+  }
+  rows.setFields(fields);
+  grid.setColumns(fieldsOf(columns));
+  for (const GridColumn& c : columns) grid.setFieldWidth(c.field, c.width);
+}
+
 QString displayFormatOf(const QString& kind) {
   const session::SystemSettings& s = session::sysSettings();
   if (kind == QLatin1String("sl")) return s.qtyFormat;

@@ -5,6 +5,7 @@
 
 #include "core/data/RecordSet.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/GridColumn.h"
 
 class QWidget;
 
@@ -21,6 +22,11 @@ inline const QString kGridFooterFailed = QStringLiteral("设置合计时出现�
 
 // A comma-separated field list, names trimmed, empty names dropped.
 QStringList splitFieldList(const QString& fields);
+
+// Gives a record set the fields of `columns` (with their captions) and the
+// grid those columns at their widths, before the first rows are read, so
+// that a saved layout (and its frozen columns) applies to them.
+void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColumn>& columns);
 
 // The display format of a kind of number: "sl" quantities, "dj" prices, "je"
 // amounts, "common" rates and user-defined columns (from sysSettings); empty

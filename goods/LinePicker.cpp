@@ -1,0 +1,419 @@
+#include "goods/LinePicker.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/db/Connections.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/dictionary/KindFilter.h"
+#include "core/grid/CodeTrees.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridLayout.h"
+#include "core/grid/GridRoutines.h"
+#include "core/session/Rights.h"
+#include "core/ui/CommandBar.h"
+#include "core/ui/Messages.h"
+#include "goods/CustomColumns.h"
+#include "goods/GoodsPanel.h"
+#include "goods/GoodsPicker.h"
+
+namespace sd::goods {
+
+using namespace Qt::StringLiterals;
+using document::PickOutcome;
+using ui::ListCommand;
+
+namespace {
+
+const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kListFailed = u"查询过程中出现错误!"_s;
+const QString kRootCode = u"0000"_s;
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+bool mayMaintainGoods() {
+  return session::hasRight(u"03a3f1k1z"_s) || session::hasRight(u"03a3f1k2z"_s) || session::hasRight(u"03a3f1k3z"_s);
+}
+
+LinePicker::LinePicker(const LinePickerDescriptor& descriptor, QWidget* parent)
+    : QDialog(parent),
+      d_(descriptor),
+      grid_(new grid::DataGrid(this)),
+      tree_(new QTreeWidget(this)),
+      continuous_(new QCheckBox(u"连续选择"_s, this)) {
+  setObjectName(d_.className.mid(1));
+  setWindowTitle(d_.caption);
+  setSizeGripEnabled(true);
+
+  rows_.setObjectName(u"ADOQuery1"_s);
+  grid_->setObjectName(u"DBGridEh1"_s);
+  grid_->setReadOnly(true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setModel(&rows_);
+  grid_->installEventFilter(this);
+  grid_->setRowColors([this](const QAbstractItemModel&, int row) {
+    grid::RowColors colors;
+    const int stopped = rows_.fieldIndex(u"spty"_s);
+    if (stopped >= 0 && rows_.value(row, stopped).toString() == u"Y"_s) colors.text = Qt::red;
+    return colors;
+  });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, &LinePicker::pickRow);
+
+  tree_->setObjectName(u"TreeView1"_s);
+  tree_->setHeaderHidden(true);
+  tree_->installEventFilter(this);
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { showSubtree(node); });
+
+  bar_ = new ui::CommandBar({ListCommand::All, ListCommand::Pick, ListCommand::Find, ListCommand::Quit}, this);
+  connect(bar_, &ui::CommandBar::triggered, this, [this](ListCommand command) {
+    switch (command) {
+      case ListCommand::All: showAll(); break;
+      case ListCommand::Pick: pickRow(); break;
+      case ListCommand::Find: find(); break;
+      case ListCommand::Quit: reject(); break;
+      default: break;
+    }
+  });
+  if (d_.goodsBrowsing) {
+    goodsButton_ = new QToolButton(this);
+    goodsButton_->setText(u"商品信息&B"_s);
+    goodsButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar_->addWidget(goodsButton_);
+    connect(goodsButton_, &QToolButton::clicked, this, &LinePicker::browseGoods);
+  }
+  bar_->addSpacing(12);
+  continuous_->setChecked(continuousPick(d_.optionSection));
+  connect(continuous_, &QCheckBox::clicked, this, [this](bool ticked) { setContinuousPick(d_.optionSection, ticked); });
+  bar_->addWidget(continuous_);
+  for (const LineSearchBox& s : d_.search) {
+    bar_->addWidget(new QLabel(s.caption, this));
+    auto* box = new QLineEdit(this);
+    box->installEventFilter(this);
+    bar_->addWidget(box);
+    boxes_ << box;
+  }
+  if (!d_.search.isEmpty()) {
+    findButton_ = new QPushButton(u"查询&Y"_s, this);
+    findButton_->setAutoDefault(false);
+    bar_->addWidget(findButton_);
+    connect(findButton_, &QPushButton::clicked, this, &LinePicker::quickFind);
+  }
+  bar_->finish();
+
+  QWidget* centre = grid_;
+  if (!d_.pageCaption.isEmpty()) {
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(grid_, d_.pageCaption);
+    centre = tabs;
+  }
+  auto* split = new QSplitter(this);
+  split->addWidget(tree_);
+  split->addWidget(centre);
+  panel_ = new GoodsPanel(this);
+  split->addWidget(panel_);
+  panel_->setVisible(GoodsPanel::enabled());
+  split->setStretchFactor(1, 1);
+  split->setSizes({180, 600, 260});
+  connect(grid_, &QAbstractItemView::clicked, this, [this] { followGoodsLine(*panel_, rows_); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bar_);
+  layout->addWidget(split, 1);
+  ready_ = setUp();
+}
+
+LinePicker::~LinePicker() { dictionary::freeGlobalForm(d_.filterClass); }
+
+QToolButton* LinePicker::button(ListCommand command) const { return bar_->button(command); }
+
+bool LinePicker::setUp() {
+  db::Connection conn;
+  QList<grid::GridColumn> columns = d_.columns;
+  try {
+    conn = db::accountSetConnection();
+    customSelect_ = customColumnSelectList(conn);
+    columns << customGridColumns(conn, true);
+    grid::setGridColumns(rows_, *grid_, columns);
+    grid_->setFooterRowCount(d_.footerRows);
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  if (d_.layoutKey.isEmpty()) {
+    grid_->setFrozenColumns(2);
+  } else if (!grid::loadGridLayout(conn, d_.layoutKey, *grid_, false)) {
+    ui::information(grid::kGridLayoutFailed);
+    return false;
+  }
+  // After the layout, which must not show them again.
+  if (d_.costsForMaintainers && !mayMaintainGoods()) {
+    for (const QString& field : {u"spcbj"_s, u"spjj"_s}) {
+      if (grid_->hasColumn(field)) grid_->setColumnShown(field, false);
+    }
+  }
+  try {
+    for (const grid::GridColumn& c : columns) {
+      if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
+    }
+    grid::fillCodeTree(u"商品分类信息"_s, u"flbh"_s, u"flmc"_s, *tree_,
+                       conn.query(u"select * from sp_flb order by flbh"_s));
+    tree_->setCurrentItem(tree_->topLevelItem(0));
+    tree_->expandAll();
+    grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
+    bool footers = grid::setGridFooter(*grid_, u"记录数"_s, QString(), QString(), false);
+    if (footers && !d_.sumColumn.isEmpty()) {
+      footers = grid::setGridFooter(*grid_, u"合计"_s, d_.sumColumn, grid::displayFormatOf(u"sl"_s), false);
+    }
+    for (const grid::GridColumn& c : columns.mid(d_.columns.size())) {
+      if (footers && c.footer == u"sum"_s) {
+        footers = grid::setGridFooter(*grid_, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
+      }
+    }
+    if (!footers) throw std::runtime_error("footer");
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  // A list that depends on neither a partner nor the showing opens once.
+  if (d_.partnerCondition.isEmpty() && !d_.reloadOnShow) showOpening();
+  return true;
+}
+
+void LinePicker::setContext(const document::PickContext& context, const QString& partnerCode) {
+  context_ = context;
+  // A barcode typed in the caller is not the barcode of these lines.
+  context_.barcode.clear();
+  partner_ = partnerCode;
+  if (ready_ && !d_.partnerCondition.isEmpty() && (!listed_ || listedPartner_ != partner_)) showOpening();
+}
+
+void LinePicker::list(QStringList where, QVariantList params, bool withWarehouse, int limit) {
+  QStringList all;
+  QVariantList values;
+  if (!d_.condition.isEmpty()) all << d_.condition;
+  if (!d_.partnerCondition.isEmpty()) {
+    all << d_.partnerCondition;
+    values << partner_;
+  }
+  if (withWarehouse && !d_.warehouseCondition.isEmpty() && !context_.warehouseName.isEmpty()) {
+    all << d_.warehouseCondition;
+    values << context_.warehouseName;
+  }
+  all << where;
+  values << params;
+  QString sql = u"select "_s + d_.selectList + customSelect_ + u" from "_s + d_.from;
+  if (!all.isEmpty()) sql += u" where ("_s + all.join(u") and ("_s) + u')';
+  sql += u" order by "_s + d_.orderBy;
+  if (limit > 0) sql += u" limit "_s + QString::number(limit);
+  try {
+    rows_.setQuery(db::accountSetConnection(), sql, values);
+    rows_.open();
+    listed_ = true;
+    listedPartner_ = partner_;
+  } catch (const std::exception&) {
+    ui::information(kListFailed);
+  }
+}
+
+void LinePicker::showOpening() { list({}, {}, true, d_.openingLimit); }
+
+void LinePicker::showAll() { list({}, {}, true, 0); }
+
+void LinePicker::quickFind() {
+  QStringList where;
+  QVariantList params;
+  for (int i = 0; i < boxes_.size() && i < d_.search.size(); ++i) {
+    const QString text = boxes_[i]->text();
+    if (text.isEmpty()) continue;
+    const QString& condition = d_.search[i].condition;
+    where << condition;
+    for (qsizetype n = condition.count(QLatin1Char('?')); n > 0; --n)
+      params << QLatin1Char('%') + text + QLatin1Char('%');
+  }
+  list(where, params, true, 0);
+}
+
+void LinePicker::showSubtree(QTreeWidgetItem* node) {
+  if (!node) return;
+  const QString code = grid::nodeCode(node);
+  if (code == kRootCode) {
+    showAll();
+  } else {
+    list({u"hh.spflbh like ? || '%'"_s}, {code}, true, 0);
+  }
+}
+
+void LinePicker::find() {
+  try {
+    bool created = false;
+    auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this, &created] {
+      created = true;
+      auto* dialog = new dictionary::FilterDialog(d_.filter, {d_.filterClass.mid(1), u"查询"_s, {}, {}}, this);
+      return dialog;
+    });
+    filter.pickerFind = true;
+    filter.listRows = [this, dialog = &filter](const QStringList& where, const QVariantList& params) {
+      // A warehouse value of several names must be written as the picker writes it.
+      if (QLineEdit* box = d_.warehouseFilterKey.isEmpty() ? nullptr : dialog->textBox(d_.warehouseFilterKey)) {
+        QString condition;
+        QVariantList values;
+        if (!dictionary::kindFilterCondition(d_.warehouseFilterKey, box->text(), &condition, &values)) {
+          ui::information(u"仓库名称不规范!"_s);
+          return;
+        }
+      }
+      list(where, params, false, 0);
+    };
+    // A new dialog starts with the caller's warehouse.
+    if (created && !d_.warehouseFilterKey.isEmpty()) {
+      if (QLineEdit* box = filter.textBox(d_.warehouseFilterKey)) box->setText(context_.warehouseName);
+      if (QPushButton* several = filter.pickButton(d_.warehouseFilterKey)) {
+        several->setText(u"多仓库"_s);
+        several->setFixedWidth(several->sizeHint().width());
+      }
+    }
+    filter.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void LinePicker::browseGoods() {
+  try {
+    freeGoodsPicker();
+    GoodsPicker& picker = obtainGoodsPicker(document::PickMode::Browse);
+    picker.setContext({.mode = document::PickMode::Browse});
+    picker.exec();
+  } catch (const std::exception&) {
+    // Browsing never ends the pick.
+  }
+  freeGoodsPicker();
+  try {
+    if (listed_) rows_.requery();
+  } catch (const std::exception&) {
+    ui::information(kListFailed);
+  }
+}
+
+void LinePicker::pickRow() {
+  if (rows_.rowCount() == 0) {
+    ui::information(u"没有选中数据!"_s);
+    return;
+  }
+  const int row = rows_.currentRow() >= 0 ? rows_.currentRow() : 0;
+  document::GoodsValues goods;
+  for (const QString& field : rows_.fieldNames()) goods.insert(field, rows_.value(row, field));
+  if (goods.value(u"spty"_s).toString() == u"Y"_s) {
+    ui::information(document::kGoodsStopped);
+    return;
+  }
+  const std::optional<document::PickMode> mode =
+      d_.lineKinds.contains(context_.lineKind) ? document::lineKindMode(context_.lineKind) : std::nullopt;
+  if (mode) {
+    document::PickContext pick = context_;
+    pick.mode = *mode;
+    std::optional<document::PartnerTerms> terms;
+    if (d_.partnerTerms) {
+      const QVariant unit = goods.value(u"jydw"_s);
+      terms = document::PartnerTerms{unit.isNull() ? QString() : unit.toString(), goods.value(u"spdj"_s).toDouble()};
+    }
+    try {
+      const PickOutcome outcome = document::pickLine(pick, goods, db::accountSetConnection(), terms);
+      if (outcome.kind != PickOutcome::Kind::Written) {
+        ui::information(outcome.message);
+        return;
+      }
+    } catch (const std::exception& e) {
+      ui::failure(document::kPickFailed, e);
+      return;
+    }
+  }
+  closeRule();
+}
+
+void LinePicker::closeRule() {
+  if (!continuous_->isChecked()) reject();
+}
+
+void LinePicker::done(int result) {
+  dictionary::freeGlobalForm(d_.filterClass);
+  QDialog::done(result);
+}
+
+void LinePicker::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (const QScreen* screen = this->screen()) {
+    const QSize size = screen->size();
+    resize(size.width() - 100, size.height() - 100);
+  }
+  if (!ready_) {
+    // A picker whose list could not be set up closes again at once.
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+  if (d_.reloadOnShow) showOpening();
+  if (QLineEdit* box = searchBox(d_.focusBox)) {
+    box->setFocus();
+  } else {
+    grid_->setFocus();
+  }
+}
+
+bool LinePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool box = boxes_.contains(qobject_cast<QLineEdit*>(watched));
+    if (key == Qt::Key_Escape && (watched == grid_ || watched == tree_ || box)) {
+      reject();
+      return true;
+    }
+    if (isEnter(key) && box) {
+      quickFind();
+      return true;
+    }
+    if (isEnter(key) && watched == grid_) {
+      pickRow();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+LinePicker& obtainLinePicker(const LinePickerDescriptor& descriptor) {
+  return dictionary::obtainGlobalForm<LinePicker>(descriptor.className,
+                                                  [&descriptor] { return new LinePicker(descriptor); });
+}
+
+void freeLinePicker(const LinePickerDescriptor& descriptor) { dictionary::freeGlobalForm(descriptor.className); }
+
+bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
+                   const QString& partnerCode) {
+  if (!descriptor.partnerCondition.isEmpty() && partnerCode.trimmed().isEmpty()) {
+    ui::information(context.lineKind == 2 ? kEmptyPartner : descriptor.emptyPartnerMessage);
+    return false;
+  }
+  try {
+    LinePicker& picker = obtainLinePicker(descriptor);
+    picker.setContext(context, partnerCode);
+    picker.exec();
+  } catch (const std::exception&) {
+    // A picker that cannot be shown adds nothing.
+  }
+  return true;
+}
+
+}  // namespace sd::goods

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/dictionary/FilterDescription.h"
+#include "core/grid/GridColumn.h"
+
+namespace sd::goods {
+
+// A quick-search box of a line picker: its caption and a condition of the
+// program's own whose every "?" takes the typed text with "%" around it.
+struct LineSearchBox {
+  QString caption;    // 商品名称%
+  QString condition;  // hh.spmc like ?
+};
+
+inline const QString kEmptyPartner = QStringLiteral("往来单位编号不能为空!");
+
+// What a line picker (a picker that turns rows other than the goods list into
+// document lines) lists and how. Every name goes into SQL text or window
+// identities; all of them are the program's own constants.
+//
+// The rows come from "select <selectList><user-defined goods columns> from
+// <from> where <conditions> order by <orderBy>", the user-defined columns
+// being those shown in documents of sp_spb aliased as hh.
+struct LinePickerDescriptor {
+  QString className;    // Tsp_gys_spglselect_frm: the form variable and the window's identity
+  QString caption;      // 供应商--商品关联
+  QString filterClass;  // Tsp_gys_spglselectfind_frm
+  // The picker options section of "连续选择" (gys_spgl).
+  QString optionSection;
+  // A single tab page around the list; empty for none.
+  QString pageCaption = {};
+  // The saved grid layout the picker applies (it has no grid-columns button
+  // of its own); empty for none.
+  QString layoutKey = {};
+  QList<grid::GridColumn> columns;
+  QString selectList;
+  QString from;
+  QString orderBy;
+  // A condition every list holds.
+  QString condition = {};
+  // A condition every list holds, its "?" bound to the caller's partner code
+  // (the partner's goods records); the picker then refuses to list without a
+  // partner.
+  QString partnerCondition = {};
+  // What a caller of a trade document says when its partner box is empty
+  // (partner stock documents say kEmptyPartner).
+  QString emptyPartnerMessage = {};
+  // Every list but the filter's holds the caller's warehouse, when it names
+  // one: this condition with the warehouse name bound. The filter dialog
+  // starts with that name in its box `warehouseFilterKey`.
+  QString warehouseCondition = {};
+  QString warehouseFilterKey = {};
+  // The quick-search boxes; `focusBox` takes the focus at every showing.
+  QList<LineSearchBox> search = {};
+  int focusBox = 1;
+  dictionary::FilterDescription filter = {};
+  // The line kinds a pick appends (1 priced, 2 stock, 4 stocktake lines);
+  // with another kind a pick appends nothing.
+  QList<int> lineKinds = {1};
+  // The rows carry a partner's trading unit (jydw) and price (spdj), which
+  // take the place of the goods' unit and of the price source.
+  bool partnerTerms = false;
+  // "商品信息&B": the goods picker for browsing and maintenance.
+  bool goodsBrowsing = false;
+  // Every showing runs the opening list again; otherwise the list stays as
+  // the last use left it.
+  bool reloadOnShow = false;
+  // The cost and purchase prices (spcbj, spjj) are shown only to operators
+  // who may maintain goods, as in the goods picker.
+  bool costsForMaintainers = false;
+  // Rows of the opening list; the other lists have no limit.
+  int openingLimit = 100;
+  int footerRows = 1;
+  // A column whose sum the second footer row shows ("合计"), quantity format.
+  QString sumColumn = {};
+};
+
+}  // namespace sd::goods
