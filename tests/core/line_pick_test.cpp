@@ -103,9 +103,13 @@ TEST_F(LineValuesTest, PricesDiscountsAndAmountsFollowTheirSources) {
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->value("sl").toDouble(), c.quantity.toDouble());
     EXPECT_EQ(v->value("dj").isValid(), c.dj.isValid());
-    if (c.dj.isValid()) EXPECT_DOUBLE_EQ(v->value("dj").toDouble(), c.dj.toDouble());
+    if (c.dj.isValid()) {
+      EXPECT_DOUBLE_EQ(v->value("dj").toDouble(), c.dj.toDouble());
+    }
     EXPECT_EQ(v->contains("zk"), c.zk.isValid());
-    if (c.zk.isValid()) EXPECT_DOUBLE_EQ(v->value("zk").toDouble(), c.zk.toDouble());
+    if (c.zk.isValid()) {
+      EXPECT_DOUBLE_EQ(v->value("zk").toDouble(), c.zk.toDouble());
+    }
     EXPECT_DOUBLE_EQ(v->value("je").toDouble(), c.je);
     EXPECT_EQ(v->value("spflbh").toString(), QStringLiteral("00000001"));
   }
