@@ -86,13 +86,13 @@ bool PartnerEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& v
   const QDateTime now = conn.serverTime();
   dictionary::stampRow(u"cj_"_s, now, values);
   dictionary::stampRow(u"xg_"_s, now, values);
-  contacts_->saveTo(conn, values.value(master().codeColumn).toString(), true);
+  contacts_->saveTo(conn, values.value(master().codeColumn).toString());
   return true;
 }
 
 bool PartnerEntryForm::completeChangedRow(const db::Connection& conn, QVariantMap& values) {
   try {
-    contacts_->saveTo(conn, values.value(master().codeColumn).toString(), false);
+    contacts_->saveTo(conn, values.value(master().codeColumn).toString());
   } catch (const db::DbError& e) {
     ui::failure(u"保存联系人时出现错误!"_s, e);
     return false;

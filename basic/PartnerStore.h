@@ -17,11 +17,8 @@ class PartnerStore {
   // Whether goods name the partner as a customer or a supplier.
   bool namedByGoods(const QString& code) const;
 
-  // Contacts of a partner (sp_wldw_lxrb). Values by column name; the
-  // columns written are the contact columns only.
-  void insertContact(const QString& partnerCode, const QVariantMap& values) const;
-  void updateContact(const QVariant& id, const QVariantMap& values) const;
-  void removeContact(const QVariant& id) const;
+  // Deletes the contacts of a partner (sp_wldw_lxrb), inside the caller's
+  // transaction.
   void removeContacts(const QString& partnerCode) const;
 
   // The contact columns in their insert order.

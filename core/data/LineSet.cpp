@@ -81,7 +81,7 @@ void LineSet::applyDelta(const db::Connection& conn, const QString& table, const
     for (int c : written) {
       const QVariant now = storageValue(s, c);
       if (sameValue(originalValue(s, c), now)) continue;
-      sets << fieldName(c) + QStringLiteral(" = ?");
+      sets << sqlName(fieldName(c)) + QStringLiteral(" = ?");
       params << now;
     }
     if (sets.isEmpty()) continue;
@@ -101,8 +101,7 @@ void LineSet::applyDelta(const db::Connection& conn, const QString& table, const
       if (!isFieldWritable(c) && !keyColumns.contains(c)) continue;
       const QVariant v = storageValue(s, c);
       if (v.isNull()) continue;
-      requireSqlIdentifier(fieldName(c));
-      names << fieldName(c);
+      names << sqlName(fieldName(c));
       params << v;
     }
     const QString sql = names.isEmpty()

@@ -29,4 +29,11 @@ QString likeLiteral(const QString& text) {
   return escaped;
 }
 
+QString sqlName(const QString& name) {
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  if (dot >= 0) return sqlName(name.left(dot)) + QLatin1Char('.') + sqlName(name.mid(dot + 1));
+  requireSqlIdentifier(name);
+  return name == name.toLower() ? name : QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 }  // namespace sd::data

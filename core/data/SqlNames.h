@@ -10,6 +10,10 @@ namespace sd::data {
 bool isSqlIdentifier(const QString& name);
 // Throws std::invalid_argument naming the refused text.
 void requireSqlIdentifier(const QString& name);
+// A checked name as SQL text: a name with capitals ("E_mail", a column of
+// the schema created quoted) is quoted, every other name stands as it is; a
+// qualified name ("a.khbh") is checked and written part by part.
+QString sqlName(const QString& name);
 
 // A text as a LIKE pattern matches it literally: "\", "%" and "_" escaped
 // (PostgreSQL's default escape character is "\").

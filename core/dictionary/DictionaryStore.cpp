@@ -41,12 +41,7 @@ bool DictionaryStore::nameExists(const QString& name) const {
 
 namespace {
 
-// A column as SQL text: a name with capitals ("E_mail") is a quoted column of
-// the schema and is written quoted; every other name as it stands.
-QString columnText(const QString& name) {
-  data::requireSqlIdentifier(name);
-  return name == name.toLower() ? name : QLatin1Char('"') + name + QLatin1Char('"');
-}
+QString columnText(const QString& name) { return data::sqlName(name); }
 
 }  // namespace
 

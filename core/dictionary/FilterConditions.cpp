@@ -5,14 +5,7 @@
 namespace sd::dictionary {
 namespace {
 
-// A column as SQL text: a name with capitals ("E_mail") is quoted; a
-// qualified name ("a.khbh") is checked part by part.
-QString sqlColumn(const QString& column) {
-  const qsizetype dot = column.indexOf(QLatin1Char('.'));
-  if (dot >= 0) return sqlColumn(column.left(dot)) + QLatin1Char('.') + sqlColumn(column.mid(dot + 1));
-  data::requireSqlIdentifier(column);
-  return column == column.toLower() ? column : QLatin1Char('"') + column + QLatin1Char('"');
-}
+QString sqlColumn(const QString& column) { return data::sqlName(column); }
 
 // The column an item matches: `match` where the key is not the column.
 QString matchedColumn(const FilterItem& item) { return item.match.isEmpty() ? item.column : item.match; }

@@ -40,12 +40,13 @@ RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
   }
   auto* boxes = new QGridLayout;
   fields_ = new FieldForm(d_.fields, panel_, boxes, d_.boxColumns);
+  fields_->limitTexts(d_.table);
   auto* left = new QVBoxLayout(panel_);
   left->setContentsMargins(0, 0, 0, 0);
   left->addLayout(buttons);
   left->addLayout(boxes);
-  left->addStretch();
-  auto* layout = new QHBoxLayout(this);
+  if (!d_.gridBelow) left->addStretch();
+  QBoxLayout* layout = d_.gridBelow ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
   layout->addWidget(panel_);
   layout->addWidget(grid_, 1);
 

@@ -43,6 +43,7 @@ struct RecordPageDescriptor {
   QString duplicateQuestion = {};
   QString duplicateRefusal = {};
   int boxColumns = 1;  // label/box pairs a line of the edit panel
+  bool gridBelow = false;  // the grid under the boxes rather than at their right
 
   QString unsavedMessage() const { return caption + QStringLiteral("没有保存!"); }
 };

@@ -118,7 +118,7 @@ class PartnerTest : public sd::test::DatabaseTest {
     PartnerContacts& c = f.contacts();
     c.addButton()->click();
     c.nameBox()->setText(name);
-    c.box(QStringLiteral("shouji"))->setText(phone);
+    qobject_cast<QLineEdit*>(c.box(QStringLiteral("shouji")))->setText(phone);
     ASSERT_TRUE(c.post());
   }
 
