@@ -440,8 +440,10 @@ QString ImportCodeSeries::take() {
 void ImportCodeSeries::commit(const db::Connection& conn) {
   if (taken_ == written_) return;
   const Code& last = free_[taken_ - 1];
-  conn.exec(QStringLiteral("update sp_lsh set lsh = ?, zhdh = ? where dh = ?"),
-            {QString::number(last.serial), last.text, key_});
+  if (conn.exec(QStringLiteral("update sp_lsh set lsh = ?, zhdh = ? where dh = ?"),
+                {QString::number(last.serial), last.text, key_}) != 1) {
+    throw db::DbError(QStringLiteral("编号计数器") + key_ + QStringLiteral("已经不存在"), QString());
+  }
   written_ = taken_;
 }
 
