@@ -6,7 +6,7 @@ namespace sd::goods {
 
 // The goods filter Tsp_spfind_frm "查询商品信息" of the goods list and the
 // goods pickers: code, name, category subtree, stock unit, every barcode,
-// specification, customer and supplier goods records (all filled boxes of a
+// model (spgg), customer and supplier goods records (all filled boxes of a
 // side hold for one record), discount range, flags, description, remark,
 // creator and modifier with their dates, and the frame of user-defined
 // columns (every column; only those shown in documents when a picker first

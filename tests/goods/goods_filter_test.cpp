@@ -120,7 +120,7 @@ TEST_F(GoodsFilterTest, EachBoxAloneAndTogetherListsTheGoodsItDescribes) {
       {"unit, the whole text", texts({{"spdwmc", "盒"}}), "G2"},
       {"main barcode", texts({{"sptxm", "9010"}}), "G1"},
       {"extra barcode", texts({{"sptxm", "7888"}}), "G3"},
-      {"specification", texts({{"spgg", "号"}}), "G1,G2"},
+      {"model (spgg)", texts({{"spgg", "号"}}), "G1,G2"},
       {"customer code", texts({{"khbh", "K2"}}), "G2,G3"},
       {"customer name", texts({{"khmc", "华联"}}), "G1,G3"},
       {"customer code and part number in one record", texts({{"khbh", "K2"}, {"khlh", "A-1"}}), "G2"},
