@@ -13,7 +13,6 @@
 #include "basic/Partners.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/FieldForm.h"
-#include "core/dictionary/RowStamps.h"
 #include "core/session/Session.h"
 #include "core/ui/Messages.h"
 
@@ -83,9 +82,6 @@ bool PartnerEntryForm::validate() {
 
 bool PartnerEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
   if (!MasterEntryForm::completeNewRow(conn, values)) return false;
-  const QDateTime now = conn.serverTime();
-  dictionary::stampRow(u"cj_"_s, now, values);
-  dictionary::stampRow(u"xg_"_s, now, values);
   contacts_->saveTo(conn, values.value(master().codeColumn).toString());
   return true;
 }
@@ -97,8 +93,7 @@ bool PartnerEntryForm::completeChangedRow(const db::Connection& conn, QVariantMa
     ui::failure(u"保存联系人时出现错误!"_s, e);
     return false;
   }
-  dictionary::stampRow(u"xg_"_s, conn.serverTime(), values);
-  return true;
+  return MasterEntryForm::completeChangedRow(conn, values);
 }
 
 }  // namespace sd::basic

@@ -333,7 +333,8 @@ dictionary::MasterEntry partnerEntry() {
           .codePrefix = [] { return session::sysSettings().partnerNumberPrefix; },
           .codeDigits = [] { return session::sysSettings().partnerNumberDigits; },
           .columns = 3,
-          .fields = fields};
+          .fields = fields,
+          .stamped = true};
 }
 
 }  // namespace

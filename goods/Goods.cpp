@@ -18,6 +18,7 @@
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsFilter.h"
 #include "goods/GoodsPick.h"
+#include "goods/GoodsSidePages.h"
 #include "goods/GoodsImport.h"
 #include "goods/GoodsPictures.h"
 #include "goods/GoodsSettingsDialog.h"
@@ -82,10 +83,8 @@ QList<MasterLines> goodsPages() {
                    {u"jydw"_s, u"交易单位"_s, 60},
                    {u"khlh"_s, u"客户料号"_s, 100},
                    {u"bz"_s, u"备注"_s, 120}},
-       .sql = u"select a.*, b.wldwmc as khmc from sp_sp_khb a left join sp_wldwb b on a.khbh = b.wldwbh "
-              "where a.spbh = ? order by a.khbh"_s,
-       .noneSql = u"select a.*, b.wldwmc as khmc from sp_sp_khb a left join sp_wldwb b on a.khbh = b.wldwbh "
-                  "where 1 = 2"_s},
+       .sql = customerGoodsPage().selectSql,
+       .noneSql = customerGoodsPage().emptySql},
       {.caption = u"供应商--商品关联"_s,
        .layoutSuffix = u"gysspgl"_s,
        .columns = {{u"gysbh"_s, u"供应商编号"_s, 60},
@@ -94,24 +93,18 @@ QList<MasterLines> goodsPages() {
                    {u"jydw"_s, u"交易单位"_s, 60},
                    {u"gyslh"_s, u"供应商料号"_s, 100},
                    {u"bz"_s, u"备注"_s, 120}},
-       .sql = u"select a.*, b.wldwmc as gysmc from sp_sp_gysb a left join sp_wldwb b on a.gysbh = b.wldwbh "
-              "where a.spbh = ? order by a.gysbh"_s,
-       .noneSql = u"select a.*, b.wldwmc as gysmc from sp_sp_gysb a left join sp_wldwb b on a.gysbh = b.wldwbh "
-                  "where 1 = 2"_s},
-      {.table = u"sp_sp_txmb"_s,
-       .keyColumn = u"spbh"_s,
-       .orderColumn = u"sptxm"_s,
-       .caption = u"多条码"_s,
+       .sql = supplierGoodsPage().selectSql,
+       .noneSql = supplierGoodsPage().emptySql},
+      {.caption = u"多条码"_s,
        .layoutSuffix = u"dtxm"_s,
-       .columns = {{u"sptxm"_s, u"条码"_s, 200}}},
-      {.table = u"sp_sp_dwb"_s,
-       .keyColumn = u"spbh"_s,
-       .orderColumn = u"dwmc"_s,
-       .caption = u"多单位"_s,
+       .columns = barcodePage().columns,
+       .sql = barcodePage().selectSql,
+       .noneSql = barcodePage().emptySql},
+      {.caption = u"多单位"_s,
        .layoutSuffix = u"ddw"_s,
-       .columns = {{u"snone"_s, u"数量1"_s, 60, u"sl"_s, {}, Real},
-                   {u"dwmc"_s, u"单位"_s, 100},
-                   {u"sntwo"_s, u"数量2"_s, 60, u"sl"_s, {}, Real}}},
+       .columns = unitPage().columns,
+       .sql = unitPage().selectSql,
+       .noneSql = unitPage().emptySql},
   };
 }
 
@@ -170,7 +163,8 @@ dictionary::MasterEntry goodsEntry() {
                      {.kind = FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s},
                      {.kind = FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s},
                      {.kind = FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s},
-                     {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s}}};
+                     {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s}},
+          .stamped = true};
 }
 
 // The hooks of goods: the entry form, import and settings, disabled goods in

@@ -11,7 +11,6 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/FieldForm.h"
-#include "core/dictionary/RowStamps.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
@@ -127,7 +126,10 @@ void GoodsEntryForm::copyFrom(const data::RecordSet& rows, int row) {
   const QString kept = codeBox()->text();
   clearBoxes();
   const QString code = rows.value(row, u"spbh"_s).toString();
-  loadRow(rows, row);  // the boxes, the user-defined values and the pages of the item
+  // The boxes and the user-defined values of the item; its pages and
+  // pictures as new ones of the copy.
+  MasterEntryForm::loadRow(rows, row);
+  if (custom_) custom_->load(rows, row);
   // The code is copied only into a code box the operator types in.
   if (!codeBox()->isEnabled() || codeBox()->isReadOnly()) codeBox()->setText(kept);
   for (dictionary::RecordPage* page : sidePages()) page->copyFrom(db::accountSetConnection(), code);
@@ -270,17 +272,10 @@ bool GoodsEntryForm::savePages(const db::Connection& conn, const QString& code, 
   return true;
 }
 
-void GoodsEntryForm::stamp(const db::Connection& conn, QVariantMap& values, bool created) {
-  const QDateTime now = conn.serverTime();
-  if (created) dictionary::stampRow(u"cj_"_s, now, values);
-  dictionary::stampRow(u"xg_"_s, now, values);
-}
-
 bool GoodsEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
   if (!MasterEntryForm::completeNewRow(conn, values)) return false;
   if (!savePages(conn, values.value(u"spbh"_s).toString(), true)) return false;
   pictures_->save(conn, values.value(u"spbh"_s).toString(), true);
-  stamp(conn, values, true);
   return true;
 }
 
@@ -288,7 +283,6 @@ bool GoodsEntryForm::completeChangedRow(const db::Connection& conn, QVariantMap&
   if (!MasterEntryForm::completeChangedRow(conn, values)) return false;
   if (!savePages(conn, values.value(u"spbh"_s).toString(), false)) return false;
   pictures_->save(conn, values.value(u"spbh"_s).toString(), false);
-  stamp(conn, values, false);
   return true;
 }
 

@@ -61,7 +61,6 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   // the message that closes the form.
   bool loadPages(const QString& code);
   bool savePages(const db::Connection& conn, const QString& code, bool created);
-  void stamp(const db::Connection& conn, QVariantMap& values, bool created);
 
   void buildCustomPage();
 

@@ -92,6 +92,9 @@ struct MasterEntry {
   int (*codeDigits)() = nullptr;
   int columns = 1;
   QList<FieldDescription> fields = {};
+  // The rows carry creator and modifier stamps (cj_ and xg_): a new row gets
+  // both at the server's time, a changed one the modifier stamp.
+  bool stamped = false;
 
   bool automatic() const { return autoCodes && autoCodes(); }
 };

@@ -12,6 +12,7 @@
 #include "core/dictionary/FieldForm.h"
 #include "core/dictionary/MasterStore.h"
 #include "core/dictionary/NameBox.h"
+#include "core/dictionary/RowStamps.h"
 #include "core/ui/Messages.h"
 #include "core/ui/TextLength.h"
 
@@ -135,11 +136,22 @@ QVariantMap MasterEntryForm::values() const {
 }
 
 bool MasterEntryForm::completeNewRow(const db::Connection& conn, QVariantMap& values) {
-  if (!master_.entry.automatic()) return true;
-  const QString code = MasterStore(conn, master_).nextCode();
-  if (code.isEmpty()) return refuse(QStringLiteral("生成编号时出现错误!"), firstBox());
-  code_->setText(code);
-  values.insert(master_.codeColumn, code);
+  if (master_.entry.automatic()) {
+    const QString code = MasterStore(conn, master_).nextCode();
+    if (code.isEmpty()) return refuse(QStringLiteral("生成编号时出现错误!"), firstBox());
+    code_->setText(code);
+    values.insert(master_.codeColumn, code);
+  }
+  if (master_.entry.stamped) {
+    const QDateTime now = conn.serverTime();
+    stampRow(QStringLiteral("cj_"), now, values);
+    stampRow(QStringLiteral("xg_"), now, values);
+  }
+  return true;
+}
+
+bool MasterEntryForm::completeChangedRow(const db::Connection& conn, QVariantMap& values) {
+  if (master_.entry.stamped) stampRow(QStringLiteral("xg_"), conn.serverTime(), values);
   return true;
 }
 

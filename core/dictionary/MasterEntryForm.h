@@ -52,6 +52,7 @@ class MasterEntryForm : public EntryForm {
   bool validate() override;
   QVariantMap values() const override;
   bool completeNewRow(const db::Connection& conn, QVariantMap& values) override;
+  bool completeChangedRow(const db::Connection& conn, QVariantMap& values) override;
   void hideSuggestions() override;
   void showEvent(QShowEvent* e) override;
 

@@ -295,7 +295,9 @@ TEST_F(BarcodeLabelsTest, EditedPricesAndCopiesAreRoundedOrRefused) {
     const LabelEdit edit =
         c.price ? editLabelPrice(QString::fromUtf8(c.typed)) : editLabelCopies(QString::fromUtf8(c.typed));
     EXPECT_EQ(edit.refusal, QString::fromUtf8(c.refusal));
-    if (edit.accepted()) EXPECT_DOUBLE_EQ(edit.value, c.stored);
+    if (edit.accepted()) {
+      EXPECT_DOUBLE_EQ(edit.value, c.stored);
+    }
   }
 
   // In the grid: a refused text keeps the stored value and comes back in the
@@ -555,7 +557,9 @@ TEST_F(BarcodeLabelsTest, OpensFromItsActionOnceAndShowsWhatTheOperatorMayUse) {
           ListCommand::Settings, ListCommand::Columns, ListCommand::Help, ListCommand::Quit}) {
       EXPECT_EQ(w.commands().offers(c), o.shown.contains(c)) << w.commands().button(c)->text().toStdString();
     }
-    if (o.shown.contains(ListCommand::Print)) EXPECT_EQ(visibleEntries(w.printMenu()), o.printEntries);
+    if (o.shown.contains(ListCommand::Print)) {
+      EXPECT_EQ(visibleEntries(w.printMenu()), o.printEntries);
+    }
     EXPECT_EQ(w.exportMenu() != nullptr, o.pictures);
     if (w.exportMenu() && o.shown.contains(ListCommand::Export)) {
       EXPECT_EQ(visibleEntries(w.exportMenu()), o.exportEntries);
