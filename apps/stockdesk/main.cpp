@@ -9,6 +9,7 @@
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
 #include "goods/GoodsWindows.h"
+#include "purchase/PurchaseWindows.h"
 #include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -23,5 +24,6 @@ int main(int argc, char* argv[]) {
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();
   sd::goods::registerGoodsWindows();
+  sd::purchase::registerPurchaseWindows();
   return sd::startup::runClient();
 }

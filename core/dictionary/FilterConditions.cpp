@@ -29,6 +29,14 @@ std::optional<FilterRefusal> checkNumber(const FilterItem& item, const QString& 
   return std::nullopt;
 }
 
+// A list of names begins and ends with its delimiter ("/a/b/", "\a\").
+std::optional<FilterRefusal> checkKindList(const FilterItem& item, const QString& text) {
+  QString condition;
+  QVariantList values;
+  if (kindFilterCondition(sqlColumn(matchedColumn(item)), text, &condition, &values)) return std::nullopt;
+  return FilterRefusal{item.column, labelWithoutPercent(item.label) + QStringLiteral("不规范!")};
+}
+
 // The condition of a text item on one column.
 void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
                    QVariantList& params) {
@@ -123,6 +131,8 @@ std::optional<FilterRefusal> filterConditions(const FilterDescription& descripti
       for (const QString& key : {item.column, item.column + kUpperBound}) {
         if (auto r = checkNumber(item, key, values.texts.value(key).trimmed())) return r;
       }
+    } else if (item.kind == FilterKind::KindList) {
+      if (auto r = checkKindList(item, values.texts.value(item.column))) return r;
     }
   }
   // The frame's rows come last, after the boxes above them.

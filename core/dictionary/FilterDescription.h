@@ -23,7 +23,8 @@ enum class FilterKind {
   Subtree,          // a tree entry chosen with "▼": the entry and every entry below it
   NumberRange,      // "from 到 to"; bounds typed in reverse are swapped, a bound alone limits one side
   DateRange,        // two dates, each counting when ticked; the upper bound takes the whole day
-  KindList,         // "/a/b/" one of, "\a\b\" none of, or one plain name
+  KindList,         // "/a/b/" one of, "\a\b\" none of, or one plain name; with items
+                    // (or itemsSql) the box is a drop-down of them that also takes a list
 };
 
 // The picker behind a box's "▼": it fills the code and the name of what
@@ -67,6 +68,9 @@ struct FilterItem {
   // The column in SQL text where it is not `column` ("a.khbh" in `exists`);
   // `column` stays the key of the box.
   QString match = {};
+  // The caption of the picker's button ("多仓库"); "▼" with the hint "选择"
+  // when empty.
+  QString pickCaption = {};
 
   bool isShown() const { return !shown || shown(); }
 };
@@ -119,8 +123,9 @@ struct FilterTarget {
 inline const QString kUpperBound = QStringLiteral("_to");
 
 // The conditions the values put on the rows, joined by "and" by the caller,
-// with their bound values; or the first refusal of a number, in the order of
-// the items, then of the frame's rows.
+// with their bound values; or the first refusal, in the order of the items,
+// then of the frame's rows: a number out of bounds, or a KindList value with
+// a delimiter that does not begin and end with it ("<label>不规范!").
 std::optional<FilterRefusal> filterConditions(const FilterDescription& description, const FilterValues& values,
                                               QStringList& where, QVariantList& params);
 

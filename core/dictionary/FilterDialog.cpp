@@ -34,6 +34,26 @@ QWidget* holder(QHBoxLayout* layout) {
   return w;
 }
 
+// A drop-down of an item's values: an empty one, the fixed items, then the
+// first column of its statement.
+QComboBox* itemsBox(const FilterItem& item, bool editable, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(item.column);
+  combo->setEditable(editable);
+  combo->addItem(QString());
+  combo->addItems(item.items);
+  if (!item.itemsSql.isEmpty()) {
+    // A dictionary that cannot be read leaves its names out.
+    try {
+      for (const db::Row& row : db::accountSetConnection().query(item.itemsSql)) {
+        combo->addItem(row.value(0).toString());
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  return combo;
+}
+
 }  // namespace
 
 FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget target, QWidget* parent)
@@ -108,10 +128,12 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
   QHBoxLayout* r = row();
   const auto addPicker = [&] {
     if (!item.picker.pick) return;
-    auto* b = new QPushButton(QStringLiteral("▼"), this);
-    b->setToolTip(QStringLiteral("选择"));
+    auto* b = new QPushButton(item.pickCaption.isEmpty() ? QStringLiteral("▼") : item.pickCaption, this);
     b->setAutoDefault(false);
-    b->setFixedWidth(24);
+    if (item.pickCaption.isEmpty()) {
+      b->setToolTip(QStringLiteral("选择"));
+      b->setFixedWidth(24);
+    }
     pickers_.insert(item.column, b);
     r->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, &item] { choose(item); });
@@ -154,20 +176,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       break;
     }
     case FilterKind::Combo: {
-      auto* combo = new QComboBox(this);
-      combo->setObjectName(item.column);
-      combo->setEditable(item.editable);
-      combo->addItem(QString());
-      combo->addItems(item.items);
-      if (!item.itemsSql.isEmpty()) {
-        // A dictionary that cannot be read leaves its names out.
-        try {
-          for (const db::Row& row : db::accountSetConnection().query(item.itemsSql)) {
-            combo->addItem(row.value(0).toString());
-          }
-        } catch (const std::exception&) {
-        }
-      }
+      QComboBox* combo = itemsBox(item, item.editable, this);
       combo->installEventFilter(this);
       combos_.insert(item.column, combo);
       if (item.editable) {
@@ -177,6 +186,20 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       r->addWidget(combo);
       break;
     }
+    case FilterKind::KindList:
+      if (!item.items.isEmpty() || !item.itemsSql.isEmpty()) {
+        // A name of the list, or a list of names the picker wrote.
+        QComboBox* combo = itemsBox(item, true, this);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->installEventFilter(this);
+        combos_.insert(item.column, combo);
+        texts_.insert(item.column, combo->lineEdit());
+        ordered_ << combo->lineEdit();
+        r->addWidget(combo, 1);
+        addPicker();
+        break;
+      }
+      [[fallthrough]];
     default: {
       QLineEdit* box = addText(item.column, item.upperCase);
       box->setReadOnly(item.kind == FilterKind::Subtree);

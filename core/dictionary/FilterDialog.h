@@ -51,8 +51,8 @@ class FilterDialog : public QDialog {
   std::function<void(const QStringList& where, const QVariantList& params)> listRows;
 
   // The text box of an item by key (a range's upper bound: column + "_to";
-  // a Subtree: the box showing the name; a Flag or an editable Combo: its
-  // edit box); null when none.
+  // a Subtree: the box showing the name; a Flag, an editable Combo or a
+  // KindList drop-down: its edit box); null when none.
   QLineEdit* textBox(const QString& key) const { return texts_.value(key); }
   // The text box of the index-th item that has one, in the order of the items.
   QLineEdit* box(int index) const { return ordered_.value(index); }

@@ -333,6 +333,7 @@ void MasterBrowser::run(ListCommand command) {
     case ListCommand::Columns: editColumns(); break;
     case ListCommand::Help: help(); break;
     case ListCommand::Quit: Q_EMIT closeRequested(); break;
+    default: break;  // the document lists' posting commands
   }
 }
 

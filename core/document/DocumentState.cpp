@@ -52,8 +52,19 @@ DocumentState documentState(const QString& sfsh, const QString& sfzf) {
   return DocumentState::Unaudited;
 }
 
+QString drawnOnRefusal(DocumentOperation operation) {
+  switch (operation) {
+    case DocumentOperation::Edit: return QStringLiteral("此单据已经被后续单据引用了,不能修改!");
+    case DocumentOperation::Delete: return QStringLiteral("此单据已经被后续单据引用了,不能删除!");
+    case DocumentOperation::Unaudit: return QStringLiteral("此单据已经被后续单据引用了,不能进行反审操作!");
+    case DocumentOperation::Void: return QStringLiteral("此单据已经被后续单据引用了,不能作废!");
+    default: return {};
+  }
+}
+
 QString refusalOfCode(DocumentOperation operation, int code) {
   if (code == posting_code::kOk) return {};
+  if (code == posting_code::kDrawnOn) return drawnOnRefusal(operation);
   for (const StateRule& r : kRules) {
     if (r.operation == operation && !r.allowed && r.code == code) return r.refusal.toString();
   }

@@ -19,6 +19,7 @@ inline constexpr int kNoDocument = 1;        // no such document of this kind
 inline constexpr int kAlreadyAudited = 2;
 inline constexpr int kNotAudited = 3;
 inline constexpr int kVoid = 4;
+inline constexpr int kDrawnOn = 5;  // a later document drew on its lines
 inline constexpr int kUnknownOperation = 9;
 }  // namespace posting_code
 
@@ -44,6 +45,10 @@ DocumentState documentState(const QString& sfsh, const QString& sfzf);
 // The refusal of a code a posting function answered for an operation, or the
 // empty text when the code is no refusal of the state table.
 QString refusalOfCode(DocumentOperation operation, int code);
+
+// The refusal of an operation on a document that later documents drew on
+// (reverse audit, void, edit, delete); empty for an audit.
+QString drawnOnRefusal(DocumentOperation operation);
 
 // The name of a posting operation in the posting functions: "sh", "fs", "zf".
 QString operationCode(DocumentOperation operation);

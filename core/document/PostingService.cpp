@@ -26,8 +26,18 @@ int lockAndCheck(const db::Connection& conn, const DocumentKind& kind, DocumentO
   if (!row) return posting_code::kNoDocument;
   const StateRule& rule =
       stateRule(documentState(row->value(0).toString().toUpper(), row->value(1).toString().toUpper()), operation);
-  return rule.allowed ? posting_code::kOk : rule.code;
+  if (!rule.allowed) return rule.code;
+  if (operation != DocumentOperation::Audit && isDrawnOn(conn, kind, djbh)) return posting_code::kDrawnOn;
+  return posting_code::kOk;
 }
+
+}  // namespace
+
+bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
+  return conn.scalar(QStringLiteral("select sp_doc_drawn_on(?, ?)"), {kind.code.toString(), djbh}).toBool();
+}
+
+namespace {
 
 void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                  const QString& djbh, const PostingStamp& stamp) {

@@ -59,6 +59,11 @@ inline const QString kPostingRefused = QStringLiteral("执行语句时出现错�
 // The text shown when the stamps or the kind's own writes of an operation fail.
 QString postingErrorMessage(DocumentOperation operation);
 
+// Whether a later document drew on document `djbh` (an executed quantity
+// on one of its lines): it may then be neither changed, deleted, reversed
+// nor voided. Throws db::DbError.
+bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh);
+
 // Runs an audit, reverse audit or void of document `djbh` of `kind` inside
 // the caller's open transaction on `conn`, which the caller commits when the
 // result is ok and rolls back otherwise:

@@ -26,6 +26,9 @@ QString commandCaption(ListCommand command) {
     case ListCommand::Columns: return QStringLiteral("网格列&T");
     case ListCommand::Help: return QStringLiteral("帮助&K");
     case ListCommand::Quit: return QStringLiteral("退出&Q");
+    case ListCommand::Audit: return QStringLiteral("审核&W");
+    case ListCommand::Unaudit: return QStringLiteral("反审&X");
+    case ListCommand::Void: return QStringLiteral("作废&R");
   }
   return {};
 }

@@ -22,6 +22,9 @@ enum class ListCommand {
   Columns,   // "网格列&T"
   Help,      // "帮助&K"
   Quit,      // "退出&Q"
+  Audit,     // "审核&W" (document lists)
+  Unaudit,   // "反审&X"
+  Void,      // "作废&R"
 };
 
 // The caption of a command's button; its "&" letter is the Alt shortcut.

@@ -5,7 +5,9 @@
 --                               state, set the flag, move stock, write the
 --                               carrying cost back, raise or lower the source
 --                               lines; returns the code of sp_doc_state_code,
---                               or 1 when there is no such document of the kind
+--                               1 when there is no such document of the kind,
+--                               5 when a reverse audit or void meets lines a
+--                               later document drew on
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
@@ -19,6 +21,40 @@ AS $$
   SELECT EXISTS (SELECT 1 FROM pg_attribute a
                   WHERE a.attrelid = to_regclass(p_table) AND a.attname = p_column
                     AND a.attnum > 0 AND NOT a.attisdropped)
+$$;
+
+-- The condition on a line l of kind k that says a later document drew on
+-- it: an executed quantity other than zero in a column that a kind copying
+-- from k raises. Null when no such column is there.
+CREATE FUNCTION sp_doc_drawn_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT string_agg(format('coalesce(l.%I, 0) <> 0', c.source_column), ' OR ' ORDER BY c.source_column)
+    FROM (SELECT DISTINCT d.source_column FROM sp_doc_kinds d
+           WHERE d.source_djh = k.djh AND d.source_column IS NOT NULL) c
+   WHERE k.line_table IS NOT NULL AND sp_has_column(k.line_table, c.source_column)
+$$;
+
+-- Whether a later document drew on document p_djbh of kind p_djh; the
+-- client asks before it lets the document be changed or deleted.
+CREATE FUNCTION sp_doc_drawn_on(p_djh text, p_djbh text)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v_cond text;
+  v_found boolean;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
+  IF NOT FOUND THEN RETURN false; END IF;
+  v_cond := sp_doc_drawn_sql(k);
+  IF v_cond IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = $1 AND (%s))', k.line_table, v_cond)
+     INTO v_found USING p_djbh::citext;
+  RETURN v_found;
+END;
 $$;
 
 -- The statement that lists what an audit of a document of kind k moves.
@@ -82,6 +118,7 @@ DECLARE
   v_undo text := '';
   v_src_lines text;
   v_src_docs text;
+  v_drawn text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
   IF NOT FOUND OR NOT k.posts OR k.family = 'voucher' THEN RETURN false; END IF;
@@ -153,6 +190,13 @@ BEGIN
       'sp_doc_source_' || k.djh);
   END IF;
 
+  -- A document later documents drew on (an executed quantity on one of its
+  -- lines) is neither reversed nor voided.
+  v_drawn := sp_doc_drawn_sql(k);
+  v_drawn := CASE WHEN v_drawn IS NULL THEN ''
+             ELSE format('IF p_action <> ''sh'' AND EXISTS (SELECT 1 FROM %I l WHERE l.djbh = p_djbh AND (%s)) '
+                         'THEN RETURN 5; END IF; ', k.line_table, v_drawn) END;
+
   EXECUTE format(
     'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; BEGIN '
@@ -160,7 +204,7 @@ BEGIN
     'SELECT h.sfsh, h.sfzf, h.kdrq INTO v_sfsh, v_sfzf, v_kdrq FROM %I h WHERE h.djbh = p_djbh FOR UPDATE; '
     'IF NOT FOUND THEN RETURN 1; END IF; '
     'v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action); '
-    'IF v_code <> 0 THEN RETURN v_code; END IF; '
+    'IF v_code <> 0 THEN RETURN v_code; END IF; %s'
     'IF p_action = ''sh'' THEN '
     '  UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh; %s '
     'ELSE '
@@ -168,7 +212,7 @@ BEGIN
     '  ELSE UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh; END IF; %s '
     'END IF; '
     'RETURN 0; END; $body$',
-    'sp_doc_post_' || k.djh, length(k.qz), k.qz, k.header_table,
+    'sp_doc_post_' || k.djh, length(k.qz), k.qz, k.header_table, v_drawn,
     k.header_table, v_forward, k.header_table, k.header_table, v_undo);
 
   EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '

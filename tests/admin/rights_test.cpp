@@ -162,7 +162,7 @@ class RightsWindowTest : public RightsTest {
                 {QStringLiteral("00001"), QStringLiteral("张三"), stored});
     // The purchaser may open the purchase receipts and the personnel list.
     conn().exec(QStringLiteral("insert into sp_jsqxb (jsmc, jsqx) values (?, ?), (?, null)"),
-                {QStringLiteral("采购员"), QStringLiteral("04a3f1z_2/04a3f4z_2/03a1f1z_2/03a1f1k1z_2/"),
+                {QStringLiteral("采购员"), QStringLiteral("04a3f1z_2/04a3f1k1z_2/04a3f4z_2/03a1f1z_2/03a1f1k1z_2/"),
                  QStringLiteral("仓管员")});
   }
 };
@@ -202,7 +202,8 @@ TEST_F(RightsWindowTest, RoleAppliedToAnOperatorDecidesItsActions) {
 
   const QString saved = rights_store::operatorRights(conn(), QStringLiteral("00001"));
   EXPECT_EQ(saved.count(QLatin1Char('/')), conn().scalar(QStringLiteral("select count(*) from sp_xtqxb")).toInt());
-  EXPECT_EQ(rightState(saved, QStringLiteral("04a3f1z")), 2);
+  EXPECT_EQ(rightState(saved, QStringLiteral("04a3f1z")), 3);
+  EXPECT_EQ(rightState(saved, QStringLiteral("04a3f1k1z")), 2);
   EXPECT_EQ(rightState(saved, QStringLiteral("04a3z")), 3);
   EXPECT_EQ(rightState(saved, QStringLiteral("04a3f2z")), 1);
   EXPECT_EQ(rightState(saved, QStringLiteral("03a1f1k1z")), 2);

@@ -1,0 +1,339 @@
+// Cost of the purchase receipt's heavy paths over a large account set
+// (1 000 000 receipt headers by default): the list window's newest 100
+// headers and the lines of one document, the save of a 200-line receipt, and
+// the audit of 10-line receipts with a payment voucher by 1 and 8 clients at
+// once. Each is timed beside the same work done the plain way by a
+// well-written program on the same server in the same run: the same
+// statements as forward-only QSqlQuery fetches, a save of prepared inserts,
+// an audit of plain statements that lock the stock rows in order, update
+// them, write the history and the voucher. Run by hand through
+// scripts/bench --receipts: it needs the throwaway server and its template.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "bench/goods_bench_plain.h"
+#include "core/data/LineSet.h"
+#include "core/db/Connections.h"
+#include "core/db/Transaction.h"
+#include "core/document/AutoVoucher.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/session/Session.h"
+#include "purchase/ReceiptDocument.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+const document::DocumentDescriptor& receipts() { return purchase::purchaseReceipts(); }
+
+// Warehouses 01..10, goods G0001..G1000 each with a case of 12, one supplier,
+// `headers` audited receipts with one line each (the list's history).
+void seed(const db::Connection& c, int headers) {
+  c.exec(u"insert into sp_ckb (ckbh, ckmc) select lpad(g::text, 2, '0'), '仓库' || g from generate_series(1, 10) g"_s);
+  c.exec(
+      u"insert into sp_spb (spbh, spmc, spdwmc, spjj) "
+      "select 'G' || lpad(g::text, 4, '0'), '商品' || g, '个', 2 from generate_series(1, 1000) g"_s);
+  c.exec(u"insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) select spbh, '箱', 1, 12 from sp_spb"_s);
+  c.exec(u"insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '供应商一')"_s);
+  c.exec(
+      u"insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf) "
+      "select 'CJ' || lpad(g::text, 10, '0'), timestamp '2020-01-01' + g * interval '1 minute', "
+      "timestamp '2020-01-01' + g * interval '1 minute', '01', '仓库1', 'S1', '供应商一', 20, 'Y', 'N' "
+      "from generate_series(1, ?) g"_s,
+      {headers});
+  c.exec(
+      u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+      "select 'CJ' || lpad(g::text, 10, '0'), 'G' || lpad((g % 1000 + 1)::text, 4, '0'), '商品', '个', 10, 2, 20 "
+      "from generate_series(1, ?) g"_s,
+      {headers});
+  c.exec(u"analyze"_s);
+}
+
+// Unaudited 10-line receipts to audit, numbered from `first`, each into one
+// warehouse, paid 5 at once (so the audit writes a voucher).
+QStringList layOut(const db::Connection& c, int first, int count) {
+  c.exec(
+      u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
+      "select 'CJ9' || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
+      "'仓库' || (g % 10 + 1), 'S1', '供应商一', 240, 5, '现金' from generate_series(?, ?) g"_s,
+      {first, first + count - 1});
+  c.exec(
+      u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+      "select 'CJ9' || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), '商品', "
+      "case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
+      "from generate_series(?, ?) g, generate_series(1, 10) i"_s,
+      {first, first + count - 1});
+  QStringList numbers;
+  for (int g = first; g < first + count; ++g) numbers << u"CJ9"_s + QString::number(g).rightJustified(9, u'0');
+  return numbers;
+}
+
+// The audit as the client runs it: the posting function, the voucher, the stamps.
+bool auditOurs(const db::Connection& c, const QString& djbh) {
+  db::Transaction tx(c);
+  const document::PostingStamp stamp{u"0007"_s, u"王五"_s, c.serverTime()};
+  const document::PostingResult r = document::runPosting(
+      c, *receipts().kind, document::DocumentOperation::Audit, djbh, stamp,
+      document::autoVoucherHook(receipts().voucher, document::readVoucherRule(c, u"cgjhgl_cw"_s), u"w"_s, u"r"_s));
+  if (!r.ok()) return false;
+  tx.commit();
+  return true;
+}
+
+// The same audit with plain statements: stamp the header, lock the stock
+// rows in (warehouse, goods) order after creating the missing ones, per line
+// update the stock row and write its history row, then the voucher number,
+// header and line, and the receipt's link and paid amount.
+bool auditPlain(const db::Connection& c, const QString& djbh) {
+  db::Transaction tx(c);
+  const QDateTime now = c.serverTime();
+  if (c.exec(u"update sp_cgjhb set sfsh = 'Y', shrbh = '0007', shrxm = '王五', shrq = ? "
+             "where djbh = ? and sfsh = 'N' and sfzf = 'N'"_s,
+             {now, djbh}) != 1) {
+    return false;
+  }
+  const db::Rows lines = c.query(
+      u"select h.ckbh, h.ckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), l.je, h.kdrq "
+      "from sp_cgjhb h join sp_cgjhjlb l on l.djbh = h.djbh "
+      "left join sp_sp_dwb d on d.spbh = l.spbh and d.dwmc = l.spdwmc where h.djbh = ? order by l.id"_s,
+      {djbh});
+  c.exec(
+      u"insert into sp_spkcb (ckbh, spbh) select h.ckbh, l.spbh from sp_cgjhb h "
+      "join sp_cgjhjlb l on l.djbh = h.djbh where h.djbh = ? on conflict do nothing"_s,
+      {djbh});
+  c.query(
+      u"select 1 from sp_spkcb k where (k.ckbh, k.spbh) in (select h.ckbh, l.spbh from sp_cgjhb h "
+      "join sp_cgjhjlb l on l.djbh = h.djbh where h.djbh = ?) order by k.ckbh, k.spbh for update"_s,
+      {djbh});
+  for (const db::Row& l : lines) {
+    const double q = l.value(3).toDouble();
+    const double cost = q != 0 ? l.value(4).toDouble() / q : 0;
+    c.exec(
+        u"with o as (select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?), "
+        "n as (update sp_spkcb k set kcsl = k.kcsl + ?, rksl = k.rksl + ?, "
+        "kcdj = case when o.kcsl > 0 then (o.kcsl * o.kcdj + ? * ?) / (o.kcsl + ?) else ? end "
+        "from o where k.ckbh = ? and k.spbh = ? returning k.kcsl, k.kcdj) "
+        "insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
+        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '采购进货', '审核', o.kcsl, ?, 0, n.kcsl, o.kcdj, n.kcdj from o, n"_s,
+        {l.value(0), l.value(2), q, q, q, cost, q, cost, l.value(0), l.value(2), l.value(2), now, l.value(0),
+         l.value(1), djbh, l.value(5), q});
+  }
+  const QString number =
+      u"YF"_s + now.toString(u"yyMMdd"_s) +
+      QString::number(c.scalar(u"insert into sp_lsh (dh, lsh, mc) values ('YFP', '1', '付款单') on conflict (dh) "
+                               "do update set lsh = (sp_lsh.lsh::text::int + 1)::text returning lsh::text::int"_s)
+                          .toInt())
+          .rightJustified(5, u'0');
+  c.exec(
+      u"insert into sp_fkdb (djbh, kdrq, czrq, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf, wldwbh, wldwmc, "
+      "zffs, lx, ze, djlx, yddh) select ?, ?, ?, '0007', '王五', 'Y', '0007', '王五', ?, 'N', wldwbh, wldwmc, "
+      "zffs, '应付款', cxyje, '自动生成', djbh from sp_cgjhb where djbh = ?"_s,
+      {number, now.date(), now, now, djbh});
+  c.exec(
+      u"insert into sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) select ?, djbh, kdrq, ze, yje, "
+      "ze - yje, cxyje, ze - yje - cxyje from sp_cgjhb where djbh = ?"_s,
+      {number, djbh});
+  c.exec(
+      u"update sp_cgjhb set cwdh = ?, yje = yje + cxyje, sfcw = case when yje + cxyje >= ze then 'Y' else 'N' end "
+      "where djbh = ?"_s,
+      {number, djbh});
+  tx.commit();
+  return true;
+}
+
+// Documents audited per second by `clients` connections, each auditing its
+// share of `numbers` in turn.
+double auditRate(const QString& database, const QStringList& numbers, int clients,
+                 bool (*audit)(const db::Connection&, const QString&)) {
+  std::atomic<int> next{0};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  const Clock::time_point t = Clock::now();
+  for (int i = 0; i < clients; ++i) {
+    threads.emplace_back([&, i] {
+      const QString name = u"bench-audit-"_s + QString::number(i);
+      {
+        const db::Connection c = db::Connection::open(name, test::serverParams(database));
+        for (int n = next++; n < numbers.size(); n = next++) {
+          try {
+            if (!audit(c, numbers.at(n))) ++failed;
+          } catch (const std::exception&) {
+            ++failed;
+          }
+        }
+      }
+      db::Connection::remove(name);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  const double seconds = msSince(t) / 1000;
+  if (failed > 0) std::fprintf(stderr, "%d audits failed\n", failed.load());
+  return numbers.size() / seconds;
+}
+
+int run(int headers, int runs, int documents) {
+  const QString database = test::uniqueDatabaseName(u"bench_receipts"_s);
+  test::createFromTemplate(database);
+  int rc = 0;
+  try {
+    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+    const db::Connection c = db::accountSetConnection();
+    session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+    std::fprintf(stderr, "seeding %d receipts...\n", headers);
+    seed(c, headers);
+    const QSqlDatabase plain = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
+#ifdef __OPTIMIZE__
+    const char* build = "optimised";
+#else
+    const char* build = "unoptimised (-O0)";
+#endif
+    std::printf("receipts: %d headers; median of %d runs; build %s\n\n", headers, runs, build);
+    std::printf("%-34s %12s %12s %7s\n", "case", "stockdesk", "plain", "ratio");
+
+    // The list window's newest 100 and the lines of the current document.
+    const QString newest = receipts().headerSql({}, 100);
+    const QString lines = receipts().linesSql();
+    const QString last = c.scalar(u"select djbh from sp_cgjhb order by id desc limit 1"_s).toString();
+    const auto timeList = [&](const QString& caption, const QString& sql, const db::Params& params, double goal) {
+      std::vector<double> a, b;
+      for (int i = 0; i <= runs; ++i) {
+        data::RecordSet rows;
+        Clock::time_point t = Clock::now();
+        rows.setQuery(c, sql, params);
+        rows.open();
+        if (i > 0) a.push_back(msSince(t));
+        t = Clock::now();
+        plainFetch(plain, sql, params);
+        if (i > 0) b.push_back(msSince(t));
+      }
+      const double ours = median(a);
+      std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < %.0f ms: %s)\n", qPrintable(caption), ours, median(b),
+                  ours / median(b), goal, ours < goal ? "met" : "missed");
+      if (ours >= goal) rc = 1;
+    };
+    timeList(u"list: newest 100 headers"_s, newest, {}, 50);
+    timeList(u"list: lines of one document"_s, lines, {last}, 20);
+
+    // The save of a 200-line receipt.
+    {
+      std::vector<double> a, b;
+      const document::DocumentStore store(c, receipts());
+      const QVariantMap header = {{u"kdrq"_s, QDate(2026, 12, 1)}, {u"ckbh"_s, u"01"_s},
+                                  {u"ckmc"_s, u"仓库1"_s},         {u"wldwbh"_s, u"S1"_s},
+                                  {u"wldwmc"_s, u"供应商一"_s},    {u"ze"_s, 4800}};
+      for (int i = 0; i <= runs; ++i) {
+        data::LineSet set;
+        store.openLines(set, {});
+        for (int l = 0; l < 200; ++l) {
+          set.appendRow({{u"spbh"_s, u"G"_s + QString::number(l + 1).rightJustified(4, u'0')},
+                         {u"spmc"_s, u"商品"_s},
+                         {u"spdwmc"_s, u"个"_s},
+                         {u"sl"_s, 2},
+                         {u"dj"_s, 12},
+                         {u"zk"_s, 1},
+                         {u"je"_s, 24}});
+        }
+        Clock::time_point t = Clock::now();
+        store.add(header, set);
+        if (i > 0) a.push_back(msSince(t));
+
+        t = Clock::now();
+        {
+          db::Transaction tx(c);
+          const int serial =
+              c.scalar(
+                   u"insert into sp_lsh (dh, lsh, mc) values ('CJP', '1', '采购进货') "
+                   "on conflict (dh) do update set lsh = (sp_lsh.lsh::text::int + 1)::text returning lsh::text::int"_s)
+                  .toInt();
+          const QString number = u"CJP"_s + QString::number(serial).rightJustified(9, u'0');
+          QSqlQuery q(c.database());
+          q.prepare(
+              u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+              "values (?, ?, '商品', '个', 2, 12, 1, 24)"_s);
+          for (int l = 0; l < 200; ++l) {
+            q.addBindValue(number);
+            q.addBindValue(u"G"_s + QString::number(l + 1).rightJustified(4, u'0'));
+            q.exec();
+          }
+          c.exec(
+              u"insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm) "
+              "values (?, '2026-12-01', now(), '01', '仓库1', 'S1', '供应商一', 4800, '0007', '王五')"_s,
+              {number});
+          tx.commit();
+        }
+        if (i > 0) b.push_back(msSince(t));
+      }
+      std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "save: 200-line receipt", median(a), median(b),
+                  median(a) / median(b));
+    }
+
+    // Audits of 10-line receipts with a voucher, 1 and 8 clients.
+    int first = 1;
+    std::printf("\naudit of 10-line receipts with a payment voucher, %d documents per run\n", documents);
+    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
+    for (int clients : {1, 8}) {
+      const QStringList ours = layOut(c, first, documents);
+      first += documents;
+      const QStringList base = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_cgjhb"_s);
+      c.exec(u"analyze sp_cgjhjlb"_s);
+      const double a = auditRate(database, ours, clients, auditOurs);
+      const double b = auditRate(database, base, clients, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, a / b,
+                  a / b >= 0.5 ? "met" : "missed");
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    rc = 1;
+  }
+  db::Connection::remove(u"bench-plain"_s);
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  test::dropTestDatabase(database);
+  return rc;
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"The purchase receipt's list, save and audit beside plain statements."_s);
+  parser.addHelpOption();
+  const QCommandLineOption headers(u"headers"_s, u"Receipt headers seeded (1000 to 5000000)."_s, u"n"_s, u"1000000"_s);
+  const QCommandLineOption runs(u"runs"_s, u"Timed runs of the list and save cases."_s, u"n"_s, u"7"_s);
+  const QCommandLineOption documents(u"documents"_s, u"Receipts audited per audit run."_s, u"n"_s, u"800"_s);
+  parser.addOptions({headers, runs, documents});
+  parser.process(app);
+  const int h = parser.value(headers).toInt();
+  const int r = parser.value(runs).toInt();
+  const int d = parser.value(documents).toInt();
+  if (h < 1000 || h > 5000000 || r < 1 || r > 50 || d < 8 || d > 100000) {
+    std::fprintf(stderr, "--headers takes 1000 to 5000000, --runs 1 to 50, --documents 8 to 100000\n");
+    return 2;
+  }
+  return sd::bench::run(h, r, d);
+}

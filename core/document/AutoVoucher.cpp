@@ -1,0 +1,157 @@
+#include "core/document/AutoVoucher.h"
+
+#include "core/data/NumberFormat.h"
+#include "core/data/SqlNames.h"
+#include "core/document/DocumentNumber.h"
+#include "core/session/SystemSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+double amount(double v) { return data::formatNumber(v, session::sysSettings().amountFormat).toDouble(); }
+
+QString name(const QString& table) {
+  data::requireSqlIdentifier(table);
+  return table;
+}
+
+// The document's own columns a voucher copies.
+const QStringList kCopied = {u"wldwbh"_s,     u"wldwmc"_s, u"dz"_s,     u"yb"_s,     u"shouji"_s, u"zk"_s,
+                             u"dh"_s,         u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
+                             u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"bbmc"_s};
+
+void requireOneRow(int rows, const QString& what) {
+  if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
+}
+
+void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
+  const QString header = name(c.kind.headerTable.toString());
+  const auto doc = c.conn.queryOne(
+      u"select cxyje, ze, yje, kdrq, "_s + kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
+      {c.djbh});
+  if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
+  const double paid = amount(doc->value(0).toDouble());
+  if (paid == 0 || !rule.on) return;
+  const double total = amount(doc->value(1).toDouble());
+  const double paidBefore = amount(doc->value(2).toDouble());
+
+  const QString number = nextDocumentNumber(c.conn, v.counterKey, c.stamp.time.date());
+  if (number.isEmpty()) throw PostingFailure(kVoucherNumberFailed);
+
+  QStringList columns = {u"djbh"_s,  u"kdrq"_s,  u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s,
+                         u"czybh"_s, u"czyxm"_s, u"sfsh"_s, u"shrbh"_s, u"shrxm"_s, u"shrq"_s,
+                         u"sfzf"_s,  u"lx"_s,    u"ze"_s,   u"dddh"_s,  u"djlx"_s,  u"yddh"_s};
+  const bool audited = !rule.unaudited;
+  db::Params values = {number,
+                       QDateTime(c.stamp.time.date(), QTime(0, 0)),
+                       c.stamp.time,
+                       u""_s,
+                       u""_s,
+                       u""_s,
+                       c.stamp.czybh,
+                       c.stamp.czyxm,
+                       audited ? u"Y"_s : u"N"_s,
+                       audited ? c.stamp.czybh : u""_s,
+                       audited ? c.stamp.czyxm : u""_s,
+                       audited ? QVariant(c.stamp.time) : QVariant(QMetaType(QMetaType::QDateTime)),
+                       u"N"_s,
+                       v.typeText,
+                       paid,
+                       u""_s,
+                       u"自动生成"_s,
+                       c.djbh};
+  for (int i = 0; i < kCopied.size(); ++i) {
+    columns << kCopied.at(i);
+    values << doc->value(4 + i);
+  }
+  const QString placeholders = QStringList(columns.size(), u"?"_s).join(u", "_s);
+  c.conn.exec(u"insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) + u") values ("_s +
+                  placeholders + u")"_s,
+              values);
+  const double open = amount(total - paidBefore);
+  c.conn.exec(u"insert into "_s + name(v.lineTable) +
+                  u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+              {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), amount(open - paid)});
+
+  if (audited) {
+    const double paidAfter = amount(paidBefore + paid);
+    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ?, yje = ?, sfcw = ? where djbh = ?"_s,
+                              {number, paidAfter, settledFlag(total, paidAfter), c.djbh}),
+                  c.djbh);
+  } else {
+    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ? where djbh = ?"_s, {number, c.djbh}), c.djbh);
+  }
+}
+
+void removeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
+  const QString header = name(c.kind.headerTable.toString());
+  const auto doc = c.conn.queryOne(u"select cwdh, cxyje, ze, yje from "_s + header + u" where djbh = ?"_s, {c.djbh});
+  if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
+  const QString cwdh = doc->value(0).toString();
+  if (!rule.on || cwdh.isEmpty()) return;
+  const QString vh = name(v.headerTable);
+  const QString vl = name(v.lineTable);
+  if (rule.unaudited) {
+    // The voucher may have been audited since: an audited one stays.
+    c.conn.exec(
+        u"delete from "_s + vl + u" where djbh in (select djbh from "_s + vh + u" where sfsh = 'N' and djbh = ?)"_s,
+        {cwdh});
+    c.conn.exec(u"delete from "_s + vh + u" where sfsh = 'N' and djbh = ?"_s, {cwdh});
+    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '' where djbh = ?"_s, {c.djbh}), c.djbh);
+  } else {
+    c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
+    c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});
+    const double total = amount(doc->value(2).toDouble());
+    const double paidAfter = amount(amount(doc->value(3).toDouble()) - amount(doc->value(1).toDouble()));
+    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '', yje = ?, sfcw = ? where djbh = ?"_s,
+                              {paidAfter, settledFlag(total, paidAfter), c.djbh}),
+                  c.djbh);
+  }
+}
+
+}  // namespace
+
+VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
+  VoucherRule rule;
+  const auto row = conn.queryOne(u"select bt, sz from sp_kdszb where gjz = ?"_s, {key});
+  if (row) {
+    rule.on = row->value(0).toString() != u"N"_s;
+    rule.unaudited = rule.on && row->value(1).toString() == u"2"_s;
+  }
+  return rule;
+}
+
+QString settledFlag(double total, double paid) {
+  total = amount(total);
+  paid = amount(paid);
+  if (total >= 0) return paid >= total ? u"Y"_s : u"N"_s;
+  return paid <= total ? u"Y"_s : u"N"_s;
+}
+
+PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
+                            const QString& removeFailed) {
+  return [voucher, rule, writeFailed, removeFailed](const PostingContext& c) {
+    if (voucher.isNone()) return;
+    if (c.operation == DocumentOperation::Audit) {
+      try {
+        writeVoucher(voucher, rule, c);
+      } catch (const PostingFailure&) {
+        throw;
+      } catch (const std::exception&) {
+        throw PostingFailure(writeFailed);
+      }
+    } else {
+      try {
+        removeVoucher(voucher, rule, c);
+      } catch (const PostingFailure&) {
+        throw;
+      } catch (const std::exception&) {
+        throw PostingFailure(removeFailed);
+      }
+    }
+  };
+}
+
+}  // namespace sd::document

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include "core/db/Connection.h"
+#include "core/document/PostingService.h"
+
+namespace sd::document {
+
+// The money voucher a trade document's audit writes when an amount was paid
+// (or received) together with it: a header in `headerTable` linked both ways
+// (the document's cwdh, the voucher's yddh) and one allocation line.
+struct AutoVoucher {
+  QString headerTable;                           // sp_fkdb
+  QString lineTable;                             // sp_fkdjlb
+  QString counterKey;                            // YF: counter and prefix of its numbers
+  QString name;                                  // 付款单: the voucher's name in questions and notices
+  QString typeText;                              // 应付款: its lx
+  QString settingSuffix = QStringLiteral("cw");  // the settings item that steers it
+  bool isNone() const { return headerTable.isEmpty(); }
+};
+
+// Whether a voucher is written, and whether unaudited, as the settings row
+// says when the operation runs.
+struct VoucherRule {
+  bool on = true;
+  bool unaudited = false;
+};
+
+// Reads the rule from the row `key` ("cgjhgl_cw"): no row, or bt other than
+// "N", is on; sz "2" unaudited. Throws db::DbError.
+VoucherRule readVoucherRule(const db::Connection& conn, const QString& key);
+
+inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出现错误!");
+
+// The posting hook of a kind with a voucher, run inside the posting
+// transaction after the posting function:
+//  audit: when the document's paid amount cxyje, rounded to the amount
+//    decimals, is not 0 and the rule is on, draws a voucher number (failure:
+//    PostingFailure "生成编号时出现错误!"), writes the header and its line
+//    and sets the document's cwdh; unless the voucher is unaudited, yje
+//    grows by cxyje and sfcw follows the settled rule. Any other failure:
+//    PostingFailure `writeFailed`.
+//  reverse audit and void: when the rule is on and cwdh is set, deletes the
+//    voucher (an unaudited rule deletes it only while it is unaudited),
+//    empties cwdh and, unless unaudited, takes cxyje back out of yje.
+//    Failure: PostingFailure `removeFailed`.
+PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
+                            const QString& removeFailed);
+
+// The settled flag: with a total of 0 or more "Y" when paid >= total, with a
+// negative total "Y" when paid <= total (both rounded to the amount decimals).
+QString settledFlag(double total, double paid);
+
+}  // namespace sd::document

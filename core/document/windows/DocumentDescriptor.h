@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/dictionary/FilterDescription.h"
+#include "core/document/AutoVoucher.h"
+#include "core/document/DocumentKinds.h"
+#include "core/document/EntrySettings.h"
+#include "core/grid/GridColumn.h"
+
+namespace sd::document {
+
+class DocumentHost;
+class TradeLineEditor;
+struct DocumentDescriptor;
+
+// Opens a document kind's entry form modally in mode "add", "update" or
+// "look" over the opener's rows, and frees it when it closes.
+using EntryOpener = void (*)(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+                             QWidget* parent);
+
+// The part a header box of a document entry form plays. The generic form
+// fills, looks up, checks and stores each role its own way; a member only
+// says which boxes it has, with their captions and columns.
+enum class HeaderRole {
+  Date,           // the document date (kdrq); the date part is stored
+  DueDate,        // a date with a tick (fkqx); NULL while unticked
+  Number,         // the document number (djbh), filled by the save, bold
+  HandlerCode,    // jbrbh: typed or chosen with the person picker
+  HandlerName,    // jbrxm: the handler's name, looked up
+  Warehouse,      // ckmc, with its ckbh resolved at save: names of sp_ckb
+  PartnerCode,    // wldwbh: typed or chosen with the partner picker
+  PartnerField,   // a value of the partner's row (`source`), filled
+  Contact,        // lxr_xm and lxr_bh: the partner's contacts as "name【id】"
+  ContactField,   // a value of the contact's row (`source`), filled
+  TaxRate,        // hsl: a number from 0 to 1000
+  Settlement,     // jzfs: a name of sp_jzfsb
+  Currency,       // bbmc: a name of sp_bbyhlb, shown only with several currencies
+  Text,           // typed text stored as it stands
+  PaymentMethod,  // zffs: a name of sp_zffsb (payment group)
+  Account,        // zhmc: a name of sp_zhxxb (payment group)
+  PaidNow,        // cxyje: the amount paid together with the document (payment group)
+};
+
+struct HeaderBox {
+  HeaderRole role;
+  QString caption;
+  QString column;
+  QString objectName;
+  // PartnerField, ContactField: the column of the partner's (sp_wldwb) or
+  // the contact's (sp_wldw_lxrb) row the box shows.
+  QString source = {};
+  // Label/box pairs the box spans in its row.
+  int span = 1;
+};
+
+// The dictionary pickers behind the header's "▼" buttons; each answers
+// whether something was chosen. Set by the member from the basic-data area.
+struct HeaderPickers {
+  dictionary::FilterPicker person = {};   // code and name of a person
+  dictionary::FilterPicker partner = {};  // code and name of a partner
+  // The partner's row as the partner picker left it, by column of sp_wldwb.
+  QVariantMap (*pickedPartner)() = nullptr;
+  bool (*warehouse)(QComboBox& combo) = nullptr;
+  bool (*settlement)(QComboBox& combo) = nullptr;
+  bool (*currency)(QComboBox& combo) = nullptr;
+  bool (*paymentMethod)(QComboBox& combo) = nullptr;
+  bool (*account)(QComboBox& combo) = nullptr;
+  // Frees the pickers the form used; called when the form closes.
+  void (*release)() = nullptr;
+};
+
+// The questions and refusals whose words depend on the kind's direction.
+struct DocumentTexts {
+  // What a negative quantity and a negative amount on a line mean
+  // ("代表商品出库的意思", "代表收款的意思"), asked at audit and at save.
+  QString negativeQuantityMeaning;
+  QString negativeAmountMeaning;
+  // The confirmations of the posting operations.
+  QString auditQuestion;
+  QString unauditQuestion;
+  QString voidQuestion;
+  // The payment group's paid amount checks.
+  QString paidNotAboveTotal;  // with a total of 0 or more
+  QString paidNotBelowTotal;  // with a negative total
+  QString paidNotNumber;      // "您输入的不是小数类型的付款金额!"
+};
+
+// What a document window family (list window, entry form, filter dialog,
+// settings dialog) is made of. Every name goes into SQL text or window
+// identities; all of them are the program's own constants.
+//
+// The family code "cgjh" names the list window Tsp_cgjhgl_frm (form name
+// sp_cgjhgl_frm: the upper grid's layout key and the report's; + "mx" the
+// line grids'), the entry form Tsp_cgjhgladd_frm, the filter dialog
+// Tsp_cgjhglfind_frm, the settings dialog Tsp_cgjhglsz_frm and the settings
+// keys cgjhgl_<item>.
+struct DocumentDescriptor {
+  const DocumentKind* kind = nullptr;  // tables, prefix, rights group, posting
+  QString name;                        // 采购进货
+  QString action;                      // cggl_cgjhgl
+  QString helpFolder;                  // 采购管理\采购进货
+  // The list's upper and lower grids, and the entry form's line grid.
+  QList<grid::GridColumn> headerColumns;
+  QList<grid::GridColumn> lineColumns;
+  QList<grid::GridColumn> entryLineColumns;
+  // The entry form's header boxes, `headerPairs` label/box pairs a row; the
+  // payment-group boxes go into the payment group.
+  QList<HeaderBox> header;
+  int headerPairs = 4;
+  HeaderPickers pickers = {};
+  // The settings items of the kind, in the order the dialog writes them.
+  QList<SettingItem> settings;
+  // The filter dialog's boxes; the prefix condition is added to them.
+  dictionary::FilterDescription filter = {};
+  // The voucher the audit writes when an amount was paid at once.
+  AutoVoucher voucher = {};
+  DocumentTexts texts = {};
+  // The entry form of the kind.
+  EntryOpener openEntry = nullptr;
+  // Fills the "其它信息&B" menu of the entry form's lines; `partnerCode`
+  // reads the form's partner code box.
+  void (*otherPicks)(TradeLineEditor& editor, std::function<QString()> partnerCode) = nullptr;
+
+  QString code() const { return kind->code.toString(); }
+  QString headerTable() const { return kind->headerTable.toString(); }
+  QString lineTable() const { return kind->lineTable.toString(); }
+  QString prefix() const { return kind->prefix.toString(); }
+  QString listClass() const { return kind->listWindow.toString(); }
+  QString entryClass() const { return kind->entryWindow.toString(); }
+  QString listForm() const { return QStringLiteral("sp_") + code() + QStringLiteral("gl_frm"); }
+  QString lineLayoutKey() const { return listForm() + QStringLiteral("mx"); }
+  QString filterClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glfind_frm"); }
+  QString settingsClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glsz_frm"); }
+  QString caption() const { return name + QStringLiteral("管理"); }
+  // The settings key prefix "cgjhgl_".
+  QString settingsPrefix() const { return code() + QStringLiteral("gl_"); }
+  // A right of the list window and entry form: the kind's rights group,
+  // "f1", the button code and "z" ("04a3f1k1z").
+  QString right(const QString& button) const {
+    return kind->rightsPrefix.toString() + QStringLiteral("f1") + button + QLatin1Char('z');
+  }
+  // The prefix condition every statement over the kind's tables carries.
+  QString prefixCondition(const QString& alias = {}) const;
+  // "select * from <header> where <prefix> [and <condition>] order by id desc"
+  // with a row limit when `limit` > 0.
+  QString headerSql(const QString& condition = {}, int limit = 0) const;
+  // The lines of one document (one bound value: the number) with the
+  // user-defined goods columns shown in documents; with `none` the same
+  // statement listing no line.
+  QString linesSql(bool none = false) const;
+  // The help topic of the list window: folder\caption.htm.
+  QString helpTopic() const { return helpFolder + QLatin1Char('\\') + caption() + QStringLiteral(".htm"); }
+  // The header box of a role (the first one), or null.
+  const HeaderBox* box(HeaderRole role) const;
+  const HeaderBox* boxOfColumn(const QString& column) const;
+  // The settings item of a kind, or null.
+  const SettingItem* setting(SettingKind kind) const;
+  // The caption of the payment group: the voucher item's caption and
+  // "管理" ("付款管理").
+  QString paymentGroupCaption() const;
+  bool hasPaymentGroup() const { return !voucher.isNone(); }
+};
+
+}  // namespace sd::document

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+#include "core/dictionary/FilterDialog.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::document {
+
+// The filter dialog of a document list window (Tsp_cgjhglfind_frm, caption
+// "查询"), built from the descriptor's filter boxes. "确定&Y" hands `apply`
+// the conditions of the filled boxes (joined by "and" by the caller, who adds
+// the kind's prefix condition) with their bound values; the dialog stays
+// open. The list window creates it on the first "查询&F" and frees it when it
+// closes.
+dictionary::FilterDialog* createDocumentFilter(
+    const DocumentDescriptor& descriptor,
+    std::function<void(const QStringList& where, const QVariantList& params)> apply, QWidget* parent = nullptr);
+
+}  // namespace sd::document

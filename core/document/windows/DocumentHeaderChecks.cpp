@@ -1,0 +1,219 @@
+// The save's checks of a document header (DocumentHeaderPanel::check).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/data/NumberFormat.h"
+#include "core/db/Connections.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using R = HeaderRole;
+
+QString captionOf(const DocumentDescriptor& d, HeaderRole role) {
+  const HeaderBox* b = d.box(role);
+  return b ? b->caption : QString();
+}
+
+// What the partner is called: the code box's caption without "编号".
+QString partnerNoun(const DocumentDescriptor& d) {
+  const QString caption = captionOf(d, R::PartnerCode);
+  return caption.endsWith(u"编号"_s) ? caption.chopped(2) : caption;
+}
+
+bool inPaymentGroupRole(HeaderRole role) {
+  return role == R::PaymentMethod || role == R::Account || role == R::PaidNow;
+}
+
+}  // namespace
+
+bool DocumentHeaderPanel::refuse(const QString& message, QWidget* w) {
+  ui::information(message);
+  if (w) w->setFocus();
+  return false;
+}
+
+bool DocumentHeaderPanel::check(const EntrySettings& settings) {
+  return checkRequired(settings) && checkHandler() && checkPayment() && checkWarehouse() && checkPartner() &&
+         checkContact() && checkTaxRate() && checkListed(R::Settlement) && checkListed(R::Currency);
+}
+
+bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
+  const struct {
+    SettingKind kind;
+    HeaderRole role;
+  } required[] = {{SettingKind::Handler, R::HandlerCode},   {SettingKind::Partner, R::PartnerCode},
+                  {SettingKind::Contact, R::Contact},       {SettingKind::TaxRate, R::TaxRate},
+                  {SettingKind::Settlement, R::Settlement}, {SettingKind::Currency, R::Currency}};
+  for (const auto& r : required) {
+    const HeaderBox* b = d_.box(r.role);
+    if (!b || !settings.isRequired(r.kind) || (r.role == R::Currency && !currencyShown_)) continue;
+    if (text(b->column).trimmed().isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
+  }
+  return true;
+}
+
+bool DocumentHeaderPanel::checkHandler() {
+  const HeaderBox* code = d_.box(R::HandlerCode);
+  if (!code) return true;
+  QLineEdit* name = nullptr;
+  if (const HeaderBox* n = d_.box(R::HandlerName)) name = lineBox(n->column);
+  const QString typed = text(code->column);
+  if (typed.isEmpty()) {
+    if (name) name->clear();
+    return true;
+  }
+  const auto row = db::accountSetConnection().queryOne(u"select ryxm, ryty from sp_ryb where rybh = ?"_s, {typed});
+  if (!row) return refuse(u"人员信息中没有这个人员编号!"_s, box(code->column));
+  if (row->value(1).toString() == u"Y"_s) return refuse(u"这个人员信息已经被停用,不能再用!"_s, box(code->column));
+  if (name) name->setText(row->value(0).toString());
+  return true;
+}
+
+bool DocumentHeaderPanel::checkPayment() {
+  if (!paymentShown()) return true;
+  if (!checkListed(R::PaymentMethod) || !checkListed(R::Account)) return false;
+  const HeaderBox* paid = d_.box(R::PaidNow);
+  if (!paid) return true;
+  QLineEdit* line = lineBox(paid->column);
+  const QString typed = line->text().trimmed();
+  if (typed.isEmpty()) {
+    line->setText(u"0"_s);
+    return true;
+  }
+  bool ok = false;
+  const double amount = typed.toDouble(&ok);
+  if (!ok) return refuse(d_.texts.paidNotNumber, line);
+  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
+  return true;
+}
+
+bool DocumentHeaderPanel::checkWarehouse() {
+  const HeaderBox* b = d_.box(R::Warehouse);
+  ckbh_.clear();
+  if (!b) return true;
+  const QString name = text(b->column);
+  if (name.isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
+  const auto row = db::accountSetConnection().queryOne(u"select ckbh from sp_ckb where ckmc = ?"_s, {name});
+  if (!row) return refuse(b->caption + u"不存在!"_s, box(b->column));
+  ckbh_ = row->value(0).toString();
+  return true;
+}
+
+bool DocumentHeaderPanel::checkPartner() {
+  const HeaderBox* b = d_.box(R::PartnerCode);
+  if (!b) return true;
+  const QString typed = text(b->column);
+  if (typed.isEmpty()) {
+    fillPartner({});
+    return true;
+  }
+  const auto row = db::accountSetConnection().queryOne(u"select * from sp_wldwb where wldwbh = ?"_s, {typed});
+  if (!row) {
+    return refuse(partnerNoun(d_) + u"信息中没有这个"_s + b->caption + u"!"_s, box(b->column));
+  }
+  if (row->value(u"ty"_s).toString() == u"Y"_s) {
+    return refuse(u"这个"_s + b->caption + u"已经被停用,不能再用!"_s, box(b->column));
+  }
+  QVariantMap partner;
+  for (int i = 0; i < row->count(); ++i) partner.insert(row->fieldName(i).toLower(), row->value(i));
+  fillPartner(partner);
+  return true;
+}
+
+bool DocumentHeaderPanel::checkContact() {
+  contactName_.clear();
+  contactId_.clear();
+  const HeaderBox* b = d_.box(R::Contact);
+  if (!b) return true;
+  QComboBox* combo = comboBox(b->column);
+  const QString typed = combo->currentText();
+  if (typed.isEmpty()) return true;
+  const QString notListed = u"没有这个"_s + b->caption + u",请从下拉框中选择!"_s;
+  if (combo->findText(typed, Qt::MatchExactly) < 0) return refuse(notListed, combo);
+  QString name;
+  QString id;
+  bool numeric = false;
+  if (!splitContact(typed, name, id)) return refuse(u"分解联系人编号时出现错误!"_s, combo);
+  const qlonglong key = id.toLongLong(&numeric);
+  const HeaderBox* partner = d_.box(R::PartnerCode);
+  const auto row = numeric
+                       ? db::accountSetConnection().queryOne(u"select wldwbh from sp_wldw_lxrb where id = ?"_s, {key})
+                       : std::nullopt;
+  if (!row || !partner || row->value(0).toString().compare(text(partner->column), Qt::CaseInsensitive) != 0) {
+    return refuse(notListed, combo);
+  }
+  contactName_ = name;
+  contactId_ = id;
+  return true;
+}
+
+bool DocumentHeaderPanel::checkTaxRate() {
+  const HeaderBox* b = d_.box(R::TaxRate);
+  if (!b) return true;
+  const QString typed = text(b->column).trimmed();
+  if (typed.isEmpty()) return true;
+  bool ok = false;
+  const double rate = typed.toDouble(&ok);
+  if (!ok) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, box(b->column));
+  if (rate < 0) return refuse(b->caption + u"不能小于零!"_s, box(b->column));
+  if (rate > 1000) return refuse(b->caption + u"不能大于1000!"_s, box(b->column));
+  return true;
+}
+
+// A typed name in a combo box must be one of its items; the currency is
+// emptied while currencies are not in use.
+bool DocumentHeaderPanel::checkListed(HeaderRole role) {
+  const HeaderBox* b = d_.box(role);
+  if (!b) return true;
+  QComboBox* combo = comboBox(b->column);
+  if (role == R::Currency && !currencyShown_) {
+    combo->setEditText(QString());
+    return true;
+  }
+  const QString typed = combo->currentText();
+  if (typed.isEmpty() || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
+  return refuse(u"没有这个"_s + b->caption + u",请从下拉框中选择!"_s, combo);
+}
+
+QVariantMap DocumentHeaderPanel::values() const {
+  QVariantMap v;
+  for (const HeaderBox& b : d_.header) {
+    const QString column = b.column.toLower();
+    QWidget* w = box(column);
+    if (!w) continue;
+    if (inPaymentGroupRole(b.role) && !paymentShown()) {
+      v.insert(column, b.role == R::PaidNow ? u"0"_s : u""_s);
+      continue;
+    }
+    switch (b.role) {
+      case R::Date: v.insert(column, qobject_cast<QDateEdit*>(w)->date()); break;
+      case R::DueDate:
+        v.insert(column, dueTick_ && dueTick_->isChecked() ? QVariant(qobject_cast<QDateEdit*>(w)->date())
+                                                           : QVariant(QMetaType::fromType<QDate>()));
+        break;
+      case R::Warehouse:
+        v.insert(column, text(column));
+        v.insert(u"ckbh"_s, ckbh_);
+        break;
+      case R::Contact:
+        v.insert(column, contactName_);
+        v.insert(u"lxr_bh"_s, contactId_);
+        break;
+      case R::Currency: v.insert(column, currencyShown_ ? text(column) : QString()); break;
+      default: v.insert(column, text(column)); break;
+    }
+  }
+  return v;
+}
+
+}  // namespace sd::document

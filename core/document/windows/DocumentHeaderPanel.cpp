@@ -1,0 +1,587 @@
+#include "core/document/windows/DocumentHeaderPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/db/Connections.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using R = HeaderRole;
+
+const QString kRed = u"color: red"_s;
+const QString kBlue = u"color: blue"_s;
+
+bool inPaymentGroup(HeaderRole role) { return role == R::PaymentMethod || role == R::Account || role == R::PaidNow; }
+
+bool isCombo(HeaderRole role) {
+  switch (role) {
+    case R::Warehouse:
+    case R::Contact:
+    case R::Settlement:
+    case R::Currency:
+    case R::PaymentMethod:
+    case R::Account: return true;
+    default: return false;
+  }
+}
+
+// Filled by lookups and pickers only.
+bool isFilled(HeaderRole role) {
+  return role == R::Number || role == R::HandlerName || role == R::PartnerField || role == R::ContactField;
+}
+
+// The statement of a combo's items.
+QString itemsSql(HeaderRole role) {
+  switch (role) {
+    case R::Warehouse: return u"select ckmc from sp_ckb order by ckmc"_s;
+    case R::Settlement: return u"select jzfs from sp_jzfsb order by jzfs"_s;
+    case R::Currency: return u"select bbmc from sp_bbyhlb order by bbmc"_s;
+    case R::PaymentMethod: return u"select zffs from sp_zffsb order by zffs"_s;
+    case R::Account: return u"select zhmc from sp_zhxxb order by zhmc"_s;
+    default: return {};
+  }
+}
+
+QString shown(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+  return value.toString();
+}
+
+QVariantMap rowValues(const db::Row& row) {
+  QVariantMap values;
+  for (int i = 0; i < row.count(); ++i) values.insert(row.fieldName(i).toLower(), row.value(i));
+  return values;
+}
+
+QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  for (QWidget* w : widgets) {
+    w->setParent(row);
+    const bool fixed = qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w);
+    line->addWidget(w, fixed ? 0 : 1);
+  }
+  return row;
+}
+
+}  // namespace
+
+bool splitContact(const QString& item, QString& name, QString& id) {
+  const qsizetype open = item.lastIndexOf(u"【"_s);
+  const qsizetype close = item.lastIndexOf(u"】"_s);
+  if (open < 0 || close < open) return false;
+  name = item.left(open);
+  id = item.mid(open + 1, close - open - 1);
+  return true;
+}
+
+DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, QWidget* parent)
+    : QWidget(parent), d_(descriptor) {
+  currencyShown_ = session::sysSettings().multiCurrencyEnabled == 1;
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const int pairs = qMax(1, d_.headerPairs);
+  for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+  QGridLayout* paymentGrid = nullptr;
+  int at = 0;
+  int paymentAt = 0;
+  for (const HeaderBox& b : d_.header) {
+    const bool paymentBox = inPaymentGroup(b.role);
+    if (paymentBox && !d_.hasPaymentGroup()) continue;
+    if (paymentBox && !payment_) {
+      payment_ = new QGroupBox(d_.paymentGroupCaption(), this);
+      paymentGrid = new QGridLayout(payment_);
+    }
+    QWidget* owner = paymentBox ? static_cast<QWidget*>(payment_) : this;
+    auto* label = new QLabel(b.caption, owner);
+    label->setObjectName(b.objectName + u"Label"_s);
+    label->setStyleSheet(b.role == R::Warehouse ? kRed : kBlue);
+    QWidget* cell = build(b, owner);
+    const QString column = b.column.toLower();
+    labels_.insert(column, label);
+    cells_[column] << label << cell;
+    if (b.role == R::Currency && !currencyShown_) {
+      // Without currencies the box is not placed: the next one takes its place.
+      label->hide();
+      cell->hide();
+      continue;
+    }
+    if (paymentBox) {
+      paymentGrid->addWidget(label, 0, paymentAt * 2);
+      paymentGrid->addWidget(cell, 0, paymentAt * 2 + 1);
+      ++paymentAt;
+      continue;
+    }
+    const int span = qBound(1, b.span, pairs);
+    if (at % pairs + span > pairs) at += pairs - at % pairs;
+    grid->addWidget(label, at / pairs, (at % pairs) * 2);
+    grid->addWidget(cell, at / pairs, (at % pairs) * 2 + 1, 1, span * 2 - 1);
+    at += span;
+  }
+  if (payment_) {
+    notice_ = new QLabel(payment_);
+    notice_->setObjectName(u"paymentNotice"_s);
+    notice_->setStyleSheet(kRed);
+    paymentGrid->addWidget(notice_, 0, paymentAt * 2);
+    paymentGrid->setColumnStretch(paymentAt * 2, 1);
+  }
+}
+
+QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
+  QWidget* box = nullptr;
+  QWidget* cell = nullptr;
+  if (b.role == R::Date || b.role == R::DueDate) {
+    auto* date = new QDateEdit(QDate::currentDate(), parent);
+    date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    date->setCalendarPopup(true);
+    box = cell = date;
+    if (b.role == R::DueDate) {
+      dueTick_ = new QCheckBox(parent);
+      dueTick_->setObjectName(b.objectName + u"Tick"_s);
+      cell = rowOf(parent, {dueTick_, date});
+    }
+  } else if (isCombo(b.role)) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    // A typed name is checked against the list at save, never added to it.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    box = cell = combo;
+    if (b.role == R::Contact) {
+      connect(combo, &QComboBox::currentTextChanged, this, &DocumentHeaderPanel::contactChanged);
+    } else {
+      bool (*pick)(QComboBox&) = nullptr;
+      switch (b.role) {
+        case R::Warehouse: pick = d_.pickers.warehouse; break;
+        case R::Settlement: pick = d_.pickers.settlement; break;
+        case R::Currency: pick = d_.pickers.currency; break;
+        case R::PaymentMethod: pick = d_.pickers.paymentMethod; break;
+        case R::Account: pick = d_.pickers.account; break;
+        default: break;
+      }
+      QPushButton* button = pickButtonFor(b, parent);
+      connect(button, &QPushButton::clicked, this, [this, pick, combo] { chooseInto(pick, combo); });
+      cell = rowOf(parent, {combo, button});
+    }
+  } else {
+    auto* line = new QLineEdit(parent);
+    line->setReadOnly(isFilled(b.role));
+    box = cell = line;
+    if (b.role == R::Number) {
+      QFont bold = line->font();
+      bold.setBold(true);
+      line->setFont(bold);
+    } else if (b.role == R::HandlerCode) {
+      QPushButton* button = pickButtonFor(b, parent);
+      connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePerson);
+      connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::handlerConfirmed);
+      cell = rowOf(parent, {line, button});
+    } else if (b.role == R::PartnerCode) {
+      QPushButton* button = pickButtonFor(b, parent);
+      connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePartner);
+      connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::partnerConfirmed);
+      cell = rowOf(parent, {line, button});
+    }
+  }
+  box->setObjectName(b.objectName);
+  boxes_.insert(b.column.toLower(), box);
+  return cell;
+}
+
+QPushButton* DocumentHeaderPanel::pickButtonFor(const HeaderBox& b, QWidget* parent) {
+  auto* button = new QPushButton(u"▼"_s, parent);
+  button->setObjectName(b.objectName + u"Button"_s);
+  button->setToolTip(u"选择"_s);
+  button->setAutoDefault(false);
+  button->setFixedWidth(24);
+  buttons_.insert(b.column.toLower(), button);
+  return button;
+}
+
+QLineEdit* DocumentHeaderPanel::lineBox(const QString& column) const { return qobject_cast<QLineEdit*>(box(column)); }
+QComboBox* DocumentHeaderPanel::comboBox(const QString& column) const { return qobject_cast<QComboBox*>(box(column)); }
+
+QWidget* DocumentHeaderPanel::roleBox(HeaderRole role) const {
+  const HeaderBox* b = d_.box(role);
+  return b ? box(b->column) : nullptr;
+}
+
+QString DocumentHeaderPanel::text(const QString& column) const {
+  QWidget* w = box(column);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  if (auto* date = qobject_cast<QDateEdit*>(w)) return date->date().toString(u"yyyy-MM-dd"_s);
+  return {};
+}
+
+QString DocumentHeaderPanel::number() const {
+  const HeaderBox* b = d_.box(R::Number);
+  return b ? text(b->column) : QString();
+}
+
+void DocumentHeaderPanel::setNumber(const QString& number) {
+  if (auto* line = qobject_cast<QLineEdit*>(roleBox(R::Number))) line->setText(number);
+}
+
+bool DocumentHeaderPanel::paymentShown() const { return payment_ && paymentShown_; }
+
+double DocumentHeaderPanel::paidNow() const {
+  const HeaderBox* b = d_.box(R::PaidNow);
+  return paymentShown() && b ? text(b->column).trimmed().toDouble() : 0;
+}
+
+void DocumentHeaderPanel::setItems(QComboBox* combo, const QString& sql) {
+  const QString typed = combo->currentText();
+  QStringList items;
+  for (const db::Row& r : db::accountSetConnection().query(sql)) items << r.value(0).toString();
+  const QSignalBlocker blocker(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(-1);
+  combo->setEditText(typed);
+}
+
+QString DocumentHeaderPanel::loadLists(bool all) {
+  const struct {
+    HeaderRole role;
+    bool always;
+    const char16_t* failure;
+  } lists[] = {
+      {R::Settlement, false, u"添加结帐方式时出现错误,可能是数据库连接中断引起的!"},
+      {R::Currency, false, u"添加交易币别时出现错误,可能是数据库连接中断引起的!"},
+      {R::PaymentMethod, false, u"添加支付方式时出现错误,可能是数据库连接中断引起的!"},
+      {R::Account, false, u"添加帐户名称时出现错误,可能是数据库连接中断引起的!"},
+      {R::Warehouse, true, u"出现错误,可能是数据库连接中断引起的!"},
+  };
+  for (const auto& l : lists) {
+    auto* combo = qobject_cast<QComboBox*>(roleBox(l.role));
+    if (!combo || (!all && !l.always)) continue;
+    try {
+      setItems(combo, itemsSql(l.role));
+    } catch (const std::exception&) {
+      return QString::fromUtf16(l.failure);
+    }
+  }
+  return {};
+}
+
+void DocumentHeaderPanel::setCaptionRequired(HeaderRole role, bool required) {
+  const HeaderBox* b = d_.box(role);
+  if (QLabel* l = b ? label(b->column) : nullptr) l->setStyleSheet(required ? kRed : kBlue);
+}
+
+QString DocumentHeaderPanel::settingOf(SettingKind kind) const {
+  for (const SettingItem& item : d_.settings) {
+    if (item.kind == kind) return settingValue(db::accountSetConnection(), d_.settingsPrefix() + item.suffix);
+  }
+  return {};
+}
+
+void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defaults) {
+  const struct {
+    SettingKind kind;
+    QList<HeaderRole> roles;
+  } captions[] = {
+      {SettingKind::TaxRate, {R::TaxRate}},
+      {SettingKind::Settlement, {R::Settlement}},
+      {SettingKind::Currency, {R::Currency}},
+      {SettingKind::Handler, {R::HandlerCode, R::HandlerName}},
+      {SettingKind::Partner, {R::PartnerCode, R::PartnerField}},
+      {SettingKind::Contact, {R::Contact}},
+  };
+  for (const auto& c : captions) {
+    for (HeaderRole role : c.roles) setCaptionRequired(role, settings.isRequired(c.kind));
+  }
+  paymentShown_ = settings.voucherOn;
+  if (payment_) {
+    payment_->setVisible(paymentShown_);
+    notice_->setText(u"提示:审核"_s + d_.name + u"时,将会自动在"_s + d_.voucher.name + u"管理中生成一笔对应"_s +
+                     (settings.voucherUnaudited ? u"未审核"_s : u"已审核"_s) + u"的"_s + d_.voucher.name + u"!"_s);
+  }
+  // The header discount goes with the lines' discounts.
+  for (QWidget* w : cells_.value(u"zk"_s)) w->setVisible(settings.discountsShown);
+  if (!defaults) return;
+  for (const SettingItem& item : d_.settings) {
+    const QString value = settings.defaultOf(item.kind);
+    if (value.isEmpty()) continue;
+    const auto put = [&](HeaderRole role) {
+      QWidget* w = roleBox(role);
+      if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(value);
+      if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(value);
+      return w != nullptr;
+    };
+    switch (item.kind) {
+      case SettingKind::TaxRate: put(R::TaxRate); break;
+      case SettingKind::Settlement: put(R::Settlement); break;
+      case SettingKind::Currency: put(R::Currency); break;
+      case SettingKind::Warehouse: put(R::Warehouse); break;
+      case SettingKind::Handler:
+        if (put(R::HandlerCode)) handlerConfirmed();
+        break;
+      case SettingKind::Partner:
+        if (put(R::PartnerCode)) partnerConfirmed();
+        break;
+      default: break;
+    }
+  }
+}
+
+void DocumentHeaderPanel::clear() {
+  for (const HeaderBox& b : d_.header) {
+    QWidget* w = box(b.column);
+    if (!w) continue;
+    const QSignalBlocker blocker(w);
+    if (auto* date = qobject_cast<QDateEdit*>(w)) date->setDate(QDate::currentDate());
+    if (auto* line = qobject_cast<QLineEdit*>(w)) line->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (b.role == R::Contact) combo->clear();
+      combo->setCurrentIndex(-1);
+      combo->setEditText(QString());
+    }
+  }
+  if (dueTick_) dueTick_->setChecked(false);
+  ckbh_.clear();
+  contactName_.clear();
+  contactId_.clear();
+}
+
+void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
+  const HeaderBox* contact = d_.box(R::Contact);
+  for (const HeaderBox& b : d_.header) {
+    QWidget* w = box(b.column);
+    if (!w || b.role == R::Contact) continue;
+    const QVariant value = header.value(b.column.toLower());
+    const QSignalBlocker blocker(w);
+    if (auto* date = qobject_cast<QDateEdit*>(w)) {
+      const QDate stored = value.toDateTime().date();
+      date->setDate(stored.isValid() ? stored : QDate::currentDate());
+      if (b.role == R::DueDate && dueTick_) dueTick_->setChecked(stored.isValid());
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      line->setText(shown(value));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->setEditText(shown(value));
+    }
+  }
+  const HeaderBox* partner = d_.box(R::PartnerCode);
+  if (contacts && partner && !text(partner->column).isEmpty()) reloadContacts();
+  if (!contact) return;
+  auto* combo = comboBox(contact->column);
+  const QSignalBlocker blocker(combo);
+  const QString name = header.value(contact->column.toLower()).toString();
+  if (name.isEmpty()) {
+    combo->setEditText(QString());
+    for (const HeaderBox& b : d_.header) {
+      if (b.role == R::ContactField) lineBox(b.column)->clear();
+    }
+  } else {
+    combo->setEditText(name + u"【"_s + header.value(u"lxr_bh"_s).toString() + u"】"_s);
+  }
+}
+
+void DocumentHeaderPanel::setEditable(bool editable) {
+  for (const HeaderBox& b : d_.header) {
+    QWidget* w = box(b.column);
+    if (!w) continue;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      if (!isFilled(b.role)) line->setReadOnly(!editable);
+    } else {
+      w->setEnabled(editable);
+    }
+    if (QPushButton* button = pickButton(b.column)) button->setEnabled(editable);
+  }
+  if (dueTick_) dueTick_->setEnabled(editable);
+}
+
+void DocumentHeaderPanel::commitDates() {
+  for (const HeaderBox& b : d_.header) {
+    if (auto* date = qobject_cast<QDateEdit*>(box(b.column))) date->interpretText();
+  }
+}
+
+void DocumentHeaderPanel::handlerConfirmed() {
+  const HeaderBox* code = d_.box(R::HandlerCode);
+  const HeaderBox* name = d_.box(R::HandlerName);
+  if (!code || !name) return;
+  const QString typed = text(code->column);
+  QString found;
+  try {
+    if (!typed.isEmpty()) {
+      found = db::accountSetConnection().scalar(u"select ryxm from sp_ryb where rybh = ?"_s, {typed}).toString();
+    }
+  } catch (const db::DbError&) {
+    found.clear();
+  }
+  lineBox(name->column)->setText(found);
+}
+
+void DocumentHeaderPanel::fillPartner(const QVariantMap& partner) {
+  for (const HeaderBox& b : d_.header) {
+    if (b.role == R::PartnerField) lineBox(b.column)->setText(shown(partner.value(b.source.toLower())));
+  }
+}
+
+void DocumentHeaderPanel::fillTerms(const QVariantMap& partner) {
+  const struct {
+    HeaderRole role;
+    SettingKind kind;
+  } terms[] = {{R::TaxRate, SettingKind::TaxRate},
+               {R::Settlement, SettingKind::Settlement},
+               {R::Currency, SettingKind::Currency}};
+  for (const auto& t : terms) {
+    const HeaderBox* b = d_.box(t.role);
+    if (!b) continue;
+    QString value = shown(partner.value((b->source.isEmpty() ? b->column : b->source).toLower()));
+    if (value.isEmpty()) value = settingOf(t.kind);
+    QWidget* w = box(b->column);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(value);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(value);
+  }
+}
+
+void DocumentHeaderPanel::partnerConfirmed() {
+  const HeaderBox* code = d_.box(R::PartnerCode);
+  if (!code || lineBox(code->column)->isReadOnly() || !lineBox(code->column)->isEnabled()) return;
+  const QString typed = text(code->column);
+  try {
+    std::optional<db::Row> row;
+    if (!typed.isEmpty()) {
+      row = db::accountSetConnection().queryOne(u"select * from sp_wldwb where wldwbh = ?"_s, {typed});
+    }
+    if (row) {
+      const QVariantMap partner = rowValues(*row);
+      fillPartner(partner);
+      reloadContacts();
+      fillTerms(partner);
+      return;
+    }
+    fillPartner({});
+    if (const HeaderBox* contact = d_.box(R::Contact)) {
+      auto* combo = comboBox(contact->column);
+      combo->clear();
+      combo->setEditText(QString());
+    }
+    fillTerms({});
+  } catch (const db::DbError&) {
+    fillPartner({});
+  }
+}
+
+void DocumentHeaderPanel::reloadContacts() {
+  const HeaderBox* code = d_.box(R::PartnerCode);
+  const HeaderBox* contact = d_.box(R::Contact);
+  if (!code || !contact) return;
+  auto* combo = comboBox(contact->column);
+  QStringList items;
+  try {
+    const auto rows = db::accountSetConnection().query(
+        u"select id, xm from sp_wldw_lxrb where wldwbh = ? order by xm"_s, {text(code->column)});
+    for (const db::Row& r : rows) items << r.value(1).toString() + u"【"_s + r.value(0).toString() + u"】"_s;
+  } catch (const db::DbError&) {
+    items.clear();
+  }
+  const QString typed = combo->currentText();
+  {
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(typed);
+  }
+  if (!items.contains(typed)) {
+    combo->setEditText(QString());
+    contactChanged();
+  }
+}
+
+void DocumentHeaderPanel::contactChanged() {
+  const HeaderBox* contact = d_.box(R::Contact);
+  if (!contact) return;
+  auto* combo = comboBox(contact->column);
+  const QString typed = combo->currentText();
+  QVariantMap values;
+  if (!typed.isEmpty() && combo->findText(typed, Qt::MatchExactly) >= 0) {
+    QString name;
+    QString id;
+    if (!splitContact(typed, name, id)) {
+      ui::information(u"分解联系人编号时出现错误!"_s);
+      return;
+    }
+    bool numeric = false;
+    const qlonglong key = id.toLongLong(&numeric);
+    try {
+      if (numeric) {
+        if (const auto row = db::accountSetConnection().queryOne(u"select * from sp_wldw_lxrb where id = ?"_s, {key})) {
+          values = rowValues(*row);
+        }
+      }
+    } catch (const db::DbError&) {
+      values.clear();
+    }
+  }
+  for (const HeaderBox& b : d_.header) {
+    if (b.role == R::ContactField) lineBox(b.column)->setText(shown(values.value(b.source.toLower())));
+  }
+}
+
+void DocumentHeaderPanel::choosePerson() {
+  const dictionary::FilterPicker& picker = d_.pickers.person;
+  if (picker.release && !used_.contains(picker.release)) used_ << picker.release;
+  QString code;
+  QString name;
+  if (!picker.pick || !picker.pick(code, name)) return;
+  if (const HeaderBox* b = d_.box(R::HandlerCode)) lineBox(b->column)->setText(code);
+  if (const HeaderBox* b = d_.box(R::HandlerName)) lineBox(b->column)->setText(name);
+}
+
+void DocumentHeaderPanel::choosePartner() {
+  const dictionary::FilterPicker& picker = d_.pickers.partner;
+  if (picker.release && !used_.contains(picker.release)) used_ << picker.release;
+  QString code;
+  QString name;
+  if (!picker.pick || !picker.pick(code, name)) return;
+  QVariantMap partner = d_.pickers.pickedPartner ? d_.pickers.pickedPartner() : QVariantMap{};
+  if (!partner.contains(u"wldwmc"_s)) partner.insert(u"wldwmc"_s, name);
+  if (const HeaderBox* b = d_.box(R::PartnerCode)) lineBox(b->column)->setText(code);
+  fillPartner(partner);
+  reloadContacts();
+  try {
+    fillTerms(partner);
+  } catch (const db::DbError&) {
+    // The terms stay as they were.
+  }
+}
+
+void DocumentHeaderPanel::chooseInto(bool (*pick)(QComboBox&), QComboBox* combo) {
+  if (!pick) return;
+  try {
+    pick(*combo);
+  } catch (const std::exception&) {
+    // A failed picker leaves the box as it was.
+  }
+}
+
+void DocumentHeaderPanel::releasePickers() {
+  const QList<void (*)()> used = std::exchange(used_, {});
+  if (d_.pickers.release) {
+    d_.pickers.release();
+    return;
+  }
+  for (void (*release)() : used) release();
+}
+
+}  // namespace sd::document

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QMap>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "core/document/EntrySettings.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+class QComboBox;
+class QDateEdit;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sd::document {
+
+// The header boxes of a trade document entry form, built from the
+// descriptor's header boxes by their roles, `headerPairs` label/box pairs a
+// row, the payment-group boxes in a frame of their own ("付款管理") with the
+// notice on the voucher the audit writes.
+//
+// It fills the handler's name from the code, the partner's boxes, contacts
+// and trade terms from the partner code (on leaving the box or through the
+// partner picker), the contact's boxes from the contact chosen, loads a
+// stored header, empties the boxes for a new document, gives the values to
+// store and runs the header's checks of a save.
+class DocumentHeaderPanel : public QWidget {
+  Q_OBJECT
+ public:
+  DocumentHeaderPanel(const DocumentDescriptor& descriptor, QWidget* parent = nullptr);
+
+  // The box of a column (the contact combo under its name column), its
+  // caption and its "▼"; null when there is none.
+  QWidget* box(const QString& column) const { return boxes_.value(column.toLower()); }
+  QLineEdit* lineBox(const QString& column) const;
+  QComboBox* comboBox(const QString& column) const;
+  QLabel* label(const QString& column) const { return labels_.value(column.toLower()); }
+  QPushButton* pickButton(const QString& column) const { return buttons_.value(column.toLower()); }
+  QCheckBox* dueDateTick() const { return dueTick_; }
+  // The payment group; null for a kind without one. The form places it.
+  QGroupBox* paymentGroup() const { return payment_; }
+  QLabel* paymentNotice() const { return notice_; }
+  // The box of a role's first header box.
+  QWidget* roleBox(HeaderRole role) const;
+
+  // Reads the items of the combo boxes: the warehouses always, the
+  // settlement methods, currencies, payment methods and accounts with
+  // `all`. Answers the message of the list that failed, or nothing.
+  QString loadLists(bool all);
+
+  // The captions of the required boxes in red, the others blue, the payment
+  // group and its notice by the settings; with `defaults` the proposed
+  // values go into their boxes (a handler's name and a partner's boxes
+  // looked up). Throws db::DbError.
+  void applySettings(const EntrySettings& settings, bool defaults);
+  // Empties every box for a new document: the dates today, the due date
+  // unticked.
+  void clear();
+  // Shows a stored header row; with `contacts` the partner's contacts are
+  // listed. Throws db::DbError.
+  void load(const QVariantMap& header, bool contacts);
+  void setEditable(bool editable);
+
+  // The partner code was confirmed: the partner's boxes, contacts, tax rate,
+  // settlement method and currency from the partner, or the settings'
+  // values when there is no such partner (pickers of source documents call
+  // it after they fill the code).
+  void partnerConfirmed();
+  // The handler code was left: its name looked up.
+  void handlerConfirmed();
+  // Lists the contacts of the partner in the code box.
+  void reloadContacts();
+
+  // The save's checks of the header in their order (required boxes, the
+  // handler, the payment group, the warehouse, the partner, the contact,
+  // the tax rate, the settlement method, the currency); a refusal shows its
+  // message, puts the focus into its box and answers false. Refreshes the
+  // looked-up boxes as it goes. Throws db::DbError.
+  bool check(const EntrySettings& settings);
+  // The values to store by column, as check() left them.
+  QVariantMap values() const;
+  // Commits a date being typed.
+  void commitDates();
+
+  QString number() const;
+  void setNumber(const QString& number);
+  QString text(const QString& column) const;
+  bool paymentShown() const;
+  // The paid-now amount (0 when empty or when the payment group is hidden).
+  double paidNow() const;
+
+  // Frees the pickers the panel used; the form calls this when it closes.
+  void releasePickers();
+
+ private:
+  QWidget* build(const HeaderBox& b, QWidget* parent);
+  QPushButton* pickButtonFor(const HeaderBox& b, QWidget* parent);
+  void setItems(QComboBox* combo, const QString& sql);
+  void choosePerson();
+  void choosePartner();
+  void chooseInto(bool (*pick)(QComboBox&), QComboBox* combo);
+  void contactChanged();
+  void fillPartner(const QVariantMap& partner);
+  void fillTerms(const QVariantMap& partner);
+  QString settingOf(SettingKind kind) const;
+  void setCaptionRequired(HeaderRole role, bool required);
+  bool refuse(const QString& message, QWidget* box);
+  bool checkRequired(const EntrySettings& settings);
+  bool checkHandler();
+  bool checkPayment();
+  bool checkWarehouse();
+  bool checkPartner();
+  bool checkContact();
+  bool checkTaxRate();
+  bool checkListed(HeaderRole role);
+
+  const DocumentDescriptor& d_;
+  QMap<QString, QWidget*> boxes_;
+  QMap<QString, QLabel*> labels_;
+  QMap<QString, QPushButton*> buttons_;
+  QMap<QString, QList<QWidget*>> cells_;
+  QCheckBox* dueTick_ = nullptr;
+  QGroupBox* payment_ = nullptr;
+  QLabel* notice_ = nullptr;
+  bool paymentShown_ = false;
+  bool currencyShown_ = false;
+  QString ckbh_;
+  QString contactName_;
+  QString contactId_;
+  QList<void (*)()> used_;
+};
+
+// The parts of a contact item "name【id】"; false when it does not split.
+bool splitContact(const QString& item, QString& name, QString& id);
+
+}  // namespace sd::document

@@ -1,0 +1,139 @@
+#include "core/document/windows/DocumentPosting.h"
+
+#include "core/db/Connections.h"
+#include "core/document/AutoVoucher.h"
+#include "core/document/PostingService.h"
+#include "core/grid/GridRoutines.h"
+#include "core/grid/NegativeStockCheck.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using Op = DocumentOperation;
+
+const QString kLinesFailed = u"查询明细信息时出现错误!"_s;
+const QString kQueryFailed = u"查询时出现错误!"_s;
+
+QString emptyListText(Op operation) {
+  switch (operation) {
+    case Op::Unaudit: return u"没有要反审的数据!"_s;
+    case Op::Void: return u"没有要作废的数据!"_s;
+    default: return u"没有要审核的数据!"_s;
+  }
+}
+
+QString kindQuestion(const DocumentTexts& texts, Op operation) {
+  switch (operation) {
+    case Op::Unaudit: return texts.unauditQuestion;
+    case Op::Void: return texts.voidQuestion;
+    default: return texts.auditQuestion;
+  }
+}
+
+QString writeFailedText(const AutoVoucher& v) { return u"保存到"_s + v.name + u"中时出现错误!"_s; }
+QString removeFailedText(const AutoVoucher& v) { return u"处理"_s + v.name + u"时出现错误!"_s; }
+
+bool ask(const QString& text) { return ui::confirm(text, ui::Answer::Yes, ui::kInformationTitle); }
+
+// The questions on lines that go the other way than the kind: a negative
+// quantity or amount.
+bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
+  const auto below = [&lines](const QString& field) {
+    return lines.hasField(field) && grid::hasValueBelow(lines, field, u"0"_s);
+  };
+  if (below(u"sl"_s) &&
+      !ask(u"存在着一些商品的数量为负数,"_s + texts.negativeQuantityMeaning + u",是否真的要审核?"_s)) {
+    return false;
+  }
+  if (below(u"je"_s) && !ask(u"存在着一些商品的金额为负数,"_s + texts.negativeAmountMeaning + u",是否真的要审核?"_s)) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString voucherQuestion(const DocumentDescriptor& descriptor, DocumentOperation operation, bool unauditedVoucher,
+                        const QString& voucherNumber) {
+  const QString& name = descriptor.voucher.name;
+  const QString verb = operation == Op::Void ? u"作废"_s : u"反审"_s;
+  if (unauditedVoucher) {
+    return u"由于此单据自动生成了未审核的"_s + name + voucherNumber + u",如果此"_s + name + u"未审核,"_s + verb +
+           u"将会自动删除掉此"_s + name + u",真的要"_s + verb + u"吗?"_s;
+  }
+  return u"由于此单据自动生成了已审核的"_s + name + voucherNumber + u","_s + verb + u"将会自动删除掉此"_s + name +
+         u",真的要"_s + verb + u"吗?"_s;
+}
+
+bool postCurrentDocument(const PostingTarget& target, DocumentOperation operation) {
+  const DocumentDescriptor& d = target.descriptor;
+  data::RecordSet& rows = target.headers;
+  const int row = rows.currentRow();
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(emptyListText(operation));
+    return false;
+  }
+  // The state as the list read it; the posting function checks it again.
+  const StateRule& rule =
+      stateRule(documentState(rows.value(row, u"sfsh"_s).toString(), rows.value(row, u"sfzf"_s).toString()), operation);
+  if (!rule.allowed) {
+    ui::information(rule.refusal.toString());
+    return false;
+  }
+  const QString djbh = rows.value(row, u"djbh"_s).toString();
+  const QVariant id = rows.value(row, u"id"_s);
+
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    if (operation != Op::Audit && isDrawnOn(conn, *d.kind, djbh)) {
+      ui::information(drawnOnRefusal(operation));
+      return false;
+    }
+  } catch (const std::exception&) {
+    ui::information(kQueryFailed);
+    return false;
+  }
+
+  data::RecordSet* lines = target.loadLines ? target.loadLines() : nullptr;
+  if (!lines) {
+    ui::information(kLinesFailed);
+    return false;
+  }
+  if (operation == Op::Audit && !negativeLinesAccepted(d.texts, *lines)) return false;
+  if (!grid::checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
+  if (!ask(kindQuestion(d.texts, operation))) return false;
+
+  PostingHook hook;
+  if (!d.voucher.isNone()) {
+    // Read when the operation runs, before its transaction.
+    VoucherRule voucherRule;
+    try {
+      voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
+    } catch (const std::exception&) {
+      ui::information(operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed);
+      return false;
+    }
+    const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
+    if (operation != Op::Audit && voucherRule.on && !cwdh.isEmpty() &&
+        !ask(voucherQuestion(d, operation, voucherRule.unaudited, cwdh))) {
+      return false;
+    }
+    hook = autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));
+  }
+
+  const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
+  if (!result.ok()) ui::information(result.message);
+  try {
+    // Also after a refusal: another client may have changed the document.
+    rows.refreshRow(id);
+  } catch (const std::exception&) {
+    // The row stays as it was read.
+  }
+  return result.ok();
+}
+
+}  // namespace sd::document

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/data/RecordSet.h"
+#include "core/document/DocumentState.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::document {
+
+// What a list window's posting operations act on: the kind, the window's
+// header rows, whose current row is the document, and how the lines of that
+// row are loaded (null when they could not be read).
+struct PostingTarget {
+  const DocumentDescriptor& descriptor;
+  data::RecordSet& headers;
+  std::function<data::RecordSet*()> loadLines;
+};
+
+// "审核&W", "反审&X" and "作废&R" of a document list on its current row:
+//  1. the refusals by the state the row shows ("没有要审核的数据!" on an
+//     empty list, the state table's texts), then, for a reverse audit or a
+//     void, the refusal of a document later documents drew on;
+//  2. the lines ("查询明细信息时出现错误!"), and at audit the questions on
+//     lines with a negative quantity or amount;
+//  3. the negative-stock check, then the kind's question;
+//  4. the voucher rule of the kind's settings, and at reverse audit and void
+//     the question naming the voucher the audit wrote;
+//  5. the posting in a transaction of its own, with the voucher hook; its
+//     failure shows the result's text.
+// No question is asked while the transaction is open. The header row is read
+// again afterwards, so the list shows the document as stored. Answers whether
+// the document was posted.
+bool postCurrentDocument(const PostingTarget& target, DocumentOperation operation);
+
+// The question on the voucher an audit wrote, asked before a reverse audit
+// or void removes it.
+QString voucherQuestion(const DocumentDescriptor& descriptor, DocumentOperation operation, bool unauditedVoucher,
+                        const QString& voucherNumber);
+
+}  // namespace sd::document

@@ -1,0 +1,298 @@
+#include "core/document/windows/DocumentStore.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "core/data/NumberFormat.h"
+#include "core/data/SqlNames.h"
+#include "core/db/Transaction.h"
+#include "core/dictionary/Refusal.h"
+#include "core/document/DocumentNumber.h"
+#include "core/document/DocumentState.h"
+#include "core/document/PostingService.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+const QString kSaveFailed = u"保存数据时出现错误!"_s;
+const QString kLinesFailed = u"保存明细时出现错误!"_s;
+
+// What an update leaves to the posting and the vouchers: the number, the
+// state and its stamps, the settlement, the voucher link, the paid deposit
+// and the completion flags.
+const QStringList kNotWrittenOnUpdate = {u"id"_s,   u"djbh"_s,  u"sfsh"_s,  u"shrbh"_s, u"shrxm"_s, u"shrq"_s,
+                                         u"sfzf"_s, u"zfrbh"_s, u"zfrxm"_s, u"zfrq"_s,  u"yje"_s,   u"sfcw"_s,
+                                         u"cwdh"_s, u"cwyje"_s, u"sfone"_s, u"sftwo"_s};
+
+bool isNumberType(const QString& type) {
+  return type == u"double precision"_s || type == u"real"_s || type == u"numeric"_s || type == u"integer"_s ||
+         type == u"bigint"_s || type == u"smallint"_s;
+}
+
+bool isDateType(const QString& type) { return type.startsWith(u"timestamp"_s) || type == u"date"_s; }
+
+// The data types of a table's columns by lower-case name.
+QHash<QString, QString> columnTypes(const db::Connection& conn, const QString& table) {
+  QHash<QString, QString> types;
+  const auto rows = conn.query(
+      u"select column_name, data_type from information_schema.columns "
+      u"where table_schema = current_schema() and table_name = ?"_s,
+      {table});
+  for (const db::Row& r : rows) types.insert(r.value(0).toString().toLower(), r.value(1).toString());
+  return types;
+}
+
+// A box's value as its column stores it.
+QVariant storedValue(const QString& type, const QVariant& value) {
+  const bool isText = value.typeId() == QMetaType::QString || value.isNull();
+  if (isNumberType(type)) {
+    if (!isText) return value;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return QVariant(QMetaType::fromType<double>());
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok) throw std::invalid_argument("not a number: " + text.toStdString());
+    return number;
+  }
+  if (isDateType(type)) {
+    if (isText && value.toString().isEmpty()) return QVariant(QMetaType::fromType<QDateTime>());
+    return value;
+  }
+  return value.isNull() ? QVariant(u""_s) : QVariant(value.toString());
+}
+
+double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
+
+// Quantity, price, amount and discount of the lines added or changed, as
+// their formats show them.
+void roundLines(data::LineSet& lines) {
+  const session::SystemSettings& s = session::sysSettings();
+  const QList<QPair<QString, QString>> formats = {
+      {u"sl"_s, s.qtyFormat}, {u"dj"_s, s.priceFormat}, {u"je"_s, s.amountFormat}, {u"zk"_s, s.commonFormat}};
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (lines.rowState(row) == data::RowState::Unchanged) continue;
+    for (const auto& [field, format] : formats) {
+      const int column = lines.fieldIndex(field);
+      if (column < 0 || lines.isNull(row, column)) continue;
+      const double value = lines.number(row, column);
+      const double shown = rounded(value, format);
+      if (shown != value) lines.setValue(row, column, shown);
+    }
+  }
+}
+
+// The line fields the save writes, of those the lines have.
+QStringList writtenFields(const data::LineSet& lines, const QStringList& lineFields) {
+  QStringList fields;
+  for (const QString& f : lineFields) {
+    if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || !lines.hasField(f)) continue;
+    data::requireSqlIdentifier(f);
+    fields << f;
+  }
+  return fields;
+}
+
+QString operatorReason(const std::exception& e) { return db::operatorText(e); }
+
+}  // namespace
+
+QStringList tradeLineFields() {
+  return {u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s,
+          u"sl"_s,   u"dj"_s,   u"zk"_s,   u"je"_s,   u"bz"_s,    u"yddh"_s,   u"ydid"_s};
+}
+
+double documentTotal(const data::RecordSet& lines) {
+  const int column = lines.fieldIndex(u"je"_s);
+  return rounded(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
+}
+
+DocumentStore::DocumentStore(db::Connection conn, const DocumentDescriptor& descriptor)
+    : conn_(std::move(conn)), d_(descriptor) {}
+
+std::optional<QVariantMap> DocumentStore::header(const QString& djbh) const {
+  const auto row = conn_.queryOne(d_.headerSql(u"djbh = ?"_s), {djbh});
+  if (!row) return std::nullopt;
+  QVariantMap values;
+  for (int i = 0; i < row->count(); ++i) values.insert(row->fieldName(i).toLower(), row->value(i));
+  return values;
+}
+
+void DocumentStore::openLines(data::LineSet& lines, const QString& djbh) const {
+  lines.setQuery(conn_, d_.linesSql(djbh.isEmpty()), djbh.isEmpty() ? db::Params{} : db::Params{djbh});
+  lines.open();
+}
+
+void DocumentStore::copyLines(data::LineSet& lines, const data::RecordSet& from) const {
+  openLines(lines, {});
+  for (int row = 0; row < from.rowCount(); ++row) {
+    QVariantMap values;
+    for (int c = 0; c < from.fieldCount(); ++c) {
+      if (lines.hasField(from.fieldName(c))) values.insert(from.fieldName(c), from.value(row, c));
+    }
+    lines.appendRow(values);
+  }
+  lines.acceptChanges();
+}
+
+QVariantMap DocumentStore::storedHeader(const QVariantMap& header, const QStringList& skipped) const {
+  const QHash<QString, QString> types = columnTypes(conn_, d_.headerTable());
+  QVariantMap values;
+  for (auto it = header.cbegin(); it != header.cend(); ++it) {
+    const QString column = it.key().toLower();
+    if (!types.contains(column) || skipped.contains(column)) continue;
+    values.insert(column, storedValue(types.value(column), it.value()));
+  }
+  return values;
+}
+
+QVariant DocumentStore::insertHeader(const QVariantMap& values) const {
+  QStringList names;
+  db::Params params;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    names << data::sqlName(it.key());
+    params << it.value();
+  }
+  data::requireSqlIdentifier(d_.headerTable());
+  return conn_.scalar(u"insert into "_s + d_.headerTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
+                          QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s,
+                      params);
+}
+
+void DocumentStore::lockForUpdate(const QString& djbh) const {
+  data::requireSqlIdentifier(d_.headerTable());
+  const auto row = conn_.queryOne(u"select sfsh, sfzf from "_s + d_.headerTable() + u" where djbh = ? and "_s +
+                                      d_.prefixCondition() + u" for update"_s,
+                                  {djbh});
+  if (!row) throw dictionary::Refusal(u"此单据已经删除了,不能修改!"_s);
+  const DocumentState state = documentState(row->value(0).toString().toUpper(), row->value(1).toString().toUpper());
+  if (state != DocumentState::Unaudited) throw dictionary::Refusal(u"此单据已经审核了,不能修改!"_s);
+  if (isDrawnOn(conn_, *d_.kind, djbh)) throw dictionary::Refusal(drawnOnRefusal(DocumentOperation::Edit));
+}
+
+SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines, const QStringList& lineFields) const {
+  const QStringList fields = writtenFields(lines, lineFields);
+  data::requireSqlIdentifier(d_.lineTable());
+  QVariantList ids;
+  SavedDocument saved;
+  {
+    db::Transaction tx(conn_);
+    QDateTime t0;
+    try {
+      t0 = conn_.serverTime();
+      saved.djbh = nextDocumentNumber(conn_, d_.prefix(), t0.date());
+    } catch (const std::exception& e) {
+      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+    }
+    if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
+
+    roundLines(lines);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      lines.setValue(row, u"djbh"_s, saved.djbh);
+      QStringList names;
+      db::Params params;
+      for (const QString& f : fields) {
+        const QVariant v = lines.value(row, f);
+        if (v.isNull()) continue;
+        names << f;
+        params << v;
+      }
+      try {
+        ids << conn_.scalar(u"insert into "_s + d_.lineTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
+                                QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s,
+                            params);
+      } catch (const std::exception& e) {
+        const QString code = lines.hasField(u"spbh"_s) ? lines.value(row, u"spbh"_s).toString() : QString();
+        throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
+      }
+    }
+
+    try {
+      const session::User& user = session::curUser();
+      QVariantMap values = header;
+      values.insert(u"djbh"_s, saved.djbh);
+      values.insert(u"czrq"_s, t0);
+      values.insert(u"czybh"_s, user.czybh);
+      values.insert(u"czyxm"_s, user.czyxm);
+      values.insert(u"ze"_s, documentTotal(lines));
+      values.insert(u"sfsh"_s, u"N"_s);
+      values.insert(u"sfzf"_s, u"N"_s);
+      values.insert(u"cwdh"_s, u""_s);
+      values.insert(u"yje"_s, 0.0);
+      values.insert(u"sfcw"_s, u"N"_s);
+      saved.id = insertHeader(storedHeader(values, {u"id"_s}));
+      tx.commit();
+    } catch (const std::exception& e) {
+      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+    }
+  }
+  const int idColumn = lines.fieldIndex(u"id"_s);
+  for (int row = 0; idColumn >= 0 && row < lines.rowCount() && row < ids.size(); ++row) {
+    lines.setValue(row, idColumn, ids.at(row));
+  }
+  lines.acceptChanges();
+  return saved;
+}
+
+SavedDocument DocumentStore::update(const QString& djbh, const QVariantMap& header, data::LineSet& lines,
+                                    const QStringList& lineFields) const {
+  const QStringList fields = writtenFields(lines, lineFields);
+  for (int c = 0; c < lines.fieldCount(); ++c) {
+    lines.setFieldWritable(lines.fieldName(c), fields.contains(lines.fieldName(c), Qt::CaseInsensitive));
+  }
+  SavedDocument saved{djbh, {}};
+  {
+    db::Transaction tx(conn_);
+    QDateTime t0;
+    try {
+      t0 = conn_.serverTime();
+      lockForUpdate(djbh);
+    } catch (const dictionary::Refusal&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+    }
+
+    try {
+      roundLines(lines);
+      for (int row = 0; row < lines.rowCount(); ++row) {
+        if (lines.rowState(row) == data::RowState::New) lines.setValue(row, u"djbh"_s, djbh);
+      }
+      lines.applyDelta(conn_, d_.lineTable());
+    } catch (const std::exception& e) {
+      throw DocumentSaveError(kLinesFailed, operatorReason(e));
+    }
+
+    try {
+      const session::User& user = session::curUser();
+      QVariantMap values = header;
+      values.insert(u"czrq"_s, t0);
+      values.insert(u"czybh"_s, user.czybh);
+      values.insert(u"czyxm"_s, user.czyxm);
+      values.insert(u"ze"_s, documentTotal(lines));
+      const QVariantMap stored = storedHeader(values, kNotWrittenOnUpdate);
+      QStringList sets;
+      db::Params params;
+      for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        sets << data::sqlName(it.key()) + u" = ?"_s;
+        params << it.value();
+      }
+      params << djbh;
+      const int changed = conn_.exec(u"update "_s + d_.headerTable() + u" set "_s + sets.join(u", "_s) +
+                                         u" where djbh = ? and "_s + d_.prefixCondition(),
+                                     params);
+      if (changed != 1) throw db::DbError(u"单据已不存在: "_s + djbh);
+      saved.id = conn_.scalar(u"select id from "_s + d_.headerTable() + u" where djbh = ?"_s, {djbh});
+      tx.commit();
+    } catch (const std::exception& e) {
+      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+    }
+  }
+  lines.acceptChanges();
+  return saved;
+}
+
+}  // namespace sd::document

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+#include <stdexcept>
+
+#include "core/data/LineSet.h"
+#include "core/db/Connection.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::document {
+
+// The line fields a trade document's save writes; id is the database's, the
+// executed quantities belong to the posting, the user-defined goods columns
+// to the goods table.
+QStringList tradeLineFields();
+
+// The document total ze: the sum of the lines' je rounded to the amount
+// decimals.
+double documentTotal(const data::RecordSet& lines);
+
+// A save that failed on the database: the text of the step that failed
+// ("保存明细时出现错误!") and what failed, for the operator. Everything written
+// was rolled back.
+class DocumentSaveError : public std::runtime_error {
+ public:
+  DocumentSaveError(const QString& text, const QString& reason)
+      : std::runtime_error(text.toStdString()), text_(text), reason_(reason) {}
+  const QString& text() const { return text_; }
+  const QString& reason() const { return reason_; }
+
+ private:
+  QString text_;
+  QString reason_;
+};
+
+struct SavedDocument {
+  QString djbh;
+  QVariant id;  // of the header row
+};
+
+// Reads and writes one document of a kind: its header row and its lines.
+//
+// A save runs in one transaction on the connection, stamped with the
+// server's time T0 and the logged-in operator:
+//   add     the number is drawn from the kind's counter for T0's date, every
+//           line is inserted under it, then the header row;
+//   update  the stored header is read again and locked; a document that is
+//           gone, audited, voided or drawn on by later documents is refused;
+//           the lines' changes since they were read are applied (removed,
+//           changed and new lines), then the header row is rewritten.
+// The header values are given by column as the boxes hold them (texts; dates
+// as dates); a number or date column given an empty text is stored NULL, a
+// text column given nothing is stored empty; columns the table lacks are
+// left out. An update leaves the state, the stamps, the settlement (yje,
+// sfcw), the voucher link (cwdh), the paid deposit and the completion flags
+// as the posting and the vouchers left them.
+//
+// A refusal throws dictionary::Refusal with the text to show, a database
+// failure DocumentSaveError; the transaction is rolled back first (the
+// counter's step with it) and the lines keep their marks, so the save can
+// be tried again.
+class DocumentStore {
+ public:
+  DocumentStore(db::Connection conn, const DocumentDescriptor& descriptor);
+
+  // The header row of a number of this kind; nothing when there is none.
+  // Throws db::DbError.
+  std::optional<QVariantMap> header(const QString& djbh) const;
+  // Opens `lines` over the document's lines (with the user-defined goods
+  // columns shown in documents); an empty number opens them with no line.
+  // Throws db::DbError.
+  void openLines(data::LineSet& lines, const QString& djbh) const;
+  // Opens `lines` with the rows of `from` as they stand (the opener's lines
+  // of the document), every row counting as read. Throws db::DbError.
+  void copyLines(data::LineSet& lines, const data::RecordSet& from) const;
+
+  SavedDocument add(const QVariantMap& header, data::LineSet& lines,
+                    const QStringList& lineFields = tradeLineFields()) const;
+  SavedDocument update(const QString& djbh, const QVariantMap& header, data::LineSet& lines,
+                       const QStringList& lineFields = tradeLineFields()) const;
+
+ private:
+  QVariantMap storedHeader(const QVariantMap& header, const QStringList& skipped) const;
+  QVariant insertHeader(const QVariantMap& values) const;
+  void lockForUpdate(const QString& djbh) const;
+
+  db::Connection conn_;
+  const DocumentDescriptor& d_;
+};
+
+}  // namespace sd::document

@@ -1,0 +1,318 @@
+#include "core/document/windows/TradeEntryForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/db/Connections.h"
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/HelpTopic.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/GoodsServices.h"
+#include "core/document/windows/TradeLineEditor.h"
+#include "core/grid/GridRoutines.h"
+#include "core/session/Rights.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+const QString kOpenFailed = u"打开时出现错误,可能是数据库连接中断引起的!"_s;
+const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kSettingsFailed = u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s;
+const QString kLoadFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
+
+QPushButton* toolButton(const QString& caption, const QString& name, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TradeEntryForm::TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+                               QWidget* parent)
+    : QDialog(parent), d_(descriptor), host_(host), mode_(mode) {
+  setObjectName(d_.entryClass());
+  resize(900, 650);
+
+  mainBar_ = new QWidget(this);
+  new_ = toolButton(u"开新单&N"_s, u"newButton"_s, mainBar_);
+  save_ = toolButton(u"保存&S"_s, u"SpeedButton2"_s, mainBar_);
+  audit_ = toolButton(u"审核&W"_s, u"SpeedButton60"_s, mainBar_);
+  print_ = toolButton(u"打印&P"_s, u"SpeedButton9"_s, mainBar_);
+  help_ = toolButton(u"帮助&K"_s, u"helpButton"_s, mainBar_);
+  quit_ = toolButton(u"退出&Q"_s, u"quitButton"_s, mainBar_);
+  auto* mainLine = new QHBoxLayout(mainBar_);
+  mainLine->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {new_, save_, audit_, print_, help_, quit_}) mainLine->addWidget(b);
+  mainLine->addStretch();
+
+  lookBar_ = new QWidget(this);
+  previous_ = toolButton(u"上一笔&F"_s, u"SpeedButton57"_s, lookBar_);
+  next_ = toolButton(u"下一笔&N"_s, u"SpeedButton58"_s, lookBar_);
+  lookQuit_ = toolButton(u"退出&Q"_s, u"lookQuitButton"_s, lookBar_);
+  auto* lookLine = new QHBoxLayout(lookBar_);
+  lookLine->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {previous_, next_, lookQuit_}) lookLine->addWidget(b);
+  lookLine->addStretch();
+
+  header_ = new DocumentHeaderPanel(d_, this);
+  editor_ = new TradeLineEditor(d_, this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(mainBar_);
+  layout->addWidget(lookBar_);
+  layout->addWidget(header_);
+  layout->addWidget(editor_, 1);
+  if (QGroupBox* payment = header_->paymentGroup()) layout->addWidget(payment);
+
+  // The toolbars of the mode, and the rights of audit and print.
+  const bool looking = isLook();
+  mainBar_->setVisible(!looking);
+  lookBar_->setVisible(looking);
+  new_->setVisible(mode_ == dictionary::kAddMode);
+  if (!looking) {
+    audit_->setVisible(session::hasRight(d_.right(u"k5"_s)));
+    print_->setVisible(session::hasRight(d_.right(u"k8"_s)));
+  }
+
+  editor_->setHeaderDiscount([this] { return header_->text(u"zk"_s); });
+  editor_->setWarehouseName([this] {
+    const HeaderBox* b = d_.box(HeaderRole::Warehouse);
+    return b ? header_->text(b->column) : QString();
+  });
+  editor_->setDocumentNumber([this] { return header_->number(); });
+  if (d_.otherPicks) {
+    d_.otherPicks(*editor_, [this] {
+      const HeaderBox* b = d_.box(HeaderRole::PartnerCode);
+      return b ? header_->text(b->column) : QString();
+    });
+  }
+  connect(editor_, &TradeLineEditor::linesChanged, this, &TradeEntryForm::updateSaveButton);
+  connect(editor_, &TradeLineEditor::escapePressed, this, [this] {
+    if (!isLook()) reject();
+  });
+
+  connect(new_, &QPushButton::clicked, this, &TradeEntryForm::newDocument);
+  connect(save_, &QPushButton::clicked, this, &TradeEntryForm::saveDocument);
+  connect(audit_, &QPushButton::clicked, this, &TradeEntryForm::audit);
+  connect(print_, &QPushButton::clicked, this, &TradeEntryForm::print);
+  connect(help_, &QPushButton::clicked, this, &TradeEntryForm::help);
+  connect(quit_, &QPushButton::clicked, this, &TradeEntryForm::reject);
+  connect(previous_, &QPushButton::clicked, this, &TradeEntryForm::previous);
+  connect(next_, &QPushButton::clicked, this, &TradeEntryForm::next);
+  connect(lookQuit_, &QPushButton::clicked, this, &TradeEntryForm::reject);
+}
+
+TradeEntryForm::~TradeEntryForm() = default;
+
+data::LineSet& TradeEntryForm::lines() const { return editor_->lines(); }
+
+bool TradeEntryForm::isLook() const { return mode_ != dictionary::kAddMode && mode_ != dictionary::kUpdateMode; }
+
+void TradeEntryForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (presented_) return;
+  presented_ = true;
+  present();
+}
+
+void TradeEntryForm::present() {
+  try {
+    if (!editor_->setUp()) {
+      closeNow();
+      return;
+    }
+    if (session::sysSettings().goodsPanelEnabled == 0 && editor_->panel()) editor_->panel()->hide();
+    const QString listFailure = header_->loadLists(!isLook());
+    if (!listFailure.isEmpty()) {
+      failAndClose(listFailure);
+      return;
+    }
+    if (mode_ == dictionary::kAddMode) {
+      clearDocument();
+      try {
+        applyEntrySettings();
+      } catch (const std::exception&) {
+        failAndClose(kSettingsFailed);
+        return;
+      }
+    } else {
+      try {
+        applyEntrySettings();
+      } catch (const std::exception&) {
+        failAndClose(kSettingsFailed);
+        return;
+      }
+      try {
+        loadDocument();
+      } catch (const std::exception&) {
+        failAndClose(kLoadFailed);
+        return;
+      }
+    }
+    if (mode_ == dictionary::kAddMode) {
+      setWindowTitle(u"添加"_s + d_.name);
+      for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
+    } else if (mode_ == dictionary::kUpdateMode) {
+      setWindowTitle(u"修改"_s + d_.name);
+      save_->setEnabled(true);
+      audit_->setEnabled(false);
+      print_->setEnabled(false);
+    } else {
+      setWindowTitle(u"查看"_s + d_.name);
+      grid::setFormReadOnly(*this);
+      lookQuit_->setEnabled(true);
+      updateBrowseButtons();
+    }
+  } catch (const std::exception&) {
+    failAndClose(kOpenFailed);
+  }
+}
+
+void TradeEntryForm::failAndClose(const QString& message) {
+  ui::information(message);
+  closeNow();
+}
+
+// Closes without the unsaved-data question, once the event that asked for
+// it is over.
+void TradeEntryForm::closeNow() {
+  closing_ = true;
+  QMetaObject::invokeMethod(this, &TradeEntryForm::reject, Qt::QueuedConnection);
+}
+
+void TradeEntryForm::applyEntrySettings() {
+  settings_ = readEntrySettings(db::accountSetConnection(), d_.settingsPrefix(), d_.settings, allPriceSources());
+  editor_->setSettings(settings_);
+  editor_->setDiscountShown(settings_.discountsShown);
+  header_->applySettings(settings_, mode_ == dictionary::kAddMode);
+  QLineEdit* cursor = settings_.cursorOnBarcode ? editor_->barcodeBox() : editor_->codeBox();
+  if (cursor->isEnabled()) cursor->setFocus();
+}
+
+void TradeEntryForm::clearDocument() {
+  DocumentStore(db::accountSetConnection(), d_).openLines(lines(), {});
+  header_->clear();
+  editor_->codeBox()->clear();
+  editor_->barcodeBox()->clear();
+  for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
+  header_->setEditable(true);
+  editor_->setEditable(true);
+  djbh_.clear();
+  id_.clear();
+  saved_ = false;
+}
+
+void TradeEntryForm::newDocument() {
+  try {
+    clearDocument();
+    applyEntrySettings();
+  } catch (const std::exception&) {
+    ui::information(kFailed);
+  }
+}
+
+void TradeEntryForm::loadDocument() {
+  data::RecordSet& rows = host_.headerRows();
+  const int row = rows.currentRow();
+  if (row < 0) throw std::runtime_error("no current document");
+  const QString djbh = rows.value(row, u"djbh"_s).toString();
+  const DocumentStore store(db::accountSetConnection(), d_);
+  const std::optional<QVariantMap> header = store.header(djbh);
+  if (!header) throw std::runtime_error("document gone");
+  data::RecordSet* shownLines = isLook() ? host_.currentLines() : nullptr;
+  if (shownLines) {
+    store.copyLines(lines(), *shownLines);
+  } else {
+    store.openLines(lines(), djbh);
+  }
+  header_->load(*header, mode_ == dictionary::kUpdateMode);
+  djbh_ = djbh;
+  id_ = header->value(u"id"_s);
+}
+
+void TradeEntryForm::updateSaveButton() {
+  if (isLook() || saved_) return;
+  save_->setEnabled(lines().rowCount() > 0);
+}
+
+void TradeEntryForm::updateBrowseButtons() {
+  const data::RecordSet& rows = host_.headerRows();
+  const int row = rows.currentRow();
+  previous_->setEnabled(row > 0);
+  next_->setEnabled(row >= 0 && row < rows.rowCount() - 1);
+}
+
+void TradeEntryForm::previous() { step(-1); }
+void TradeEntryForm::next() { step(1); }
+
+void TradeEntryForm::step(int delta) {
+  try {
+    data::RecordSet& rows = host_.headerRows();
+    const int row = rows.currentRow() + delta;
+    if (row >= 0 && row < rows.rowCount()) {
+      rows.setCurrentRow(row);
+      const QString djbh = rows.value(row, u"djbh"_s).toString();
+      if (!djbh.toUpper().startsWith(d_.prefix().toUpper())) {
+        ui::information((delta < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + d_.name + u"单!"_s);
+        closing_ = true;
+        reject();
+        return;
+      }
+      loadDocument();
+    }
+    updateBrowseButtons();
+  } catch (const std::exception&) {
+    ui::information(kFailed);
+    closing_ = true;
+    reject();
+  }
+}
+
+void TradeEntryForm::help() { dictionary::openHelpTopic(d_.helpTopic()); }
+
+void TradeEntryForm::reject() {
+  if (!closing_ && !isLook() && save_->isEnabled() && save_->isVisibleTo(this) &&
+      !ui::confirm(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) {
+    return;
+  }
+  if (!isLook()) {
+    header_->releasePickers();
+    if (goodsServices().releasePickers) goodsServices().releasePickers();
+  }
+  QDialog::reject();
+}
+
+void TradeEntryForm::keyPressEvent(QKeyEvent* e) {
+  // A form that only shows a document keeps Escape from closing it.
+  if (e->key() == Qt::Key_Escape && isLook()) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void openTradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+                        QWidget* parent) {
+  TradeEntryForm form(descriptor, host, mode, parent);
+  if (mode == dictionary::kAddMode || mode == dictionary::kUpdateMode) {
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+  } else if (const QScreen* screen = form.screen()) {
+    const QSize size = screen->availableGeometry().size();
+    form.resize(size.width() - 100, size.height() - 50);
+  }
+  form.exec();
+}
+
+}  // namespace sd::document

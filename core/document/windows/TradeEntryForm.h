@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDialog>
+#include <QVariant>
+
+#include "core/data/LineSet.h"
+#include "core/document/EntrySettings.h"
+#include "core/document/windows/DocumentDescriptor.h"
+#include "core/document/windows/DocumentHost.h"
+
+class QPushButton;
+class QWidget;
+
+namespace sd::document {
+
+class DocumentHeaderPanel;
+class TradeLineEditor;
+
+// The entry form of a trade document kind (Tsp_cgjhgladd_frm), modal, in
+// the modes "add", "update" and "look", over the header rows of the window
+// that opened it (DocumentHost):
+//
+//   add     caption "添加" + kind name; "开新单&N" "保存&S" "审核&W" "打印&P"
+//           "帮助&K" "退出&Q"; a new document with the entry settings'
+//           defaults
+//   update  caption "修改" + kind name; the same without "开新单&N"; the
+//           host's current document
+//   look    caption "查看" + kind name; "上一笔&F" "下一笔&N" "退出&Q" over
+//           the host's rows, everything else read-only
+//
+// "审核&W" and "打印&P" need the kind's audit and print rights. The save
+// checks the header and the lines and asks its questions before it writes;
+// the document is then saved in one transaction, shown in the host's rows
+// (appended or rewritten, and current), and the form turns read-only with
+// "审核&W" and "打印&P" (in "add" also "开新单&N"); the after-save setting
+// starts a new document or prints. Print and audit act through the host on
+// its current row, which is the saved document. Closing with unsaved
+// changes asks "数据没有保存,真的要退出吗?"; the pickers used are freed.
+class TradeEntryForm : public QDialog {
+  Q_OBJECT
+ public:
+  TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+                 QWidget* parent = nullptr);
+  ~TradeEntryForm() override;
+
+  const QString& entryMode() const { return mode_; }
+  DocumentHeaderPanel* header() const { return header_; }
+  TradeLineEditor* lineEditor() const { return editor_; }
+  data::LineSet& lines() const;
+  const EntrySettings& settings() const { return settings_; }
+
+  QPushButton* newButton() const { return new_; }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* auditButton() const { return audit_; }
+  QPushButton* printButton() const { return print_; }
+  QPushButton* helpButton() const { return help_; }
+  QPushButton* quitButton() const { return quit_; }
+  QPushButton* previousButton() const { return previous_; }
+  QPushButton* nextButton() const { return next_; }
+  QPushButton* lookQuitButton() const { return lookQuit_; }
+
+  // Reads the kind's entry settings and applies them to the boxes and the
+  // lines (defaults only in "add"). Throws db::DbError.
+  void applyEntrySettings();
+  // Empties the form for a new document. Throws db::DbError.
+  void clearDocument();
+  // Shows the host's current document. Throws (db::DbError, or a document
+  // that is gone).
+  void loadDocument();
+  // "保存&S": answers whether the document was saved.
+  bool saveDocument();
+  void newDocument();  // "开新单&N"
+  void print();        // "打印&P"
+  void audit();        // "审核&W"
+  void previous();     // "上一笔&F"
+  void next();         // "下一笔&N"
+  void help();         // "帮助&K"
+
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool isLook() const;
+  void present();
+  void failAndClose(const QString& message);
+  void closeNow();
+  void step(int delta);
+  void updateBrowseButtons();
+  void updateSaveButton();
+  void enterSavedState();
+  bool checkLines();
+  bool checkPaidNow();
+  bool askLineQuestions();
+  void showInHost();
+  bool hostOnDocument();
+
+  const DocumentDescriptor& d_;
+  DocumentHost& host_;
+  QString mode_;
+  EntrySettings settings_;
+  DocumentHeaderPanel* header_;
+  TradeLineEditor* editor_;
+  QWidget* mainBar_;
+  QWidget* lookBar_;
+  QPushButton* new_;
+  QPushButton* save_;
+  QPushButton* audit_;
+  QPushButton* print_;
+  QPushButton* help_;
+  QPushButton* quit_;
+  QPushButton* previous_;
+  QPushButton* next_;
+  QPushButton* lookQuit_;
+  QString djbh_;
+  QVariant id_;
+  bool presented_ = false;
+  bool saved_ = false;
+  bool closing_ = false;
+};
+
+// Opens the trade entry form of a kind modally over the host's rows and
+// frees it when it closes (a DocumentDescriptor's openEntry).
+void openTradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode, QWidget* parent);
+
+}  // namespace sd::document

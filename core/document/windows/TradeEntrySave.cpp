@@ -1,0 +1,222 @@
+// The save of a trade document entry form, and the print and audit of the
+// saved document through the form's host.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/db/Connections.h"
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/Refusal.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/TradeEntryForm.h"
+#include "core/document/windows/TradeLineEditor.h"
+#include "core/session/Rights.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+const QString kSaveFailed = u"保存数据时出现错误!"_s;
+const QString kDocumentGone = u"无此单据,可能已被删除,请重新打开试试!"_s;
+
+bool anyLine(const data::RecordSet& lines, const QString& field, const std::function<bool(double)>& test) {
+  const int column = lines.fieldIndex(field);
+  if (column < 0) return false;
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (test(lines.number(row, column))) return true;
+  }
+  return false;
+}
+
+bool ask(const QString& text) { return ui::confirm(text, ui::Answer::Yes, ui::kInformationTitle); }
+
+}  // namespace
+
+bool TradeEntryForm::checkLines() {
+  data::LineSet& rows = lines();
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (rows.value(row, u"spbh"_s).toString().trimmed().isEmpty()) {
+      rows.setCurrentRow(row);
+      ui::information(u"网格中的商品编号不能为空!"_s);
+      return false;
+    }
+  }
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (rows.value(row, u"spdwmc"_s).toString().trimmed().isEmpty()) {
+      rows.setCurrentRow(row);
+      ui::information(u"商品编号"_s + rows.value(row, u"spbh"_s).toString() + u"的单位不能为空!"_s);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The amount paid with the document lies between 0 and the total, on the
+// total's side of 0.
+bool TradeEntryForm::checkPaidNow() {
+  if (!header_->paymentShown()) return true;
+  const double total = documentTotal(lines());
+  const double paid = header_->paidNow();
+  const bool ok = total >= 0 ? paid >= 0 && paid <= total : paid >= total && paid <= 0;
+  if (ok) return true;
+  ui::information(total >= 0 ? d_.texts.paidNotAboveTotal : d_.texts.paidNotBelowTotal);
+  if (QWidget* box = header_->roleBox(HeaderRole::PaidNow)) box->setFocus();
+  return false;
+}
+
+bool TradeEntryForm::askLineQuestions() {
+  const data::LineSet& rows = lines();
+  if (anyLine(rows, u"sl"_s, [](double v) { return v == 0; }) &&
+      !ask(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
+    return false;
+  }
+  if (anyLine(rows, u"sl"_s, [](double v) { return v < 0; }) &&
+      !ask(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
+    return false;
+  }
+  if (anyLine(rows, u"je"_s, [](double v) { return v < 0; }) &&
+      !ask(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
+    return false;
+  }
+  return true;
+}
+
+bool TradeEntryForm::saveDocument() {
+  if (isLook() || saved_ || !editor_->postLine()) return false;
+  try {
+    if (!header_->check(settings_)) return false;
+  } catch (const std::exception& e) {
+    ui::failure(kSaveFailed, e);
+    return false;
+  }
+  if (!checkLines() || !checkPaidNow() || !askLineQuestions()) return false;
+  header_->commitDates();
+
+  SavedDocument saved;
+  try {
+    const DocumentStore store(db::accountSetConnection(), d_);
+    saved = mode_ == dictionary::kAddMode ? store.add(header_->values(), lines())
+                                          : store.update(header_->number(), header_->values(), lines());
+  } catch (const dictionary::Refusal& r) {
+    ui::information(r.text());
+    return false;
+  } catch (const DocumentSaveError& e) {
+    ui::information(e.reason().isEmpty() ? e.text() : e.text() + u"\n"_s + e.reason());
+    return false;
+  } catch (const std::exception& e) {
+    ui::failure(kSaveFailed, e);
+    return false;
+  }
+  djbh_ = saved.djbh;
+  id_ = saved.id;
+  header_->setNumber(saved.djbh);
+  try {
+    showInHost();
+  } catch (const std::exception&) {
+    // The document is saved; print and audit look for it in the host again.
+  }
+  enterSavedState();
+
+  if (settings_.afterSave == u"1"_s && mode_ == dictionary::kAddMode) {
+    newDocument();
+  } else if (settings_.afterSave == u"2"_s && session::hasRight(d_.right(u"k8"_s))) {
+    // Printing after a save needs the print right like the button does.
+    print();
+  }
+  return true;
+}
+
+void TradeEntryForm::enterSavedState() {
+  saved_ = true;
+  if (mode_ == dictionary::kAddMode) new_->setEnabled(true);
+  save_->setEnabled(false);
+  audit_->setEnabled(true);
+  print_->setEnabled(true);
+  header_->setEditable(false);
+  editor_->setEditable(false);
+}
+
+// The saved document in the host's rows, rewritten from the table (or put
+// there when the rows' statement does not list it), and current.
+void TradeEntryForm::showInHost() {
+  data::RecordSet& rows = host_.headerRows();
+  const db::Connection conn = db::accountSetConnection();
+  if (!rows.isOpen()) {
+    rows.setQuery(conn, d_.headerSql(u"djbh = ?"_s), {djbh_});
+    rows.open();
+  }
+  int row = rows.refreshRow(id_);
+  if (row < 0) {
+    const std::optional<QVariantMap> stored = DocumentStore(conn, d_).header(djbh_);
+    if (!stored) return;
+    QVariantMap values;
+    for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
+      if (rows.hasField(it.key())) values.insert(it.key(), it.value());
+    }
+    row = rows.appendRow(values);
+  }
+  rows.setCurrentRow(row);
+}
+
+// Whether the host's current row is this form's document, after moving it
+// there when it stands elsewhere.
+bool TradeEntryForm::hostOnDocument() {
+  data::RecordSet& rows = host_.headerRows();
+  const auto onDocument = [&] {
+    const int row = rows.currentRow();
+    return row >= 0 && rows.value(row, u"djbh"_s).toString().compare(djbh_, Qt::CaseInsensitive) == 0;
+  };
+  if (djbh_.isEmpty()) return false;
+  if (rows.isOpen() && onDocument()) return true;
+  const int row = rows.isOpen() ? rows.findRow(u"djbh"_s, djbh_) : -1;
+  if (row >= 0) {
+    rows.setCurrentRow(row);
+  } else {
+    showInHost();
+  }
+  return onDocument();
+}
+
+void TradeEntryForm::print() {
+  try {
+    data::RecordSet& rows = host_.headerRows();
+    const QString number = header_->number();
+    const int row = rows.isOpen() ? rows.currentRow() : -1;
+    if (row >= 0 && rows.value(row, u"djbh"_s).toString().compare(number, Qt::CaseInsensitive) == 0) {
+      host_.printDocument();
+      return;
+    }
+    // The host shows this document alone until it is refreshed.
+    rows.setQuery(db::accountSetConnection(), d_.headerSql(u"djbh = ?"_s), {number});
+    rows.open();
+    if (rows.rowCount() == 0) {
+      ui::information(kDocumentGone);
+      return;
+    }
+    rows.setCurrentRow(0);
+    host_.printDocument();
+  } catch (const std::exception&) {
+    ui::information(u"查询出现错误,可能是数据库连接中断引起的!"_s);
+  }
+}
+
+void TradeEntryForm::audit() {
+  try {
+    if (!hostOnDocument()) {
+      ui::information(kDocumentGone);
+      return;
+    }
+  } catch (const std::exception&) {
+    ui::information(u"查询出现错误,可能是数据库连接中断引起的!"_s);
+    return;
+  }
+  host_.auditDocument();
+  const data::RecordSet& rows = host_.headerRows();
+  const int row = rows.currentRow();
+  if (row >= 0 && rows.value(row, u"sfsh"_s).toString() == u"Y"_s) audit_->setEnabled(false);
+}
+
+}  // namespace sd::document

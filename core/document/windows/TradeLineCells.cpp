@@ -1,0 +1,107 @@
+#include "core/document/windows/TradeLineCells.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/data/FieldRoles.h"
+#include "core/grid/DataGrid.h"
+
+namespace sd::document {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor editableTint() { return QColor(0xFF, 0xFF, 0xE0); }
+
+QIcon ellipsisIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::black);
+  painter.setPen(Qt::NoPen);
+  for (int x : {3, 8, 13}) painter.drawEllipse(QPointF(x, 11), 1.3, 1.3);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+TradeLineCell::TradeLineCell(grid::DataGrid* grid, Kind kind, int maxLength)
+    : GridDelegate(grid), kind_(kind), maxLength_(maxLength) {}
+
+QWidget* TradeLineCell::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+  Q_UNUSED(option);
+  if (!grid()->canEdit(index)) return nullptr;
+  if (kind_ == Kind::Unit) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(20);
+    box->addItems(units_);
+    if (maxLength_ > 0) box->lineEdit()->setMaxLength(maxLength_);
+    return box;
+  }
+  auto* line = new QLineEdit(parent);
+  line->setFrame(false);
+  if (maxLength_ > 0) line->setMaxLength(maxLength_);
+  if (kind_ == Kind::Code) {
+    QAction* pick = line->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+    pick->setObjectName(u"ellipsis"_s);
+    pick->setToolTip(u"商品信息"_s);
+    auto* self = const_cast<TradeLineCell*>(this);
+    QPointer<QLineEdit> editor(line);
+    QObject::connect(pick, &QAction::triggered, self, [self, editor] {
+      // What was typed is dropped: the picked goods replace the line. The
+      // editor belongs to the grid or to its frozen columns.
+      QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+      if (auto* view = qobject_cast<QAbstractItemView*>(viewport ? viewport->parentWidget() : nullptr)) {
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor.data()),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+      }
+      QTimer::singleShot(0, self, [self] {
+        if (self->onEllipsis_) self->onEllipsis_();
+      });
+    });
+  }
+  return line;
+}
+
+void TradeLineCell::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QString text = index.data(Qt::EditRole).toString();
+  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    box->setEditText(text);
+    return;
+  }
+  static_cast<QLineEdit*>(editor)->setText(text);
+}
+
+void TradeLineCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  const QString typed =
+      kind_ == Kind::Unit ? static_cast<QComboBox*>(editor)->currentText() : static_cast<QLineEdit*>(editor)->text();
+  // Leaving a cell without typing stores nothing (and starts no edit).
+  if (typed == index.data(Qt::EditRole).toString()) return;
+  model->setData(index, typed);
+}
+
+void TradeLineCell::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+  Q_UNUSED(index);
+  editor->setGeometry(option.rect);
+}
+
+void TradeLineCell::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  GridDelegate::initStyleOption(option, index);
+  if (grid()->canEdit(index) && option->backgroundBrush.style() == Qt::NoBrush) {
+    option->backgroundBrush = editableTint();
+  }
+}
+
+}  // namespace sd::document

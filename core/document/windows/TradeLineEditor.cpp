@@ -1,0 +1,643 @@
+#include "core/document/windows/TradeLineEditor.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPersistentModelIndex>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/db/Connections.h"
+#include "core/document/windows/GoodsServices.h"
+#include "core/document/windows/TradeLineCells.h"
+#include "core/document/windows/TradeLineRules.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridLayout.h"
+#include "core/grid/GridRoutines.h"
+#include "core/ui/Messages.h"
+
+namespace sd::document {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNothingToDelete = u"没有要删除的数据!"_s;
+const QString kLookupFailed = u"查询数据时出现错误!"_s;
+const QStringList kValueFields{u"sl"_s, u"dj"_s, u"zk"_s};
+
+// The line set of the editor: what the operator types into the grid reaches
+// the editor before it is stored (the edit of a line begins) and after (what
+// changed).
+class TypedLines : public data::LineSet {
+ public:
+  std::function<void(const QPersistentModelIndex& at)> beforeTyping;
+  std::function<void(int row, const QString& field)> typed;
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid()) return LineSet::setData(index, value, role);
+    const QPersistentModelIndex at(index);
+    if (beforeTyping) beforeTyping(at);
+    if (!at.isValid()) return false;
+    const QVariant before = this->value(at.row(), at.column());
+    if (!LineSet::setData(at, value, role)) return false;
+    const QVariant after = this->value(at.row(), at.column());
+    if ((before.isNull() != after.isNull() || before != after) && typed) typed(at.row(), fieldName(at.column()));
+    return true;
+  }
+};
+
+bool within(const QWidget* w, const QWidget* area) { return w && (w == area || area->isAncestorOf(w)); }
+
+}  // namespace
+
+struct TradeLineEditor::Private {
+  TradeLineEditor* q;
+  const DocumentDescriptor& d;
+  TypedLines lines;
+  grid::DataGrid* grid = nullptr;
+  QLineEdit* code = nullptr;
+  QLineEdit* barcode = nullptr;
+  QToolButton* add = nullptr;
+  QToolButton* remove = nullptr;
+  QToolButton* removeAll = nullptr;
+  QToolButton* goods = nullptr;
+  QToolButton* other = nullptr;
+  QMenu* otherMenu = nullptr;
+  TradeLineCell* unitCell = nullptr;
+  QWidget* panel = nullptr;
+
+  EntrySettings settings;
+  std::function<QString()> headerDiscount;
+  std::function<QString()> warehouse;
+  std::function<QString()> number;
+  bool editable = true;
+
+  // The line in edit: a posted line being changed, or a line added in the
+  // grid (untouched until something is typed into it).
+  QPersistentModelIndex editRow;
+  LineEdit edit;
+  bool touched = false;
+
+  // While the editor acts (a post, a picker, a question) focus moves and
+  // programmatic cursor moves do not post.
+  int busy = 0;
+  // Tab or an arrow key was pressed in the grid: the next change of the
+  // current line shows its goods in the panel.
+  bool follow = false;
+
+  struct Busy {
+    Private* p;
+    explicit Busy(Private* p) : p(p) { ++p->busy; }
+    ~Busy() { --p->busy; }
+  };
+
+  explicit Private(TradeLineEditor* q, const DocumentDescriptor& d) : q(q), d(d) {}
+
+  QString codeOf(int row) const { return row >= 0 ? lines.value(row, u"spbh"_s).toString() : QString(); }
+  bool editing(int row) const { return editRow.isValid() && editRow.row() == row; }
+  void endEdit() {
+    editRow = QPersistentModelIndex();
+    edit = {};
+    touched = false;
+  }
+
+  QVariantMap valuesOf(int row) const {
+    QVariantMap values;
+    for (int c = 0; c < lines.fieldCount(); ++c) values.insert(lines.fieldName(c), lines.value(row, c));
+    return values;
+  }
+
+  // The operator types into a line: its edit begins.
+  void beforeTyping(const QPersistentModelIndex& at) {
+    if (editRow.isValid() && editRow.row() == at.row()) {
+      touched = true;
+      return;
+    }
+    if (editRow.isValid()) postEdit(false);
+    if (!at.isValid()) return;
+    endEdit();
+    editRow = lines.index(at.row(), 0);
+    edit.rememberedCode = codeOf(at.row());
+    edit.original = valuesOf(at.row());
+    touched = true;
+  }
+
+  void typed(const QString& field) {
+    if (field.compare(u"spbh"_s, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
+    if (kValueFields.contains(field.toLower())) edit.valuesChanged = true;
+  }
+
+  // One post of a line through the line rules, with the message of a
+  // refusal or a discard shown.
+  LinePost post(int row, LineEdit& e) {
+    Busy b(this);
+    LinePost result;
+    try {
+      result = document::postLine(lines, row, e, q->pickContext(PickMode::Priced), number ? number() : QString(),
+                                  db::accountSetConnection());
+    } catch (const std::exception& error) {
+      ui::failure(kLookupFailed, error);
+      return {LinePost::Kind::Refused, {}};
+    }
+    if (result.kind != LinePost::Kind::Posted) ui::information(result.message);
+    return result;
+  }
+
+  // Posts the line in edit: an untouched added line goes away; a refused
+  // line stays in edit. False when the line was not posted.
+  bool postEdit(bool commit = true) {
+    if (commit) grid->commitEdit();
+    if (!editRow.isValid()) {
+      endEdit();
+      return true;
+    }
+    if (edit.inserting && !touched) {
+      dropAddedLine();
+      return true;
+    }
+    const LinePost result = post(editRow.row(), edit);
+    if (result.kind == LinePost::Kind::Refused) return false;
+    endEdit();
+    changed();
+    return result.kind == LinePost::Kind::Posted;
+  }
+
+  void dropAddedLine() {
+    Busy b(this);
+    const int row = editRow.row();
+    endEdit();
+    lines.removeRows(row, 1);
+  }
+
+  // A line added in the grid, after the current one or before it (Insert).
+  void addGridLine(bool before) {
+    if (!editable) return;
+    if (editRow.isValid() && edit.inserting && !touched) return;
+    if (!postEdit()) return;
+    Busy b(this);
+    const int current = lines.currentRow();
+    const QString remembered = codeOf(current);
+    const int row = before && current >= 0 ? lines.insertRowAt(current) : lines.appendRow();
+    editRow = lines.index(row, 0);
+    edit = {};
+    edit.inserting = true;
+    edit.rememberedCode = remembered;
+    touched = false;
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(u"spbh"_s);
+    grid->setCurrentIndex(lines.index(row, column));
+  }
+
+  // The grid's cursor moved: leaving a column or the line posts it.
+  void cursorMoved(const QModelIndex& current, const QModelIndex& previous) {
+    if (busy || !editRow.isValid()) return;
+    const bool lineLeft = !current.isValid() || current.row() != editRow.row();
+    const bool columnLeft = previous.isValid() && current.column() != previous.column();
+    if (!lineLeft && !columnLeft) return;
+    if (edit.inserting && !touched) {
+      if (lineLeft) dropAddedLine();
+      return;
+    }
+    if (postEdit()) return;
+    if (editRow.isValid()) {
+      Busy b(this);
+      const int column = previous.isValid() ? previous.column() : grid->modelColumn(u"spbh"_s);
+      grid->setCurrentIndex(lines.index(editRow.row(), column));
+    }
+  }
+
+  void focusMoved(QWidget* old, QWidget* now) {
+    if (busy || !old || !now || !within(old, grid) || within(now, grid)) return;
+    if (now->window()->windowType() == Qt::Popup) return;  // the unit drop-down
+    postEdit();
+  }
+
+  // Runs something that may write lines (a picker, a goods item added) and
+  // posts each line it added, as added lines; the first refused one stays
+  // in edit. Nothing is in edit when it starts.
+  void runPicks(const std::function<void()>& run) {
+    Busy b(this);
+    QList<QPersistentModelIndex> added;
+    const auto watch = QObject::connect(&lines, &QAbstractItemModel::rowsInserted, q,
+                                        [this, &added](const QModelIndex&, int first, int last) {
+                                          for (int r = first; r <= last; ++r)
+                                            added << QPersistentModelIndex(lines.index(r, 0));
+                                        });
+    run();
+    QObject::disconnect(watch);
+    for (const QPersistentModelIndex& at : added) {
+      if (!at.isValid()) continue;
+      LineEdit e;
+      e.inserting = true;
+      e.rememberedCode = codeOf(at.row());
+      e.valuesChanged = true;
+      const int row = at.row();
+      if (post(row, e).kind == LinePost::Kind::Refused && !editRow.isValid()) {
+        editRow = lines.index(row, 0);
+        edit = e;
+        touched = true;
+      }
+    }
+    if (!added.isEmpty()) changed();
+  }
+
+  void runGoodsPicker(PickMode mode, bool single, const QString& listSql, const db::Params& listParams,
+                      const QString& typedBarcode) {
+    const GoodsServices& services = goodsServices();
+    if (!services.pickGoods) return;
+    PickContext context = q->pickContext(mode);
+    context.barcode = typedBarcode;
+    runPicks([&] {
+      try {
+        services.pickGoods(context, single, listSql, listParams);
+      } catch (const std::exception&) {
+        // A picker that cannot be shown adds nothing.
+      }
+    });
+  }
+
+  void appendGoods(const GoodsValues& goods, const QString& typedBarcode) {
+    PickContext context = q->pickContext(PickMode::Priced);
+    context.barcode = typedBarcode;
+    runPicks([&] {
+      try {
+        const PickOutcome outcome = pickLine(context, goods, db::accountSetConnection());
+        if (outcome.kind != PickOutcome::Kind::Written) ui::information(outcome.message);
+      } catch (const std::exception& error) {
+        ui::failure(kPickFailed, error);
+      }
+    });
+  }
+
+  void showInPanel() {
+    const GoodsServices& services = goodsServices();
+    if (!panel || !services.showInPanel) return;
+    const int row = lines.isOpen() ? lines.currentRow() : -1;
+    services.showInPanel(panel, row >= 0 ? codeOf(row) : QString());
+  }
+
+  // Lines were posted, added or removed.
+  void changed() {
+    updateEnabling();
+    Q_EMIT q->linesChanged();
+  }
+
+  void updateEnabling() {
+    const bool any = lines.rowCount() > 0;
+    for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(barcode), static_cast<QWidget*>(add),
+                       static_cast<QWidget*>(goods), static_cast<QWidget*>(other)}) {
+      w->setEnabled(editable);
+    }
+    remove->setEnabled(editable && any);
+    removeAll->setEnabled(editable && any);
+  }
+
+  QToolButton* button(const QString& caption, const QString& name) {
+    auto* b = new QToolButton(q);
+    b->setText(caption);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+  }
+
+  void build();
+  void setUpGrid();
+};
+
+void TradeLineEditor::Private::build() {
+  code = new QLineEdit(q);
+  code->setObjectName(u"codeBox"_s);
+  code->setMaxLength(100);
+  barcode = new QLineEdit(q);
+  barcode->setObjectName(u"barcodeBox"_s);
+  barcode->setMaxLength(100);
+  add = button(u"增行&Y"_s, u"addLineButton"_s);
+  remove = button(u"删行&D"_s, u"deleteLineButton"_s);
+  removeAll = button(u"删除全部&C"_s, u"deleteAllButton"_s);
+  goods = button(u"商品信息&A"_s, u"goodsButton"_s);
+  other = button(u"其它信息&B"_s, u"otherButton"_s);
+  otherMenu = new QMenu(other);
+  other->setMenu(otherMenu);
+  other->setPopupMode(QToolButton::InstantPopup);
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(new QLabel(u"商品编号%"_s, q));
+  tools->addWidget(code);
+  tools->addWidget(new QLabel(u"条码"_s, q));
+  tools->addWidget(barcode);
+  for (QToolButton* b : {add, remove, removeAll, goods, other}) tools->addWidget(b);
+  tools->addStretch();
+
+  grid = new grid::DataGrid(q);
+  grid->setObjectName(u"lineGrid"_s);
+  auto* split = new QSplitter(Qt::Horizontal, q);
+  split->addWidget(grid);
+  if (goodsServices().createPanel) panel = goodsServices().createPanel(split);
+  if (panel) {
+    split->addWidget(panel);
+    split->setStretchFactor(0, 1);
+  }
+
+  auto* layout = new QVBoxLayout(q);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(tools);
+  layout->addWidget(split, 1);
+}
+
+void TradeLineEditor::Private::setUpGrid() {
+  grid->setModel(&lines);
+  grid::setGridColumns(lines, *grid, d.entryLineColumns);
+  // The line's own fields the grid does not show.
+  lines.addField(u"djbh"_s, data::FieldKind::Text);
+  lines.addField(u"spflbh"_s, data::FieldKind::Text);
+  lines.addField(u"ydid"_s, data::FieldKind::Integer);
+  lines.setEditable(true);
+  grid->setFrozenColumns(2);
+  grid->setFooterRowCount(2);
+  static const QStringList editableFields{u"spbh"_s, u"sptxm"_s, u"spdwmc"_s, u"sl"_s,
+                                          u"dj"_s,   u"zk"_s,    u"je"_s,     u"bz"_s};
+  for (const QString& field : grid->columns()) {
+    if (!editableFields.contains(field)) grid->setColumnReadOnly(field, true);
+  }
+  auto* codeCell = new TradeLineCell(grid, TradeLineCell::Kind::Code, 100);
+  codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
+  grid->setColumnDelegate(u"spbh"_s, codeCell);
+  unitCell = new TradeLineCell(grid, TradeLineCell::Kind::Unit, 100);
+  grid->setColumnDelegate(u"spdwmc"_s, unitCell);
+  grid->setColumnDelegate(u"sptxm"_s, new TradeLineCell(grid, TradeLineCell::Kind::Text, 100));
+  grid->setColumnDelegate(u"bz"_s, new TradeLineCell(grid, TradeLineCell::Kind::Text, 250));
+  for (const QString& field : kValueFields + QStringList{u"je"_s}) {
+    grid->setColumnDelegate(field, new TradeLineCell(grid, TradeLineCell::Kind::Text));
+  }
+
+  lines.beforeTyping = [this](const QPersistentModelIndex& at) { beforeTyping(at); };
+  lines.typed = [this](int, const QString& field) { typed(field); };
+  QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, q,
+                   [this](const QModelIndex& current, const QModelIndex& previous) { cursorMoved(current, previous); });
+  QObject::connect(qApp, &QApplication::focusChanged, q, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
+  QObject::connect(&lines, &data::RecordSet::currentRowChanged, q, [this](int) {
+    if (follow) showInPanel();
+    follow = false;
+  });
+  QObject::connect(grid, &QAbstractItemView::clicked, q, [this] { showInPanel(); });
+  QObject::connect(&lines, &QAbstractItemModel::modelReset, q, [this] {
+    endEdit();
+    updateEnabling();
+  });
+  QObject::connect(&lines, &QAbstractItemModel::rowsInserted, q, [this] { updateEnabling(); });
+  QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, q, [this] { updateEnabling(); });
+}
+
+TradeLineEditor::TradeLineEditor(const DocumentDescriptor& descriptor, QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>(this, descriptor)) {
+  d->build();
+  d->setUpGrid();
+  connect(d->add, &QToolButton::clicked, this, &TradeLineEditor::addLine);
+  connect(d->remove, &QToolButton::clicked, this, &TradeLineEditor::deleteLine);
+  connect(d->removeAll, &QToolButton::clicked, this, &TradeLineEditor::deleteAllLines);
+  connect(d->goods, &QToolButton::clicked, this, &TradeLineEditor::pickGoods);
+  connect(d->code, &QLineEdit::returnPressed, this, &TradeLineEditor::addLine);
+  connect(d->barcode, &QLineEdit::returnPressed, this, &TradeLineEditor::addLine);
+  for (QWidget* w :
+       {static_cast<QWidget*>(d->grid), static_cast<QWidget*>(d->code), static_cast<QWidget*>(d->barcode)}) {
+    w->installEventFilter(this);
+  }
+  d->updateEnabling();
+}
+
+TradeLineEditor::~TradeLineEditor() {
+  // No more posts from focus moves while the widgets go.
+  ++d->busy;
+}
+
+bool TradeLineEditor::setUp() {
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    grid::addCustomGoodsColumns(&d->lines, d->grid, u"N"_s, u"N"_s, u"N"_s);
+  } catch (const std::exception&) {
+    ui::information(u"加载商品列时出现错误,可能是数据库连接中断引起的!"_s);
+    return false;
+  }
+  if (!grid::loadGridLayout(conn, d->d.lineLayoutKey(), *d->grid, false)) {
+    ui::information(grid::kGridLayoutFailed);
+    return false;
+  }
+  for (const grid::GridColumn& c : d->d.entryLineColumns) {
+    if (!c.format.isEmpty() && !grid::setDisplayFormat(d->lines, c.format, c.field)) {
+      ui::information(grid::kDisplayFormatFailed);
+      return false;
+    }
+  }
+  try {
+    QStringList units;
+    for (const db::Row& r : conn.query(u"select dwmc from sp_dwb order by dwmc"_s)) units << r.value(0).toString();
+    d->unitCell->setUnits(units);
+  } catch (const std::exception&) {
+    ui::information(u"添加单位时出现错误,可能是数据库连接中断引起的!"_s);
+    return false;
+  }
+  try {
+    grid::setGridSorting(*d->grid, {}, u"cli"_s, true);
+  } catch (const std::exception&) {
+    ui::information(grid::kGridSortingFailed);
+    return false;
+  }
+  if (!grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false) ||
+      !grid::setGridFooter(*d->grid, u"合计"_s, u"sl"_s, grid::displayFormatOf(u"sl"_s), false) ||
+      !grid::setGridFooter(*d->grid, u"合计"_s, u"je"_s, grid::displayFormatOf(u"je"_s), false)) {
+    ui::information(grid::kGridFooterFailed);
+    return false;
+  }
+  return true;
+}
+
+data::LineSet& TradeLineEditor::lines() { return d->lines; }
+grid::DataGrid& TradeLineEditor::grid() const { return *d->grid; }
+QLineEdit* TradeLineEditor::codeBox() const { return d->code; }
+QLineEdit* TradeLineEditor::barcodeBox() const { return d->barcode; }
+QWidget* TradeLineEditor::panel() const { return d->panel; }
+QMenu* TradeLineEditor::otherMenu() const { return d->otherMenu; }
+
+void TradeLineEditor::setSettings(const EntrySettings& settings) { d->settings = settings; }
+void TradeLineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
+void TradeLineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
+void TradeLineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
+
+void TradeLineEditor::setOtherPicks(const QList<OtherPick>& picks) {
+  d->otherMenu->clear();
+  for (const OtherPick& pick : picks) {
+    QAction* action = d->otherMenu->addAction(pick.caption);
+    connect(action, &QAction::triggered, this, [this, run = pick.run] {
+      if (!d->postEdit() || !run) return;
+      d->runPicks(run);
+    });
+  }
+}
+
+PickContext TradeLineEditor::pickContext(PickMode mode) const {
+  PickContext c;
+  c.mode = mode;
+  c.lineKind = 1;
+  c.priceSource = d->settings.priceSource;
+  c.defaultQuantity = d->settings.defaultQuantity;
+  c.discountSource = d->settings.discountSource;
+  c.defaultDiscount = d->settings.defaultDiscount;
+  c.target = &d->lines;
+  c.headerDiscount = d->headerDiscount;
+  c.warehouseName = d->warehouse ? d->warehouse() : QString();
+  return c;
+}
+
+bool TradeLineEditor::postLine() { return d->postEdit(); }
+
+void TradeLineEditor::setEditable(bool editable) {
+  if (!editable) d->grid->commitEdit();
+  d->editable = editable;
+  d->grid->setReadOnly(!editable);
+  if (!editable) d->endEdit();
+  d->updateEnabling();
+}
+
+void TradeLineEditor::setDiscountShown(bool shown) {
+  d->grid->setColumnShown(u"zk"_s, shown);
+  d->grid->setFrozenColumns(2);
+}
+
+void TradeLineEditor::addLine() {
+  if (!d->editable || !d->postEdit()) return;
+  Private::Busy b(d.get());
+  const QString code = d->code->text().trimmed();
+  const QString barcode = d->barcode->text().trimmed();
+  if (code.isEmpty() && barcode.isEmpty()) {
+    ui::information(u"请输入商品编号或条码!"_s);
+    d->code->setFocus();
+    return;
+  }
+  const bool byCode = !code.isEmpty();
+  QLineEdit* box = byCode ? d->code : d->barcode;
+  GoodsMatch match;
+  try {
+    const db::Connection conn = db::accountSetConnection();
+    match = byCode ? goodsByCode(conn, code) : goodsByBarcode(conn, barcode);
+  } catch (const std::exception& error) {
+    ui::failure(kLookupFailed, error);
+    return;
+  }
+  const QString typedBarcode = byCode ? QString() : barcode;
+  switch (match.kind) {
+    case GoodsMatch::Kind::None:
+    case GoodsMatch::Kind::Stopped: ui::information(match.message); break;
+    case GoodsMatch::Kind::One: d->appendGoods(match.goods, typedBarcode); break;
+    case GoodsMatch::Kind::Several:
+      d->runGoodsPicker(PickMode::Priced, true, match.listSql, match.listParams, typedBarcode);
+      break;
+  }
+  box->setFocus();
+  box->selectAll();
+}
+
+void TradeLineEditor::deleteLine() {
+  if (!d->editable) return;
+  d->grid->commitEdit();
+  // The line in edit is not posted before it goes: a line that cannot be
+  // posted may still be deleted.
+  if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
+  Private::Busy b(d.get());
+  if (d->lines.rowCount() == 0) {
+    ui::information(kNothingToDelete);
+    return;
+  }
+  if (!ui::confirm(u"真的要删除这条数据吗?"_s)) return;
+  const int row = std::max(d->lines.currentRow(), 0);
+  if (d->editing(row)) d->endEdit();
+  d->lines.removeRows(row, 1);
+  d->changed();
+}
+
+void TradeLineEditor::deleteAllLines() {
+  if (!d->editable) return;
+  d->grid->commitEdit();
+  Private::Busy b(d.get());
+  if (d->lines.rowCount() == 0) {
+    ui::information(kNothingToDelete);
+    return;
+  }
+  if (!ui::confirm(u"真的要删除全部数据吗?"_s)) return;
+  d->endEdit();
+  d->lines.removeRows(0, d->lines.rowCount());
+  d->changed();
+}
+
+void TradeLineEditor::pickGoods() {
+  if (!d->editable || !d->postEdit()) return;
+  d->runGoodsPicker(PickMode::Priced, false, {}, {}, {});
+}
+
+void TradeLineEditor::pickIntoLine() {
+  if (!d->editable || d->grid->isReadOnly()) return;
+  const GoodsServices& services = goodsServices();
+  if (!services.pickGoods) return;
+  // The line in edit takes the goods as it stands; another line is posted
+  // first.
+  if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
+  const int row = d->lines.currentRow();
+  if (row < 0) return;
+  Private::Busy b(d.get());
+  const bool wasEditing = d->editing(row);
+  PickContext context = pickContext(PickMode::PricedReplace);
+  context.targetEditing = wasEditing;
+  LineEdit e = wasEditing ? d->edit : LineEdit{};
+  if (!wasEditing) e.original = d->valuesOf(row);
+  const QPersistentModelIndex at = d->lines.index(row, 0);
+  bool written = false;
+  const auto watch = connect(&d->lines, &QAbstractItemModel::dataChanged, this, [&] { written = true; });
+  try {
+    services.pickGoods(context, true, {}, {});
+  } catch (const std::exception&) {
+    // A picker that cannot be shown changes nothing.
+  }
+  disconnect(watch);
+  if (!written || !at.isValid()) return;
+  e.rememberedCode = d->codeOf(at.row());
+  e.codeChanged = false;
+  e.valuesChanged = true;
+  if (d->post(at.row(), e).kind == LinePost::Kind::Refused) {
+    d->editRow = at;
+    d->edit = e;
+    d->touched = true;
+    return;
+  }
+  d->endEdit();
+  d->changed();
+}
+
+bool TradeLineEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Escape) {
+    Q_EMIT escapePressed();
+    return true;
+  }
+  if (watched != d->grid) return QWidget::eventFilter(watched, event);
+  const int current = d->grid->currentIndex().isValid() ? d->grid->currentIndex().row() : -1;
+  if (key == Qt::Key_Down && d->editable && current >= d->lines.rowCount() - 1) {
+    d->addGridLine(false);
+    return true;
+  }
+  if (key == Qt::Key_Insert && d->editable) {
+    d->addGridLine(true);
+    return true;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+      key == Qt::Key_Right) {
+    d->follow = true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace sd::document

@@ -1,0 +1,159 @@
+#include "core/document/windows/TradeLineRules.h"
+
+#include "core/data/NumberFormat.h"
+#include "core/document/StockCostPrice.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+
+namespace sd::document {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kGoodsOfCode = u"select * from sp_spb where spbh = ? limit 1"_s;
+// Goods whose code contains the text, as the "商品编号%" box means it.
+const QString kCodeContains = u"select * from sp_spb where spbh::text ilike '%' || ? || '%' order by spbh"_s;
+// The main barcode or an extra one, each column read by its own index.
+const QString kBarcodeIs =
+    u"select * from sp_spb where id in (select id from sp_spb where sptxm = ? "
+    "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm = ?) order by spbh"_s;
+
+double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
+double quantity(double v) { return rounded(v, session::sysSettings().qtyFormat); }
+double price(double v) { return rounded(v, session::sysSettings().priceFormat); }
+double amount(double v) { return rounded(v, session::sysSettings().amountFormat); }
+
+GoodsValues valuesOf(const db::Row& row) {
+  GoodsValues goods;
+  for (int i = 0; i < row.count(); ++i) goods.insert(row.fieldName(i), row.value(i));
+  return goods;
+}
+
+bool stopped(const GoodsValues& goods) { return goods.value(u"spty"_s).toString() == u"Y"_s; }
+
+QString codeOf(const data::RecordSet& lines, int row) { return lines.value(row, u"spbh"_s).toString().trimmed(); }
+
+// Every field of the line but its id emptied, then the fill of the goods
+// (with the user-defined goods columns shown in documents).
+void refill(data::RecordSet& lines, int row, const GoodsValues& goods, const QVariantMap& values) {
+  for (int c = 0; c < lines.fieldCount(); ++c) {
+    if (lines.fieldName(c).compare(u"id"_s, Qt::CaseInsensitive) != 0) lines.setValue(row, c, QVariant());
+  }
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
+  }
+  for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
+    if (c.zdjzbxs == u"Y"_s || !lines.hasField(c.zdbh)) continue;
+    lines.setValue(row, c.zdbh, goods.value(c.zdbh));
+  }
+}
+
+void restore(data::RecordSet& lines, int row, const QVariantMap& original) {
+  for (auto it = original.cbegin(); it != original.cend(); ++it) {
+    if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
+  }
+}
+
+// Step 1: the goods of a new or typed-over code. Nothing when the line is
+// posted as it stands.
+std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
+                                    const db::Connection& conn) {
+  const bool named = !lines.value(row, u"spmc"_s).toString().isEmpty();
+  if (named && !(edit.codeChanged && !edit.inserting)) return std::nullopt;
+  const QString code = codeOf(lines, row);
+  lines.setValue(row, u"spbh"_s, code);
+  if (code != edit.rememberedCode.trimmed()) {
+    if (code.isEmpty()) {
+      refill(lines, row, {}, {});
+    } else {
+      // The goods are read before the line is emptied, so that a refused
+      // code leaves the line as it was.
+      const auto found = conn.queryOne(kGoodsOfCode, {code});
+      if (!found) return LinePost{LinePost::Kind::Refused, kNoGoodsOfCode};
+      const GoodsValues goods = valuesOf(*found);
+      if (stopped(goods)) return LinePost{LinePost::Kind::Refused, kGoodsStopped};
+      PickContext fill = context;
+      fill.mode = PickMode::Priced;
+      fill.barcode.clear();  // the goods' own barcode
+      QString costPrice;
+      if (fill.priceSource == u"8"_s) {
+        const CostPriceAnswer answer = stockCostPrice(conn, fill.warehouseName, goods.value(u"spbh"_s).toString());
+        if (!answer.message.isEmpty()) return LinePost{LinePost::Kind::Discarded, answer.message};
+        costPrice = answer.price;
+      }
+      const auto values = lineValues(fill, goods, costPrice);
+      if (!values) return LinePost{LinePost::Kind::Refused, kPickFailed};
+      refill(lines, row, goods, *values);
+      edit.valuesChanged = true;
+    }
+  }
+  edit.codeChanged = false;
+  return std::nullopt;
+}
+
+// Step 2: the typed quantity, price and discount.
+std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edit) {
+  if (!edit.valuesChanged) return std::nullopt;
+  const double sl = quantity(lines.number(row, lines.fieldIndex(u"sl"_s)));
+  const double dj = price(lines.number(row, lines.fieldIndex(u"dj"_s)));
+  lines.setValue(row, u"sl"_s, sl);
+  lines.setValue(row, u"dj"_s, dj);
+  if (dj < 0) return LinePost{LinePost::Kind::Refused, kNegativePrice};
+  const int zkColumn = lines.fieldIndex(u"zk"_s);
+  if (lines.isNull(row, zkColumn)) lines.setValue(row, zkColumn, 1.0);
+  const double zk = lines.number(row, zkColumn);
+  if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
+  if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
+  if (!edit.inserting) lines.setValue(row, u"je"_s, amount(sl * zk * dj));
+  edit.valuesChanged = false;
+  return std::nullopt;
+}
+
+GoodsMatch match(const db::Connection& conn, const QString& sql, const db::Params& params, const QString& none,
+                 const QString& stoppedMessage) {
+  const db::Rows rows = conn.query(sql + u" limit 2"_s, params);
+  GoodsMatch m;
+  if (rows.isEmpty()) {
+    m.message = none;
+  } else if (rows.size() == 1) {
+    m.goods = valuesOf(rows.first());
+    m.kind = stopped(m.goods) ? GoodsMatch::Kind::Stopped : GoodsMatch::Kind::One;
+    if (m.kind == GoodsMatch::Kind::Stopped) m.message = stoppedMessage;
+  } else {
+    m.kind = GoodsMatch::Kind::Several;
+    m.listSql = sql;
+    m.listParams = params;
+  }
+  return m;
+}
+
+}  // namespace
+
+LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
+                  const QString& documentNumber, const db::Connection& conn) {
+  if (auto ended = lookUpGoods(lines, row, edit, context, conn)) {
+    if (ended->kind == LinePost::Kind::Discarded) {
+      if (edit.inserting) {
+        lines.removeRows(row, 1);
+      } else {
+        restore(lines, row, edit.original);
+      }
+    }
+    return *ended;
+  }
+  if (auto refused = normalise(lines, row, edit)) return *refused;
+  lines.setValue(row, u"je"_s, amount(lines.number(row, lines.fieldIndex(u"je"_s))));
+  if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
+  return {};
+}
+
+GoodsMatch goodsByCode(const db::Connection& conn, const QString& code) {
+  return match(conn, kCodeContains, {code}, u"没有这个商品编号!"_s, kGoodsStopped);
+}
+
+GoodsMatch goodsByBarcode(const db::Connection& conn, const QString& barcode) {
+  return match(conn, kBarcodeIs, {barcode, barcode}, u"没有这个条码的商品信息!"_s, u"此条码的商品信息已停用!"_s);
+}
+
+}  // namespace sd::document

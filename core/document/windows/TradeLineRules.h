@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
+#include "core/document/LinePick.h"
+
+namespace sd::document {
+
+inline const QString kNoGoodsOfCode = QStringLiteral("没有这个商品编号的商品信息!");
+inline const QString kNegativePrice = QStringLiteral("必须为不能小于零的小数类型的单价!");
+inline const QString kNegativeDiscount = QStringLiteral("必须为不能小于零的小数类型的折扣!");
+inline const QString kDiscountAboveOne = QStringLiteral("必须为不能大于1的小数类型的折扣!");
+
+// What the entry form knows of the line being edited when it posts it.
+struct LineEdit {
+  // A line added in the grid (or by a pick) and not posted yet; otherwise a
+  // posted line being changed.
+  bool inserting = false;
+  // The goods code of the line when its edit began; for a line added in the
+  // grid, the code of the line the cursor stood on.
+  QString rememberedCode;
+  // The code was typed over.
+  bool codeChanged = false;
+  // The quantity, price or discount was typed over (or the goods refilled).
+  bool valuesChanged = false;
+  // A posted line's values when its edit began, by field, for the way back.
+  QVariantMap original;
+};
+
+// How a post of a line ended.
+struct LinePost {
+  enum class Kind {
+    Posted,    // the line holds its checked values
+    Refused,   // `message` says why; the line stays in edit as it is
+    Discarded  // the stock cost price failed (`message`): a new line is gone,
+               // a posted one has its values from before the edit again
+  };
+  Kind kind = Kind::Posted;
+  QString message;
+};
+
+// Posts row `row` of the lines, the line `edit` describes:
+//
+// 1. When the line has no goods name yet, or its code was typed over on a
+//    posted line, the trimmed code is looked up unless it equals the
+//    remembered one: unknown and stopped goods are refused (the line keeps
+//    what it holds), otherwise the line is emptied and filled from the goods
+//    by the context's price source, quantity and discount rule (price source
+//    "8": the stock cost price in the context's warehouse; when that fails
+//    the edit is discarded).
+// 2. After a change of quantity, price or discount: the quantity and price
+//    are rounded to their display formats (empty: 0), a negative price and a
+//    discount outside 0..1 are refused, an empty discount becomes 1, and a
+//    posted line's amount is computed again from them.
+// 3. The amount is rounded to its format (empty: 0), and the line takes the
+//    document number.
+//
+// The flags of `edit` are cleared as each step is done. Throws db::DbError.
+LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
+                  const QString& documentNumber, const db::Connection& conn);
+
+// The goods that "增行&Y" finds for a typed code or barcode.
+struct GoodsMatch {
+  enum class Kind {
+    None,     // `message`: nothing matches
+    Stopped,  // `message`: the only match is stopped
+    One,      // `goods`: append a line of it
+    Several   // the goods picker lists `listSql` with `listParams`
+  };
+  Kind kind = Kind::None;
+  QString message;
+  GoodsValues goods;
+  QString listSql;
+  db::Params listParams;
+};
+
+// Goods whose code contains `code`. Throws db::DbError.
+GoodsMatch goodsByCode(const db::Connection& conn, const QString& code);
+// Goods whose barcode, or one of whose extra barcodes, is `barcode`. Throws
+// db::DbError.
+GoodsMatch goodsByBarcode(const db::Connection& conn, const QString& barcode);
+
+}  // namespace sd::document

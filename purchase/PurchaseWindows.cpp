@@ -1,0 +1,14 @@
+#include "purchase/PurchaseWindows.h"
+
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/ui/WindowRegistry.h"
+#include "purchase/ReceiptDocument.h"
+
+namespace sd::purchase {
+
+void registerPurchaseWindows() {
+  ui::registerWindow(purchaseReceipts().listClass(),
+                     [] { return new document::DocumentListWindow(purchaseReceipts()); });
+}
+
+}  // namespace sd::purchase

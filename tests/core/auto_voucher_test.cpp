@@ -1,0 +1,245 @@
+#include <gmock/gmock.h>
+
+#include "core/db/Transaction.h"
+#include "core/document/AutoVoucher.h"
+#include "core/document/PostingService.h"
+#include "core/session/Session.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
+#include "tests/support/StockInvariants.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using ::testing::IsEmpty;
+using Op = DocumentOperation;
+
+const DocumentKind& receipts() { return *findKind(u"cgjh"); }
+const DocumentKind& returns() { return *findKind(u"cgth"); }
+
+const AutoVoucher kVoucher{.headerTable = u"sp_fkdb"_s,
+                           .lineTable = u"sp_fkdjlb"_s,
+                           .counterKey = u"YF"_s,
+                           .name = u"付款单"_s,
+                           .typeText = u"应付款"_s};
+
+// Receipts, their payment vouchers and stock, posted as the list window posts
+// them: the posting function and the voucher inside one transaction.
+class AutoVoucherTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('01', '总仓')"_s);
+    conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '螺丝', '个')"_s);
+    conn().exec(u"insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)"_s);
+  }
+
+  void SetUp() override {
+    session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+    for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_doc_source_moves", "sp_cgjhjlb",
+                              "sp_cgjhb", "sp_fkdb", "sp_fkdjlb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    // 4 pieces and one box of 12: 16 pieces, total 32, 10 paid at once.
+    conn().exec(
+        u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs, zhmc) "
+        "values ('CJ2612010001', '2026-12-01', '01', '总仓', 'S1', '供应商一', 32, 10, '现金', '基本户')"_s);
+    conn().exec(
+        u"insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) values "
+        "('CJ2612010001', 'G1', '个', 4, 2, 8), ('CJ2612010001', 'G1', '箱', 1, 24, 24)"_s);
+  }
+
+  void TearDown() override { EXPECT_THAT(test::stockInvariantViolations(conn()), IsEmpty()); }
+
+  static PostingResult post(Op op, const QString& djbh = u"CJ2612010001"_s) {
+    const VoucherRule rule = readVoucherRule(conn(), u"cgjhgl_cw"_s);
+    return postDocument(conn(), receipts(), op, djbh,
+                        autoVoucherHook(kVoucher, rule, u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s));
+  }
+
+  static double stock() { return conn().scalar(u"select coalesce(sum(kcsl), 0) from sp_spkcb"_s).toDouble(); }
+  static int count(const QString& table) { return conn().scalar(u"select count(*) from "_s + table).toInt(); }
+  static QVariant receipt(const QString& column) {
+    return conn().scalar(u"select "_s + column + u" from sp_cgjhb where djbh = 'CJ2612010001'"_s);
+  }
+};
+
+TEST_F(AutoVoucherTest, StatesTimesOperations) {
+  const QString notAudited = u"此单据还没有审核,不能进行反审操作!"_s;
+  const struct Case {
+    QList<Op> before;  // brings the receipt into its state
+    Op op;
+    QString refusal;  // empty: goes through
+    double stock;
+    int vouchers;
+    double yje;
+  } cases[] = {
+      {{}, Op::Audit, {}, 16, 1, 10},
+      {{}, Op::Unaudit, notAudited, 0, 0, 0},
+      {{}, Op::Void, u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, 0, 0, 0},
+      {{Op::Audit}, Op::Audit, u"此单据已经审核过了,不能再审核了!"_s, 16, 1, 10},
+      {{Op::Audit}, Op::Unaudit, {}, 0, 0, 0},
+      {{Op::Audit}, Op::Void, {}, 0, 0, 0},
+      {{Op::Audit, Op::Void}, Op::Audit, u"此单据已经审核过了,不能再审核了!"_s, 0, 0, 0},
+      {{Op::Audit, Op::Void}, Op::Unaudit, u"此单据已经作废,不能进行反审操作!"_s, 0, 0, 0},
+      {{Op::Audit, Op::Void}, Op::Void, u"此单据已经作废过了,不能再作废了!"_s, 0, 0, 0},
+      {{Op::Audit, Op::Unaudit}, Op::Audit, {}, 16, 1, 10},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n++);
+    SetUp();
+    for (Op op : c.before) ASSERT_TRUE(post(op).ok());
+    const PostingResult r = post(c.op);
+    EXPECT_EQ(r.message, c.refusal);
+    EXPECT_EQ(stock(), c.stock);
+    EXPECT_EQ(count(u"sp_fkdb"_s), c.vouchers);
+    EXPECT_EQ(count(u"sp_fkdjlb"_s), c.vouchers);
+    EXPECT_EQ(receipt(u"yje"_s).toDouble(), c.yje);
+    EXPECT_EQ(receipt(u"cwdh"_s).toString().isEmpty(), c.vouchers == 0);
+    // Two history rows per posting that moved stock (the box in pieces).
+    const int moves = static_cast<int>(c.before.size()) + (c.refusal.isEmpty() ? 1 : 0);
+    EXPECT_EQ(count(u"sp_spkclslsb"_s), 2 * moves);
+  }
+}
+
+TEST_F(AutoVoucherTest, TheAuditStampsAndTheVoucherMirrorTheReceipt) {
+  ASSERT_TRUE(post(Op::Audit).ok());
+  const auto v =
+      conn().queryOne(u"select djbh, sfsh, shrbh, lx, ze, djlx, yddh, wldwbh, zffs, zhmc, czybh from sp_fkdb"_s);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->value(0).toString().startsWith(u"YF"_s));
+  EXPECT_EQ(receipt(u"cwdh"_s).toString(), v->value(0).toString());
+  EXPECT_EQ(v->value(1).toString(), u"Y"_s);
+  EXPECT_EQ(v->value(2).toString(), u"0007"_s);
+  EXPECT_EQ(v->value(3).toString(), u"应付款"_s);
+  EXPECT_EQ(v->value(4).toDouble(), 10);
+  EXPECT_EQ(v->value(5).toString(), u"自动生成"_s);
+  EXPECT_EQ(v->value(6).toString(), u"CJ2612010001"_s);
+  EXPECT_EQ(v->value(7).toString(), u"S1"_s);
+  EXPECT_EQ(v->value(8).toString(), u"现金"_s);
+  EXPECT_EQ(v->value(10).toString(), u"0007"_s);
+  const auto l = conn().queryOne(u"select dh, ze, yje, wje, bckje, hsje from sp_fkdjlb"_s);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->value(0).toString(), u"CJ2612010001"_s);
+  EXPECT_EQ(l->value(1).toDouble(), 32);
+  EXPECT_EQ(l->value(2).toDouble(), 0);
+  EXPECT_EQ(l->value(3).toDouble(), 32);
+  EXPECT_EQ(l->value(4).toDouble(), 10);
+  EXPECT_EQ(l->value(5).toDouble(), 22);
+  EXPECT_EQ(receipt(u"sfcw"_s).toString(), u"N"_s);
+  EXPECT_EQ(receipt(u"shrbh"_s).toString(), u"0007"_s);
+}
+
+TEST_F(AutoVoucherTest, TheSettingDecidesTheVoucher) {
+  const struct Case {
+    const char* row;  // the cgjhgl_cw row, or none
+    double paid;
+    int vouchers;
+    const char* voucherAudited;
+    double yje;
+    const char* sfcw;
+  } cases[] = {
+      {nullptr, 10, 1, "Y", 10, "N"},       {nullptr, 32, 1, "Y", 32, "Y"},  // paid in full: settled
+      {nullptr, 0.001, 0, nullptr, 0, "N"},                                  // rounds to 0: no voucher
+      {"Y2", 10, 1, "N", 0, "N"},      // unaudited voucher: the voucher's own audit settles
+      {"N1", 10, 0, nullptr, 0, "N"},  // payment management off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row ? c.row : "none");
+    SetUp();
+    if (c.row) {
+      const QString row = QString::fromLatin1(c.row);
+      conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', ?, ?)"_s,
+                  {row.left(1), row.mid(1)});
+    }
+    conn().exec(u"update sp_cgjhb set cxyje = ?"_s, {c.paid});
+    ASSERT_TRUE(post(Op::Audit).ok());
+    EXPECT_EQ(count(u"sp_fkdb"_s), c.vouchers);
+    if (c.voucherAudited) {
+      EXPECT_EQ(conn().scalar(u"select sfsh from sp_fkdb"_s).toString(), QString::fromLatin1(c.voucherAudited));
+    }
+    EXPECT_EQ(receipt(u"yje"_s).toDouble(), c.yje);
+    EXPECT_EQ(receipt(u"sfcw"_s).toString(), QString::fromLatin1(c.sfcw));
+  }
+}
+
+TEST_F(AutoVoucherTest, AnUnauditedVoucherAuditedMeanwhileStaysOnReverseAudit) {
+  conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', 'Y', '2')"_s);
+  ASSERT_TRUE(post(Op::Audit).ok());
+  conn().exec(u"update sp_fkdb set sfsh = 'Y'"_s);
+  ASSERT_TRUE(post(Op::Unaudit).ok());
+  EXPECT_EQ(count(u"sp_fkdb"_s), 1);
+  EXPECT_EQ(receipt(u"cwdh"_s).toString(), QString());
+  // Switched off at reverse audit: the voucher and the link stay.
+  ASSERT_TRUE(post(Op::Audit).ok());
+  conn().exec(u"update sp_kdszb set bt = 'N'"_s);
+  ASSERT_TRUE(post(Op::Void).ok());
+  EXPECT_EQ(count(u"sp_fkdb"_s), 2);
+  EXPECT_FALSE(receipt(u"cwdh"_s).toString().isEmpty());
+}
+
+TEST_F(AutoVoucherTest, AVoucherThatCannotBeWrittenTakesTheAuditBack) {
+  // The voucher's line table is gone from under the audit, so the voucher
+  // cannot be written.
+  conn().exec(u"alter table sp_fkdjlb rename to sp_fkdjlb_away"_s);
+  const PostingResult r = post(Op::Audit);
+  conn().exec(u"alter table sp_fkdjlb_away rename to sp_fkdjlb"_s);
+  EXPECT_EQ(r.message, u"保存到付款单中时出现错误!"_s);
+  EXPECT_EQ(stock(), 0);
+  EXPECT_EQ(receipt(u"sfsh"_s).toString(), u"N"_s);
+  EXPECT_EQ(count(u"sp_fkdb"_s), 0);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_lsh where dh = 'YF'"_s).toInt(), 0);
+}
+
+TEST_F(AutoVoucherTest, TwoClientsAuditingTheSameReceiptPostItOnce) {
+  db::Transaction tx(conn());
+  const VoucherRule rule;
+  const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
+  ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010001"_s, stamp,
+                         autoVoucherHook(kVoucher, rule, u"w"_s, u"r"_s))
+                  .ok());
+  test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
+    code = c.scalar(u"select cgjh_sh('CJ2612010001')"_s).toInt();
+    return code == 0;
+  });
+  ASSERT_TRUE(other.waitUntilBlocked(conn()));
+  tx.commit();
+  EXPECT_EQ(other.result(), posting_code::kAlreadyAudited);
+  EXPECT_EQ(stock(), 16);
+  EXPECT_EQ(count(u"sp_fkdb"_s), 1);
+}
+
+TEST_F(AutoVoucherTest, AReceiptAReturnDrewOnIsNeitherReversedNorVoided) {
+  ASSERT_TRUE(post(Op::Audit).ok());
+  const QVariant lineId = conn().scalar(u"select min(id) from sp_cgjhjlb where djbh = 'CJ2612010001'"_s);
+  conn().exec(
+      u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh) "
+      "values ('CT2612020001', '2026-12-02', '01', '总仓', 'S1')"_s);
+  conn().exec(
+      u"insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je, yddh, ydid) "
+      "values ('CT2612020001', 'G1', '个', 1, 2, 2, 'CJ2612010001', ?)"_s,
+      {lineId});
+  ASSERT_TRUE(postDocument(conn(), returns(), Op::Audit, u"CT2612020001"_s).ok());
+  EXPECT_TRUE(isDrawnOn(conn(), receipts(), u"CJ2612010001"_s));
+  EXPECT_FALSE(isDrawnOn(conn(), returns(), u"CT2612020001"_s));
+
+  for (Op op : {Op::Unaudit, Op::Void}) {
+    const PostingResult r = post(op);
+    EXPECT_EQ(r.code, posting_code::kDrawnOn);
+    EXPECT_EQ(r.message, drawnOnRefusal(op));
+  }
+  EXPECT_EQ(stock(), 15);
+  EXPECT_EQ(count(u"sp_fkdb"_s), 1);
+
+  // Once the return is reversed the receipt may be reversed again.
+  ASSERT_TRUE(postDocument(conn(), returns(), Op::Unaudit, u"CT2612020001"_s).ok());
+  EXPECT_FALSE(isDrawnOn(conn(), receipts(), u"CJ2612010001"_s));
+  EXPECT_TRUE(post(Op::Unaudit).ok());
+  EXPECT_EQ(stock(), 0);
+}
+
+}  // namespace
+}  // namespace sd::document

@@ -1,0 +1,161 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <memory>
+
+#include "basic/FilterPickers.h"
+#include "basic/Warehouses.h"
+#include "core/dictionary/MultiSelectPicker.h"
+#include "core/document/windows/DocumentFilter.h"
+#include "core/session/SystemSettings.h"
+#include "purchase/ReceiptDocument.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::purchase::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The receipt list's filter dialog over a few receipts and a return of the
+// same table, listed as the list window lists them: the kind's prefix and
+// the dialog's conditions.
+class DocumentFilterTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    conn().exec(u"delete from sp_ckb"_s);
+    conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('C1', '总仓'), ('C2', '分仓'), ('C3', '三仓')"_s);
+    conn().exec(
+        u"insert into sp_cgjhb (djbh, kdrq, ckmc, wldwmc, sfsh, sfzf) values "
+        "('CJ2403100001', '2024-03-10 10:00', '总仓', 'O''Neil 商行', 'Y', 'N'), "
+        "('CJ2403310001', '2024-03-31 23:59:59', '分仓', '华联', 'N', 'N'), "
+        "('CJ2404010001', '2024-04-01 00:00', '三仓', '华联', 'N', 'Y'), "
+        "('CT2403150001', '2024-03-15 09:00', '总仓', 'O''Neil 商行', 'N', 'N')"_s);
+  }
+
+  void SetUp() override {
+    filter.reset(document::createDocumentFilter(
+        purchaseReceipts(), [this](const QStringList& where, const QVariantList& params) {
+          ++runs;
+          listed.clear();
+          const QString sql = purchaseReceipts().headerSql(where.join(u" and "_s));
+          for (const db::Row& r : conn().query(sql, params)) listed << r.value(u"djbh"_s).toString();
+        }));
+    filter->show();  // the first showing sets the dates
+  }
+
+  void TearDown() override {
+    filter->reject();  // frees the pickers it used
+    filter.reset();
+  }
+
+  QLineEdit* box(const QString& key) const { return filter->textBox(key); }
+  void clearAll() {
+    for (const QString& key : {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s, u"sfsh"_s,
+                               u"sfzf"_s, u"ckmc"_s, u"wldwdh"_s}) {
+      box(key)->clear();
+    }
+    for (const QString& key : {u"kdrq"_s, u"kdrq_to"_s, u"fkqx"_s, u"fkqx_to"_s})
+      filter->dateTick(key)->setChecked(false);
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+  sd::test::ModalDriver modals;
+  std::unique_ptr<dictionary::FilterDialog> filter;
+  QStringList listed;
+  int runs = 0;
+};
+
+TEST_F(DocumentFilterTest, BoxesNarrowTheReceiptsAndNeverListOtherKinds) {
+  EXPECT_EQ(filter->objectName(), u"sp_cgjhglfind_frm"_s);
+  EXPECT_EQ(filter->windowTitle(), u"查询"_s);
+  // The warehouse box offers the warehouses and takes a list of them.
+  QComboBox* warehouses = filter->comboBox(u"ckmc"_s);
+  ASSERT_NE(warehouses, nullptr);
+  EXPECT_TRUE(warehouses->isEditable());
+  EXPECT_EQ(warehouses->count(), 4);  // an empty line and the three names
+  EXPECT_EQ(filter->pickButton(u"ckmc"_s)->text(), u"多仓库"_s);
+
+  struct Case {
+    const char* what;
+    QList<std::pair<QString, QString>> texts;
+    QStringList listed;
+  } cases[] = {
+      {"every box empty", {}, {u"CJ2404010001"_s, u"CJ2403310001"_s, u"CJ2403100001"_s}},
+      {"two warehouses", {{u"ckmc"_s, u"/总仓/分仓/"_s}}, {u"CJ2403310001"_s, u"CJ2403100001"_s}},
+      {"all but one warehouse", {{u"ckmc"_s, u"\\总仓\\"_s}}, {u"CJ2404010001"_s, u"CJ2403310001"_s}},
+      {"one warehouse typed", {{u"ckmc"_s, u"三仓"_s}}, {u"CJ2404010001"_s}},
+      {"a quote in the supplier's name", {{u"wldwmc"_s, u"O'Neil"_s}}, {u"CJ2403100001"_s}},
+      {"unaudited", {{u"sfsh"_s, u"N"_s}, {u"sfzf"_s, u"N"_s}}, {u"CJ2403310001"_s}},
+      {"not audited, void or not", {{u"sfsh"_s, u"N"_s}}, {u"CJ2404010001"_s, u"CJ2403310001"_s}},
+      {"a document number", {{u"djbh"_s, u"CJ2403310001"_s}}, {u"CJ2403310001"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearAll();
+    for (const auto& [key, text] : c.texts) box(key)->setText(text);
+    filter->apply();
+    EXPECT_EQ(listed, c.listed);
+  }
+
+  // A date range takes the whole of its last day and nothing after it.
+  clearAll();
+  filter->dateBox(u"kdrq"_s)->setDate(QDate(2024, 3, 1));
+  filter->dateBox(u"kdrq_to"_s)->setDate(QDate(2024, 3, 31));
+  filter->dateTick(u"kdrq"_s)->setChecked(true);
+  filter->dateTick(u"kdrq_to"_s)->setChecked(true);
+  filter->apply();
+  EXPECT_EQ(listed, (QStringList{u"CJ2403310001"_s, u"CJ2403100001"_s}));
+}
+
+TEST_F(DocumentFilterTest, AMalformedWarehouseListIsRefusedAndListsNothingNew) {
+  struct Case {
+    const char* text;
+  } cases[] = {{"总仓/分仓"}, {"/总仓/分仓"}, {"\\总仓"}, {"总仓\\分仓\\"}};
+  box(u"ckmc"_s)->setText(u"/总仓/"_s);
+  filter->apply();
+  ASSERT_EQ(runs, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    box(u"ckmc"_s)->setText(QString::fromUtf8(c.text));
+    messages->expectInformation(u"入库仓库不规范!"_s);
+    filter->apply();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(listed, (QStringList{u"CJ2403100001"_s}));
+  }
+}
+
+TEST_F(DocumentFilterTest, SeveralWarehousesComeFromTheMultiSelectPicker) {
+  modals.whenShown<dictionary::MultiSelectPicker>([](dictionary::MultiSelectPicker& picker) {
+    QTableWidget* list = picker.list();
+    for (int r = 0; r < list->rowCount(); ++r) {
+      const QString name = list->item(r, 0)->text();
+      list->item(r, 1)->setCheckState(name == u"三仓"_s || name == u"总仓"_s ? Qt::Checked : Qt::Unchecked);
+    }
+    picker.includeButton()->setChecked(true);
+    picker.pick();
+  });
+  filter->pickButton(u"ckmc"_s)->click();
+  const QString value = box(u"ckmc"_s)->text();
+  EXPECT_TRUE(value == u"/三仓/总仓/"_s || value == u"/总仓/三仓/"_s) << value.toStdString();
+  filter->apply();
+  EXPECT_EQ(listed, (QStringList{u"CJ2404010001"_s, u"CJ2403100001"_s}));
+}
+
+TEST_F(DocumentFilterTest, TheCurrencyBoxIsHiddenWithASingleCurrency) {
+  session::sysSettings().multiCurrencyEnabled = 0;
+  std::unique_ptr<dictionary::FilterDialog> single(
+      document::createDocumentFilter(purchaseReceipts(), [](const QStringList&, const QVariantList&) {}));
+  single->show();
+  EXPECT_FALSE(single->comboBox(u"bbmc"_s)->isVisible());
+  EXPECT_TRUE(filter->comboBox(u"bbmc"_s)->isVisible());
+}
+
+}  // namespace
+}  // namespace sd::purchase::test

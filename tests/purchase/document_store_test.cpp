@@ -1,0 +1,240 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/db/Transaction.h"
+#include "core/dictionary/Refusal.h"
+#include "core/document/DocumentState.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentStore.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/support/SecondClient.h"
+
+namespace sd::purchase::test {
+namespace {
+
+using document::DocumentStore;
+using document::SavedDocument;
+
+class DocumentStoreTest : public ReceiptFixture {
+ protected:
+  // The header boxes of a receipt as the entry form hands them over.
+  static QVariantMap header(const QString& remark = QStringLiteral("备注")) {
+    return {{"kdrq", QDate(2026, 3, 5)},
+            {"fkqx", QVariant(QMetaType::fromType<QDate>())},
+            {"jbrbh", "R1"},
+            {"jbrxm", "张三"},
+            {"ckmc", "总仓"},
+            {"ckbh", "01"},
+            {"wldwbh", "V1"},
+            {"wldwmc", "甲公司"},
+            {"zk", "0.9"},
+            {"lxr_xm", "李四"},
+            {"lxr_bh", "7"},
+            {"hsl", "13"},
+            {"jzfs", "月结"},
+            {"bbmc", "人民币"},
+            {"bz", remark},
+            {"zffs", ""},
+            {"zhmc", ""},
+            {"cxyje", "0"},
+            {"wldwdh", ""}};
+  }
+  static void addLine(data::LineSet& lines, const QString& code, double sl, double dj) {
+    lines.appendRow(
+        {{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", sl}, {"dj", dj}, {"zk", 1.0}, {"je", sl * dj}});
+  }
+  static DocumentStore store() { return DocumentStore(conn(), receipts()); }
+  // A receipt with one line per code, quantities 1, 2, 3...
+  static QString addDocument(const QStringList& codes) {
+    data::LineSet lines;
+    store().openLines(lines, {});
+    for (int i = 0; i < codes.size(); ++i) addLine(lines, codes.at(i), i + 1, 10);
+    return store().add(header(), lines).djbh;
+  }
+  // The stored lines as "id/spbh/sl/je", by id.
+  static QStringList storedLines(const QString& djbh) {
+    QStringList out;
+    for (const db::Row& r :
+         conn().query(QStringLiteral("select id, spbh, sl, je from sp_cgjhjlb where djbh = ? order by id"), {djbh})) {
+      out << QStringLiteral("%1/%2/%3/%4")
+                 .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString());
+    }
+    return out;
+  }
+  static QString storedHeader(const QString& djbh) {
+    const auto r = conn().queryOne(QStringLiteral("select * from sp_cgjhb where djbh = ?"), {djbh});
+    if (!r) return QStringLiteral("(none)");
+    QStringList out;
+    for (int i = 0; i < r->count(); ++i) out << r->fieldName(i) + QLatin1Char('=') + r->value(i).toString();
+    return out.join(QLatin1Char(';'));
+  }
+};
+
+TEST_F(DocumentStoreTest, AddDrawsTheNumberAndWritesTheDocumentAsNew) {
+  data::LineSet lines;
+  store().openLines(lines, {});
+  addLine(lines, "G1", 2, 10.456);  // the price is stored as the price format shows it
+  addLine(lines, "G2", -1, 5);
+
+  const SavedDocument saved = store().add(header(), lines);
+  EXPECT_EQ(saved.djbh, numberToday(1));
+  EXPECT_EQ(saved.id, conn().scalar("select id from sp_cgjhb where djbh = ?", {saved.djbh}));
+  EXPECT_EQ(
+      count("select count(*) from sp_cgjhjlb where djbh = ? and spbh = 'G1' and dj = 10.46 and sl = 2", {saved.djbh}),
+      1);
+  EXPECT_EQ(count("select count(*) from sp_cgjhjlb where djbh = ?", {saved.djbh}), 2);
+  // The lines hold their ids and count as stored.
+  EXPECT_FALSE(lines.value(0, "id").isNull());
+  EXPECT_FALSE(lines.hasChanges());
+
+  const auto h = conn().queryOne(
+      "select sfsh, sfzf, yje, sfcw, cwdh, ze, czybh, czyxm, ckbh, hsl, fkqx is null, zk, lxr_bh, kdrq::date, "
+      "czrq is not null from sp_cgjhb where djbh = ?",
+      {saved.djbh});
+  ASSERT_TRUE(h);
+  QStringList values;
+  for (int i = 0; i < h->count(); ++i) values << h->value(i).toString();
+  EXPECT_EQ(values, (QStringList{"N", "N", "0", "N", "", "15.91", "00000", "管理员", "01", "13", "true", "0.9", "7",
+                                 "2026-03-05", "true"}));
+
+  // The next one of the month.
+  EXPECT_EQ(addDocument({"G1"}), numberToday(2));
+}
+
+TEST_F(DocumentStoreTest, AFailedAddLeavesNothingAndTheCounterAsItWas) {
+  data::LineSet lines;
+  store().openLines(lines, {});
+  addLine(lines, "G1", 1, 10);
+  QVariantMap bad = header();
+  bad.insert("hsl", "abc");
+  EXPECT_THROW(store().add(bad, lines), document::DocumentSaveError);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
+  EXPECT_EQ(count("select count(*) from sp_cgjhjlb"), 0);
+  // The lines can be saved again, under the number the failure gave back.
+  EXPECT_TRUE(lines.hasChanges());
+  EXPECT_EQ(store().add(header(), lines).djbh, numberToday(1));
+}
+
+TEST_F(DocumentStoreTest, UpdateWritesExactlyTheLinesRemovedChangedAndAdded) {
+  const QString djbh = addDocument({"G1", "G2", "G1"});
+  const QStringList before = storedLines(djbh);
+
+  data::LineSet lines;
+  store().openLines(lines, djbh);
+  ASSERT_EQ(lines.rowCount(), 3);
+  lines.setValue(0, "sl", 7.0);
+  lines.setValue(0, "je", 70.0);
+  lines.removeRows(1, 1);
+  addLine(lines, "G2", 4, 5);
+  store().update(djbh, header(QStringLiteral("改过")), lines);
+
+  const QStringList after = storedLines(djbh);
+  ASSERT_EQ(after.size(), 3);
+  EXPECT_EQ(after.at(0), before.at(0).section('/', 0, 1) + "/7/70");  // changed in place
+  EXPECT_EQ(after.at(1), before.at(2));                               // untouched
+  EXPECT_GT(after.at(2).section('/', 0, 0).toLongLong(), before.at(2).section('/', 0, 0).toLongLong());
+  EXPECT_EQ(after.at(2).section('/', 1), "G2/4/20");  // new, under the document's number
+  EXPECT_EQ(conn().scalar("select bz || '/' || ze from sp_cgjhb where djbh = ?", {djbh}).toString(), "改过/120");
+  EXPECT_FALSE(lines.hasChanges());
+}
+
+TEST_F(DocumentStoreTest, UpdateLeavesTheSettlementAndTheVoucherLinkAlone) {
+  const QString djbh = addDocument({"G1"});
+  exec("update sp_cgjhb set yje = 30, sfcw = 'Y', cwdh = 'YF2603050001' where djbh = ?", {djbh});
+  data::LineSet lines;
+  store().openLines(lines, djbh);
+  QVariantMap values = header();
+  // Even when they are handed over, they belong to the vouchers.
+  values.insert("yje", "0");
+  values.insert("sfcw", "N");
+  values.insert("cwdh", "");
+  store().update(djbh, values, lines);
+  EXPECT_EQ(conn().scalar("select yje || '/' || sfcw || '/' || cwdh from sp_cgjhb where djbh = ?", {djbh}).toString(),
+            "30/Y/YF2603050001");
+}
+
+TEST_F(DocumentStoreTest, UpdateOfADocumentNoLongerUnauditedIsRefusedAndChangesNothing) {
+  const struct {
+    const char* what;
+    const char* change;
+    QString refusal;
+  } cases[] = {
+      {"deleted", "delete from sp_cgjhb where djbh = ?", "此单据已经删除了,不能修改!"},
+      {"audited", "update sp_cgjhb set sfsh = 'Y' where djbh = ?", "此单据已经审核了,不能修改!"},
+      {"voided", "update sp_cgjhb set sfsh = 'Y', sfzf = 'Y' where djbh = ?", "此单据已经审核了,不能修改!"},
+      {"drawn on", "update sp_cgjhjlb set thsl = 1 where djbh = ?",
+       document::drawnOnRefusal(document::DocumentOperation::Edit)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString djbh = addDocument({"G1", "G2"});
+    exec(c.change, {djbh});
+    const QString headerBefore = storedHeader(djbh);
+    const QStringList linesBefore = storedLines(djbh);
+
+    data::LineSet lines;
+    store().openLines(lines, djbh);
+    lines.removeRows(0, 1);
+    addLine(lines, "G1", 9, 9);
+    try {
+      store().update(djbh, header(QStringLiteral("改过")), lines);
+      ADD_FAILURE() << "not refused";
+    } catch (const dictionary::Refusal& r) {
+      EXPECT_EQ(r.text(), c.refusal);
+    }
+    EXPECT_EQ(storedHeader(djbh), headerBefore);
+    EXPECT_EQ(storedLines(djbh), linesBefore);
+    EXPECT_TRUE(lines.hasChanges());
+  }
+}
+
+// Another client audits the document while this one saves a change: the
+// save waits for the audit's lock, then finds the document audited.
+TEST_F(DocumentStoreTest, UpdateRacingAnAuditWaitsAndIsRefused) {
+  const QString djbh = addDocument({"G1", "G2"});
+  const QString headerBefore = storedHeader(djbh);
+  const QStringList linesBefore = storedLines(djbh);
+  const int savingBackend = conn().scalar("select pg_backend_pid()").toInt();
+
+  std::atomic<bool> audited = false;
+  sd::test::SecondClient<int> auditor(
+      QStringLiteral("receipt_auditor"), conn().params(), [&](const db::Connection& c, int& code) {
+        const document::PostingResult r =
+            document::runPosting(c, *receipts().kind, document::DocumentOperation::Audit, djbh,
+                                 {QStringLiteral("0007"), QStringLiteral("王五"), c.serverTime()});
+        code = r.code;
+        audited = true;
+        // Commit only once the save waits for the header's lock.
+        for (int i = 0; i < 1000; ++i) {
+          if (c.scalar(QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"), {savingBackend})
+                  .toInt() > 0) {
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return r.ok();
+      });
+  for (int i = 0; i < 1000 && !audited; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(audited);
+
+  data::LineSet lines;
+  store().openLines(lines, djbh);
+  lines.setValue(0, "sl", 5.0);
+  lines.removeRows(1, 1);
+  try {
+    store().update(djbh, header(QStringLiteral("改过")), lines);
+    ADD_FAILURE() << "not refused";
+  } catch (const dictionary::Refusal& r) {
+    EXPECT_EQ(r.text(), "此单据已经审核了,不能修改!");
+  }
+  EXPECT_EQ(auditor.result(), 0);
+  EXPECT_EQ(storedLines(djbh), linesBefore);
+  const QString headerAfter = storedHeader(djbh);
+  EXPECT_NE(headerAfter, headerBefore);  // the audit's stamp
+  EXPECT_TRUE(headerAfter.contains(";bz=备注;"));
+  EXPECT_TRUE(headerAfter.contains(";sfsh=Y;"));
+}
+
+}  // namespace
+}  // namespace sd::purchase::test

@@ -1,0 +1,165 @@
+#include "core/document/PostingService.h"
+#include "tests/purchase/receipt_list_fixture.h"
+
+namespace sd::purchase::test {
+namespace {
+
+using document::DocumentListWindow;
+using document::DocumentOperation;
+using ui::Answer;
+
+const QString kAudit = u"审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s;
+const QString kUnaudit = u"反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s;
+const QString kVoid = u"作废过后,商品的库存数量将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s;
+const QString kNumber = u"CJ2603020001"_s;
+
+using ReceiptPostingTest = ReceiptListTest;
+
+// What the voucher setting makes of an audit with 30 paid at once, and what
+// the reverse audit then asks and leaves.
+TEST_F(ReceiptPostingTest, AuditWritesThePaymentVoucherTheSettingAsksForAndReverseAuditRemovesIt) {
+  const struct {
+    const char* name;
+    const char* bt;  // of cgjhgl_cw; null: no row
+    const char* sz;
+    int vouchers;
+    const char* voucherAudited;
+    double paidAfterAudit;
+    const char* unauditQuestion;  // %1 the voucher's number; empty: none
+  } cases[] = {
+      {"no row", nullptr, nullptr, 1, "Y", 30,
+       "由于此单据自动生成了已审核的付款单%1,反审将会自动删除掉此付款单,真的要反审吗?"},
+      {"audited", "Y", "1", 1, "Y", 30,
+       "由于此单据自动生成了已审核的付款单%1,反审将会自动删除掉此付款单,真的要反审吗?"},
+      {"unaudited", "Y", "2", 1, "N", 0,
+       "由于此单据自动生成了未审核的付款单%1,如果此付款单未审核,反审将会自动删除掉此付款单,真的要反审吗?"},
+      {"off", "N", "1", 0, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearDocuments();
+    conn().exec(u"delete from sp_kdszb"_s);
+    if (c.bt) {
+      conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', ?, ?)"_s,
+                  {QString::fromLatin1(c.bt), QString::fromLatin1(c.sz)});
+    }
+    receipt(kNumber, 30);
+    DocumentListWindow& w = open();
+
+    messages->expectQuestion(kAudit, Answer::Yes);
+    w.auditDocument();
+    EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);  // the list shows the stored row
+    EXPECT_TRUE(w.loadedNumber() == kNumber && w.lines().rowCount() == 2);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), 5);
+    EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), c.vouchers);
+    EXPECT_EQ(scalar(u"select count(*) from sp_fkdjlb"_s).toInt(), c.vouchers);
+    const QString cwdh = shown(u"cwdh"_s);
+    EXPECT_EQ(cwdh, scalar(u"select coalesce(max(djbh), '') from sp_fkdb where yddh = ?"_s, {kNumber}));
+    EXPECT_EQ(scalar(u"select coalesce(max(sfsh), '') from sp_fkdb"_s), QString::fromLatin1(c.voucherAudited));
+    EXPECT_DOUBLE_EQ(w.headerRows().value(w.headerRows().currentRow(), u"yje"_s).toDouble(), c.paidAfterAudit);
+
+    messages->expectQuestion(kUnaudit, Answer::Yes);
+    if (*c.unauditQuestion) messages->expectQuestion(QString::fromUtf8(c.unauditQuestion).arg(cwdh), Answer::Yes);
+    w.unauditDocument();
+    EXPECT_EQ(shown(u"sfsh"_s), u"N"_s);
+    EXPECT_TRUE(shown(u"cwdh"_s).isEmpty());
+    EXPECT_DOUBLE_EQ(w.headerRows().value(w.headerRows().currentRow(), u"yje"_s).toDouble(), 0);
+    EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 0);
+    delete window.data();
+  }
+}
+
+TEST_F(ReceiptPostingTest, VoidKeepsTheAuditStampAndRemovesTheVoucher) {
+  receipt(kNumber, 30);
+  DocumentListWindow& w = open();
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  const QString cwdh = shown(u"cwdh"_s);
+  ASSERT_FALSE(cwdh.isEmpty());
+  const QString voucherQuestion =
+      u"由于此单据自动生成了已审核的付款单"_s + cwdh + u",作废将会自动删除掉此付款单,真的要作废吗?"_s;
+
+  // No to the voucher question changes nothing.
+  messages->expectQuestion(kVoid, Answer::Yes);
+  messages->expectQuestion(voucherQuestion, Answer::No);
+  w.voidDocument();
+  EXPECT_EQ(shown(u"sfzf"_s), u"N"_s);
+  EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 1);
+
+  messages->expectQuestion(kVoid, Answer::Yes);
+  messages->expectQuestion(voucherQuestion, Answer::Yes);
+  w.voidDocument();
+  EXPECT_EQ(shown(u"sfzf"_s), u"Y"_s);
+  EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);
+  EXPECT_EQ(shown(u"shrxm"_s), u"管理员"_s);
+  EXPECT_EQ(shown(u"zfrxm"_s), u"管理员"_s);
+  EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 0);
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 0);
+
+  // A void document is refused by the state the list shows.
+  messages->expectInformation(u"此单据已经作废,不能进行反审操作!"_s);
+  w.unauditDocument();
+  messages->expectInformation(u"此单据已经作废过了,不能再作废了!"_s);
+  w.voidDocument();
+  messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
+  w.auditDocument();
+}
+
+TEST_F(ReceiptPostingTest, NegativeLinesAndTheKindsQuestionAreAskedBeforeAnythingIsPosted) {
+  receipt(kNumber);
+  conn().exec(u"update sp_cgjhjlb set sl = -5, je = -20 where djbh = ? and spbh = 'G2'"_s, {kNumber});
+  DocumentListWindow& w = open();
+  const QString quantity = u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"_s;
+  const QString amount = u"存在着一些商品的金额为负数,代表收款的意思,是否真的要审核?"_s;
+  const QList<QList<std::pair<QString, Answer>>> declined = {
+      {{quantity, Answer::No}},
+      {{quantity, Answer::Yes}, {amount, Answer::No}},
+      {{quantity, Answer::Yes}, {amount, Answer::Yes}, {kAudit, Answer::No}},
+  };
+  for (const auto& script : declined) {
+    for (const auto& [text, answer] : script) messages->expectQuestion(text, answer);
+    w.auditDocument();
+    EXPECT_EQ(scalar(u"select sfsh from sp_cgjhb where djbh = ?"_s, {kNumber}), u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 0);
+  }
+  messages->expectQuestion(quantity, Answer::Yes);
+  messages->expectQuestion(amount, Answer::Yes);
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
+  EXPECT_DOUBLE_EQ(stock(u"G2"_s), -5);
+}
+
+TEST_F(ReceiptPostingTest, AReceiptLaterDocumentsDrewOnIsNeitherReversedNorVoided) {
+  receipt(kNumber, 30);
+  DocumentListWindow& w = open();
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  conn().exec(u"update sp_cgjhjlb set thsl = 3 where djbh = ? and spbh = 'G1'"_s, {kNumber});
+  // Refused before any question.
+  messages->expectInformation(u"此单据已经被后续单据引用了,不能进行反审操作!"_s);
+  w.unauditDocument();
+  messages->expectInformation(u"此单据已经被后续单据引用了,不能作废!"_s);
+  w.voidDocument();
+  EXPECT_EQ(scalar(u"select sfsh || sfzf from sp_cgjhb where djbh = ?"_s, {kNumber}), u"YN"_s);
+  EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 1);
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
+}
+
+TEST_F(ReceiptPostingTest, APostingRefusedByTheDatabaseShowsWhyAndTheListCatchesUp) {
+  receipt(kNumber);
+  DocumentListWindow& w = open();
+  // Another client audits it after the list was read.
+  ASSERT_TRUE(document::postDocument(conn(), *descriptor().kind, DocumentOperation::Audit, kNumber).ok());
+  messages->expectQuestion(kAudit, Answer::Yes);
+  messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
+  w.auditDocument();
+  EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
+}
+
+}  // namespace
+}  // namespace sd::purchase::test

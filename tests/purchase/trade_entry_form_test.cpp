@@ -1,0 +1,265 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/TradeEntryForm.h"
+#include "core/document/windows/TradeLineEditor.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::purchase::test {
+namespace {
+
+using document::TradeEntryForm;
+using ui::Answer;
+
+// The window that opens the form: its header rows, print and audit counted.
+class TestHost : public document::DocumentHost {
+ public:
+  data::RecordSet rows;
+  int printed = 0;
+  int audited = 0;
+
+  void show(const db::Connection& conn, const QString& sql) {
+    rows.setQuery(conn, sql);
+    rows.open();
+  }
+  data::RecordSet& headerRows() override { return rows; }
+  data::RecordSet* currentLines() override { return nullptr; }
+  void printDocument() override { ++printed; }
+  void auditDocument() override { ++audited; }
+};
+
+class TradeEntryFormTest : public ReceiptFixture {
+ protected:
+  void SetUp() override {
+    ReceiptFixture::SetUp();
+    host.show(conn(), receipts().headerSql());
+  }
+
+  std::unique_ptr<TradeEntryForm> open(const QString& mode) {
+    auto form = std::make_unique<TradeEntryForm>(receipts(), host, mode);
+    form->show();
+    return form;
+  }
+  static QLineEdit* line(TradeEntryForm& f, const char* column) { return f.header()->lineBox(column); }
+  static QComboBox* combo(TradeEntryForm& f, const char* column) { return f.header()->comboBox(column); }
+
+  // A receipt every check accepts: handler, warehouse, supplier with its
+  // contact and terms, one line of 100.
+  static void fill(TradeEntryForm& f) {
+    line(f, "jbrbh")->setText("R1");
+    combo(f, "ckmc")->setEditText("总仓");
+    line(f, "wldwbh")->setText("V1");
+    f.header()->partnerConfirmed();
+    combo(f, "lxr_xm")->setEditText(contactItem("李四"));
+    f.lines().appendRow(
+        {{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", 1.0}, {"dj", 100.0}, {"zk", 1.0}, {"je", 100.0}});
+  }
+  static void setLine(TradeEntryForm& f, const char* field, const QVariant& value) {
+    f.lines().setValue(0, field, value);
+  }
+  // Stores a receipt with one line directly.
+  static void storeReceipt(const QString& djbh) {
+    exec(
+        "insert into sp_cgjhb (djbh, kdrq, jbrbh, jbrxm, ckbh, ckmc, wldwbh, wldwmc, lxr_xm, lxr_bh, hsl, jzfs, bz) "
+        "select ?, '2026-03-05', 'R1', '张三', '01', '总仓', 'V1', '甲公司', '李四', id, 13, '月结', '原备注' "
+        "from sp_wldw_lxrb where xm = '李四'",
+        {djbh});
+    exec("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, 'G1', '螺丝', '个', 2, 10, 20)",
+         {djbh});
+  }
+
+  TestHost host;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
+  const auto text = [](const char* column, const char* value) {
+    return [=](TradeEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
+  };
+  const auto choice = [](const char* column, const char* value) {
+    return [=](TradeEntryForm& f) { combo(f, column)->setEditText(QString::fromUtf8(value)); };
+  };
+  const auto total = [](double je, const char* paid) {
+    return [=](TradeEntryForm& f) {
+      setLine(f, "sl", je < 0 ? -1.0 : 1.0);
+      setLine(f, "dj", std::abs(je));
+      setLine(f, "je", je);
+      line(f, "cxyje")->setText(QString::fromUtf8(paid));
+    };
+  };
+  const QString notAbove = receipts().texts.paidNotAboveTotal;
+  const QString notBelow = receipts().texts.paidNotBelowTotal;
+  struct Case {
+    const char* what;
+    const char* required;  // the settings item that is required, or none
+    std::function<void(TradeEntryForm&)> change;
+    QString refusal;  // none: the receipt is saved
+    bool negative = false;
+  };
+  const Case cases[] = {
+      {"required handler", "jbr", text("jbrbh", ""), "经办人编号不能为空!"},
+      {"required supplier", "wldw", text("wldwbh", ""), "供应商编号不能为空!"},
+      {"required contact", "lxr", choice("lxr_xm", ""), "联系人不能为空!"},
+      {"required tax rate", "hsl", text("hsl", ""), "税率(%)不能为空!"},
+      {"required settlement", "jzfs", choice("jzfs", ""), "结帐方式不能为空!"},
+      {"required currency", "bbmc", choice("bbmc", ""), "交易币别不能为空!"},
+      {"unknown handler", nullptr, text("jbrbh", "R9"), "人员信息中没有这个人员编号!"},
+      {"stopped handler", nullptr, text("jbrbh", "R2"), "这个人员信息已经被停用,不能再用!"},
+      {"paid-now not a number", nullptr, text("cxyje", "abc"), "您输入的不是小数类型的付款金额!"},
+      {"payment method not listed", nullptr, choice("zffs", "支票"), "没有这个支付方式,请从下拉框中选择!"},
+      {"empty warehouse", nullptr, choice("ckmc", ""), "入库仓库不能为空!"},
+      {"unknown warehouse", nullptr, choice("ckmc", "分仓"), "入库仓库不存在!"},
+      {"unknown supplier", nullptr, text("wldwbh", "V9"), "供应商信息中没有这个供应商编号!"},
+      {"stopped supplier", nullptr, text("wldwbh", "V2"), "这个供应商编号已经被停用,不能再用!"},
+      {"contact of another supplier", nullptr, text("wldwbh", "V3"), "没有这个联系人,请从下拉框中选择!"},
+      {"contact typed by hand", nullptr, choice("lxr_xm", "李四"), "没有这个联系人,请从下拉框中选择!"},
+      {"tax rate 1000", nullptr, text("hsl", "1000"), {}},
+      {"tax rate 1000.5", nullptr, text("hsl", "1000.5"), "税率(%)不能大于1000!"},
+      {"tax rate below zero", nullptr, text("hsl", "-1"), "税率(%)不能小于零!"},
+      {"tax rate as text", nullptr, text("hsl", "abc"), "您输入的不是小数类型的税率(%)!"},
+      {"settlement not listed", nullptr, choice("jzfs", "季结"), "没有这个结帐方式,请从下拉框中选择!"},
+      {"currency not listed", nullptr, choice("bbmc", "美元"), "没有这个交易币别,请从下拉框中选择!"},
+      {"empty goods code", nullptr, [](TradeEntryForm& f) { setLine(f, "spbh", ""); }, "网格中的商品编号不能为空!"},
+      {"empty unit", nullptr, [](TradeEntryForm& f) { setLine(f, "spdwmc", QVariant()); }, "商品编号G1的单位不能为空!"},
+      {"paid all of 100", nullptr, total(100, "100"), {}},
+      {"paid nothing of 100", nullptr, total(100, ""), {}},
+      {"paid 100.01 of 100", nullptr, total(100, "100.01"), notAbove},
+      {"paid back -50 of -50", nullptr, total(-50, "-50"), {}, true},
+      {"paid 0 of -50", nullptr, total(-50, "0"), {}, true},
+      {"paid 10 of -50", nullptr, total(-50, "10"), notBelow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* table : {"sp_cgjhjlb", "sp_cgjhb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
+    if (c.required) {
+      exec("insert into sp_kdszb (gjz, bt, sz) values (?, 'Y', '')", {QStringLiteral("cgjhgl_") + c.required});
+    }
+    auto form = open(dictionary::kAddMode);
+    fill(*form);
+    c.change(*form);
+    if (c.negative) {
+      messages->expectQuestion("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?", Answer::Yes);
+      messages->expectQuestion("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?", Answer::Yes);
+    }
+    if (!c.refusal.isEmpty()) messages->expectInformation(c.refusal);
+    EXPECT_EQ(form->saveDocument(), c.refusal.isEmpty());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(count("select count(*) from sp_cgjhb"), c.refusal.isEmpty() ? 1 : 0);
+  }
+}
+
+TEST_F(TradeEntryFormTest, AddSavesShowsTheDocumentInTheHostAndTurnsReadOnly) {
+  auto form = open(dictionary::kAddMode);
+  EXPECT_EQ(form->windowTitle(), "添加采购进货");
+  EXPECT_EQ(form->objectName(), "Tsp_cgjhgladd_frm");
+  EXPECT_EQ(form->lineEditor()->otherMenu()->actions().size(), 3);  // the kind's pickers
+  EXPECT_EQ(form->header()->paymentNotice()->text(),
+            "提示:审核采购进货时,将会自动在付款单管理中生成一笔对应已审核的付款单!");
+  fill(*form);
+  // The supplier's terms and the contact's boxes were filled.
+  EXPECT_EQ(line(*form, "wldwmc")->text(), "甲公司");
+  EXPECT_EQ(line(*form, "hsl")->text(), "13");
+  EXPECT_EQ(combo(*form, "jzfs")->currentText(), "月结");
+  EXPECT_EQ(line(*form, "lxr_bm")->text(), "采购部");
+
+  ASSERT_TRUE(form->saveDocument());
+  const QString number = numberToday(1);
+  EXPECT_EQ(line(*form, "djbh")->text(), number);
+  const int row = host.rows.currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(host.rows.value(row, "djbh").toString(), number);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb where djbh = ? and jbrxm = '张三' and ckbh = '01' and "
+                  "lxr_xm = '李四' and lxr_bm = '采购部' and cxyje = 0 and ze = 100",
+                  {number}),
+            1);
+  EXPECT_FALSE(form->saveButton()->isEnabled());
+  EXPECT_TRUE(form->newButton()->isEnabled());
+  EXPECT_TRUE(form->auditButton()->isEnabled());
+  EXPECT_TRUE(form->printButton()->isEnabled());
+  EXPECT_TRUE(line(*form, "jbrbh")->isReadOnly());
+
+  // Audit goes to the host, on the saved document.
+  form->auditButton()->click();
+  EXPECT_EQ(host.audited, 1);
+}
+
+TEST_F(TradeEntryFormTest, UpdateLoadsTheDocumentAndRewritesItsHostRow) {
+  storeReceipt("CJ2603050001");
+  host.rows.requery();
+  host.rows.setCurrentRow(0);
+  auto form = open(dictionary::kUpdateMode);
+  EXPECT_EQ(form->windowTitle(), "修改采购进货");
+  EXPECT_FALSE(form->newButton()->isVisible());
+  EXPECT_EQ(line(*form, "djbh")->text(), "CJ2603050001");
+  EXPECT_EQ(combo(*form, "lxr_xm")->currentText(), contactItem("李四"));
+  EXPECT_EQ(form->lines().rowCount(), 1);
+
+  line(*form, "bz")->setText("新备注");
+  form->lines().setValue(0, "sl", 3.0);
+  form->lines().setValue(0, "je", 30.0);
+  ASSERT_TRUE(form->saveDocument());
+  EXPECT_EQ(conn().scalar("select bz || '/' || ze from sp_cgjhb where djbh = 'CJ2603050001'").toString(), "新备注/30");
+  EXPECT_EQ(host.rows.value(host.rows.currentRow(), "bz").toString(), "新备注");
+  EXPECT_EQ(count("select count(*) from sp_cgjhjlb where djbh = 'CJ2603050001' and sl = 3"), 1);
+}
+
+TEST_F(TradeEntryFormTest, PrintAfterSaveNeedsThePrintRight) {
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right ? "with the print right" : "without it");
+    SetUp();
+    session::curUser() = {"0007", "王五", right ? "04a3f1k8z_2/" : "04a3f1k8z_1/"};
+    exec("insert into sp_kdszb (gjz, bt, sz) values ('cgjhgl_bcwdjh', '', '2')");
+    auto form = open(dictionary::kAddMode);
+    EXPECT_EQ(form->printButton()->isVisibleTo(form.get()), right);
+    EXPECT_FALSE(form->auditButton()->isVisibleTo(form.get()));
+    fill(*form);
+    ASSERT_TRUE(form->saveDocument());
+    EXPECT_EQ(host.printed, right ? 1 : 0);
+    host.printed = 0;
+  }
+}
+
+TEST_F(TradeEntryFormTest, LookStepsThroughTheHostRowsOfTheKind) {
+  storeReceipt("CJ2603050001");
+  storeReceipt("CJ2603050002");
+  storeReceipt("CT2603050001");  // a return in the same tables
+  host.show(conn(), "select * from sp_cgjhb order by id");
+  host.rows.setCurrentRow(1);
+  auto form = open(dictionary::kLookMode);
+  EXPECT_EQ(form->windowTitle(), "查看采购进货");
+  EXPECT_EQ(line(*form, "djbh")->text(), "CJ2603050002");
+  EXPECT_TRUE(form->previousButton()->isEnabled());
+  EXPECT_TRUE(form->nextButton()->isEnabled());
+  EXPECT_FALSE(combo(*form, "ckmc")->isEnabled());
+
+  form->previousButton()->click();
+  EXPECT_EQ(line(*form, "djbh")->text(), "CJ2603050001");
+  EXPECT_FALSE(form->previousButton()->isEnabled());
+  EXPECT_TRUE(form->nextButton()->isEnabled());
+
+  form->nextButton()->click();
+  EXPECT_EQ(host.rows.currentRow(), 1);
+  messages->expectInformation("下一笔不是采购进货单!");
+  form->nextButton()->click();
+  EXPECT_FALSE(form->isVisible());
+
+  // A list of one document: neither way.
+  host.show(conn(), "select * from sp_cgjhb where djbh = 'CJ2603050001'");
+  auto single = open(dictionary::kLookMode);
+  EXPECT_FALSE(single->previousButton()->isEnabled());
+  EXPECT_FALSE(single->nextButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace sd::purchase::test
