@@ -76,13 +76,13 @@ QStringList layOut(const db::Connection& c, int first, int count) {
   c.exec(
       u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
       "select 'CJ9' || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
-      "'仓库' || (g % 10 + 1), 'S1', '供应商一', 240, 5, '现金' from generate_series(?, ?) g"_s,
+      "'仓库' || (g % 10 + 1), 'S1', '供应商一', 240, 5, '现金' from generate_series(?::int, ?::int) g"_s,
       {first, first + count - 1});
   c.exec(
       u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
       "select 'CJ9' || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), '商品', "
       "case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
-      "from generate_series(?, ?) g, generate_series(1, 10) i"_s,
+      "from generate_series(?::int, ?::int) g, generate_series(1, 10) i"_s,
       {first, first + count - 1});
   QStringList numbers;
   for (int g = first; g < first + count; ++g) numbers << u"CJ9"_s + QString::number(g).rightJustified(9, u'0');
@@ -96,7 +96,10 @@ bool auditOurs(const db::Connection& c, const QString& djbh) {
   const document::PostingResult r = document::runPosting(
       c, *receipts().kind, document::DocumentOperation::Audit, djbh, stamp,
       document::autoVoucherHook(receipts().voucher, document::readVoucherRule(c, u"cgjhgl_cw"_s), u"w"_s, u"r"_s));
-  if (!r.ok()) return false;
+  if (!r.ok()) {
+    std::fprintf(stderr, "audit of %s refused: %s\n", qPrintable(djbh), qPrintable(r.message));
+    return false;
+  }
   tx.commit();
   return true;
 }
@@ -111,6 +114,7 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
   if (c.exec(u"update sp_cgjhb set sfsh = 'Y', shrbh = '0007', shrxm = '王五', shrq = ? "
              "where djbh = ? and sfsh = 'N' and sfzf = 'N'"_s,
              {now, djbh}) != 1) {
+    std::fprintf(stderr, "plain audit of %s found no unaudited receipt\n", qPrintable(djbh));
     return false;
   }
   const db::Rows lines = c.query(
@@ -131,11 +135,12 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
     const double cost = q != 0 ? l.value(4).toDouble() / q : 0;
     c.exec(
         u"with o as (select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?), "
-        "n as (update sp_spkcb k set kcsl = k.kcsl + ?, rksl = k.rksl + ?, "
-        "kcdj = case when o.kcsl > 0 then (o.kcsl * o.kcdj + ? * ?) / (o.kcsl + ?) else ? end "
+        "n as (update sp_spkcb k set kcsl = k.kcsl + ?::float8, rksl = k.rksl + ?::float8, "
+        "kcdj = case when o.kcsl > 0 then (o.kcsl * o.kcdj + ?::float8 * ?::float8) / (o.kcsl + ?::float8) "
+        "else ?::float8 end "
         "from o where k.ckbh = ? and k.spbh = ? returning k.kcsl, k.kcdj) "
         "insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
-        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '采购进货', '审核', o.kcsl, ?, 0, n.kcsl, o.kcdj, n.kcdj from o, n"_s,
+        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '采购进货', '审核', o.kcsl, ?::float8, 0, n.kcsl, o.kcdj, n.kcdj from o, n"_s,
         {l.value(0), l.value(2), q, q, q, cost, q, cost, l.value(0), l.value(2), l.value(2), now, l.value(0),
          l.value(1), djbh, l.value(5), q});
   }
@@ -178,8 +183,8 @@ double auditRate(const QString& database, const QStringList& numbers, int client
         for (int n = next++; n < numbers.size(); n = next++) {
           try {
             if (!audit(c, numbers.at(n))) ++failed;
-          } catch (const std::exception&) {
-            ++failed;
+          } catch (const std::exception& e) {
+            if (failed++ == 0) std::fprintf(stderr, "audit failed: %s\n", e.what());
           }
         }
       }

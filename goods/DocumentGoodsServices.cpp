@@ -7,6 +7,7 @@
 #include "goods/GoodsPicker.h"
 #include "goods/LinePicker.h"
 #include "goods/PartnerGoodsPickers.h"
+#include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"
 
 namespace sd::goods {
@@ -44,7 +45,7 @@ bool pickGoods(const document::PickContext& context, bool singlePick, const QStr
 void releasePickers() {
   freeGoodsPicker();
   for (const LinePickerDescriptor* picker :
-       {&supplierGoodsPicker(), &customerGoodsPicker(), &stockAlarmPicker(), &stockPicker()}) {
+       {&supplierGoodsPicker(), &customerGoodsPicker(), &stockAlarmPicker(), &stockPicker(), &recentPurchasePicker()}) {
     freeLinePicker(*picker);
   }
 }

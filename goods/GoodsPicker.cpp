@@ -1,7 +1,6 @@
 #include "goods/GoodsPicker.h"
 
 #include <QCheckBox>
-#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -9,7 +8,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/grid/DataGrid.h"
-#include "core/platform/DataFolder.h"
+#include "core/platform/PickerOptions.h"
 #include "core/ui/Messages.h"
 #include "goods/BarcodeChecklist.h"
 #include "goods/Goods.h"
@@ -21,21 +20,9 @@ using document::PickMode;
 using document::PickOutcome;
 using ui::ListCommand;
 
-namespace {
+bool continuousPick(const QString& section) { return platform::pickerOption(section, u"bs"_s); }
 
-QString optionsFile() { return platform::dataFolder() + u"/ZuzAD.ini"_s; }
-
-}  // namespace
-
-bool continuousPick(const QString& section) {
-  QSettings options(optionsFile(), QSettings::IniFormat);
-  return options.value(section + u"/bs"_s, u"1"_s).toString() == u"1"_s;
-}
-
-void setContinuousPick(const QString& section, bool ticked) {
-  QSettings options(optionsFile(), QSettings::IniFormat);
-  options.setValue(section + u"/bs"_s, ticked ? u"1"_s : u"0"_s);
-}
+void setContinuousPick(const QString& section, bool ticked) { platform::setPickerOption(section, u"bs"_s, ticked); }
 
 GoodsPicker::GoodsPicker(PickMode createdMode, QWidget* parent)
     : MasterPicker(goodsMember(), parent), continuous_(new QCheckBox(u"连续选择"_s, this)) {

@@ -27,6 +27,7 @@
 #include "goods/CustomColumns.h"
 #include "goods/GoodsPanel.h"
 #include "goods/GoodsPicker.h"
+#include "goods/LatestLinePick.h"
 
 namespace sd::goods {
 
@@ -215,8 +216,14 @@ void LinePicker::list(QStringList where, QVariantList params, bool withWarehouse
   }
   all << where;
   values << params;
-  QString sql = u"select "_s + d_.selectList + customSelect_ + u" from "_s + d_.from;
-  if (!all.isEmpty()) sql += u" where ("_s + all.join(u") and ("_s) + u')';
+  const QString whereText = all.isEmpty() ? QString() : u" where ("_s + all.join(u") and ("_s) + u')';
+  QString sql = u"select "_s + d_.selectList + customSelect_ + u" from "_s;
+  if (d_.latest.key.isEmpty()) {
+    sql += d_.from + whereText;
+  } else {
+    sql += u"(select max("_s + d_.latest.key + u") as id from "_s + d_.from + whereText + u" group by "_s +
+           d_.latest.groupBy + u") as h "_s + d_.latest.join;
+  }
   sql += u" order by "_s + d_.orderBy;
   if (limit > 0) sql += u" limit "_s + QString::number(limit);
   try {
@@ -323,7 +330,14 @@ void LinePicker::pickRow() {
   }
   const std::optional<document::PickMode> mode =
       d_.lineKinds.contains(context_.lineKind) ? document::lineKindMode(context_.lineKind) : std::nullopt;
-  if (mode) {
+  if (mode && !d_.linePrice.isEmpty()) {
+    const bool discounts = !d_.lineDiscount.isEmpty() && grid_->isColumnShown(d_.lineDiscount);
+    const PickOutcome outcome = pickLatestLine(context_, goods, d_.linePrice, discounts ? d_.lineDiscount : QString());
+    if (outcome.kind != PickOutcome::Kind::Written) {
+      ui::information(outcome.message);
+      return;
+    }
+  } else if (mode) {
     document::PickContext pick = context_;
     pick.mode = *mode;
     std::optional<document::PartnerTerms> terms;
@@ -343,6 +357,13 @@ void LinePicker::pickRow() {
     }
   }
   closeRule();
+}
+
+void LinePicker::hideDiscounts() {
+  if (d_.lineDiscount.isEmpty() || !grid_->hasColumn(d_.lineDiscount)) return;
+  grid_->setFrozenColumns(0);
+  grid_->setColumnShown(d_.lineDiscount, false);
+  grid_->setFrozenColumns(2);
 }
 
 void LinePicker::closeRule() {
@@ -401,13 +422,15 @@ LinePicker& obtainLinePicker(const LinePickerDescriptor& descriptor) {
 void freeLinePicker(const LinePickerDescriptor& descriptor) { dictionary::freeGlobalForm(descriptor.className); }
 
 bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
-                   const QString& partnerCode) {
+                   const QString& partnerCode, bool discountsShown) {
   if (!descriptor.partnerCondition.isEmpty() && partnerCode.trimmed().isEmpty()) {
     ui::information(context.lineKind == 2 ? kEmptyPartner : descriptor.emptyPartnerMessage);
     return false;
   }
   try {
     LinePicker& picker = obtainLinePicker(descriptor);
+    // Once hidden for a caller, the discounts stay hidden for the picker's life.
+    if (!discountsShown) picker.hideDiscounts();
     picker.setContext(context, partnerCode);
     picker.exec();
   } catch (const std::exception&) {

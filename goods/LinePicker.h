@@ -81,6 +81,9 @@ class LinePicker : public QDialog {
   void find();                              // "查询&F"
   void browseGoods();                       // "商品信息&B"
   void pickRow();                           // "选中&S"
+  // Hides the column of the latest lines' discount: picks then take the
+  // discount 1.
+  void hideDiscounts();
 
   void done(int result) override;
 
@@ -123,9 +126,10 @@ void freeLinePicker(const LinePickerDescriptor& descriptor);
 // the picked lines are in the context's target afterwards. A picker of a
 // partner's goods refuses an empty partner with the message of the caller's
 // kind of document (line kind 2: the partner stock documents) and shows
-// nothing; the answer says whether it was shown.
+// nothing; the answer says whether it was shown. A caller whose lines hide
+// discounts hides the picker's latest discounts too.
 bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
-                   const QString& partnerCode = {});
+                   const QString& partnerCode = {}, bool discountsShown = true);
 
 // Whether the operator may maintain goods (add, edit or delete them in the
 // goods list): only such operators see cost and purchase prices in pickers.

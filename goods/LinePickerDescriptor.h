@@ -76,6 +76,23 @@ struct LinePickerDescriptor {
   int footerRows = 1;
   // A column whose sum the second footer row shows ("合计"), quantity format.
   QString sumColumn = {};
+  // The rows are the newest document line per goods: the conditions choose
+  // among the lines of `from`, "select max(<latest.key>) as id from <from>
+  // where ... group by <latest.groupBy>" keeps the newest of each goods, and
+  // the list is "select <selectList> from (that) as h <latest.join> order by
+  // <orderBy>". Without a key the rows are those of `from`.
+  struct Latest {
+    QString key;
+    QString groupBy;
+    QString join;
+  };
+  Latest latest = {};
+  // A pick takes the unit price and the discount of these columns of the
+  // row (the latest line's terms) in place of the price source and the
+  // discount rule, and the goods' stock unit; the discount is 1 while its
+  // column is hidden (hideDiscounts).
+  QString linePrice = {};
+  QString lineDiscount = {};
 };
 
 }  // namespace sd::goods

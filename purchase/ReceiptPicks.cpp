@@ -1,25 +1,35 @@
 #include "purchase/ReceiptPicks.h"
 
+#include "core/document/windows/SourcePicker.h"
+#include "core/document/windows/TradeLineEditor.h"
+#include "core/grid/DataGrid.h"
 #include "goods/LinePicker.h"
 #include "goods/PartnerGoodsPickers.h"
+#include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"
+#include "purchase/ReceiptSourcePickers.h"
 
 namespace sd::purchase {
 
 using namespace Qt::StringLiterals;
 
-void receiptOtherPicks(document::TradeLineEditor& editor, std::function<QString()> supplierCode) {
-  document::TradeLineEditor* lines = &editor;
-  const auto picker = [lines](const goods::LinePickerDescriptor& (*descriptor)(), std::function<QString()> partner) {
-    return [lines, descriptor, partner = std::move(partner)] {
+void receiptOtherPicks(document::DocumentTarget& form) {
+  document::TradeLineEditor* lines = &form.editor();
+  document::DocumentTarget* target = &form;
+  const auto picker = [lines](const goods::LinePickerDescriptor& (*descriptor)(),
+                              document::DocumentTarget* partner = nullptr) {
+    return [lines, descriptor, partner] {
       goods::runLinePicker(descriptor(), lines->pickContext(document::PickMode::Priced),
-                           partner ? partner().trimmed() : QString());
+                           partner ? partner->partnerCode().trimmed() : QString(),
+                           lines->grid().isColumnShown(u"zk"_s));
     };
   };
-  editor.setOtherPicks({
-      {u"供应商--商品关联"_s, picker(&goods::supplierGoodsPicker, std::move(supplierCode))},
-      {u"库存报警信息"_s, picker(&goods::stockAlarmPicker, {})},
-      {u"商品库存信息"_s, picker(&goods::stockPicker, {})},
+  lines->setOtherPicks({
+      document::sourcePick(receiptCopyPicker(), form),
+      {u"供应商--商品关联"_s, picker(&goods::supplierGoodsPicker, target)},
+      {u"供应商--商品最近进货记录"_s, picker(&goods::recentPurchasePicker, target)},
+      {u"库存报警信息"_s, picker(&goods::stockAlarmPicker)},
+      {u"商品库存信息"_s, picker(&goods::stockPicker)},
   });
 }
 

@@ -1,8 +1,11 @@
 #include "core/data/LineSet.h"
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "core/data/SqlNames.h"
+#include "core/db/Statement.h"
 
 namespace sd::data {
 namespace {
@@ -92,6 +95,7 @@ void LineSet::applyDelta(const db::Connection& conn, const QString& table, const
   }
 
   const QString returning = QStringLiteral(" returning ") + keyFields.join(QStringLiteral(", "));
+  std::map<QString, std::unique_ptr<db::Statement>> prepared;
   for (int row = 0; row < rowCount(); ++row) {
     const int s = storageIndex(row);
     if (storageState(s) != RowState::New) continue;
@@ -109,7 +113,11 @@ void LineSet::applyDelta(const db::Connection& conn, const QString& table, const
         : QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
               QStringLiteral(") values (") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
               QStringLiteral(")") + returning;
-    const std::optional<db::Row> keys = conn.queryOne(sql, params);
+    // New lines mostly fill the same fields: each shape of insert is
+    // prepared once for the whole save.
+    auto& statement = prepared[sql];
+    if (!statement) statement = std::make_unique<db::Statement>(conn, sql);
+    const std::optional<db::Row> keys = statement->queryOne(params);
     QVariantList values;
     for (int i = 0; keys && i < keys->count(); ++i) values << keys->value(i);
     insertedKeys_.insert(s, values);

@@ -29,6 +29,9 @@ QString commandCaption(ListCommand command) {
     case ListCommand::Audit: return QStringLiteral("审核&W");
     case ListCommand::Unaudit: return QStringLiteral("反审&X");
     case ListCommand::Void: return QStringLiteral("作废&R");
+    case ListCommand::Unfinished: return QStringLiteral("未完成&B");
+    case ListCommand::PickAll: return QStringLiteral("选中全部&C");
+    case ListCommand::Complete: return QStringLiteral("完成&H");
   }
   return {};
 }

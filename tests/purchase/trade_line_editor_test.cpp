@@ -277,23 +277,34 @@ TEST_F(TradeLineEditorTest, TheEllipsisRewritesTheCurrentLineAndThePanelFollowsT
 }
 
 TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
-  QString supplier;
-  purchase::receiptOtherPicks(*editor, [&] { return supplier; });
+  // The form the menu's pickers write into: the editor and an empty supplier.
+  struct Form : DocumentTarget {
+    TradeLineEditor* lines = nullptr;
+    QString partnerCode() const override { return {}; }
+    void takePartner(const QString&) override {}
+    void setHeaderText(const QString&, const QString&) override {}
+    QString warehouseName() const override { return {}; }
+    TradeLineEditor& editor() override { return *lines; }
+  } form;
+  form.lines = editor;
+  purchase::receiptOtherPicks(form);
   const QList<QAction*> entries = editor->otherMenu()->actions();
-  ASSERT_EQ(entries.size(), 3);
-  EXPECT_EQ(entries[0]->text(), u"供应商--商品关联"_s);
-  EXPECT_EQ(entries[1]->text(), u"库存报警信息"_s);
-  EXPECT_EQ(entries[2]->text(), u"商品库存信息"_s);
+  ASSERT_EQ(entries.size(), 5);
+  EXPECT_EQ(entries[0]->text(), u"采购进货"_s);
+  EXPECT_EQ(entries[1]->text(), u"供应商--商品关联"_s);
+  EXPECT_EQ(entries[2]->text(), u"供应商--商品最近进货记录"_s);
+  EXPECT_EQ(entries[3]->text(), u"库存报警信息"_s);
+  EXPECT_EQ(entries[4]->text(), u"商品库存信息"_s);
 
   messages->expectInformation(u"供应商编号不能为空!"_s);
-  entries[0]->trigger();
+  entries[1]->trigger();
 
   modals.whenShown<goods::LinePicker>([](goods::LinePicker& picker) {
     ASSERT_EQ(picker.rows().rowCount(), 1);  // G3 is below its lower limit
     picker.pickRow();
     picker.reject();
   });
-  entries[1]->trigger();
+  entries[3]->trigger();
   ASSERT_EQ(lines().rowCount(), 1);
   EXPECT_EQ(value(0, u"spbh"_s), u"G3"_s);
   EXPECT_EQ(value(0, u"djbh"_s), u"CJ2501010001"_s);

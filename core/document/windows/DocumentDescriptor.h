@@ -15,7 +15,7 @@
 namespace sd::document {
 
 class DocumentHost;
-class TradeLineEditor;
+class DocumentTarget;
 struct DocumentDescriptor;
 
 // Opens a document kind's entry form modally in mode "add", "update" or
@@ -122,9 +122,9 @@ struct DocumentDescriptor {
   DocumentTexts texts = {};
   // The entry form of the kind.
   EntryOpener openEntry = nullptr;
-  // Fills the "其它信息&B" menu of the entry form's lines; `partnerCode`
-  // reads the form's partner code box.
-  void (*otherPicks)(TradeLineEditor& editor, std::function<QString()> partnerCode) = nullptr;
+  // Fills the "其它信息&B" menu of the entry form's lines (the form's line
+  // editor); the pickers write into the form.
+  void (*otherPicks)(DocumentTarget& form) = nullptr;
 
   QString code() const { return kind->code.toString(); }
   QString headerTable() const { return kind->headerTable.toString(); }

@@ -19,4 +19,12 @@ dictionary::FilterDialog* createDocumentFilter(
     const DocumentDescriptor& descriptor,
     std::function<void(const QStringList& where, const QVariantList& params)> apply, QWidget* parent = nullptr);
 
+// The same dialog for a picker of the kind's documents, as the form
+// `className` (Tsp_cgjhglselectfind_frm). With a completion flag (sfone) it
+// has the group "执行情况": "全部" (the default), "已完成" and "未完成" add the
+// flag's "Y" or "N" to the conditions.
+dictionary::FilterDialog* createPickerFilter(
+    const DocumentDescriptor& descriptor, const QString& className, const QString& completionFlag,
+    std::function<void(const QStringList& where, const QVariantList& params)> apply, QWidget* parent = nullptr);
+
 }  // namespace sd::document

@@ -181,6 +181,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
   } else {
     auto* line = new QLineEdit(parent);
     line->setReadOnly(isFilled(b.role));
+    // Boxes the form fills itself read aqua.
+    if (isFilled(b.role)) line->setStyleSheet(u"QLineEdit { background-color: aqua; }"_s);
     box = cell = line;
     if (b.role == R::Number) {
       QFont bold = line->font();

@@ -1,10 +1,7 @@
 #include "core/document/windows/DocumentListWindow.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,13 +15,10 @@
 #include "core/document/windows/DocumentPosting.h"
 #include "core/document/windows/DocumentPrint.h"
 #include "core/document/windows/EntrySettingsDialog.h"
-#include "core/document/windows/GoodsServices.h"
 #include "core/document/windows/StoredDocument.h"
 #include "core/export/GridExport.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumnsDialog.h"
-#include "core/grid/GridLayout.h"
-#include "core/grid/GridRoutines.h"
 #include "core/session/Rights.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/CommandBar.h"
@@ -53,32 +47,16 @@ const QList<std::pair<ListCommand, QString>> kButtons = {
     {ListCommand::Help, u"SpeedButton_help"_s},  {ListCommand::Quit, u"SpeedButton13"_s},
 };
 
-// Unfreezes the grid, shows or hides a column and freezes the first two
-// columns again while more than three are shown.
-void showColumn(grid::DataGrid& grid, const QString& field, bool shown) {
-  if (!grid.hasColumn(field)) return;
-  grid.setFrozenColumns(0);
-  grid.setColumnShown(field, shown);
-  grid.setFrozenColumns(grid.shownColumnCount() > 3 ? 2 : 0);
-}
-
-// A value as text; empty for a row or field the rows do not have (while a
-// removed row's neighbour has not become the current row yet).
-QString textOf(const data::RecordSet& rows, int row, const QString& field) {
-  if (row < 0 || row >= rows.rowCount() || !rows.hasField(field)) return {};
-  return rows.value(row, field).toString();
-}
-
 }  // namespace
 
 DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWidget* parent)
     : ui::MdiChild(descriptor.listClass(), descriptor.listForm(), parent),
       descriptor_(descriptor),
-      grid_(new grid::DataGrid(this)),
-      linesGrid_(new grid::DataGrid(this)) {
+      browser_(new DocumentBrowser(descriptor,
+                                   {descriptor.headerColumns, descriptor.lineColumns,
+                                    [&descriptor](bool none) { return descriptor.linesSql(none); }},
+                                   this)) {
   setWindowTitle(descriptor_.caption());
-  rows_.setObjectName(u"ADOQuery1"_s);
-  lines_.setObjectName(u"ClientDataSet1"_s);
 
   QList<ListCommand> commands;
   for (const auto& [command, name] : kButtons) commands << command;
@@ -91,65 +69,20 @@ DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar_);
-  layout->addWidget(buildGrids(), 1);
+  layout->addWidget(browser_, 1);
   applyRights();
+  connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
+  connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, [this] {
+    if (offers(ListCommand::View)) view();
+  });
 
-  ready_ = setUp();
-  if (!ready_) {
-    QTimer::singleShot(0, this, &MdiChild::closeWindow);
-    return;
-  }
-  connect(&rows_, &QAbstractItemModel::modelReset, this, &DocumentListWindow::headersChanged);
-  connect(&rows_, &QAbstractItemModel::dataChanged, this, &DocumentListWindow::headersChanged);
-  connect(&rows_, &QAbstractItemModel::rowsInserted, this, &DocumentListWindow::headersChanged);
-  connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &DocumentListWindow::headersChanged);
-  connect(&rows_, &data::RecordSet::currentRowChanged, this, &DocumentListWindow::followRow);
+  ready_ = browser_->setUp(descriptor_.headerSql({}, kRecentRows));
+  if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
 }
 
 DocumentListWindow::~DocumentListWindow() {
   // The filter dialog lists into this window; it goes with it.
   dictionary::freeGlobalForm(descriptor_.filterClass());
-}
-
-QWidget* DocumentListWindow::buildGrids() {
-  grid_->setObjectName(u"DBGridEh1"_s);
-  linesGrid_->setObjectName(u"DBGridEh2"_s);
-  for (grid::DataGrid* g : {grid_, linesGrid_}) {
-    g->setReadOnly(true);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->installEventFilter(this);
-  }
-  grid_->setModel(&rows_);
-  linesGrid_->setModel(&lines_);
-  grid_->setRowColors([this](const QAbstractItemModel&, int row) {
-    grid::RowColors colors;
-    if (textOf(rows_, row, u"sfzf"_s) == u"Y"_s) {
-      colors.text = Qt::red;
-    } else if (textOf(rows_, row, u"sfsh"_s) == u"Y"_s) {
-      colors.text = Qt::blue;
-    }
-    return colors;
-  });
-  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-    if (offers(ListCommand::View)) view();
-  });
-  connect(linesGrid_, &QAbstractItemView::clicked, this, &DocumentListWindow::showInPanel);
-
-  auto* column = new QSplitter(Qt::Vertical, this);
-  column->addWidget(grid_);
-  column->addWidget(linesGrid_);
-  column->setStretchFactor(0, 3);
-  column->setStretchFactor(1, 2);
-  const GoodsServices& goods = goodsServices();
-  if (session::sysSettings().goodsPanelEnabled == 0 || !goods.createPanel) return column;
-  panel_ = goods.createPanel(this);
-  if (!panel_) return column;
-  auto* split = new QSplitter(this);
-  split->addWidget(column);
-  split->addWidget(panel_);
-  split->setStretchFactor(0, 1);
-  return split;
 }
 
 void DocumentListWindow::buildMenus() {
@@ -216,57 +149,6 @@ QToolButton* DocumentListWindow::button(ListCommand command) const { return bar_
 
 bool DocumentListWindow::offers(ListCommand command) const { return bar_->offers(command); }
 
-bool DocumentListWindow::setUp() {
-  const DocumentDescriptor& d = descriptor_;
-  db::Connection conn;
-  try {
-    conn = db::accountSetConnection();
-    // The fields exist before the first rows, so that the saved layouts
-    // (and their frozen columns) apply to them.
-    grid::setGridColumns(rows_, *grid_, d.headerColumns);
-    grid_->setFooterRowCount(2);
-    grid::setGridColumns(lines_, *linesGrid_, d.lineColumns);
-    linesGrid_->setFooterRowCount(2);
-    grid::addCustomGoodsColumns(&lines_, linesGrid_, u"N"_s, u"N"_s, u"N"_s);
-    for (const auto& [set, columns] : {std::pair{&rows_, &d.headerColumns}, std::pair{&lines_, &d.lineColumns}}) {
-      for (const grid::GridColumn& c : *columns) {
-        if (!c.format.isEmpty() && !grid::setDisplayFormat(*set, c.format, c.field)) {
-          throw std::runtime_error("format");
-        }
-      }
-    }
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
-    return false;
-  }
-  if (!grid::loadGridLayout(conn, d.listForm(), *grid_, false) ||
-      !grid::loadGridLayout(conn, d.lineLayoutKey(), *linesGrid_, false)) {
-    ui::information(grid::kGridLayoutFailed);
-    return false;
-  }
-  try {
-    rows_.setQuery(conn, d.headerSql({}, kRecentRows));
-    rows_.open();
-    applyDiscountRule();
-    applyCurrencyRule();
-    for (const auto& [g, columns] : {std::pair{grid_, &d.headerColumns}, std::pair{linesGrid_, &d.lineColumns}}) {
-      grid::setGridSorting(*g, QString(), u"ado"_s, true);
-      if (!grid::setGridFooter(*g, u"记录数"_s, QString(), QString(), false)) throw std::runtime_error("footer");
-      for (const grid::GridColumn& c : *columns) {
-        if (c.footer == u"sum"_s &&
-            !grid::setGridFooter(*g, u"合计"_s, c.field, grid::displayFormatOf(c.format), false)) {
-          throw std::runtime_error("footer");
-        }
-      }
-    }
-    loadCurrentLines();
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
-    return false;
-  }
-  return true;
-}
-
 void DocumentListWindow::run(ListCommand command) {
   switch (command) {
     case ListCommand::Recent: showRecent(); break;
@@ -288,14 +170,9 @@ void DocumentListWindow::run(ListCommand command) {
 
 // --- Header rows and their lines.
 
-void DocumentListWindow::list(const QString& sql, const QVariantList& params) {
-  rows_.setQuery(db::accountSetConnection(), sql, params);
-  rows_.open();
-}
-
 void DocumentListWindow::showRecent() {
   try {
-    list(descriptor_.headerSql({}, kRecentRows));
+    browser_->list(descriptor_.headerSql({}, kRecentRows));
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -303,62 +180,24 @@ void DocumentListWindow::showRecent() {
 
 void DocumentListWindow::showAll() {
   try {
-    list(descriptor_.headerSql());
+    browser_->list(descriptor_.headerSql());
   } catch (const std::exception&) {
     // The list stays as it was.
   }
 }
 
-void DocumentListWindow::headersChanged() {
-  loadedNumber_.clear();
-  followRow();
-}
-
-void DocumentListWindow::followRow() {
-  try {
-    loadCurrentLines();
-  } catch (const std::exception&) {
-    // The lines stay as they were; the next change reads them again.
-  }
-}
-
-void DocumentListWindow::loadCurrentLines() {
-  const int row = rows_.currentRow();
-  const QString number = row >= 0 ? textOf(rows_, row, u"djbh"_s) : QString();
-  if (number.isEmpty()) {
-    if (lines_.isOpen() && lines_.rowCount() == 0) return;
-    lines_.setQuery(db::accountSetConnection(), descriptor_.linesSql(true));
-    lines_.open();
-    loadedNumber_.clear();
-    return;
-  }
-  if (lines_.isOpen() && !loadedNumber_.isEmpty() && loadedNumber_ == number) return;
-  // Forgotten first: a failed read leaves no number claiming the lines.
-  loadedNumber_.clear();
-  lines_.setQuery(db::accountSetConnection(), descriptor_.linesSql(), {number});
-  lines_.open();
-  loadedNumber_ = number;
-}
-
-data::RecordSet* DocumentListWindow::currentLines() {
-  try {
-    loadCurrentLines();
-    return &lines_;
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
+data::RecordSet* DocumentListWindow::currentLines() { return browser_->currentLines(); }
 
 // --- Entry form, delete and filter.
 
 bool DocumentListWindow::refusedByRow(DocumentOperation operation, const QString& emptyText) {
-  const int row = rows_.currentRow();
-  if (row < 0 || rows_.rowCount() == 0) {
+  const int row = headerRows().currentRow();
+  if (row < 0 || headerRows().rowCount() == 0) {
     ui::information(emptyText);
     return true;
   }
   const StateRule& rule =
-      stateRule(documentState(textOf(rows_, row, u"sfsh"_s), textOf(rows_, row, u"sfzf"_s)), operation);
+      stateRule(documentState(rowText(headerRows(), row, u"sfsh"_s), rowText(headerRows(), row, u"sfzf"_s)), operation);
   if (!rule.allowed) {
     ui::information(rule.refusal.toString());
     return true;
@@ -373,14 +212,14 @@ void DocumentListWindow::openEntry(const QString& mode) {
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.
   }
-  followRow();
+  browser_->followRow();
 }
 
 void DocumentListWindow::add() { openEntry(u"add"_s); }
 
 void DocumentListWindow::edit() {
   if (refusedByRow(DocumentOperation::Edit, u"没有要修改的数据!"_s)) return;
-  const QString number = textOf(rows_, rows_.currentRow(), u"djbh"_s);
+  const QString number = rowText(headerRows(), headerRows().currentRow(), u"djbh"_s);
   try {
     const QString refusal = storedRefusal(db::accountSetConnection(), descriptor_, number, DocumentOperation::Edit);
     if (!refusal.isEmpty()) {
@@ -394,7 +233,7 @@ void DocumentListWindow::edit() {
 }
 
 void DocumentListWindow::view() {
-  if (rows_.currentRow() < 0 || rows_.rowCount() == 0) {
+  if (headerRows().currentRow() < 0 || headerRows().rowCount() == 0) {
     ui::information(u"没有要查看的数据!"_s);
     return;
   }
@@ -404,9 +243,9 @@ void DocumentListWindow::view() {
 void DocumentListWindow::remove() {
   if (refusedByRow(DocumentOperation::Delete, u"没有要删除的数据!"_s)) return;
   if (!ui::confirm(u"真的要删除这条数据吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) return;
-  const int row = rows_.currentRow();
-  const QString number = textOf(rows_, row, u"djbh"_s);
-  const QVariant id = rows_.value(row, u"id"_s);
+  const int row = headerRows().currentRow();
+  const QString number = rowText(headerRows(), row, u"djbh"_s);
+  const QVariant id = headerRows().value(row, u"id"_s);
   try {
     const db::Connection conn = db::accountSetConnection();
     // Read again after the question; the deletion checks once more under lock.
@@ -418,7 +257,7 @@ void DocumentListWindow::remove() {
     return;
   }
   try {
-    rows_.refreshRow(id);  // gone: the row leaves the list
+    headerRows().refreshRow(id);  // gone: the row leaves the list
   } catch (const std::exception&) {
     // The row stays until the list is read again.
   }
@@ -429,7 +268,7 @@ void DocumentListWindow::find() {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(descriptor_.filterClass(), [this] {
       return createDocumentFilter(descriptor_, [this](const QStringList& where, const QVariantList& params) {
         try {
-          list(descriptor_.headerSql(where.join(u" and "_s)), params);
+          browser_->list(descriptor_.headerSql(where.join(u" and "_s)), params);
         } catch (const std::exception&) {
           ui::information(kConnectionLost);
         }
@@ -444,7 +283,7 @@ void DocumentListWindow::find() {
 // --- Posting.
 
 void DocumentListWindow::post(DocumentOperation operation) {
-  postCurrentDocument({descriptor_, rows_, [this] { return currentLines(); }}, operation);
+  postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); }}, operation);
 }
 
 void DocumentListWindow::auditDocument() { post(DocumentOperation::Audit); }
@@ -461,7 +300,8 @@ void DocumentListWindow::printDocument() {
     ui::information(kLinesFailed);
     return;
   }
-  report::printReport(documentReportJob(descriptor_, rows_, rows_.currentRow(), lines_, discountsShown_), window());
+  report::printReport(
+      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown()), window());
 }
 
 void DocumentListWindow::designReport() {
@@ -470,7 +310,8 @@ void DocumentListWindow::designReport() {
     ui::information(kLinesFailed);
     return;
   }
-  report::designReport(documentReportJob(descriptor_, rows_, rows_.currentRow(), lines_, discountsShown_), window());
+  report::designReport(
+      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown()), window());
 }
 
 void DocumentListWindow::restoreReport() {
@@ -479,7 +320,7 @@ void DocumentListWindow::restoreReport() {
 }
 
 void DocumentListWindow::exportList() {
-  exporting::exportGrid(dictionary::shownGridSource(*grid_), false, descriptor_.name + u"列表"_s);
+  exporting::exportGrid(dictionary::shownGridSource(headerGrid()), false, descriptor_.name + u"列表"_s);
 }
 
 void DocumentListWindow::exportLines(bool withPictures) {
@@ -489,7 +330,7 @@ void DocumentListWindow::exportLines(bool withPictures) {
   }
   const bool pictures = session::sysSettings().picturesEnabled != 0;
   const QString title = withPictures ? u"商品信息(有默认图)"_s : pictures ? u"商品信息(无默认图)"_s : u"商品信息"_s;
-  exporting::exportGrid(dictionary::shownGridSource(*linesGrid_), withPictures, descriptor_.name + title);
+  exporting::exportGrid(dictionary::shownGridSource(linesGrid()), withPictures, descriptor_.name + title);
 }
 
 // --- Settings, columns and help.
@@ -504,58 +345,18 @@ void DocumentListWindow::openSettings() {
 
 void DocumentListWindow::editColumns(bool lines) {
   try {
-    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? linesGrid_ : grid_,
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? &linesGrid() : &headerGrid(),
                                    lines ? descriptor_.lineLayoutKey() : descriptor_.listForm(), descriptor_.caption(),
                                    window());
     dialog.exec();
     // The dialog may have shown what the rules hide.
-    applyDiscountRule();
-    if (!lines) applyCurrencyRule();
+    browser_->applyDiscountRule();
+    if (!lines) browser_->applyCurrencyRule();
   } catch (const std::exception&) {
     // A dialog that cannot be opened shows nothing.
   }
 }
 
 void DocumentListWindow::help() { dictionary::openHelpTopic(descriptor_.helpTopic()); }
-
-void DocumentListWindow::setDiscountsShown(bool shown) {
-  discountsShown_ = shown;
-  for (grid::DataGrid* g : {grid_, linesGrid_}) showColumn(*g, u"zk"_s, shown);
-}
-
-void DocumentListWindow::applyDiscountRule() {
-  const auto row = db::accountSetConnection().queryOne(u"select bt from sp_kdszb where gjz = ?"_s,
-                                                       {descriptor_.settingsPrefix() + u"zk"_s});
-  if (row && row->value(0).toString() == u"N"_s) {
-    setDiscountsShown(false);
-  } else {
-    discountsShown_ = true;
-  }
-}
-
-void DocumentListWindow::applyCurrencyRule() {
-  if (session::sysSettings().multiCurrencyEnabled != 1) showColumn(*grid_, u"bbmc"_s, false);
-}
-
-void DocumentListWindow::showInPanel() {
-  const GoodsServices& goods = goodsServices();
-  if (!panel_ || !goods.showInPanel) return;
-  const int row = lines_.currentRow();
-  const QString code = lines_.isOpen() && row >= 0 ? textOf(lines_, row, u"spbh"_s) : QString();
-  if (code == panelCode_) return;
-  panelCode_ = code;
-  goods.showInPanel(panel_, code);
-}
-
-// --- Window.
-
-bool DocumentListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      (watched == grid_ || watched == linesGrid_)) {
-    closeWindow();
-    return true;
-  }
-  return ui::MdiChild::eventFilter(watched, event);
-}
 
 }  // namespace sd::document

@@ -5,6 +5,7 @@
 
 #include "core/data/RecordSet.h"
 #include "core/document/DocumentState.h"
+#include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/ui/ListCommand.h"
@@ -25,9 +26,10 @@ class DataGrid;
 namespace sd::document {
 
 // The list window of a document kind (Tsp_cgjhgl_frm, caption "采购进货管理"):
-// the toolbar, the newest document headers in the upper grid (ADOQuery1,
-// DBGridEh1), the lines of the current document in the lower grid
-// (ClientDataSet1, DBGridEh2) and the goods information panel on the right.
+// the toolbar over a document browser: the newest document headers in the
+// upper grid (ADOQuery1, DBGridEh1), the lines of the current document in
+// the lower grid (ClientDataSet1, DBGridEh2) and the goods information panel
+// on the right.
 //
 // Rights: for an operator other than the administrator each button shows by
 // the kind's right of it (right("k1") add ... right("l4") grid columns;
@@ -35,15 +37,8 @@ namespace sd::document {
 // entries of the print and export menus likewise; help and quit always.
 //
 // Listing: the window opens on the newest 100 headers; "全部&A" and the filter
-// dialog list without a limit. The lines follow the current header row and
-// are read only when the row's number differs from the number whose lines
-// are loaded; any change of the header rows (a new statement, a row read
-// again or added) forgets that number. Audited headers are drawn in blue,
-// void ones in red.
-//
-// Rules of the grids: while the kind's discount setting (<code>gl_zk, bt "N")
-// hides discounts, the zk column of both grids is hidden; with one currency
-// only, the upper grid's bbmc column.
+// dialog list without a limit. The lines, colours and rules of the grids are
+// the browser's (DocumentBrowser): audited headers blue, void ones red.
 class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   Q_OBJECT
  public:
@@ -55,16 +50,16 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   const DocumentDescriptor& descriptor() const { return descriptor_; }
 
   // DocumentHost.
-  data::RecordSet& headerRows() override { return rows_; }
+  data::RecordSet& headerRows() override { return browser_->rows(); }
   data::RecordSet* currentLines() override;
   void printDocument() override;  // "打印" of the print menu
   void auditDocument() override;  // "审核&W"
 
-  data::RecordSet& lines() { return lines_; }
-  grid::DataGrid& headerGrid() const { return *grid_; }
-  grid::DataGrid& linesGrid() const { return *linesGrid_; }
+  data::RecordSet& lines() { return browser_->lines(); }
+  grid::DataGrid& headerGrid() const { return browser_->headerGrid(); }
+  grid::DataGrid& linesGrid() const { return browser_->linesGrid(); }
   // The goods information panel; null when panels are off.
-  QWidget* goodsPanel() const { return panel_; }
+  QWidget* goodsPanel() const { return browser_->goodsPanel(); }
   QToolButton* button(ui::ListCommand command) const;
   bool offers(ui::ListCommand command) const;
   // The entries of the print, export and grid-column menus this operator sees.
@@ -74,9 +69,9 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
 
   // Makes the lines hold those of the current header row, reading them only
   // when they are not loaded yet. Throws db::DbError.
-  void loadCurrentLines();
+  void loadCurrentLines() { browser_->loadCurrentLines(); }
   // The number whose lines are loaded; empty when none.
-  const QString& loadedNumber() const { return loadedNumber_; }
+  const QString& loadedNumber() const { return browser_->loadedNumber(); }
 
   void run(ui::ListCommand command);
   void showRecent();                    // "最近&U"
@@ -96,43 +91,24 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   void editColumns(bool lines);         // "上面网格", "下面网格"
   void help();                          // "帮助&K"
   // Shows or hides the discount columns of both grids.
-  void setDiscountsShown(bool shown);
-  bool discountsShown() const { return discountsShown_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void setDiscountsShown(bool shown) { browser_->setDiscountsShown(shown); }
+  bool discountsShown() const { return browser_->discountsShown(); }
 
  private:
   static QStringList shownTexts(const QList<QAction*>& actions);
-  QWidget* buildGrids();
   void buildMenus();
   void applyRights();
-  bool setUp();
-  void list(const QString& sql, const QVariantList& params = {});
-  // The header rows changed: the loaded lines are forgotten and read again.
-  void headersChanged();
-  void followRow();
   void openEntry(const QString& mode);
   // The refusal of an edit or delete by the state the list shows.
   bool refusedByRow(DocumentOperation operation, const QString& emptyText);
   void post(DocumentOperation operation);
-  void applyDiscountRule();
-  void applyCurrencyRule();
-  void showInPanel();
 
   const DocumentDescriptor& descriptor_;
-  data::RecordSet rows_;
-  data::RecordSet lines_;
-  grid::DataGrid* grid_;
-  grid::DataGrid* linesGrid_;
-  QWidget* panel_ = nullptr;
-  QString panelCode_;
+  DocumentBrowser* browser_;
   ui::CommandBar* bar_ = nullptr;
   QList<QAction*> printActions_;
   QList<QAction*> exportActions_;
   QMenu* columnsMenu_ = nullptr;
-  QString loadedNumber_;
-  bool discountsShown_ = true;
   bool ready_ = false;
 };
 

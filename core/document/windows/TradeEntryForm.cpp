@@ -1,5 +1,6 @@
 #include "core/document/windows/TradeEntryForm.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -87,17 +88,9 @@ TradeEntryForm::TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHos
   }
 
   editor_->setHeaderDiscount([this] { return header_->text(u"zk"_s); });
-  editor_->setWarehouseName([this] {
-    const HeaderBox* b = d_.box(HeaderRole::Warehouse);
-    return b ? header_->text(b->column) : QString();
-  });
+  editor_->setWarehouseName([this] { return warehouseName(); });
   editor_->setDocumentNumber([this] { return header_->number(); });
-  if (d_.otherPicks) {
-    d_.otherPicks(*editor_, [this] {
-      const HeaderBox* b = d_.box(HeaderRole::PartnerCode);
-      return b ? header_->text(b->column) : QString();
-    });
-  }
+  if (d_.otherPicks) d_.otherPicks(*this);
   connect(editor_, &TradeLineEditor::linesChanged, this, &TradeEntryForm::updateSaveButton);
   connect(editor_, &TradeLineEditor::escapePressed, this, [this] {
     if (!isLook()) reject();
@@ -289,9 +282,33 @@ void TradeEntryForm::reject() {
   }
   if (!isLook()) {
     header_->releasePickers();
+    editor_->releasePickers();
     if (goodsServices().releasePickers) goodsServices().releasePickers();
   }
   QDialog::reject();
+}
+
+QString TradeEntryForm::partnerCode() const {
+  const HeaderBox* b = d_.box(HeaderRole::PartnerCode);
+  return b ? header_->text(b->column) : QString();
+}
+
+void TradeEntryForm::takePartner(const QString& code) {
+  QLineEdit* box = qobject_cast<QLineEdit*>(header_->roleBox(HeaderRole::PartnerCode));
+  if (!box) return;
+  box->setText(code);
+  header_->partnerConfirmed();
+}
+
+void TradeEntryForm::setHeaderText(const QString& column, const QString& text) {
+  QWidget* box = header_->box(column);
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+  if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(text);
+}
+
+QString TradeEntryForm::warehouseName() const {
+  const HeaderBox* b = d_.box(HeaderRole::Warehouse);
+  return b ? header_->text(b->column) : QString();
 }
 
 void TradeEntryForm::keyPressEvent(QKeyEvent* e) {

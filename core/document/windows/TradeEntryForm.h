@@ -7,6 +7,7 @@
 #include "core/document/EntrySettings.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/DocumentTarget.h"
 
 class QPushButton;
 class QWidget;
@@ -36,7 +37,9 @@ class TradeLineEditor;
 // starts a new document or prints. Print and audit act through the host on
 // its current row, which is the saved document. Closing with unsaved
 // changes asks "数据没有保存,真的要退出吗?"; the pickers used are freed.
-class TradeEntryForm : public QDialog {
+//
+// The pickers of source documents write into it as a DocumentTarget.
+class TradeEntryForm : public QDialog, public DocumentTarget {
   Q_OBJECT
  public:
   TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
@@ -77,6 +80,13 @@ class TradeEntryForm : public QDialog {
   void help();         // "帮助&K"
 
   void reject() override;
+
+  // DocumentTarget.
+  QString partnerCode() const override;
+  void takePartner(const QString& code) override;
+  void setHeaderText(const QString& column, const QString& text) override;
+  QString warehouseName() const override;
+  TradeLineEditor& editor() override { return *editor_; }
 
  protected:
   void showEvent(QShowEvent* e) override;

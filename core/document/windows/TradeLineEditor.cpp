@@ -68,6 +68,7 @@ struct TradeLineEditor::Private {
   QToolButton* goods = nullptr;
   QToolButton* other = nullptr;
   QMenu* otherMenu = nullptr;
+  QList<std::function<void()>> releases;
   TradeLineCell* unitCell = nullptr;
   QWidget* panel = nullptr;
 
@@ -470,13 +471,23 @@ void TradeLineEditor::setDocumentNumber(std::function<QString()> number) { d->nu
 
 void TradeLineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   d->otherMenu->clear();
+  d->releases.clear();
   for (const OtherPick& pick : picks) {
     QAction* action = d->otherMenu->addAction(pick.caption);
-    connect(action, &QAction::triggered, this, [this, run = pick.run] {
+    connect(action, &QAction::triggered, this, [this, run = pick.run, own = pick.postsOwnLines] {
       if (!d->postEdit() || !run) return;
-      d->runPicks(run);
+      if (own) {
+        run();
+      } else {
+        d->runPicks(run);
+      }
     });
+    if (pick.release) d->releases << pick.release;
   }
+}
+
+void TradeLineEditor::releasePickers() {
+  for (const std::function<void()>& release : d->releases) release();
 }
 
 PickContext TradeLineEditor::pickContext(PickMode mode) const {
@@ -494,6 +505,29 @@ PickContext TradeLineEditor::pickContext(PickMode mode) const {
 }
 
 bool TradeLineEditor::postLine() { return d->postEdit(); }
+
+bool TradeLineEditor::appendLine(const QVariantMap& values) {
+  if (!d->editable || !d->postEdit()) return false;
+  Private::Busy b(d.get());
+  const int row = d->lines.appendRow();
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (d->lines.hasField(it.key())) d->lines.setValue(row, it.key(), it.value());
+  }
+  d->lines.setCurrentRow(row);
+  LineEdit e;
+  e.inserting = true;
+  e.rememberedCode = d->codeOf(row);
+  e.valuesChanged = true;
+  const LinePost result = d->post(row, e);
+  if (result.kind == LinePost::Kind::Refused) {
+    d->editRow = d->lines.index(row, 0);
+    d->edit = e;
+    d->touched = true;
+    return false;
+  }
+  d->changed();
+  return result.kind == LinePost::Kind::Posted;
+}
 
 void TradeLineEditor::setEditable(bool editable) {
   if (!editable) d->grid->commitEdit();

@@ -22,10 +22,14 @@ class DataGrid;
 namespace sd::document {
 
 // An entry of the "其它信息&B" menu: its caption and what it does (a picker
-// that appends lines to the editor's lines).
+// that appends lines to the editor's lines). The lines a picker appends are
+// posted when it closes, unless it posts them itself as it goes
+// (appendLine). `release` frees the picker when the form closes.
 struct OtherPick {
   QString caption;
   std::function<void()> run;
+  std::function<void()> release = {};
+  bool postsOwnLines = false;
 };
 
 // The goods lines of a trade document entry form: the row of line tools
@@ -72,6 +76,15 @@ class TradeLineEditor : public QWidget {
   // Posts the line being edited: false (with the refusal shown) when its
   // checks refuse it.
   bool postLine();
+  // Appends a line of these values by field (fields the lines lack are left
+  // out) and posts it as an added line. The line in edit is posted first; a
+  // refusal of either shows its message and leaves that line in edit. Lines
+  // that are no longer editable take nothing. Answers whether the new line
+  // was posted.
+  bool appendLine(const QVariantMap& values);
+  // Frees the pickers of the "其它信息&B" menu; the form calls it when it
+  // closes.
+  void releasePickers();
   // Editable in the modes "add" and "update" until saved; read-only after.
   void setEditable(bool editable);
   // Shows or hides the discount column (discounts switched off).

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "core/data/RecordSet.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::document {
+
+// What a document browser shows of its kind.
+struct BrowserColumns {
+  QList<grid::GridColumn> header;
+  QList<grid::GridColumn> lines;
+  // The statement of one document's lines (one bound value: the number);
+  // with `none` the same statement listing no line.
+  std::function<QString(bool none)> linesSql;
+  // A header flag whose "Y" draws the row green; empty for none.
+  QString completionFlag = {};
+  // Lines whose value of this column is not above 0 are drawn green; empty
+  // for none.
+  QString remainingColumn = {};
+};
+
+// The upper part of a document list window and of the pickers of source
+// documents: the document headers in the upper grid (ADOQuery1, DBGridEh1),
+// the lines of the current header in the lower grid (ClientDataSet1,
+// DBGridEh2) and the goods information panel on the right, which shows the
+// goods of a clicked line (hidden while panels are off).
+//
+// The lines follow the current header row and are read only when the row's
+// number differs from the number whose lines are loaded; any change of the
+// header rows (a new statement, a row read again or added) forgets that
+// number. Text colours: audited headers blue, void ones red, completed ones
+// green, in that order so that the later wins; lines green when nothing
+// remains of them.
+//
+// The grids take the layouts saved under the kind's list form (the form
+// name, and + "mx" for the lines); while the kind's discount setting
+// (<code>gl_zk, bt "N") hides discounts, the zk column of both grids is
+// hidden; with one currency only, the upper grid's bbmc column.
+class DocumentBrowser : public QWidget {
+  Q_OBJECT
+ public:
+  DocumentBrowser(const DocumentDescriptor& descriptor, BrowserColumns columns, QWidget* parent = nullptr);
+
+  // Sets the grids up and lists `sql`: the fields, display formats, saved
+  // layouts, the rules of the grids, title sorting, footers and the first
+  // lines. A failure shows its message and answers false.
+  bool setUp(const QString& sql);
+
+  data::RecordSet& rows() { return rows_; }
+  data::RecordSet& lines() { return lines_; }
+  grid::DataGrid& headerGrid() const { return *grid_; }
+  grid::DataGrid& linesGrid() const { return *linesGrid_; }
+  // The goods information panel; null when panels are off.
+  QWidget* goodsPanel() const { return panel_; }
+
+  // Lists the headers of a statement of the program's own. Throws
+  // db::DbError.
+  void list(const QString& sql, const QVariantList& params = {});
+  // Makes the lines hold those of the current header row, reading them only
+  // when they are not loaded yet. Throws db::DbError.
+  void loadCurrentLines();
+  // The same; null when they could not be read.
+  data::RecordSet* currentLines();
+  // The same, a failure leaving the lines as they were.
+  void followRow();
+  // The number whose lines are loaded; empty when none.
+  const QString& loadedNumber() const { return loadedNumber_; }
+
+  // Shows or hides the discount columns of both grids.
+  void setDiscountsShown(bool shown);
+  bool discountsShown() const { return discountsShown_; }
+  // The discount and currency rules again (after the grid-column dialog).
+  // Throw db::DbError.
+  void applyDiscountRule();
+  void applyCurrencyRule();
+
+ Q_SIGNALS:
+  // Escape in either grid.
+  void escapePressed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void headersChanged();
+  void showInPanel();
+
+  const DocumentDescriptor& descriptor_;
+  BrowserColumns columns_;
+  data::RecordSet rows_;
+  data::RecordSet lines_;
+  grid::DataGrid* grid_;
+  grid::DataGrid* linesGrid_;
+  QWidget* panel_ = nullptr;
+  QString panelCode_;
+  QString loadedNumber_;
+  bool discountsShown_ = true;
+};
+
+// The value of a field of a row as text; empty for a row or field the rows
+// do not have.
+QString rowText(const data::RecordSet& rows, int row, const QString& field);
+
+}  // namespace sd::document

@@ -1,0 +1,407 @@
+#include "core/document/windows/SourcePicker.h"
+
+#include <QCheckBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/SqlNames.h"
+#include "core/db/Connections.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/document/windows/DocumentFilter.h"
+#include "core/document/windows/DocumentPosting.h"
+#include "core/document/windows/SourcePickRules.h"
+#include "core/grid/DataGrid.h"
+#include "core/platform/PickerOptions.h"
+#include "core/session/Session.h"
+#include "core/ui/CommandBar.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using ui::ListCommand;
+
+const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kNothingChosen = u"没有选中数据!"_s;
+constexpr int kRecentRows = 100;
+
+QList<ListCommand> commandsOf(const SourcePickerDescriptor& d) {
+  if (d.copy) {
+    return {ListCommand::Recent,  ListCommand::All,  ListCommand::Pick,
+            ListCommand::PickAll, ListCommand::Find, ListCommand::Quit};
+  }
+  return {ListCommand::Recent, ListCommand::All,   ListCommand::Unfinished, ListCommand::Pick, ListCommand::PickAll,
+          ListCommand::Find,   ListCommand::Audit, ListCommand::Complete,   ListCommand::View, ListCommand::Quit};
+}
+
+// The source lines with what remains of each (hssl), in the line's own unit.
+QString remainingLinesSql(const SourcePickerDescriptor& d, bool none) {
+  const QString lineTable = d.source->lineTable();
+  data::requireSqlIdentifier(lineTable);
+  data::requireSqlIdentifier(d.executedColumn);
+  return u"select a.*, coalesce(a.sl, 0) - coalesce(a."_s + d.executedColumn + u", 0) as hssl "_s +
+         session::customColumnSelectList() + u" from "_s + lineTable +
+         u" as a left join sp_spb as hh on a.spbh = hh.spbh where "_s + (none ? u"1 = 2"_s : u"a.djbh = ?"_s) +
+         u" order by a.id"_s;
+}
+
+// Inserts columns after the column of `field` (at the end when it is not there).
+void insertAfter(QList<grid::GridColumn>& columns, const QString& field, const QList<grid::GridColumn>& inserted) {
+  qsizetype at = columns.size();
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    if (columns[i].field == field) at = i + 1;
+  }
+  for (const grid::GridColumn& c : inserted) columns.insert(at++, c);
+}
+
+BrowserColumns browserColumns(const SourcePickerDescriptor& d) {
+  const DocumentDescriptor& source = *d.source;
+  BrowserColumns c{source.headerColumns, source.lineColumns, [&source](bool none) { return source.linesSql(none); }};
+  if (d.copy) return c;
+  insertAfter(c.header, u"bbmc"_s, {{d.completionFlag, u"已完成"_s, 40}});
+  insertAfter(c.lines, u"sl"_s,
+              {{d.executedColumn, d.executedCaption, 70, u"sl"_s, u"sum"_s, data::FieldKind::Real},
+               {u"hssl"_s, u"还剩数量"_s, 70, u"sl"_s, u"sum"_s, data::FieldKind::Real}});
+  c.linesSql = [&d](bool none) { return remainingLinesSql(d, none); };
+  c.completionFlag = d.completionFlag;
+  c.remainingColumn = u"hssl"_s;
+  return c;
+}
+
+// Audited, not void and not complete: what a source picker offers.
+QString unfinishedCondition(const SourcePickerDescriptor& d) {
+  data::requireSqlIdentifier(d.completionFlag);
+  return d.completionFlag + u" = 'N' and sfzf = 'N' and sfsh = 'Y'"_s;
+}
+
+QCheckBox* optionBox(const QString& caption, const QString& section, const QString& key, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setChecked(platform::pickerOption(section, key));
+  QObject::connect(box, &QCheckBox::clicked, box,
+                   [section, key](bool ticked) { platform::setPickerOption(section, key, ticked); });
+  return box;
+}
+
+}  // namespace
+
+SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* parent)
+    : QDialog(parent),
+      d_(descriptor),
+      browser_(new DocumentBrowser(*descriptor.source, browserColumns(descriptor), this)) {
+  setObjectName(d_.className.mid(1));
+  setWindowTitle(d_.caption());
+  setSizeGripEnabled(true);
+
+  bar_ = new ui::CommandBar(commandsOf(d_), this);
+  connect(bar_, &ui::CommandBar::triggered, this, &SourcePicker::run);
+  if (!d_.copy) bar_->applyRights({{d_.source->right(u"k5"_s), {ListCommand::Audit}}});
+  bar_->addSpacing(12);
+  continuous_ = optionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
+  bar_->addWidget(continuous_);
+  if (!d_.copy) {
+    omitCompleted_ = optionBox(u"省略已完成"_s, d_.optionSection, u"slywc"_s, this);
+    bar_->addWidget(omitCompleted_);
+  }
+  bar_->finish();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bar_);
+  layout->addWidget(browser_, 1);
+  connect(browser_, &DocumentBrowser::escapePressed, this, &QDialog::reject);
+  connect(&browser_->linesGrid(), &QAbstractItemView::doubleClicked, this, &SourcePicker::pick);
+
+  ready_ = browser_->setUp(d_.source->headerSql(d_.copy ? QString() : unfinishedCondition(d_), kRecentRows));
+}
+
+SourcePicker::~SourcePicker() { dictionary::freeGlobalForm(d_.filterClass); }
+
+QToolButton* SourcePicker::button(ListCommand command) const { return bar_->button(command); }
+
+bool SourcePicker::offers(ListCommand command) const { return bar_->offers(command); }
+
+void SourcePicker::setTarget(DocumentTarget* target, int lineKind) {
+  target_ = target;
+  lineKind_ = lineKind;
+}
+
+void SourcePicker::run(ListCommand command) {
+  switch (command) {
+    case ListCommand::Recent: showRecent(); break;
+    case ListCommand::All: showAll(); break;
+    case ListCommand::Unfinished: showUnfinished(); break;
+    case ListCommand::Pick: pick(); break;
+    case ListCommand::PickAll: pickAll(); break;
+    case ListCommand::Find: find(); break;
+    case ListCommand::Audit: auditDocument(); break;
+    case ListCommand::Complete: complete(); break;
+    case ListCommand::View: view(); break;
+    case ListCommand::Quit: reject(); break;
+    default: break;
+  }
+}
+
+// --- Listing.
+
+void SourcePicker::list(const QString& condition, int limit) {
+  try {
+    browser_->list(d_.source->headerSql(condition, limit));
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+  }
+}
+
+void SourcePicker::showOpening() {
+  if (ready_) list(d_.copy ? QString() : unfinishedCondition(d_), kRecentRows);
+}
+
+void SourcePicker::showRecent() { list({}, kRecentRows); }
+
+void SourcePicker::showAll() { list({}, 0); }
+
+void SourcePicker::showUnfinished() {
+  if (!d_.copy) list(unfinishedCondition(d_), 0);
+}
+
+void SourcePicker::find() {
+  try {
+    auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
+      return createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
+                                [this](const QStringList& where, const QVariantList& params) {
+                                  try {
+                                    browser_->list(d_.source->headerSql(where.join(u" and "_s)), params);
+                                  } catch (const std::exception&) {
+                                    ui::information(u"查询过程中出现错误!"_s);
+                                  }
+                                });
+    });
+    filter.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+// --- Picks.
+
+bool SourcePicker::documentAllowed() {
+  data::RecordSet& rows = headerRows();
+  data::RecordSet& lines = browser_->lines();
+  const int row = rows.currentRow();
+  const QString djbh = rowText(rows, row, u"djbh"_s);
+  // Lines that failed to load may still be those of another document.
+  if (!lines.isOpen() || browser_->loadedNumber() != djbh) {
+    ui::information(u"没有选中商品信息!"_s);
+    return false;
+  }
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(kNothingChosen);
+    return false;
+  }
+  if (!d_.copy) {
+    if (rowText(rows, row, u"sfsh"_s) != u"Y"_s) {
+      ui::information(u"此单据还没有审核!"_s);
+      return false;
+    }
+    if (rowText(rows, row, u"sfzf"_s) == u"Y"_s) {
+      ui::information(u"此单据已经被作废!"_s);
+      return false;
+    }
+  }
+  if (lines.rowCount() == 0) {
+    ui::information(kNothingChosen);
+    return false;
+  }
+  // A document answers to one partner: lines of another partner's document
+  // would be returned to the wrong one.
+  if (!d_.copy && target_ && lineKind_ == 1) {
+    const QString own = target_->partnerCode().trimmed();
+    const QString theirs = rowText(rows, row, u"wldwbh"_s).trimmed();
+    if (!own.isEmpty() && own.compare(theirs, Qt::CaseInsensitive) != 0) {
+      ui::information(u"选中的单据的"_s + d_.partnerName + u"与本单据的"_s + d_.partnerName + u"不一致,不能选择!"_s);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SourcePicker::lineAllowed(int row, bool quiet) {
+  if (d_.copy) return true;
+  const data::RecordSet& lines = browser_->lines();
+  const QString spbh = rowText(lines, row, u"spbh"_s);
+  const auto refuse = [quiet](const QString& text) {
+    if (!quiet) ui::information(text);
+    return false;
+  };
+  const auto number = [&lines, row](const QString& field) {
+    const int column = lines.fieldIndex(field);
+    return column >= 0 ? lines.number(row, column) : 0.0;
+  };
+  const QString chosen = u"选中的商品编号为"_s + spbh;
+  if (number(u"sl"_s) < 0) {
+    return refuse(chosen + u"的商品的数量为负数,"_s + d_.source->texts.negativeQuantityMeaning + u",不能选择!"_s);
+  }
+  if (number(u"je"_s) < 0) {
+    return refuse(chosen + u"的商品的金额为负数,"_s + d_.source->texts.negativeAmountMeaning + u",不能选择!"_s);
+  }
+  if (omitCompleted_ && omitCompleted_->isChecked() && number(u"hssl"_s) <= 0) {
+    return refuse(chosen + u"的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s);
+  }
+  return true;
+}
+
+void SourcePicker::fillHeader(int headerRow) {
+  if (!target_->partnerCode().isEmpty()) return;
+  const data::RecordSet& rows = headerRows();
+  const auto text = [&rows, headerRow](const QString& field) { return rowText(rows, headerRow, field); };
+  target_->takePartner(text(u"wldwbh"_s));
+  if (!text(u"lxr_xm"_s).isEmpty()) {
+    target_->setHeaderText(u"lxr_xm"_s, text(u"lxr_xm"_s) + u"【"_s + text(u"lxr_bh"_s) + u"】"_s);
+    for (const QString& field : {u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s})
+      target_->setHeaderText(field, text(field));
+  }
+  // The document's terms stand over the partner's.
+  for (const QString& field : {u"hsl"_s, u"jzfs"_s, u"bbmc"_s}) target_->setHeaderText(field, text(field));
+}
+
+bool SourcePicker::writeLine(int row) {
+  if (!target_ || lineKind_ != 1) return true;
+  const int headerRow = headerRows().currentRow();
+  fillHeader(headerRow);
+  const QString djbh = rowText(headerRows(), headerRow, u"djbh"_s);
+  return target_->editor().appendLine(pickedLineValues(d_, browser_->lines(), row, djbh));
+}
+
+void SourcePicker::closeRule() {
+  if (!continuous_->isChecked()) reject();
+}
+
+void SourcePicker::pick() {
+  if (!documentAllowed()) return;
+  const data::RecordSet& lines = browser_->lines();
+  const int row = qMax(lines.currentRow(), 0);
+  if (!lineAllowed(row, false) || !writeLine(row)) return;
+  closeRule();
+}
+
+void SourcePicker::pickAll() {
+  if (!documentAllowed()) return;
+  const data::RecordSet& lines = browser_->lines();
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (!lineAllowed(row, true)) continue;
+    if (!writeLine(row)) return;
+  }
+  closeRule();
+}
+
+// --- The source document.
+
+void SourcePicker::auditDocument() {
+  if (d_.copy) return;
+  postCurrentDocument({*d_.source, headerRows(), [this] { return currentLines(); }}, DocumentOperation::Audit);
+}
+
+void SourcePicker::complete() {
+  if (d_.copy) return;
+  data::RecordSet& rows = headerRows();
+  const int row = rows.currentRow();
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(kNothingChosen);
+    return;
+  }
+  QString refusal = completionRefusal(rowText(rows, row, u"sfsh"_s), rowText(rows, row, u"sfzf"_s),
+                                      rowText(rows, row, d_.completionFlag));
+  if (!refusal.isEmpty()) {
+    ui::information(refusal);
+    return;
+  }
+  const QString djbh = rowText(rows, row, u"djbh"_s);
+  const QVariant id = rows.value(row, u"id"_s);
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    refusal = storedCompletionRefusal(conn, d_, djbh);
+  } catch (const std::exception&) {
+    ui::information(u"处理完成时出现错误,可能是数据库连接中断引起的!"_s);
+    return;
+  }
+  if (refusal.isEmpty()) {
+    if (!ui::confirm(u"真的要标识此单据为完成状态吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) return;
+    try {
+      refusal = markSourceComplete(conn, d_, djbh);
+    } catch (const std::exception&) {
+      ui::information(u"处理数据时出现错误!"_s);
+      return;
+    }
+  }
+  if (!refusal.isEmpty()) ui::information(refusal);
+  try {
+    // The row shows the document as stored, also after a refusal.
+    rows.refreshRow(id);
+  } catch (const std::exception&) {
+    // The row stays as it was read.
+  }
+}
+
+void SourcePicker::view() {
+  if (d_.copy) return;
+  const data::RecordSet& rows = headerRows();
+  if (rows.currentRow() < 0 || rows.rowCount() == 0) {
+    ui::information(u"没有要查看的数据!"_s);
+    return;
+  }
+  if (!d_.source->openEntry) return;
+  try {
+    d_.source->openEntry(*d_.source, *this, u"look"_s, this);
+  } catch (const std::exception&) {
+    // A form that cannot be opened shows nothing.
+  }
+  browser_->followRow();
+}
+
+// --- Window.
+
+void SourcePicker::done(int result) {
+  dictionary::freeGlobalForm(d_.filterClass);
+  QDialog::done(result);
+}
+
+void SourcePicker::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (const QScreen* screen = this->screen()) {
+    const QSize size = screen->size();
+    resize(size.width() - 100, size.height() - 100);
+  }
+  if (!ready_) {
+    // A picker whose lists could not be set up closes again at once.
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+  browser_->headerGrid().setFocus();
+}
+
+void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineKind) {
+  try {
+    auto& picker = dictionary::obtainGlobalForm<SourcePicker>(descriptor.className,
+                                                              [&descriptor] { return new SourcePicker(descriptor); });
+    picker.setTarget(&form, lineKind);
+    picker.showOpening();
+    picker.exec();
+    if (auto* still = qobject_cast<SourcePicker*>(dictionary::globalForm(descriptor.className)))
+      still->setTarget(nullptr);
+  } catch (const std::exception&) {
+    // A picker that cannot be shown adds nothing.
+  }
+}
+
+void freeSourcePicker(const SourcePickerDescriptor& descriptor) { dictionary::freeGlobalForm(descriptor.className); }
+
+OtherPick sourcePick(const SourcePickerDescriptor& descriptor, DocumentTarget& form) {
+  return {descriptor.source->name, [&descriptor, &form] { runSourcePicker(descriptor, form); },
+          [&descriptor] { freeSourcePicker(descriptor); }, true};
+}
+
+}  // namespace sd::document

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::document {
+
+// A picker of source documents: the documents of one kind (the source)
+// whose lines an entry form of another kind copies, with what remains of
+// each line and the source link (yddh, ydid), or, in a copy picker, as they
+// were entered and without a link. Every name goes into SQL text or window
+// identities; all of them are the program's own constants.
+struct SourcePickerDescriptor {
+  // The source kind: its tables, prefix, list columns, grid-layout keys
+  // (its list form), rights, settings prefix and entry form.
+  const DocumentDescriptor* source = nullptr;
+  QString className;    // Tsp_cgjhglselect_frm: the form variable and the window's identity
+  QString filterClass;  // Tsp_cgjhglselectfind_frm
+  // A copy picker: no executed or remaining quantity, no source link, no
+  // state checks, no "未完成&B", "审核&W", "完成&H", "查看&V", no "省略已完成".
+  bool copy = false;
+  // The source lines' executed quantity (thsl) with its caption ("已退数量"),
+  // and the source header's completion flag (sfone). A source picker opens on
+  // the newest 100 audited, not void and not complete documents, a copy
+  // picker on the newest 100 of every state.
+  QString executedColumn = {};
+  QString executedCaption = {};
+  QString completionFlag = {};
+  // The section of the picker options ("连续选择" bs, "省略已完成" slywc).
+  QString optionSection;
+  // The partner in messages (供应商).
+  QString partnerName;
+
+  QString caption() const { return source->caption(); }
+};
+
+}  // namespace sd::document

@@ -1,0 +1,51 @@
+#include "goods/LatestLinePick.h"
+
+#include "core/data/NumberFormat.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+
+namespace sd::goods {
+
+using namespace Qt::StringLiterals;
+using document::PickOutcome;
+
+namespace {
+
+double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
+
+}  // namespace
+
+PickOutcome pickLatestLine(const document::PickContext& context, const document::GoodsValues& row,
+                           const QString& priceColumn, const QString& discountColumn) {
+  if (!context.target) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
+  bool ok = false;
+  const double quantity = context.defaultQuantity.trimmed().toDouble(&ok);
+  if (!ok) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
+  const QVariant price = row.value(priceColumn);
+  const QVariant discount = discountColumn.isEmpty() ? QVariant() : row.value(discountColumn);
+  const double zk = discount.isNull() ? 1.0 : discount.toDouble();
+  const session::SystemSettings& s = session::sysSettings();
+
+  QVariantMap values;
+  for (const QString& field : {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s, u"sptxm"_s}) {
+    values.insert(field, row.value(field));
+  }
+  values.insert(u"sl"_s, quantity);
+  values.insert(u"dj"_s, price);
+  values.insert(u"zk"_s, zk);
+  values.insert(
+      u"je"_s, rounded(rounded(quantity, s.qtyFormat) * zk * rounded(price.toDouble(), s.priceFormat), s.amountFormat));
+  for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
+    if (c.zdjzbxs != u"Y"_s) values.insert(c.zdbh, row.value(c.zdbh));
+  }
+
+  data::RecordSet& target = *context.target;
+  const int at = target.appendRow();
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (target.hasField(it.key())) target.setValue(at, it.key(), it.value());
+  }
+  target.setCurrentRow(at);
+  return {PickOutcome::Kind::Written, {}, {}};
+}
+
+}  // namespace sd::goods

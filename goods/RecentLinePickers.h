@@ -1,0 +1,15 @@
+#pragma once
+
+#include "goods/LinePickerDescriptor.h"
+
+namespace sd::goods {
+
+// The pickers of a partner's recent lines: the recent purchase picker
+// Tsp_gysspzjjhjlselect_frm "供应商--商品最近进货记录" lists, per goods item,
+// the newest line (highest line id) of the supplier's audited, not void
+// purchase receipts ("CJ") with a positive quantity, with its unit price,
+// discount and date, and appends a priced line at that price and discount
+// (the discount 1 while its column is hidden) in the goods' stock unit.
+const LinePickerDescriptor& recentPurchasePicker();
+
+}  // namespace sd::goods

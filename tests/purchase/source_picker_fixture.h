@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QFile>
+#include <memory>
+
+#include "core/dictionary/GlobalForms.h"
+#include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/SourcePicker.h"
+#include "core/document/windows/TradeEntryForm.h"
+#include "core/platform/DataFolder.h"
+#include "purchase/ReceiptSourcePickers.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::purchase::test {
+
+// Receipts to pick from, over the receipt fixture's dictionaries, and an
+// entry form in mode "add" to pick into: a purchase return (a descriptor of
+// the return kind over the receipt's windows) or a purchase receipt.
+class SourcePickerFixture : public ReceiptFixture {
+ protected:
+  // The window that opens the entry form: its header rows.
+  class Host : public document::DocumentHost {
+   public:
+    data::RecordSet rows;
+    data::RecordSet& headerRows() override { return rows; }
+    data::RecordSet* currentLines() override { return nullptr; }
+    void printDocument() override {}
+    void auditDocument() override {}
+  };
+
+  void SetUp() override {
+    ReceiptFixture::SetUp();
+    session::sysSettings().negativeStockReminder = 0;
+    QFile::remove(platform::dataFolder() + QStringLiteral("/ZuzAD.ini"));
+    exec("delete from sp_jmwgxslb");
+  }
+
+  void TearDown() override {
+    form.reset();
+    for (const document::SourcePickerDescriptor* d :
+         {&receiptPickerForReturns(), &receiptPickerForExchanges(), &receiptCopyPicker()}) {
+      document::freeSourcePicker(*d);
+    }
+  }
+
+  // The purchase return as a member of the document designs.
+  static const document::DocumentDescriptor& returns() {
+    static const document::DocumentDescriptor d = [] {
+      document::DocumentDescriptor copy = purchaseReceipts();
+      copy.kind = document::findKind(u"cgth");
+      copy.name = QStringLiteral("采购退货");
+      copy.otherPicks = nullptr;
+      return copy;
+    }();
+    return d;
+  }
+
+  document::TradeEntryForm& openForm(const document::DocumentDescriptor& d) {
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    form = std::make_unique<document::TradeEntryForm>(d, host, QStringLiteral("add"));
+    form->show();
+    return *form;
+  }
+
+  // A receipt (audited unless said) of V1, or of `supplier`, naming the
+  // supplier's contact with a department of its own (仓储部) and terms of its
+  // own (tax 17, 月结, 人民币).
+  static void receipt(const QString& djbh, const char* sfsh = "Y", const char* sfzf = "N",
+                      const char* supplier = "V1") {
+    exec(
+        "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, lxr_xm, lxr_bh, lxr_bm, lxr_lxdh, "
+        "lxr_shouji, hsl, jzfs, bbmc, sfsh, sfzf) "
+        "select ?, '2026-03-02', '01', '总仓', w.wldwbh, w.wldwmc, c.xm, c.id::text, "
+        "case when c.xm is null then null else '仓储部' end, c.lxdh, c.shouji, 17, '月结', '人民币', ?, ? "
+        "from sp_wldwb w left join sp_wldw_lxrb c on c.wldwbh = w.wldwbh where w.wldwbh = ?",
+        {djbh, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), QString::fromLatin1(supplier)});
+  }
+  // A line of a receipt; answers its id.
+  static qlonglong line(const QString& djbh, const char* spbh, double sl, double dj, double zk, double je,
+                        double thsl = 0) {
+    return conn()
+        .scalar(QStringLiteral("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, thsl, bz) "
+                               "select ?, spbh, spmc, spdwmc, ?, ?, ?, ?, ?, '原备注' from sp_spb where spbh = ? "
+                               "returning id"),
+                {djbh, sl, dj, zk, je, thsl, QString::fromLatin1(spbh)})
+        .toLongLong();
+  }
+
+  // The picker over the form, on its opening list.
+  document::SourcePicker& picker(const document::SourcePickerDescriptor& d) {
+    auto& p = dictionary::obtainGlobalForm<document::SourcePicker>(d.className,
+                                                                   [&d] { return new document::SourcePicker(d); });
+    EXPECT_TRUE(p.isReady());
+    p.setTarget(form.get());
+    p.showOpening();
+    return p;
+  }
+  // Makes a document the picker's current one, and a line of it current
+  // (none for -1).
+  static void select(document::SourcePicker& p, const QString& djbh, int line = 0) {
+    data::RecordSet& rows = p.headerRows();
+    const int row = rows.findRow(QStringLiteral("djbh"), djbh);
+    ASSERT_GE(row, 0) << djbh.toStdString();
+    rows.setCurrentRow(row);
+    if (line < 0) return;
+    ASSERT_LT(line, p.browser().lines().rowCount());
+    p.browser().lines().setCurrentRow(line);
+  }
+
+  // A value of a line of the form.
+  QVariant formLine(int row, const char* field) const { return form->lines().value(row, QString::fromLatin1(field)); }
+  int formLines() const { return form->lines().rowCount(); }
+
+  Host host;
+  std::unique_ptr<document::TradeEntryForm> form;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+}  // namespace sd::purchase::test
