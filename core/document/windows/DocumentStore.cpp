@@ -2,9 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <map>
+#include <memory>
 
 #include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
+#include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/Refusal.h"
 #include "core/document/DocumentNumber.h"
@@ -190,6 +193,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
     roundLines(lines);
+    std::map<QString, std::unique_ptr<db::Statement>> prepared;
     for (int row = 0; row < lines.rowCount(); ++row) {
       lines.setValue(row, u"djbh"_s, saved.djbh);
       QStringList names;
@@ -201,9 +205,14 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
         params << v;
       }
       try {
-        ids << conn_.scalar(u"insert into "_s + d_.lineTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
-                                QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s,
-                            params);
+        // Lines fill the same fields mostly: each shape of insert is
+        // prepared once for the whole save.
+        const QString sql = u"insert into "_s + d_.lineTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
+                            QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
+        auto& statement = prepared[sql];
+        if (!statement) statement = std::make_unique<db::Statement>(conn_, sql);
+        const std::optional<db::Row> id = statement->queryOne(params);
+        ids << (id ? id->value(0) : QVariant());
       } catch (const std::exception& e) {
         const QString code = lines.hasField(u"spbh"_s) ? lines.value(row, u"spbh"_s).toString() : QString();
         throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
