@@ -38,14 +38,20 @@ bool isNumberType(const QString& type) {
 
 bool isDateType(const QString& type) { return type.startsWith(u"timestamp"_s) || type == u"date"_s; }
 
-// The data types of a table's columns by lower-case name.
+// The data types of a table's columns by lower-case name, read once per
+// database and table (document tables do not change while the program runs).
 QHash<QString, QString> columnTypes(const db::Connection& conn, const QString& table) {
+  static QHash<QString, QHash<QString, QString>> known;
+  const QString key = conn.params().host + u'|' + QString::number(conn.params().port) + u'|' +
+                      conn.params().database + u'|' + table;
+  if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
   QHash<QString, QString> types;
   const auto rows = conn.query(
       u"select column_name, data_type from information_schema.columns "
       u"where table_schema = current_schema() and table_name = ?"_s,
       {table});
   for (const db::Row& r : rows) types.insert(r.value(0).toString().toLower(), r.value(1).toString());
+  if (!types.isEmpty()) known.insert(key, types);
   return types;
 }
 
