@@ -82,21 +82,41 @@ void dropDatabase(const db::Connection& master, const QString& name) {
               QStringLiteral(" with (force)"));
 }
 
-void createAccountSetDatabase(const db::Connection& master, const QString& name,
-                              const QString& script) {
+void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner) {
   const QString ident = quoteIdentifier(name);
   if (databaseExists(master, name)) {
     throw db::DbError(QStringLiteral("数据库已经存在: ") + name);
   }
-  master.exec(QStringLiteral("create database ") + ident +
+  const QString ownerClause = owner.isEmpty() ? QString() : QStringLiteral(" owner ") + quoteIdentifier(owner);
+  master.exec(QStringLiteral("create database ") + ident + ownerClause +
               QStringLiteral(" encoding 'UTF8' locale_provider icu icu_locale 'zh'"
                              " template template0"));
+  if (owner.isEmpty()) return;
+  try {
+    master.exec(QStringLiteral("revoke connect, temporary on database ") + ident + QStringLiteral(" from public"));
+    master.exec(QStringLiteral("grant connect, temporary on database ") + ident + QStringLiteral(" to ") +
+                quoteIdentifier(owner));
+  } catch (...) {
+    try {
+      dropDatabase(master, name);
+    } catch (const db::DbError&) {
+      // The first failure is the one worth reporting.
+    }
+    throw;
+  }
+}
+
+void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
+                              const QString& owner) {
+  createEmptyAccountSetDatabase(master, name, owner);
 
   db::ConnectionParams params = master.params();
   params.database = name;
   const QString connName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::Id128);
   try {
     const db::Connection target = db::Connection::open(connName, params);
+    // The objects belong to the owner, as if it had run the script itself.
+    if (!owner.isEmpty()) target.exec(QStringLiteral("set role ") + quoteIdentifier(owner));
     target.execScript(script);
     db::Connection::remove(connName);
   } catch (...) {

@@ -30,11 +30,15 @@ QString readTemplateFile(const QString& path);
 QString quoteIdentifier(const QString& name);
 
 // Creates the database `name` on the server `master` is connected to (UTF8,
-// Chinese ICU ordering) and runs `script` in it. When any step fails the new
-// database is dropped again and DbError is thrown; an existing database of
-// that name is refused and left alone.
-void createAccountSetDatabase(const db::Connection& master, const QString& name,
-                              const QString& script);
+// Chinese ICU ordering) and runs `script` in it. With an `owner`, that login
+// owns the database and every object the script makes, and only it (and
+// superusers) may connect. When any step fails the new database is dropped
+// again and DbError is thrown; an existing database of that name is refused
+// and left alone.
+void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
+                              const QString& owner = QString());
+// The same database without the script, for a restore to fill. Throws DbError.
+void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner = QString());
 
 // Drops a database, ending the connections to it first.
 void dropDatabase(const db::Connection& master, const QString& name);

@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
+#include "server/ManagerApp.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -15,10 +15,5 @@ int main(int argc, char* argv[]) {
   sd::ui::installQtTranslations(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
-
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("数据库管理"));
-  window.resize(800, 560);
-  window.show();
-  return QApplication::exec();
+  return sd::server::runManager();
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace sd::grid {
 
@@ -25,23 +26,31 @@ ProgressDialog::ProgressDialog(int steps, QWidget* centreOn)
   bar_->setObjectName(QStringLiteral("progressBar"));
   bar_->setRange(0, std::max(0, steps));
   bar_->setValue(0);
-  auto* caption = new QLabel(QStringLiteral("进度"));
-  auto* stop = new QPushButton(QStringLiteral("中断&Q"));
-  connect(stop, &QPushButton::clicked, this, &ProgressDialog::cancel);
+  caption_ = new QLabel(QStringLiteral("进度"));
+  stop_ = new QPushButton(QStringLiteral("中断&Q"));
+  connect(stop_, &QPushButton::clicked, this, &ProgressDialog::cancel);
 
   auto* row = new QHBoxLayout;
-  row->addWidget(caption);
+  row->addWidget(caption_);
   row->addWidget(bar_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(picture, 0, Qt::AlignCenter);
   layout->addLayout(row);
-  layout->addWidget(stop, 0, Qt::AlignCenter);
+  layout->addWidget(stop_, 0, Qt::AlignCenter);
   setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
 ProgressDialog::~ProgressDialog() { finish(); }
 
 int ProgressDialog::value() const { return bar_->value(); }
+
+void ProgressDialog::setText(const QString& text) { caption_->setText(text); }
+
+QString ProgressDialog::text() const { return caption_->text(); }
+
+void ProgressDialog::setCancellable(bool cancellable) { stop_->setVisible(cancellable); }
+
+void ProgressDialog::setValue(int value) { bar_->setValue(std::clamp(value, bar_->minimum(), bar_->maximum())); }
 
 void ProgressDialog::start() {
   if (running_) return;

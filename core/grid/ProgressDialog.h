@@ -4,7 +4,9 @@
 #include <QList>
 #include <QPointer>
 
+class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace sd::grid {
 
@@ -44,6 +46,13 @@ class ProgressDialog : public QDialog {
   // What "中断&Q" does.
   void cancel() { cancelled_ = true; }
   int value() const;
+  // The line beside the bar ("进度" until set).
+  void setText(const QString& text);
+  QString text() const;
+  // Without "中断&Q", for work that cannot stop halfway (a backup, a restore).
+  void setCancellable(bool cancellable);
+  // Puts the bar at a position.
+  void setValue(int value);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -51,6 +60,8 @@ class ProgressDialog : public QDialog {
 
  private:
   QProgressBar* bar_;
+  QLabel* caption_;
+  QPushButton* stop_;
   QPointer<QWidget> centreOn_;
   QList<QPointer<QWidget>> disabled_;
   bool cancelled_ = false;

@@ -1,6 +1,5 @@
 #include "core/platform/LocalEngine.h"
 
-#include <sodium.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/platform/DataFolder.h"
+#include "core/platform/PasswordHash.h"
 #include "core/platform/SecretFile.h"
 
 namespace sd::platform {
@@ -63,14 +63,6 @@ int runTool(const QString& tool, const QStringList& args, QString* output, int t
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QString randomPassword() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-  static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-  QString out;
-  for (int i = 0; i < 24; ++i) out += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
-  return out;
-}
-
 int freePort() {
   for (int port = 55432; port < 55532; ++port) {
     QTcpServer probe;
@@ -95,6 +87,11 @@ LocalEngine::LocalEngine()
 LocalEngine::LocalEngine(const QString& folder) : folder_(folder) {}
 
 bool LocalEngine::serverProgramsPresent() { return !serverBinDir().isEmpty(); }
+
+QString LocalEngine::serverProgram(const QString& tool) {
+  const QString dir = serverBinDir();
+  return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + tool;
+}
 
 QString LocalEngine::dataDir() const { return folder_ + QStringLiteral("/data"); }
 QString LocalEngine::passwordFile() const { return folder_ + QStringLiteral("/superuser-password"); }
@@ -132,7 +129,7 @@ void LocalEngine::create() {
   QDir().mkpath(dataDir());
   // The superuser password, made here and kept only in a private file; initdb
   // reads it from a second private file that is removed right after.
-  const QString password = randomPassword();
+  const QString password = generatePassword();
   SecretFile(passwordFile()).write(password);
   const QString pwfile = folder_ + QStringLiteral("/initdb-password");
   SecretFile(pwfile).write(password);

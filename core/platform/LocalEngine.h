@@ -22,6 +22,9 @@ class LocalEngine {
 
   // True when the PostgreSQL server programs are on this computer.
   static bool serverProgramsPresent();
+  // The full path of a program of the newest PostgreSQL release on this
+  // computer (pg_dump, pg_restore, postgres ...); empty when there is none.
+  static QString serverProgram(const QString& tool);
 
   State state() const;
   // Creates the instance when it does not exist and starts it when it is not

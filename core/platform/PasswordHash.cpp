@@ -35,4 +35,12 @@ bool verifyPassword(const QString& storedForm, const QString& password) {
                                   static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
+QString generatePassword(int length) {
+  initSodium();
+  static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  QString out;
+  for (int i = 0; i < length; ++i) out += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+  return out;
+}
+
 }  // namespace sd::platform

@@ -11,4 +11,8 @@ namespace sd::platform {
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& storedForm, const QString& password);
 
+// A new random password of `length` letters and digits (no look-alikes such
+// as 0/O and 1/l), for logins the program creates itself.
+QString generatePassword(int length = 24);
+
 }  // namespace sd::platform

@@ -17,10 +17,16 @@ QList<LocalInstance> parseClusterList(const QString& output, const QString& host
     bool ok = false;
     const int port = f[2].toInt(&ok);
     if (!ok || port <= 0) continue;  // the heading, or a line of something else
-    out.append({host + QLatin1Char('\\') + f[0] + QLatin1Char('/') + f[1], port});
+    LocalInstance i{host + QLatin1Char('\\') + f[0] + QLatin1Char('/') + f[1], port};
+    i.version = f[0];
+    i.cluster = f[1];
+    i.online = f.size() > 3 && f[3] == QStringLiteral("online");
+    out.append(i);
   }
   return out;
 }
+
+QString privateEngineName() { return QHostInfo::localHostName().toUpper() + QStringLiteral("\\STOCKDESK"); }
 
 QList<LocalInstance> localInstances() {
   const QString host = QHostInfo::localHostName().toUpper();
@@ -31,7 +37,11 @@ QList<LocalInstance> localInstances() {
     out = parseClusterList(QString::fromLocal8Bit(p.readAllStandardOutput()), host);
   }
   const platform::LocalEngine engine;
-  if (engine.port() > 0) out.append({host + QStringLiteral("\\STOCKDESK"), engine.port()});
+  if (engine.port() > 0) {
+    LocalInstance i{privateEngineName(), engine.port()};
+    i.privateEngine = true;
+    out.append(i);
+  }
   return out;
 }
 

@@ -10,6 +10,10 @@ namespace sd::startup {
 struct LocalInstance {
   QString name;  // "HOSTNAME\15/main", "HOSTNAME\STOCKDESK"
   int port = 0;
+  QString version;      // the major release ("15"); empty when unknown
+  QString cluster;      // the cluster's name ("main"); empty for the private engine
+  bool online = false;  // as the cluster lister saw it; not known for the private engine
+  bool privateEngine = false;
 };
 
 // The instances of this computer, clusters first (as the system lists them),
@@ -19,6 +23,9 @@ QList<LocalInstance> localInstances();
 // Parses the table the system's cluster lister prints (version, cluster,
 // port, status, owner, data folder, log file) into instances of `host`.
 QList<LocalInstance> parseClusterList(const QString& output, const QString& host);
+
+// The name of the private engine ("HOSTNAME\STOCKDESK").
+QString privateEngineName();
 
 // True when `server` names an instance of this computer ("HOST\name").
 bool isLocalInstanceName(const QString& server);

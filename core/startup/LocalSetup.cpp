@@ -3,8 +3,10 @@
 #include "core/db/Transaction.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/DataFolder.h"
+#include "core/platform/PasswordHash.h"
 #include "core/ui/Messages.h"
 #include "schema/AccountSetTemplate.h"
+#include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 
 namespace sd::startup {
@@ -30,6 +32,7 @@ bool createLocalAccountSet(const db::Connection& master) {
   bool needed = true;
   try {
     schema::ensureMasterObjects(master);
+    schema::ensureClientLogin(master);
     needed = !master
                   .queryOne(QStringLiteral("select ztmc from tvl_sp_ztglb where yycx = ? and bbh = ? limit 1"),
                             {platform::kAppCode, platform::kAppVersion})
@@ -46,7 +49,7 @@ bool createLocalAccountSet(const db::Connection& master) {
       ui::information(QStringLiteral("已经存在这个数据库了!"));
     } else {
       const QString file = schema::installTemplateFile(platform::dataFolder());
-      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file));
+      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file), schema::kClientLogin);
     }
     db::Transaction tx(master);
     master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {database});
@@ -58,6 +61,19 @@ bool createLocalAccountSet(const db::Connection& master) {
     return false;
   }
   return true;
+}
+
+std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin) {
+  ServerConn client = admin;
+  client.loginName = schema::kClientLogin;
+  client.password = platform::generatePassword();
+  try {
+    schema::setClientLoginPassword(master, client.password);
+  } catch (const std::exception&) {
+    ui::information(QStringLiteral("自动创建数据库时出现错误!"));
+    return std::nullopt;
+  }
+  return client;
 }
 
 }  // namespace sd::startup

@@ -15,11 +15,18 @@ inline const QString kAutomaticAccountSetName = QStringLiteral("数据库(自动
 // to connect to it; shows a message and yields nothing when it cannot.
 std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine);
 
-// On the master connection of the local engine: creates the account-set list
-// when missing and, when it holds no account set of this program and version,
-// the account set "数据库(自动)" from the template file in the data folder,
-// then lists it. A database that could not be made is never listed. Returns
-// false after a message when something failed.
+// On the master connection of the local engine (its superuser): creates the
+// account-set list and the clients' login when missing and, when the list
+// holds no account set of this program and version, the account set
+// "数据库(自动)" from the template file in the data folder, owned by the
+// clients' login, then lists it. A database that could not be made is never
+// listed. Returns false after a message when something failed.
 bool createLocalAccountSet(const db::Connection& master);
+
+// After createLocalAccountSet, on the same connection: gives the clients'
+// login a new password and yields the values the client connects with from
+// then on, `admin`'s server with that login; nothing after a message when it
+// failed.
+std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin);
 
 }  // namespace sd::startup

@@ -8,8 +8,9 @@
 
 namespace sd::startup {
 
-bool connectAndSave(const ServerConn& values, const QString& mode, bool otherComputer,
+bool connectAndSave(const ServerConn& given, const QString& mode, bool otherComputer,
                     platform::SettingsStore& settings) {
+  ServerConn values = given;
   db::Connection master;
   try {
     master = db::openConnection(db::ConnectionRole::Master, connectionParams(values, kMasterDatabase));
@@ -19,7 +20,20 @@ bool connectAndSave(const ServerConn& values, const QString& mode, bool otherCom
                         : QStringLiteral("连接失败!"));
     return false;
   }
-  if (mode == kModeAutomatic && !createLocalAccountSet(master)) return false;
+  if (mode == kModeAutomatic) {
+    // The set-up runs as the engine's superuser; the client works through
+    // its own login from here on.
+    if (!createLocalAccountSet(master)) return false;
+    const std::optional<ServerConn> client = prepareClientLogin(master, values);
+    if (!client) return false;
+    values = *client;
+    try {
+      master = db::openConnection(db::ConnectionRole::Master, connectionParams(values, kMasterDatabase));
+    } catch (const std::exception&) {
+      ui::information(QStringLiteral("连接失败!"));
+      return false;
+    }
+  }
 
   try {
     const bool listed =

@@ -26,6 +26,7 @@
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
 #include "core/ui/Messages.h"
+#include "schema/ClientLogin.h"
 
 namespace sd::startup {
 namespace {
@@ -122,8 +123,8 @@ ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QW
   layout->addWidget(tabs_);
   layout->addLayout(buttons);
 
-  localLogin_->setText(QStringLiteral("postgres"));
-  remoteLogin_->setText(QStringLiteral("postgres"));
+  localLogin_->setText(schema::kClientLogin);
+  remoteLogin_->setText(schema::kClientLogin);
   port_->setText(QStringLiteral("5432"));
 
   connect(automatic_, &QRadioButton::toggled, this, &ServerConnectionForm::updateManualPanel);
@@ -215,7 +216,7 @@ void ServerConnectionForm::lastSettingsToggled(int tab, bool on) {
     address_->setFocus();
   }
   password->clear();
-  login->setText(QStringLiteral("postgres"));
+  login->setText(schema::kClientLogin);
   login->setEnabled(true);
   password->setEnabled(true);
 }

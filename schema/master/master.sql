@@ -39,3 +39,6 @@ BEGIN
   RETURN n;
 END;
 $$;
+
+-- Only the administrator ends connections; a client login may not.
+REVOKE ALL ON FUNCTION tvlcn_killspid(text) FROM PUBLIC;

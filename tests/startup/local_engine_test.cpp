@@ -13,6 +13,7 @@
 #include "core/startup/ServerConnect.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
+#include "schema/ClientLogin.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -58,9 +59,14 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
   EXPECT_EQ(settings.value(QStringLiteral("Dlfs")), QStringLiteral("1"));
   EXPECT_EQ(settings.value(QStringLiteral("Dkh")), values->port);
-  EXPECT_EQ(platform::SecretFile::serverPassword(settings.folder()).read(), values->password);
+  // What is saved is the clients' own login, never the engine's superuser.
+  const ServerConn client = readServerSettings(settings);
+  EXPECT_EQ(client.loginName, schema::kClientLogin);
+  EXPECT_GE(client.password.size(), 20);
+  EXPECT_NE(client.password, values->password);
+  EXPECT_EQ(db::masterConnection().scalar(QStringLiteral("select current_user")).toString(), schema::kClientLogin);
 
-  const db::Connection master = db::masterConnection();
+  const db::Connection master = db::Connection::open(QStringLiteral("engine-admin"), engine.params());
   const QString database = platform::kAppCode + platform::kDbNameSuffix;
   const auto rows = [&] {
     return master.scalar(QStringLiteral("select count(*) from tvl_sp_ztglb where ztmc = ? and sjkmc = ?"),
@@ -75,10 +81,15 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   messages->expectInformation(QStringLiteral("已经存在这个数据库了!"));
   ASSERT_TRUE(createLocalAccountSet(master));
   EXPECT_EQ(rows(), 1);
+  db::Connection::remove(master.name());
 
-  const db::Connection set =
-      db::openConnection(db::ConnectionRole::AccountSet, connectionParams(*values, database));
+  const db::Connection set = db::openConnection(db::ConnectionRole::AccountSet, connectionParams(client, database));
   EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+  // The login owns the account set's tables (goods columns, data clearing)
+  // and may run no program on the server.
+  set.exec(QStringLiteral("alter table sp_spb add column zd0001 citext"));
+  set.exec(QStringLiteral("truncate table sp_dqb"));
+  EXPECT_THROW(set.exec(QStringLiteral("copy (select 1) to program 'true'")), db::DbError);
 
   // The main window's watch: the engine stops, the connection-lost dialog
   // refuses to reconnect while it is down, and closes once it is back.

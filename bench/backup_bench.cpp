@@ -1,0 +1,180 @@
+// Cost of the server manager's backup and restore of a large account set
+// (100 000 goods, 1 000 000 stock history rows by default), each timed beside
+// the bare programs doing the same work on the same server in the same run:
+// pg_dump -Fc of the database into a file, and pg_restore of that file into a
+// new empty database. The manager's backup adds its temporary file, the flush
+// to disk and the rename; its restore adds the check of the file, a new
+// database owned by the clients' login, the check of what was restored and
+// the swap that ends the old database's connections and drops it. Run by hand
+// through scripts/bench --backup: it needs the throwaway server and its
+// template.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "schema/AccountSetTemplate.h"
+#include "schema/MasterDatabase.h"
+#include "server/AccountSetBackup.h"
+#include "server/AccountSetRestore.h"
+#include "server/PgTools.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void seed(const db::Connection& c, int goods, int history) {
+  c.exec(
+      u"insert into sp_spb (spbh, spmc, spgg, spdwmc, spjj, spbj, spbz, cj_rq) "
+      "select 'G' || lpad(g::text, 6, '0'), '商品' || g, '规格' || (g % 50), '个', g % 100 + 0.5, g % 100 + 1.5, "
+      "md5(g::text), timestamp '2020-01-01' + g * interval '1 minute' from generate_series(1, ?) g"_s,
+      {goods});
+  c.exec(
+      u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, ykcdj, "
+      u"hkcdj) "
+      "select 'G' || lpad((g % ?::int + 1)::text, 6, '0'), timestamp '2020-01-01' + g * interval '1 second', "
+      "lpad((g % 10 + 1)::text, 2, '0'), '仓库' || (g % 10 + 1), 'CJ' || lpad((g / 10)::text, 10, '0'), "
+      "timestamp '2020-01-01' + g * interval '1 second', '采购进货', '审核', g % 1000, 10, 0, g % 1000 + 10, 2, 2 "
+      "from generate_series(1, ?) g"_s,
+      {goods, history});
+  c.exec(u"analyze"_s);
+}
+
+// A bare client program against the test server; false when it failed.
+bool runBare(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(server::toolPath(tool), args);
+  return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int run(int goods, int history, int runs) {
+  const QString database = test::uniqueDatabaseName(u"bench_backup"_s);
+  const QString masterDb = test::uniqueDatabaseName(u"bench_backup_master"_s);
+  const QString bare = test::uniqueDatabaseName(u"bench_backup_bare"_s);
+  const db::Connection maintenance = test::openMaintenance(u"bench-maintenance"_s);
+  QTemporaryDir folder;
+  int rc = 0;
+  try {
+    test::createFromTemplate(database);
+    maintenance.exec(u"create database "_s + schema::quoteIdentifier(masterDb));
+    schema::ensureMasterObjects(db::Connection::open(u"bench-master"_s, test::serverParams(masterDb)));
+    {
+      std::fprintf(stderr, "seeding %d goods and %d history rows...\n", goods, history);
+      const db::Connection set = db::Connection::open(u"bench-seed"_s, test::serverParams(database));
+      seed(set, goods, history);
+      db::Connection::remove(set.name());
+    }
+#ifdef __OPTIMIZE__
+    const char* build = "optimised";
+#else
+    const char* build = "unoptimised (-O0)";
+#endif
+    std::printf("backup and restore: %d goods, %d history rows; median of %d runs; build %s\n\n", goods, history, runs,
+                build);
+    std::printf("%-10s %12s %12s %7s\n", "case", "stockdesk", "bare", "ratio");
+
+    const QString ours = folder.filePath(u"ours.BAK"_s);
+    const QString plain = folder.filePath(u"plain.BAK"_s);
+    std::vector<double> backupOurs, backupBare, restoreOurs, restoreBare;
+    for (int i = 0; i < runs; ++i) {
+      // Alternate which goes first, so that neither always meets a warm cache.
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + i) % 2 == 0) {
+          const Clock::time_point t = Clock::now();
+          const server::Outcome done = server::backupDatabase(test::serverParams(database), ours);
+          backupOurs.push_back(msSince(t));
+          if (!done.ok) throw std::runtime_error("backup failed: " + done.error.toStdString());
+        } else {
+          const Clock::time_point t = Clock::now();
+          if (!runBare(u"pg_dump"_s, {u"--format=custom"_s, u"--file="_s + plain,
+                                      u"--dbname="_s + server::conninfo(test::serverParams(database))})) {
+            throw std::runtime_error("pg_dump failed");
+          }
+          backupBare.push_back(msSince(t));
+        }
+      }
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + i) % 2 == 0) {
+          const Clock::time_point t = Clock::now();
+          const server::RestoreOutcome done = server::restoreDatabase(test::serverParams(masterDb), database, ours);
+          restoreOurs.push_back(msSince(t));
+          if (done.status != server::RestoreOutcome::Status::Restored) {
+            throw std::runtime_error("restore failed: " + done.error.toStdString());
+          }
+        } else {
+          const Clock::time_point t = Clock::now();
+          maintenance.exec(u"create database "_s + schema::quoteIdentifier(bare) +
+                           u" encoding 'UTF8' locale_provider icu icu_locale 'zh' template template0"_s);
+          if (!runBare(u"pg_restore"_s, {u"--dbname="_s + server::conninfo(test::serverParams(bare)), plain})) {
+            throw std::runtime_error("pg_restore failed");
+          }
+          restoreBare.push_back(msSince(t));
+          schema::dropDatabase(maintenance, bare);
+        }
+      }
+    }
+    const auto line = [&](const char* caption, const std::vector<double>& a, const std::vector<double>& b) {
+      const double ratio = median(a) / median(b);
+      std::printf("%-10s %9.0f ms %9.0f ms %7.2f  (goal at most 1.2: %s)\n", caption, median(a), median(b), ratio,
+                  ratio <= 1.2 ? "met" : "missed");
+      if (ratio > 1.2) rc = 1;
+    };
+    line("backup", backupOurs, backupBare);
+    line("restore", restoreOurs, restoreBare);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    rc = 1;
+  }
+  db::Connection::remove(u"bench-master"_s);
+  for (const QString& name : {database, masterDb, bare}) {
+    try {
+      schema::dropDatabase(maintenance, name);
+    } catch (const std::exception&) {
+    }
+  }
+  db::Connection::remove(maintenance.name());
+  return rc;
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"The server manager's backup and restore beside bare pg_dump and pg_restore."_s);
+  parser.addHelpOption();
+  const QCommandLineOption goods(u"goods"_s, u"Goods seeded (1000 to 1000000)."_s, u"n"_s, u"100000"_s);
+  const QCommandLineOption history(u"history"_s, u"Stock history rows seeded (1000 to 10000000)."_s, u"n"_s,
+                                   u"1000000"_s);
+  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case."_s, u"n"_s, u"3"_s);
+  parser.addOptions({goods, history, runs});
+  parser.process(app);
+  const int g = parser.value(goods).toInt();
+  const int h = parser.value(history).toInt();
+  const int r = parser.value(runs).toInt();
+  if (g < 1000 || g > 1000000 || h < 1000 || h > 10000000 || r < 1 || r > 20) {
+    std::fprintf(stderr, "--goods takes 1000 to 1000000, --history 1000 to 10000000, --runs 1 to 20\n");
+    return 2;
+  }
+  return sd::bench::run(g, h, r);
+}

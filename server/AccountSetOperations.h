@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/db/Connection.h"
+
+namespace sd::server {
+
+// The operations of the account-set list that run on the login's connection
+// to the master database, as a superuser.
+
+// Creates the database `sjkmc` from the template `script`, owned by the
+// clients' login, and lists it as the account set `ztmc`. A database that was
+// made but could not be listed is dropped again. Throws.
+void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
+                      const QString& script);
+
+// Gives the clients' login a password when it has none yet (the first
+// account set of this server) and yields it, so that the administrator can be
+// told it once; nothing when it had one. Throws DbError.
+std::optional<QString> ensureClientPassword(const db::Connection& master);
+// What the administrator is told of the password ensureClientPassword gave.
+QString clientPasswordMessage(const QString& password);
+
+// Drops the database `sjkmc` when it exists, ending every connection to it
+// first, then removes its row. A database already gone is not an error, so a
+// delete that failed after the drop can be repeated. Throws.
+void deleteAccountSet(const db::Connection& master, const QString& sjkmc);
+
+}  // namespace sd::server

@@ -1,0 +1,48 @@
+#include "server/BackgroundTask.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+#include "core/grid/ProgressDialog.h"
+
+namespace sd::server {
+
+void runWithProgress(QWidget* centreOn, const QString& text, int steps, int first,
+                     const std::function<void(const StepFunction& step)>& work) {
+  grid::ProgressDialog progress(steps, centreOn);
+  progress.setObjectName(QStringLiteral("sp_jd_frm"));
+  progress.setText(text);
+  progress.setCancellable(false);
+  progress.setValue(first);
+  progress.start();
+
+  QPointer<grid::ProgressDialog> bar(&progress);
+  const StepFunction step = [bar] {
+    QMetaObject::invokeMethod(
+        bar.data(),
+        [bar] {
+          if (bar) bar->setValue(bar->value() + 1);
+        },
+        Qt::QueuedConnection);
+  };
+  std::exception_ptr failure;
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    try {
+      work(step);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QEventLoop loop;
+  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  loop.exec();
+  thread->wait();
+  progress.finish();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace sd::server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/data/RecordSet.h"
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::server {
+
+struct InstanceRow;
+
+// "检测已安装的数据库实例与端口号" (Tsp_sqlserver_frm): the database instances of
+// this computer that answer, with their ports, releases and editions, found
+// while the dialog is made (scanInstances). Titles sort; the first column's
+// footer counts the rows.
+class InstanceListDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit InstanceListDialog(QWidget* parent = nullptr);
+  // With the rows given (tests).
+  InstanceListDialog(const QList<InstanceRow>& rows, QWidget* parent);
+
+  grid::DataGrid* grid() const { return grid_; }
+  data::RecordSet* rows() { return &rows_; }
+
+ private:
+  void build(const QList<InstanceRow>& rows);
+
+  data::RecordSet rows_;
+  grid::DataGrid* grid_ = nullptr;
+};
+
+}  // namespace sd::server

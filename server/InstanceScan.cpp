@@ -1,0 +1,94 @@
+#include "server/InstanceScan.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/platform/LocalEngine.h"
+
+namespace sd::server {
+namespace {
+
+// Runs a program and yields its output; nothing when it failed.
+std::optional<QString> run(const QString& program, const QStringList& args, int timeoutMs) {
+  if (program.isEmpty()) return std::nullopt;
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  if (!p.waitForStarted(5000) || !p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(1000);
+    return std::nullopt;
+  }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  return QString::fromLocal8Bit(p.readAll()).trimmed();
+}
+
+}  // namespace
+
+void startInstanceWhenDown(const startup::LocalInstance& instance) {
+  if (instance.privateEngine) {
+    try {
+      platform::LocalEngine engine;
+      if (engine.state() == platform::LocalEngine::State::Stopped) engine.ensureRunning();
+    } catch (const std::exception&) {
+      // Not answering is noted below.
+    }
+  } else if (!instance.online && !instance.version.isEmpty()) {
+    run(QStringLiteral("pg_ctlcluster"), {instance.version, instance.cluster, QStringLiteral("start")}, 60000);
+  }
+}
+
+namespace {
+
+QString serverProgram(const startup::LocalInstance& instance) {
+  if (instance.privateEngine || instance.version.isEmpty()) {
+    return platform::LocalEngine::serverProgram(QStringLiteral("postgres"));
+  }
+  return QStringLiteral("/usr/lib/postgresql/%1/bin/postgres").arg(instance.version);
+}
+
+}  // namespace
+
+bool describeServerVersion(const QString& versionOutput, bool privateEngine, InstanceRow& row) {
+  static const QRegularExpression line(QStringLiteral("^postgres \\(PostgreSQL\\) ((\\d+)(\\.\\d+)?\\S*)(.*)$"));
+  const QRegularExpressionMatch m = line.match(versionOutput.trimmed());
+  if (!m.hasMatch()) return false;
+  row.sjkglxt = (QStringLiteral("PostgreSQL ") + m.captured(1) + m.captured(4)).trimmed();
+  row.bdmc = m.captured(1);
+  row.bbmc = QStringLiteral("PostgreSQL ") + m.captured(2);
+  if (privateEngine) row.bbmc += QStringLiteral("(本机私有实例)");
+  return true;
+}
+
+QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances) {
+  QList<InstanceRow> rows;
+  for (const startup::LocalInstance& instance : instances) {
+    InstanceRow row;
+    row.fwq = instance.name;
+    startInstanceWhenDown(instance);
+    if (instance.port > 0) {
+      row.dkh = QString::number(instance.port);
+    } else {
+      row.bz += QStringLiteral("无端口号 ");
+    }
+    const bool answered =
+        instance.port > 0 && run(platform::LocalEngine::serverProgram(QStringLiteral("pg_isready")),
+                                 {QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("-p"), row.dkh, QStringLiteral("-t"), QStringLiteral("5")},
+                                 10000)
+                                 .has_value();
+    if (!answered) {
+      row.bz += QStringLiteral("连接不成功 ");
+    } else {
+      const std::optional<QString> version = run(serverProgram(instance), {QStringLiteral("-V")}, 10000);
+      if (!version || !describeServerVersion(*version, instance.privateEngine, row)) {
+        row.bz += QStringLiteral("查询数据库管理系统不成功 ");
+      }
+    }
+    rows.append(row);
+  }
+  rows.removeIf([](const InstanceRow& r) { return r.sjkglxt.isEmpty(); });
+  return rows;
+}
+
+}  // namespace sd::server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/startup/LocalInstances.h"
+
+namespace sd::server {
+
+// A row of the detection dialog: an instance of this computer that answered.
+struct InstanceRow {
+  QString fwq;      // instance name
+  QString dkh;      // port
+  QString bdmc;     // release with its minor version ("15.18")
+  QString sjkglxt;  // product text of the server program
+  QString bbmc;     // edition ("PostgreSQL 15", the private engine marked)
+  QString bz;       // what could not be found, each note ending in a space
+};
+
+// Starts an instance of this computer that is down: the private engine by
+// itself, a cluster of the system with pg_ctlcluster. Errors are ignored:
+// an instance that stays down fails to connect afterwards.
+void startInstanceWhenDown(const startup::LocalInstance& instance);
+
+// Looks at every instance in turn, each by itself: starts it when it is
+// down (errors ignored), notes its port, asks whether it accepts connections
+// and reads its server program's version. Problems go into the row's notes;
+// instances that never answered are left out of the result.
+QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances);
+
+// The product text, release and edition from what "postgres -V" prints
+// ("postgres (PostgreSQL) 15.18 (Debian 15.18-0+deb12u1)"); false when the
+// text is not such a line.
+bool describeServerVersion(const QString& versionOutput, bool privateEngine, InstanceRow& row);
+
+}  // namespace sd::server

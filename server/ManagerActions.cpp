@@ -1,0 +1,159 @@
+// The toolbar's actions of the manager's main window.
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/db/DbError.h"
+#include "core/ui/Messages.h"
+#include "server/AccountSetBackup.h"
+#include "server/AccountSetDialog.h"
+#include "server/AccountSetNames.h"
+#include "server/AccountSetOperations.h"
+#include "server/AccountSetRestore.h"
+#include "server/AccountSetShrink.h"
+#include "server/BackgroundTask.h"
+#include "server/LogViewer.h"
+#include "server/ManagerWindow.h"
+#include "server/ScheduleDialog.h"
+
+namespace sd::server {
+namespace {
+
+bool ask(const QString& text, ui::Answer defaultAnswer = ui::Answer::Yes) {
+  return ui::confirm(text, defaultAnswer, ui::kInformationTitle);
+}
+
+bool endsInBak(const QString& file) { return file.endsWith(QStringLiteral(".BAK"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+void ManagerWindow::reload() { list_.requery(); }
+
+void ManagerWindow::createAccountSets() {
+  AccountSetDialog dialog(
+      AccountSetDialog::Mode::Create, master(), [this] { connectionLost(); }, this);
+  connect(&dialog, &AccountSetDialog::listChanged, this, &ManagerWindow::listChanged);
+  dialog.exec();
+}
+
+void ManagerWindow::modifyAccountSet() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要修改的数据库!"));
+  if (!row) return;
+  AccountSetDialog dialog(
+      AccountSetDialog::Mode::Modify, master(), [this] { connectionLost(); }, this);
+  dialog.setRow(row->ztmc, row->sjkmc, row->bz);
+  connect(&dialog, &AccountSetDialog::listChanged, this, &ManagerWindow::listChanged);
+  dialog.exec();
+}
+
+void ManagerWindow::deleteAccountSet() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要删除的数据库!"));
+  if (!row) return;
+  if (!ask(QStringLiteral("删除数据库,数据将不能恢复,真的要删除这个数据库吗?"), ui::Answer::No)) return;
+  try {
+    server::deleteAccountSet(master(), row->sjkmc);
+  } catch (const std::exception& e) {
+    ui::failure(QStringLiteral("删除数据库时出现错误!"), e);
+  }
+  listChanged(QString());
+}
+
+void ManagerWindow::backupAccountSet() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要备份的数据库!"));
+  if (!row) return;
+  if (!ask(QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"))) return;
+  QString file = chooseFile_(this, true, QStringLiteral("备份数据库"),
+                             fileNamePart(row->ztmc) + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  if (file.isEmpty()) return;
+  if (!endsInBak(file)) file += QStringLiteral(".BAK");
+  if (QDir(QFileInfo(file).absolutePath()).isRoot()) {
+    ui::information(QStringLiteral("请将数据库备份到一个文件夹里面,不要备份到盘符根目录!"));
+    return;
+  }
+  // An existing file is replaced only by a complete backup.
+  if (QFileInfo::exists(file) && !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"))) return;
+  Outcome done;
+  const db::ConnectionParams source = paramsOf(row->sjkmc);
+  runWithProgress(this, QStringLiteral("正在备份,可能需要较长时间,请不要退出"), 10, 1,
+                  [&](const StepFunction&) { done = backupDatabase(source, file); });
+  if (done.ok) {
+    ui::information(QStringLiteral("已成功备份数据库!"));
+  } else {
+    ui::information(QStringLiteral("备份数据库失败!\n") + done.error);
+  }
+}
+
+void ManagerWindow::restoreAccountSet() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要恢复的数据库!"));
+  if (!row) return;
+  if (!ask(QStringLiteral("恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,真的要恢复数据库吗?"),
+           ui::Answer::No)) {
+    return;
+  }
+  QString file = chooseFile_(this, false, QStringLiteral("恢复数据库"), QString());
+  if (file.isEmpty()) return;
+  if (!endsInBak(file)) {
+    if (!QFileInfo(file + QStringLiteral(".BAK")).isFile()) {
+      ui::information(QStringLiteral("不是有效的数据库文件!"));
+      return;
+    }
+    file += QStringLiteral(".BAK");
+  }
+  RestoreOutcome restored;
+  const db::ConnectionParams master = login_.master;
+  runWithProgress(this, QStringLiteral("正在恢复,可能需要较长时间,请不要退出"), 10, 1,
+                  [&](const StepFunction&) { restored = restoreDatabase(master, row->sjkmc, file); });
+  switch (restored.status) {
+    case RestoreOutcome::Status::Restored:
+      if (const std::optional<QString> password = ensureClientPassword(this->master())) {
+        ui::information(clientPasswordMessage(*password));
+      }
+      ui::information(QStringLiteral("已成功恢复数据库!"));
+      break;
+    case RestoreOutcome::Status::InvalidFile: ui::information(QStringLiteral("不是有效的数据库文件!")); break;
+    case RestoreOutcome::Status::Failed:
+      ui::information(QStringLiteral("恢复数据库失败,原来的数据库没有改变!\n") + restored.error);
+      break;
+    case RestoreOutcome::Status::ConnectionFailed: connectionLost(); break;
+  }
+}
+
+void ManagerWindow::shrinkAccountSet() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要压缩的数据库!"));
+  if (!row) return;
+  if (!ask(QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,真的要压缩数据库吗?"))) {
+    return;
+  }
+  ShrinkOutcome shrunk;
+  const db::ConnectionParams target = paramsOf(row->sjkmc);
+  runWithProgress(this, QStringLiteral("进度"), 3, 0,
+                  [&](const StepFunction& step) { shrunk = shrinkDatabase(target, step); });
+  if (!shrunk.connected) {
+    connectionLost();
+  } else if (shrunk.ok()) {
+    ui::information(QStringLiteral("压缩数据库成功!"));
+  } else {
+    ui::information(QStringLiteral("压缩数据库失败!\n") + shrunk.failures.join(QLatin1Char('\n')));
+  }
+}
+
+void ManagerWindow::editBackupSchedule() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要自动备份的数据库!"));
+  if (!row) return;
+  ScheduleDialog dialog(ScheduleDialog::Target::Backup, master(), *row, this);
+  if (dialog.exec() == QDialog::Accepted) listChanged(row->sjkmc);
+}
+
+void ManagerWindow::editShrinkSchedule() {
+  const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要自动压缩的数据库!"));
+  if (!row) return;
+  ScheduleDialog dialog(ScheduleDialog::Target::Shrink, master(), *row, this);
+  if (dialog.exec() == QDialog::Accepted) listChanged(row->sjkmc);
+}
+
+void ManagerWindow::showLog() {
+  LogViewer viewer(logFile_, this);
+  viewer.exec();
+}
+
+}  // namespace sd::server

@@ -1,0 +1,285 @@
+#include "server/ManagerWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+
+#include "core/dictionary/HelpTopic.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridRoutines.h"
+#include "core/platform/AppIdentity.h"
+#include "core/ui/AppIcon.h"
+#include "core/ui/MainDialogs.h"
+#include "core/ui/Messages.h"
+#include "server/ReloginDialog.h"
+
+namespace sd::server {
+namespace {
+
+QString openOrSaveFile(QWidget* parent, bool save, const QString& title, const QString& proposed) {
+  QFileDialog dialog(parent, title, QString(), QStringLiteral("*.BAK (*.BAK *.bak);;所有文件 (*)"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (save) dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+ManagerWindow::ManagerWindow()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      chooseFile_(&openOrSaveFile) {
+  setObjectName(QStringLiteral("sp_servermain_frm"));
+  setWindowTitle(QStringLiteral("数据库管理") + platform::kAppVersion);
+  setWindowIcon(ui::applicationIcon(QStringLiteral("库")));
+
+  grid_ = new grid::DataGrid;
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setModel(&list_);
+  grid::setGridColumns(list_, *grid_,
+                       {{QStringLiteral("ztmc"), QStringLiteral("数据库中文名"), 120},
+                        {QStringLiteral("sjkmc"), QStringLiteral("数据库英文名"), 120},
+                        {QStringLiteral("bf_bz"), QStringLiteral("自动备份"), 250},
+                        {QStringLiteral("ys_bz"), QStringLiteral("自动压缩"), 250},
+                        {QStringLiteral("bz"), QStringLiteral("备注"), 100}});
+  grid_->setReadOnly(true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setFrozenColumns(2);
+  grid_->setFooterRowCount(2);
+  try {
+    grid::setGridSorting(*grid_, QString(), QStringLiteral("ado"), true);
+  } catch (const std::exception&) {
+    ui::information(grid::kGridSortingFailed);
+  }
+  if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), true)) {
+    ui::information(grid::kGridFooterFailed);
+  }
+  grid_->viewport()->installEventFilter(this);
+  setCentralWidget(grid_);
+  createToolbar();
+  setFixedSize(960, 520);
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+ManagerWindow::~ManagerWindow() = default;
+
+void ManagerWindow::createToolbar() {
+  auto* bar = new QToolBar;
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const auto add = [&](const QString& caption, void (ManagerWindow::*action)()) {
+    QAction* a = bar->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, action] { guarded([this, action] { (this->*action)(); }); });
+  };
+  add(QStringLiteral("全部&A"), &ManagerWindow::reload);
+  add(QStringLiteral("创建数据库&N"), &ManagerWindow::createAccountSets);
+  add(QStringLiteral("修改数据库&E"), &ManagerWindow::modifyAccountSet);
+  add(QStringLiteral("删除数据库&D"), &ManagerWindow::deleteAccountSet);
+  add(QStringLiteral("备份数据库&B"), &ManagerWindow::backupAccountSet);
+  add(QStringLiteral("恢复数据库&H"), &ManagerWindow::restoreAccountSet);
+  add(QStringLiteral("压缩数据库&Y"), &ManagerWindow::shrinkAccountSet);
+  add(QStringLiteral("自动备份&C"), &ManagerWindow::editBackupSchedule);
+  add(QStringLiteral("自动压缩&F"), &ManagerWindow::editShrinkSchedule);
+  add(QStringLiteral("日志&S"), &ManagerWindow::showLog);
+  connect(bar->addAction(QStringLiteral("帮助&K")), &QAction::triggered, this,
+          [] { dictionary::openHelpTopic(QStringLiteral("数据库管理\\数据库管理.htm")); });
+  connect(bar->addAction(QStringLiteral("退出&Q")), &QAction::triggered, this, &QWidget::close);
+  addToolBar(bar);
+}
+
+void ManagerWindow::createTray() {
+  if (tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  tray_->setToolTip(windowTitle());
+  auto* menu = new QMenu(this);
+  connect(menu->addAction(QStringLiteral("打开数据库管理(&O)")), &QAction::triggered, this, &ManagerWindow::comeBack);
+  connect(menu->addAction(QStringLiteral("退出系统(&Q)")), &QAction::triggered, this, [this] {
+    if (!isVisible()) {
+      // A hidden window is closed only after the same question.
+      if (schedulesSet() &&
+          !ui::confirm(QStringLiteral("您有设置自动备份或自动压缩的操作,如果退出系统,这些操作将失效,真的要退出吗?"),
+                       ui::Answer::Yes, ui::kInformationTitle)) {
+        return;
+      }
+      ending_ = true;
+    }
+    close();
+  });
+  tray_->setContextMenu(menu);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) comeBack();
+  });
+  tray_->show();
+}
+
+db::Connection ManagerWindow::master() const { return db::Connection(kManagerConnection); }
+
+db::ConnectionParams ManagerWindow::paramsOf(const QString& database) const {
+  db::ConnectionParams p = login_.master;
+  p.database = database;
+  return p;
+}
+
+void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
+  login_ = login;
+  logFile_ = logFile;
+  if (started_) return;
+  started_ = true;
+  list_.setQuery(master(), accountSetListSql(), accountSetListParams());
+  try {
+    list_.open();
+  } catch (const std::exception&) {
+    // "全部&A" tries again.
+  }
+  worker_.start(login_.master, logFile_);
+  createTray();
+  show();
+}
+
+void ManagerWindow::guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception&) {
+    connectionLost();
+  }
+}
+
+void ManagerWindow::connectionLost() {
+  ui::ConnectionLostDialog dialog(
+      [this] {
+        try {
+          db::Connection::open(kManagerConnection, login_.master);
+          list_.requery();
+          return true;
+        } catch (const std::exception&) {
+          return false;
+        }
+      },
+      this);
+  connect(&dialog, &ui::ConnectionLostDialog::quitRequested, this, [this] {
+    ending_ = true;
+    close();
+  });
+  dialog.exec();
+}
+
+void ManagerWindow::select(const QString& sjkmc) {
+  const int row = list_.findRow(QStringLiteral("sjkmc"), sjkmc);
+  if (row < 0) return;
+  list_.setCurrentRow(row);
+  grid_->selectRow(row);
+}
+
+void ManagerWindow::listChanged(const QString& sjkmc) {
+  const int current = list_.currentRow();
+  const QString keep =
+      sjkmc.isEmpty() && current >= 0 ? list_.value(current, QStringLiteral("sjkmc")).toString() : sjkmc;
+  guarded([this] { list_.requery(); });
+  select(keep);
+}
+
+std::optional<AccountSetRow> ManagerWindow::selectedRow(const QString& emptyMessage) {
+  const int row = list_.currentRow();
+  if (list_.rowCount() == 0 || row < 0) {
+    ui::information(emptyMessage);
+    return std::nullopt;
+  }
+  const QString sjkmc = list_.value(row, QStringLiteral("sjkmc")).toString();
+  std::optional<AccountSetRow> found = readAccountSet(master(), sjkmc);
+  if (!found) {
+    ui::information(QStringLiteral("这个数据库已经不在列表中了,请刷新列表!"));
+    listChanged(QString());
+  }
+  return found;
+}
+
+bool ManagerWindow::schedulesSet() const {
+  for (int row = 0; row < list_.rowCount(); ++row) {
+    for (const QString& field : {QStringLiteral("bf_bs"), QStringLiteral("ys_bs")}) {
+      if (scheduleKind(list_.value(row, field).toString()) != ScheduleKind::None) return true;
+    }
+  }
+  return false;
+}
+
+void ManagerWindow::closeEvent(QCloseEvent* e) {
+  if (!ending_ && schedulesSet()) {
+    const int row = list_.currentRow();
+    if (!ui::confirm(QStringLiteral("您有设置自动备份或自动压缩的操作,如果退出系统,这些操作将失效,真的要退出吗?"),
+                     ui::Answer::Yes, ui::kInformationTitle)) {
+      e->ignore();
+      if (row >= 0) list_.setCurrentRow(row);
+      return;
+    }
+  }
+  e->accept();
+  if (tray_) tray_->hide();
+  Q_EMIT closed();
+}
+
+void ManagerWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && isMinimized() && tray_) {
+    QTimer::singleShot(0, this, &ManagerWindow::hideToTray);
+  }
+}
+
+bool ManagerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_->viewport() && e->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const QModelIndex index = grid_->indexAt(help->pos());
+    const QString text = index.data().toString();
+    const int room = grid_->visualRect(index).width() - 6;
+    if (index.isValid() && grid_->fontMetrics().horizontalAdvance(text) > room) {
+      QToolTip::showText(help->globalPos(), text, grid_->viewport());
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void ManagerWindow::hideToTray() {
+  hide();
+  hiddenToTray_ = true;
+}
+
+void ManagerWindow::comeBack() {
+  if (!started_) return;
+  if (relogging_) return;
+  if (hiddenToTray_) {
+    relogging_ = true;
+    ReloginDialog relogin(login_.login, [this](const QString& password) {
+      const QString name = QStringLiteral("server-relogin");
+      bool ok = false;
+      try {
+        db::Connection::open(name, loginParams(login_.address, login_.login, password, login_.master.database));
+        ok = true;
+      } catch (const std::exception&) {
+      }
+      db::Connection::remove(name);
+      return ok;
+    });
+    const bool passed = relogin.exec() == QDialog::Accepted;
+    relogging_ = false;
+    if (!passed) return;  // it stays in the notification area
+    hiddenToTray_ = false;
+  }
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+}  // namespace sd::server

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+
+#include "core/data/RecordSet.h"
+#include "server/AccountSetRegistry.h"
+#include "server/ScheduleWorker.h"
+#include "server/ServerLogin.h"
+
+class QSystemTrayIcon;
+
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::server {
+
+// "数据库管理" (Tsp_servermain_frm): the account sets of this program and
+// version on the server of the login, and what the administrator does with
+// them: create, modify, delete, back up, restore and shrink, the schedules and
+// their log. It sits in the notification area while the schedules run there;
+// coming back asks for the password again.
+class ManagerWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Asks for a file: `save` for a backup (proposing `proposed`), else to open
+  // one. The empty text when the user cancelled.
+  using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& title, const QString& proposed)>;
+
+  ManagerWindow();
+  ~ManagerWindow() override;
+
+  // After the login, whose connection kManagerConnection is open: the first
+  // showing loads the list and starts the scheduled work, whose log is
+  // `logFile`.
+  void start(const ManagerLogin& login, const QString& logFile);
+  bool started() const { return started_; }
+  // Back from the notification area (its icon, its menu, a second start of
+  // the program): through the re-login when the window was hidden there.
+  void comeBack();
+  // Minimising hides the window into the notification area, when there is one.
+  void hideToTray();
+  bool hiddenToTray() const { return hiddenToTray_; }
+
+  // The toolbar.
+  void reload();
+  void createAccountSets();
+  void modifyAccountSet();
+  void deleteAccountSet();
+  void backupAccountSet();
+  void restoreAccountSet();
+  void shrinkAccountSet();
+  void editBackupSchedule();
+  void editShrinkSchedule();
+  void showLog();
+
+  void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  data::RecordSet* list() { return &list_; }
+  grid::DataGrid* grid() const { return grid_; }
+  ScheduleWorker* worker() { return &worker_; }
+  // Selects the row of the database `sjkmc`.
+  void select(const QString& sjkmc);
+
+ Q_SIGNALS:
+  // The window closed: the program ends.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  // Tips for the cells whose text is cut off.
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  db::Connection master() const;
+  db::ConnectionParams paramsOf(const QString& database) const;
+  // The selected row, read again; nothing after `emptyMessage` when the list
+  // is empty.
+  std::optional<AccountSetRow> selectedRow(const QString& emptyMessage);
+  void listChanged(const QString& sjkmc);
+  // What runs when an action fails outside its own handling.
+  void connectionLost();
+  void guarded(const std::function<void()>& action);
+  bool schedulesSet() const;
+  void createToolbar();
+  void createTray();
+
+  ManagerLogin login_;
+  data::RecordSet list_;
+  grid::DataGrid* grid_;
+  ScheduleWorker worker_;
+  QSystemTrayIcon* tray_ = nullptr;
+  QString logFile_;
+  FileChooser chooseFile_;
+  bool started_ = false;
+  bool hiddenToTray_ = false;
+  bool relogging_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace sd::server

@@ -1,0 +1,61 @@
+#include "server/ServerLogin.h"
+
+#include "core/platform/AppIdentity.h"
+#include "core/platform/LocalEngine.h"
+#include "schema/MasterDatabase.h"
+
+namespace sd::server {
+
+ServerAddress resolveInstance(const QString& instance, const QList<startup::LocalInstance>& local) {
+  const QString text = instance.trimmed();
+  for (const startup::LocalInstance& i : local) {
+    if (i.name.compare(text, Qt::CaseInsensitive) == 0) {
+      return {QStringLiteral("127.0.0.1"), i.port, i.privateEngine};
+    }
+  }
+  if (text.startsWith(QLatin1Char('/'))) return {text, 5432, false};
+  if (text.contains(QLatin1Char('\\'))) return {QStringLiteral("127.0.0.1"), 5432, false};
+  const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+  if (colon > 0 && text.count(QLatin1Char(':')) == 1) {
+    bool ok = false;
+    const int port = text.mid(colon + 1).toInt(&ok);
+    if (ok && port > 0 && port < 65536) return {text.left(colon), port, false};
+  }
+  return {text, 5432, false};
+}
+
+db::ConnectionParams loginParams(const ServerAddress& address, const QString& login, const QString& password,
+                                 const QString& database) {
+  db::ConnectionParams p;
+  p.host = address.host;
+  p.port = address.port;
+  p.user = login;
+  p.password = password;
+  p.database = database;
+  if (address.privateEngine && password.isEmpty()) {
+    const platform::LocalEngine engine =
+        address.engineFolder.isEmpty() ? platform::LocalEngine() : platform::LocalEngine(address.engineFolder);
+    p.password = engine.params().password;
+  }
+  return p;
+}
+
+QString prepareMaster(const db::Connection& master) {
+  try {
+    if (!master.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = current_user")).toBool()) {
+      return QStringLiteral("登录名没有数据库超级用户的权限,不能创建、备份、恢复与删除数据库,请使用超级用户登录!");
+    }
+    schema::ensureMasterObjects(master);
+  } catch (const db::DbError&) {
+    return QStringLiteral("生成数据表tvl_sp_ztglb失败,请确认登录名是否有权限,或数据库连接是否已中断!");
+  }
+  try {
+    master.queryOne(QStringLiteral("select * from tvl_sp_ztglb where yycx = ? and bbh = ? limit 1"),
+                    {platform::kAppCode, platform::kAppVersion});
+  } catch (const db::DbError&) {
+    return QStringLiteral("查询数据表tvl_sp_ztglb失败,请确认登录名是否有权限,或数据库连接是否已中断!");
+  }
+  return {};
+}
+
+}  // namespace sd::server

@@ -1,0 +1,74 @@
+#include "tests/server/ServerTest.h"
+
+#include "schema/AccountSetTemplate.h"
+#include "schema/MasterDatabase.h"
+#include "server/AccountSetRegistry.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::test {
+
+QString ServerTest::masterDatabase_;
+
+void ServerTest::SetUpTestSuite() {
+  const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+  masterDatabase_ = uniqueDatabaseName(QStringLiteral("master_") + QString::fromUtf8(suite ? suite->name() : "s"));
+  const db::Connection maintenance = openMaintenance(QStringLiteral("test-maintenance"));
+  maintenance.exec(QStringLiteral("create database ") + schema::quoteIdentifier(masterDatabase_));
+  db::Connection::remove(maintenance.name());
+  schema::ensureMasterObjects(db::Connection::open(QStringLiteral("test-master"), masterParams()));
+}
+
+void ServerTest::TearDownTestSuite() {
+  const db::Connection maintenance = openMaintenance(QStringLiteral("test-maintenance"));
+  for (const db::Row& r : master().query(QStringLiteral("select sjkmc from tvl_sp_ztglb"))) {
+    schema::dropDatabase(maintenance, r.value(0).toString());
+  }
+  db::Connection::remove(QStringLiteral("test-master"));
+  schema::dropDatabase(maintenance, masterDatabase_);
+  db::Connection::remove(maintenance.name());
+}
+
+db::Connection ServerTest::master() { return db::Connection(QStringLiteral("test-master")); }
+
+db::ConnectionParams ServerTest::masterParams() { return serverParams(masterDatabase_); }
+
+db::ConnectionParams ServerTest::paramsOf(const QString& database) { return serverParams(database); }
+
+QString ServerTest::makeAccountSet(const QString& ztmc) {
+  const QString database = uniqueDatabaseName(QStringLiteral("set"));
+  createFromTemplate(database);
+  server::insertAccountSetRow(master(), {ztmc, database, QString()});
+  return database;
+}
+
+QMap<QString, QString> ServerTest::checksums(const db::ConnectionParams& database) {
+  QMap<QString, QString> out;
+  const db::Connection c = db::Connection::open(QStringLiteral("checksums"), database);
+  for (const db::Row& t : c.query(QStringLiteral("select tablename from pg_tables where schemaname = 'public'"))) {
+    const QString table = t.value(0).toString();
+    const db::Row r = *c.queryOne(QStringLiteral("select count(*), coalesce(md5(string_agg(t::text, E'\\n' order by "
+                                                 "t::text)), '') from public.") +
+                                  schema::quoteIdentifier(table) + QStringLiteral(" t"));
+    out.insert(table, r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString());
+  }
+  for (const db::Row& s :
+       c.query(QStringLiteral("select sequencename from pg_sequences where schemaname = 'public'"))) {
+    const QString sequence = s.value(0).toString();
+    const db::Row r =
+        *c.queryOne(QStringLiteral("select last_value, is_called from public.") + schema::quoteIdentifier(sequence));
+    out.insert(sequence, r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString());
+  }
+  db::Connection::remove(c.name());
+  return out;
+}
+
+QStringList ServerTest::databasesLike(const QString& prefix) {
+  QStringList out;
+  for (const db::Row& r :
+       master().query(QStringLiteral("select datname from pg_database where starts_with(datname, ?)"), {prefix})) {
+    out << r.value(0).toString();
+  }
+  return out;
+}
+
+}  // namespace sd::test

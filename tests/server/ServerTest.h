@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "core/db/Connection.h"
+
+namespace sd::test {
+
+// A suite of the server manager: a database of its own plays the server's
+// master database (so that other test programs' rows in the real one never
+// meet these), reached as the test server's superuser. Account sets made by
+// the suite are dropped at its end.
+class ServerTest : public ::testing::Test {
+ public:
+  // A fingerprint of every table's rows and every sequence's position.
+  static QMap<QString, QString> checksums(const db::ConnectionParams& database);
+
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+  // The suite's master database, through the connection "test-master".
+  static db::Connection master();
+  static db::ConnectionParams masterParams();
+  static db::ConnectionParams paramsOf(const QString& database);
+
+  // A new account set, a copy of the test template, listed in the master
+  // database under `ztmc`; its database name.
+  static QString makeAccountSet(const QString& ztmc);
+  static QMap<QString, QString> checksums(const QString& database) { return checksums(paramsOf(database)); }
+  // The server's databases whose names begin with `prefix`.
+  static QStringList databasesLike(const QString& prefix);
+
+ private:
+  static QString masterDatabase_;
+};
+
+}  // namespace sd::test

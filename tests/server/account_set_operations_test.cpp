@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "core/db/Transaction.h"
+#include "schema/AccountSetTemplate.h"
+#include "schema/ClientLogin.h"
+#include "server/AccountSetNames.h"
+#include "server/AccountSetOperations.h"
+#include "server/AccountSetRegistry.h"
+#include "tests/server/ServerTest.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::server {
+namespace {
+
+class AccountSetOperationsTest : public test::ServerTest {};
+
+TEST_F(AccountSetOperationsTest, ANewAccountSetBelongsToTheClientsLoginAndItHasNoOtherPower) {
+  const QString database = test::uniqueDatabaseName(QStringLiteral("new"));
+  createAccountSet(master(), QStringLiteral("新账套"), database, QStringLiteral("备注"), schema::templateScript());
+  const std::optional<AccountSetRow> row = readAccountSet(master(), database);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->ztmc, QStringLiteral("新账套"));
+  EXPECT_EQ(row->bz, QStringLiteral("备注"));
+  ensureClientPassword(master());
+  EXPECT_TRUE(schema::clientLoginHasPassword(master()));
+  EXPECT_FALSE(ensureClientPassword(master()));  // given once, never changed behind the clients' back
+
+  db::ConnectionParams asClient = paramsOf(database);
+  asClient.user = schema::kClientLogin;  // the test server trusts its logins
+  db::ConnectionParams clientOnMaster = masterParams();
+  clientOnMaster.user = schema::kClientLogin;
+  const db::Connection set = db::Connection::open(QStringLiteral("client-set"), asClient);
+  const db::Connection list = db::Connection::open(QStringLiteral("client-list"), clientOnMaster);
+  const struct {
+    const db::Connection& on;
+    const char* sql;
+    bool allowed;
+  } cases[] = {
+      {set, "select count(*) from sp_xtbb", true},
+      {set, "alter table sp_spb add column zd0001 citext", true},  // user-defined goods columns
+      {set, "truncate table sp_dqb", true},                        // data clearing
+      {list, "select count(*) from tvl_sp_ztglb", true},           // the account-set picker
+      {set, "copy (select 1) to program 'true'", false},
+      {set, "select pg_read_file('PG_VERSION')", false},
+      {set, "create role t_intruder", false},
+      {set, "create database t_intruder", false},
+      {list, "delete from tvl_sp_ztglb", false},
+      {list, "select tvlcn_killspid('postgres')", false},
+  };
+  for (const auto& c : cases) {
+    bool ran = true;
+    try {
+      c.on.exec(QString::fromUtf8(c.sql));
+    } catch (const db::DbError&) {
+      ran = false;
+    }
+    EXPECT_EQ(ran, c.allowed) << c.sql;
+  }
+  db::Connection::remove(set.name());
+  db::Connection::remove(list.name());
+
+  // No other login may even connect to it.
+  master().exec(
+      QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 't_other') then "
+                     "create role t_other login; end if; end $$"));
+  db::ConnectionParams other = paramsOf(database);
+  other.user = QStringLiteral("t_other");
+  EXPECT_THROW(db::Connection::open(QStringLiteral("other"), other), db::DbError);
+}
+
+TEST_F(AccountSetOperationsTest, DeleteEndsTheClientsConnectionsAndCanBeRepeated) {
+  const QString database = makeAccountSet(QStringLiteral("删除"));
+  const db::Connection client = db::Connection::open(QStringLiteral("client"), paramsOf(database));
+  {
+    // A client in the middle of its work, holding a lock.
+    db::Transaction tx(client);
+    client.exec(QStringLiteral("lock table sp_spb"));
+    deleteAccountSet(master(), database);
+  }
+  EXPECT_FALSE(schema::databaseExists(master(), database));
+  EXPECT_FALSE(readAccountSet(master(), database));
+  EXPECT_FALSE(client.probe());
+  db::Connection::remove(client.name());
+
+  // A delete that stopped after the drop is finished by the next one.
+  const QString second = makeAccountSet(QStringLiteral("删除二"));
+  schema::dropDatabase(master(), second);
+  deleteAccountSet(master(), second);
+  EXPECT_FALSE(readAccountSet(master(), second));
+}
+
+TEST(AccountSetNamesTest, DatabaseNamesAndFileNameParts) {
+  const struct {
+    const char* name;
+    const char* problem;
+  } names[] = {
+      {"abc123", ""},
+      {"A", ""},
+      {"", "数据库英文名不能为空!"},
+      {"1abc", "数据库英文名只能是英文开头,英文或数字的组合!"},
+      {"_abc", "数据库英文名只能是英文开头,英文或数字的组合!"},
+      {"账套", "数据库英文名只能是英文开头,英文或数字的组合!"},
+      {"ab c", "数据库英文名只能是英文开头,英文或数字的组合!"},
+      {"ab-c", "数据库英文名只能是英文开头,英文或数字的组合!"},
+      {"abc\"; drop", "数据库英文名只能是英文开头,英文或数字的组合!"},
+  };
+  for (const auto& n : names) {
+    EXPECT_EQ(databaseNameProblem(QString::fromUtf8(n.name)), QString::fromUtf8(n.problem)) << n.name;
+  }
+  EXPECT_EQ(databaseNameProblem(QString(64, QLatin1Char('a'))), QStringLiteral("数据库英文名太长!"));
+
+  const struct {
+    const char* name;
+    const char* part;
+  } files[] = {
+      {"数据库(自动)", "数据库(自动)"}, {"a/b\\c", "a_b_c"},   {"../../etc/passwd", "___.._etc_passwd"},
+      {"x:*?\"<>|y", "x_______y"},      {" 名\t称 ", "名_称"}, {"", "_"},
+  };
+  for (const auto& f : files) EXPECT_EQ(fileNamePart(QString::fromUtf8(f.name)), QString::fromUtf8(f.part)) << f.name;
+}
+
+}  // namespace
+}  // namespace sd::server

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/db/Transaction.h"
+#include "schema/ClientLogin.h"
+#include "server/AccountSetBackup.h"
+#include "server/AccountSetRestore.h"
+#include "tests/server/ServerTest.h"
+
+namespace sd::server {
+namespace {
+
+class BackupRestoreTest : public test::ServerTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+  static void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  static QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A stand-in for pg_dump that does what a failing one does to its file.
+  QString fakeDump(const QString& name, const QString& ending) {
+    const QString path = folder.filePath(name);
+    write(path,
+          (QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --file=*) f=\"${a#--file=}\";; esac; done\n"
+                          "printf 'PGDMP partial' > \"$f\"\n") +
+           ending + QLatin1Char('\n'))
+              .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  }
+
+  // Rows of every kind of value beside the template's own catalogue rows.
+  static void fill(const QString& database) {
+    const db::Connection set = db::Connection::open(QStringLiteral("fill"), paramsOf(database));
+    set.exec(QStringLiteral(
+        "insert into sp_spb (spbh, spmc, spjj, spbz, cj_rq) select 'G' || i, '商品''\"\\' || i, i * 1.25, "
+        "case when i % 7 = 0 then null else 'Ab' end, timestamp '2024-02-29 23:59:59.123' + i * interval '1 day' "
+        "from generate_series(1, 500) i"));
+    set.exec(
+        QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values "
+                       "('G1', decode('ffd8ffe000104a464946', 'hex')), ('G2', null)"));
+    set.exec(
+        QStringLiteral("insert into sp_spkclslsb (spbh, czrq, rksl) select 'G' || (i % 500 + 1), "
+                       "timestamp '2024-01-01' + i * interval '1 minute', i / 3.0 from generate_series(1, 3000) i"));
+    db::Connection::remove(set.name());
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(BackupRestoreTest, ARestoredBackupHoldsExactlyTheBackedUpRows) {
+  const QString database = makeAccountSet(QStringLiteral("往返"));
+  fill(database);
+  const QMap<QString, QString> before = checksums(database);
+  const QString file = folder.filePath(QStringLiteral("往返.BAK"));
+  const Outcome backedUp = backupDatabase(paramsOf(database), file);
+  ASSERT_TRUE(backedUp.ok) << backedUp.error.toStdString();
+  EXPECT_TRUE(read(file).startsWith("PGDMP"));
+
+  // Work after the backup, which the restore takes back.
+  const db::Connection set = db::Connection::open(QStringLiteral("later"), paramsOf(database));
+  set.exec(QStringLiteral("delete from sp_spb where id % 2 = 0"));
+  set.exec(QStringLiteral("insert into sp_spb (spbh) values ('after')"));
+  db::Connection::remove(set.name());
+  ASSERT_NE(checksums(database), before);
+
+  // A client still working in the account set is ended by the restore.
+  const db::Connection client = db::Connection::open(QStringLiteral("client"), paramsOf(database));
+  const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
+  ASSERT_EQ(restored.status, RestoreOutcome::Status::Restored) << restored.error.toStdString();
+  EXPECT_FALSE(client.probe());
+  db::Connection::remove(client.name());
+  EXPECT_EQ(checksums(database), before);
+  // The restored account set belongs to the clients' login; nothing of the
+  // restore's own databases is left.
+  const db::Connection check = db::Connection::open(QStringLiteral("check"), paramsOf(database));
+  EXPECT_EQ(check
+                .scalar(QStringLiteral("select count(*) from pg_tables where schemaname = 'public' and "
+                                       "tableowner <> ?"),
+                        {schema::kClientLogin})
+                .toInt(),
+            0);
+  db::Connection::remove(check.name());
+  EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList());
+}
+
+TEST_F(BackupRestoreTest, ARestoreThatFailsLeavesTheAccountSetAsItWas) {
+  const QString database = makeAccountSet(QStringLiteral("损坏"));
+  fill(database);
+  const QString good = folder.filePath(QStringLiteral("good.BAK"));
+  ASSERT_TRUE(backupDatabase(paramsOf(database), good).ok);
+  const QString notAnAccountSet = folder.filePath(QStringLiteral("master.BAK"));
+  ASSERT_TRUE(backupDatabase(masterParams(), notAnAccountSet).ok);
+  const QByteArray whole = read(good);
+  // The account set moves on after its backup, so "as it was" differs from the backup.
+  const db::Connection client = db::Connection::open(QStringLiteral("client"), paramsOf(database));
+  client.exec(QStringLiteral("insert into sp_spb (spbh) values ('after')"));
+  const QMap<QString, QString> before = checksums(database);
+
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    RestoreOutcome::Status status;
+  } cases[] = {
+      // The table of contents comes first and reads; the rows at the end do not.
+      {"cut off in its rows", whole.left(whole.size() - 64), RestoreOutcome::Status::Failed},
+      {"rows overwritten", whole.left(whole.size() - 4096) + QByteArray(4096, 'x'), RestoreOutcome::Status::Failed},
+      {"cut off in its table of contents", whole.left(whole.size() / 3), RestoreOutcome::Status::InvalidFile},
+      {"no backup at all", QByteArrayLiteral("这不是备份文件"), RestoreOutcome::Status::InvalidFile},
+      {"empty", QByteArray(), RestoreOutcome::Status::InvalidFile},
+      {"another database", read(notAnAccountSet), RestoreOutcome::Status::InvalidFile},
+  };
+  for (const auto& c : cases) {
+    const QString file = folder.filePath(QStringLiteral("damaged.BAK"));
+    write(file, c.bytes);
+    const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
+    EXPECT_EQ(restored.status, c.status) << c.what << ": " << restored.error.toStdString();
+    EXPECT_EQ(checksums(database), before) << c.what;
+    EXPECT_TRUE(client.probe()) << c.what << ": the client's connection was ended";
+    EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList()) << c.what;
+  }
+  db::Connection::remove(client.name());
+}
+
+TEST_F(BackupRestoreTest, ABackupThatFailsLeavesThePreviousFile) {
+  const QString database = makeAccountSet(QStringLiteral("备份"));
+  const QString file = folder.filePath(QStringLiteral("备份.BAK"));
+  const QByteArray previous = QByteArrayLiteral("the previous backup");
+  write(file, previous);
+
+  const struct {
+    const char* what;
+    QString database;
+    QString program;
+  } cases[] = {
+      {"no such database", QStringLiteral("t_no_such_database"), QString()},
+      {"pg_dump killed", database, fakeDump(QStringLiteral("killed.sh"), QStringLiteral("kill -9 $$"))},
+      {"disk full", database,
+       fakeDump(QStringLiteral("full.sh"),
+                QStringLiteral("echo 'pg_dump: error: could not write to output file: No space left on device' >&2\n"
+                               "exit 1"))},
+  };
+  for (const auto& c : cases) {
+    const Outcome done = backupDatabase(paramsOf(c.database), file, c.program);
+    EXPECT_FALSE(done.ok) << c.what;
+    EXPECT_FALSE(done.error.isEmpty()) << c.what;
+    EXPECT_EQ(read(file), previous) << c.what;
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*partial*")}, QDir::Files | QDir::Hidden), QStringList())
+        << c.what;
+  }
+  const Outcome done = backupDatabase(paramsOf(database), file);
+  ASSERT_TRUE(done.ok) << done.error.toStdString();
+  EXPECT_TRUE(read(file).startsWith("PGDMP"));
+}
+
+}  // namespace
+}  // namespace sd::server
