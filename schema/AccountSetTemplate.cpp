@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/document/DocumentKinds.h"
+#include "core/document/StockHistoryTexts.h"
 #include "core/platform/AppIdentity.h"
 
 namespace sd::schema {
@@ -29,6 +30,7 @@ QString templateScript() {
     parts.insert(QFileInfo(path).fileName(), QString::fromUtf8(f.readAll()));
   }
   parts.insert(QStringLiteral("013_document_kind_rows.sql"), document::documentKindRowsSql());
+  parts.insert(QStringLiteral("014_history_operations.sql"), document::historyOperationFunctionSql());
   QString script;
   for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
     script += QStringLiteral("-- ") + it.key() + QLatin1Char('\n');

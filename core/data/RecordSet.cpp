@@ -120,6 +120,30 @@ struct RecordSet::Column {
     chars.append(text);
   }
 
+  // Drops the rows from storage index `size` on; the texts of the rows
+  // kept take the first `charCount` characters.
+  void truncate(int size, qsizetype charCount) {
+    if (size >= this->size()) return;
+    nulls.resize(size);
+    switch (kind) {
+      case FieldKind::Integer:
+      case FieldKind::Boolean:
+      case FieldKind::DateTime:
+        ints.resize(size);
+        break;
+      case FieldKind::Real:
+        reals.resize(size);
+        break;
+      case FieldKind::Text:
+        chars.truncate(charCount);
+        starts.resize(size);
+        sizes.resize(size);
+        break;
+      default:
+        others.resize(size);
+    }
+  }
+
   void appendNull() {
     nulls.push_back(true);
     switch (kind) {
@@ -351,6 +375,65 @@ void RecordSet::buildColumns(std::vector<std::unique_ptr<Column>>& columns) cons
   }
 }
 
+namespace {
+
+// Runs a statement for reading forward only, its values bound.
+void runForward(QSqlQuery& q, const QString& sql, const db::Params& params) {
+  q.setForwardOnly(true);
+  if (params.isEmpty()) {
+    if (!q.exec(sql)) throw db::DbError(QString(), q.lastError());
+  } else {
+    if (!q.prepare(sql)) throw db::DbError(QString(), q.lastError());
+    for (const QVariant& v : params) q.addBindValue(v);
+    if (!q.exec()) throw db::DbError(QString(), q.lastError());
+  }
+}
+
+}  // namespace
+
+int RecordSet::appendQuery(const db::Connection& conn, const QString& sql, const db::Params& params) {
+  if (!open_) throw db::DbError(QStringLiteral("记录集没有打开"));
+  const QSqlDatabase database = conn.database();
+  if (!database.isOpen()) throw db::DbError(QStringLiteral("数据库连接未打开"));
+  QSqlQuery q(database);
+  runForward(q, sql, params);
+  const int statementFields = q.record().count();
+  if (statementFields > fieldCount()) throw db::DbError(QStringLiteral("后续语句的字段与记录集不符"));
+  const int first = storageSize();
+  std::vector<qsizetype> charCounts;
+  for (const auto& c : columns_) charCounts.push_back(c->chars.size());
+  const auto dropAdded = [&] {
+    for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->truncate(first, charCounts[i]);
+  };
+  int rows = 0;
+  try {
+    while (q.next()) {
+      for (int i = 0; i < statementFields; ++i) columns_[i]->append(q.value(i));
+      for (size_t i = statementFields; i < columns_.size(); ++i) columns_[i]->appendNull();
+      ++rows;
+    }
+    if (q.lastError().isValid()) throw db::DbError(QString(), q.lastError());
+  } catch (...) {
+    dropAdded();
+    throw;
+  }
+  std::vector<int> added;
+  const int column = filterColumn();
+  for (int s = first; s < first + rows; ++s) {
+    base_.push_back(s);
+    states_.push_back(quint8(RowState::Unchanged));
+    if (kept(s, column)) added.push_back(s);
+  }
+  if (added.empty()) return rows;
+  const int at = rowCount();
+  beginInsertRows({}, at, at + int(added.size()) - 1);
+  order_.insert(order_.end(), added.begin(), added.end());
+  endInsertRows();
+  if (!sortKeys_.isEmpty()) applySort(sortKeys_, true);
+  if (current_ < 0) moveCurrentTo(0);
+  return rows;
+}
+
 void RecordSet::load(bool keepCurrent) {
   if (sql_.isEmpty()) throw db::DbError(QStringLiteral("记录集没有查询语句"));
   QVariant currentId;
@@ -363,14 +446,7 @@ void RecordSet::load(bool keepCurrent) {
   const QSqlDatabase database = conn_.database();
   if (!database.isOpen()) throw db::DbError(QStringLiteral("数据库连接未打开"));
   QSqlQuery q(database);
-  q.setForwardOnly(true);
-  if (params_.isEmpty()) {
-    if (!q.exec(sql_)) throw db::DbError(QString(), q.lastError());
-  } else {
-    if (!q.prepare(sql_)) throw db::DbError(QString(), q.lastError());
-    for (const QVariant& v : params_) q.addBindValue(v);
-    if (!q.exec()) throw db::DbError(QString(), q.lastError());
-  }
+  runForward(q, sql_, params_);
 
   std::vector<std::unique_ptr<Column>> columns;
   const QSqlRecord record = q.record();
@@ -669,11 +745,13 @@ int RecordSet::insertRowAt(int row, const QVariantMap& values) {
   if (columns_.empty()) throw std::logic_error("record set has no fields");
   row = std::clamp(row, 0, rowCount());
   const bool atEnd = row == rowCount();
-  if (!atEnd && !sortKeys_.isEmpty()) {
+  if (!atEnd && (!sortKeys_.isEmpty() || isFiltered())) {
     // A row put between sorted rows fixes the order shown.
-    base_ = order_;
-    sortKeys_.clear();
-    Q_EMIT sortKeysChanged();
+    fixShownOrder();
+    if (!sortKeys_.isEmpty()) {
+      sortKeys_.clear();
+      Q_EMIT sortKeysChanged();
+    }
   }
   const int s = addStorageRow(values);
   beginInsertRows({}, row, row);
@@ -714,10 +792,12 @@ bool RecordSet::removeRows(int row, int count, const QModelIndex& parent) {
 
 void RecordSet::swapRows(int a, int b) {
   if (a == b || a < 0 || b < 0 || a >= rowCount() || b >= rowCount()) return;
-  if (!sortKeys_.isEmpty()) {
-    base_ = order_;
-    sortKeys_.clear();
-    Q_EMIT sortKeysChanged();
+  if (!sortKeys_.isEmpty() || isFiltered()) {
+    fixShownOrder();
+    if (!sortKeys_.isEmpty()) {
+      sortKeys_.clear();
+      Q_EMIT sortKeysChanged();
+    }
   }
   Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::swap(order_[a], order_[b]);
@@ -799,8 +879,46 @@ std::vector<int> RecordSet::ranks(int column) const {
   return rank;
 }
 
+int RecordSet::filterColumn() const { return filterTest_ ? fieldIndex(filterField_) : -1; }
+
+bool RecordSet::kept(int s, int column) const { return column < 0 || filterTest_(columns_[column]->get(s)); }
+
+void RecordSet::fixShownOrder() {
+  std::vector<char> shown(storageSize(), 0);
+  for (int s : order_) shown[s] = 1;
+  std::vector<int> base = order_;
+  for (int s : base_) {
+    if (!shown[s]) base.push_back(s);
+  }
+  base_ = std::move(base);
+}
+
+void RecordSet::setRowFilter(const QString& field, RowTest keep) {
+  filterField_ = field;
+  filterTest_ = std::move(keep);
+  applyFilter();
+}
+
+void RecordSet::clearRowFilter() {
+  if (!isFiltered()) return;
+  filterField_.clear();
+  filterTest_ = nullptr;
+  applyFilter();
+}
+
+void RecordSet::applyFilter() {
+  beginResetModel();
+  order_ = sortedOrder(sortKeys_);
+  current_ = -1;
+  endResetModel();
+  moveCurrentTo(0);
+}
+
 std::vector<int> RecordSet::sortedOrder(const QList<SortKey>& keys) const {
   std::vector<int> order = base_;
+  if (const int column = filterColumn(); column >= 0) {
+    order.erase(std::remove_if(order.begin(), order.end(), [&](int s) { return !kept(s, column); }), order.end());
+  }
   std::vector<std::vector<int>> rankOf;
   std::vector<bool> descending;
   for (const SortKey& k : keys) {

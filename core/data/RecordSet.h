@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,12 @@ class RecordSet : public QAbstractTableModel {
   // Drops the rows and the statement's fields.
   void close();
   bool isOpen() const { return open_; }
+  // Runs a further statement with the same fields in the same order (the
+  // next page of a long list) and appends its rows, unchanged, after those
+  // read; sorted rows take them into their order. Answers how many came.
+  // Throws db::DbError; the rows are then as they were. The rows appended
+  // are not read again by requery(), which runs the statement of open().
+  int appendQuery(const db::Connection& conn, const QString& sql, const db::Params& params = {});
 
   // --- Fields.
   // Declares the fields of a list held in memory only; drops all rows.
@@ -139,6 +146,18 @@ class RecordSet : public QAbstractTableModel {
   // --- Current row: -1 when there are no rows.
   int currentRow() const { return current_; }
   void setCurrentRow(int row);
+
+  // --- A filter of the rows read (it never reaches the server).
+  // Shows only the rows whose value of `field` the test keeps; the others
+  // stay in the set and come back when the filter is cleared. Setting or
+  // clearing it resets the model and makes the first row current. The
+  // filter is kept over open() and requery(); a field the set does not have
+  // filters nothing. Meant for rows read from a statement: a row added in
+  // memory or read again by refreshRow is shown whatever the filter says.
+  using RowTest = std::function<bool(const QVariant& value)>;
+  void setRowFilter(const QString& field, RowTest keep);
+  void clearRowFilter();
+  bool isFiltered() const { return static_cast<bool>(filterTest_); }
 
   // --- Sorting.
   // Orders the rows by the keys; with no keys, in the statement's order.
@@ -208,6 +227,14 @@ class RecordSet : public QAbstractTableModel {
   void markChanged(int s);
   void moveCurrentTo(int row);
   void load(bool keepCurrentById);
+  // The column the filter tests, -1 when nothing is filtered; whether it
+  // keeps a storage row.
+  int filterColumn() const;
+  bool kept(int s, int column) const;
+  void applyFilter();
+  // The order shown becomes the order of the rows; rows the filter hides
+  // follow in their order.
+  void fixShownOrder();
 
   db::Connection conn_;
   QString sql_;
@@ -228,6 +255,9 @@ class RecordSet : public QAbstractTableModel {
 
   QList<SortKey> sortKeys_;
   int current_ = -1;
+
+  QString filterField_;
+  RowTest filterTest_;
 };
 
 }  // namespace sd::data

@@ -71,6 +71,8 @@ struct FilterItem {
   // The caption of the picker's button ("多仓库"); "▼" with the hint "选择"
   // when empty.
   QString pickCaption = {};
+  // DateRange: both dates start ticked at the dialog's first showing.
+  bool tickedAtFirst = false;
 
   bool isShown() const { return !shown || shown(); }
 };

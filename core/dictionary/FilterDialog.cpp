@@ -241,6 +241,10 @@ void FilterDialog::showEvent(QShowEvent* e) {
       it.value()->setDate(it.key().endsWith(kUpperBound) ? last : first);
       ticks_.value(it.key())->setChecked(false);
     }
+    for (const FilterItem& item : description_.items()) {
+      if (item.kind != FilterKind::DateRange || !item.tickedAtFirst) continue;
+      for (const QString& key : {item.column, item.column + kUpperBound}) ticks_.value(key)->setChecked(true);
+    }
     fillCustomColumns();
   }
   QDialog::showEvent(e);

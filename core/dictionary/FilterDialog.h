@@ -26,9 +26,10 @@ class CustomColumnFrame;
 // refuses shows its message and takes the focus; nothing is listed.
 //
 // The dialog keeps its boxes between showings. Its first showing empties the
-// held tree codes and puts the date ranges, unticked, on this month (or this
-// year). One instance is shared by a list window and its picker
-// (GlobalForms): whichever opens it sets `targetQuery` first.
+// held tree codes and puts the date ranges on this month (or this year),
+// unticked unless their item says otherwise. One instance is shared by a
+// list window and its picker (GlobalForms): whichever opens it sets
+// `targetQuery` first.
 //
 // With the description's custom columns, the frame of user-defined goods
 // columns stands in the panel "Panel_zdyl" above the buttons. Its rows are

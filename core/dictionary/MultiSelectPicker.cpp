@@ -99,15 +99,21 @@ MultiSelectPicker::MultiSelectPicker(const MultiSelectDescriptor& descriptor, QW
 
 void MultiSelectPicker::load() {
   try {
-    data::requireSqlIdentifier(d_.table);
-    data::requireSqlIdentifier(d_.nameColumn);
-    const db::Rows rows = db::accountSetConnection().query(QStringLiteral("select ") + d_.nameColumn +
-                                                           QStringLiteral(" from ") + d_.table +
-                                                           QStringLiteral(" order by ") + d_.nameColumn);
-    for (const db::Row& row : rows) {
+    QStringList names;
+    if (d_.items) {
+      names = d_.items();
+    } else {
+      data::requireSqlIdentifier(d_.table);
+      data::requireSqlIdentifier(d_.nameColumn);
+      const db::Rows rows = db::accountSetConnection().query(QStringLiteral("select ") + d_.nameColumn +
+                                                             QStringLiteral(" from ") + d_.table +
+                                                             QStringLiteral(" order by ") + d_.nameColumn);
+      for (const db::Row& row : rows) names << row.value(0).toString();
+    }
+    for (const QString& text : std::as_const(names)) {
       const int r = list_->rowCount();
       list_->insertRow(r);
-      auto* name = new NameItem(row.value(0).toString());
+      auto* name = new NameItem(text);
       name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       auto* mark = new QTableWidgetItem;
       mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

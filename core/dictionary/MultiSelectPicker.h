@@ -21,6 +21,9 @@ struct MultiSelectDescriptor {
   // The result record: its status counter and the field the value goes to.
   int& (*pickerStatus)();
   QString& (*resultField)();
+  // A fixed list of names offered in place of the table's (the kinds of
+  // document, the operations of the stock history); null: the table's.
+  QStringList (*items)() = nullptr;
 };
 
 // A multi-select filter picker (Tsp_find_ck_select_frm): "包含"/"不包含",
@@ -29,8 +32,9 @@ struct MultiSelectDescriptor {
 // "确定&Y" / "退出&Q". "确定&Y" (or Enter in the list) writes the ticked names
 // in the list's order as a kind filter value (KindFilter) into the result
 // field and closes; the picker protocol (PickerDialog) applies, an empty list
-// giving the empty value. The names are loaded once, when the picker is
-// created; marks, order and the include/exclude choice stay between uses.
+// giving the empty value. The names (the table's, or the descriptor's fixed
+// list in its order) are loaded once, when the picker is created; marks,
+// order and the include/exclude choice stay between uses.
 class MultiSelectPicker : public PickerDialog {
   Q_OBJECT
  public:

@@ -32,6 +32,7 @@ QString commandCaption(ListCommand command) {
     case ListCommand::Unfinished: return QStringLiteral("未完成&B");
     case ListCommand::PickAll: return QStringLiteral("选中全部&C");
     case ListCommand::Complete: return QStringLiteral("完成&H");
+    case ListCommand::BatchDelete: return QStringLiteral("批量删除&A");
   }
   return {};
 }

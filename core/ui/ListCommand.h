@@ -28,6 +28,7 @@ enum class ListCommand {
   Unfinished,  // "未完成&B" (source-document pickers)
   PickAll,     // "选中全部&C"
   Complete,    // "完成&H"
+  BatchDelete, // "批量删除&A" (the stock history)
 };
 
 // The caption of a command's button; its "&" letter is the Alt shortcut.

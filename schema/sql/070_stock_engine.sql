@@ -243,7 +243,7 @@ BEGIN
     hist AS (
       INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz,
                                 ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj)
-      SELECT b.spbh, v_now, b.ckbh, b.ckmc, p_djbh, p_kdrq, p_djlx, '审核',
+      SELECT b.spbh, v_now, b.ckbh, b.ckmc, p_djbh, p_kdrq, p_djlx, sp_history_operation('sh'),
              b.ykcsl, greatest(b.q, 0), greatest(-b.q, 0), b.hkcsl, b.ykcdj, b.hkcdj
         FROM b ORDER BY b.ord, b.kid
     )
@@ -258,7 +258,8 @@ END;
 $$;
 
 -- Takes back what the audit of document p_djbh recorded, in reverse order;
--- p_cz is the operation written into the history ("反审", "作废").
+-- p_cz is the operation written into the history (sp_history_operation of
+-- "fs" or "zf").
 CREATE FUNCTION sp_doc_undo(
     p_djbh citext,
     p_kdrq timestamp,

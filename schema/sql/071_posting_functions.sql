@@ -136,8 +136,7 @@ BEGIN
       'sp_doc_moves_' || k.djh, sp_doc_moves_sql(k));
     v_forward := format('PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));',
                         k.djh, k.djlx, 'sp_doc_moves_' || k.djh);
-    v_undo := format('PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, '
-                     'CASE p_action WHEN ''fs'' THEN ''反审'' ELSE ''作废'' END);', k.djlx);
+    v_undo := format('PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));', k.djlx);
     IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
       v_forward := v_forward || format(
         ' UPDATE %I l SET %I = d.cbj FROM sp_doc_moves d '

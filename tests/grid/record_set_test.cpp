@@ -205,5 +205,53 @@ TEST_F(RecordSetTest, ListInMemoryEditsAndSwaps) {
   EXPECT_EQ(names, QStringList({"b", "c", "a"}));
 }
 
+// The rows shown can be limited on the client: the filter hides rows, keeps
+// them for its removal, survives a sort and a new reading, and sums see only
+// what is shown.
+TEST_F(RecordSetTest, RowFilterHidesRowsReadUntilCleared) {
+  set.setCurrentRow(3);
+  set.setRowFilter(QStringLiteral("qty"), [](const QVariant& v) { return !v.isNull() && v.toDouble() >= 10; });
+  EXPECT_EQ(codes(), QStringList({"A1", "A4", "A5"}));
+  EXPECT_EQ(set.currentRow(), 0);
+  EXPECT_EQ(set.sum(set.fieldIndex(QStringLiteral("qty"))), 120.0);
+  set.sortBy({{"qty", true}});
+  EXPECT_EQ(codes(), QStringList({"A5", "A1", "A4"}));
+  set.requery();
+  EXPECT_EQ(codes(), QStringList({"A5", "A1", "A4"}));
+  // A row put among filtered rows keeps the rows hidden.
+  set.insertRowAt(1, {{"code", "N1"}});
+  EXPECT_EQ(codes(), QStringList({"A5", "N1", "A1", "A4"}));
+  set.clearRowFilter();
+  EXPECT_EQ(codes(), QStringList({"A5", "N1", "A1", "A4", "A2", "A3", "A6", "A7"}));
+  EXPECT_FALSE(set.isFiltered());
+}
+
+// The next page of a long list comes from a statement of its own, its rows
+// after those read (into their sorted order when sorted); a failing page
+// leaves the rows as they were.
+TEST_F(RecordSetTest, AppendsTheRowsOfTheNextPage) {
+  int inserted = 0;
+  QObject::connect(&set, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+    inserted += last - first + 1;
+  });
+  set.setQuery(conn(), QStringLiteral("select * from t_mix where code <= ? order by id"), {QStringLiteral("A3")});
+  set.open();
+  const QString next = QStringLiteral("select * from t_mix where code > ? order by id limit 2");
+  EXPECT_EQ(set.appendQuery(conn(), next, {QStringLiteral("A3")}), 2);
+  EXPECT_EQ(codes(), QStringList({"A1", "A2", "A3", "A4", "A5"}));
+  EXPECT_EQ(inserted, 2);
+  set.sortBy({{"code", true}});
+  EXPECT_EQ(set.appendQuery(conn(), next, {QStringLiteral("A5")}), 2);
+  EXPECT_EQ(codes(), QStringList({"A7", "A6", "A5", "A4", "A3", "A2", "A1"}));
+  EXPECT_EQ(set.sum(set.fieldIndex(QStringLiteral("n"))), 45.0);
+
+  // The fourth row fails after three were read.
+  EXPECT_THROW(set.appendQuery(conn(), QStringLiteral("select id, code, name, qty / (n - 3), n, at from t_mix "
+                                                      "order by n desc")),
+               db::DbError);
+  EXPECT_EQ(set.rowCount(), 7);
+  EXPECT_EQ(set.value(0, QStringLiteral("name")).toString(), QStringLiteral("ABD"));
+}
+
 }  // namespace
 }  // namespace sd::data

@@ -1,0 +1,482 @@
+// Cost of the stock windows over a large account set: 100 000 goods (the
+// goods benchmark's catalogue, bench/goods_bench_data.h) with stock in each of
+// 10 warehouses (1 000 000 stock rows) and 1 000 000 stock history rows over
+// the last twelve months. Each case is timed through the window (the rows in
+// its grid) beside the server's own time for the window's statement
+// (EXPLAIN ANALYZE) and two readings of rows on the same server in the same
+// run, each a forward-only QSqlQuery that reads and keeps every value:
+//   bare   the window's own statement: what the window adds to its query;
+//   plain  the statement as the window's description words it (goods codes
+//          grouped, joined and ordered as citext in the account set's
+//          Chinese collation, every goods column in the GROUP BY): the same
+//          rows as a straightforward program would ask for them.
+// Every figure is the median of several runs after one run to warm up. Run
+// by hand through scripts/bench --stock-windows: it needs the throwaway
+// server and its template.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bench/goods_bench_data.h"
+#include "bench/goods_bench_plain.h"
+#include "core/db/Connections.h"
+#include "core/db/Transaction.h"
+#include "core/document/StockHistoryTexts.h"
+#include "core/document/reports/ReportWindow.h"
+#include "core/grid/DataGrid.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
+#include "goods/CustomColumns.h"
+#include "goods/DocumentGoodsServices.h"
+#include "stock/StockAlarmWindow.h"
+#include "stock/StockCostWindow.h"
+#include "stock/StockHistoryWindow.h"
+#include "stock/StockQueryWindow.h"
+#include "stock/StockStatements.h"
+#include "tests/support/TestServer.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+using Work = std::function<qint64()>;
+
+constexpr int kWarehouses = 10;
+
+double msSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Columns of the console: a CJK character takes two.
+QByteArray padded(const QString& text, int width) {
+  int used = 0;
+  for (const char32_t c : text.toUcs4()) used += c >= 0x2E80 ? 2 : 1;
+  return text.toUtf8() + QByteArray(qMax(0, width - used), ' ');
+}
+
+// Messages go to the error stream (and count as a failure) instead of boxes
+// that nobody would close.
+class LoggedMessages final : public ui::MessageService {
+ public:
+  void show(ui::MessageKind, const QString& title, const QString& text) override {
+    std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
+    ++shown;
+  }
+  ui::Answer ask(const QString& title, const QString& text, ui::Buttons, ui::Answer defaultAnswer) override {
+    show(ui::MessageKind::Question, title, text);
+    return defaultAnswer;
+  }
+  int shown = 0;
+};
+
+// Stock in every warehouse: mostly within the goods' limits (10 to 1000 as
+// the goods benchmark sets them), every 13th item short of its lower limit
+// over all warehouses, every 29th above its upper one, some rows negative.
+void seedStock(const db::Connection& conn) {
+  db::Transaction tx(conn);
+  conn.exec(u"delete from sp_spkcb"_s);
+  conn.exec(
+      u"insert into sp_spkcb (ckbh, spbh, kcsl, qcsl, qcdj, rksl, cksl, kcdj) "
+      "select c.ckbh, g.spbh, "
+      "case when g.id % 13 = 0 then 0.5 when g.id % 29 = 0 then 150 when (g.id + w) % 97 = 0 then -2 "
+      "else 1 + (g.id * 7 + w * 3) % 60 end, "
+      "5, 2.5, 40, 30, 2 + (g.id % 50) / 10.0 "
+      "from sp_spb g cross join (select ckbh, row_number() over (order by ckbh) as w from sp_ckb) c "
+      "order by c.ckbh, g.spbh"_s);
+  tx.commit();
+}
+
+// One history row a movement, newest last, evenly over the twelve months up
+// to now: goods, warehouse, kind and operation taken in turn.
+void seedHistory(const db::Connection& conn, int rows) {
+  const QStringList kinds = document::historyKindCaptions();
+  const QStringList operations = document::historyOperationTexts();
+  // Program constants without quotes.
+  const QString kindArray = u"(array['"_s + kinds.join(u"','"_s) + u"'])"_s;
+  const QString operationArray = u"(array['"_s + operations.join(u"','"_s) + u"'])"_s;
+  const QDateTime end = QDateTime::currentDateTime();
+  const QDateTime start = end.addMonths(-12);
+  const double step = double(start.msecsTo(end)) / rows / 1000.0;
+  db::Transaction tx(conn);
+  conn.exec(u"delete from sp_spkclslsb"_s);
+  conn.exec(
+      u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
+      "ykcdj, hkcdj) "
+      "select g.spbh, t.at, c.ckbh, c.ckmc, 'CJ' || lpad((n / 5)::text, 10, '0'), date_trunc('day', t.at), "_s +
+          kindArray + u"[1 + n % "_s + QString::number(kinds.size()) + u"], "_s + operationArray +
+          u"[1 + (n / 7) % "_s + QString::number(operations.size()) +
+          u"], 10, case when n % 2 = 0 then 3 else 0 end, case when n % 2 = 1 then 3 else 0 end, 13, 2.5, 2.5 "
+          "from generate_series(0, ? - 1) n "
+          "cross join lateral (select ?::timestamp + (n * ?) * interval '1 second' as at) t "
+          "join sp_spb g on g.id = 1 + (n::bigint * 7919) % (select count(*) from sp_spb) "
+          "join sp_ckb c on c.ckbh = lpad((1 + n % 10)::text, 2, '0') "
+          "order by n"_s,
+      {rows, start, step});
+  tx.commit();
+}
+
+struct Measured {
+  QString caption;
+  qint64 rows = 0;
+  double window = 0;
+  double server = 0;  // the window's statement on the server alone (EXPLAIN ANALYZE)
+  double bare = 0;
+  double plain = 0;
+  QString goal;
+  bool sameRows = true;
+};
+
+class StockWindowsBench {
+ public:
+  StockWindowsBench(const QString& database, int runs) : runs_(runs) {
+    plain_ = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
+  }
+
+  int run();
+
+ private:
+  // Runs each way once to warm up, then each in turn.
+  Measured measure(const QString& caption, const Work& window, const QString& ours, const QString& plain,
+                   const QVariantList& params = {});
+  void printTable() const;
+
+  int runs_;
+  QSqlDatabase plain_;
+  QString custom_;
+  QList<Measured> results_;
+  QString historyPhases_;
+};
+
+Measured StockWindowsBench::measure(const QString& caption, const Work& window, const QString& ours,
+                                    const QString& plain, const QVariantList& params) {
+  Measured m{caption};
+  const Work bare = [&] { return plainFetch(plain_, ours, params); };
+  const Work literal = [&] { return plainFetch(plain_, plain, params); };
+  window();
+  QApplication::processEvents();
+  bare();
+  literal();
+  std::vector<double> a, b, c;
+  qint64 bareRows = 0;
+  qint64 plainRows = 0;
+  for (int i = 0; i < runs_; ++i) {
+    Clock::time_point t = Clock::now();
+    m.rows = window();
+    a.push_back(msSince(t));
+    QApplication::processEvents();
+    t = Clock::now();
+    bareRows = bare();
+    b.push_back(msSince(t));
+    t = Clock::now();
+    plainRows = literal();
+    c.push_back(msSince(t));
+  }
+  m.window = median(a);
+  m.bare = median(b);
+  m.plain = median(c);
+  for (const QString& line : explainPlan(plain_, ours, params)) {
+    if (line.startsWith(u"Execution Time"_s))
+      m.server = line.section(QLatin1Char(':'), 1).remove(u"ms"_s).trimmed().toDouble();
+  }
+  m.sameRows = m.rows == bareRows && m.rows == plainRows;
+  return m;
+}
+
+void StockWindowsBench::printTable() const {
+  std::printf("%s %7s %10s %10s %9s %6s %9s %6s  %s\n", padded(u"case"_s, 40).constData(), "rows", "window ms",
+              "server ms", "bare ms", "ratio", "plain ms", "ratio", "goal");
+  for (const Measured& m : results_) {
+    std::printf("%s %7lld %10.1f %10.1f %9.1f %6.2f %9.1f %6.2f  %s%s\n", padded(m.caption, 40).constData(),
+                static_cast<long long>(m.rows), m.window, m.server, m.bare, m.bare > 0 ? m.window / m.bare : 0.0,
+                m.plain, m.plain > 0 ? m.window / m.plain : 0.0, qPrintable(m.goal),
+                m.sameRows ? "" : "  (!) 行数不符");
+  }
+  std::printf("\n%s\n", qPrintable(historyPhases_));
+}
+
+// The statements as the windows' descriptions word them.
+QString literalStock(bool byWarehouse, const QString& custom, int limit) {
+  const QString goods = u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, hh.spkcsx"_s;
+  const QString from =
+      u" from sp_spkcb as b left join sp_spb as hh on hh.spbh=b.spbh left join sp_ckb as d on d.ckbh=b.ckbh"_s;
+  const QString top = limit > 0 ? u" limit "_s + QString::number(limit) : QString();
+  if (byWarehouse) {
+    return u"select b.spbh, d.ckmc, "_s + goods + u", coalesce(b.kcsl,0) as sumkcsl"_s + custom + from +
+           u" order by d.ckmc, b.spbh"_s + top;
+  }
+  return u"select b.spbh, "_s + goods + u", sum(coalesce(b.kcsl,0)) as sumkcsl"_s + custom + from +
+         u" group by b.spbh, "_s + goods + custom + u" order by b.spbh"_s + top;
+}
+
+QString literalCost(const QString& custom, int limit) {
+  const QString unit =
+      u"(case sp_costing_method() when '商品成本价' then isnull_cb when '商品进价' then isnull_jj else isnull_kc end)"_s
+          .replace(u"isnull_cb"_s, u"coalesce(hh.spcbj,0)"_s)
+          .replace(u"isnull_jj"_s, u"coalesce(hh.spjj,0)"_s)
+          .replace(u"isnull_kc"_s, u"coalesce(b.kcdj,0)"_s);
+  return u"select b.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, d.ckmc, "
+         "coalesce(b.kcsl,0) as kcsl, coalesce(b.qcsl,0) as qcsl, coalesce(b.qcdj,0) as qcdj, "
+         "coalesce(b.rksl,0) as rksl, coalesce(b.cksl,0) as cksl, "_s +
+         unit + u" as kcdj, coalesce(b.kcsl,0)*"_s + unit +
+         u" as kcje, coalesce(b.qcsl,0)*coalesce(b.qcdj,0) as qcje, "
+         "coalesce(b.rksl,0)*"_s +
+         unit + u" as rkje, coalesce(b.cksl,0)*"_s + unit + u" as ckje"_s + custom +
+         u" from sp_spkcb as b left join sp_spb as hh on hh.spbh=b.spbh left join sp_ckb as d on d.ckbh=b.ckbh "
+         "order by d.ckmc, b.spbh"_s +
+         (limit > 0 ? u" limit "_s + QString::number(limit) : QString());
+}
+
+QString literalAlarm(const QString& custom, int limit) {
+  return u"select hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, "
+         "hh.spkcsx, coalesce(b.sumkcsl,0) as sumkcsl, (hh.spkcxx-coalesce(b.sumkcsl,0)) as cysl"_s +
+         custom +
+         u" from sp_spb as hh left join (select spbh, sum(kcsl) as sumkcsl from sp_spkcb group by spbh) as b "
+         "on hh.spbh=b.spbh where coalesce(b.sumkcsl,0)<hh.spkcxx order by hh.spbh"_s +
+         (limit > 0 ? u" limit "_s + QString::number(limit) : QString());
+}
+
+QString literalHistory(const QString& custom) {
+  return u"select b.*, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm"_s + custom +
+         u" from sp_spkclslsb as b left join sp_spb as hh on hh.spbh=b.spbh "
+         "where b.czrq >= ? and b.czrq < ? order by b.id desc"_s;
+}
+
+int StockWindowsBench::run() {
+  auto messages = std::make_unique<LoggedMessages>();
+  const LoggedMessages& logged = *messages;
+  std::unique_ptr<ui::MessageService> previous = ui::installMessageService(std::move(messages));
+  session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+  session::sysSettings() = session::defaultSystemSettings();
+  goods::forgetCustomColumns();
+  custom_ = goods::customColumnSelectList(db::accountSetConnection());
+  goods::registerDocumentGoodsServices();
+
+  const auto rowsOf = [](document::ReportPage& page) { return static_cast<qint64>(page.rows().rowCount()); };
+  const auto add = [this](Measured m, double goalMs = 0) {
+    if (goalMs > 0) m.goal = (m.window < goalMs ? u"< %1 s 达到"_s : u"< %1 s 未达到"_s).arg(goalMs / 1000);
+    results_ << m;
+  };
+  const document::ReportQuery all{.customSelect = custom_};
+  const document::ReportQuery top{.limit = 100, .customSelect = custom_};
+
+  {
+    std::unique_ptr<document::ReportWindow> w(qobject_cast<document::ReportWindow*>(stock::createStockQueryWindow()));
+    if (!w || !w->isReady()) throw std::runtime_error("the stock query did not open");
+    w->resize(1280, 800);
+    w->show();
+    document::ReportPage& goods = w->page(0);
+    add(measure(
+            u"库存(全部仓库) 打开: 前100行"_s,
+            [&] {
+              goods.showOpening();
+              return rowsOf(goods);
+            },
+            stock::stockByGoodsSql(top), literalStock(false, custom_, 100)),
+        500);
+    add(measure(
+            u"库存(全部仓库) 全部&A"_s,
+            [&] {
+              goods.showAll();
+              return rowsOf(goods);
+            },
+            stock::stockByGoodsSql(all), literalStock(false, custom_, 0)),
+        500);
+    w->showPage(1);
+    document::ReportPage& byWarehouse = w->page(1);
+    add(measure(
+        u"库存(区分仓库) 打开: 前100行"_s,
+        [&] {
+          byWarehouse.showOpening();
+          return rowsOf(byWarehouse);
+        },
+        stock::stockByWarehouseSql(top), literalStock(true, custom_, 100)));
+  }
+  {
+    std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(stock::stockAlarmWindow()));
+    if (!w->isReady()) throw std::runtime_error("the stock alarm did not open");
+    w->show();
+    document::ReportPage& below = w->page(0);
+    add(measure(
+            u"库存报警(小于下限) 打开: 前100行"_s,
+            [&] {
+              below.showOpening();
+              return rowsOf(below);
+            },
+            stock::belowLowerSql(top), literalAlarm(custom_, 100)),
+        500);
+    add(measure(
+            u"库存报警(小于下限) 全部&A"_s,
+            [&] {
+              below.showAll();
+              return rowsOf(below);
+            },
+            stock::belowLowerSql(all), literalAlarm(custom_, 0)),
+        500);
+  }
+  {
+    std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(stock::stockCostWindow()));
+    if (!w->isReady()) throw std::runtime_error("the cost analysis did not open");
+    w->show();
+    document::ReportPage& cost = w->page(0);
+    add(measure(
+        u"库存成本分析 打开: 前100行"_s,
+        [&] {
+          cost.showOpening();
+          return rowsOf(cost);
+        },
+        stock::stockCostSql(top), literalCost(custom_, 100)));
+  }
+  {
+    std::unique_ptr<document::ReportWindow> w(qobject_cast<document::ReportWindow*>(stock::createStockHistoryWindow()));
+    if (!w || !w->isReady()) throw std::runtime_error("the stock history did not open");
+    w->show();
+    document::ReportPage& history = w->page(0);
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QVariantList month{QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1), QTime(0, 0))};
+    const QStringList where{u"b.czrq >= ?"_s, u"b.czrq < ?"_s};
+    std::vector<double> listed;
+    std::vector<double> painted;
+    add(measure(
+            u"历史流水 本月 (全部行)"_s,
+            [&] {
+              Clock::time_point t = Clock::now();
+              history.list(where, month);
+              listed.push_back(msSince(t));
+              t = Clock::now();
+              history.grid().viewport()->repaint();  // the first rows on screen, no page read meanwhile
+              painted.push_back(msSince(t));
+              history.readAllRows();
+              return rowsOf(history);
+            },
+            stock::stockHistorySql({.where = where, .customSelect = custom_}), literalHistory(custom_), month),
+        1000);
+    listed.erase(listed.begin());
+    painted.erase(painted.begin());
+    // The first row of the statements as a forward-only QSqlQuery gives it.
+    const auto firstRow = [this, &month](const QString& sql) {
+      std::vector<double> times;
+      for (int i = 0; i <= runs_; ++i) {
+        const Clock::time_point t = Clock::now();
+        QSqlQuery q(plain_);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant& v : month) q.addBindValue(v);
+        if (!q.exec() || !q.next()) throw std::runtime_error("history statement failed");
+        times.push_back(msSince(t));
+      }
+      times.erase(times.begin());
+      return median(times);
+    };
+    historyPhases_ =
+        u"历史流水 本月: 前 500 行读入 %1 ms, 上屏绘制 %2 ms; 第一行: 本窗口语句 %3 ms, 直接语句 %4 ms (QSqlQuery); "
+        "其余行在窗口可用时分批读入"_s.arg(median(listed), 0, 'f', 1)
+            .arg(median(painted), 0, 'f', 1)
+            .arg(firstRow(stock::stockHistorySql({.where = where, .customSelect = custom_})), 0, 'f', 1)
+            .arg(firstRow(literalHistory(custom_)), 0, 'f', 1);
+  }
+  printTable();
+
+  const std::unique_ptr<ui::MessageService> ours = ui::installMessageService(std::move(previous));
+  bool same = true;
+  for (const Measured& m : results_) same = same && m.sameRows;
+  if (logged.shown > 0) std::fprintf(stderr, "%d message(s) shown during the run\n", logged.shown);
+  std::fflush(stdout);
+  return same && logged.shown == 0 ? 0 : 1;
+}
+
+int runAll(int goods, int history, int runs) {
+  const QString database = test::uniqueDatabaseName(u"bench_stock_windows"_s);
+  test::createFromTemplate(database);
+  int rc = 0;
+  try {
+    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+    const db::Connection conn = db::accountSetConnection();
+    std::fprintf(stderr, "seeding %d goods, their stock and %d history rows...\n", goods, history);
+    const Clock::time_point t = Clock::now();
+    seedGoodsCatalogue(conn, goods);
+    seedStock(conn);
+    seedHistory(conn, history);
+    conn.exec(u"vacuum analyze sp_spkcb"_s);
+    conn.exec(u"vacuum analyze sp_spkclslsb"_s);
+    conn.exec(u"analyze sp_spb"_s);
+    std::printf(
+        "stock windows: %d goods, %lld stock rows in %d warehouses, %lld history rows (%lld this month); "
+        "seeded in %.1f s\n",
+        goods, conn.scalar(u"select count(*) from sp_spkcb"_s).toLongLong(), kWarehouses,
+        conn.scalar(u"select count(*) from sp_spkclslsb"_s).toLongLong(),
+        conn.scalar(u"select count(*) from sp_spkclslsb where czrq >= date_trunc('month', localtimestamp)"_s)
+            .toLongLong(),
+        msSince(t) / 1000);
+#ifdef __OPTIMIZE__
+    const char* build = "optimised";
+#else
+    const char* build = "unoptimised (-O0): the program's own code runs slower than the Qt and libpq underneath";
+#endif
+    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, build);
+    std::printf(
+        "window: the rows in the window's grid; server: its statement on the server alone (EXPLAIN ANALYZE);\n"
+        "bare: its statement as a forward-only QSqlQuery (every value read and kept); plain: the statement as\n"
+        "the description words it (citext codes in the Chinese collation), read the same way; ratio = window /\n"
+        "that\n\n");
+    rc = StockWindowsBench(database, runs).run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    rc = 1;
+  }
+  db::Connection::remove(u"bench-plain"_s);
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  test::dropTestDatabase(database);
+  return rc;
+}
+
+// The offscreen platform says for every dialog shown that it cannot pass size
+// hints on; everything else goes out as usual.
+void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(&sd::bench::dropOffscreenNotes);
+  QApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"The stock windows over a large account set."_s);
+  parser.addHelpOption();
+  const QCommandLineOption goods(u"goods"_s, u"Goods seeded, each stocked in 10 warehouses (1000 to 1000000)."_s,
+                                 u"n"_s, u"100000"_s);
+  const QCommandLineOption history(u"history"_s, u"History rows seeded (1000 to 10000000)."_s, u"n"_s, u"1000000"_s);
+  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case (the median counts)."_s, u"n"_s, u"5"_s);
+  parser.addOptions({goods, history, runs});
+  parser.process(app);
+  bool ok[3] = {};
+  const int goodsCount = parser.value(goods).toInt(&ok[0]);
+  const int historyCount = parser.value(history).toInt(&ok[1]);
+  const int runCount = parser.value(runs).toInt(&ok[2]);
+  if (!ok[0] || !ok[1] || !ok[2] || goodsCount < 1000 || goodsCount > 1000000 || historyCount < 1000 ||
+      historyCount > 10000000 || runCount < 1 || runCount > 50) {
+    std::fprintf(stderr, "--goods takes 1000 to 1000000, --history 1000 to 10000000, --runs 1 to 50\n");
+    return 2;
+  }
+  return sd::bench::runAll(goodsCount, historyCount, runCount);
+}

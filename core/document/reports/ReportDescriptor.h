@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
+#include "core/dictionary/FilterDescription.h"
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridColumn.h"
+#include "core/report/ReportLayout.h"
+#include "core/ui/ListCommand.h"
+
+namespace sd::document {
+
+// What a report page lists: the conditions of a tree or of the filter dialog
+// (to be joined by "and") with their bound values, the row limit (0: none)
+// and the user-defined goods columns of goods aliased hh (",hh.zd0001").
+// `nothing` asks for the fields without any row (a page that opens empty).
+struct ReportQuery {
+  QStringList where;
+  db::Params params;
+  int limit = 0;
+  QString customSelect;
+  bool nothing = false;
+};
+
+// The rights of a report window's buttons and menu entries, the same on each
+// of its pages. For an operator other than the administrator every button
+// and entry named here starts hidden and is shown by its right.
+struct ReportRights {
+  QString find;                      // "全部&A" and "查询&F"
+  QString print;                     // "打印&P" and the print entry
+  QString design;                    // "打印&P", the design and the restore entries
+  QString exportPlain;               // "导出&C" and the "(无默认图)" entry
+  QString exportPictures;            // "导出&C" and the "(有默认图)" entry
+  QString columns;                   // "网格列&T"
+  QList<ui::CommandRight> own = {};  // the window's own buttons
+};
+
+// One page of a report window (a tab, or the whole window when it has one
+// page): a read-only grid over the rows of a statement of the program's own,
+// with the goods-category and warehouse trees on its left and the goods
+// information panel on its right. Every name goes into SQL text or window
+// identities and is the program's own.
+struct ReportPageDescriptor {
+  QString tabCaption = {};  // "商品库存信息(全部仓库)"; none for a window of one page
+  QString tabName = {};     // TabSheet1
+  // The key of the grid layout and of the report layout, and their title.
+  QString layoutKey;
+  QString title;
+  // The start of the print and export entries: <name>打印, <name>设计,
+  // <name>设计(恢复初始报表), <name>(无默认图), <name>(有默认图); the export
+  // without pictures is titled <name> while goods pictures are off.
+  QString name;
+  // The fields of the statement shown, in order, then the user-defined goods
+  // columns shown in lists; a "sum" footer sums in the column's format.
+  QList<grid::GridColumn> columns;
+  // The statement of a query.
+  QString (*statement)(const ReportQuery& query) = nullptr;
+  // Rows of the statement the page opens with; 0: all of them.
+  int openingLimit = 100;
+  // The page opens listing nothing (the operator runs the filter).
+  bool opensEmpty = false;
+  // Large lists: the first `firstRows` rows show at once (the statement with
+  // that limit, which the server answers without producing the rest first)
+  // and the rest follows page by page while the operator looks: the
+  // statement orders its rows by `pageKey` descending, and each further page
+  // holds the rows whose key is below the smallest key read, which
+  // `pageCondition` ("b.id < ?") takes. 0 reads every row before showing
+  // any.
+  int firstRows = 0;
+  QString pageKey = {};
+  QString pageCondition = {};
+  // The goods-category tree (object name; empty: none), whose node lists
+  // the goods of the category and its subcategories, and the warehouse tree
+  // (object name; empty: none), whose node lists one warehouse by the
+  // condition `warehouseCondition` with the name bound. A double click on
+  // either tree lists the selections of both; the roots select everything.
+  QString categoryTree = {};
+  QString warehouseTree = {};
+  QString warehouseCondition = {};
+  // The filter dialog of the page (Tsp_spkc1_find_frm, caption "查询").
+  QString filterClass;
+  dictionary::FilterDescription filter;
+  // The toolbar, left to right, with the object names of its buttons.
+  QList<ui::ListCommand> commands;
+  QMap<ui::ListCommand, QString> buttonNames = {};
+  QString gridName = QStringLiteral("DBGridEh1");
+  QString queryName = QStringLiteral("ADOQuery1");
+  QString panelName = QStringLiteral("sp_sp01_frm1");
+  // The colours of a row; null: the grid's own.
+  grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+
+  // The layout printed while none is stored: the title and the columns.
+  report::ReportLayout defaultReportLayout() const;
+};
+
+// A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.
+struct ReportWindowDescriptor {
+  QString className;  // Tsp_spkc_frm
+  QString formName;   // sp_spkc_frm
+  QString caption;    // 商品库存信息
+  // The section of the help file: "库存管理" opens 库存管理\<caption>.htm.
+  QString helpFolder;
+  ReportRights rights;
+  QList<ReportPageDescriptor> pages;
+
+  QString helpTopic() const { return helpFolder + QLatin1Char('\\') + caption + QStringLiteral(".htm"); }
+};
+
+}  // namespace sd::document

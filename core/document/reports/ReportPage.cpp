@@ -1,0 +1,480 @@
+#include "core/document/reports/ReportPage.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/db/Connections.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/ShownGridSource.h"
+#include "core/document/windows/GoodsServices.h"
+#include "core/export/GridExport.h"
+#include "core/grid/CodeTrees.h"
+#include "core/grid/GridColumnsDialog.h"
+#include "core/grid/GridLayout.h"
+#include "core/grid/GridRoutines.h"
+#include "core/report/ReportActions.h"
+#include "core/session/Rights.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/CommandBar.h"
+#include "core/ui/Messages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using ui::ListCommand;
+
+const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kListFailed = u"查询过程中出现错误!"_s;
+const QString kRootCode = u"0000"_s;
+// The goods of a category and its subcategories, goods aliased hh.
+const QString kCategoryCondition = u"hh.spflbh::text like ? || '%'"_s;
+
+QTreeWidget* newTree(const QString& name, QObject* filter, QWidget* parent) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setObjectName(name);
+  tree->setHeaderHidden(true);
+  tree->installEventFilter(filter);
+  return tree;
+}
+
+}  // namespace
+
+ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDescriptor& page, QWidget* parent)
+    : QWidget(parent), window_(window), page_(page), grid_(new grid::DataGrid(this)) {
+  rows_.setObjectName(page_.queryName);
+  grid_->setObjectName(page_.gridName);
+  grid_->setReadOnly(true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setModel(&rows_);
+  grid_->installEventFilter(this);
+  if (page_.rowColors) {
+    grid_->setRowColors([this](const QAbstractItemModel&, int row) { return page_.rowColors(rows_, row); });
+  }
+  connect(grid_, &QAbstractItemView::clicked, this, &ReportPage::showInPanel);
+
+  bar_ = new ui::CommandBar(page_.commands, this);
+  for (auto it = page_.buttonNames.cbegin(); it != page_.buttonNames.cend(); ++it) {
+    if (QToolButton* b = bar_->button(it.key())) b->setObjectName(it.value());
+  }
+  connect(bar_, &ui::CommandBar::triggered, this, &ReportPage::run);
+  buildMenus();
+  bar_->addSpacing(12);
+  auto* extras = new QWidget(this);
+  extras_ = new QHBoxLayout(extras);
+  extras_->setContentsMargins(0, 0, 0, 0);
+  bar_->addWidget(extras);
+  bar_->finish();
+
+  auto* split = new QSplitter(this);
+  if (!page_.categoryTree.isEmpty() || !page_.warehouseTree.isEmpty()) {
+    auto* trees = new QSplitter(Qt::Vertical, this);
+    if (!page_.warehouseTree.isEmpty()) trees->addWidget(warehouseTree_ = newTree(page_.warehouseTree, this, this));
+    if (!page_.categoryTree.isEmpty()) trees->addWidget(categoryTree_ = newTree(page_.categoryTree, this, this));
+    for (QTreeWidget* tree : {warehouseTree_, categoryTree_}) {
+      if (tree) connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { showTrees(); });
+    }
+    split->addWidget(trees);
+  }
+  split->addWidget(grid_);
+  const GoodsServices& goods = goodsServices();
+  if (session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) {
+    panel_ = goods.createPanel(this);
+    if (panel_) {
+      panel_->setObjectName(page_.panelName);
+      split->addWidget(panel_);
+    }
+  }
+  split->setStretchFactor(split->indexOf(grid_), 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(bar_);
+  layout->addWidget(split, 1);
+  applyRights();
+}
+
+ReportPage::~ReportPage() {
+  // The filter dialog lists into this page; it goes with it.
+  if (!page_.filterClass.isEmpty()) dictionary::freeGlobalForm(page_.filterClass);
+}
+
+void ReportPage::buildMenus() {
+  const ReportRights& r = window_.rights;
+  const auto entry = [this](QMenu* menu, QList<QAction*>& actions, const QString& text, const QString& right,
+                            auto slot) {
+    QAction* a = menu->addAction(text, this, slot);
+    a->setVisible(session::hasRight(right));
+    actions << a;
+  };
+  if (bar_->button(ListCommand::Print)) {
+    auto* menu = new QMenu(this);
+    entry(menu, printActions_, page_.name + u"打印"_s, r.print, [this] { print(); });
+    entry(menu, printActions_, page_.name + u"设计"_s, r.design, [this] { design(); });
+    entry(menu, printActions_, page_.name + u"设计(恢复初始报表)"_s, r.design, [this] { restore(); });
+    bar_->setMenu(ListCommand::Print, menu);
+  }
+  // Without goods pictures the button exports at once.
+  if (bar_->button(ListCommand::Export) && session::sysSettings().picturesEnabled != 0) {
+    auto* menu = new QMenu(this);
+    entry(menu, exportActions_, page_.name + u"(无默认图)"_s, r.exportPlain, [this] { exportRows(false); });
+    entry(menu, exportActions_, page_.name + u"(有默认图)"_s, r.exportPictures, [this] { exportRows(true); });
+    bar_->setMenu(ListCommand::Export, menu);
+  }
+}
+
+void ReportPage::applyRights() {
+  const ReportRights& r = window_.rights;
+  QList<ui::CommandRight> rights{
+      {r.find, {ListCommand::All, ListCommand::Find}},
+      {r.print, {ListCommand::Print}},
+      {r.design, {ListCommand::Print}},
+      {r.exportPlain, {ListCommand::Export}},
+      {r.exportPictures, {ListCommand::Export}},
+      {r.columns, {ListCommand::Columns}},
+  };
+  bar_->applyRights(rights + r.own);
+}
+
+QToolButton* ReportPage::button(ListCommand command) const { return bar_->button(command); }
+
+bool ReportPage::offers(ListCommand command) const { return bar_->offers(command); }
+
+QStringList ReportPage::printEntries() const {
+  QStringList texts;
+  for (const QAction* a : printActions_) {
+    if (a->isVisible()) texts << a->text();
+  }
+  return texts;
+}
+
+QStringList ReportPage::exportEntries() const {
+  QStringList texts;
+  for (const QAction* a : exportActions_) {
+    if (a->isVisible()) texts << a->text();
+  }
+  return texts;
+}
+
+dictionary::FilterDialog* ReportPage::filterDialog() const {
+  return qobject_cast<dictionary::FilterDialog*>(dictionary::globalForm(page_.filterClass));
+}
+
+void ReportPage::setCommandHandler(ListCommand command, std::function<void()> handler) {
+  handlers_.insert(command, std::move(handler));
+}
+
+void ReportPage::addBarWidget(QWidget* widget) { extras_->addWidget(widget); }
+
+bool ReportPage::setUp() {
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    customSelect_ = session::customColumnSelectList();
+    // The fields exist before the first rows, so that the saved layout (and
+    // its frozen columns) applies to them.
+    grid::setGridColumns(rows_, *grid_, page_.columns);
+    grid_->setFooterRowCount(2);
+    grid::addCustomGoodsColumns(&rows_, grid_, u"N"_s, u"N"_s, u"N"_s);
+    for (const grid::GridColumn& c : page_.columns) {
+      if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
+    }
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  grid_->setFrozenColumns(2);
+  if (!grid::loadGridLayout(conn, page_.layoutKey, *grid_, false)) {
+    ui::information(grid::kGridLayoutFailed);
+    return false;
+  }
+  try {
+    if (categoryTree_) {
+      grid::fillCodeTree(u"商品分类信息"_s, u"flbh"_s, u"flmc"_s, *categoryTree_,
+                         conn.query(u"select * from sp_flb order by flbh"_s));
+    }
+    if (warehouseTree_) {
+      auto* root = new QTreeWidgetItem(warehouseTree_, {u"仓库信息"_s});
+      for (const db::Row& row : conn.query(u"select ckmc from sp_ckb order by ckmc"_s)) {
+        new QTreeWidgetItem(root, {row.value(0).toString()});
+      }
+    }
+    for (QTreeWidget* tree : {warehouseTree_, categoryTree_}) {
+      if (!tree) continue;
+      tree->setCurrentItem(tree->topLevelItem(0));
+      tree->expandAll();
+    }
+    grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
+    bool footers = grid::setGridFooter(*grid_, u"记录数"_s, QString(), QString(), false);
+    for (const grid::GridColumn& c : page_.columns) {
+      if (footers && c.footer == u"sum"_s) {
+        footers = grid::setGridFooter(*grid_, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
+      }
+    }
+    if (!footers) throw std::runtime_error("footer");
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  return true;
+}
+
+void ReportPage::showFirstTime() {
+  if (listed_) return;
+  listed_ = true;
+  try {
+    showOpening();
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+  }
+}
+
+void ReportPage::run(ListCommand command) {
+  if (const auto handler = handlers_.find(command); handler != handlers_.end()) {
+    handler.value()();
+    return;
+  }
+  switch (command) {
+    case ListCommand::All: showAll(); break;
+    case ListCommand::Find: find(); break;
+    case ListCommand::Export: exportRows(false); break;  // with pictures the button opens its menu
+    case ListCommand::Columns: editColumns(); break;
+    case ListCommand::Help: help(); break;
+    case ListCommand::Quit: Q_EMIT closeRequested(); break;
+    default: break;  // print opens its menu
+  }
+}
+
+// --- Listing.
+
+// Pages after the first of a large list read this many rows each.
+constexpr int kLaterPageRows = 10000;
+
+void ReportPage::openRows(const ReportQuery& query) {
+  rest_.reset();
+  const int pageRows = page_.firstRows;
+  const bool paged = pageRows > 0 && !query.nothing && (query.limit <= 0 || query.limit > pageRows);
+  ReportQuery first = query;
+  if (paged) first.limit = pageRows;
+  rows_.setQuery(db::accountSetConnection(), page_.statement(first), first.params);
+  rows_.open();
+  if (!paged || rows_.rowCount() < pageRows) return;
+  rest_ = query;
+  if (query.limit > 0) rest_->limit = query.limit - pageRows;
+  if (!pageTimer_) {
+    pageTimer_ = new QTimer(this);
+    pageTimer_->setInterval(0);
+    connect(pageTimer_, &QTimer::timeout, this, [this] {
+      try {
+        if (!readNextPage()) pageTimer_->stop();
+      } catch (const std::exception&) {
+        pageTimer_->stop();
+        ui::information(kListFailed);
+      }
+    });
+  }
+  pageTimer_->start();
+}
+
+bool ReportPage::readNextPage() {
+  if (!rest_) return false;
+  const int key = rows_.fieldIndex(page_.pageKey);
+  if (key < 0 || rows_.rowCount() == 0) {
+    rest_.reset();
+    return false;
+  }
+  // The rows after the smallest key read, whatever order the grid shows.
+  double smallest = rows_.number(0, key);
+  for (int row = 1; row < rows_.rowCount(); ++row) smallest = std::min(smallest, rows_.number(row, key));
+  ReportQuery page = *rest_;
+  page.where << page_.pageCondition;
+  page.params << qint64(smallest);
+  page.limit = rest_->limit > 0 ? std::min(rest_->limit, kLaterPageRows) : kLaterPageRows;
+  int read = 0;
+  try {
+    read = rows_.appendQuery(db::accountSetConnection(), page_.statement(page), page.params);
+  } catch (...) {
+    rest_.reset();
+    throw;
+  }
+  if (read < page.limit) {
+    rest_.reset();  // the last page
+  } else if (rest_->limit > 0) {
+    rest_->limit -= read;
+    if (rest_->limit <= 0) rest_.reset();
+  }
+  return rest_.has_value();
+}
+
+bool ReportPage::readAllRows() {
+  try {
+    while (readNextPage()) {
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void ReportPage::list(const QStringList& where, const db::Params& params, int limit) {
+  if (beforeListing_) beforeListing_();
+  openRows({where, params, limit, customSelect_});
+  listed_ = true;
+}
+
+void ReportPage::showOpening() {
+  if (beforeListing_) beforeListing_();
+  openRows({{}, {}, page_.openingLimit, customSelect_, page_.opensEmpty});
+  listed_ = true;
+}
+
+// Errors of "全部&A" and of the trees reach the operator as they are.
+void ReportPage::showAll() {
+  try {
+    list({}, {});
+  } catch (const std::exception& e) {
+    ui::failure(kListFailed, e);
+  }
+}
+
+void ReportPage::showTrees() {
+  QStringList where;
+  db::Params params;
+  if (categoryTree_) {
+    const QString code = grid::nodeCode(categoryTree_->currentItem());
+    if (!code.isEmpty() && code != kRootCode) {
+      where << kCategoryCondition;
+      params << code;
+    }
+  }
+  if (warehouseTree_) {
+    const QTreeWidgetItem* node = warehouseTree_->currentItem();
+    if (node && node->parent()) {
+      where << page_.warehouseCondition;
+      params << node->text(0);
+    }
+  }
+  try {
+    list(where, params);
+  } catch (const std::exception& e) {
+    ui::failure(kListFailed, e);
+  }
+}
+
+void ReportPage::listFromFilter(const QStringList& where, const QVariantList& params) {
+  try {
+    list(where, params);
+  } catch (const std::exception&) {
+    ui::information(kListFailed);
+  }
+}
+
+void ReportPage::find() {
+  try {
+    auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(page_.filterClass, [this] {
+      auto* dialog = new dictionary::FilterDialog(page_.filter, {page_.filterClass.mid(1), u"查询"_s, {}, {}}, this);
+      dialog->listRows = [this](const QStringList& where, const QVariantList& params) {
+        listFromFilter(where, params);
+      };
+      return dialog;
+    });
+    filter.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void ReportPage::showInPanel() {
+  if (!panel_) return;
+  const GoodsServices& goods = goodsServices();
+  if (!goods.showInPanel) return;
+  const int row = rows_.currentRow();
+  const QString code =
+      rows_.isOpen() && row >= 0 && rows_.hasField(u"spbh"_s) ? rows_.value(row, u"spbh"_s).toString() : QString();
+  if (code == panelCode_) return;
+  panelCode_ = code;
+  goods.showInPanel(panel_, code);
+}
+
+// --- Print, export, columns and help.
+
+namespace {
+
+report::ReportJob reportJob(const ReportPageDescriptor& page, const data::RecordSet& rows) {
+  report::ReportJob job;
+  job.formName = page.layoutKey;
+  job.caption = page.title;
+  job.layout = page.defaultReportLayout();
+  job.model = &rows;
+  job.operatorName = true;
+  return job;
+}
+
+}  // namespace
+
+void ReportPage::print() {
+  if (!session::hasRight(window_.rights.print)) return;
+  if (!readAllRows()) {
+    ui::information(kConnectionLost);
+    return;
+  }
+  report::printReport(reportJob(page_, rows_), window());
+}
+
+void ReportPage::design() {
+  if (!session::hasRight(window_.rights.design)) return;
+  if (!readAllRows()) {
+    ui::information(kConnectionLost);
+    return;
+  }
+  report::designReport(reportJob(page_, rows_), window());
+}
+
+void ReportPage::restore() {
+  if (!session::hasRight(window_.rights.design)) return;
+  report::restoreReport(page_.layoutKey);
+}
+
+void ReportPage::exportRows(bool withPictures) {
+  if (!readAllRows()) {
+    ui::information(u"数据导出时发生错误!"_s);
+    return;
+  }
+  const bool pictures = session::sysSettings().picturesEnabled != 0;
+  const QString title = !pictures ? page_.name : page_.name + (withPictures ? u"(有默认图)"_s : u"(无默认图)"_s);
+  exporting::exportGrid(dictionary::shownGridSource(*grid_), withPictures, title);
+}
+
+void ReportPage::editColumns() {
+  try {
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), grid_, page_.layoutKey, page_.title, window());
+    dialog.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+void ReportPage::help() { dictionary::openHelpTopic(window_.helpTopic()); }
+
+bool ReportPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      (watched == grid_ || watched == categoryTree_ || watched == warehouseTree_)) {
+    Q_EMIT closeRequested();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace sd::document

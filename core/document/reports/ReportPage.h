@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/data/RecordSet.h"
+#include "core/document/reports/ReportDescriptor.h"
+
+class QAction;
+class QHBoxLayout;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sd::ui {
+class CommandBar;
+}
+
+namespace sd::dictionary {
+class FilterDialog;
+}
+
+namespace sd::document {
+
+// One page of a report window: the toolbar across the top, the goods-category
+// and warehouse trees on the left, the read-only grid of the page's rows
+// (with the user-defined goods columns shown in lists, two frozen columns,
+// title sorting and the footers "记录数" and "合计") and the goods information
+// panel on the right, which shows the goods of a clicked row while panels are
+// on.
+//
+// Listing: the page opens with its opening statement (the first rows, or
+// nothing) the first time it is shown; "全部&A", a double click on a tree and
+// the filter dialog list without a limit. Print and design use the page's
+// layout key, the export its name; Escape in the grid or a tree asks the
+// window to close.
+class ReportPage : public QWidget {
+  Q_OBJECT
+ public:
+  ReportPage(const ReportWindowDescriptor& window, const ReportPageDescriptor& page, QWidget* parent = nullptr);
+  ~ReportPage() override;
+
+  // Fields, display formats, the saved grid layout, trees, sorting and
+  // footers. A failure shows its message and answers false; the window then
+  // closes itself.
+  bool setUp();
+  // Runs the opening statement unless the page has listed before.
+  void showFirstTime();
+  bool hasListed() const { return listed_; }
+
+  const ReportPageDescriptor& descriptor() const { return page_; }
+  data::RecordSet& rows() { return rows_; }
+  grid::DataGrid& grid() const { return *grid_; }
+  QTreeWidget* categoryTree() const { return categoryTree_; }
+  QTreeWidget* warehouseTree() const { return warehouseTree_; }
+  // The goods information panel; null while panels are off.
+  QWidget* goodsPanel() const { return panel_; }
+  QToolButton* button(ui::ListCommand command) const;
+  bool offers(ui::ListCommand command) const;
+  // The entries of the print and export menus this operator sees.
+  QStringList printEntries() const;
+  QStringList exportEntries() const;
+  // The filter dialog once "查询&F" created it; null before.
+  dictionary::FilterDialog* filterDialog() const;
+
+  // What the page's own commands (ListCommand::BatchDelete) and the window's
+  // own widgets do: a handler for a command, a widget after the buttons.
+  void setCommandHandler(ui::ListCommand command, std::function<void()> handler);
+  void addBarWidget(QWidget* widget);
+  // Runs before every statement the page lists (a window drops its
+  // client-side filter).
+  void setBeforeListing(std::function<void()> hook) { beforeListing_ = std::move(hook); }
+
+  void run(ui::ListCommand command);
+  // Lists the statement of these conditions, without a limit unless given.
+  // Throws db::DbError; the rows are then as they were.
+  void list(const QStringList& where, const db::Params& params, int limit = 0);
+  // Whether pages of a large list remain to be read; reads them all (what
+  // print and export do first). False when a page could not be read.
+  bool isReading() const { return rest_.has_value(); }
+  bool readAllRows();
+  void showOpening();
+  void showAll();                      // "全部&A"
+  void showTrees();                    // a double click on either tree
+  void find();                         // "查询&F"
+  void print();                        // the print entry
+  void design();                       // the design entry
+  void restore();                      // the restore entry
+  void exportRows(bool withPictures);  // "导出&C" and its entries
+  void editColumns();                  // "网格列&T"
+  void help();                         // "帮助&K"
+
+ Q_SIGNALS:
+  void closeRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenus();
+  void applyRights();
+  // Lists the rows of a query: every row, or the first page and the rest
+  // page by page after.
+  void openRows(const ReportQuery& query);
+  // Appends the next page of a large list; false when none is left.
+  bool readNextPage();
+  void showInPanel();
+  // Lists through list(), a failure showing "查询过程中出现错误!".
+  void listFromFilter(const QStringList& where, const QVariantList& params);
+
+  const ReportWindowDescriptor& window_;
+  const ReportPageDescriptor& page_;
+  data::RecordSet rows_;
+  grid::DataGrid* grid_;
+  QTreeWidget* categoryTree_ = nullptr;
+  QTreeWidget* warehouseTree_ = nullptr;
+  QWidget* panel_ = nullptr;
+  QString panelCode_;
+  ui::CommandBar* bar_ = nullptr;
+  QHBoxLayout* extras_ = nullptr;  // the window's own widgets after the buttons
+  QList<QAction*> printActions_;
+  QList<QAction*> exportActions_;
+  QMap<ui::ListCommand, std::function<void()>> handlers_;
+  std::function<void()> beforeListing_;
+  QString customSelect_;
+  // The rest of a large list: its query and how many rows it may still give.
+  std::optional<ReportQuery> rest_;
+  QTimer* pageTimer_ = nullptr;
+  bool listed_ = false;
+};
+
+}  // namespace sd::document

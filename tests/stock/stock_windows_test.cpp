@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+
+#include "core/dictionary/FilterDialog.h"
+#include "core/document/reports/ReportWindow.h"
+#include "core/grid/DataGrid.h"
+#include "core/report/ReportActions.h"
+#include "core/ui/ActionCatalogue.h"
+#include "core/ui/WindowRegistry.h"
+#include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPanel.h"
+#include "stock/HistoryDeleteDialog.h"
+#include "stock/StockAlarmWindow.h"
+#include "stock/StockCostWindow.h"
+#include "stock/StockHistoryWindow.h"
+#include "stock/StockQueryWindow.h"
+#include "stock/StockWindows.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using document::ReportPage;
+using document::ReportWindow;
+using ui::ListCommand;
+
+// 150 goods SP001 ... SP150 with stock in 东仓: SP001 none (0), SP002 -1,
+// the others their number; SP003 also 2 in 西仓.
+class StockWindowsTest : public StockFixture {
+ protected:
+  void SetUp() override {
+    StockFixture::SetUp();
+    stock::registerStockWindows();
+    goods::registerDocumentGoodsServices();
+    warehouse(u"01"_s, u"东仓"_s);
+    warehouse(u"02"_s, u"西仓"_s);
+    category(u"0001"_s, u"五金"_s);
+    conn().exec(
+        u"insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty) "
+        "select 'SP' || lpad(n::text, 3, '0'), '商品' || n, '个', case when n <= 10 then '0001' end, 'N' "
+        "from generate_series(1, 150) n"_s);
+    conn().exec(
+        u"insert into sp_spkcb (ckbh, spbh, kcsl) "
+        "select '01', 'SP' || lpad(n::text, 3, '0'), case n when 1 then 0 when 2 then -1 else n end "
+        "from generate_series(1, 150) n"_s);
+    stock(u"02"_s, u"SP003"_s, 2);
+  }
+
+  // The window an action of the main window opens.
+  static std::unique_ptr<ReportWindow> open(const QString& action) {
+    const ui::ActionEntry* a = ui::findAction(action);
+    EXPECT_TRUE(a && ui::hasWindow(a->className)) << action.toStdString();
+    if (!a) return nullptr;
+    auto* w = qobject_cast<ReportWindow*>(ui::createWindow(a->className));
+    EXPECT_TRUE(w) << action.toStdString();
+    return std::unique_ptr<ReportWindow>(w);
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+};
+
+TEST_F(StockWindowsTest, EveryWindowOpensFromItsAction) {
+  const struct {
+    const char16_t* action;
+    const char16_t* caption;
+    int pages;
+    int firstRows;  // listed when the window opens
+  } windows[] = {
+      {u"kcgl_spkc", u"商品库存信息", 2, 100},
+      {u"kcgl_spkccbfxb", u"商品库存成本分析表", 1, 100},
+      {u"kcgl_kcbj", u"库存报警信息", 2, 0},
+      {u"kcgl_spkclsls", u"商品库存历史流水表", 1, 0},
+  };
+  for (const auto& c : windows) {
+    SCOPED_TRACE(QString::fromUtf16(c.action).toStdString());
+    const auto w = open(QString::fromUtf16(c.action));
+    ASSERT_TRUE(w && w->isReady());
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf16(c.caption));
+    EXPECT_EQ(w->pageCount(), c.pages);
+    EXPECT_TRUE(w->page(0).hasListed());
+    EXPECT_EQ(w->page(0).rows().rowCount(), c.firstRows);
+    if (c.pages > 1) {
+      EXPECT_FALSE(w->page(1).hasListed());
+    }
+  }
+}
+
+TEST_F(StockWindowsTest, StockQueryListsFirstRowsThenAllAndFiltersTheRowsRead) {
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  ReportPage& goods = w->page(0);
+  EXPECT_EQ(goods.rows().rowCount(), 100);
+  goods.run(ListCommand::All);
+  EXPECT_EQ(goods.rows().rowCount(), 150);
+  EXPECT_DOUBLE_EQ(goods.rows().sum(goods.rows().fieldIndex(u"sumkcsl"_s)), 150.0 * 151 / 2 - 1 - 3 + 2);
+
+  // ">0" keeps the rows read with stock above 0, and moves to the first.
+  auto* box = goods.findChild<QComboBox*>(u"ComboBox1"_s);
+  ASSERT_TRUE(box);
+  box->setCurrentText(u">0"_s);
+  Q_EMIT box->textActivated(u">0"_s);
+  EXPECT_EQ(goods.rows().rowCount(), 148);
+  EXPECT_EQ(goods.rows().currentRow(), 0);
+  Q_EMIT box->textActivated(u"<=0"_s);
+  EXPECT_EQ(goods.rows().rowCount(), 2);
+  // A double click on the tree's root lists again, without the filter; the
+  // box keeps its choice.
+  goods.showTrees();
+  EXPECT_EQ(goods.rows().rowCount(), 150);
+  EXPECT_EQ(box->currentText(), u">0"_s);
+
+  // The second tab lists the first time it is shown; a warehouse node and
+  // the category root list that warehouse.
+  w->showPage(1);
+  ReportPage& byWarehouse = w->page(1);
+  EXPECT_EQ(byWarehouse.rows().rowCount(), 100);
+  QTreeWidget* warehouses = byWarehouse.warehouseTree();
+  ASSERT_TRUE(warehouses && byWarehouse.categoryTree());
+  warehouses->setCurrentItem(warehouses->topLevelItem(0)->child(1));  // 西仓
+  byWarehouse.showTrees();
+  ASSERT_EQ(byWarehouse.rows().rowCount(), 1);
+  EXPECT_EQ(byWarehouse.rows().value(0, u"spbh"_s).toString(), u"SP003"_s);
+
+  // A click on a row shows its goods in the panel.
+  auto* panel = qobject_cast<goods::GoodsPanel*>(byWarehouse.goodsPanel());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->objectName(), u"sp_sp01_frm2"_s);
+  const QModelIndex cell = byWarehouse.grid().model()->index(0, 0);
+  byWarehouse.grid().setCurrentIndex(cell);
+  Q_EMIT byWarehouse.grid().clicked(cell);
+  EXPECT_EQ(panel->code(), u"SP003"_s);
+}
+
+// Every right the windows test can be granted in the permission window,
+// under the window's own row.
+TEST_F(StockWindowsTest, EveryRightOfTheWindowsIsInTheCatalogue) {
+  for (const document::ReportWindowDescriptor* d :
+       {&stockQueryWindow(), &stockCostWindow(), &stockAlarmWindow(), &stockHistoryWindow()}) {
+    const document::ReportRights& r = d->rights;
+    QStringList codes{r.find, r.print, r.design, r.exportPlain, r.exportPictures, r.columns};
+    for (const ui::CommandRight& own : r.own) codes << own.code;
+    for (const QString& code : codes) {
+      EXPECT_EQ(conn()
+                    .scalar(u"select count(*) from sp_xtqxb c join sp_xtqxb w on w.qxbh = ? "
+                            "where c.qxbh = ? and c.pxbh like w.pxbh || '__' and c.px > w.px"_s,
+                            {code.left(4) + u"z"_s, code})
+                    .toInt(),
+                1)
+          << code.toStdString();
+    }
+  }
+}
+
+// Rights: each right shows its buttons and entries on every tab; help and
+// quit are always there.
+TEST_F(StockWindowsTest, RightsShowTheirButtonsAndEntries) {
+  session::sysSettings().picturesEnabled = 1;
+  const struct {
+    const char16_t* action;
+    const char* rights;
+    QList<ListCommand> shown;
+    QStringList print;
+    QStringList exports;
+  } operators[] = {
+      {u"kcgl_spkc",
+       "06c2f2z_2/06c2f4z_2/",
+       {ListCommand::Print, ListCommand::Export, ListCommand::Help, ListCommand::Quit},
+       {u"商品库存信息(全部仓库)打印"_s},
+       {u"商品库存信息(全部仓库)(无默认图)"_s}},
+      {u"kcgl_kcbj",
+       "06c4f1z_2/06c4f3z_2/06c4f6z_2/",
+       {ListCommand::All, ListCommand::Find, ListCommand::Print, ListCommand::Columns, ListCommand::Help,
+        ListCommand::Quit},
+       {u"库存数量小于库存下限设计"_s, u"库存数量小于库存下限设计(恢复初始报表)"_s},
+       {}},
+      {u"kcgl_spkclsls",
+       "06c5f5z_2/06c5f6z_2/",
+       {ListCommand::Export, ListCommand::BatchDelete, ListCommand::Help, ListCommand::Quit},
+       {},
+       {u"商品库存历史流水表(有默认图)"_s}},
+      {u"kcgl_spkccbfxb", "06c3f1z_1/", {ListCommand::Help, ListCommand::Quit}, {}, {}},
+  };
+  for (const auto& o : operators) {
+    SCOPED_TRACE(o.rights);
+    session::curUser() = {u"00001"_s, u"甲"_s, QString::fromLatin1(o.rights)};
+    const auto w = open(QString::fromUtf16(o.action));
+    ASSERT_TRUE(w && w->isReady());
+    const ReportPage& page = w->page(0);
+    for (ListCommand c : {ListCommand::All, ListCommand::Find, ListCommand::Print, ListCommand::Export,
+                          ListCommand::BatchDelete, ListCommand::Columns, ListCommand::Help, ListCommand::Quit}) {
+      if (page.button(c)) {
+        EXPECT_EQ(page.offers(c), o.shown.contains(c)) << page.button(c)->text().toStdString();
+      }
+    }
+    EXPECT_EQ(page.printEntries(), o.print);
+    EXPECT_EQ(page.exportEntries(), o.exports);
+  }
+}
+
+// The history opens empty; the filter's first run, unchanged, lists this
+// month's operations, the first rows at once and the rest after.
+TEST_F(StockWindowsTest, HistoryListsThisMonthInBatches) {
+  const QDate today = QDate::currentDate();
+  const QDate firstDay(today.year(), today.month(), 1);
+  conn().exec(
+      u"insert into sp_spkclslsb (spbh, czrq, ckmc, djbh, djlx, cz, rksl) "
+      "select 'SP001', ?::timestamp + (n || ' seconds')::interval, '东仓', 'CJ' || n, '采购进货', '审核', 1 "
+      "from generate_series(1, 1200) n"_s,
+      {QDateTime(firstDay, QTime(0, 0))});
+  historyRow(u"东仓"_s, u"SP001"_s, QDateTime(firstDay.addDays(-1), QTime(12, 0)));
+
+  const auto w = open(u"kcgl_spkclsls"_s);
+  ASSERT_TRUE(w && w->isReady());
+  ReportPage& page = w->page(0);
+  EXPECT_EQ(page.rows().rowCount(), 0);
+
+  sd::test::ModalDriver driver;
+  driver.whenShown<dictionary::FilterDialog>([&page](dictionary::FilterDialog& filter) {
+    EXPECT_TRUE(filter.dateTick(u"b.czrq"_s)->isChecked());
+    EXPECT_TRUE(filter.dateTick(u"b.czrq_to"_s)->isChecked());
+    EXPECT_FALSE(filter.dateTick(u"b.kdrq"_s)->isChecked());
+    filter.apply();
+    // The first rows are there before the rest is read.
+    EXPECT_EQ(page.rows().rowCount(), 500);
+    EXPECT_TRUE(page.isReading());
+    EXPECT_EQ(page.rows().value(0, u"djbh"_s).toString(), u"CJ1200"_s);  // newest first
+  });
+  page.run(ListCommand::Find);
+  EXPECT_TRUE(page.readAllRows());
+  EXPECT_EQ(page.rows().rowCount(), 1200);
+  EXPECT_EQ(page.grid().footerText(u"rksl"_s, 1), u"1200"_s);
+}
+
+// Without a stored layout each page prints the one its columns make: the
+// page's title, the column captions (two levels for the cost columns), the
+// rows, the operator.
+TEST_F(StockWindowsTest, PagesPrintTheirDefaultLayouts) {
+  QStringList titles;
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport& r, const QString& title, QWidget*) {
+    titles << title;
+    texts.clear();
+    for (const report::PreparedPage& page : r.pages) texts << page.texts();
+  };
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  w->page(0).print();
+  EXPECT_TRUE(texts.contains(u"库存数量"_s));
+  EXPECT_TRUE(texts.contains(u"SP100"_s));
+  EXPECT_TRUE(texts.contains(u"管理员"_s));
+  w->showPage(1);
+  w->page(1).print();
+  EXPECT_TRUE(texts.contains(u"仓库名称"_s));
+  const auto cost = open(u"kcgl_spkccbfxb"_s);
+  ASSERT_TRUE(cost && cost->isReady());
+  cost->page(0).print();
+  EXPECT_TRUE(texts.contains(u"成本"_s));
+  EXPECT_TRUE(texts.contains(u"库存金额"_s));
+  report::reportViewer() = saved;
+  EXPECT_EQ(titles, (QStringList{u"商品库存信息"_s, u"商品库存信息2"_s, u"商品库存成本分析表"_s}));
+}
+
+TEST_F(StockWindowsTest, BatchDeleteAsksThenReportsWhatIsLeft) {
+  historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+  historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate(), QTime(0, 0)));
+  const auto w = open(u"kcgl_spkclsls"_s);
+  ASSERT_TRUE(w && w->isReady());
+
+  messages->expectQuestion(u"批量删除可能要花费较长时间,请耐心等待,真的要批量删除数据吗?"_s, ui::Answer::Yes);
+  messages->expectInformation(u"数据删除成功,目前剩下1笔数据!"_s);
+  sd::test::ModalDriver driver;
+  driver.whenShown<HistoryDeleteDialog>([](HistoryDeleteDialog& dialog) {
+    EXPECT_EQ(dialog.dateBox()->date(), QDate::currentDate().addDays(-90));
+    EXPECT_EQ(dialog.countBox()->text(), u"2"_s);
+    dialog.okButton()->click();
+    EXPECT_EQ(dialog.countBox()->text(), u"1"_s);
+  });
+  w->page(0).run(ListCommand::BatchDelete);
+  EXPECT_EQ(driver.shown(), 1);
+}
+
+}  // namespace
+}  // namespace sd::stock::test
