@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/data/FieldRoles.h"
+#include "core/grid/CellEditors.h"
 #include "core/grid/DataGrid.h"
 #include "core/ui/Messages.h"
 #include "goods/BarcodeLabels.h"
@@ -38,13 +39,7 @@ QWidget* LabelCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
   Q_UNUSED(option);
   if (!grid()->canEdit(index)) return nullptr;
   if (kind_ == Kind::Unit) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(20);
-    box->addItems(units_);
-    box->lineEdit()->setMaxLength(kTextLength);
-    return box;
+    return grid::newListCellEditor(parent, units_, kTextLength);
   }
   auto* line = new QLineEdit(parent);
   if (kind_ == Kind::Barcode) line->setMaxLength(kTextLength);

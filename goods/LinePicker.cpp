@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "core/session/Rights.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowPlacement.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsPanel.h"
 #include "goods/GoodsPicker.h"
@@ -377,10 +377,7 @@ void LinePicker::done(int result) {
 
 void LinePicker::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (const QScreen* screen = this->screen()) {
-    const QSize size = screen->size();
-    resize(size.width() - 100, size.height() - 100);
-  }
+  ui::fitToScreen(*this, 100, 100);
   if (!ready_) {
     // A picker whose list could not be set up closes again at once.
     QTimer::singleShot(0, this, &QDialog::reject);

@@ -20,6 +20,13 @@ namespace {
 const QList<ListCommand> kCommands{ListCommand::All,     ListCommand::Find, ListCommand::Print, ListCommand::Export,
                                    ListCommand::Columns, ListCommand::Help, ListCommand::Quit};
 
+// The object names of the buttons of kCommands, in its order.
+QMap<ListCommand, QString> buttonNames(const QStringList& names) {
+  QMap<ListCommand, QString> map;
+  for (int i = 0; i < kCommands.size(); ++i) map.insert(kCommands[i], names[i]);
+  return map;
+}
+
 QList<grid::GridColumn> stockColumns(bool byWarehouse) {
   QList<grid::GridColumn> columns;
   if (byWarehouse) columns << grid::GridColumn{u"ckmc"_s, u"仓库名称"_s, 100};
@@ -60,52 +67,45 @@ const document::ReportWindowDescriptor& stockQueryWindow() {
                  .exportPlain = u"06c2f4z"_s,
                  .exportPictures = u"06c2f5z"_s,
                  .columns = u"06c2f6z"_s},
-      .pages = {ReportPageDescriptor{.tabCaption = u"商品库存信息(全部仓库)"_s,
-                                     .tabName = u"TabSheet1"_s,
-                                     .layoutKey = u"sp_spkc_frm"_s,
-                                     .title = u"商品库存信息"_s,
-                                     .name = u"商品库存信息(全部仓库)"_s,
-                                     .columns = stockColumns(false),
-                                     .statement = &stockByGoodsSql,
-                                     .categoryTree = u"TreeView1"_s,
-                                     .filterClass = u"Tsp_spkc1_find_frm"_s,
-                                     .filter = stockFilter(),
-                                     .commands = kCommands,
-                                     .buttonNames = {{ListCommand::All, u"SpeedButton1"_s},
-                                                     {ListCommand::Find, u"SpeedButton2"_s},
-                                                     {ListCommand::Print, u"SpeedButton3"_s},
-                                                     {ListCommand::Export, u"SpeedButton4"_s},
-                                                     {ListCommand::Columns, u"SpeedButton_wgl"_s},
-                                                     {ListCommand::Help, u"SpeedButton_help"_s},
-                                                     {ListCommand::Quit, u"SpeedButton6"_s}},
-                                     .gridName = u"DBGridEh1"_s,
-                                     .queryName = u"ADOQuery1"_s,
-                                     .panelName = u"sp_sp01_frm1"_s,
-                                     .rowColors = &limitColors},
-                ReportPageDescriptor{.tabCaption = u"商品库存信息(区分仓库)"_s,
-                                     .tabName = u"TabSheet2"_s,
-                                     .layoutKey = u"sp_spkc2_frm"_s,
-                                     .title = u"商品库存信息2"_s,
-                                     .name = u"商品库存信息(区分仓库)"_s,
-                                     .columns = stockColumns(true),
-                                     .statement = &stockByWarehouseSql,
-                                     .categoryTree = u"TreeView2"_s,
-                                     .warehouseTree = u"TreeView3"_s,
-                                     .warehouseCondition = u"d.ckmc = ?"_s,
-                                     .filterClass = u"Tsp_spkc2_find_frm"_s,
-                                     .filter = stockFilter(),
-                                     .commands = kCommands,
-                                     .buttonNames = {{ListCommand::All, u"SpeedButton11"_s},
-                                                     {ListCommand::Find, u"SpeedButton12"_s},
-                                                     {ListCommand::Print, u"SpeedButton13"_s},
-                                                     {ListCommand::Export, u"SpeedButton14"_s},
-                                                     {ListCommand::Columns, u"SpeedButton_wgl2"_s},
-                                                     {ListCommand::Help, u"SpeedButton7"_s},
-                                                     {ListCommand::Quit, u"SpeedButton16"_s}},
-                                     .gridName = u"DBGridEh2"_s,
-                                     .queryName = u"ADOQuery4"_s,
-                                     .panelName = u"sp_sp01_frm2"_s,
-                                     .rowColors = &disabledRed}}};
+      .pages = {
+          ReportPageDescriptor{
+              .tabCaption = u"商品库存信息(全部仓库)"_s,
+              .tabName = u"TabSheet1"_s,
+              .layoutKey = u"sp_spkc_frm"_s,
+              .title = u"商品库存信息"_s,
+              .name = u"商品库存信息(全部仓库)"_s,
+              .columns = stockColumns(false),
+              .statement = &stockByGoodsSql,
+              .categoryTree = u"TreeView1"_s,
+              .filterClass = u"Tsp_spkc1_find_frm"_s,
+              .filter = stockFilter(),
+              .commands = kCommands,
+              .buttonNames = buttonNames({u"SpeedButton1"_s, u"SpeedButton2"_s, u"SpeedButton3"_s, u"SpeedButton4"_s,
+                                          u"SpeedButton_wgl"_s, u"SpeedButton_help"_s, u"SpeedButton6"_s}),
+              .gridName = u"DBGridEh1"_s,
+              .queryName = u"ADOQuery1"_s,
+              .panelName = u"sp_sp01_frm1"_s,
+              .rowColors = &limitColors},
+          ReportPageDescriptor{.tabCaption = u"商品库存信息(区分仓库)"_s,
+                               .tabName = u"TabSheet2"_s,
+                               .layoutKey = u"sp_spkc2_frm"_s,
+                               .title = u"商品库存信息2"_s,
+                               .name = u"商品库存信息(区分仓库)"_s,
+                               .columns = stockColumns(true),
+                               .statement = &stockByWarehouseSql,
+                               .categoryTree = u"TreeView2"_s,
+                               .warehouseTree = u"TreeView3"_s,
+                               .warehouseCondition = u"d.ckmc = ?"_s,
+                               .filterClass = u"Tsp_spkc2_find_frm"_s,
+                               .filter = stockFilter(),
+                               .commands = kCommands,
+                               .buttonNames = buttonNames({u"SpeedButton11"_s, u"SpeedButton12"_s, u"SpeedButton13"_s,
+                                                           u"SpeedButton14"_s, u"SpeedButton_wgl2"_s, u"SpeedButton7"_s,
+                                                           u"SpeedButton16"_s}),
+                               .gridName = u"DBGridEh2"_s,
+                               .queryName = u"ADOQuery4"_s,
+                               .panelName = u"sp_sp01_frm2"_s,
+                               .rowColors = &disabledRed}}};
   return d;
 }
 

@@ -1,8 +1,6 @@
 #include "core/data/RecordSet.h"
 
-#include <QCollator>
 #include <QDateTime>
-#include <QLocale>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,7 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "core/data/NumberFormat.h"
+#include "core/data/RecordSetColumn.h"
 
 namespace sd::data {
 namespace {
@@ -25,304 +23,19 @@ FieldKind kindOf(QMetaType type) {
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-      return FieldKind::Integer;
+    case QMetaType::ULong: return FieldKind::Integer;
     case QMetaType::Double:
-    case QMetaType::Float:
-      return FieldKind::Real;
-    case QMetaType::QString:
-      return FieldKind::Text;
-    case QMetaType::Bool:
-      return FieldKind::Boolean;
-    case QMetaType::QDateTime:
-      return FieldKind::DateTime;
-    default:
-      return FieldKind::Other;
+    case QMetaType::Float: return FieldKind::Real;
+    case QMetaType::QString: return FieldKind::Text;
+    case QMetaType::Bool: return FieldKind::Boolean;
+    case QMetaType::QDateTime: return FieldKind::DateTime;
+    default: return FieldKind::Other;
   }
 }
 
 QString lower(const QString& name) { return name.toLower(); }
 
-QString dateTimeText(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::QDate:
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-      return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: {
-      const QDateTime dt = v.toDateTime();
-      if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-      return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    default:
-      return v.toString();
-  }
-}
-
-QCollator chineseCollator() {
-  QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  return collator;
-}
-
 }  // namespace
-
-// One field's values, in storage order.
-struct RecordSet::Column {
-  QString name;
-  FieldKind kind = FieldKind::Text;
-  QString caption;
-  QString format;
-  NumberFormat parsed;
-  bool writable = true;
-
-  // QList rather than std::vector: a growing QList of plain values is
-  // reallocated in place, where a vector copies itself into fresh memory at
-  // every doubling.
-  std::vector<bool> nulls;
-  QList<qint64> ints;     // Integer, Boolean; DateTime as milliseconds since 1970
-  QList<double> reals;    // Real
-  // Text: the characters of every text of the column one after another,
-  // and per row where its text starts and how long it is. One block instead
-  // of a string per row: reading a hundred thousand rows makes no small
-  // allocations that outlive the row, and a row costs 8 bytes beyond its
-  // characters.
-  QString chars;
-  QList<quint32> starts;
-  QList<quint32> sizes;
-  QList<QVariant> others; // Other
-  // DateTime: how the instants are given back (as the driver gave them).
-  Qt::TimeSpec timeSpec = Qt::LocalTime;
-  int offsetSeconds = 0;
-  bool timeSpecKnown = false;
-
-  QDateTime dateTimeAt(int s) const {
-    switch (timeSpec) {
-      case Qt::UTC:
-        return QDateTime::fromMSecsSinceEpoch(ints[s], Qt::UTC);
-      case Qt::OffsetFromUTC:
-        return QDateTime::fromMSecsSinceEpoch(ints[s], Qt::OffsetFromUTC, offsetSeconds);
-      default:
-        return QDateTime::fromMSecsSinceEpoch(ints[s]);
-    }
-  }
-
-  int size() const { return static_cast<int>(nulls.size()); }
-
-  QStringView textView(int s) const { return QStringView(chars).mid(starts[s], sizes[s]); }
-  QString textAt(int s) const { return textView(s).toString(); }
-  void storeText(int s, QStringView text) {
-    if (quint64(chars.size()) + quint64(text.size()) > std::numeric_limits<quint32>::max()) {
-      throw db::DbError(QStringLiteral("一列的文字超过了记录集的容量"));
-    }
-    starts[s] = quint32(chars.size());
-    sizes[s] = quint32(text.size());
-    chars.append(text);
-  }
-
-  // Drops the rows from storage index `size` on; the texts of the rows
-  // kept take the first `charCount` characters.
-  void truncate(int size, qsizetype charCount) {
-    if (size >= this->size()) return;
-    nulls.resize(size);
-    switch (kind) {
-      case FieldKind::Integer:
-      case FieldKind::Boolean:
-      case FieldKind::DateTime:
-        ints.resize(size);
-        break;
-      case FieldKind::Real:
-        reals.resize(size);
-        break;
-      case FieldKind::Text:
-        chars.truncate(charCount);
-        starts.resize(size);
-        sizes.resize(size);
-        break;
-      default:
-        others.resize(size);
-    }
-  }
-
-  void appendNull() {
-    nulls.push_back(true);
-    switch (kind) {
-      case FieldKind::Integer:
-      case FieldKind::Boolean:
-      case FieldKind::DateTime:
-        ints.push_back(0);
-        break;
-      case FieldKind::Real:
-        reals.push_back(0);
-        break;
-      case FieldKind::Text:
-        starts.push_back(0);
-        sizes.push_back(0);
-        break;
-      default:
-        others.append(QVariant());
-    }
-  }
-
-  void append(const QVariant& v) {
-    // The kinds a statement gives, stored at once; anything else converted.
-    const int type = v.typeId();
-    if (!v.isNull()) {
-      if (kind == FieldKind::Real && type == QMetaType::Double) {
-        nulls.push_back(false);
-        reals.push_back(*static_cast<const double*>(v.constData()));
-        return;
-      }
-      if (kind == FieldKind::Text && type == QMetaType::QString) {
-        const QString& text = *static_cast<const QString*>(v.constData());
-        nulls.push_back(false);
-        starts.push_back(0);
-        sizes.push_back(0);
-        storeText(size() - 1, text);
-        return;
-      }
-    }
-    appendNull();
-    set(size() - 1, v);
-  }
-
-  // Stores v converted to the column's kind; false (nothing changed) when it
-  // cannot be converted. A null value, or an empty text for a number, is NULL.
-  bool set(int s, const QVariant& v) {
-    if (v.isNull()) {
-      nulls[s] = true;
-      return true;
-    }
-    const int type = v.typeId();
-    const bool isText = type == QMetaType::QString;
-    switch (kind) {
-      case FieldKind::Integer: {
-        if (type == QMetaType::LongLong || type == QMetaType::Int) {
-          ints[s] = type == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                           : *static_cast<const qlonglong*>(v.constData());
-          break;
-        }
-        if (isText && v.toString().trimmed().isEmpty()) {
-          nulls[s] = true;
-          return true;
-        }
-        bool ok = false;
-        const qint64 n = isText ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
-        if (!ok) return false;
-        ints[s] = n;
-        break;
-      }
-      case FieldKind::Real: {
-        if (type == QMetaType::Double) {
-          reals[s] = *static_cast<const double*>(v.constData());
-          break;
-        }
-        if (isText && v.toString().trimmed().isEmpty()) {
-          nulls[s] = true;
-          return true;
-        }
-        bool ok = false;
-        const double d = isText ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok) return false;
-        reals[s] = d;
-        break;
-      }
-      case FieldKind::Boolean:
-        ints[s] = v.toBool() ? 1 : 0;
-        break;
-      case FieldKind::Text:
-        storeText(s, isText ? QStringView(*static_cast<const QString*>(v.constData())) : QStringView(v.toString()));
-        break;
-      case FieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (!dt.isValid()) return false;
-        if (!timeSpecKnown) {
-          timeSpec = dt.timeSpec();
-          offsetSeconds = dt.offsetFromUtc();
-          timeSpecKnown = true;
-        }
-        ints[s] = dt.toMSecsSinceEpoch();
-        break;
-      }
-      default:
-        others[s] = v;
-    }
-    nulls[s] = false;
-    return true;
-  }
-
-  QVariant get(int s) const {
-    switch (kind) {
-      case FieldKind::Integer:
-        return nulls[s] ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(ints[s]));
-      case FieldKind::Boolean:
-        return nulls[s] ? QVariant(QMetaType::fromType<bool>()) : QVariant(ints[s] != 0);
-      case FieldKind::Real:
-        return nulls[s] ? QVariant(QMetaType::fromType<double>()) : QVariant(reals[s]);
-      case FieldKind::Text:
-        return nulls[s] ? QVariant(QMetaType::fromType<QString>()) : QVariant(textAt(s));
-      case FieldKind::DateTime:
-        return nulls[s] ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dateTimeAt(s));
-      default:
-        return nulls[s] ? QVariant() : others[s];
-    }
-  }
-
-  double number(int s) const {
-    if (nulls[s]) return 0;
-    switch (kind) {
-      case FieldKind::Integer:
-      case FieldKind::Boolean:
-        return double(ints[s]);
-      case FieldKind::Real:
-        return reals[s];
-      case FieldKind::Text:
-        return textView(s).trimmed().toDouble();
-      case FieldKind::DateTime:
-        return 0;
-      default:
-        return others[s].toDouble();
-    }
-  }
-
-  QString text(int s) const {
-    if (nulls[s]) return {};
-    switch (kind) {
-      case FieldKind::Integer:
-        return format.isEmpty() ? QString::number(ints[s]) : parsed.format(double(ints[s]));
-      case FieldKind::Real:
-        return format.isEmpty() ? formatNumber(reals[s], QString()) : parsed.format(reals[s]);
-      case FieldKind::Boolean:
-        return {};
-      case FieldKind::Text:
-        return textAt(s);
-      case FieldKind::DateTime:
-        return dateTimeText(dateTimeAt(s));
-      default:
-        return dateTimeText(others[s]);
-    }
-  }
-
-  // Equality as findRow sees it: texts ignore letter case, as the database's
-  // citext does.
-  bool equals(int s, const QVariant& v) const {
-    if (v.isNull()) return nulls[s];
-    if (nulls[s]) return false;
-    switch (kind) {
-      case FieldKind::Integer:
-      case FieldKind::Boolean:
-        return ints[s] == v.toLongLong();
-      case FieldKind::Real:
-        return reals[s] == v.toDouble();
-      case FieldKind::Text:
-        return textView(s).compare(v.toString(), Qt::CaseInsensitive) == 0;
-      case FieldKind::DateTime:
-        return ints[s] == v.toDateTime().toMSecsSinceEpoch();
-      default:
-        return others[s] == v;
-    }
-  }
-};
 
 RecordSet::RecordSet(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -356,9 +69,8 @@ void RecordSet::close() {
 
 void RecordSet::buildColumns(std::vector<std::unique_ptr<Column>>& columns) const {
   for (const Extra& e : extras_) {
-    const bool present = std::any_of(columns.begin(), columns.end(), [&](const auto& c) {
-      return c->name.compare(e.name, Qt::CaseInsensitive) == 0;
-    });
+    const bool present = std::any_of(columns.begin(), columns.end(),
+                                     [&](const auto& c) { return c->name.compare(e.name, Qt::CaseInsensitive) == 0; });
     if (present) continue;
     auto c = std::make_unique<Column>();
     c->name = e.name;
@@ -529,9 +241,8 @@ void RecordSet::setFields(const QList<Field>& fields) {
 
 void RecordSet::addField(const QString& name, FieldKind kind, bool writable) {
   settings_[lower(name)].writable = writable;
-  const bool known = std::any_of(extras_.cbegin(), extras_.cend(), [&](const Extra& e) {
-    return e.name.compare(name, Qt::CaseInsensitive) == 0;
-  });
+  const bool known = std::any_of(extras_.cbegin(), extras_.cend(),
+                                 [&](const Extra& e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; });
   if (!known) extras_.append(Extra{name, kind});
   const int existing = fieldIndex(name);
   if (existing >= 0) {
@@ -827,149 +538,6 @@ void RecordSet::setCurrentRow(int row) {
   moveCurrentTo(row);
 }
 
-// ---------------------------------------------------------------- sorting
-
-std::vector<int> RecordSet::ranks(int column) const {
-  const Column& c = *columns_[column];
-  const int n = storageSize();
-  std::vector<int> rank(n, 0);  // NULL ranks lowest
-  std::vector<int> rows;
-  rows.reserve(n);
-  for (int s = 0; s < n; ++s) {
-    if (!c.nulls[s]) rows.push_back(s);
-  }
-  if (rows.empty()) return rank;
-
-  const auto assign = [&](auto less) {
-    std::sort(rows.begin(), rows.end(), less);
-    int r = 1;
-    rank[rows[0]] = r;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      if (less(rows[i - 1], rows[i])) ++r;
-      rank[rows[i]] = r;
-    }
-  };
-  switch (c.kind) {
-    case FieldKind::Integer:
-    case FieldKind::Boolean:
-    case FieldKind::DateTime:
-      assign([&](int a, int b) { return c.ints[a] < c.ints[b]; });
-      break;
-    case FieldKind::Real:
-      assign([&](int a, int b) { return c.reals[a] < c.reals[b]; });
-      break;
-    case FieldKind::Text: {
-      // Sort keys make each comparison a byte comparison.
-      const QCollator collator = chineseCollator();
-      std::vector<QCollatorSortKey> keys;
-      keys.reserve(n);
-      std::vector<int> slot(n, -1);
-      for (int s : rows) {
-        slot[s] = int(keys.size());
-        keys.push_back(collator.sortKey(c.textAt(s)));
-      }
-      assign([&](int a, int b) { return keys[slot[a]].compare(keys[slot[b]]) < 0; });
-      break;
-    }
-    default:
-      assign([&](int a, int b) {
-        return QVariant::compare(c.others[a], c.others[b]) == QPartialOrdering::Less;
-      });
-  }
-  return rank;
-}
-
-int RecordSet::filterColumn() const { return filterTest_ ? fieldIndex(filterField_) : -1; }
-
-bool RecordSet::kept(int s, int column) const { return column < 0 || filterTest_(columns_[column]->get(s)); }
-
-void RecordSet::fixShownOrder() {
-  std::vector<char> shown(storageSize(), 0);
-  for (int s : order_) shown[s] = 1;
-  std::vector<int> base = order_;
-  for (int s : base_) {
-    if (!shown[s]) base.push_back(s);
-  }
-  base_ = std::move(base);
-}
-
-void RecordSet::setRowFilter(const QString& field, RowTest keep) {
-  filterField_ = field;
-  filterTest_ = std::move(keep);
-  applyFilter();
-}
-
-void RecordSet::clearRowFilter() {
-  if (!isFiltered()) return;
-  filterField_.clear();
-  filterTest_ = nullptr;
-  applyFilter();
-}
-
-void RecordSet::applyFilter() {
-  beginResetModel();
-  order_ = sortedOrder(sortKeys_);
-  current_ = -1;
-  endResetModel();
-  moveCurrentTo(0);
-}
-
-std::vector<int> RecordSet::sortedOrder(const QList<SortKey>& keys) const {
-  std::vector<int> order = base_;
-  if (const int column = filterColumn(); column >= 0) {
-    order.erase(std::remove_if(order.begin(), order.end(), [&](int s) { return !kept(s, column); }), order.end());
-  }
-  std::vector<std::vector<int>> rankOf;
-  std::vector<bool> descending;
-  for (const SortKey& k : keys) {
-    const int column = fieldIndex(k.field);
-    if (column < 0) continue;
-    rankOf.push_back(ranks(column));
-    descending.push_back(k.descending);
-  }
-  if (rankOf.empty()) return order;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    for (size_t k = 0; k < rankOf.size(); ++k) {
-      const int ra = rankOf[k][a];
-      const int rb = rankOf[k][b];
-      if (ra != rb) return descending[k] ? ra > rb : ra < rb;
-    }
-    return false;
-  });
-  return order;
-}
-
-void RecordSet::applySort(const QList<SortKey>& keys, bool keepPersistent) {
-  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const std::vector<int> before = order_;
-  order_ = sortedOrder(keys);
-  sortKeys_ = keys;
-  std::vector<int> position(storageSize(), -1);
-  for (int row = 0; row < int(order_.size()); ++row) position[order_[row]] = row;
-  if (keepPersistent) {
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from) to << index(position[before[i.row()]], i.column());
-    changePersistentIndexList(from, to);
-  }
-  const int currentBefore = current_;
-  if (current_ >= 0) current_ = position[before[current_]];
-  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-  Q_EMIT sortKeysChanged();
-  if (current_ != currentBefore) Q_EMIT currentRowChanged(current_);
-}
-
-void RecordSet::sortBy(const QList<SortKey>& keys) { applySort(keys, true); }
-
-void RecordSet::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= fieldCount()) {
-    sortBy({});
-    return;
-  }
-  sortBy({SortKey{fieldName(column), order == Qt::DescendingOrder}});
-}
-
 // ---------------------------------------------------------------- write-through
 
 int RecordSet::refreshRow(const QVariant& id) {
@@ -1029,13 +597,11 @@ QVariant RecordSet::data(const QModelIndex& index, int role) const {
   const Column& c = *columns_[index.column()];
   const int s = order_[index.row()];
   switch (role) {
-    case Qt::DisplayRole:
-      return c.text(s);
+    case Qt::DisplayRole: return c.text(s);
     case Qt::EditRole:
       if (c.kind == FieldKind::Integer || c.kind == FieldKind::Real) return c.text(s);
       return c.get(s);
-    case kRawValueRole:
-      return c.get(s);
+    case kRawValueRole: return c.get(s);
     case Qt::TextAlignmentRole:
       if (c.kind == FieldKind::Integer || c.kind == FieldKind::Real) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
@@ -1044,8 +610,7 @@ QVariant RecordSet::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (c.kind == FieldKind::Boolean) return (!c.nulls[s] && c.ints[s]) ? Qt::Checked : Qt::Unchecked;
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -1066,14 +631,10 @@ QVariant RecordSet::headerData(int section, Qt::Orientation orientation, int rol
   if (section < 0 || section >= fieldCount()) return {};
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-      return caption(section);
-    case kFieldNameRole:
-      return columns_[section]->name;
-    case kDisplayFormatRole:
-      return columns_[section]->format;
-    default:
-      return {};
+    case Qt::EditRole: return caption(section);
+    case kFieldNameRole: return columns_[section]->name;
+    case kDisplayFormatRole: return columns_[section]->format;
+    default: return {};
   }
 }
 
@@ -1081,13 +642,9 @@ bool RecordSet::setHeaderData(int section, Qt::Orientation orientation, const QV
   if (orientation != Qt::Horizontal || section < 0 || section >= fieldCount()) return false;
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-      setCaption(fieldName(section), value.toString());
-      return true;
-    case kDisplayFormatRole:
-      return setDisplayFormat(fieldName(section), value.toString());
-    default:
-      return false;
+    case Qt::EditRole: setCaption(fieldName(section), value.toString()); return true;
+    case kDisplayFormatRole: return setDisplayFormat(fieldName(section), value.toString());
+    default: return false;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "core/db/Connections.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 #include "core/ui/TextLength.h"
 
@@ -36,20 +37,6 @@ QPushButton* makePickButton(QWidget* parent, const QString& name) {
   b->setAutoDefault(false);
   b->setFixedWidth(24);
   return b;
-}
-
-QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
-  auto* row = new QWidget(parent);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (QWidget* w : widgets) {
-    w->setParent(row);
-    // Buttons, captions and ticks keep their size; the box takes the rest.
-    const bool fixed = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w);
-    line->addWidget(w, fixed ? 0 : 1);
-  }
-  return row;
 }
 
 // The value as its kind's display format writes it; without a kind, as typed.
@@ -144,7 +131,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
           use(f.picker.release);
           f.pickInto(*combo);
         });
-        shown = rowOf(parent, {combo, button});
+        shown = ui::boxRow(parent, {combo, button});
       }
       break;
     }
@@ -158,7 +145,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       date->installEventFilter(this);
       ticks_.insert(f.column, tick);
       box = date;
-      shown = rowOf(parent, {tick, date});
+      shown = ui::boxRow(parent, {tick, date});
       break;
     }
     case FieldKind::Pick: {
@@ -169,7 +156,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       buttons_.insert(f.column, button);
       connect(button, &QPushButton::clicked, this, [this, &f] { choose(f); });
       box = nameBox;
-      shown = rowOf(parent, {nameBox, button});
+      shown = ui::boxRow(parent, {nameBox, button});
       if (!f.nameColumn.isEmpty()) boxes_.insert(f.nameColumn, nameBox);
       break;
     }
@@ -187,13 +174,13 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       boxes_.insert(f.nameColumn, nameBox);
       box = code;
       // In a group the name has a line of its own; elsewhere it follows the code.
-      shown = f.group.isEmpty() ? rowOf(parent, {code, button, nameBox}) : rowOf(parent, {code, button});
+      shown = f.group.isEmpty() ? ui::boxRow(parent, {code, button, nameBox}) : ui::boxRow(parent, {code, button});
       break;
     }
     case FieldKind::Number:
       box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
-      if (!f.unit.isEmpty()) shown = rowOf(parent, {box, new QLabel(f.unit, parent)});
+      if (!f.unit.isEmpty()) shown = ui::boxRow(parent, {box, new QLabel(f.unit, parent)});
       break;
     default:
       box = shown = new QLineEdit(parent);
@@ -305,9 +292,7 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
         lineOf(w)->setText(text);
         lineOf(box(f.nameColumn))->setText(rows.value(row, f.nameColumn).toString());
         break;
-      case FieldKind::Number:
-        lineOf(w)->setText(v.isNull() ? QString() : numberText(f, v.toDouble()));
-        break;
+      case FieldKind::Number: lineOf(w)->setText(v.isNull() ? QString() : numberText(f, v.toDouble())); break;
       default: lineOf(w)->setText(text); break;
     }
   }

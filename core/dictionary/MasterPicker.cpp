@@ -1,11 +1,11 @@
 #include "core/dictionary/MasterPicker.h"
 
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MasterBrowser.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace sd::dictionary {
 
@@ -26,10 +26,7 @@ MasterPicker::MasterPicker(const MasterMember& member, QWidget* parent)
 
 void MasterPicker::showEvent(QShowEvent* e) {
   PickerDialog::showEvent(e);
-  if (const QScreen* screen = this->screen()) {
-    const QSize size = screen->size();
-    resize(size.width() - 100, size.height() - 100);
-  }
+  ui::fitToScreen(*this, 100, 100);
   browser_->focusQuickFind();
   // A picker whose list could not be set up closes again at once.
   if (!ready_) QTimer::singleShot(0, this, &QDialog::reject);

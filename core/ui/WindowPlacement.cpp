@@ -57,4 +57,11 @@ void placeWindow(QWidget& window) {
 
 void installWindowPlacement(QCoreApplication& app) { app.installEventFilter(new PlacementFilter(&app)); }
 
+void fitToScreen(QWidget& window, int marginWidth, int marginHeight) {
+  if (const QScreen* screen = window.screen()) {
+    const QSize size = screen->size();
+    window.resize(size.width() - marginWidth, size.height() - marginHeight);
+  }
+}
+
 }  // namespace sd::ui

@@ -12,6 +12,7 @@
 
 #include "core/db/Connections.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,19 +66,6 @@ QVariantMap rowValues(const db::Row& row) {
   QVariantMap values;
   for (int i = 0; i < row.count(); ++i) values.insert(row.fieldName(i).toLower(), row.value(i));
   return values;
-}
-
-QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets) {
-  auto* row = new QWidget(parent);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (QWidget* w : widgets) {
-    w->setParent(row);
-    const bool fixed = qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w);
-    line->addWidget(w, fixed ? 0 : 1);
-  }
-  return row;
 }
 
 }  // namespace
@@ -154,7 +142,7 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     if (b.role == R::DueDate) {
       dueTick_ = new QCheckBox(parent);
       dueTick_->setObjectName(b.objectName + u"Tick"_s);
-      cell = rowOf(parent, {dueTick_, date});
+      cell = ui::boxRow(parent, {dueTick_, date});
     }
   } else if (isCombo(b.role)) {
     auto* combo = new QComboBox(parent);
@@ -176,7 +164,7 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
       }
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, [this, pick, combo] { chooseInto(pick, combo); });
-      cell = rowOf(parent, {combo, button});
+      cell = ui::boxRow(parent, {combo, button});
     }
   } else {
     auto* line = new QLineEdit(parent);
@@ -192,12 +180,12 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePerson);
       connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::handlerConfirmed);
-      cell = rowOf(parent, {line, button});
+      cell = ui::boxRow(parent, {line, button});
     } else if (b.role == R::PartnerCode) {
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePartner);
       connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::partnerConfirmed);
-      cell = rowOf(parent, {line, button});
+      cell = ui::boxRow(parent, {line, button});
     }
   }
   box->setObjectName(b.objectName);

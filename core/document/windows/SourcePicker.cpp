@@ -1,7 +1,6 @@
 #include "core/document/windows/SourcePicker.h"
 
 #include <QCheckBox>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "core/session/Session.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowPlacement.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -371,10 +371,7 @@ void SourcePicker::done(int result) {
 
 void SourcePicker::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (const QScreen* screen = this->screen()) {
-    const QSize size = screen->size();
-    resize(size.width() - 100, size.height() - 100);
-  }
+  ui::fitToScreen(*this, 100, 100);
   if (!ready_) {
     // A picker whose lists could not be set up closes again at once.
     QTimer::singleShot(0, this, &QDialog::reject);

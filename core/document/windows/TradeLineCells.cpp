@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/data/FieldRoles.h"
+#include "core/grid/CellEditors.h"
 #include "core/grid/DataGrid.h"
 
 namespace sd::document {
@@ -41,13 +42,7 @@ QWidget* TradeLineCell::createEditor(QWidget* parent, const QStyleOptionViewItem
   Q_UNUSED(option);
   if (!grid()->canEdit(index)) return nullptr;
   if (kind_ == Kind::Unit) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(20);
-    box->addItems(units_);
-    if (maxLength_ > 0) box->lineEdit()->setMaxLength(maxLength_);
-    return box;
+    return grid::newListCellEditor(parent, units_, maxLength_);
   }
   auto* line = new QLineEdit(parent);
   line->setFrame(false);

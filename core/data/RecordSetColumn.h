@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "core/data/NumberFormat.h"
+#include "core/data/RecordSet.h"
+
+namespace sd::data {
+
+// One field's values, in storage order.
+struct RecordSet::Column {
+  QString name;
+  FieldKind kind = FieldKind::Text;
+  QString caption;
+  QString format;
+  NumberFormat parsed;
+  bool writable = true;
+
+  // QList rather than std::vector: a growing QList of plain values is
+  // reallocated in place, where a vector copies itself into fresh memory at
+  // every doubling.
+  std::vector<bool> nulls;
+  QList<qint64> ints;   // Integer, Boolean; DateTime as milliseconds since 1970
+  QList<double> reals;  // Real
+  // Text: the characters of every text of the column one after another,
+  // and per row where its text starts and how long it is. One block instead
+  // of a string per row: reading a hundred thousand rows makes no small
+  // allocations that outlive the row, and a row costs 8 bytes beyond its
+  // characters.
+  QString chars;
+  QList<quint32> starts;
+  QList<quint32> sizes;
+  QList<QVariant> others;  // Other
+  // DateTime: how the instants are given back (as the driver gave them).
+  Qt::TimeSpec timeSpec = Qt::LocalTime;
+  int offsetSeconds = 0;
+  bool timeSpecKnown = false;
+
+  QDateTime dateTimeAt(int s) const;
+  int size() const { return static_cast<int>(nulls.size()); }
+
+  QStringView textView(int s) const { return QStringView(chars).mid(starts[s], sizes[s]); }
+  QString textAt(int s) const { return textView(s).toString(); }
+  void storeText(int s, QStringView text);
+
+  // Drops the rows from storage index `size` on; the texts of the rows
+  // kept take the first `charCount` characters.
+  void truncate(int size, qsizetype charCount);
+
+  void appendNull();
+  void append(const QVariant& v);
+
+  // Stores v converted to the column's kind; false (nothing changed) when it
+  // cannot be converted. A null value, or an empty text for a number, is NULL.
+  bool set(int s, const QVariant& v);
+
+  QVariant get(int s) const;
+  double number(int s) const;
+  QString text(int s) const;
+
+  // Equality as findRow sees it: texts ignore letter case, as the database's
+  // citext does.
+  bool equals(int s, const QVariant& v) const;
+};
+
+}  // namespace sd::data

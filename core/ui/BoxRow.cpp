@@ -1,0 +1,23 @@
+#include "core/ui/BoxRow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace sd::ui {
+
+QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  for (QWidget* w : widgets) {
+    w->setParent(row);
+    const bool fixed = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w);
+    line->addWidget(w, fixed ? 0 : 1);
+  }
+  return row;
+}
+
+}  // namespace sd::ui
