@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/data/NumberFormat.h"
+#include "core/grid/CellTextViewer.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
 
@@ -115,6 +116,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   frozenView_->setItemDelegate(delegate_);
   frozenView_->hide();
   viewport()->stackUnder(frozenView_);
+  // A click in the frozen columns is a click on the grid.
+  connect(frozenView_, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
+  connect(frozenView_, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+  connect(frozenView_, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+  connect(frozenView_, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
 
   footerBar_ = new GridFooter(this);
   footerBar_->hide();
@@ -146,6 +152,17 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 }
 
 DataGrid::~DataGrid() = default;
+
+void DataGrid::setCellTextOnClick(bool on) {
+  if (on && !cellText_) cellText_ = new CellTextViewer(this, {frozenView_, this});
+  if (!on && cellText_) {
+    cellText_->close();
+    delete cellText_;
+    cellText_ = nullptr;
+  }
+}
+
+QLineEdit* DataGrid::cellTextBox() const { return cellText_ ? cellText_->box() : nullptr; }
 
 data::RecordSet* DataGrid::recordSet() const { return qobject_cast<data::RecordSet*>(model()); }
 
@@ -211,9 +228,7 @@ DataGrid::Column* DataGrid::find(const QString& field) {
   return nullptr;
 }
 
-const DataGrid::Column* DataGrid::find(const QString& field) const {
-  return const_cast<DataGrid*>(this)->find(field);
-}
+const DataGrid::Column* DataGrid::find(const QString& field) const { return const_cast<DataGrid*>(this)->find(field); }
 
 int DataGrid::defaultWidth(const QString& field) const {
   const int l = modelColumn(field);
@@ -600,17 +615,14 @@ double DataGrid::columnSum(int modelColumn) const {
 QString DataGrid::footerText(const QString& field, int footerRow) const {
   const Footer f = footer(field, footerRow);
   switch (f.kind) {
-    case FooterKind::Text:
-      return f.text;
-    case FooterKind::Count:
-      return QString::number(model() ? model()->rowCount() : 0);
+    case FooterKind::Text: return f.text;
+    case FooterKind::Count: return QString::number(model() ? model()->rowCount() : 0);
     case FooterKind::Sum: {
       const int l = modelColumn(field);
       if (l < 0) return {};
       return data::formatNumber(columnSum(l), f.format);
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -645,7 +657,8 @@ bool DataGrid::canEdit(const QModelIndex& index) const {
 
 void DataGrid::commitEdit() {
   QWidget* focus = QApplication::focusWidget();
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(this), static_cast<QAbstractItemView*>(frozenView_)}) {
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(this), static_cast<QAbstractItemView*>(frozenView_)}) {
     QWidget* editor = focus;
     while (editor && editor->parentWidget() != view->viewport()) editor = editor->parentWidget();
     if (!editor) continue;

@@ -8,8 +8,11 @@
 
 #include "core/data/RecordSet.h"
 
+class QLineEdit;
+
 namespace sd::grid {
 
+class CellTextViewer;
 class GridDelegate;
 class GridHeader;
 class GridFooter;
@@ -124,6 +127,11 @@ class DataGrid : public QTableView {
   void commitEdit();
   // An editor of its own for a column (the grid takes ownership).
   void setColumnDelegate(const QString& field, GridDelegate* delegate);
+  // A click on a cell of a read-only grid shows the cell's text in a
+  // read-only box, to select and copy (CellTextViewer). Off by default.
+  void setCellTextOnClick(bool on);
+  // The box of the clicked cell's text; null when none is open.
+  QLineEdit* cellTextBox() const;
 
   // The current row (-1 when none).
   int currentRow() const;
@@ -171,13 +179,14 @@ class DataGrid : public QTableView {
   int footerHeight() const;
 
   QTableView* frozenView_ = nullptr;
+  CellTextViewer* cellText_ = nullptr;
   GridHeader* header_ = nullptr;
   GridHeader* frozenHeader_ = nullptr;
   GridFooter* footerBar_ = nullptr;
   QList<QMetaObject::Connection> modelConnections_;
 
-  QList<Column> columns_;  // display order
-  QHash<QString, int> modelColumns_;  // lower-case field -> model column
+  QList<Column> columns_;                             // display order
+  QHash<QString, int> modelColumns_;                  // lower-case field -> model column
   QHash<QString, QPointer<GridDelegate>> delegates_;  // lower-case field -> own editor
   GridDelegate* delegate_ = nullptr;
   bool explicitColumns_ = false;

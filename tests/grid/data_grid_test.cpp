@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 
 #include "core/grid/DataGrid.h"
@@ -172,6 +174,72 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRowsScrollSideways) {
   EXPECT_EQ(frozen->width(), grid.fieldWidth(QStringLiteral("spmc")) + grid.fieldWidth(QStringLiteral("sl")));
   grid.setFrozenColumns(0);
   EXPECT_FALSE(frozen->isVisible());
+}
+
+// A press and release on a cell of a view, as a mouse click gives them.
+void clickCell(QTableView& view, const QModelIndex& index, QEvent::Type last = QEvent::MouseButtonRelease) {
+  const QPoint at = view.visualRect(index).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, last}) {
+    QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &e);
+  }
+}
+
+TEST_F(DataGridTest, ClicksInFrozenColumnsAndTheCellTextBox) {
+  grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
+  grid.setReadOnly(true);
+  grid.setFrozenColumns(2);
+  grid.show();
+  QApplication::processEvents();
+  QTableView* frozen = nullptr;
+  for (QTableView* v : grid.findChildren<QTableView*>()) {
+    if (v != &grid) frozen = v;
+  }
+  ASSERT_NE(frozen, nullptr);
+  QList<int> clicked;
+  QList<int> doubleClicked;
+  QObject::connect(&grid, &QAbstractItemView::clicked, [&](const QModelIndex& i) { clicked << i.row(); });
+  QObject::connect(&grid, &QAbstractItemView::doubleClicked, [&](const QModelIndex& i) { doubleClicked << i.row(); });
+
+  // A click in a frozen column is the grid's click; without the option no box opens.
+  const QModelIndex name = set.index(1, grid.modelColumn(QStringLiteral("spmc")));
+  clickCell(*frozen, name);
+  EXPECT_EQ(clicked, QList<int>{1});
+  EXPECT_EQ(grid.cellTextBox(), nullptr);
+
+  grid.setCellTextOnClick(true);
+  clickCell(*frozen, name);
+  QLineEdit* box = grid.cellTextBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->parentWidget(), frozen->viewport());
+  EXPECT_TRUE(box->isReadOnly());
+  EXPECT_EQ(box->text(), QStringLiteral("李四牌"));
+  EXPECT_EQ(box->selectedText(), box->text());
+  EXPECT_EQ(set.value(1, QStringLiteral("spmc")).toString(), QStringLiteral("李四牌"));  // nothing written
+
+  // Another row closes it; a cell of the scrolling part opens in the grid.
+  set.setCurrentRow(2);
+  EXPECT_EQ(grid.cellTextBox(), nullptr);
+  const QModelIndex amount = set.index(0, grid.modelColumn(QStringLiteral("je")));
+  clickCell(grid, amount);
+  box = grid.cellTextBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->parentWidget(), grid.viewport());
+  EXPECT_EQ(box->text(), amount.data().toString());
+
+  // A double click on the box is a double click on the cell; the box goes.
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &twice);
+  EXPECT_EQ(doubleClicked, QList<int>{0});
+  EXPECT_EQ(grid.cellTextBox(), nullptr);
+
+  // Requerying closes an open box too.
+  clickCell(grid, amount);
+  ASSERT_NE(grid.cellTextBox(), nullptr);
+  set.requery();
+  EXPECT_EQ(grid.cellTextBox(), nullptr);
 }
 
 TEST_F(DataGridTest, RowColoursReadOnlyAndCurrentRow) {

@@ -56,6 +56,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   rows_.setObjectName(page_.queryName);
   grid_->setObjectName(page_.gridName);
   grid_->setReadOnly(true);
+  grid_->setCellTextOnClick(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setModel(&rows_);

@@ -71,6 +71,7 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
       return colors;
     });
   }
+  linesGrid_->setCellTextOnClick(true);
   connect(linesGrid_, &QAbstractItemView::clicked, this, &DocumentBrowser::showInPanel);
 
   auto* column = new QSplitter(Qt::Vertical, this);
