@@ -16,7 +16,7 @@ namespace {
 QList<grid::GridColumn> alarmColumns(bool above) {
   const grid::GridColumn lower = quantity(u"spkcxx"_s, u"库存下限"_s);
   const grid::GridColumn upper = quantity(u"spkcsx"_s, u"库存上限"_s);
-  const grid::GridColumn stock = quantity(u"sumkcsl"_s, u"库存数量"_s, 70, true);
+  const grid::GridColumn stock = stockQuantity();
   QList<grid::GridColumn> middle = above ? QList{lower, stock, upper} : QList{upper, lower, stock};
   middle << quantity(u"cysl"_s, u"差异数量"_s, 70, true);
   return goodsLeadColumns() + middle +
@@ -41,7 +41,9 @@ document::ReportPageDescriptor alarmPage(bool above) {
           .gridName = above ? u"DBGridEh2"_s : u"DBGridEh1"_s,
           .queryName = above ? u"ADOQuery2"_s : u"ADOQuery1"_s,
           .panelName = above ? u"sp_sp01_frm2"_s : u"sp_sp01_frm1"_s,
-          .rowColors = &disabledRed};
+          .rowColors = &disabledRed,
+          .titleText = kTitleText,
+          .titleBackground = kTitleBackground};
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ grid::GridColumn dateTime(const QString& field, const QString& title, int width)
   return {field, title, width, {}, {}, FieldKind::DateTime};
 }
 
+grid::GridColumn stockQuantity() {
+  grid::GridColumn c = quantity(u"sumkcsl"_s, u"库存数量"_s, 70, true);
+  c.bold = true;
+  return c;
+}
+
 QList<grid::GridColumn> goodsLeadColumns() {
   return {{u"spbh"_s, u"商品编号"_s, 80},
           {u"spmc"_s, u"商品名称"_s, 150},

@@ -14,10 +14,16 @@ grid::GridColumn quantity(const QString& field, const QString& title, int width 
 grid::GridColumn price(const QString& field, const QString& title, int width = 90);
 grid::GridColumn amount(const QString& field, const QString& title, int width = 90);
 grid::GridColumn dateTime(const QString& field, const QString& title, int width);
+// The stock quantity a stock list is about: sumkcsl "库存数量", summed, bold.
+grid::GridColumn stockQuantity();
 
 // The goods columns of the stock windows in the order they list them:
 // spbh, spmc, spgg, spflmc, spdwmc.
 QList<grid::GridColumn> goodsLeadColumns();
+
+// The titles of the alarm and history lists: blue on sky blue.
+inline const QColor kTitleText = Qt::blue;
+inline const QColor kTitleBackground{0xA6, 0xCA, 0xF0};
 
 // Rows of disabled goods (spty "Y") in red.
 grid::RowColors disabledRed(const data::RecordSet& rows, int row);

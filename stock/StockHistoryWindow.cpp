@@ -61,7 +61,9 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
           .filterClass = u"Tsp_spkclslsfind_frm"_s,
           .filter = historyFilter(),
           .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::BatchDelete,
-                       ListCommand::Columns, ListCommand::Help, ListCommand::Quit}}}};
+                       ListCommand::Columns, ListCommand::Help, ListCommand::Quit},
+          .titleText = kTitleText,
+          .titleBackground = kTitleBackground}}};
   return d;
 }
 

@@ -304,6 +304,7 @@ void DataGrid::setColumns(const QStringList& fields) {
   }
   explicitColumns_ = true;
   columns_ = chosen;
+  boldColumns_ = int(std::count_if(columns_.cbegin(), columns_.cend(), [](const Column& c) { return c.bold; }));
   applyColumns();
 }
 
@@ -647,6 +648,24 @@ void DataGrid::setColumnReadOnly(const QString& field, bool readOnly) {
 bool DataGrid::isColumnReadOnly(const QString& field) const {
   const Column* c = find(field);
   return !c || c->readOnly;
+}
+
+void DataGrid::setColumnBold(const QString& field, bool bold) {
+  Column& c = ensureColumn(field);
+  if (c.bold != bold) boldColumns_ += bold ? 1 : -1;
+  c.bold = bold;
+  viewport()->update();
+  frozenView_->viewport()->update();
+}
+
+bool DataGrid::isColumnBold(const QString& field) const {
+  const Column* c = find(field);
+  return c && c->bold;
+}
+
+void DataGrid::setTitleColors(const QColor& text, const QColor& background) {
+  header_->setTitleColors(text, background);
+  frozenHeader_->setTitleColors(text, background);
 }
 
 bool DataGrid::canEdit(const QModelIndex& index) const {

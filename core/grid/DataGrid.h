@@ -120,6 +120,12 @@ class DataGrid : public QTableView {
   bool isReadOnly() const { return readOnly_; }
   void setColumnReadOnly(const QString& field, bool readOnly);
   bool isColumnReadOnly(const QString& field) const;
+  // A column whose values are drawn in bold (the figure a list is about).
+  void setColumnBold(const QString& field, bool bold);
+  bool isColumnBold(const QString& field) const;
+  bool hasBoldColumns() const { return boldColumns_ > 0; }
+  // The colours of the titles (both invalid: the style's own).
+  void setTitleColors(const QColor& text, const QColor& background);
   // Whether the cell may be edited: the grid and the column are not read-only.
   bool canEdit(const QModelIndex& index) const;
   // Stores the value of an open editor and closes it (buttons that act on
@@ -151,6 +157,7 @@ class DataGrid : public QTableView {
     int width = 0;
     bool shown = true;
     bool readOnly = false;
+    bool bold = false;
     bool sortable = true;
     Footer footers[2];
   };
@@ -197,6 +204,7 @@ class DataGrid : public QTableView {
   int footerRows_ = 0;
   RowColorFunction rowColors_;
   bool readOnly_ = false;
+  int boldColumns_ = 0;
   EditTriggers editTriggers_;
   bool syncingCurrent_ = false;
 

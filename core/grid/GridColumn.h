@@ -11,7 +11,8 @@ namespace sd::grid {
 // A column of a list grid: the field, its title, the width before any saved
 // layout, the number-format kind of setDisplayFormat ("common", empty for
 // none), what its footer shows ("sum", empty for nothing) and the kind of
-// value the field holds before the first rows are read.
+// value the field holds before the first rows are read, and whether its
+// values are drawn in bold.
 struct GridColumn {
   QString field;
   QString title;
@@ -19,6 +20,7 @@ struct GridColumn {
   QString format = {};
   QString footer = {};
   data::FieldKind kind = data::FieldKind::Text;
+  bool bold = false;
 };
 
 inline QStringList fieldsOf(const QList<GridColumn>& columns) {

@@ -20,6 +20,7 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  if (grid_->hasBoldColumns() && grid_->isColumnBold(grid_->fieldOf(index.column()))) option->font.setBold(true);
   const RowColorFunction& colors = grid_->rowColors();
   if (!colors || !index.model()) return;
   const RowColors c = colors(*index.model(), index.row());

@@ -37,6 +37,12 @@ void GridHeader::setTwoLevel(bool twoLevel) {
   viewport()->update();
 }
 
+void GridHeader::setTitleColors(const QColor& text, const QColor& background) {
+  titleText_ = text;
+  titleBackground_ = background;
+  viewport()->update();
+}
+
 QSize GridHeader::sizeHint() const {
   QSize size = QHeaderView::sizeHint();
   const int line = fontMetrics().height() + 8;
@@ -58,14 +64,18 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logical, co
     // Qt draws "SortDown" for an ascending order.
     opt.sortIndicator = marker->descending ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
   }
+  if (titleBackground_.isValid()) {
+    opt.palette.setColor(QPalette::Button, titleBackground_);
+    opt.palette.setColor(QPalette::Window, titleBackground_);
+  }
+  if (titleText_.isValid()) opt.palette.setColor(QPalette::ButtonText, titleText_);
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   if (marker && keys_ > 1) {
     painter->save();
     QFont small = painter->font();
     small.setPointSizeF(small.pointSizeF() * 0.75);
     painter->setFont(small);
-    painter->drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop,
-                      QString::number(marker->priority));
+    painter->drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop, QString::number(marker->priority));
     painter->restore();
   }
 }

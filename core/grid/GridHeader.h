@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QHeaderView>
 
@@ -25,6 +26,9 @@ class GridHeader : public QHeaderView {
   void setTwoLevel(bool twoLevel);
   bool twoLevel() const { return twoLevel_; }
 
+  // The colours of the titles (invalid: the style's own).
+  void setTitleColors(const QColor& text, const QColor& background);
+
   QSize sizeHint() const override;
 
  protected:
@@ -32,12 +36,13 @@ class GridHeader : public QHeaderView {
 
  private:
   QString title(int logical) const;
-  void paintCell(QPainter* painter, const QRect& rect, int logical, const QString& text,
-                 const Marker* marker) const;
+  void paintCell(QPainter* painter, const QRect& rect, int logical, const QString& text, const Marker* marker) const;
 
   QHash<int, Marker> markers_;
   int keys_ = 0;
   bool twoLevel_ = false;
+  QColor titleText_;
+  QColor titleBackground_;
 };
 
 }  // namespace sd::grid

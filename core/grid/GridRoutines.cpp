@@ -52,7 +52,10 @@ void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColum
   }
   rows.setFields(fields);
   grid.setColumns(fieldsOf(columns));
-  for (const GridColumn& c : columns) grid.setFieldWidth(c.field, c.width);
+  for (const GridColumn& c : columns) {
+    grid.setFieldWidth(c.field, c.width);
+    grid.setColumnBold(c.field, c.bold);
+  }
 }
 
 QString displayFormatOf(const QString& kind) {
@@ -110,10 +113,10 @@ bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, c
 
 bool hideStaffColumns(DataGrid& grid) {
   if (session::sysSettings().salesPerformanceEnabled == 1) return true;
-  static const QStringList staff{
-      QStringLiteral("zrbh"),  QStringLiteral("zrxm"),  QStringLiteral("kfybh"), QStringLiteral("kfyxm"),
-      QStringLiteral("gdybh"), QStringLiteral("gdyxm"), QStringLiteral("ywybh"), QStringLiteral("ywyxm"),
-      QStringLiteral("bmbh"),  QStringLiteral("bmmc")};
+  static const QStringList staff{QStringLiteral("zrbh"),  QStringLiteral("zrxm"),  QStringLiteral("kfybh"),
+                                 QStringLiteral("kfyxm"), QStringLiteral("gdybh"), QStringLiteral("gdyxm"),
+                                 QStringLiteral("ywybh"), QStringLiteral("ywyxm"), QStringLiteral("bmbh"),
+                                 QStringLiteral("bmmc")};
   grid.setFrozenColumns(0);
   for (const QString& field : staff) grid.setColumnShown(field, false);
   if (grid.shownColumnCount() > 3) grid.setFrozenColumns(2);
@@ -170,8 +173,8 @@ void addGridColumn(const QString& fieldName, const QString& caption, int width, 
   grid.addColumn(fieldName, caption, width, readOnly);
 }
 
-void addCustomGoodsColumns(data::RecordSet* set, DataGrid* grid, const QString& fieldMode,
-                           const QString& columnMode, const QString& updateMode, data::RecordSet* secondSet) {
+void addCustomGoodsColumns(data::RecordSet* set, DataGrid* grid, const QString& fieldMode, const QString& columnMode,
+                           const QString& updateMode, data::RecordSet* secondSet) {
   for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
     const bool hiddenInDocuments = isYes(c.zdjzbxs);
     if (!(isNo(fieldMode) && hiddenInDocuments)) {

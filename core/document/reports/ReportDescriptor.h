@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -93,6 +94,9 @@ struct ReportPageDescriptor {
   QString panelName = QStringLiteral("sp_sp01_frm1");
   // The colours of a row; null: the grid's own.
   grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+  // The colours of the grid's titles; invalid: the style's own.
+  QColor titleText = {};
+  QColor titleBackground = {};
 
   // The layout printed while none is stored: the title and the columns.
   report::ReportLayout defaultReportLayout() const;

@@ -64,6 +64,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   if (page_.rowColors) {
     grid_->setRowColors([this](const QAbstractItemModel&, int row) { return page_.rowColors(rows_, row); });
   }
+  grid_->setTitleColors(page_.titleText, page_.titleBackground);
   connect(grid_, &QAbstractItemView::clicked, this, &ReportPage::showInPanel);
 
   bar_ = new ui::CommandBar(page_.commands, this);
