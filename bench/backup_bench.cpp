@@ -8,15 +8,15 @@
 // the swap that ends the old database's connections and drops it. Run by hand
 // through scripts/bench --backup: it needs the throwaway server and its
 // template.
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/MasterDatabase.h"
 #include "server/AccountSetBackup.h"
@@ -28,17 +28,6 @@ namespace sd::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void seed(const db::Connection& c, int goods, int history) {
   c.exec(
@@ -82,13 +71,8 @@ int run(int goods, int history, int runs) {
       seed(set, goods, history);
       db::Connection::remove(set.name());
     }
-#ifdef __OPTIMIZE__
-    const char* build = "optimised";
-#else
-    const char* build = "unoptimised (-O0)";
-#endif
     std::printf("backup and restore: %d goods, %d history rows; median of %d runs; build %s\n\n", goods, history, runs,
-                build);
+                buildKind());
     std::printf("%-10s %12s %12s %7s\n", "case", "stockdesk", "bare", "ratio");
 
     const QString ours = folder.filePath(u"ours.BAK"_s);
@@ -98,35 +82,33 @@ int run(int goods, int history, int runs) {
       // Alternate which goes first, so that neither always meets a warm cache.
       for (int turn = 0; turn < 2; ++turn) {
         if ((turn + i) % 2 == 0) {
-          const Clock::time_point t = Clock::now();
-          const server::Outcome done = server::backupDatabase(test::serverParams(database), ours);
-          backupOurs.push_back(msSince(t));
+          const server::Outcome done =
+              timed(backupOurs, [&] { return server::backupDatabase(test::serverParams(database), ours); });
           if (!done.ok) throw std::runtime_error("backup failed: " + done.error.toStdString());
         } else {
-          const Clock::time_point t = Clock::now();
-          if (!runBare(u"pg_dump"_s, {u"--format=custom"_s, u"--file="_s + plain,
-                                      u"--dbname="_s + server::conninfo(test::serverParams(database))})) {
-            throw std::runtime_error("pg_dump failed");
-          }
-          backupBare.push_back(msSince(t));
+          timed(backupBare, [&] {
+            if (!runBare(u"pg_dump"_s, {u"--format=custom"_s, u"--file="_s + plain,
+                                        u"--dbname="_s + server::conninfo(test::serverParams(database))})) {
+              throw std::runtime_error("pg_dump failed");
+            }
+          });
         }
       }
       for (int turn = 0; turn < 2; ++turn) {
         if ((turn + i) % 2 == 0) {
-          const Clock::time_point t = Clock::now();
-          const server::RestoreOutcome done = server::restoreDatabase(test::serverParams(masterDb), database, ours);
-          restoreOurs.push_back(msSince(t));
+          const server::RestoreOutcome done =
+              timed(restoreOurs, [&] { return server::restoreDatabase(test::serverParams(masterDb), database, ours); });
           if (done.status != server::RestoreOutcome::Status::Restored) {
             throw std::runtime_error("restore failed: " + done.error.toStdString());
           }
         } else {
-          const Clock::time_point t = Clock::now();
-          maintenance.exec(u"create database "_s + schema::quoteIdentifier(bare) +
-                           u" encoding 'UTF8' locale_provider icu icu_locale 'zh' template template0"_s);
-          if (!runBare(u"pg_restore"_s, {u"--dbname="_s + server::conninfo(test::serverParams(bare)), plain})) {
-            throw std::runtime_error("pg_restore failed");
-          }
-          restoreBare.push_back(msSince(t));
+          timed(restoreBare, [&] {
+            maintenance.exec(u"create database "_s + schema::quoteIdentifier(bare) +
+                             u" encoding 'UTF8' locale_provider icu icu_locale 'zh' template template0"_s);
+            if (!runBare(u"pg_restore"_s, {u"--dbname="_s + server::conninfo(test::serverParams(bare)), plain})) {
+              throw std::runtime_error("pg_restore failed");
+            }
+          });
           schema::dropDatabase(maintenance, bare);
         }
       }
@@ -160,21 +142,10 @@ int run(int goods, int history, int runs) {
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
   QCoreApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(u"The server manager's backup and restore beside bare pg_dump and pg_restore."_s);
-  parser.addHelpOption();
-  const QCommandLineOption goods(u"goods"_s, u"Goods seeded (1000 to 1000000)."_s, u"n"_s, u"100000"_s);
-  const QCommandLineOption history(u"history"_s, u"Stock history rows seeded (1000 to 10000000)."_s, u"n"_s,
-                                   u"1000000"_s);
-  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case."_s, u"n"_s, u"3"_s);
-  parser.addOptions({goods, history, runs});
-  parser.process(app);
-  const int g = parser.value(goods).toInt();
-  const int h = parser.value(history).toInt();
-  const int r = parser.value(runs).toInt();
-  if (g < 1000 || g > 1000000 || h < 1000 || h > 10000000 || r < 1 || r > 20) {
-    std::fprintf(stderr, "--goods takes 1000 to 1000000, --history 1000 to 10000000, --runs 1 to 20\n");
-    return 2;
-  }
-  return sd::bench::run(g, h, r);
+  sd::bench::CommandLine line(
+      u"The server manager's backup and restore beside bare pg_dump and pg_restore."_s,
+      {{u"goods"_s, u"Goods seeded (1000 to 1000000)."_s, 100000, 1000, 1000000},
+       {u"history"_s, u"Stock history rows seeded (1000 to 10000000)."_s, 1000000, 1000, 10000000},
+       {u"runs"_s, u"Timed runs of each case."_s, 3, 1, 20}});
+  return line.run(app, &sd::bench::run);
 }

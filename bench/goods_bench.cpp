@@ -9,18 +9,18 @@
 // Run by hand through scripts/bench --goods: it needs the throwaway server
 // and its template.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
 #include "bench/goods_bench_data.h"
 #include "bench/goods_bench_plain.h"
 #include "core/db/Connections.h"
@@ -31,7 +31,6 @@
 #include "core/pictures/PicturePaths.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
-#include "core/ui/Messages.h"
 #include "goods/CustomColumns.h"
 #include "goods/Goods.h"
 #include "goods/GoodsEntryForm.h"
@@ -46,7 +45,6 @@ namespace sd::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kGoalMs = 50;
 
@@ -56,38 +54,6 @@ const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%'
 const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + u" order by id desc"_s;
 QString containsSql(const QString& column) {
   return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s;
-}
-
-double msSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Messages go to the error stream (and count as a failure) instead of boxes
-// that nobody would close.
-class LoggedMessages final : public ui::MessageService {
- public:
-  void show(ui::MessageKind, const QString& title, const QString& text) override {
-    std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
-    ++shown;
-  }
-  ui::Answer ask(const QString& title, const QString& text, ui::Buttons, ui::Answer defaultAnswer) override {
-    show(ui::MessageKind::Question, title, text);
-    return defaultAnswer;
-  }
-  int shown = 0;
-};
-
-// Columns of the console: a CJK character takes two.
-QByteArray padded(const QString& text, int width) {
-  int used = 0;
-  for (const char32_t c : text.toUcs4()) used += c >= 0x2E80 ? 2 : 1;
-  return text.toUtf8() + QByteArray(qMax(0, width - used), ' ');
 }
 
 struct Measured {
@@ -117,17 +83,11 @@ Measured measure(
   std::vector<double> a;
   std::vector<double> b;
   std::vector<double> c;
-  const auto timed = [](const Work& work, std::vector<double>& times) {
-    const Clock::time_point t = Clock::now();
-    const qint64 rows = work();
-    times.push_back(msSince(t));
-    return rows;
-  };
   for (int i = 0; i < runs; ++i) {
-    m.rows = timed(ours, a);
+    m.rows = timed(a, ours);
     after();
-    m.plainRows = timed(plain, b);
-    if (raw && timed(raw, c) != m.plainRows) m.plainRows = -1;
+    m.plainRows = timed(b, plain);
+    if (raw && timed(c, raw) != m.plainRows) m.plainRows = -1;
   }
   m.ours = median(a);
   m.plain = median(b);
@@ -172,7 +132,7 @@ void printPlan(const QSqlDatabase& db, const Search& s, bool full) {
 class GoodsBench {
  public:
   GoodsBench(const QString& database, int goods, int runs) : goods_(goods), runs_(runs) {
-    plain_ = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
+    plain_ = openPlainConnection(database);
   }
 
   int run();
@@ -259,17 +219,13 @@ void GoodsBench::formCase() {
   std::vector<double> painted;
   bool loaded = true;
   const Work ours = [&] {
-    Clock::time_point t = Clock::now();
-    form = std::make_unique<goods::GoodsEntryForm>();
-    form->entryMode = dictionary::kLookMode;
-    form->callerQuery = &b.rows();
-    built.push_back(msSince(t));
-    t = Clock::now();
-    form->show();
-    shown.push_back(msSince(t));
-    t = Clock::now();
-    QApplication::processEvents();
-    painted.push_back(msSince(t));
+    timed(built, [&] {
+      form = std::make_unique<goods::GoodsEntryForm>();
+      form->entryMode = dictionary::kLookMode;
+      form->callerQuery = &b.rows();
+    });
+    timed(shown, [&] { form->show(); });
+    timed(painted, [] { QApplication::processEvents(); });
     return qint64{1};
   };
   const auto after = [&] {
@@ -299,10 +255,9 @@ void GoodsBench::formCase() {
   m.goal = true;
   m.sameRows = loaded;
   results_ << m;
-  for (std::vector<double>* phase : {&built, &shown, &painted}) phase->erase(phase->begin());  // the warm-up
-  formPhases_ = u"构造窗体 %1 ms, show() (读取附页和图片) %2 ms, 绘制 %3 ms"_s.arg(median(built), 0, 'f', 1)
-                    .arg(median(shown), 0, 'f', 1)
-                    .arg(median(painted), 0, 'f', 1);
+  formPhases_ = u"构造窗体 %1 ms, show() (读取附页和图片) %2 ms, 绘制 %3 ms"_s.arg(warmMedian(built), 0, 'f', 1)
+                    .arg(warmMedian(shown), 0, 'f', 1)
+                    .arg(warmMedian(painted), 0, 'f', 1);
 }
 
 void GoodsBench::printTable() const {
@@ -311,8 +266,8 @@ void GoodsBench::printTable() const {
   for (const Measured& m : results_) {
     const QString goal = m.goal ? (m.ours < kGoalMs ? u"< 50 ms 达到"_s : u"< 50 ms 未达到"_s) : QString();
     std::printf("%s %7lld %13.1f %13.1f %6.2f %9.1f %6.1f  %s%s\n", padded(m.caption, 34).constData(),
-                static_cast<long long>(m.rows), m.ours, m.plain, m.plain > 0 ? m.ours / m.plain : 0.0, m.raw,
-                m.raw > 0 ? m.ours / m.raw : 0.0, qPrintable(goal), m.sameRows ? "" : "  (!) 行数或内容不符");
+                static_cast<long long>(m.rows), m.ours, m.plain, ratio(m.ours, m.plain), m.raw, ratio(m.ours, m.raw),
+                qPrintable(goal), m.sameRows ? "" : "  (!) 行数或内容不符");
   }
   std::printf("\n商品资料 查看: %s (中位数); 直接读取另读商品行本身, 窗体从列表取得\n", qPrintable(formPhases_));
 }
@@ -371,9 +326,7 @@ void GoodsBench::pickCase() {
 }
 
 int GoodsBench::run() {
-  auto messages = std::make_unique<LoggedMessages>();
-  const LoggedMessages& logged = *messages;
-  std::unique_ptr<ui::MessageService> previous = ui::installMessageService(std::move(messages));
+  const LoggedMessages messages;
   session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
   session::sysSettings() = session::defaultSystemSettings();
   goods::forgetCustomColumns();
@@ -409,20 +362,15 @@ int GoodsBench::run() {
   printPlans(searches);
 
   window_.reset();
-  const std::unique_ptr<ui::MessageService> ours = ui::installMessageService(std::move(previous));
   bool same = true;
   for (const Measured& m : results_) same = same && m.sameRows;
-  if (logged.shown > 0) std::fprintf(stderr, "%d message(s) shown during the run\n", logged.shown);
+  const bool quiet = messages.noneShown();
   std::fflush(stdout);
-  return same && logged.shown == 0 ? 0 : 1;
+  return same && quiet ? 0 : 1;
 }
 
 int runAll(int goods, int runs) {
-  const QString database = test::uniqueDatabaseName(u"bench_goods"_s);
-  test::createFromTemplate(database);
-  int rc = 0;
-  try {
-    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+  return runOnAccountSet(u"bench_goods"_s, [&](const QString& database) {
     std::fprintf(stderr, "seeding %d goods...\n", goods);
     const Clock::time_point t = Clock::now();
     seedGoodsCatalogue(db::accountSetConnection(), goods);
@@ -434,31 +382,12 @@ int runAll(int goods, int runs) {
         db::accountSetConnection().scalar(u"select count(*) from sp_ckb"_s).toLongLong(),
         db::accountSetConnection().scalar(u"select count(*) from sp_sp_txmb"_s).toLongLong(),
         db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), seeded);
-#ifdef __OPTIMIZE__
-    const char* build = "optimised";
-#else
-    const char* build = "unoptimised (-O0): the program's own code runs slower than the Qt and libpq underneath";
-#endif
-    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, build);
+    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, buildKind(true));
     std::printf(
         "baselines: the same statement as a forward-only QSqlQuery (every value read and kept) and through\n"
         "libpq (every value's length read from the result); ratio = stockdesk / baseline\n\n");
-    rc = GoodsBench(database, goods, runs).run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
-    rc = 1;
-  }
-  db::Connection::remove(u"bench-plain"_s);
-  db::closeConnection(db::ConnectionRole::AccountSet);
-  test::dropTestDatabase(database);
-  return rc;
-}
-
-// The offscreen platform says for every dialog shown that it cannot pass size
-// hints on; everything else goes out as usual.
-void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    return GoodsBench(database, goods, runs).run();
+  });
 }
 
 }  // namespace
@@ -466,23 +395,10 @@ void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(&sd::bench::dropOffscreenNotes);
+  sd::bench::useOffscreenPlatform();
   QApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(u"The goods list, its searches and the goods entry form over a large catalogue."_s);
-  parser.addHelpOption();
-  const QCommandLineOption goods(u"goods"_s, u"Goods seeded (1000 to 2000000)."_s, u"n"_s, u"100000"_s);
-  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case (the median counts)."_s, u"n"_s, u"7"_s);
-  parser.addOptions({goods, runs});
-  parser.process(app);
-  bool okGoods = false;
-  bool okRuns = false;
-  const int goodsCount = parser.value(goods).toInt(&okGoods);
-  const int runCount = parser.value(runs).toInt(&okRuns);
-  if (!okGoods || goodsCount < 1000 || goodsCount > 2000000 || !okRuns || runCount < 1 || runCount > 50) {
-    std::fprintf(stderr, "--goods takes 1000 to 2000000, --runs 1 to 50\n");
-    return 2;
-  }
-  return sd::bench::runAll(goodsCount, runCount);
+  sd::bench::CommandLine line(u"The goods list, its searches and the goods entry form over a large catalogue."_s,
+                              {{u"goods"_s, u"Goods seeded (1000 to 2000000)."_s, 100000, 1000, 2000000},
+                               {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 7, 1, 50}});
+  return line.run(app, &sd::bench::runAll);
 }

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QCommandLineOption>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/BenchRun.h"
 #include "core/data/RecordSet.h"
 #include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
@@ -242,35 +243,26 @@ int runAll(const QString& program, int goods, int runs) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Record set and grid over a large goods list."));
-  parser.addHelpOption();
-  const QCommandLineOption goods(QStringLiteral("goods"), QStringLiteral("Goods seeded."), QStringLiteral("n"),
-                                 QStringLiteral("100000"));
-  const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each path (the best counts)."),
-                                QStringLiteral("n"), QStringLiteral("3"));
   const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Internal: one measured run."),
                                QStringLiteral("kind"));
   const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Internal: its database."),
                                     QStringLiteral("name"));
-  parser.addOptions({goods, runs, run, database});
-  parser.process(app);
+  sd::bench::CommandLine line(
+      QStringLiteral("Record set and grid over a large goods list."),
+      {{QStringLiteral("goods"), QStringLiteral("Goods seeded."), 100000, 1, 2000000},
+       {QStringLiteral("runs"), QStringLiteral("Runs of each path (the best counts)."), 3, 1, 20}},
+      {run, database});
+  line.process(app);
 
-  if (parser.isSet(run)) {
+  if (line.parser().isSet(run)) {
     try {
-      return sd::bench::runOnce(parser.value(run), parser.value(database));
+      return sd::bench::runOnce(line.parser().value(run), line.parser().value(database));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "run failed: %s\n", e.what());
       return 1;
     }
   }
-  bool okGoods = false;
-  bool okRuns = false;
-  const int goodsCount = parser.value(goods).toInt(&okGoods);
-  const int runCount = parser.value(runs).toInt(&okRuns);
-  if (!okGoods || goodsCount < 1 || goodsCount > 2000000 || !okRuns || runCount < 1 || runCount > 20) {
-    std::fprintf(stderr, "--goods takes 1 to 2000000, --runs 1 to 20\n");
-    return 2;
-  }
-  return sd::bench::runAll(QCoreApplication::applicationFilePath(), goodsCount, runCount);
+  int counts[2] = {};
+  if (!line.counts(counts)) return 2;
+  return sd::bench::runAll(QCoreApplication::applicationFilePath(), counts[0], counts[1]);
 }

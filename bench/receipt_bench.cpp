@@ -8,16 +8,16 @@
 // an audit of plain statements that lock the stock rows in order, update
 // them, write the history and the voucher. Run by hand through
 // scripts/bench --receipts: it needs the throwaway server and its template.
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
 #include "bench/goods_bench_plain.h"
 #include "core/data/LineSet.h"
 #include "core/db/Connections.h"
@@ -33,17 +33,6 @@ namespace sd::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 const document::DocumentDescriptor& receipts() { return purchase::purchaseReceipts(); }
 
@@ -198,22 +187,14 @@ double auditRate(const QString& database, const QStringList& numbers, int client
 }
 
 int run(int headers, int runs, int documents) {
-  const QString database = test::uniqueDatabaseName(u"bench_receipts"_s);
-  test::createFromTemplate(database);
-  int rc = 0;
-  try {
-    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+  return runOnAccountSet(u"bench_receipts"_s, [&](const QString& database) {
+    int rc = 0;
     const db::Connection c = db::accountSetConnection();
     session::curUser() = {u"0007"_s, u"王五"_s, QString()};
     std::fprintf(stderr, "seeding %d receipts...\n", headers);
     seed(c, headers);
-    const QSqlDatabase plain = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
-#ifdef __OPTIMIZE__
-    const char* build = "optimised";
-#else
-    const char* build = "unoptimised (-O0)";
-#endif
-    std::printf("receipts: %d headers; median of %d runs; build %s\n\n", headers, runs, build);
+    const QSqlDatabase plain = openPlainConnection(database);
+    std::printf("receipts: %d headers; median of %d runs; build %s\n\n", headers, runs, buildKind());
     std::printf("%-34s %12s %12s %7s\n", "case", "stockdesk", "plain", "ratio");
 
     // The list window's newest 100 and the lines of the current document.
@@ -224,17 +205,16 @@ int run(int headers, int runs, int documents) {
       std::vector<double> a, b;
       for (int i = 0; i <= runs; ++i) {
         data::RecordSet rows;
-        Clock::time_point t = Clock::now();
-        rows.setQuery(c, sql, params);
-        rows.open();
-        if (i > 0) a.push_back(msSince(t));
-        t = Clock::now();
-        plainFetch(plain, sql, params);
-        if (i > 0) b.push_back(msSince(t));
+        timed(a, [&] {
+          rows.setQuery(c, sql, params);
+          rows.open();
+        });
+        timed(b, [&] { plainFetch(plain, sql, params); });
       }
-      const double ours = median(a);
-      std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < %.0f ms: %s)\n", qPrintable(caption), ours, median(b),
-                  ours / median(b), goal, ours < goal ? "met" : "missed");
+      const double ours = warmMedian(a);
+      const double base = warmMedian(b);
+      std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < %.0f ms: %s)\n", qPrintable(caption), ours, base, ours / base,
+                  goal, ours < goal ? "met" : "missed");
       if (ours >= goal) rc = 1;
     };
     timeList(u"list: newest 100 headers"_s, newest, {}, 50);
@@ -259,12 +239,8 @@ int run(int headers, int runs, int documents) {
                          {u"zk"_s, 1},
                          {u"je"_s, 24}});
         }
-        Clock::time_point t = Clock::now();
-        store.add(header, set);
-        if (i > 0) a.push_back(msSince(t));
-
-        t = Clock::now();
-        {
+        timed(a, [&] { store.add(header, set); });
+        timed(b, [&] {
           db::Transaction tx(c);
           const int serial =
               c.scalar(
@@ -286,11 +262,11 @@ int run(int headers, int runs, int documents) {
               "values (?, '2026-12-01', now(), '01', '仓库1', 'S1', '供应商一', 4800, '0007', '王五')"_s,
               {number});
           tx.commit();
-        }
-        if (i > 0) b.push_back(msSince(t));
+        });
       }
-      std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "save: 200-line receipt", median(a), median(b),
-                  median(a) / median(b));
+      const double ours = warmMedian(a);
+      const double base = warmMedian(b);
+      std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "save: 200-line receipt", ours, base, ours / base);
     }
 
     // Audits of 10-line receipts with a voucher, 1 and 8 clients.
@@ -309,14 +285,8 @@ int run(int headers, int runs, int documents) {
       std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, a / b,
                   a / b >= 0.5 ? "met" : "missed");
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
-    rc = 1;
-  }
-  db::Connection::remove(u"bench-plain"_s);
-  db::closeConnection(db::ConnectionRole::AccountSet);
-  test::dropTestDatabase(database);
-  return rc;
+    return rc;
+  });
 }
 
 }  // namespace
@@ -325,20 +295,9 @@ int run(int headers, int runs, int documents) {
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
   QCoreApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(u"The purchase receipt's list, save and audit beside plain statements."_s);
-  parser.addHelpOption();
-  const QCommandLineOption headers(u"headers"_s, u"Receipt headers seeded (1000 to 5000000)."_s, u"n"_s, u"1000000"_s);
-  const QCommandLineOption runs(u"runs"_s, u"Timed runs of the list and save cases."_s, u"n"_s, u"7"_s);
-  const QCommandLineOption documents(u"documents"_s, u"Receipts audited per audit run."_s, u"n"_s, u"800"_s);
-  parser.addOptions({headers, runs, documents});
-  parser.process(app);
-  const int h = parser.value(headers).toInt();
-  const int r = parser.value(runs).toInt();
-  const int d = parser.value(documents).toInt();
-  if (h < 1000 || h > 5000000 || r < 1 || r > 50 || d < 8 || d > 100000) {
-    std::fprintf(stderr, "--headers takes 1000 to 5000000, --runs 1 to 50, --documents 8 to 100000\n");
-    return 2;
-  }
-  return sd::bench::run(h, r, d);
+  sd::bench::CommandLine line(u"The purchase receipt's list, save and audit beside plain statements."_s,
+                              {{u"headers"_s, u"Receipt headers seeded (1000 to 5000000)."_s, 1000000, 1000, 5000000},
+                               {u"runs"_s, u"Timed runs of the list and save cases."_s, 7, 1, 50},
+                               {u"documents"_s, u"Receipts audited per audit run."_s, 800, 8, 100000}});
+  return line.run(app, &sd::bench::run);
 }

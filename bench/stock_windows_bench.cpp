@@ -14,16 +14,16 @@
 // by hand through scripts/bench --stock-windows: it needs the throwaway
 // server and its template.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDateTime>
 #include <QSqlQuery>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
 #include "bench/goods_bench_data.h"
 #include "bench/goods_bench_plain.h"
 #include "core/db/Connections.h"
@@ -33,7 +33,6 @@
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
-#include "core/ui/Messages.h"
 #include "goods/CustomColumns.h"
 #include "goods/DocumentGoodsServices.h"
 #include "stock/StockAlarmWindow.h"
@@ -47,42 +46,9 @@ namespace sd::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Clock = std::chrono::steady_clock;
 using Work = std::function<qint64()>;
 
 constexpr int kWarehouses = 10;
-
-double msSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Columns of the console: a CJK character takes two.
-QByteArray padded(const QString& text, int width) {
-  int used = 0;
-  for (const char32_t c : text.toUcs4()) used += c >= 0x2E80 ? 2 : 1;
-  return text.toUtf8() + QByteArray(qMax(0, width - used), ' ');
-}
-
-// Messages go to the error stream (and count as a failure) instead of boxes
-// that nobody would close.
-class LoggedMessages final : public ui::MessageService {
- public:
-  void show(ui::MessageKind, const QString& title, const QString& text) override {
-    std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
-    ++shown;
-  }
-  ui::Answer ask(const QString& title, const QString& text, ui::Buttons, ui::Answer defaultAnswer) override {
-    show(ui::MessageKind::Question, title, text);
-    return defaultAnswer;
-  }
-  int shown = 0;
-};
 
 // Stock in every warehouse: mostly within the goods' limits (10 to 1000 as
 // the goods benchmark sets them), every 13th item short of its lower limit
@@ -143,9 +109,7 @@ struct Measured {
 
 class StockWindowsBench {
  public:
-  StockWindowsBench(const QString& database, int runs) : runs_(runs) {
-    plain_ = db::Connection::open(u"bench-plain"_s, test::serverParams(database)).database();
-  }
+  StockWindowsBench(const QString& database, int runs) : runs_(runs) { plain_ = openPlainConnection(database); }
 
   int run();
 
@@ -175,16 +139,10 @@ Measured StockWindowsBench::measure(const QString& caption, const Work& window, 
   qint64 bareRows = 0;
   qint64 plainRows = 0;
   for (int i = 0; i < runs_; ++i) {
-    Clock::time_point t = Clock::now();
-    m.rows = window();
-    a.push_back(msSince(t));
+    m.rows = timed(a, window);
     QApplication::processEvents();
-    t = Clock::now();
-    bareRows = bare();
-    b.push_back(msSince(t));
-    t = Clock::now();
-    plainRows = literal();
-    c.push_back(msSince(t));
+    bareRows = timed(b, bare);
+    plainRows = timed(c, literal);
   }
   m.window = median(a);
   m.bare = median(b);
@@ -202,9 +160,8 @@ void StockWindowsBench::printTable() const {
               "server ms", "bare ms", "ratio", "plain ms", "ratio", "goal");
   for (const Measured& m : results_) {
     std::printf("%s %7lld %10.1f %10.1f %9.1f %6.2f %9.1f %6.2f  %s%s\n", padded(m.caption, 40).constData(),
-                static_cast<long long>(m.rows), m.window, m.server, m.bare, m.bare > 0 ? m.window / m.bare : 0.0,
-                m.plain, m.plain > 0 ? m.window / m.plain : 0.0, qPrintable(m.goal),
-                m.sameRows ? "" : "  (!) 行数不符");
+                static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare), m.plain,
+                ratio(m.window, m.plain), qPrintable(m.goal), m.sameRows ? "" : "  (!) 行数不符");
   }
   std::printf("\n%s\n", qPrintable(historyPhases_));
 }
@@ -257,9 +214,7 @@ QString literalHistory(const QString& custom) {
 }
 
 int StockWindowsBench::run() {
-  auto messages = std::make_unique<LoggedMessages>();
-  const LoggedMessages& logged = *messages;
-  std::unique_ptr<ui::MessageService> previous = ui::installMessageService(std::move(messages));
+  const LoggedMessages messages;
   session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
   session::sysSettings() = session::defaultSystemSettings();
   goods::forgetCustomColumns();
@@ -355,57 +310,46 @@ int StockWindowsBench::run() {
     add(measure(
             u"历史流水 本月 (全部行)"_s,
             [&] {
-              Clock::time_point t = Clock::now();
-              history.list(where, month);
-              listed.push_back(msSince(t));
-              t = Clock::now();
-              history.grid().viewport()->repaint();  // the first rows on screen, no page read meanwhile
-              painted.push_back(msSince(t));
+              timed(listed, [&] { history.list(where, month); });
+              // The first rows on screen, no page read meanwhile.
+              timed(painted, [&] { history.grid().viewport()->repaint(); });
               history.readAllRows();
               return rowsOf(history);
             },
             stock::stockHistorySql({.where = where, .customSelect = custom_}), literalHistory(custom_), month),
         1000);
-    listed.erase(listed.begin());
-    painted.erase(painted.begin());
     // The first row of the statements as a forward-only QSqlQuery gives it.
     const auto firstRow = [this, &month](const QString& sql) {
       std::vector<double> times;
       for (int i = 0; i <= runs_; ++i) {
-        const Clock::time_point t = Clock::now();
-        QSqlQuery q(plain_);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant& v : month) q.addBindValue(v);
-        if (!q.exec() || !q.next()) throw std::runtime_error("history statement failed");
-        times.push_back(msSince(t));
+        timed(times, [&] {
+          QSqlQuery q(plain_);
+          q.setForwardOnly(true);
+          q.prepare(sql);
+          for (const QVariant& v : month) q.addBindValue(v);
+          if (!q.exec() || !q.next()) throw std::runtime_error("history statement failed");
+        });
       }
-      times.erase(times.begin());
-      return median(times);
+      return warmMedian(times);
     };
     historyPhases_ =
         u"历史流水 本月: 前 500 行读入 %1 ms, 上屏绘制 %2 ms; 第一行: 本窗口语句 %3 ms, 直接语句 %4 ms (QSqlQuery); "
-        "其余行在窗口可用时分批读入"_s.arg(median(listed), 0, 'f', 1)
-            .arg(median(painted), 0, 'f', 1)
+        "其余行在窗口可用时分批读入"_s.arg(warmMedian(listed), 0, 'f', 1)
+            .arg(warmMedian(painted), 0, 'f', 1)
             .arg(firstRow(stock::stockHistorySql({.where = where, .customSelect = custom_})), 0, 'f', 1)
             .arg(firstRow(literalHistory(custom_)), 0, 'f', 1);
   }
   printTable();
 
-  const std::unique_ptr<ui::MessageService> ours = ui::installMessageService(std::move(previous));
   bool same = true;
   for (const Measured& m : results_) same = same && m.sameRows;
-  if (logged.shown > 0) std::fprintf(stderr, "%d message(s) shown during the run\n", logged.shown);
+  const bool quiet = messages.noneShown();
   std::fflush(stdout);
-  return same && logged.shown == 0 ? 0 : 1;
+  return same && quiet ? 0 : 1;
 }
 
 int runAll(int goods, int history, int runs) {
-  const QString database = test::uniqueDatabaseName(u"bench_stock_windows"_s);
-  test::createFromTemplate(database);
-  int rc = 0;
-  try {
-    db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(database));
+  return runOnAccountSet(u"bench_stock_windows"_s, [&](const QString& database) {
     const db::Connection conn = db::accountSetConnection();
     std::fprintf(stderr, "seeding %d goods, their stock and %d history rows...\n", goods, history);
     const Clock::time_point t = Clock::now();
@@ -423,33 +367,14 @@ int runAll(int goods, int history, int runs) {
         conn.scalar(u"select count(*) from sp_spkclslsb where czrq >= date_trunc('month', localtimestamp)"_s)
             .toLongLong(),
         msSince(t) / 1000);
-#ifdef __OPTIMIZE__
-    const char* build = "optimised";
-#else
-    const char* build = "unoptimised (-O0): the program's own code runs slower than the Qt and libpq underneath";
-#endif
-    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, build);
+    std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, buildKind(true));
     std::printf(
         "window: the rows in the window's grid; server: its statement on the server alone (EXPLAIN ANALYZE);\n"
         "bare: its statement as a forward-only QSqlQuery (every value read and kept); plain: the statement as\n"
         "the description words it (citext codes in the Chinese collation), read the same way; ratio = window /\n"
         "that\n\n");
-    rc = StockWindowsBench(database, runs).run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
-    rc = 1;
-  }
-  db::Connection::remove(u"bench-plain"_s);
-  db::closeConnection(db::ConnectionRole::AccountSet);
-  test::dropTestDatabase(database);
-  return rc;
-}
-
-// The offscreen platform says for every dialog shown that it cannot pass size
-// hints on; everything else goes out as usual.
-void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    return StockWindowsBench(database, runs).run();
+  });
 }
 
 }  // namespace
@@ -457,26 +382,12 @@ void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(&sd::bench::dropOffscreenNotes);
+  sd::bench::useOffscreenPlatform();
   QApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(u"The stock windows over a large account set."_s);
-  parser.addHelpOption();
-  const QCommandLineOption goods(u"goods"_s, u"Goods seeded, each stocked in 10 warehouses (1000 to 1000000)."_s,
-                                 u"n"_s, u"100000"_s);
-  const QCommandLineOption history(u"history"_s, u"History rows seeded (1000 to 10000000)."_s, u"n"_s, u"1000000"_s);
-  const QCommandLineOption runs(u"runs"_s, u"Timed runs of each case (the median counts)."_s, u"n"_s, u"5"_s);
-  parser.addOptions({goods, history, runs});
-  parser.process(app);
-  bool ok[3] = {};
-  const int goodsCount = parser.value(goods).toInt(&ok[0]);
-  const int historyCount = parser.value(history).toInt(&ok[1]);
-  const int runCount = parser.value(runs).toInt(&ok[2]);
-  if (!ok[0] || !ok[1] || !ok[2] || goodsCount < 1000 || goodsCount > 1000000 || historyCount < 1000 ||
-      historyCount > 10000000 || runCount < 1 || runCount > 50) {
-    std::fprintf(stderr, "--goods takes 1000 to 1000000, --history 1000 to 10000000, --runs 1 to 50\n");
-    return 2;
-  }
-  return sd::bench::runAll(goodsCount, historyCount, runCount);
+  sd::bench::CommandLine line(
+      u"The stock windows over a large account set."_s,
+      {{u"goods"_s, u"Goods seeded, each stocked in 10 warehouses (1000 to 1000000)."_s, 100000, 1000, 1000000},
+       {u"history"_s, u"History rows seeded (1000 to 10000000)."_s, 1000000, 1000, 10000000},
+       {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 5, 1, 50}});
+  return line.run(app, &sd::bench::runAll);
 }

@@ -1,0 +1,26 @@
+#include "bench/BenchTable.h"
+
+#include <QList>
+#include <QtGlobal>
+
+namespace sd::bench {
+
+QByteArray padded(const QString& text, int width) {
+  int used = 0;
+  for (const char32_t c : text.toUcs4()) used += c >= 0x2E80 ? 2 : 1;
+  return text.toUtf8() + QByteArray(qMax(0, width - used), ' ');
+}
+
+double ratio(double ours, double baseline) { return baseline > 0 ? ours / baseline : 0.0; }
+
+const char* buildKind(bool explained) {
+#ifdef __OPTIMIZE__
+  Q_UNUSED(explained);
+  return "optimised";
+#else
+  return explained ? "unoptimised (-O0): the program's own code runs slower than the Qt and libpq underneath"
+                   : "unoptimised (-O0)";
+#endif
+}
+
+}  // namespace sd::bench
