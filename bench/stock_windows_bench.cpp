@@ -123,6 +123,7 @@ class StockWindowsBench {
   QSqlDatabase plain_;
   QString custom_;
   QList<Measured> results_;
+  QString goodsPhases_;
   QString historyPhases_;
 };
 
@@ -163,7 +164,7 @@ void StockWindowsBench::printTable() const {
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare), m.plain,
                 ratio(m.window, m.plain), qPrintable(m.goal), m.sameRows ? "" : "  (!) 行数不符");
   }
-  std::printf("\n%s\n", qPrintable(historyPhases_));
+  std::printf("\n%s\n%s\n", qPrintable(goodsPhases_), qPrintable(historyPhases_));
 }
 
 // The statements as the windows' descriptions word them.
@@ -243,14 +244,19 @@ int StockWindowsBench::run() {
             },
             stock::stockByGoodsSql(top), literalStock(false, custom_, 100)),
         500);
+    std::vector<double> goodsFirst;
     add(measure(
             u"库存(全部仓库) 全部&A"_s,
             [&] {
-              goods.showAll();
+              timed(goodsFirst, [&] { goods.showAll(); });
+              goods.readAllRows();
               return rowsOf(goods);
             },
             stock::stockByGoodsSql(all), literalStock(false, custom_, 0)),
         500);
+    goodsPhases_ = u"库存(全部仓库) 全部&A: 前 %1 行上屏 %2 ms, 其余行在窗口可用时分批读入"_s
+                       .arg(goods.descriptor().firstRows)
+                       .arg(warmMedian(goodsFirst), 0, 'f', 1);
     w->showPage(1);
     document::ReportPage& byWarehouse = w->page(1);
     add(measure(

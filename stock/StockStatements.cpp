@@ -77,12 +77,14 @@ QString stockRowsSql(const QString& select, const QString& extraJoin, const docu
 QString codeKey(const QString& column) { return u"lower("_s + column + u"::text collate \"C\")"_s; }
 
 QString stockByGoodsSql(const document::ReportQuery& q) {
-  return u"select s.spbh, "_s + kGoodsColumns + u", s.sumkcsl"_s + q.customSelect + u" from (select "_s +
-         codeKey(u"b.spbh"_s) +
+  return u"select s.spbh, "_s + kGoodsColumns + u", s.sumkcsl, s.k as "_s + kCodeKeyField + q.customSelect +
+         u" from (select "_s + codeKey(u"b.spbh"_s) +
          u" as k, min(b.spbh::text collate \"C\") as spbh, sum(coalesce(b.kcsl, 0)) as sumkcsl from "_s +
          selectedStockRows(q.where, q.nothing) + u" group by 1 order by 1"_s + limitText(q.limit) +
          u") s left join sp_spb hh on "_s + codeKey(u"hh.spbh"_s) + u" = s.k order by s.k"_s;
 }
+
+QString afterCodeKeyCondition() { return codeKey(u"b.spbh"_s) + u" > ?"_s; }
 
 QString stockByWarehouseSql(const document::ReportQuery& q) {
   return stockRowsSql(u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", coalesce(b.kcsl, 0) as sumkcsl"_s, QString(), q);

@@ -19,9 +19,12 @@ namespace sd::stock {
 QString codeKey(const QString& column);
 
 // The stock of each goods item summed over the warehouses the conditions
-// select: spbh (as the stock rows write it), the goods columns, sumkcsl;
-// ordered by code.
+// select: spbh (as the stock rows write it), the goods columns, sumkcsl and
+// the code's key as kCodeKeyField; ordered by that key, so that the rows
+// after a key read are those of afterCodeKeyCondition().
+inline const QString kCodeKeyField = QStringLiteral("spbh_key");
 QString stockByGoodsSql(const document::ReportQuery& query);
+QString afterCodeKeyCondition();
 // One row per stock row: spbh, ckmc, the goods columns, sumkcsl (the row's
 // stock); ordered by warehouse name, then code.
 QString stockByWarehouseSql(const document::ReportQuery& query);

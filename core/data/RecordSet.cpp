@@ -146,6 +146,15 @@ int RecordSet::appendQuery(const db::Connection& conn, const QString& sql, const
   return rows;
 }
 
+QVariant RecordSet::lastReadValue(int column) const {
+  // Rows added in memory come after those read; the last read is the last
+  // unchanged-or-changed row that did not start as a new one.
+  for (int s = storageSize() - 1; s >= 0; --s) {
+    if (storageState(s) != RowState::New) return columnAt(column).get(s);
+  }
+  return {};
+}
+
 void RecordSet::load(bool keepCurrent) {
   if (sql_.isEmpty()) throw db::DbError(QStringLiteral("记录集没有查询语句"));
   QVariant currentId;

@@ -14,8 +14,8 @@ namespace sd::data {
 
 // How a field's values are held, compared and shown.
 enum class FieldKind {
-  Integer,   // whole numbers (ids, counts)
-  Real,      // quantities, prices, amounts
+  Integer,  // whole numbers (ids, counts)
+  Real,     // quantities, prices, amounts
   Text,
   Boolean,   // shown as a check box
   DateTime,  // timestamps
@@ -84,6 +84,10 @@ class RecordSet : public QAbstractTableModel {
   // Throws db::DbError; the rows are then as they were. The rows appended
   // are not read again by requery(), which runs the statement of open().
   int appendQuery(const db::Connection& conn, const QString& sql, const db::Params& params = {});
+  // The value of a field in the row the statements gave last, whatever the
+  // rows' shown order and filter (where the next page starts); null when
+  // no row was read.
+  QVariant lastReadValue(int column) const;
 
   // --- Fields.
   // Declares the fields of a list held in memory only; drops all rows.
@@ -180,8 +184,7 @@ class RecordSet : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                     int role = Qt::EditRole) override;
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  Q_SIGNALS:
@@ -243,8 +246,8 @@ class RecordSet : public QAbstractTableModel {
   bool editable_ = false;
 
   std::vector<std::unique_ptr<Column>> columns_;
-  QHash<QString, int> index_;            // lower-case field name -> column
-  QHash<QString, Settings> settings_;    // lower-case field name -> settings
+  QHash<QString, int> index_;          // lower-case field name -> column
+  QHash<QString, Settings> settings_;  // lower-case field name -> settings
   QList<Extra> extras_;
 
   std::vector<int> base_;   // storage indices in the statement's (or the manual) order

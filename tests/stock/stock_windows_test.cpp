@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "core/dictionary/FilterDialog.h"
@@ -211,6 +212,40 @@ TEST_F(StockWindowsTest, RightsShowTheirButtonsAndEntries) {
 
 // The history opens empty; the filter's first run, unchanged, lists this
 // month's operations, the first rows at once and the rest after.
+// "全部&A" over more goods than the first batch shows the first ones at once
+// and reads the rest after the last code read: every goods item once, in
+// code order, codes differing in letter case being one item.
+TEST_F(StockWindowsTest, StockQueryReadsManyGoodsInBatches) {
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc, spdwmc) select 'X' || lpad(n::text, 4, '0'), '批量' || n, '个' "
+      "from generate_series(1, 2500) n"_s);
+  conn().exec(
+      u"insert into sp_spkcb (ckbh, spbh, kcsl) select w, 'X' || lpad(n::text, 4, '0'), 1 "
+      "from generate_series(1, 2500) n, (values ('01'), ('02')) v (w)"_s);
+  conn().exec(u"update sp_spkcb set spbh = 'x1000' where spbh = 'X1000' and ckbh = '02'"_s);
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  ReportPage& goods = w->page(0);
+  goods.run(ListCommand::All);
+  EXPECT_EQ(goods.rows().rowCount(), 1000);
+  EXPECT_TRUE(goods.isReading());
+  ASSERT_TRUE(goods.readAllRows());
+  EXPECT_FALSE(goods.isReading());
+  ASSERT_EQ(goods.rows().rowCount(), 2650);
+  QStringList codes;
+  for (int row = 0; row < goods.rows().rowCount(); ++row)
+    codes << goods.rows().value(row, u"spbh"_s).toString().toUpper();
+  QStringList sorted = codes;
+  sorted.removeDuplicates();
+  EXPECT_EQ(sorted.size(), codes.size());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(codes, sorted);
+  const int x1000 = int(codes.indexOf(u"X1000"_s));
+  ASSERT_GE(x1000, 0);
+  EXPECT_DOUBLE_EQ(goods.rows().number(x1000, goods.rows().fieldIndex(u"sumkcsl"_s)), 2.0);
+  EXPECT_DOUBLE_EQ(goods.rows().sum(goods.rows().fieldIndex(u"sumkcsl"_s)), 150.0 * 151 / 2 - 1 - 3 + 2 + 2 * 2500);
+}
+
 TEST_F(StockWindowsTest, HistoryListsThisMonthInBatches) {
   const QDate today = QDate::currentDate();
   const QDate firstDay(today.year(), today.month(), 1);

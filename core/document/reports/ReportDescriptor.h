@@ -68,10 +68,10 @@ struct ReportPageDescriptor {
   // Large lists: the first `firstRows` rows show at once (the statement with
   // that limit, which the server answers without producing the rest first)
   // and the rest follows page by page while the operator looks: the
-  // statement orders its rows by `pageKey` descending, and each further page
-  // holds the rows whose key is below the smallest key read, which
-  // `pageCondition` ("b.id < ?") takes. 0 reads every row before showing
-  // any.
+  // statement orders its rows by the field `pageKey`, and each further page
+  // holds the rows after the row read last, which `pageCondition` ("b.id <
+  // ?" for a descending id) selects by that row's key. 0 reads every row
+  // before showing any.
   int firstRows = 0;
   QString pageKey = {};
   QString pageCondition = {};

@@ -293,16 +293,20 @@ void ReportPage::openRows(const ReportQuery& query) {
 bool ReportPage::readNextPage() {
   if (!rest_) return false;
   const int key = rows_.fieldIndex(page_.pageKey);
-  if (key < 0 || rows_.rowCount() == 0) {
+  if (key < 0) {
     rest_.reset();
     return false;
   }
-  // The rows after the smallest key read, whatever order the grid shows.
-  double smallest = rows_.number(0, key);
-  for (int row = 1; row < rows_.rowCount(); ++row) smallest = std::min(smallest, rows_.number(row, key));
+  // The rows after the last one read, whatever order and filter the grid
+  // shows.
+  const QVariant last = rows_.lastReadValue(key);
+  if (last.isNull()) {
+    rest_.reset();
+    return false;
+  }
   ReportQuery page = *rest_;
   page.where << page_.pageCondition;
-  page.params << qint64(smallest);
+  page.params << last;
   page.limit = rest_->limit > 0 ? std::min(rest_->limit, kLaterPageRows) : kLaterPageRows;
   int read = 0;
   try {
