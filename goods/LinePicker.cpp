@@ -175,14 +175,9 @@ bool LinePicker::setUp() {
     tree_->setCurrentItem(tree_->topLevelItem(0));
     tree_->expandAll();
     grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
-    bool footers = grid::setGridFooter(*grid_, u"记录数"_s, QString(), QString(), false);
+    bool footers = grid::setListFooters(*grid_, columns.mid(d_.columns.size()));
     if (footers && !d_.sumColumn.isEmpty()) {
       footers = grid::setGridFooter(*grid_, u"合计"_s, d_.sumColumn, grid::displayFormatOf(u"sl"_s), false);
-    }
-    for (const grid::GridColumn& c : columns.mid(d_.columns.size())) {
-      if (footers && c.footer == u"sum"_s) {
-        footers = grid::setGridFooter(*grid_, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
-      }
     }
     if (!footers) throw std::runtime_error("footer");
   } catch (const std::exception&) {

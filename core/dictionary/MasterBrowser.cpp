@@ -282,29 +282,15 @@ bool MasterBrowser::setUp() {
     tree_->setCurrentItem(tree_->topLevelItem(0));
     tree_->expandAll();
     grid::setGridSorting(*grid_, QString(), QStringLiteral("ado"), true);
-    if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false)) {
-      throw std::runtime_error("footer");
-    }
-    for (const grid::GridColumn& c : member_.extraColumns(conn, role_)) {
-      if (c.footer == QStringLiteral("sum") &&
-          !grid::setGridFooter(*grid_, QStringLiteral("合计"), c.field, grid::displayFormatOf(c.format), false)) {
-        throw std::runtime_error("footer");
-      }
-    }
+    if (!grid::setListFooters(*grid_, member_.extraColumns(conn, role_))) throw std::runtime_error("footer");
     for (const auto& page : pages_) {
       grid::setGridSorting(*page->grid, QString(), QStringLiteral("ado"), true);
-      if (!grid::setGridFooter(*page->grid, QStringLiteral("记录数"), QString(), QString(), false)) {
-        throw std::runtime_error("footer");
-      }
       for (const grid::GridColumn& c : page->lines.columns) {
         if (!c.format.isEmpty() && !grid::setDisplayFormat(page->rows, c.format, c.field)) {
           throw std::runtime_error("format");
         }
-        if (c.footer == QStringLiteral("sum") &&
-            !grid::setGridFooter(*page->grid, QStringLiteral("合计"), c.field, grid::displayFormatOf(c.format), false)) {
-          throw std::runtime_error("footer");
-        }
       }
+      if (!grid::setListFooters(*page->grid, page->lines.columns)) throw std::runtime_error("footer");
     }
     followRow(true);
   } catch (const std::exception&) {

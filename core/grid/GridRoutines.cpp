@@ -111,6 +111,17 @@ bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, c
   return true;
 }
 
+bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns) {
+  if (!setGridFooter(grid, QStringLiteral("记录数"), QString(), QString(), false)) return false;
+  for (const GridColumn& c : columns) {
+    if (c.footer == QLatin1String("sum") &&
+        !setGridFooter(grid, QStringLiteral("合计"), c.field, displayFormatOf(c.format), false)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool hideStaffColumns(DataGrid& grid) {
   if (session::sysSettings().salesPerformanceEnabled == 1) return true;
   static const QStringList staff{QStringLiteral("zrbh"),  QStringLiteral("zrxm"),  QStringLiteral("kfybh"),

@@ -54,6 +54,10 @@ bool setGridSorting(DataGrid& grid, const QString& fields, const QString& mode, 
 bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, const QString& displayFormat,
                    bool firstColumn);
 
+// The footers of a list: "记录数", and "合计" under each column whose footer
+// is "sum", in its column's display format. False as setGridFooter.
+bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns);
+
 // While sales performance is not tracked, hides the salesperson and
 // department columns and freezes the first two columns when more than three
 // stay shown; otherwise leaves the grid alone. Answers true.

@@ -219,13 +219,7 @@ bool ReportPage::setUp() {
       tree->expandAll();
     }
     grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
-    bool footers = grid::setGridFooter(*grid_, u"记录数"_s, QString(), QString(), false);
-    for (const grid::GridColumn& c : page_.columns) {
-      if (footers && c.footer == u"sum"_s) {
-        footers = grid::setGridFooter(*grid_, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
-      }
-    }
-    if (!footers) throw std::runtime_error("footer");
+    if (!grid::setListFooters(*grid_, page_.columns)) throw std::runtime_error("footer");
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
     return false;

@@ -128,13 +128,7 @@ bool DocumentBrowser::setUp(const QString& sql) {
     applyCurrencyRule();
     for (const auto& [g, columns] : {std::pair{grid_, &columns_.header}, std::pair{linesGrid_, &columns_.lines}}) {
       grid::setGridSorting(*g, QString(), u"ado"_s, true);
-      if (!grid::setGridFooter(*g, u"记录数"_s, QString(), QString(), false)) throw std::runtime_error("footer");
-      for (const grid::GridColumn& c : *columns) {
-        if (c.footer == u"sum"_s &&
-            !grid::setGridFooter(*g, u"合计"_s, c.field, grid::displayFormatOf(c.format), false)) {
-          throw std::runtime_error("footer");
-        }
-      }
+      if (!grid::setListFooters(*g, *columns)) throw std::runtime_error("footer");
     }
     loadCurrentLines();
   } catch (const std::exception&) {
