@@ -42,8 +42,8 @@ document::ReportPageDescriptor alarmPage(bool above) {
           .queryName = above ? u"ADOQuery2"_s : u"ADOQuery1"_s,
           .panelName = above ? u"sp_sp01_frm2"_s : u"sp_sp01_frm1"_s,
           .rowColors = &disabledRed,
-          .titleText = kTitleText,
-          .titleBackground = kTitleBackground};
+          .titleText = grid::kTitleText,
+          .titleBackground = grid::kTitleBackground};
 }
 
 }  // namespace

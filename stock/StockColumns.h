@@ -21,10 +21,6 @@ grid::GridColumn stockQuantity();
 // spbh, spmc, spgg, spflmc, spdwmc.
 QList<grid::GridColumn> goodsLeadColumns();
 
-// The titles of the alarm and history lists: blue on sky blue.
-inline const QColor kTitleText = Qt::blue;
-inline const QColor kTitleBackground{0xA6, 0xCA, 0xF0};
-
 // Rows of disabled goods (spty "Y") in red.
 grid::RowColors disabledRed(const data::RecordSet& rows, int row);
 

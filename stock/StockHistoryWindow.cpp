@@ -62,8 +62,8 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
           .filter = historyFilter(),
           .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::BatchDelete,
                        ListCommand::Columns, ListCommand::Help, ListCommand::Quit},
-          .titleText = kTitleText,
-          .titleBackground = kTitleBackground}}};
+          .titleText = grid::kTitleText,
+          .titleBackground = grid::kTitleBackground}}};
   return d;
 }
 

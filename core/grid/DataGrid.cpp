@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSet>
 #include <algorithm>
 
 #include "core/data/NumberFormat.h"
 #include "core/grid/CellTextViewer.h"
+#include "core/grid/GridFind.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
 
@@ -116,6 +119,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   frozenView_->setItemDelegate(delegate_);
   frozenView_->hide();
   viewport()->stackUnder(frozenView_);
+  auto* findKey = new QShortcut(QKeySequence::Find, this);
+  findKey->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(findKey, &QShortcut::activated, this, &DataGrid::showFindDialog);
   // A click in the frozen columns is a click on the grid.
   connect(frozenView_, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
   connect(frozenView_, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
@@ -161,6 +167,17 @@ void DataGrid::setCellTextOnClick(bool on) {
     cellText_ = nullptr;
   }
 }
+
+void DataGrid::showFindDialog() {
+  if (!findDialog_) findDialog_ = new GridFindDialog(this);
+  findDialog_->show();
+  findDialog_->raise();
+  findDialog_->activateWindow();
+  findDialog_->textBox()->setFocus();
+  findDialog_->textBox()->selectAll();
+}
+
+GridFindDialog* DataGrid::findDialog() const { return findDialog_; }
 
 QLineEdit* DataGrid::cellTextBox() const { return cellText_ ? cellText_->box() : nullptr; }
 

@@ -13,11 +13,16 @@ class QLineEdit;
 namespace sd::grid {
 
 class CellTextViewer;
+class GridFindDialog;
 class GridDelegate;
 class GridHeader;
 class GridFooter;
 
 // What a footer cell shows.
+// The title colours of the lists.
+inline const QColor kTitleText = Qt::blue;
+inline const QColor kTitleBackground{0xA6, 0xCA, 0xF0};
+
 enum class FooterKind { None, Count, Sum, Text };
 
 struct Footer {
@@ -124,7 +129,8 @@ class DataGrid : public QTableView {
   void setColumnBold(const QString& field, bool bold);
   bool isColumnBold(const QString& field) const;
   bool hasBoldColumns() const { return boldColumns_ > 0; }
-  // The colours of the titles (both invalid: the style's own).
+  // The colours of the titles (both invalid: the style's own); lists draw
+  // theirs blue on sky blue (kTitleText, kTitleBackground).
   void setTitleColors(const QColor& text, const QColor& background);
   // Whether the cell may be edited: the grid and the column are not read-only.
   bool canEdit(const QModelIndex& index) const;
@@ -138,6 +144,9 @@ class DataGrid : public QTableView {
   void setCellTextOnClick(bool on);
   // The box of the clicked cell's text; null when none is open.
   QLineEdit* cellTextBox() const;
+  // The grid's find dialog (Ctrl+F): shows it, created on first use.
+  void showFindDialog();
+  GridFindDialog* findDialog() const;
 
   // The current row (-1 when none).
   int currentRow() const;
@@ -187,6 +196,7 @@ class DataGrid : public QTableView {
 
   QTableView* frozenView_ = nullptr;
   CellTextViewer* cellText_ = nullptr;
+  QPointer<GridFindDialog> findDialog_;
   GridHeader* header_ = nullptr;
   GridHeader* frozenHeader_ = nullptr;
   GridFooter* footerBar_ = nullptr;

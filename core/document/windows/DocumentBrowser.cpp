@@ -54,6 +54,7 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
   }
   grid_->setModel(&rows_);
   linesGrid_->setModel(&lines_);
+  for (grid::DataGrid* g : {grid_, linesGrid_}) g->setTitleColors(grid::kTitleText, grid::kTitleBackground);
   grid_->setRowColors([this](const QAbstractItemModel&, int row) {
     grid::RowColors colors;
     if (rowText(rows_, row, u"sfsh"_s) == u"Y"_s) colors.text = Qt::blue;
