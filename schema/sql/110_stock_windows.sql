@@ -6,7 +6,10 @@
 -- with the same key are the same citext code, so the key of the goods is
 -- unique as their code is.
 CREATE UNIQUE INDEX sp_spb_code_key ON sp_spb ((lower(spbh::text COLLATE "C")));
--- Stock summed per goods item from the index alone.
+-- Stock summed per goods item from the index alone. The quantity in it
+-- keeps an audit from updating a stock row in place: audits measured about
+-- a sixth slower with it, the stock alarm over a million stock rows three
+-- times faster.
 CREATE INDEX sp_spkcb_code_key ON sp_spkcb ((lower(spbh::text COLLATE "C"))) INCLUDE (spbh, kcsl);
 
 -- The cost analysis values a million stock rows by the costing method; the
