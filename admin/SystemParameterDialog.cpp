@@ -147,7 +147,7 @@ SystemParameterDialog::SystemParameterDialog(QWidget* parent)
     restartMarker = u"N"_s;
     ready_ = true;
   } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+    ui::information(ui::kConnectionLost);
     QTimer::singleShot(0, this, &QDialog::reject);
   }
 }

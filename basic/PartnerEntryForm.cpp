@@ -56,7 +56,7 @@ void PartnerEntryForm::showEvent(QShowEvent* e) {
     try {
       contacts_->load(db::accountSetConnection(), QString());
     } catch (const std::exception&) {
-      ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+      ui::information(ui::kConnectionLost);
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return;
     }

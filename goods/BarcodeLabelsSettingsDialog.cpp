@@ -75,7 +75,7 @@ bool BarcodeLabelsSettingsDialog::setUp() {
   try {
     settings_ = readLabelSettings(db::accountSetConnection());
   } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+    ui::information(ui::kConnectionLost);
     return false;
   }
   quantity_->setText(settings_.defaultQuantity);

@@ -32,7 +32,7 @@ using ui::ListCommand;
 
 namespace {
 
-const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+using ui::kConnectionLost;
 const QString kNothingToDelete = u"没有要删除的数据!"_s;
 const QString kPrintRight = u"03a3f8k5z"_s;
 const QString kDesignRight = u"03a3f8k6z"_s;

@@ -37,7 +37,7 @@ using ui::ListCommand;
 
 namespace {
 
-const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+using ui::kConnectionLost;
 const QString kListFailed = u"查询过程中出现错误!"_s;
 const QString kRootCode = u"0000"_s;
 

@@ -10,6 +10,7 @@
 
 #include "core/dictionary/HelpTopic.h"
 #include "core/platform/DataFolder.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 #include "schema/AccountSetTemplate.h"
 #include "server/AccountSetNames.h"
@@ -42,11 +43,7 @@ AccountSetDialog::AccountSetDialog(Mode mode, const db::Connection& master, std:
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   auto* help = new QPushButton(QStringLiteral("帮助&K"));
   for (QPushButton* b : {ok, quit, help}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(help);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({help}, {ok, quit});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

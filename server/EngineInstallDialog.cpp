@@ -10,6 +10,7 @@
 #include "core/dictionary/HelpTopic.h"
 #include "core/platform/LocalEngine.h"
 #include "core/startup/LocalInstances.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 #include "server/BackgroundTask.h"
 
@@ -38,11 +39,7 @@ EngineInstallDialog::EngineInstallDialog(QWidget* parent, platform::LocalEngine*
   auto* ok = new QPushButton(QStringLiteral("安装&Y"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   auto* help = new QPushButton(QStringLiteral("帮助&K"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(help);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({help}, {ok, quit});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

@@ -7,6 +7,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
 #include "core/startup/LocalInstances.h"
+#include "core/ui/ButtonRow.h"
 #include "server/InstanceScan.h"
 
 namespace sd::server {
@@ -50,9 +51,7 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
 
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({}, {quit});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(buttons);

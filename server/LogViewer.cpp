@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 #include "server/ActivityLog.h"
 
@@ -18,10 +19,7 @@ LogViewer::LogViewer(const QString& logFile, QWidget* parent) : QDialog(parent),
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   auto* clearButton = new QPushButton(QStringLiteral("清空&D"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(clearButton);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({}, {clearButton, quit});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
   layout->addLayout(buttons);

@@ -13,6 +13,7 @@
 
 #include "core/dictionary/HelpTopic.h"
 #include "core/platform/LocalEngine.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 #include "server/EngineInstallDialog.h"
 #include "server/InstanceListDialog.h"
@@ -73,13 +74,7 @@ LoginDialog::LoginDialog(ManagerSettings& settings, QWidget* parent, const QStri
   auto* install = new QPushButton(QStringLiteral("安装本机数据库"));
   auto* help = new QPushButton(QStringLiteral("帮助&K"));
   for (QPushButton* b : {ok, quit, detect, install, help}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(detect);
-  buttons->addWidget(install);
-  buttons->addWidget(help);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({detect, install, help}, {ok, quit});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);

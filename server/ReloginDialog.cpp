@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 
 namespace sd::server {
@@ -26,10 +27,7 @@ ReloginDialog::ReloginDialog(const QString& login, std::function<bool(const QStr
   auto* ok = new QPushButton(QStringLiteral("确定&O"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   ok->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({}, {ok, quit});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

@@ -14,6 +14,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 
 namespace sd::server {
@@ -85,10 +86,7 @@ ScheduleDialog::ScheduleDialog(Target target, const db::Connection& master, cons
   }
   auto* ok = new QPushButton(QStringLiteral("确定&Y"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(quit);
+  QHBoxLayout* buttons = ui::buttonRow({}, {ok, quit});
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] {
     if (save()) accept();

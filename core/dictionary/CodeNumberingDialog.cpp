@@ -63,7 +63,7 @@ bool CodeNumberingDialog::load() {
   try {
     state = readCodeNumbering(conn_, m_.member);
   } catch (const std::exception&) {
-    ui::information(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
+    ui::information(ui::kConnectionLost);
     return false;
   }
   auto_->setChecked(state.automatic);

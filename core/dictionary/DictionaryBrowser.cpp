@@ -91,7 +91,7 @@ bool DictionaryBrowser::setUp() {
       return false;
     }
   } catch (const std::exception&) {
-    ui::information(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
+    ui::information(ui::kConnectionLost);
     return false;
   }
   try {

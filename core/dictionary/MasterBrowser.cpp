@@ -37,7 +37,7 @@
 namespace sd::dictionary {
 namespace {
 
-const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+using ui::kConnectionLost;
 const QString kRootCode = QStringLiteral("0000");
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

@@ -54,7 +54,7 @@ void MasterEntryForm::showEvent(QShowEvent* e) {
     try {
       fields_->reloadItems();
     } catch (const std::exception&) {
-      ui::information(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
+      ui::information(ui::kConnectionLost);
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return;
     }

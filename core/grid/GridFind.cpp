@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/grid/DataGrid.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
 
 namespace sd::grid {
@@ -57,10 +58,7 @@ GridFindDialog::GridFindDialog(DataGrid* grid)
   close->setAutoDefault(false);
   connect(next, &QPushButton::clicked, this, &GridFindDialog::findNext);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(next);
-  buttons->addWidget(close);
+  QHBoxLayout* buttons = ui::buttonRow({}, {next, close});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);

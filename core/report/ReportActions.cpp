@@ -9,7 +9,7 @@
 namespace sd::report {
 namespace {
 
-const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+using ui::kConnectionLost;
 
 }  // namespace
 

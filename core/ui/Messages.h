@@ -14,6 +14,8 @@ enum class Buttons { YesNo, YesNoCancel, OkCancel };
 
 inline const QString kInformationTitle = QStringLiteral("信息框");
 inline const QString kQuestionTitle = QStringLiteral("确认框");
+// What a window says when the database did not answer as it should.
+inline const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 
 // Every message box and question of the program goes through one service,
 // so that tests can put a script of expected texts and answers in its place.

@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+using ui::kConnectionLost;
 
 // Unfreezes the grid, shows or hides a column and freezes the first two
 // columns again while more than three are shown.

@@ -31,7 +31,7 @@ namespace {
 
 using ui::ListCommand;
 
-const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+using ui::kConnectionLost;
 const QString kLinesFailed = u"查询出现错误,可能是数据库连接中断引起的!"_s;
 constexpr int kRecentRows = 100;
 

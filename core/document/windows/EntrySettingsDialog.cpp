@@ -299,7 +299,7 @@ bool EntrySettingsDialog::setUp() {
     setDefaults();
     showStored(readEntrySettings(conn, d_.settingsPrefix(), d_.settings, allPriceSources()));
   } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+    ui::information(ui::kConnectionLost);
     return false;
   }
   applyGroupRules();

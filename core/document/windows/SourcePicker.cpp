@@ -26,7 +26,7 @@ namespace {
 
 using ui::ListCommand;
 
-const QString kConnectionLost = u"出现错误,可能是数据库连接中断引起的!"_s;
+using ui::kConnectionLost;
 const QString kNothingChosen = u"没有选中数据!"_s;
 constexpr int kRecentRows = 100;
 
