@@ -37,6 +37,25 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) 
 
 }  // namespace
 
+// How long a session waits for a lock another session holds, and how soon
+// the server lets go of a client that went quiet in a transaction or whose
+// machine or network is gone. A client stopped in the middle of a save
+// would otherwise hold its locks until the network gave up (hours) and stop
+// every other save at those rows; with these, a waiting save ends with
+// "busy, try again" (SQLSTATE 55P03) after the lock wait, and the server
+// ends the stopped client's session, and with it its locks, within a minute.
+// A transaction never waits for the operator, so no sound session is idle
+// in one for long. The client's own keep-alives notice a server that is gone.
+QString sessionOptions() {
+  return QStringLiteral(
+      "connect_timeout=10;application_name=stockdesk;"
+      "keepalives=1;keepalives_idle=20;keepalives_interval=10;keepalives_count=3;"
+      "options='-c lock_timeout=%1s -c idle_in_transaction_session_timeout=%2s "
+      "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3'")
+      .arg(kLockWaitSeconds)
+      .arg(kIdleInTransactionSeconds);
+}
+
 Connection::Connection(const QString& name) : name_(name) {
   // The parameters are kept with the registered connection itself.
   const QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -55,7 +74,7 @@ Connection Connection::open(const QString& name, const ConnectionParams& params)
   db.setUserName(params.user);
   db.setPassword(params.password);
   db.setDatabaseName(params.database);
-  db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=stockdesk"));
+  db.setConnectOptions(sessionOptions());
   if (!db.open()) {
     const QSqlError error = db.lastError();
     // Where it tried to connect, never with what password.

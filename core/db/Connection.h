@@ -16,6 +16,16 @@ using Row = QSqlRecord;
 using Rows = QList<QSqlRecord>;
 using Params = QVariantList;
 
+// The longest a statement waits for a row or table lock held by another
+// session before it fails as busy, and the longest a session may sit in an
+// open transaction without a statement before the server ends it.
+inline constexpr int kLockWaitSeconds = 10;
+inline constexpr int kIdleInTransactionSeconds = 45;
+
+// The libpq connection options every connection opens with (see
+// Connection.cpp for why).
+QString sessionOptions();
+
 // One named connection to a PostgreSQL database. Every statement takes its
 // values as bound parameters ("?" placeholders); failures throw DbError.
 // The object is a light handle: copies name the same connection.

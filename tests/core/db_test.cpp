@@ -174,5 +174,29 @@ TEST_F(ConnectionTest, ProbeTellsALostConnection) {
   db::Connection::remove(QStringLiteral("probe"));
 }
 
+
+// A session neither waits for another's lock without end nor keeps its own
+// locks without end when its client stops inside a transaction: the server
+// ends such a session, and with it its locks.
+TEST_F(ConnectionTest, SessionsBoundLockWaitsAndIdleTransactions) {
+  db::Connection extra = openExtra(QStringLiteral("bounds"));
+  const struct {
+    const char* setting;
+    QString value;
+  } cases[] = {
+      {"lock_timeout", QString::number(db::kLockWaitSeconds) + QStringLiteral("s")},
+      {"idle_in_transaction_session_timeout", QString::number(db::kIdleInTransactionSeconds) + QStringLiteral("s")},
+      {"application_name", QStringLiteral("stockdesk")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(extra.scalar(QStringLiteral("select current_setting(?)"), {QString::fromLatin1(c.setting)}).toString(),
+              c.value);
+  }
+  EXPECT_LE(db::kIdleInTransactionSeconds, 60);
+
+  db::Connection::remove(QStringLiteral("bounds"));
+}
+
 }  // namespace
 }  // namespace sd

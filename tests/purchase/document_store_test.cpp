@@ -120,6 +120,7 @@ TEST_F(DocumentStoreTest, UpdateWritesExactlyTheLinesRemovedChangedAndAdded) {
   const QString djbh = addDocument({"G1", "G2", "G1"});
   const QStringList before = storedLines(djbh);
 
+  const QString version = store().version(djbh);
   data::LineSet lines;
   store().openLines(lines, djbh);
   ASSERT_EQ(lines.rowCount(), 3);
@@ -127,7 +128,7 @@ TEST_F(DocumentStoreTest, UpdateWritesExactlyTheLinesRemovedChangedAndAdded) {
   lines.setValue(0, "je", 70.0);
   lines.removeRows(1, 1);
   addLine(lines, "G2", 4, 5);
-  store().update(djbh, header(QStringLiteral("改过")), lines);
+  store().update(djbh, version, header(QStringLiteral("改过")), lines);
 
   const QStringList after = storedLines(djbh);
   ASSERT_EQ(after.size(), 3);
@@ -142,6 +143,7 @@ TEST_F(DocumentStoreTest, UpdateWritesExactlyTheLinesRemovedChangedAndAdded) {
 TEST_F(DocumentStoreTest, UpdateLeavesTheSettlementAndTheVoucherLinkAlone) {
   const QString djbh = addDocument({"G1"});
   exec("update sp_cgjhb set yje = 30, sfcw = 'Y', cwdh = 'YF2603050001' where djbh = ?", {djbh});
+  const QString version = store().version(djbh);
   data::LineSet lines;
   store().openLines(lines, djbh);
   QVariantMap values = header();
@@ -149,7 +151,7 @@ TEST_F(DocumentStoreTest, UpdateLeavesTheSettlementAndTheVoucherLinkAlone) {
   values.insert("yje", "0");
   values.insert("sfcw", "N");
   values.insert("cwdh", "");
-  store().update(djbh, values, lines);
+  store().update(djbh, version, values, lines);
   EXPECT_EQ(conn().scalar("select yje || '/' || sfcw || '/' || cwdh from sp_cgjhb where djbh = ?", {djbh}).toString(),
             "30/Y/YF2603050001");
 }
@@ -173,12 +175,13 @@ TEST_F(DocumentStoreTest, UpdateOfADocumentNoLongerUnauditedIsRefusedAndChangesN
     const QString headerBefore = storedHeader(djbh);
     const QStringList linesBefore = storedLines(djbh);
 
+    const QString version = store().version(djbh);
     data::LineSet lines;
     store().openLines(lines, djbh);
     lines.removeRows(0, 1);
     addLine(lines, "G1", 9, 9);
     try {
-      store().update(djbh, header(QStringLiteral("改过")), lines);
+      store().update(djbh, version, header(QStringLiteral("改过")), lines);
       ADD_FAILURE() << "not refused";
     } catch (const dictionary::Refusal& r) {
       EXPECT_EQ(r.text(), c.refusal);
@@ -223,7 +226,7 @@ TEST_F(DocumentStoreTest, UpdateRacingAnAuditWaitsAndIsRefused) {
   lines.setValue(0, "sl", 5.0);
   lines.removeRows(1, 1);
   try {
-    store().update(djbh, header(QStringLiteral("改过")), lines);
+    store().update(djbh, store().version(djbh), header(QStringLiteral("改过")), lines);
     ADD_FAILURE() << "not refused";
   } catch (const dictionary::Refusal& r) {
     EXPECT_EQ(r.text(), "此单据已经审核了,不能修改!");
@@ -234,6 +237,107 @@ TEST_F(DocumentStoreTest, UpdateRacingAnAuditWaitsAndIsRefused) {
   EXPECT_NE(headerAfter, headerBefore);  // the audit's stamp
   EXPECT_TRUE(headerAfter.contains(";bz=备注;"));
   EXPECT_TRUE(headerAfter.contains(";sfsh=Y;"));
+}
+
+
+// Two operators open the same saved receipt; one changes a quantity, the
+// other a price. The second save would write its price over the first one's
+// quantity (and its own stale total): it is refused, and what is stored
+// stays the first save's, its total that of its lines.
+TEST_F(DocumentStoreTest, ASaveOfADocumentAnotherSaveChangedSinceItWasReadIsRefused) {
+  const QString djbh = addDocument({"G1", "G2"});
+
+  const QString versionA = store().version(djbh);
+  data::LineSet linesA;
+  store().openLines(linesA, djbh);
+  const QString versionB = store().version(djbh);
+  data::LineSet linesB;
+  store().openLines(linesB, djbh);
+  ASSERT_EQ(versionA, versionB);
+
+  linesA.setValue(0, "sl", 5.0);
+  linesA.setValue(0, "je", 50.0);
+  store().update(djbh, versionA, header(QStringLiteral("甲改数量")), linesA);
+  const QString headerAfterA = storedHeader(djbh);
+  const QStringList linesAfterA = storedLines(djbh);
+
+  linesB.setValue(0, "dj", 3.4);
+  linesB.setValue(0, "je", 3.4);
+  try {
+    store().update(djbh, versionB, header(QStringLiteral("乙改单价")), linesB);
+    ADD_FAILURE() << "not refused";
+  } catch (const dictionary::Refusal& r) {
+    EXPECT_TRUE(r.text().contains(QStringLiteral("已被其他操作员修改"))) << r.text().toStdString();
+  }
+  EXPECT_EQ(storedHeader(djbh), headerAfterA);
+  EXPECT_EQ(storedLines(djbh), linesAfterA);
+  EXPECT_TRUE(linesB.hasChanges());  // kept for the operator to see
+
+  // Read again, the change saves, over the first one's.
+  const QString again = store().version(djbh);
+  EXPECT_NE(again, versionA);
+  data::LineSet fresh;
+  store().openLines(fresh, djbh);
+  EXPECT_EQ(fresh.value(0, "sl").toDouble(), 5.0);
+  fresh.setValue(0, "dj", 3.4);
+  fresh.setValue(0, "je", 17.0);
+  store().update(djbh, again, header(QStringLiteral("乙改单价")), fresh);
+  EXPECT_EQ(conn().scalar("select sl || '*' || dj || '=' || je from sp_cgjhjlb where djbh = ? order by id limit 1",
+                          {djbh}).toString(),
+            "5*3.4=17");
+  EXPECT_EQ(conn().scalar("select ze from sp_cgjhb where djbh = ?", {djbh}).toDouble(), 17 + 20);
+}
+
+// The stored total is the sum of the lines as stored once the save has
+// written its changes, whatever the lines it was handed add up to.
+TEST_F(DocumentStoreTest, TheStoredTotalIsThatOfTheStoredLines) {
+  const QString djbh = addDocument({"G1", "G2"});  // 10 + 20
+  const QString version = store().version(djbh);
+  data::LineSet lines;
+  store().openLines(lines, djbh);
+  // A line the handed set does not know of, as if written behind its back.
+  exec("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) values (?, 'G1', 'G1', '个', 1, 7, 1, 7)",
+       {djbh});
+  lines.setValue(1, "sl", 3.0);
+  lines.setValue(1, "je", 30.0);
+  store().update(djbh, version, header(), lines);
+  EXPECT_EQ(conn().scalar("select ze from sp_cgjhb where djbh = ?", {djbh}).toDouble(), 10 + 30 + 7);
+  EXPECT_EQ(conn().scalar("select sum(je) from sp_cgjhjlb where djbh = ?", {djbh}).toDouble(), 10 + 30 + 7);
+}
+
+// A client stopped in the middle of a save holds the header's lock: another
+// save of the document does not wait for it without end, but ends after the
+// lock wait with "busy, try again", and changes nothing.
+TEST_F(DocumentStoreTest, ASaveWaitingOnAStoppedClientsLockEndsAsBusy) {
+  const QString djbh = addDocument({"G1"});
+  const QStringList linesBefore = storedLines(djbh);
+  db::Transaction stopped(conn());
+  exec("select 1 from sp_cgjhb where djbh = ? for update", {djbh});
+
+  const auto started = std::chrono::steady_clock::now();
+  sd::test::SecondClient<QString> saver(
+      QStringLiteral("receipt_saver"), conn().params(), [&](const db::Connection& c, QString& reason) {
+        const DocumentStore other(c, receipts());
+        const QString version = other.version(djbh);
+        data::LineSet lines;
+        other.openLines(lines, djbh);
+        lines.setValue(0, "sl", 9.0);
+        try {
+          other.update(djbh, version, header(QStringLiteral("改过")), lines);
+        } catch (const document::DocumentSaveError& e) {
+          reason = e.reason();
+        }
+        return false;
+      });
+  ASSERT_TRUE(saver.waitUntilBlocked(conn()));
+  while (!saver.finished() && std::chrono::steady_clock::now() - started < std::chrono::seconds(db::kLockWaitSeconds + 5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const bool ended = saver.finished();
+  stopped.rollback();  // a save still waiting goes on now
+  EXPECT_TRUE(ended) << "the save still waited after the lock wait";
+  EXPECT_EQ(saver.result(), QStringLiteral("数据正被其他用户使用,请稍后再试"));
+  EXPECT_EQ(storedLines(djbh), linesBefore);
 }
 
 }  // namespace

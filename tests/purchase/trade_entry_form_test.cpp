@@ -11,6 +11,7 @@
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/TradeEntryForm.h"
 #include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/TradeLineRules.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -130,6 +131,9 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       {"currency not listed", nullptr, choice("bbmc", "美元"), "没有这个交易币别,请从下拉框中选择!"},
       {"empty goods code", nullptr, [](TradeEntryForm& f) { setLine(f, "spbh", ""); }, "网格中的商品编号不能为空!"},
       {"empty unit", nullptr, [](TradeEntryForm& f) { setLine(f, "spdwmc", QVariant()); }, "商品编号G1的单位不能为空!"},
+      {"a unit the goods do not have (a picked or copied line)", nullptr,
+       [](TradeEntryForm& f) { setLine(f, "spdwmc", QStringLiteral("包")); },
+       document::unknownUnitMessage(QStringLiteral("G1"), QStringLiteral("包"))},
       {"paid all of 100", nullptr, total(100, "100"), {}},
       {"paid nothing of 100", nullptr, total(100, ""), {}},
       {"paid 100.01 of 100", nullptr, total(100, "100.01"), notAbove},

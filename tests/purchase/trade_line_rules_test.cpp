@@ -18,7 +18,7 @@ class TradeLineRulesTest : public sd::test::DatabaseTest {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    for (const char* sql : {"delete from sp_spb", "delete from sp_sp_txmb", "delete from sp_ckb"}) {
+    for (const char* sql : {"delete from sp_spb", "delete from sp_sp_txmb", "delete from sp_ckb", "delete from sp_sp_dwb"}) {
       conn().exec(QString::fromLatin1(sql));
     }
     conn().exec(
@@ -27,6 +27,7 @@ class TradeLineRulesTest : public sd::test::DatabaseTest {
         "('G2', '旧梨', '', '个', '0001', '水果', '691', 2, 2, null, 'N', 'Y'), "
         "('G3', '白菜', '', '棵', '0002', '蔬菜', '692', 4, 5, 0.9, 'N', 'N'), "
         "('G4', '盐', '', '袋', '0002', '调料', '693', 3, 4, 0.5, 'Y', 'N')"_s);
+    conn().exec(u"insert into sp_sp_dwb (spbh, snone, dwmc, sntwo) values ('G1', 1, '箱', 12), ('G3', 1, '包', 6)"_s);
   }
 
   void SetUp() override {
@@ -62,6 +63,7 @@ class TradeLineRulesTest : public sd::test::DatabaseTest {
       lines.setValue(row, it.key(), it.value());
       if (it.key() == u"spbh"_s) edit.codeChanged = true;
       if (QStringList{u"sl"_s, u"dj"_s, u"zk"_s}.contains(it.key())) edit.valuesChanged = true;
+      if (it.key() == u"spdwmc"_s) edit.unitChanged = true;
     }
     return edit;
   }
@@ -141,6 +143,14 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
        kNoGoodsOfCode,
        {{u"spbh"_s, u"NONE"_s}, {u"spmc"_s, u"苹果"_s}, {u"sl"_s, 3.0}, {u"bz"_s, u"备注"_s}}},
       {"stopped goods", {{u"spbh"_s, u"G2"_s}}, context(), kGoodsStopped, {{u"spmc"_s, u"苹果"_s}}},
+      {"one of the goods' units", {{u"spdwmc"_s, u"箱"_s}}, context(), {}, {{u"spdwmc"_s, u"箱"_s}}},
+      {"the stock unit chosen again", {{u"spdwmc"_s, u"个"_s}}, context(), {}, {{u"spdwmc"_s, u"个"_s}}},
+      {"a unit only other goods have",
+       {{u"spdwmc"_s, u"包"_s}},
+       context(),
+       unknownUnitMessage(u"G1"_s, u"包"_s),
+       {{u"spdwmc"_s, u"包"_s}, {u"sl"_s, 3.0}}},
+      {"a unit no goods have", {{u"spdwmc"_s, u"吨"_s}}, context(), unknownUnitMessage(u"G1"_s, u"吨"_s), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,6 +173,7 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
     if (c.refusal.isEmpty()) {
       EXPECT_FALSE(edit.codeChanged);
       EXPECT_FALSE(edit.valuesChanged);
+      EXPECT_FALSE(edit.unitChanged);
     }
     session::sysSettings().amountFormat = u"0.##"_s;
   }

@@ -23,6 +23,11 @@ namespace {
 
 const QString kSaveFailed = u"保存数据时出现错误!"_s;
 const QString kLinesFailed = u"保存明细时出现错误!"_s;
+const QString kChangedElsewhere = u"此单据在打开后已被其他操作员修改过,不能保存!请关闭后重新打开再修改."_s;
+
+// The header row's version: PostgreSQL's xmin, the transaction that wrote
+// the row last. A lock (for update) leaves it as it is.
+const QString kVersion = u"xmin::text"_s;
 
 // What an update leaves to the posting and the vouchers: the number, the
 // state and its stamps, the settlement, the voucher link, the paid deposit
@@ -130,6 +135,15 @@ std::optional<QVariantMap> DocumentStore::header(const QString& djbh) const {
   return values;
 }
 
+QString DocumentStore::version(const QString& djbh) const {
+  data::requireSqlIdentifier(d_.headerTable());
+  return conn_
+      .scalar(u"select "_s + kVersion + u" from "_s + d_.headerTable() + u" where djbh = ? and "_s +
+                  d_.prefixCondition(),
+              {djbh})
+      .toString();
+}
+
 void DocumentStore::openLines(data::LineSet& lines, const QString& djbh) const {
   lines.setQuery(conn_, d_.linesSql(djbh.isEmpty()), djbh.isEmpty() ? db::Params{} : db::Params{djbh});
   lines.open();
@@ -171,15 +185,27 @@ QVariant DocumentStore::insertHeader(const QVariantMap& values) const {
                       params);
 }
 
-void DocumentStore::lockForUpdate(const QString& djbh) const {
+void DocumentStore::lockForUpdate(const QString& djbh, const QString& version) const {
   data::requireSqlIdentifier(d_.headerTable());
-  const auto row = conn_.queryOne(u"select sfsh, sfzf from "_s + d_.headerTable() + u" where djbh = ? and "_s +
-                                      d_.prefixCondition() + u" for update"_s,
+  const auto row = conn_.queryOne(u"select sfsh, sfzf, "_s + kVersion + u" from "_s + d_.headerTable() +
+                                      u" where djbh = ? and "_s + d_.prefixCondition() + u" for update"_s,
                                   {djbh});
   if (!row) throw dictionary::Refusal(u"此单据已经删除了,不能修改!"_s);
   const DocumentState state = documentState(row->value(0).toString().toUpper(), row->value(1).toString().toUpper());
   if (state != DocumentState::Unaudited) throw dictionary::Refusal(u"此单据已经审核了,不能修改!"_s);
   if (isDrawnOn(conn_, *d_.kind, djbh)) throw dictionary::Refusal(drawnOnRefusal(DocumentOperation::Edit));
+  // Lines and header as this save read them are no longer what is stored:
+  // writing its changes over another save's would mix the two.
+  if (row->value(2).toString() != version) throw dictionary::Refusal(kChangedElsewhere);
+}
+
+// The total of the document's lines as they are stored now, in this
+// transaction, rounded like the entry form's total.
+double DocumentStore::storedTotal(const QString& djbh) const {
+  data::requireSqlIdentifier(d_.lineTable());
+  const double sum =
+      conn_.scalar(u"select coalesce(sum(je), 0) from "_s + d_.lineTable() + u" where djbh = ?"_s, {djbh}).toDouble();
+  return rounded(sum, session::sysSettings().amountFormat);
 }
 
 SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines, const QStringList& lineFields) const {
@@ -252,8 +278,8 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
   return saved;
 }
 
-SavedDocument DocumentStore::update(const QString& djbh, const QVariantMap& header, data::LineSet& lines,
-                                    const QStringList& lineFields) const {
+SavedDocument DocumentStore::update(const QString& djbh, const QString& version, const QVariantMap& header,
+                                    data::LineSet& lines, const QStringList& lineFields) const {
   const QStringList fields = writtenFields(lines, lineFields);
   for (int c = 0; c < lines.fieldCount(); ++c) {
     lines.setFieldWritable(lines.fieldName(c), fields.contains(lines.fieldName(c), Qt::CaseInsensitive));
@@ -264,7 +290,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QVariantMap& head
     QDateTime t0;
     try {
       t0 = conn_.serverTime();
-      lockForUpdate(djbh);
+      lockForUpdate(djbh, version);
     } catch (const dictionary::Refusal&) {
       throw;
     } catch (const std::exception& e) {
@@ -287,7 +313,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QVariantMap& head
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, documentTotal(lines));
+      values.insert(u"ze"_s, storedTotal(djbh));
       const QVariantMap stored = storedHeader(values, kNotWrittenOnUpdate);
       QStringList sets;
       db::Params params;

@@ -47,9 +47,12 @@ struct SavedDocument {
 //   add     the number is drawn from the kind's counter for T0's date, every
 //           line is inserted under it, then the header row;
 //   update  the stored header is read again and locked; a document that is
-//           gone, audited, voided or drawn on by later documents is refused;
-//           the lines' changes since they were read are applied (removed,
-//           changed and new lines), then the header row is rewritten.
+//           gone, audited, voided or drawn on by later documents is refused,
+//           and so is one that another save or a posting wrote since this
+//           one read it (its row version differs from the one read with
+//           it); the lines' changes since they were read are applied
+//           (removed, changed and new lines), then the header row is
+//           rewritten with the total of the lines as stored.
 // The header values are given by column as the boxes hold them (texts; dates
 // as dates); a number or date column given an empty text is stored NULL, a
 // text column given nothing is stored empty; columns the table lacks are
@@ -68,6 +71,11 @@ class DocumentStore {
   // The header row of a number of this kind; nothing when there is none.
   // Throws db::DbError.
   std::optional<QVariantMap> header(const QString& djbh) const;
+  // The row version of the stored header: it changes with every write of
+  // the header (each save rewrites it, each posting stamps it). Read before
+  // the header and the lines an update starts from, and handed to update().
+  // Empty when there is no such document. Throws db::DbError.
+  QString version(const QString& djbh) const;
   // Opens `lines` over the document's lines (with the user-defined goods
   // columns shown in documents); an empty number opens them with no line.
   // Throws db::DbError.
@@ -78,13 +86,14 @@ class DocumentStore {
 
   SavedDocument add(const QVariantMap& header, data::LineSet& lines,
                     const QStringList& lineFields = tradeLineFields()) const;
-  SavedDocument update(const QString& djbh, const QVariantMap& header, data::LineSet& lines,
+  SavedDocument update(const QString& djbh, const QString& version, const QVariantMap& header, data::LineSet& lines,
                        const QStringList& lineFields = tradeLineFields()) const;
 
  private:
   QVariantMap storedHeader(const QVariantMap& header, const QStringList& skipped) const;
   QVariant insertHeader(const QVariantMap& values) const;
-  void lockForUpdate(const QString& djbh) const;
+  void lockForUpdate(const QString& djbh, const QString& version) const;
+  double storedTotal(const QString& djbh) const;
 
   db::Connection conn_;
   const DocumentDescriptor& d_;

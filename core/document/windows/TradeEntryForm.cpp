@@ -204,6 +204,7 @@ void TradeEntryForm::clearDocument() {
   editor_->setEditable(true);
   djbh_.clear();
   id_.clear();
+  version_.clear();
   saved_ = false;
 }
 
@@ -222,6 +223,10 @@ void TradeEntryForm::loadDocument() {
   if (row < 0) throw std::runtime_error("no current document");
   const QString djbh = rows.value(row, u"djbh"_s).toString();
   const DocumentStore store(db::accountSetConnection(), d_);
+  // The version first: a save that lands between these reads makes the
+  // version older than what was read, so this form's save is refused rather
+  // than mixing the two.
+  version_ = store.version(djbh);
   const std::optional<QVariantMap> header = store.header(djbh);
   if (!header) throw std::runtime_error("document gone");
   data::RecordSet* shownLines = isLook() ? host_.currentLines() : nullptr;

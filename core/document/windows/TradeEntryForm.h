@@ -126,6 +126,7 @@ class TradeEntryForm : public QDialog, public DocumentTarget {
   QPushButton* lookQuit_;
   QString djbh_;
   QVariant id_;
+  QString version_;  // of the stored header the form was loaded from
   bool presented_ = false;
   bool saved_ = false;
   bool closing_ = false;

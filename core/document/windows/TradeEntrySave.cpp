@@ -2,6 +2,7 @@
 // saved document through the form's host.
 
 #include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 
 #include "core/db/Connections.h"
@@ -11,6 +12,7 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/TradeEntryForm.h"
 #include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/TradeLineRules.h"
 #include "core/session/Rights.h"
 #include "core/ui/Messages.h"
 
@@ -51,6 +53,22 @@ bool TradeEntryForm::checkLines() {
       return false;
     }
   }
+  // Picked and copied lines bring their units along: each pair of goods and
+  // unit is looked up once.
+  const db::Connection conn = db::accountSetConnection();
+  QSet<QString> known;
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    const QString code = rows.value(row, u"spbh"_s).toString().trimmed();
+    const QString unit = rows.value(row, u"spdwmc"_s).toString().trimmed();
+    const QString pair = code.toLower() + u'\n' + unit.toLower();
+    if (known.contains(pair)) continue;
+    if (!goodsHasUnit(conn, code, unit)) {
+      rows.setCurrentRow(row);
+      ui::information(unknownUnitMessage(code, unit));
+      return false;
+    }
+    known.insert(pair);
+  }
   return true;
 }
 
@@ -87,19 +105,19 @@ bool TradeEntryForm::askLineQuestions() {
 bool TradeEntryForm::saveDocument() {
   if (isLook() || saved_ || !editor_->postLine()) return false;
   try {
-    if (!header_->check(settings_)) return false;
+    if (!header_->check(settings_) || !checkLines()) return false;
   } catch (const std::exception& e) {
     ui::failure(kSaveFailed, e);
     return false;
   }
-  if (!checkLines() || !checkPaidNow() || !askLineQuestions()) return false;
+  if (!checkPaidNow() || !askLineQuestions()) return false;
   header_->commitDates();
 
   SavedDocument saved;
   try {
     const DocumentStore store(db::accountSetConnection(), d_);
     saved = mode_ == dictionary::kAddMode ? store.add(header_->values(), lines())
-                                          : store.update(header_->number(), header_->values(), lines());
+                                          : store.update(header_->number(), version_, header_->values(), lines());
   } catch (const dictionary::Refusal& r) {
     ui::information(r.text());
     return false;

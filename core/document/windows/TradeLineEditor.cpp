@@ -131,6 +131,7 @@ struct TradeLineEditor::Private {
   void typed(const QString& field) {
     if (field.compare(u"spbh"_s, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
     if (kValueFields.contains(field.toLower())) edit.valuesChanged = true;
+    if (field.compare(u"spdwmc"_s, Qt::CaseInsensitive) == 0) edit.unitChanged = true;
   }
 
   // One post of a line through the line rules, with the message of a

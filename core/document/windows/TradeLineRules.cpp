@@ -19,6 +19,10 @@ const QString kBarcodeIs =
     u"select * from sp_spb where id in (select id from sp_spb where sptxm = ? "
     "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm = ?) order by spbh"_s;
 
+const QString kHasUnit =
+    u"select exists (select 1 from sp_spb where spbh = ? and spdwmc = ?) "
+    "or exists (select 1 from sp_sp_dwb where spbh = ? and dwmc = ?)"_s;
+
 double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
 double quantity(double v) { return rounded(v, session::sysSettings().qtyFormat); }
 double price(double v) { return rounded(v, session::sysSettings().priceFormat); }
@@ -92,7 +96,19 @@ std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& e
   return std::nullopt;
 }
 
-// Step 2: the typed quantity, price and discount.
+// Step 2: a unit chosen for the goods of the line.
+std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edit, const db::Connection& conn) {
+  if (!edit.unitChanged) return std::nullopt;
+  const QString code = codeOf(lines, row);
+  const QString unit = lines.value(row, u"spdwmc"_s).toString().trimmed();
+  if (!code.isEmpty() && !unit.isEmpty() && !goodsHasUnit(conn, code, unit)) {
+    return LinePost{LinePost::Kind::Refused, unknownUnitMessage(code, unit)};
+  }
+  edit.unitChanged = false;
+  return std::nullopt;
+}
+
+// Step 3: the typed quantity, price and discount.
 std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edit) {
   if (!edit.valuesChanged) return std::nullopt;
   const double sl = quantity(lines.number(row, lines.fieldIndex(u"sl"_s)));
@@ -142,10 +158,19 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickCon
     }
     return *ended;
   }
+  if (auto refused = checkUnit(lines, row, edit, conn)) return *refused;
   if (auto refused = normalise(lines, row, edit)) return *refused;
   lines.setValue(row, u"je"_s, amount(lines.number(row, lines.fieldIndex(u"je"_s))));
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};
+}
+
+bool goodsHasUnit(const db::Connection& conn, const QString& spbh, const QString& unit) {
+  return conn.scalar(kHasUnit, {spbh, unit, spbh, unit}).toBool();
+}
+
+QString unknownUnitMessage(const QString& spbh, const QString& unit) {
+  return u"商品编号"_s + spbh + u"没有"_s + unit + u"这个单位,请选择它的基本单位或它的一个多单位!"_s;
 }
 
 GoodsMatch goodsByCode(const db::Connection& conn, const QString& code) {

@@ -26,6 +26,8 @@ struct LineEdit {
   bool codeChanged = false;
   // The quantity, price or discount was typed over (or the goods refilled).
   bool valuesChanged = false;
+  // The unit was typed over or chosen from the list of every unit.
+  bool unitChanged = false;
   // A posted line's values when its edit began, by field, for the way back.
   QVariantMap original;
 };
@@ -51,11 +53,14 @@ struct LinePost {
 //    by the context's price source, quantity and discount rule (price source
 //    "8": the stock cost price in the context's warehouse; when that fails
 //    the edit is discarded).
-// 2. After a change of quantity, price or discount: the quantity and price
+// 2. After a change of unit: a unit that is neither the goods' stock unit
+//    nor one of its units is refused (the list offers every unit of the
+//    account set; such a unit has no conversion to stock units).
+// 3. After a change of quantity, price or discount: the quantity and price
 //    are rounded to their display formats (empty: 0), a negative price and a
 //    discount outside 0..1 are refused, an empty discount becomes 1, and a
 //    posted line's amount is computed again from them.
-// 3. The amount is rounded to its format (empty: 0), and the line takes the
+// 4. The amount is rounded to its format (empty: 0), and the line takes the
 //    document number.
 //
 // The flags of `edit` are cleared as each step is done. Throws db::DbError.
@@ -76,6 +81,12 @@ struct GoodsMatch {
   QString listSql;
   db::Params listParams;
 };
+
+// Whether `unit` is the stock unit of goods `spbh` or one of its units.
+// Throws db::DbError.
+bool goodsHasUnit(const db::Connection& conn, const QString& spbh, const QString& unit);
+// What the operator is told of a unit the goods do not have.
+QString unknownUnitMessage(const QString& spbh, const QString& unit);
 
 // Goods whose code contains `code`. Throws db::DbError.
 GoodsMatch goodsByCode(const db::Connection& conn, const QString& code);
