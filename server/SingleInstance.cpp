@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 #include "core/platform/InstanceLimit.h"
@@ -15,16 +14,10 @@ namespace {
 
 const QByteArray kRequest = QByteArrayLiteral("activate\n");
 
-QString defaultFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-  return folder;
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& key, const QString& folder) {
-  const QString dir = folder.isEmpty() ? defaultFolder() : folder;
+  const QString dir = folder.isEmpty() ? platform::InstanceLimit::defaultFolder() : folder;
   QDir().mkpath(dir);
   const QString hash =
       QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));

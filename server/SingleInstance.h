@@ -19,8 +19,8 @@ namespace sd::server {
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // `folder`: where the lock and the socket live (the user's runtime folder
-  // when empty).
+  // `folder`: where the lock and the socket live (the user's own folder of
+  // InstanceLimit::defaultFolder() when empty).
   explicit SingleInstance(const QString& key, const QString& folder = QString());
   ~SingleInstance() override;
 

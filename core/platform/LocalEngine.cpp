@@ -73,6 +73,13 @@ int freePort() {
   throw std::runtime_error("no free port for the local database engine");
 }
 
+// True for a folder that holds nothing, hidden files included; a folder we
+// cannot read may hold anything.
+bool isEmptyFolder(const QFileInfo& folder) {
+  return folder.isDir() && folder.isReadable() &&
+         QDir(folder.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 void giveToSuperuser(const QString& path) {
   if (!runningAsRoot()) return;
   QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), kSuperuser + QLatin1Char(':') + kSuperuser, path});
@@ -121,11 +128,22 @@ LocalEngine::State LocalEngine::state() const {
 }
 
 void LocalEngine::create() {
+  // A data folder without PG_VERSION that holds anything may be what is left
+  // of a database (a copy or restore not finished): it is never wiped nor set
+  // up anew. Only an absent or empty folder becomes a new instance.
+  const QFileInfo data(dataDir());
+  if (data.exists() && !isEmptyFolder(data)) {
+    throw std::runtime_error(
+        QStringLiteral("本机数据库的文件夹“%1”里有文件,但不是完整的数据库,程序不会删除或改动它。\n"
+                       "请把这个文件夹移走,或从备份恢复完整的数据库;如果要重新建立本机数据库,请先清空这个文件夹。")
+            .arg(QDir::toNativeSeparators(dataDir()))
+            .toStdString());
+  }
   if (!serverProgramsPresent()) {
     throw std::runtime_error("没有找到PostgreSQL数据库程序,请先安装postgresql!");
   }
   QDir().mkpath(folder_);
-  QDir(dataDir()).removeRecursively();
+  const bool madeHere = !data.exists();
   QDir().mkpath(dataDir());
   // The superuser password, made here and kept only in a private file; initdb
   // reads it from a second private file that is removed right after.
@@ -150,7 +168,8 @@ void LocalEngine::create() {
                            &out, 300000);
   QFile::remove(pwfile);
   if (code != 0) {
-    QDir(dataDir()).removeRecursively();
+    // What a failed initdb left goes only with a folder this run made.
+    if (madeHere) QDir(dataDir()).removeRecursively();
     throw std::runtime_error(("初始化本机数据库失败: " + out).toStdString());
   }
   const int p = freePort();

@@ -17,6 +17,7 @@
 #include "core/startup/SplashWindow.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
+#include "core/ui/Messages.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::startup {
@@ -126,7 +127,11 @@ void ClientStartup::showConnectionForm(ReturnTo from) {
 int runClient(bool showSplash) {
   QApplication::setQuitOnLastWindowClosed(false);
   const platform::InstanceLimit limit(ui::applicationTitle(), 2);
-  if (!limit.acquired()) return 0;  // a third copy ends silently
+  if (!limit.acquired()) {
+    ui::information(
+        QStringLiteral("您已经打开了两个本程序,不能再打开第三个!\n请使用已经打开的程序,或先关闭其中一个再打开。"));
+    return 0;
+  }
 
   if (showSplash) {
     SplashWindow splash;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/platform/InstanceLimit.h"
 #include "core/platform/PasswordHash.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace sd::platform {
 namespace {
@@ -78,6 +83,42 @@ TEST(SecretFile, OnlyTheOwnerCanReadIt) {
   QFile ini(store.filePath());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_FALSE(ini.readAll().contains("s3cr"));
+}
+
+// A copy's place is a lock in the user's own runtime folder. Copies of other
+// users, whose locks sit in the temporary folder all users share, do not
+// count, nor do the locks of copies that ended without giving their places
+// back; two running copies of this user fill the places.
+TEST(InstanceLimit, CountsOnlyTheUsersOwnRunningCopies) {
+  QTemporaryDir shared;
+  QTemporaryDir runtime;
+  const test::ScopedEnvironment env{{"TMPDIR", shared.path().toUtf8()},
+                                    {"XDG_RUNTIME_DIR", runtime.path().toUtf8()}};
+  const QString title = QStringLiteral("进销存管理系统");
+  const InstanceLimit otherUser1(title, 2, shared.path());
+  const InstanceLimit otherUser2(title, 2, shared.path());
+  ASSERT_TRUE(otherUser1.acquired() && otherUser2.acquired());
+
+  // Both places taken by a process that then ends without giving them back.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const InstanceLimit a(title, 2);
+    const InstanceLimit b(title, 2);
+    ::_exit(a.acquired() && b.acquired() ? 0 : 1);  // leaves the locks behind
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the ended copies found no place";
+  const QStringList locks = QDir(runtime.path()).entryList({QStringLiteral("*.lock")}, QDir::Files);
+  EXPECT_EQ(locks.size(), 2) << locks.join(QLatin1Char(' ')).toStdString();
+
+  const InstanceLimit first(title, 2);
+  const InstanceLimit second(title, 2);
+  const InstanceLimit third(title, 2);
+  EXPECT_TRUE(first.acquired());
+  EXPECT_TRUE(second.acquired());
+  EXPECT_FALSE(third.acquired());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,6 +110,55 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   EXPECT_EQ(modals.shown(), 1);
   EXPECT_TRUE(window.watchTimer()->isActive());
   EXPECT_TRUE(db::accountSetConnection().probe());
+}
+
+// A data folder without a complete database may hold what is left of one (a
+// half-finished copy, a restore under way): it is never wiped nor set up anew.
+// The operator is told which folder and what to do, the files stay as they
+// were and no account set follows. Only an empty folder is set up.
+TEST_F(LocalEngineTest, NeverSetsUpOverAFolderThatHoldsFiles) {
+  const QString data = engine.folder() + QStringLiteral("/data");
+  const QString refused =
+      QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!\n") +
+      QStringLiteral("本机数据库的文件夹“%1”里有文件,但不是完整的数据库,程序不会删除或改动它。\n"
+                     "请把这个文件夹移走,或从备份恢复完整的数据库;如果要重新建立本机数据库,请先清空这个文件夹。")
+          .arg(QDir::toNativeSeparators(data));
+  struct Case {
+    const char* what;
+    QString path;  // what the folder holds
+    bool folder;
+  };
+  const Case cases[] = {
+      {"a file", data + QStringLiteral("/base.tar"), false},
+      {"a hidden file", data + QStringLiteral("/.restore"), false},
+      {"an empty subfolder", data + QStringLiteral("/base"), true},
+      {"the data folder is a file", data, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(engine.folder()).removeRecursively();
+    QDir().mkpath(QFileInfo(c.path).path());
+    if (c.folder) {
+      ASSERT_TRUE(QDir().mkpath(c.path));
+    } else {
+      QFile f(c.path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("kept");
+    }
+    EXPECT_EQ(engine.state(), platform::LocalEngine::State::NotInstalled);
+    messages->expectInformation(refused);
+    EXPECT_FALSE(prepareLocalEngine(engine));
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_TRUE(QFileInfo::exists(c.path));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/PG_VERSION")));
+    EXPECT_FALSE(QFileInfo::exists(engine.folder() + QStringLiteral("/superuser-password")));
+  }
+
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  QDir(engine.folder()).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(data));
+  ASSERT_TRUE(prepareLocalEngine(engine));
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Running);
 }
 
 }  // namespace
