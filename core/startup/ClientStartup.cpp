@@ -17,7 +17,6 @@
 #include "core/startup/SplashWindow.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
-#include "core/ui/Messages.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::startup {
@@ -127,11 +126,8 @@ void ClientStartup::showConnectionForm(ReturnTo from) {
 int runClient(bool showSplash) {
   QApplication::setQuitOnLastWindowClosed(false);
   const platform::InstanceLimit limit(ui::applicationTitle(), 2);
-  if (!limit.acquired()) {
-    ui::information(
-        QStringLiteral("您已经打开了两个本程序,不能再打开第三个!\n请使用已经打开的程序,或先关闭其中一个再打开。"));
-    return 0;
-  }
+  // A third copy of the user's own ends without a word, the first two run on.
+  if (!limit.acquired()) return 0;
 
   if (showSplash) {
     SplashWindow splash;

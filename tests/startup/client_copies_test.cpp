@@ -11,9 +11,9 @@
 namespace sd::startup {
 namespace {
 
-// At most two copies of the client run for a user; a third one says why it
-// does not start before it ends.
-TEST(ClientCopies, AThirdCopySaysWhyItEnds) {
+// At most two copies of the client run for a user; a third one ends at once,
+// without a window or a message.
+TEST(ClientCopies, AThirdCopyEndsQuietly) {
   QTemporaryDir folder;
   const test::ScopedEnvironment env{{"TMPDIR", folder.path().toUtf8()},
                                     {"XDG_RUNTIME_DIR", folder.path().toUtf8()}};
@@ -22,8 +22,6 @@ TEST(ClientCopies, AThirdCopySaysWhyItEnds) {
   ASSERT_TRUE(first.acquired() && second.acquired());
 
   test::ScriptedMessagesScope messages;
-  messages->expectInformation(
-      QStringLiteral("您已经打开了两个本程序,不能再打开第三个!\n请使用已经打开的程序,或先关闭其中一个再打开。"));
   EXPECT_EQ(runClient(false), 0);
   EXPECT_EQ(messages->pending(), 0);
 }
