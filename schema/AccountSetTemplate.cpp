@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QUuid>
+#include <functional>
 #include <stdexcept>
 
 #include "core/document/DocumentKinds.h"
@@ -20,6 +21,44 @@ QStringList templateFiles() {
   return files;
 }
 
+QStringList templateExtensions() { return {QStringLiteral("citext"), QStringLiteral("pg_trgm")}; }
+
+namespace {
+
+QString extensionsSql() {
+  QString sql = QStringLiteral("-- Extensions every account set uses.\n");
+  for (const QString& e : templateExtensions())
+    sql += QStringLiteral("CREATE EXTENSION IF NOT EXISTS ") + e + QStringLiteral(";\n");
+  return sql;
+}
+
+// Runs `work` on a connection of its own to the database `name` of the
+// server `master` reaches, as the same login.
+void onDatabase(const db::Connection& master, const QString& name,
+                const std::function<void(const db::Connection&)>& work) {
+  db::ConnectionParams params = master.params();
+  params.database = name;
+  const QString connName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::Id128);
+  try {
+    work(db::Connection::open(connName, params));
+  } catch (...) {
+    db::Connection::remove(connName);
+    throw;
+  }
+  db::Connection::remove(connName);
+}
+
+// Drops the database `name` after a step of its making failed.
+void dropAfterFailure(const db::Connection& master, const QString& name) {
+  try {
+    dropDatabase(master, name);
+  } catch (const db::DbError&) {
+    // The first failure is the one worth reporting.
+  }
+}
+
+}  // namespace
+
 QString templateScript() {
   // The files, and the parts the program writes from its own catalogues,
   // run in the order of their names.
@@ -29,6 +68,7 @@ QString templateScript() {
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing template resource");
     parts.insert(QFileInfo(path).fileName(), QString::fromUtf8(f.readAll()));
   }
+  parts.insert(QStringLiteral("000_extensions.sql"), extensionsSql());
   parts.insert(QStringLiteral("013_document_kind_rows.sql"), document::documentKindRowsSql());
   parts.insert(QStringLiteral("014_history_operations.sql"), document::historyOperationFunctionSql());
   QString script;
@@ -89,21 +129,27 @@ void createEmptyAccountSetDatabase(const db::Connection& master, const QString& 
   if (databaseExists(master, name)) {
     throw db::DbError(QStringLiteral("数据库已经存在: ") + name);
   }
-  const QString ownerClause = owner.isEmpty() ? QString() : QStringLiteral(" owner ") + quoteIdentifier(owner);
-  master.exec(QStringLiteral("create database ") + ident + ownerClause +
+  // The database itself stays the administrator's: only its owner (or a
+  // superuser) may drop, rename or close it.
+  master.exec(QStringLiteral("create database ") + ident +
               QStringLiteral(" encoding 'UTF8' locale_provider icu icu_locale 'zh'"
                              " template template0"));
-  if (owner.isEmpty()) return;
   try {
-    master.exec(QStringLiteral("revoke connect, temporary on database ") + ident + QStringLiteral(" from public"));
-    master.exec(QStringLiteral("grant connect, temporary on database ") + ident + QStringLiteral(" to ") +
-                quoteIdentifier(owner));
-  } catch (...) {
-    try {
-      dropDatabase(master, name);
-    } catch (const db::DbError&) {
-      // The first failure is the one worth reporting.
+    if (!owner.isEmpty()) {
+      const QString role = quoteIdentifier(owner);
+      master.exec(QStringLiteral("revoke connect, temporary on database ") + ident + QStringLiteral(" from public"));
+      master.exec(QStringLiteral("grant connect, temporary on database ") + ident + QStringLiteral(" to ") + role);
     }
+    onDatabase(master, name, [&](const db::Connection& target) {
+      for (const QString& e : templateExtensions()) {
+        target.exec(QStringLiteral("create extension if not exists ") + quoteIdentifier(e));
+      }
+      if (!owner.isEmpty()) {
+        target.exec(QStringLiteral("grant usage, create on schema public to ") + quoteIdentifier(owner));
+      }
+    });
+  } catch (...) {
+    dropAfterFailure(master, name);
     throw;
   }
 }
@@ -111,23 +157,14 @@ void createEmptyAccountSetDatabase(const db::Connection& master, const QString& 
 void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
                               const QString& owner) {
   createEmptyAccountSetDatabase(master, name, owner);
-
-  db::ConnectionParams params = master.params();
-  params.database = name;
-  const QString connName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::Id128);
   try {
-    const db::Connection target = db::Connection::open(connName, params);
-    // The objects belong to the owner, as if it had run the script itself.
-    if (!owner.isEmpty()) target.exec(QStringLiteral("set role ") + quoteIdentifier(owner));
-    target.execScript(script);
-    db::Connection::remove(connName);
+    onDatabase(master, name, [&](const db::Connection& target) {
+      // The objects belong to the owner, as if it had run the script itself.
+      if (!owner.isEmpty()) target.exec(QStringLiteral("set role ") + quoteIdentifier(owner));
+      target.execScript(script);
+    });
   } catch (...) {
-    db::Connection::remove(connName);
-    try {
-      dropDatabase(master, name);
-    } catch (const db::DbError&) {
-      // The first failure is the one worth reporting.
-    }
+    dropAfterFailure(master, name);
     throw;
   }
 }

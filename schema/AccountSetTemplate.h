@@ -13,6 +13,11 @@ namespace sd::schema {
 
 // The names of the template's files, in the order they run.
 QStringList templateFiles();
+// The extensions every account set uses (case-insensitive text for codes and
+// names, trigram indexes for searching by part of a name). The script
+// creates them first; a new account set gets them from the administrator
+// before its script or a restore runs in it.
+QStringList templateExtensions();
 // The whole script.
 QString templateScript();
 
@@ -30,11 +35,13 @@ QString readTemplateFile(const QString& path);
 QString quoteIdentifier(const QString& name);
 
 // Creates the database `name` on the server `master` is connected to (UTF8,
-// Chinese ICU ordering) and runs `script` in it. With an `owner`, that login
-// owns the database and every object the script makes, and only it (and
-// superusers) may connect. When any step fails the new database is dropped
-// again and DbError is thrown; an existing database of that name is refused
-// and left alone.
+// Chinese ICU ordering, the template's extensions) and runs `script` in it.
+// The database belongs to the login of `master`. With an `owner`, that role
+// owns every object the script makes, may make more in the schema public,
+// and only it, its members and superusers may connect; it never owns the
+// database, so it cannot drop, rename or close it. When any step fails the
+// new database is dropped again and DbError is thrown; an existing database
+// of that name is refused and left alone.
 void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
                               const QString& owner = QString());
 // The same database without the script, for a restore to fill. Throws DbError.

@@ -9,17 +9,39 @@
 
 namespace sd::schema {
 
+namespace {
+
+// The powers no role of the program ever has.
+const QString kNoPowers = QStringLiteral(" nosuperuser nocreatedb nocreaterole noreplication nobypassrls");
+
+void ensureRole(const db::Connection& master, const QString& name, const QString& attributes) {
+  const QString role = quoteIdentifier(name);
+  const bool exists = master.queryOne(QStringLiteral("select 1 from pg_roles where rolname = ?"), {name}).has_value();
+  if (!exists) master.exec(QStringLiteral("create role ") + role + attributes);
+  // Whatever was changed by hand, the role keeps no power beyond its own objects.
+  master.exec(QStringLiteral("alter role ") + role + attributes);
+}
+
+}  // namespace
+
 void ensureClientLogin(const db::Connection& master) {
+  ensureRole(master, kOwnerRole, QStringLiteral(" nologin") + kNoPowers);
+  ensureRole(master, kClientLogin, QStringLiteral(" login inherit") + kNoPowers);
   const QString role = quoteIdentifier(kClientLogin);
-  const bool exists =
-      master.queryOne(QStringLiteral("select 1 from pg_roles where rolname = ?"), {kClientLogin}).has_value();
-  if (!exists) master.exec(QStringLiteral("create role ") + role + QStringLiteral(" login"));
-  // Whatever was changed by hand, the login keeps no power beyond its own objects.
-  master.exec(QStringLiteral("alter role ") + role +
-              QStringLiteral(" login nosuperuser nocreatedb nocreaterole noreplication nobypassrls"));
+  master.exec(QStringLiteral("grant ") + quoteIdentifier(kOwnerRole) + QStringLiteral(" to ") + role);
   if (masterTableExists(master)) {
     master.exec(QStringLiteral("grant select on tvl_sp_ztglb to ") + role);
   }
+}
+
+void createOwnerMemberLogin(const db::Connection& master, const QString& name, const QString& password) {
+  master.exec(QStringLiteral("create role ") + quoteIdentifier(name) + QStringLiteral(" login inherit") + kNoPowers +
+              QStringLiteral(" in role ") + quoteIdentifier(kOwnerRole));
+  setLoginPassword(master, name, password);
+}
+
+void dropLogin(const db::Connection& master, const QString& name) {
+  master.exec(QStringLiteral("drop role if exists ") + quoteIdentifier(name));
 }
 
 bool clientLoginHasPassword(const db::Connection& master) {
@@ -29,18 +51,20 @@ bool clientLoginHasPassword(const db::Connection& master) {
 }
 
 void setClientLoginPassword(const db::Connection& master, const QString& password) {
+  setLoginPassword(master, kClientLogin, password);
+}
+
+void setLoginPassword(const db::Connection& master, const QString& role, const QString& password) {
   const QVariant handle = master.database().driver()->handle();
   auto* pg = handle.isValid() ? *static_cast<PGconn* const*>(handle.data()) : nullptr;
   if (!pg) throw db::DbError(QStringLiteral("数据库连接未打开"));
-  char* verifier =
-      PQencryptPasswordConn(pg, password.toUtf8().constData(), kClientLogin.toUtf8().constData(), "scram-sha-256");
+  char* verifier = PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), "scram-sha-256");
   if (!verifier) throw db::DbError(QStringLiteral("不能生成登录名的密码"));
   const QString text = QString::fromLatin1(verifier);
   PQfreemem(verifier);
   // The server quotes the name and the verifier itself.
   const QString statement =
-      master
-          .scalar(QStringLiteral("select format('alter role %I password %L', ?::text, ?::text)"), {kClientLogin, text})
+      master.scalar(QStringLiteral("select format('alter role %I password %L', ?::text, ?::text)"), {role, text})
           .toString();
   master.exec(statement);
 }

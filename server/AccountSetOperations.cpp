@@ -11,7 +11,7 @@ namespace sd::server {
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script) {
   schema::ensureClientLogin(master);
-  schema::createAccountSetDatabase(master, sjkmc, script, schema::kClientLogin);
+  schema::createAccountSetDatabase(master, sjkmc, script, schema::kOwnerRole);
   try {
     insertAccountSetRow(master, {ztmc, sjkmc, bz});
   } catch (...) {

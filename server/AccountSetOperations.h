@@ -10,9 +10,10 @@ namespace sd::server {
 // The operations of the account-set list that run on the login's connection
 // to the master database, as a superuser.
 
-// Creates the database `sjkmc` from the template `script`, owned by the
-// clients' login, and lists it as the account set `ztmc`. A database that was
-// made but could not be listed is dropped again. Throws.
+// Creates the database `sjkmc` from the template `script` (its objects owned
+// by the owner role, which the clients' login acts through) and lists it as
+// the account set `ztmc`. A database that was made but could not be listed is
+// dropped again. Throws.
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script);
 

@@ -17,14 +17,23 @@ struct RestoreOutcome {
   QString error;
 };
 
-// Replaces the account set `database` by the backup `file`. The backup is
-// restored into a new database of its own, owned by the clients' login; only
-// when that succeeded and holds an account set, the new database takes the
-// name `database` in place of the old one, which is then dropped (its
-// connections ended first). Any failure before leaves the old account set
-// untouched and drops the new database. `master` reaches the master database
-// as a superuser; `pgRestore` names another program than the computer's own
-// pg_restore.
+// A restore fills a new database named by this prefix and 32 hexadecimal
+// digits, through a login of the same name; a database and a login of that
+// name that outlived their manager are its leftovers.
+inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
+
+// Replaces the account set `database` by the backup `file`. The file's table
+// of contents is checked first: a file holding anything an account set never
+// holds, or lacking its tables, is refused (InvalidFile, `error` says what is
+// wrong) before anything is touched. The backup is then restored into a new
+// database of its own (the administrator's, its objects the owner role's),
+// through a login that is a member of the owner role and nothing more, never
+// as the superuser; only when that succeeded and holds an account set, the
+// new database takes the name `database` in place of the old one, which is
+// then dropped (its connections ended first). Any failure before leaves the
+// old account set untouched and drops the new database. `master` reaches the
+// master database as a superuser; `pgRestore` names another program than the
+// computer's own pg_restore.
 RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString& database, const QString& file,
                                const QString& pgRestore = QString());
 

@@ -110,7 +110,10 @@ void ManagerWindow::restoreAccountSet() {
       }
       ui::information(QStringLiteral("已成功恢复数据库!"));
       break;
-    case RestoreOutcome::Status::InvalidFile: ui::information(QStringLiteral("不是有效的数据库文件!")); break;
+    case RestoreOutcome::Status::InvalidFile:
+      ui::information(QStringLiteral("不是有效的数据库文件!") +
+                      (restored.error.isEmpty() ? QString() : QLatin1Char('\n') + restored.error));
+      break;
     case RestoreOutcome::Status::Failed:
       ui::information(QStringLiteral("恢复数据库失败,原来的数据库没有改变!\n") + restored.error);
       break;

@@ -18,6 +18,7 @@
 #include "core/ui/AppIcon.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/Messages.h"
+#include "server/ManagerLeftovers.h"
 #include "server/ReloginDialog.h"
 
 namespace sd::server {
@@ -136,6 +137,8 @@ void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
   logFile_ = logFile;
   if (started_) return;
   started_ = true;
+  // What a manager that was killed left behind goes before any new work.
+  removeLeftovers(master());
   list_.setQuery(master(), accountSetListSql(), accountSetListParams());
   try {
     list_.open();

@@ -49,7 +49,7 @@ bool createLocalAccountSet(const db::Connection& master) {
       ui::information(QStringLiteral("已经存在这个数据库了!"));
     } else {
       const QString file = schema::installTemplateFile(platform::dataFolder());
-      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file), schema::kClientLogin);
+      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file), schema::kOwnerRole);
     }
     db::Transaction tx(master);
     master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {database});

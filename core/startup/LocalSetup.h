@@ -18,8 +18,9 @@ std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine);
 // On the master connection of the local engine (its superuser): creates the
 // account-set list and the clients' login when missing and, when the list
 // holds no account set of this program and version, the account set
-// "数据库(自动)" from the template file in the data folder, owned by the
-// clients' login, then lists it. A database that could not be made is never
+// "数据库(自动)" from the template file in the data folder (the database the
+// superuser's, its objects the owner role's, which the clients' login acts
+// through), then lists it. A database that could not be made is never
 // listed. Returns false after a message when something failed.
 bool createLocalAccountSet(const db::Connection& master);
 

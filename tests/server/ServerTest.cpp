@@ -1,6 +1,7 @@
 #include "tests/server/ServerTest.h"
 
 #include "schema/AccountSetTemplate.h"
+#include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 #include "server/AccountSetRegistry.h"
 #include "tests/support/TestServer.h"
@@ -60,6 +61,19 @@ QMap<QString, QString> ServerTest::checksums(const db::ConnectionParams& databas
   }
   db::Connection::remove(c.name());
   return out;
+}
+
+QString ServerTest::failureAsClient(const QString& database, const QString& sql) {
+  db::ConnectionParams asClient = paramsOf(database);
+  asClient.user = schema::kClientLogin;
+  QString state;
+  try {
+    db::Connection::open(QStringLiteral("as-client"), asClient).exec(sql);
+  } catch (const db::DbError& e) {
+    state = e.sqlState().isEmpty() ? e.text() : e.sqlState();
+  }
+  db::Connection::remove(QStringLiteral("as-client"));
+  return state;
 }
 
 QStringList ServerTest::databasesLike(const QString& prefix) {

@@ -34,6 +34,9 @@ class ServerTest : public ::testing::Test {
   static QMap<QString, QString> checksums(const QString& database) { return checksums(paramsOf(database)); }
   // The server's databases whose names begin with `prefix`.
   static QStringList databasesLike(const QString& prefix);
+  // The SQLSTATE of `sql` run by the clients' login on the database
+  // `database` (the test server trusts its logins); empty when it ran.
+  static QString failureAsClient(const QString& database, const QString& sql);
 
  private:
   static QString masterDatabase_;

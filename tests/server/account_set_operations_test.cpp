@@ -14,7 +14,7 @@ namespace {
 
 class AccountSetOperationsTest : public test::ServerTest {};
 
-TEST_F(AccountSetOperationsTest, ANewAccountSetBelongsToTheClientsLoginAndItHasNoOtherPower) {
+TEST_F(AccountSetOperationsTest, TheClientsLoginWorksInANewAccountSetAndHasNoOtherPower) {
   const QString database = test::uniqueDatabaseName(QStringLiteral("new"));
   createAccountSet(master(), QStringLiteral("新账套"), database, QStringLiteral("备注"), schema::templateScript());
   const std::optional<AccountSetRow> row = readAccountSet(master(), database);
@@ -38,8 +38,12 @@ TEST_F(AccountSetOperationsTest, ANewAccountSetBelongsToTheClientsLoginAndItHasN
   } cases[] = {
       {set, "select count(*) from sp_xtbb", true},
       {set, "alter table sp_spb add column zd0001 citext", true},  // user-defined goods columns
-      {set, "truncate table sp_dqb", true},                        // data clearing
-      {list, "select count(*) from tvl_sp_ztglb", true},           // the account-set picker
+      {set, "alter table sp_spb drop column zd0001", true},
+      {set, "truncate table sp_dqb", true},  // data clearing
+      {set, "delete from sp_sjqkb", true},
+      {set, "truncate table sp_spkclslsb restart identity", true},
+      {set, "select nextval(pg_get_serial_sequence('sp_spb', 'id'))", true},
+      {list, "select count(*) from tvl_sp_ztglb", true},  // the account-set picker
       {set, "copy (select 1) to program 'true'", false},
       {set, "select pg_read_file('PG_VERSION')", false},
       {set, "create role t_intruder", false},
@@ -58,6 +62,26 @@ TEST_F(AccountSetOperationsTest, ANewAccountSetBelongsToTheClientsLoginAndItHasN
   }
   db::Connection::remove(set.name());
   db::Connection::remove(list.name());
+
+  // The database itself is the administrator's: nobody is connected to it,
+  // so only the right is missing when the login may not drop, close or
+  // rename it.
+  const QString ident = schema::quoteIdentifier(database);
+  const QString statements[] = {
+      QStringLiteral("drop database ") + ident,
+      QStringLiteral("drop database ") + ident + QStringLiteral(" with (force)"),
+      QStringLiteral("alter database ") + ident + QStringLiteral(" connection limit 0"),
+      QStringLiteral("alter database ") + ident + QStringLiteral(" allow_connections false"),
+      QStringLiteral("alter database ") + ident + QStringLiteral(" rename to ") +
+          schema::quoteIdentifier(database + QStringLiteral("_x")),
+      QStringLiteral("alter database ") + ident + QStringLiteral(" owner to ") +
+          schema::quoteIdentifier(schema::kClientLogin),
+  };
+  for (const QString& sql : statements) {
+    EXPECT_EQ(failureAsClient(masterParams().database, sql), QStringLiteral("42501")) << sql.toStdString();
+  }
+  EXPECT_TRUE(schema::databaseExists(master(), database));
+  EXPECT_EQ(failureAsClient(database, QStringLiteral("select count(*) from sp_xtbb")), QString());
 
   // No other login may even connect to it.
   master().exec(

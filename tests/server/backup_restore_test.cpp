@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/db/Transaction.h"
+#include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetRestore.h"
@@ -80,17 +81,98 @@ TEST_F(BackupRestoreTest, ARestoredBackupHoldsExactlyTheBackedUpRows) {
   EXPECT_FALSE(client.probe());
   db::Connection::remove(client.name());
   EXPECT_EQ(checksums(database), before);
-  // The restored account set belongs to the clients' login; nothing of the
-  // restore's own databases is left.
+  // The restored account set's objects belong to the owner role, the
+  // database to the administrator; nothing of the restore's own databases and
+  // logins is left.
   const db::Connection check = db::Connection::open(QStringLiteral("check"), paramsOf(database));
   EXPECT_EQ(check
                 .scalar(QStringLiteral("select count(*) from pg_tables where schemaname = 'public' and "
                                        "tableowner <> ?"),
-                        {schema::kClientLogin})
+                        {schema::kOwnerRole})
                 .toInt(),
             0);
+  EXPECT_EQ(
+      check.scalar(QStringLiteral("select pg_get_userbyid(datdba) from pg_database where datname = ?"), {database})
+          .toString(),
+      masterParams().user);
+  EXPECT_EQ(check.scalar(QStringLiteral("select count(*) from pg_roles where starts_with(rolname, 'sd_')")).toInt(), 0);
   db::Connection::remove(check.name());
   EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList());
+  // The clients' login works in it and cannot drop it.
+  EXPECT_EQ(failureAsClient(database, QStringLiteral("alter table sp_spb add column zd0001 citext")), QString());
+  EXPECT_EQ(failureAsClient(database, QStringLiteral("truncate table sp_dqb")), QString());
+  EXPECT_EQ(
+      failureAsClient(masterParams().database, QStringLiteral("drop database ") + schema::quoteIdentifier(database)),
+      QStringLiteral("42501"));
+}
+
+// What a crafted file makes run while it loads (here a constraint's function
+// that takes its session's own role back) runs as a login with the owner
+// role's rights, never as the superuser the manager logged in as.
+TEST_F(BackupRestoreTest, NothingAFileRunsWhileItLoadsRunsAsTheSuperuser) {
+  const QString database = makeAccountSet(QStringLiteral("目标"));
+  const QString crafted = makeAccountSet(QStringLiteral("陷阱"));
+  {
+    const db::Connection c = db::Connection::open(QStringLiteral("craft"), paramsOf(crafted));
+    c.exec(QStringLiteral("create table sp_probe_log (who text, super boolean)"));
+    c.exec(
+        QStringLiteral("create function sp_probe() returns boolean language plpgsql as $$ begin reset role; "
+                       "insert into public.sp_probe_log select current_user, rolsuper from pg_catalog.pg_roles "
+                       "where rolname = current_user; return true; end $$"));
+    c.exec(QStringLiteral("create table sp_probe (a int check (public.sp_probe()))"));
+    c.exec(QStringLiteral("insert into sp_probe values (1)"));
+    c.exec(QStringLiteral("truncate sp_probe_log"));
+    db::Connection::remove(c.name());
+  }
+  const QString file = folder.filePath(QStringLiteral("陷阱.BAK"));
+  ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok);
+
+  const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
+  ASSERT_EQ(restored.status, RestoreOutcome::Status::Restored) << restored.error.toStdString();
+  const db::Connection check = db::Connection::open(QStringLiteral("check"), paramsOf(database));
+  const db::Row ran = *check.queryOne(QStringLiteral("select count(*), bool_or(super), min(who) from sp_probe_log"));
+  db::Connection::remove(check.name());
+  EXPECT_EQ(ran.value(0).toInt(), 1);  // the function did run during the load
+  EXPECT_FALSE(ran.value(1).toBool()) << ran.value(2).toString().toStdString();
+  EXPECT_NE(ran.value(2).toString(), masterParams().user);
+}
+
+TEST_F(BackupRestoreTest, AFileHoldingWhatNoAccountSetHoldsIsRefusedBeforeAnythingIsTouched) {
+  const QString database = makeAccountSet(QStringLiteral("原样"));
+  fill(database);
+  const db::Connection client = db::Connection::open(QStringLiteral("client"), paramsOf(database));
+  const QMap<QString, QString> before = checksums(database);
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* named;  // what the message names
+  } cases[] = {
+      {"an event trigger",
+       "create function sp_evt() returns event_trigger language plpgsql as $$ begin end $$; "
+       "create event trigger t_evt on ddl_command_start execute function sp_evt()",
+       "EVENT TRIGGER - t_evt"},
+      {"another extension", "create extension hstore", "EXTENSION - hstore"},
+      {"another schema", "create schema t_elsewhere; create table t_elsewhere.x (a int)", "t_elsewhere"},
+      {"a large object", "select lo_create(0)", "BLOB"},
+      {"a comment on a table", "comment on table sp_spb is 'x'", "COMMENT public TABLE sp_spb"},
+      {"no version table", "drop table sp_xtbb", "备份文件中没有账套的数据表: sp_xtbb"},
+  };
+  for (const auto& c : cases) {
+    const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
+    const db::Connection craft = db::Connection::open(QStringLiteral("craft"), paramsOf(crafted));
+    craft.execScript(QString::fromUtf8(c.sql));
+    db::Connection::remove(craft.name());
+    const QString file = folder.filePath(QStringLiteral("crafted.BAK"));
+    ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok) << c.what;
+
+    const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
+    EXPECT_EQ(restored.status, RestoreOutcome::Status::InvalidFile) << c.what;
+    EXPECT_TRUE(restored.error.contains(QString::fromUtf8(c.named))) << c.what << ": " << restored.error.toStdString();
+    EXPECT_EQ(checksums(database), before) << c.what;
+    EXPECT_TRUE(client.probe()) << c.what << ": the client's connection was ended";
+    EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList()) << c.what;
+  }
+  db::Connection::remove(client.name());
 }
 
 TEST_F(BackupRestoreTest, ARestoreThatFailsLeavesTheAccountSetAsItWas) {

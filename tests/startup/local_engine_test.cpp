@@ -14,6 +14,7 @@
 #include "core/startup/ServerConnect.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
+#include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -86,11 +87,23 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
 
   const db::Connection set = db::openConnection(db::ConnectionRole::AccountSet, connectionParams(client, database));
   EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
-  // The login owns the account set's tables (goods columns, data clearing)
-  // and may run no program on the server.
+  // The login owns the account set's tables through the owner role (goods
+  // columns, data clearing), may run no program on the server, and may not
+  // drop, close or rename the database, which is the engine superuser's.
   set.exec(QStringLiteral("alter table sp_spb add column zd0001 citext"));
   set.exec(QStringLiteral("truncate table sp_dqb"));
   EXPECT_THROW(set.exec(QStringLiteral("copy (select 1) to program 'true'")), db::DbError);
+  const QString ident = schema::quoteIdentifier(database);
+  for (const QString& sql : {QStringLiteral("drop database ") + ident,
+                             QStringLiteral("alter database ") + ident + QStringLiteral(" connection limit 0"),
+                             QStringLiteral("alter database ") + ident + QStringLiteral(" rename to t_renamed")}) {
+    try {
+      db::masterConnection().exec(sql);
+      ADD_FAILURE() << "ran: " << sql.toStdString();
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), QStringLiteral("42501")) << sql.toStdString();
+    }
+  }
 
   // The main window's watch: the engine stops, the connection-lost dialog
   // refuses to reconnect while it is down, and closes once it is back.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sd::server {
+
+// A backup file's table of contents (the text of pg_restore --list), judged
+// before anything of the file is loaded.
+struct BackupContents {
+  // Why the file is refused, in words for the administrator; empty when it
+  // holds nothing an account set would not.
+  QString problem;
+  // The lines of the list to restore (pg_restore --use-list): the tables,
+  // their rows and the other objects of the schema public. The template's
+  // extensions are left out (the administrator makes them in the new
+  // database), as are privileges, which a restore never takes over.
+  QStringList restore;
+};
+
+// The tables without which a file is no backup of an account set.
+QStringList accountSetCoreTables();
+
+// Accepts only the kinds of entries the template makes (tables and their
+// rows, constraints, indexes, sequences, functions, types), all in the schema
+// public, the template's own extensions, and privileges; requires the core
+// tables. Anything else (another extension, an event trigger, another
+// schema, a language, large objects ...) refuses the whole file.
+BackupContents checkBackupContents(const QString& list);
+
+}  // namespace sd::server
