@@ -20,6 +20,8 @@
 #include "core/dictionary/EntryForm.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
+#include "core/dictionary/MasterStore.h"
+#include "core/dictionary/Refusal.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/ShownGridSource.h"
 #include "core/export/GridExport.h"
@@ -439,13 +441,22 @@ void MasterBrowser::remove() {
       return;
     }
     if (!ui::confirm(QStringLiteral("真的要删除这条数据吗?"), ui::Answer::Yes, ui::kInformationTitle)) return;
-    const db::Connection conn = db::accountSetConnection();
-    db::Transaction tx(conn);
     const QString code = rows_.value(row, member_.descriptor().codeColumn).toString();
-    member_.deleteRow(conn, rows_, row);
-    tx.commit();
+    {
+      // Another client may have come to use the row while the question was
+      // open: the use is checked again under the row's lock.
+      const db::Connection conn = db::accountSetConnection();
+      db::Transaction tx(conn);
+      MasterStore(conn, member_.descriptor()).lock(rows_.value(row, QStringLiteral("id")));
+      const QString inUse = member_.deleteRefusal(conn, rows_, row);
+      if (!inUse.isEmpty()) throw Refusal(inUse);
+      member_.deleteRow(conn, rows_, row);
+      tx.commit();
+    }
     rows_.removeRows(row, 1);
     member_.rowDeleted(code);
+  } catch (const Refusal& r) {
+    ui::information(r.text());
   } catch (const std::exception& e) {
     ui::failure(QStringLiteral("删除数据时出现错误!"), e);
   }

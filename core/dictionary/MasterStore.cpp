@@ -36,6 +36,11 @@ bool MasterStore::nameExistsElsewhere(const QString& name, const QString& code) 
       .has_value();
 }
 
+void MasterStore::lock(const QVariant& id) const {
+  data::requireSqlIdentifier(d_.table);
+  conn_.query(QStringLiteral("select id from ") + d_.table + QStringLiteral(" where id = ? for update"), {id});
+}
+
 QString MasterStore::nextCode() const {
   const MasterEntry& e = d_.entry;
   return document::nextCode(conn_, e.counter, e.codePrefix ? e.codePrefix() : QString(),

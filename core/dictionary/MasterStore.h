@@ -25,6 +25,10 @@ class MasterStore {
   QString nextCode() const;
   // Whether a constant statement with one bound value finds a row.
   bool exists(const QString& sql, const QVariant& value) const;
+  // Locks the row `id` FOR UPDATE until the transaction ends: a delete
+  // checks the row's use again under this lock, which the audits and saves
+  // naming the row wait for (they hold it FOR KEY SHARE).
+  void lock(const QVariant& id) const;
 
  private:
   db::Connection conn_;

@@ -93,6 +93,10 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
     } else {
       code = lockAndCheck(conn, kind, operation, djbh);
     }
+  } catch (const db::DbError& e) {
+    // A refusal the function raises (a line's goods or unit) reads as its
+    // text alone; any other failure as the server reported it.
+    return {-1, e.sqlState() == QStringLiteral("P0001") ? db::operatorText(e) : e.text()};
   } catch (const std::exception& e) {
     return {-1, QString::fromUtf8(e.what())};
   }

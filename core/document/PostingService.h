@@ -76,7 +76,8 @@ bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QStri
 //     the audit stamp left.
 // A refusal of the state shows the state table's text; any other non-zero
 // code "执行语句时出现错误,无返回值!"; an error of the posting function its
-// own text; an error of the hook or the stamps postingErrorMessage().
+// own text (a refusal it raises, such as a line in a unit its goods lack,
+// just the message); an error of the hook or the stamps postingErrorMessage().
 PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                          const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
 

@@ -1,9 +1,12 @@
 -- The posting kernel: what every kind's audit, reverse audit and void does to
 -- stock, to the stock cost and to the executed quantities of source lines.
 -- A kind's functions are generated from its row of sp_doc_kinds (below,
--- sp_doc_generate); they lock the document's header, check its state, list
--- what the document moves (sp_doc_moves_<kind>) and hand that to
--- sp_doc_forward, or hand the document to sp_doc_undo.
+-- sp_doc_generate); they lock the document's header, check its state, lock
+-- its source documents and goods, list what the document moves
+-- (sp_doc_moves_<kind>) and hand that to sp_doc_forward, or hand the document
+-- to sp_doc_undo. Every posting takes its locks in one order of classes, the
+-- stock rows last (sp_doc_lock_stock); the order is set out with
+-- sp_doc_generate.
 --
 -- Costing. sp_spkcb.kcdj is the cost of one stock unit in one warehouse. It
 -- changes only when goods come in through a kind whose row in the costing
@@ -84,7 +87,8 @@ AS $$
 $$;
 
 -- Stock units per unit `dwmc` of goods `spbh` (1 for the stock unit and for
--- units without a conversion row).
+-- units without a conversion row; an audit refuses a line in a unit its goods
+-- do not have before it converts anything).
 CREATE FUNCTION sp_unit_factor(p_spbh citext, p_dwmc citext)
 RETURNS double precision
 LANGUAGE sql STABLE
@@ -112,7 +116,8 @@ $$;
 
 -- Creates the stock rows the movements name that are missing, then locks
 -- them all in one fixed order (warehouse, goods), so two postings never wait
--- on each other in a circle, and returns them as they are once locked: the
+-- on each other in a circle (the stock rows are the last locks a posting
+-- takes), and returns them as they are once locked: the
 -- posting reads quantities and costs from them, without looking the rows up
 -- again by their codes. Called by sp_doc_forward and sp_doc_undo, whose
 -- statements take arrays and are planned once per session

@@ -1,17 +1,39 @@
 -- The posting functions of a kind, written from its row of sp_doc_kinds once
 -- its tables exist. Each kind gets:
 --   sp_doc_moves_<kind>(djbh)   what its audit moves, per its stock shape
---   sp_doc_post_<kind>(djbh, op) the posting: lock the header, check the
---                               state, set the flag, move stock, write the
---                               carrying cost back, raise or lower the source
---                               lines; returns the code of sp_doc_state_code,
---                               1 when there is no such document of the kind,
---                               5 when a reverse audit or void meets lines a
---                               later document drew on
+--   sp_doc_post_<kind>(djbh, op) the posting: lock, check the state, set the
+--                               flag, move stock, write the carrying cost
+--                               back, raise or lower the source lines;
+--                               returns the code of sp_doc_state_code, 1 when
+--                               there is no such document of the kind, 5 when
+--                               a reverse audit or void meets lines a later
+--                               document drew on; an audit raises an error
+--                               (and posts nothing) when a line names goods
+--                               that are gone or a unit its goods do not have
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
 -- the bodies are static SQL, so each session plans them once.
+--
+-- Lock order. Every posting of every kind takes its locks in these classes,
+-- one class after the other, each class in a fixed order, and never locks a
+-- row of an earlier class later on; so no two postings wait on each other in
+-- a circle (a return and the receipt it draws on included):
+--   1. the document's own header (FOR UPDATE), before anything is read;
+--   2. the headers of its source documents (FOR UPDATE, by djbh): for an
+--      audit those its lines were copied from (yddh, ydid), for an undo those
+--      the audit raised (sp_doc_source_moves);
+--   3. those source documents' lines (FOR UPDATE, by id), the same way;
+--   4. an audit's goods (FOR KEY SHARE, by spbh) and the header's partner
+--      (FOR KEY SHARE): a goods or partner delete locks its row FOR UPDATE
+--      and checks the use again, so either the delete waits for the posting
+--      and then sees the use, or the audit waits and finds the goods gone (a
+--      partner that is gone does not stop it: documents keep the partner they
+--      copied); an undo needs none, its goods are named by stock rows and
+--      history;
+--   5. the stock rows (FOR UPDATE, by warehouse and goods; sp_doc_lock_stock).
+-- A document save takes class 1 and the key locks of class 4 (on the goods
+-- and partner it writes); a delete of goods or of a partner its row alone.
 
 -- Whether table p_table has column p_column.
 CREATE FUNCTION sp_has_column(p_table text, p_column text)
@@ -103,6 +125,42 @@ BEGIN
 END;
 $$;
 
+-- The statements of an audit of a document of kind k that lock its goods
+-- FOR KEY SHARE and refuse a line naming goods that are gone or, where the
+-- shape converts units, a unit that is neither the goods' stock unit (an
+-- empty unit stands for it) nor one of its units in sp_sp_dwb. Null for a
+-- kind that moves no stock.
+CREATE FUNCTION sp_doc_goods_check_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  v_lines text;
+  v_bad_unit text := 'false';
+BEGIN
+  IF k.shape = 'none' OR k.line_table IS NULL THEN RETURN NULL; END IF;
+  v_lines := format('SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh', k.line_table);
+  IF k.line_table2 IS NOT NULL THEN
+    v_lines := v_lines || format(' UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh',
+                                 k.line_table2);
+  END IF;
+  IF k.shape <> 'stocktake' THEN
+    v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc '
+                  'AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)';
+  END IF;
+  RETURN format(
+    'PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE; '
+    'SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone '
+    'FROM (%s) l LEFT JOIN sp_spb g ON g.spbh = l.spbh WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1; '
+    'IF FOUND AND v_gone THEN '
+    '  RAISE EXCEPTION ''商品编号为%%的商品已经不存在了,不能审核!'', v_spbh; '
+    'ELSIF FOUND THEN '
+    '  RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit; '
+    'END IF; ',
+    v_lines, v_lines, v_bad_unit);
+END;
+$$;
+
 -- Writes the posting functions of kind p_djh; false when its tables are not
 -- there yet (or it has no posting functions), and nothing is written.
 CREATE FUNCTION sp_doc_generate(p_djh text)
@@ -114,9 +172,12 @@ DECLARE
   s sp_doc_kinds;
   v_stock boolean;
   v_source boolean := false;
+  v_has_partner boolean;
   v_forward text := '';
   v_undo text := '';
-  v_src_lines text;
+  v_lock_sh text := '';
+  v_lock_undo text := '';
+  v_src_join text;
   v_src_docs text;
   v_drawn text;
 BEGIN
@@ -128,6 +189,7 @@ BEGIN
     RETURN false;
   END IF;
   v_stock := k.shape <> 'none';
+  v_has_partner := sp_has_column(k.header_table, 'wldwbh');
 
   IF v_stock THEN
     EXECUTE format(
@@ -152,16 +214,28 @@ BEGIN
                 AND sp_has_column(k.line_table, 'ydid') AND sp_has_column(s.line_table, k.source_column);
   END IF;
   IF v_source THEN
+    -- The source lines an audit raises: those the lines were copied from.
+    v_src_join := format('FROM %I l JOIN %I o ON o.id = l.ydid AND o.djbh = l.yddh '
+                         'WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, %s)) = %L',
+                         k.line_table, s.line_table, length(s.qz), s.qz);
     -- The source documents the recorded source lines belong to.
     v_src_docs := format('SELECT o.djbh FROM %I o JOIN sp_doc_source_moves m ON m.line_id = o.id '
                          'WHERE m.djbh = p_djbh', s.line_table);
+    v_lock_sh := format(
+      'PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE; '
+      'PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE; ',
+      s.header_table, v_src_join, s.line_table, v_src_join);
+    v_lock_undo := format(
+      'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
+      'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '
+      'ORDER BY o.id FOR UPDATE; ',
+      s.header_table, v_src_docs, s.line_table);
+    -- Raises (p_sign 1) or lowers (-1) the recorded source lines, and sets
+    -- or clears the source headers' completion flag; the posting holds the
+    -- locks of both already.
     EXECUTE format(
       'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql '
       'AS $body$ BEGIN '
-      -- source headers first, then their lines, each in a fixed order
-      'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
-      'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '
-      'ORDER BY o.id FOR UPDATE; '
       'UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m '
       'WHERE m.djbh = p_djbh AND m.line_id = o.id; '
       -- raised: complete when no line has anything left; lowered: no longer
@@ -170,8 +244,6 @@ BEGIN
       'AND coalesce(o.%I, 0) < coalesce(o.sl, 0)); '
       'END; $body$',
       'sp_doc_source_' || k.djh,
-      s.header_table, v_src_docs,
-      s.line_table,
       s.line_table, k.source_column, k.source_column,
       s.header_table, k.source_flag, v_src_docs, s.line_table, k.source_column);
     v_forward := v_forward || format(
@@ -179,14 +251,18 @@ BEGIN
       ' INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)'
       ' SELECT %L, p_djbh, o.id, sum(CASE WHEN o.spbh = l.spbh'
       ' THEN l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc) ELSE l.sl END)'
-      ' FROM %I l JOIN %I o ON o.id = l.ydid AND o.djbh = l.yddh'
-      ' WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, %s)) = %L'
-      ' GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;'
+      ' %s GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;'
       ' PERFORM %I(p_djbh, 1);',
-      k.djh, k.line_table, s.line_table, length(s.qz), s.qz, 'sp_doc_source_' || k.djh);
+      k.djh, v_src_join, 'sp_doc_source_' || k.djh);
     v_undo := v_undo || format(
       ' PERFORM %I(p_djbh, -1); DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;',
       'sp_doc_source_' || k.djh);
+  END IF;
+
+  -- The goods and the partner an audit names (the goods' units checked).
+  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_check_sql(k), '');
+  IF v_has_partner THEN
+    v_lock_sh := v_lock_sh || 'PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE; ';
   END IF;
 
   -- A document later documents drew on (an executed quantity on one of its
@@ -198,21 +274,25 @@ BEGIN
 
   EXECUTE format(
     'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
-    'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; BEGIN '
+    'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; '
+    'v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; BEGIN '
     'IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF; '
-    'SELECT h.sfsh, h.sfzf, h.kdrq INTO v_sfsh, v_sfzf, v_kdrq FROM %I h WHERE h.djbh = p_djbh FOR UPDATE; '
+    'SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h '
+    'WHERE h.djbh = p_djbh FOR UPDATE; '
     'IF NOT FOUND THEN RETURN 1; END IF; '
     'v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action); '
     'IF v_code <> 0 THEN RETURN v_code; END IF; %s'
     'IF p_action = ''sh'' THEN '
-    '  UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh; %s '
+    '  %s UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh; %s '
     'ELSE '
-    '  IF p_action = ''fs'' THEN UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh; '
+    '  %s IF p_action = ''fs'' THEN UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh; '
     '  ELSE UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh; END IF; %s '
     'END IF; '
     'RETURN 0; END; $body$',
-    'sp_doc_post_' || k.djh, length(k.qz), k.qz, k.header_table, v_drawn,
-    k.header_table, v_forward, k.header_table, k.header_table, v_undo);
+    'sp_doc_post_' || k.djh, length(k.qz), k.qz,
+    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn,
+    v_lock_sh, k.header_table, v_forward,
+    v_lock_undo, k.header_table, k.header_table, v_undo);
 
   EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
                  'AS $body$ SELECT %I(a::citext, ''sh'') $body$', k.djh || '_sh', 'sp_doc_post_' || k.djh);

@@ -356,6 +356,26 @@ TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {
   list.remove();
 }
 
+// Goods come to name the partner while the delete question is open: the
+// delete checks again in its transaction, refuses and keeps the contacts.
+TEST_F(PartnerTest, ADeleteChecksTheGoodsAgainAfterItsQuestion) {
+  partner(QStringLiteral("C1"), QStringLiteral("单位"));
+  contact(QStringLiteral("C1"), QStringLiteral("张三"));
+  MasterBrowser& list = openList();
+  for (const char* goods : {"insert into sp_sp_khb (spbh, khbh) values ('G1', 'C1')",
+                            "insert into sp_sp_gysb (spbh, gysbh) values ('G1', 'C1')"}) {
+    SCOPED_TRACE(goods);
+    messages->expectQuestion(QStringLiteral("真的要删除这条数据吗?"), Answer::Yes,
+                             [goods] { conn().exec(QString::fromUtf8(goods)); });
+    messages->expectInformation(kPartnerNamedByGoods);
+    list.remove();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("C1")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sp_wldw_lxrb where wldwbh = 'C1'")), 1);
+    conn().exec(QStringLiteral("delete from sp_sp_khb"));
+    conn().exec(QStringLiteral("delete from sp_sp_gysb"));
+  }
+}
+
 TEST_F(PartnerTest, ListShowsCategoriesContactsAndColoursAndThePickerReturnsTheRow) {
   conn().exec(QStringLiteral("insert into sp_wldwflb (flbh, flmc) values ('00000001', '客户'), "
                              "('000000010001', '大客户'), ('00000002', '供应商')"));

@@ -166,5 +166,16 @@ TEST_F(PostingServiceTest, AnErrorOfThePostingFunctionShowsItsOwnText) {
   EXPECT_THAT(r.message.toStdString(), ::testing::HasSubstr("tsx_sh"));
 }
 
+// A refusal the posting function raises reaches the operator as its text
+// alone, and nothing is posted.
+TEST_F(PostingServiceTest, ARefusalRaisedByThePostingFunctionShowsJustItsText) {
+  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, je) values ('TS1', 'G1', '包', 2, 8)"));
+  const PostingResult r = postDocument(conn(), kReceipt, DocumentOperation::Audit, QStringLiteral("TS1"));
+  EXPECT_EQ(r.code, -1);
+  EXPECT_EQ(r.message, QStringLiteral("商品编号为G1的商品(G1)没有\"包\"这个单位,不能审核!"));
+  EXPECT_EQ(header(QStringLiteral("sp_tstb"), QStringLiteral("TS1")).first(), QStringLiteral("N"));
+  EXPECT_DOUBLE_EQ(stock(), 0);
+}
+
 }  // namespace
 }  // namespace sd::document

@@ -160,6 +160,32 @@ TEST_F(GoodsListTest, DeleteRefusedWhileStockOrHistoryNameTheGoodsAndOtherwiseRe
   EXPECT_TRUE(QDir(neighbour).exists());
 }
 
+// While the delete question is open another client comes to use the goods:
+// the delete checks again in its transaction, refuses and keeps everything.
+TEST_F(GoodsListTest, ADeleteChecksTheUseAgainAfterItsQuestion) {
+  const char* const uses[] = {
+      "insert into sp_spkcb (ckbh, spbh, kcsl) values ('C1', 'G1', 0)",
+      "insert into sp_spkclslsb (spbh, ckbh, djbh) values ('G1', 'C1', 'CJ1')",
+      "insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl) values ('CJ1', 'G1', '个', 1)",
+  };
+  goods(QStringLiteral("G1"), QStringLiteral("苹果"));
+  conn().exec(QStringLiteral("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)"));
+  MasterBrowser& b = open();
+  for (const char* use : uses) {
+    SCOPED_TRACE(use);
+    messages->expectQuestion(QStringLiteral("真的要删除这条数据吗?"), Answer::Yes,
+                             [use] { conn().exec(QString::fromUtf8(use)); });
+    messages->expectInformation(kGoodsInUse);
+    b.remove();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb where spbh = 'G1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_dwb where spbh = 'G1'")), 1);
+    for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_cgjhjlb"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
+  }
+}
+
 TEST_F(GoodsListTest, UserDefinedColumnsFollowTheDescriptorsColumns) {
   conn().exec(QStringLiteral("alter table sp_spb add column zd0001 double precision, add column zd0002 citext"));
   conn().exec(QStringLiteral("insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, px, zdjzbxs) values "

@@ -192,6 +192,68 @@ TEST_F(DocumentStoreTest, UpdateOfADocumentNoLongerUnauditedIsRefusedAndChangesN
   }
 }
 
+// Another client deletes goods or the supplier the save writes: the save
+// waits for the delete's lock, then finds the row gone and writes nothing.
+TEST_F(DocumentStoreTest, ASaveRacingADeleteOfItsGoodsOrSupplierWaitsAndIsRefused) {
+  const struct {
+    const char* what;
+    bool update;
+    const char* lock;
+    const char* remove;
+    const char* refusal;
+  } cases[] = {
+      {"add, goods", false, "select 1 from sp_spb where spbh = 'G2' for update", "delete from sp_spb where spbh = 'G2'",
+       "商品编号G2已经被删除了,不能保存!"},
+      {"add, supplier", false, "select 1 from sp_wldwb where wldwbh = 'V1' for update",
+       "delete from sp_wldwb where wldwbh = 'V1'", "供应商编号V1已经被删除了,不能保存!"},
+      {"update, goods", true, "select 1 from sp_spb where spbh = 'G2' for update",
+       "delete from sp_spb where spbh = 'G2'", "商品编号G2已经被删除了,不能保存!"},
+      {"update, supplier", true, "select 1 from sp_wldwb where wldwbh = 'V1' for update",
+       "delete from sp_wldwb where wldwbh = 'V1'", "供应商编号V1已经被删除了,不能保存!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const QString djbh = c.update ? addDocument({"G1"}) : QString();
+    const QString headerBefore = storedHeader(djbh);
+    const QStringList linesBefore = storedLines(djbh);
+    const int savingBackend = conn().scalar("select pg_backend_pid()").toInt();
+
+    std::atomic<bool> locked = false;
+    sd::test::SecondClient<bool> deleter(
+        QStringLiteral("deleter"), conn().params(), [&](const db::Connection& other, bool& waited) {
+          other.query(QString::fromLatin1(c.lock));
+          locked = true;
+          // Delete only once the save waits for the row.
+          waited = sd::test::waitsForALock(other, savingBackend);
+          other.exec(QString::fromLatin1(c.remove));
+          return true;
+        });
+    for (int i = 0; i < 1000 && !locked; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(locked);
+
+    const QString version = c.update ? store().version(djbh) : QString();
+    data::LineSet lines;
+    store().openLines(lines, djbh);
+    addLine(lines, "G2", 4, 10);
+    try {
+      if (c.update) {
+        store().update(djbh, version, header(QStringLiteral("改过")), lines);
+      } else {
+        store().add(header(), lines);
+      }
+      ADD_FAILURE() << "not refused";
+    } catch (const dictionary::Refusal& r) {
+      EXPECT_EQ(r.text(), QString::fromUtf8(c.refusal));
+    }
+    EXPECT_TRUE(deleter.result());
+    EXPECT_EQ(storedHeader(djbh), headerBefore);
+    EXPECT_EQ(storedLines(djbh), linesBefore);
+    EXPECT_EQ(count("select count(*) from sp_cgjhb"), c.update ? 1 : 0);
+    EXPECT_TRUE(lines.hasChanges());
+  }
+}
+
 // Another client audits the document while this one saves a change: the
 // save waits for the audit's lock, then finds the document audited.
 TEST_F(DocumentStoreTest, UpdateRacingAnAuditWaitsAndIsRefused) {
@@ -209,13 +271,7 @@ TEST_F(DocumentStoreTest, UpdateRacingAnAuditWaitsAndIsRefused) {
         code = r.code;
         audited = true;
         // Commit only once the save waits for the header's lock.
-        for (int i = 0; i < 1000; ++i) {
-          if (c.scalar(QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"), {savingBackend})
-                  .toInt() > 0) {
-            break;
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        sd::test::waitsForALock(c, savingBackend);
         return r.ok();
       });
   for (int i = 0; i < 1000 && !audited; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -161,5 +161,21 @@ TEST_F(ReceiptPostingTest, APostingRefusedByTheDatabaseShowsWhyAndTheListCatches
   EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
 }
 
+// A line in a unit its goods do not have: the audit shows which and posts
+// nothing, no voucher either.
+TEST_F(ReceiptPostingTest, AnAuditOfALineInAUnitItsGoodsLackShowsWhichAndPostsNothing) {
+  receipt(kNumber, 30);
+  conn().exec(u"update sp_cgjhjlb set spdwmc = '包' where djbh = ? and spbh = 'G2'"_s, {kNumber});
+  DocumentListWindow& w = open();
+  messages->expectQuestion(kAudit, Answer::Yes);
+  messages->expectInformation(u"商品编号为G2的商品(梨)没有\"包\"这个单位,不能审核!"_s);
+  w.auditDocument();
+  EXPECT_EQ(shown(u"sfsh"_s), u"N"_s);
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 0);
+  EXPECT_DOUBLE_EQ(stock(u"G2"_s), 0);
+  EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 0);
+  EXPECT_EQ(scalar(u"select count(*) from sp_spkclslsb"_s).toInt(), 0);
+}
+
 }  // namespace
 }  // namespace sd::purchase::test

@@ -1,10 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <QThread>
 #include <atomic>
-#include <thread>
 
 #include "core/db/Transaction.h"
+#include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/StockInvariants.h"
@@ -66,24 +65,10 @@ class PostingConcurrencyTest : public test::DatabaseTest {
         .toDouble();
   }
 
-  // Runs `work` on `n` threads at once, each with its own connection.
+  // Runs `work` on `n` clients at once, each with its own connection.
   template <typename Work>
   static void onConnections(int n, Work work) {
-    std::vector<std::thread> threads;
-    std::atomic<int> ready{0};
-    for (int t = 0; t < n; ++t) {
-      threads.emplace_back([t, n, &ready, &work] {
-        const QString name = QStringLiteral("client%1").arg(t);
-        {
-          const db::Connection c = openExtra(name);
-          ++ready;
-          while (ready < n) QThread::yieldCurrentThread();
-          work(t, c);
-        }
-        db::Connection::remove(name);
-      });
-    }
-    for (auto& th : threads) th.join();
+    test::onConcurrentClients(conn().params(), n, work);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "tests/schema/PostingKernelTest.h"
+#include "tests/support/SecondClient.h"
 
 // Source lines, the state rules and failures of the posting functions.
 namespace sd::test {
@@ -181,6 +182,151 @@ TEST_F(PostingRulesTest, AFailedPostingLeavesNothing) {
   for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_doc_source_moves"}) {
     EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0) << table;
   }
+}
+
+// An audit posts a line only in a unit its goods have (the stock unit, an
+// empty unit, or one of sp_sp_dwb) and only of goods that exist; otherwise it
+// raises an error naming the goods and posts nothing. A stocktake converts no
+// units and looks only at the goods.
+TEST_F(PostingRulesTest, AnAuditRefusesLinesOfGoodsThatAreGoneOrOfAUnitTheirGoodsLack) {
+  struct Case {
+    const char* what;
+    const Kind* kind;
+    QString djbh;
+    std::function<void()> make;
+    const char* error;  // a part of the error raised; empty: posted
+  };
+  const Case cases[] = {
+      {"stock unit, a unit of its own, empty unit", &kIn, "TR1",
+       [] {
+         addDocument(kIn, "TR1", "01", {{"G1", "个", 1, 1}, {"G1", "箱", 1, 12}, {"G2", "包", 2, 3}});
+         addLine(kIn.lines, "TR1", {"G2", "", 1, 1});
+         conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, sl, je) values ('TR1', 'G2', 1, 1)"));
+       },
+       ""},
+      {"unit of other goods", &kIn, "TR2",
+       [] { addDocument(kIn, "TR2", "01", {{"G1", "个", 1, 1}, {"G1", "包", 2, 2}}); },
+       "商品编号为G1的商品(G1名称)没有\"包\"这个单位,不能审核!"},
+      {"unknown unit on an issue", &kOut, "TC1",
+       [] { addDocument(kOut, "TC1", "01", {{"G2", "箱", 2, 2}}); },
+       "商品编号为G2的商品(G2名称)没有\"箱\"这个单位,不能审核!"},
+      {"unknown unit on a transfer", &kTransfer, "TD1",
+       [] {
+         addHeader(kTransfer, "TD1", "01", "02");
+         addLine(kTransfer.lines, "TD1", {"G2", "斤", 1});
+       },
+       "没有\"斤\"这个单位"},
+      {"unknown unit among the goods an assembly receives", &kAssembly, "TA1",
+       [] {
+         addHeader(kAssembly, "TA1", "01", "01");
+         addLine(kAssembly.lines, "TA1", {"G1", "个", 1});
+         addLine(kAssembly.lines2, "TA1", {"G1", "包", 1, 1});
+       },
+       "商品编号为G1的商品(G1名称)没有\"包\"这个单位"},
+      {"goods gone", &kSigned, "TY1",
+       [] { addDocument(kSigned, "TY1", "01", {{"G1", "个", 1, 1}, {"G9", "个", 1, 1}}); },
+       "商品编号为G9的商品已经不存在了,不能审核!"},
+      {"a stocktake in any unit", &kCount, "TP1",
+       [] {
+         addHeader(kCount, "TP1", "01");
+         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, dj) values "
+                                    "('TP1', 'G1', '斤', 3, 1)"));
+       },
+       ""},
+      {"a stocktake of goods gone", &kCount, "TP2",
+       [] {
+         addHeader(kCount, "TP2", "01");
+         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, dj) values "
+                                    "('TP2', 'G9', '个', 3, 1)"));
+       },
+       "商品编号为G9的商品已经不存在了"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.make();
+    QString error;
+    try {
+      EXPECT_EQ(post(*c.kind, c.djbh, "sh"), 0);
+    } catch (const db::DbError& e) {
+      error = e.text();
+    }
+    if (*c.error == '\0') {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_EQ(state(*c.kind, c.djbh), "YN");
+      continue;
+    }
+    EXPECT_THAT(error.toStdString(), ::testing::HasSubstr(c.error));
+    EXPECT_EQ(state(*c.kind, c.djbh), "NN");
+    for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves"}) {
+      EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0) << table;
+    }
+  }
+  // The lines in the stock unit, in a unit of their own and without a unit:
+  // 1 + 12, then 3 + 1 + 1.
+  SetUp();
+  cases[0].make();
+  ASSERT_EQ(post(kIn, "TR1", "sh"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 13);
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 5);
+}
+
+// An audit and a delete of goods it names wait for each other: the audit
+// holds its goods FOR KEY SHARE until it ends, and finds goods a delete
+// removed while it waited gone (a delete whose check ran before the lines
+// were saved); the delete locks its row FOR UPDATE before it checks the use.
+TEST_F(PostingRulesTest, AnAuditAndADeleteOfItsGoodsWaitForEachOther) {
+  const auto deleteG2 = [](const db::Connection& c) {
+    c.query(QStringLiteral("select 1 from sp_spb where spbh = 'G2' for update"));
+    c.exec(QStringLiteral("delete from sp_spb where spbh = 'G2'"));
+    return QStringLiteral("deleted");
+  };
+  const auto checkG2 = [](const db::Connection& c) {
+    c.query(QStringLiteral("select 1 from sp_spb where spbh = 'G2' for update"));
+    return c.scalar(QStringLiteral("select sp_goods_in_use('G2')")).toBool() ? QStringLiteral("in use")
+                                                                              : QStringLiteral("free");
+  };
+  const auto audit = [](const db::Connection& c) {
+    try {
+      return QString::number(c.scalar(QStringLiteral("select tsr_sh('TR1')")).toInt());
+    } catch (const db::DbError& e) {
+      return e.text();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<QString(const db::Connection&)> first, second;
+    const char* firstAnswer;
+    const char* secondAnswer;  // a part of it
+    const char* state;
+  };
+  const Case cases[] = {
+      {"delete first", deleteG2, audit, "deleted", "商品编号为G2的商品已经不存在了", "NN"},
+      {"audit first", audit, checkG2, "0", "in use", "YN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    addDocument(kIn, "TR1", "01", {{"G1", "个", 1, 1}, {"G2", "个", 2, 2}});
+    {
+      db::Transaction first(conn());
+      EXPECT_EQ(c.first(conn()), c.firstAnswer);
+      SecondClient<QString> second(QStringLiteral("posting_second"), conn().params(),
+                                   [&c](const db::Connection& other, QString& answer) {
+                                     answer = c.second(other);
+                                     return true;
+                                   });
+      EXPECT_TRUE(second.waitUntilBlocked(conn()));
+      first.commit();
+      EXPECT_THAT(second.result().toStdString(), ::testing::HasSubstr(c.secondAnswer));
+    }
+    EXPECT_EQ(state(kIn, "TR1"), c.state);
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spb where spbh = 'G2'")).toInt(),
+              c.state == std::string("YN") ? 1 : 0);
+    conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj) select 'G2', 'G2名称', '个', 0, 0 "
+                               "where not exists (select 1 from sp_spb where spbh = 'G2')"));
+  }
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 2);
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ void ScriptedMessages::expectQuestion(const QString& text, ui::Answer answer) {
   steps_.append({ui::MessageKind::Question, text, false, answer});
 }
 
+void ScriptedMessages::expectQuestion(const QString& text, ui::Answer answer, std::function<void()> meanwhile) {
+  steps_.append({ui::MessageKind::Question, text, false, answer, std::move(meanwhile)});
+}
+
 ui::Answer ScriptedMessages::play(ui::MessageKind kind, const QString& text) {
   if (steps_.isEmpty()) {
     ADD_FAILURE() << "unexpected " << kindName(kind) << " message: " << text.toStdString();
@@ -48,6 +52,7 @@ ui::Answer ScriptedMessages::play(ui::MessageKind kind, const QString& text) {
                   << text.toStdString() << "\"";
     return ui::Answer::Cancel;
   }
+  if (step.meanwhile) step.meanwhile();
   return step.answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/ui/Messages.h"
 
@@ -17,6 +18,7 @@ class ScriptedMessages final : public ui::MessageService {
     QString text;
     bool prefixOnly = false;  // the text may go on after the expected part
     ui::Answer answer = ui::Answer::Ok;
+    std::function<void()> meanwhile = {};  // runs while the question is open
   };
 
   void expectInformation(const QString& text);
@@ -24,6 +26,9 @@ class ScriptedMessages final : public ui::MessageService {
   // A message whose text starts with `prefix` (a sentence followed by a server error).
   void expectStartingWith(ui::MessageKind kind, const QString& prefix);
   void expectQuestion(const QString& text, ui::Answer answer);
+  // A question during which `meanwhile` runs, before the answer is given:
+  // what another client does while the operator reads it.
+  void expectQuestion(const QString& text, ui::Answer answer, std::function<void()> meanwhile);
 
   // Steps not yet played.
   int pending() const { return static_cast<int>(steps_.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -9,6 +10,20 @@
 #include "core/db/Transaction.h"
 
 namespace sd::test {
+
+// Whether backend `pid` comes to wait for a lock within some ten seconds, as
+// pg_locks shows it to `observer` (read afresh even inside the observer's
+// open transaction).
+inline bool waitsForALock(const db::Connection& observer, int pid) {
+  for (int i = 0; i < 1000; ++i) {
+    if (observer.scalar(QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"), {pid})
+            .toInt() > 0) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
 
 // Another client of the same database: `work` runs in a thread of its own on
 // a connection of its own (a Qt SQL connection belongs to the thread that
@@ -34,15 +49,7 @@ class SecondClient {
   // client could not connect or never waited within some ten seconds.
   bool waitUntilBlocked(const db::Connection& observer) {
     const int backend = pid_.get_future().get();
-    if (backend <= 0) return false;
-    for (int i = 0; i < 1000; ++i) {
-      if (observer.scalar(QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"), {backend})
-              .toInt() > 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return backend > 0 && waitsForALock(observer, backend);
   }
 
   // Whether the work has ended.

@@ -13,6 +13,7 @@
 #include "core/document/DocumentNumber.h"
 #include "core/document/DocumentState.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/NamedRecordLocks.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 
@@ -111,6 +112,18 @@ QStringList writtenFields(const data::LineSet& lines, const QStringList& lineFie
 }
 
 QString operatorReason(const std::exception& e) { return db::operatorText(e); }
+
+// The goods and the partner the save wrote, locked against their deletes.
+void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QString& djbh,
+               const QVariantMap& header) {
+  try {
+    lockNamedRecords(conn, d, djbh, header);
+  } catch (const dictionary::Refusal&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DocumentSaveError(kSaveFailed, operatorReason(e));
+  }
+}
 
 }  // namespace
 
@@ -250,6 +263,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
         throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
       }
     }
+    lockNamed(conn_, d_, saved.djbh, header);
 
     try {
       const session::User& user = session::curUser();
@@ -306,6 +320,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     } catch (const std::exception& e) {
       throw DocumentSaveError(kLinesFailed, operatorReason(e));
     }
+    lockNamed(conn_, d_, djbh, header);
 
     try {
       const session::User& user = session::curUser();

@@ -53,6 +53,8 @@ struct SavedDocument {
 //           it); the lines' changes since they were read are applied
 //           (removed, changed and new lines), then the header row is
 //           rewritten with the total of the lines as stored.
+// Both lock the goods and the partner they write against their deletes, as
+// an audit does, and refuse one that is gone (lockNamedRecords).
 // The header values are given by column as the boxes hold them (texts; dates
 // as dates); a number or date column given an empty text is stored NULL, a
 // text column given nothing is stored empty; columns the table lacks are
