@@ -43,8 +43,8 @@ class PartnerImport final : public dictionary::WorkbookImportMember {
   QList<QVariantMap> contacts_;
 };
 
-// Shows the import dialog modally over the partner list; imported partners
-// are added to `target`.
+// Shows the import dialog modally over the partner list; `target` is read
+// again after each import.
 void runPartnerImport(data::RecordSet& target, QWidget* parent);
 
 }  // namespace sd::basic

@@ -29,8 +29,8 @@ class PersonImport final : public dictionary::WorkbookImportMember {
   dictionary::ImportCodeSeries series_{QStringLiteral("RYBH")};
 };
 
-// Shows the import dialog modally over the personnel list; imported persons
-// are added to `target`.
+// Shows the import dialog modally over the personnel list; `target` is read
+// again after each import.
 void runPersonImport(data::RecordSet& target, QWidget* parent);
 
 }  // namespace sd::basic

@@ -43,8 +43,8 @@ class GoodsImport : public dictionary::WorkbookImportMember {
   QHash<QString, int> sheetRows_;
 };
 
-// Shows the import dialog modally over the goods list; imported goods are
-// added to `target`.
+// Shows the import dialog modally over the goods list; `target` is read again
+// after each import.
 void runGoodsImport(data::RecordSet& target, QWidget* parent);
 
 }  // namespace sd::goods

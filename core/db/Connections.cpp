@@ -1,5 +1,7 @@
 #include "core/db/Connections.h"
 
+#include <QUuid>
+
 namespace sd::db {
 
 QString connectionName(ConnectionRole role) {
@@ -19,5 +21,11 @@ Connection openConnection(ConnectionRole role, const ConnectionParams& params) {
 Connection connection(ConnectionRole role) { return Connection(connectionName(role)); }
 
 void closeConnection(ConnectionRole role) { Connection::remove(connectionName(role)); }
+
+OwnConnection::OwnConnection(const ConnectionParams& params)
+    : name_(QStringLiteral("own-") + QUuid::createUuid().toString(QUuid::Id128)),
+      conn_(Connection::open(name_, params)) {}
+
+OwnConnection::~OwnConnection() { Connection::remove(name_); }
 
 }  // namespace sd::db

@@ -16,6 +16,23 @@ Connection openConnection(ConnectionRole role, const ConnectionParams& params);
 Connection connection(ConnectionRole role);
 void closeConnection(ConnectionRole role);
 
+// A connection of its own to the database of `params`, for work on a thread
+// of its own: a Qt SQL connection serves only the thread that opened it.
+// Opened (DbError when it cannot be) and closed on the thread that holds it,
+// under a name no other connection has.
+class OwnConnection {
+ public:
+  explicit OwnConnection(const ConnectionParams& params);
+  ~OwnConnection();
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+  const Connection& operator*() const { return conn_; }
+
+ private:
+  QString name_;
+  Connection conn_;
+};
+
 inline Connection masterConnection() { return connection(ConnectionRole::Master); }
 inline Connection accountSetConnection() { return connection(ConnectionRole::AccountSet); }
 

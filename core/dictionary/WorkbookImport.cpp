@@ -4,12 +4,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "core/data/SqlNames.h"
+#include "core/db/Connections.h"
 #include "core/db/TextLimits.h"
 #include "core/db/Transaction.h"
+#include "core/dictionary/ImportThread.h"
 #include "core/dictionary/WorkbookReader.h"
 #include "core/document/DocumentCounters.h"
 #include "core/ui/Messages.h"
@@ -17,36 +20,43 @@
 namespace sd::dictionary {
 namespace {
 
-// Reads the target list again so that it shows what the database holds;
-// a failure leaves the list as it is.
-void reopen(data::RecordSet* target) {
+// Reads the target list again so that it shows what the database holds,
+// its current row on the row with `current` as its id where there is one; a
+// failure leaves the list as it is.
+void reopen(data::RecordSet* target, const QVariant& current) {
   if (!target || target->sql().isEmpty()) return;
   try {
     target->requery();
   } catch (const std::exception&) {
+    return;
   }
+  if (current.isNull() || !target->hasField(QStringLiteral("id"))) return;
+  const int row = target->findRow(QStringLiteral("id"), current);
+  if (row >= 0) target->setCurrentRow(row);
 }
 
 QString rowMessage(int sheetRow, const QString& reason) {
   return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason;
 }
 
-// The next rows for the member from row *r on: up to `size` rows with an
-// identity cell. *r moves past the rows read; *footer tells that the footer
-// row "记录数" ended the sheet.
-QList<ImportRow> nextBatch(const WorkbookSheet& sheet, const QHash<QString, int>& columns,
-                           const QStringList& identityKeys, int size, int* r, bool* footer) {
+// The next rows for the member: up to `size` rows with an identity cell,
+// from row 2 on. *footer tells that the footer row "记录数" ended the sheet;
+// a reading error shows in the reader's error().
+QList<ImportRow> nextBatch(WorkbookRowReader& rows, const QHash<QString, int>& columns, const QStringList& identityKeys,
+                           int size, bool* footer) {
   QList<ImportRow> batch;
-  for (; *r <= sheet.rowCount() && batch.size() < size; ++*r) {
+  WorkbookRow read;
+  while (batch.size() < size && rows.next(read)) {
+    if (read.number < 2) continue;
     ImportRow row;
-    row.sheetRow = *r;
+    row.sheetRow = read.number;
     for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
-      row.cells.insert(it.key(), sheet.cell(*r, it.value()));
+      row.cells.insert(it.key(), read.cell(it.value()));
     }
     bool identified = false;
     for (const QString& key : identityKeys) identified = identified || !row.cell(key).isEmpty();
     if (!identified) continue;
-    if (sheet.cell(*r, 1) == kImportFooterCaption) {
+    if (read.cell(1) == kImportFooterCaption) {
       *footer = true;
       break;
     }
@@ -125,23 +135,26 @@ QString tooLong(const ImportRow& row, const QList<CellLimit>& limits) {
 }
 
 // Stands in for the message service while a file is imported. Messages pass
-// on to the service it replaced; the answer to a question is kept under the
-// sheet row that asked it, so that a later run over the file gives it again
-// without asking. While it may not ask, a question it has no answer for
-// throws Unanswered instead of waiting for the operator.
+// on to the service it replaced, on the window's thread; the answer to a
+// question of the import's thread is kept under the sheet row that asked it,
+// so that a later run over the file gives it again without asking. While it
+// may not ask, such a question it has no answer for throws Unanswered
+// instead of waiting for the operator.
 class AnswerBook final : public ui::MessageService {
  public:
   struct Unanswered {};
 
   void show(ui::MessageKind kind, const QString& title, const QString& text) override {
-    inner->show(kind, title, text);
+    onThreadOf(&window_, [&] { inner->show(kind, title, text); });
   }
   ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Answer defaultAnswer) override {
+    const auto askInner = [&] { return inner->ask(title, text, buttons, defaultAnswer); };
+    if (QThread::currentThread() == window_.thread()) return askInner();  // not the import's question
     const QString key = QString::number(row) + QLatin1Char('\n') + text;
     const auto it = answers_.constFind(key);
     if (it != answers_.constEnd()) return *it;
     if (!asking) throw Unanswered{};
-    const ui::Answer answer = inner->ask(title, text, buttons, defaultAnswer);
+    const ui::Answer answer = onThreadOf(&window_, askInner);
     answers_.insert(key, answer);
     return answer;
   }
@@ -150,6 +163,7 @@ class AnswerBook final : public ui::MessageService {
   int row = 0;          // the sheet row being checked
   bool asking = false;  // questions may be asked now
  private:
+  QObject window_;  // made on the window's thread
   QHash<QString, ui::Answer> answers_;
 };
 
@@ -171,8 +185,8 @@ class AnswerBookScope {
 };
 
 // Set while a run only checks rows: code series then read their counter
-// without locking or creating it.
-bool checkingOnly = false;
+// without locking or creating it. Kept for the thread that runs the import.
+thread_local bool checkingOnly = false;
 
 class CheckingOnlyScope {
  public:
@@ -183,42 +197,102 @@ class CheckingOnlyScope {
   bool saved_;
 };
 
-// One import of a sheet: its runs over the rows.
+// Opens the sheet's rows from the start; nothing, with the reader's text in
+// `error`, when the workbook cannot be read.
+using RowsOpener = std::function<std::unique_ptr<WorkbookRowReader>(QString* error)>;
+
+// What the import learns of a sheet before its rows: its used range and row 1.
+struct SheetSurvey {
+  int rows = 0;
+  int columns = 0;
+  WorkbookRow captions{1, {}};
+  QString error;  // the reader's text: the sheet could not be read
+};
+
+SheetSurvey surveySheet(const RowsOpener& open) {
+  SheetSurvey survey;
+  const std::unique_ptr<WorkbookRowReader> rows = open(&survey.error);
+  if (!rows) return survey;
+  WorkbookRow row;
+  while (rows->next(row)) {
+    survey.rows = std::max(survey.rows, row.number);
+    survey.columns = std::max(survey.columns, row.cells.constLast().column);
+    if (row.number != 1) continue;
+    for (const WorkbookRow::Cell& c : row.cells) survey.captions.setCell(c.column, c.text);
+  }
+  survey.error = rows->error();
+  return survey;
+}
+
+// How a run over the rows ended: the outcome, the message to show (none for
+// a success or an interruption) and the id of the last row imported.
+struct RunResult {
+  ImportOutcome outcome = ImportOutcome::Imported;
+  QString message;
+  QVariant lastId;
+};
+
+// One import of a sheet: its runs over the rows, on the import's thread.
 struct ImportRun {
   WorkbookImportMember& member;
-  const WorkbookSheet& sheet;
+  const RowsOpener& open;
   const QHash<QString, int>& columns;
   bool optionTicked;
   const db::Connection& conn;
-  data::RecordSet* target;
-  ImportProgress& progress;
+  ProgressRelay& progress;
   int batchRows;
+
+  // Runs over the rows until the file is written or refused, asking the
+  // questions without a transaction when the writing run needs answers.
+  RunResult all(AnswerBook& answers) const {
+    for (;;) {
+      try {
+        return pass(answers, true);
+      } catch (const AnswerBook::Unanswered&) {
+        // Rolled back by the run's transaction; the bar starts again, the
+        // questions are asked without the transaction.
+        progress.restart();
+      }
+      const RunResult checked = pass(answers, false);
+      if (checked.outcome != ImportOutcome::Imported) return checked;
+    }
+  }
 
   // Writing: checks and stores the rows in one transaction, asking no
   // question `answers` cannot answer (AnswerBook::Unanswered leaves the run,
   // rolled back). Not writing: checks the rows without a transaction and
-  // asks the questions; Imported then means that no row was refused. Shows
-  // the message of a refusal or a failure.
-  ImportOutcome pass(AnswerBook& answers, bool writing) const {
+  // asks the questions; Imported then means that no row was refused.
+  RunResult pass(AnswerBook& answers, bool writing) const {
     const WorkbookImportDescriptor& d = member.descriptor();
     answers.asking = !writing;
-    ImportOutcome outcome = ImportOutcome::Imported;
+    RunResult result;
     try {
       const CheckingOnlyScope checking(!writing);
       std::optional<db::Transaction> tx;
       if (writing) tx.emplace(conn);
       const ImportContext context{conn, optionTicked, writing};
       const QList<CellLimit> limits = cellLimits(d, conn);
-      const auto refuse = [&](int sheetRow, const QString& reason) {
+      const auto end = [&](ImportOutcome outcome, const QString& message) {
         if (tx) tx->rollback();
-        ui::information(rowMessage(sheetRow, reason));
-        outcome = ImportOutcome::Refused;
+        result = {outcome, message, {}};
       };
-      member.begin(context);
-      int r = 2;
+      const auto refuse = [&](int sheetRow, const QString& reason) {
+        end(ImportOutcome::Refused, rowMessage(sheetRow, reason));
+      };
+      QString error;
+      const std::unique_ptr<WorkbookRowReader> rows = open(&error);
+      if (rows) {
+        member.begin(context);
+      } else {
+        end(ImportOutcome::Unreadable, error);
+      }
       bool footer = false;
-      while (outcome == ImportOutcome::Imported && !footer) {
-        const QList<ImportRow> batch = nextBatch(sheet, columns, d.identityKeys, batchRows, &r, &footer);
+      while (result.outcome == ImportOutcome::Imported && !footer) {
+        const QList<ImportRow> batch = nextBatch(*rows, columns, d.identityKeys, batchRows, &footer);
+        if (!rows->error().isEmpty()) {
+          end(ImportOutcome::Unreadable, rows->error());
+          break;
+        }
         if (batch.isEmpty()) break;
         member.prepare(context, batch);
         QList<QVariantMap> accepted;
@@ -233,7 +307,7 @@ struct ImportRun {
           }
           accepted << std::move(verdict.values);
         }
-        if (outcome != ImportOutcome::Imported || !writing) continue;
+        if (result.outcome != ImportOutcome::Imported || !writing) continue;
         try {
           member.write(context, accepted);
         } catch (const ImportRowRefused& refusal) {
@@ -241,23 +315,66 @@ struct ImportRun {
           break;
         }
         for (const QVariantMap& values : accepted) {
-          if (target) target->setCurrentRow(target->appendRow(values));
+          result.lastId = values.value(QStringLiteral("id"));
           if (!progress.step()) {
-            tx->rollback();
-            outcome = ImportOutcome::Cancelled;
+            end(ImportOutcome::Cancelled, {});
             break;
           }
         }
       }
-      if (outcome == ImportOutcome::Imported && tx) tx->commit();
+      // The last steps may still be on their way to the window.
+      if (result.outcome == ImportOutcome::Imported && tx && !progress.settle()) end(ImportOutcome::Cancelled, {});
+      if (result.outcome == ImportOutcome::Imported && tx) tx->commit();
     } catch (const std::exception&) {
-      ui::information(kImportFailed);
-      outcome = ImportOutcome::Failed;
+      result = {ImportOutcome::Failed, kImportFailed, {}};
     }
     answers.asking = false;
-    return outcome;
+    return result;
   }
 };
+
+// The import of the rows `open` gives; see importSheet.
+ImportOutcome importRows(WorkbookImportMember& member, const RowsOpener& open, bool optionTicked,
+                         const db::Connection& conn, data::RecordSet* target, ImportProgress& progress, int batchRows) {
+  const WorkbookImportDescriptor& d = member.descriptor();
+  // The window shows itself meanwhile but takes no input.
+  SheetSurvey survey;
+  runOnOwnThread([&] { survey = surveySheet(open); }, QEventLoop::ExcludeUserInputEvents);
+  if (!survey.error.isEmpty()) {
+    ui::information(survey.error);
+    return ImportOutcome::Unreadable;
+  }
+  if (survey.rows <= 1 || survey.columns <= 1) return ImportOutcome::Nothing;
+  const std::optional<QHash<QString, int>> columns = findImportColumns(survey.captions, d.columns);
+  if (!columns) {
+    ui::information(kImportColumnsWrong);
+    return ImportOutcome::BadColumns;
+  }
+
+  progress.start(survey.rows - 1);
+  ProgressRelay relay(progress, survey.rows - 1);
+  RunResult result;
+  {
+    AnswerBookScope answers;
+    const db::ConnectionParams params = conn.params();
+    runOnOwnThread(
+        [&] {
+          try {
+            const db::OwnConnection own(params);
+            const ImportRun run{member, open, *columns, optionTicked, *own, relay, std::max(1, batchRows)};
+            result = run.all(*answers);
+          } catch (const std::exception&) {
+            result = {ImportOutcome::Failed, kImportFailed, {}};
+          }
+        },
+        QEventLoop::AllEvents, [&relay] { relay.show(); });
+  }
+  reopen(target, result.lastId);
+  progress.finish();
+  if (result.outcome == ImportOutcome::Imported) ui::information(kImportSucceeded);
+  if (!result.message.isEmpty()) ui::information(result.message);
+  return result.outcome;
+}
 
 }  // namespace
 
@@ -271,13 +388,11 @@ QString importPathProblem(const QString& path, bool* focusPath) {
   return {};
 }
 
-std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
-                                                     const QList<ImportColumn>& columns) {
+std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions, const QList<ImportColumn>& columns) {
   QHash<QString, int> found;
-  for (int c = 1; c <= sheet.columnCount(); ++c) {
-    const QString caption = sheet.cell(1, c);
+  for (const WorkbookRow::Cell& cell : captions.cells) {
     for (const ImportColumn& column : columns) {
-      if (column.caption == caption) found.insert(column.key, c);  // the rightmost wins
+      if (column.caption == cell.text) found.insert(column.key, cell.column);  // the rightmost wins
     }
   }
   for (const ImportColumn& column : columns) {
@@ -289,46 +404,15 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,
                           const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
                           int batchRows) {
-  const WorkbookImportDescriptor& d = member.descriptor();
-  if (sheet.rowCount() <= 1 || sheet.columnCount() <= 1) return ImportOutcome::Nothing;
-  const std::optional<QHash<QString, int>> columns = findImportColumns(sheet, d.columns);
-  if (!columns) {
-    ui::information(kImportColumnsWrong);
-    return ImportOutcome::BadColumns;
-  }
-
-  const ImportRun run{member, sheet, *columns, optionTicked, conn, target, progress, std::max(1, batchRows)};
-  AnswerBookScope answers;
-  progress.start(sheet.rowCount() - 1);
-  ImportOutcome outcome = ImportOutcome::Imported;
-  for (;;) {
-    try {
-      outcome = run.pass(*answers, true);
-      break;
-    } catch (const AnswerBook::Unanswered&) {
-      // Rolled back by the run's transaction: the rows it appended go, the
-      // bar starts again, the questions are asked without the transaction.
-      reopen(target);
-      progress.start(sheet.rowCount() - 1);
-    }
-    outcome = run.pass(*answers, false);
-    if (outcome != ImportOutcome::Imported) break;
-  }
-  reopen(target);
-  progress.finish();
-  if (outcome == ImportOutcome::Imported) ui::information(kImportSucceeded);
-  return outcome;
+  const RowsOpener open = [&sheet](QString*) { return sheetRows(sheet); };
+  return importRows(member, open, optionTicked, conn, target, progress, batchRows);
 }
 
 ImportOutcome importWorkbook(WorkbookImportMember& member, const QString& path, bool optionTicked,
-                             const db::Connection& conn, data::RecordSet* target, ImportProgress& progress) {
-  QString error;
-  const std::optional<WorkbookSheet> sheet = readFirstWorksheet(path, &error);
-  if (!sheet) {
-    ui::information(error);
-    return ImportOutcome::Unreadable;
-  }
-  return importSheet(member, *sheet, optionTicked, conn, target, progress);
+                             const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
+                             int batchRows) {
+  const RowsOpener open = [path](QString* error) { return openFirstWorksheet(path, error); };
+  return importRows(member, open, optionTicked, conn, target, progress, batchRows);
 }
 
 QStringList importCells(const QList<ImportRow>& rows, const QString& key) {

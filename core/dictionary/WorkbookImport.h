@@ -65,7 +65,7 @@ struct RowVerdict {
   enum class Kind { Appended, Skipped, Refused };
   Kind kind = Kind::Skipped;
   QString reason;      // Refused: the text after "Excel第<row>行:"
-  QVariantMap values;  // Appended: the row as the target list shows it
+  QVariantMap values;  // Appended: the row's values, as write() stores them
 
   static RowVerdict appended(QVariantMap values) { return {Kind::Appended, {}, std::move(values)}; }
   static RowVerdict skipped() { return {Kind::Skipped, {}, {}}; }
@@ -89,6 +89,10 @@ struct ImportContext {
 //
 // A file may be run through more than once (see importSheet): begin() starts
 // a run and forgets whatever an earlier run learnt.
+//
+// Everything but descriptor() runs on the import's own thread, with the
+// context's connection: nothing of the window may be touched there. The
+// process-wide records (settings, operator) are only read.
 class WorkbookImportMember {
  public:
   virtual ~WorkbookImportMember() = default;
@@ -99,7 +103,7 @@ class WorkbookImportMember {
   virtual void prepare(const ImportContext& context, const QList<ImportRow>& rows) = 0;
   // Checks and completes one row of the prepared batch. A refusal fails the
   // whole file; database errors are thrown. Questions go through ui::confirm
-  // and the like, as usual.
+  // and the like, as usual: the window's thread shows them.
   virtual RowVerdict checkRow(const ImportContext& context, const ImportRow& row) = 0;
   // Writes the rows the batch accepted, with the values checkRow() gave
   // them, and adds each row's new "id". A row the database refuses for a
@@ -120,7 +124,9 @@ struct ImportRowRefused : std::runtime_error {
 // Rows read, checked and written together.
 inline constexpr int kImportBatchRows = 500;
 
-// The progress of a run; the dialog shows the progress dialog "进度".
+// The progress of a run; the dialog shows the progress dialog "进度". Called
+// on the window's thread only, while the rows go through on a thread of
+// their own.
 class ImportProgress {
  public:
   virtual ~ImportProgress() = default;
@@ -147,18 +153,23 @@ enum class ImportOutcome {
 // `focusPath` tells whether the path box takes the focus back.
 QString importPathProblem(const QString& path, bool* focusPath = nullptr);
 
-// Row 1's column of each needed caption (the rightmost when a caption
+// The column of each needed caption in row 1 (the rightmost when a caption
 // repeats), or nothing when any is missing.
-std::optional<QHash<QString, int>> findImportColumns(const WorkbookSheet& sheet,
-                                                     const QList<ImportColumn>& columns);
+std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions, const QList<ImportColumn>& columns);
 
-// Imports the rows of a sheet in one transaction on `conn`. Rows are read
-// from row 2 on: a row without any identity cell is skipped, a row whose first
-// cell reads "记录数" ends the import; every other row goes to the member, in
-// batches of `batchRows`. Appended rows are added to `target` (may be null) as
-// their batch is written, one progress step each, and `target` is read again
-// once the transaction has ended either way. Shows the outcome's message
-// itself.
+// Imports the rows of a sheet in one transaction. Rows are read from row 2
+// on: a row without any identity cell is skipped, a row whose first cell
+// reads "记录数" ends the import; every other row goes to the member, in
+// batches of `batchRows`. Shows the outcome's message itself.
+//
+// The rows are read and checked and written on a thread of its own, with a
+// connection of its own to the database of `conn`, while this thread (the
+// window's) keeps handling its events: the progress moves and its
+// interruption is heard, messages and questions are shown here. The sheet
+// is read as a stream, once to learn its used range and row 1, then again
+// for each run over its rows; no more of it is held than a batch of rows.
+// `target` (may be null) is read again once, when the import has ended
+// either way, its current row on the last row imported.
 //
 // No question waits for the operator while the transaction holds locks: when
 // the writing run comes to a question it has no answer for, it is rolled
@@ -170,10 +181,11 @@ ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& she
                           const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
                           int batchRows = kImportBatchRows);
 
-// Reads the first worksheet of the file and imports it as above; a workbook
-// that cannot be read shows the reader's text.
+// Imports the first worksheet of the file as above; a workbook that cannot
+// be read shows the reader's text.
 ImportOutcome importWorkbook(WorkbookImportMember& member, const QString& path, bool optionTicked,
-                             const db::Connection& conn, data::RecordSet* target, ImportProgress& progress);
+                             const db::Connection& conn, data::RecordSet* target, ImportProgress& progress,
+                             int batchRows = kImportBatchRows);
 
 // The non-empty cells of one column over a batch.
 QStringList importCells(const QList<ImportRow>& rows, const QString& key);

@@ -46,7 +46,7 @@ class WorkbookImportDialog : public QDialog {
  public:
   WorkbookImportDialog(WorkbookImportMember& member, QWidget* parent = nullptr);
 
-  // The opener's list; imported rows are added to it.
+  // The opener's list, read again after each import.
   QPointer<data::RecordSet> targetQuery;
 
   // "确定&Y": checks the path (a refusal gives BadPath) and imports the file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "core/dictionary/WorkbookSheet.h"
@@ -23,13 +24,38 @@ inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
 inline constexpr int kMaxSheetCells = 5000000;  // cells with a text; shared texts
 
-// Reads the first worksheet of a workbook: the newer zipped format (.xlsx)
+// The rows of a worksheet, read one after the other: a reader holds the row
+// it gives and what it needs to find the next one, never the whole sheet, so
+// that the memory a sheet takes does not grow with its size and empty cells
+// cost nothing.
+class WorkbookRowReader {
+ public:
+  virtual ~WorkbookRowReader() = default;
+  // The next row that holds a text, in the order the sheet stores its rows;
+  // false at the end of the sheet, or when the rest of it cannot be read:
+  // error() then gives one of the texts above.
+  virtual bool next(WorkbookRow& row) = 0;
+  QString error() const { return error_; }
+
+ protected:
+  QString error_;
+};
+
+// Opens the first worksheet of a workbook: the newer zipped format (.xlsx)
 // or the older binary one (.xls), told apart by the file's first bytes.
 // Nothing, with one of the texts above in `error`, when the file is missing,
 // is no workbook or cannot be read.
-std::optional<WorkbookSheet> readFirstWorksheet(const QString& path, QString* error = nullptr);
-
+std::unique_ptr<WorkbookRowReader> openFirstWorksheet(const QString& path, QString* error = nullptr);
 // The two formats on their own (same contract).
+std::unique_ptr<WorkbookRowReader> openXlsxFirstWorksheet(const QString& path, QString* error = nullptr);
+std::unique_ptr<WorkbookRowReader> openXlsFirstWorksheet(const QString& path, QString* error = nullptr);
+
+// The rows of a sheet held in memory, in row order.
+std::unique_ptr<WorkbookRowReader> sheetRows(const WorkbookSheet& sheet);
+
+// Reads the whole first worksheet into memory (small workbooks such as the
+// templates); same contract as openFirstWorksheet, for the whole sheet.
+std::optional<WorkbookSheet> readFirstWorksheet(const QString& path, QString* error = nullptr);
 std::optional<WorkbookSheet> readXlsxFirstWorksheet(const QString& path, QString* error = nullptr);
 std::optional<WorkbookSheet> readXlsFirstWorksheet(const QString& path, QString* error = nullptr);
 

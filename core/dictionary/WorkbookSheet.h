@@ -1,9 +1,27 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace sd::dictionary {
+
+// One row of a worksheet as the texts a user sees, trimmed: its number (from
+// 1, as the sheet shows it) and the cells that hold a text, in column order.
+struct WorkbookRow {
+  struct Cell {
+    int column = 0;
+    QString text;
+  };
+  int number = 0;
+  QList<Cell> cells;
+
+  // The text of a cell; null when the row holds none in that column.
+  QString cell(int column) const;
+  // Stores a cell's text, trimmed; an empty text stores nothing and drops
+  // an earlier text of the column.
+  void setCell(int column, const QString& text);
+};
 
 // The cells of one worksheet as the texts a user sees, trimmed. Rows and
 // columns count from 1 as the sheet shows them; the sheet's size is the last
@@ -16,6 +34,8 @@ class WorkbookSheet {
   QString cell(int row, int column) const;
   // Stores a cell's text, trimmed; an empty text stores nothing.
   void setCell(int row, int column, const QString& text);
+  // The cells of one row.
+  WorkbookRow row(int row) const;
 
  private:
   static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }

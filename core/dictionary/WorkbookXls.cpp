@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <memory>
 
 #include "core/dictionary/CompoundFile.h"
 #include "core/dictionary/WorkbookReader.h"
@@ -13,6 +14,9 @@ namespace {
 
 class XlsHandle {
  public:
+  XlsHandle() = default;
+  XlsHandle(const XlsHandle&) = delete;
+  XlsHandle& operator=(const XlsHandle&) = delete;
   ~XlsHandle() {
     if (handle_) freexl_close(handle_);
   }
@@ -123,20 +127,54 @@ QString cellText(const FreeXL_CellValue& v) {
   }
 }
 
+// The rows of the first sheet as freexl gives them, cell by cell.
+class XlsRows final : public WorkbookRowReader {
+ public:
+  XlsRows(std::unique_ptr<XlsHandle> xls, unsigned int rows, unsigned short columns)
+      : xls_(std::move(xls)), rows_(rows), columns_(columns) {}
+
+  bool next(WorkbookRow& row) override {
+    while (row_ < rows_) {
+      WorkbookRow read{int(row_) + 1, {}};
+      for (unsigned short c = 0; c < columns_; ++c) {
+        FreeXL_CellValue value;
+        if (freexl_get_cell_value(xls_->get(), row_, c, &value) != FREEXL_OK) {
+          error_ = kWorkbookUnreadable;
+          row_ = rows_;
+          return false;
+        }
+        read.setCell(int(c) + 1, cellText(value));
+      }
+      ++row_;
+      if (!read.cells.isEmpty()) {
+        row = std::move(read);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::unique_ptr<XlsHandle> xls_;
+  unsigned int rows_;
+  unsigned short columns_;
+  unsigned int row_ = 0;
+};
+
 }  // namespace
 
-std::optional<WorkbookSheet> readXlsFirstWorksheet(const QString& path, QString* error) {
+std::unique_ptr<WorkbookRowReader> openXlsFirstWorksheet(const QString& path, QString* error) {
   const auto fail = [error](const QString& text) {
     if (error) *error = text;
-    return std::nullopt;
+    return nullptr;
   };
   if (!QFileInfo(path).isFile()) return fail(kWorkbookMissing);
   // Only the compound-file workbooks (Excel 97 and later) are read: freexl
   // would read the older plain streams without the checks above.
   if (const QString problem = precheck(path); !problem.isEmpty()) return fail(problem);
 
-  XlsHandle xls;
-  const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
+  auto xls = std::make_unique<XlsHandle>();
+  const int opened = freexl_open(QFile::encodeName(path).constData(), xls->out());
   if (opened == FREEXL_FILE_NOT_FOUND) return fail(kWorkbookMissing);
   if (opened == FREEXL_INVALID_CFBF_HEADER || opened == FREEXL_CFBF_INVALID_SIGNATURE ||
       opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND) {
@@ -146,19 +184,11 @@ std::optional<WorkbookSheet> readXlsFirstWorksheet(const QString& path, QString*
 
   unsigned int rows = 0;
   unsigned short columns = 0;
-  if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK) {
+  if (freexl_select_active_worksheet(xls->get(), 0) != FREEXL_OK ||
+      freexl_worksheet_dimensions(xls->get(), &rows, &columns) != FREEXL_OK) {
     return fail(kWorkbookUnreadable);
   }
-  WorkbookSheet sheet;
-  for (unsigned int r = 0; r < rows; ++r) {
-    for (unsigned short c = 0; c < columns; ++c) {
-      FreeXL_CellValue value;
-      if (freexl_get_cell_value(xls.get(), r, c, &value) != FREEXL_OK) return fail(kWorkbookUnreadable);
-      sheet.setCell(int(r) + 1, int(c) + 1, cellText(value));
-    }
-  }
-  return sheet;
+  return std::make_unique<XlsRows>(std::move(xls), rows, columns);
 }
 
 }  // namespace sd::dictionary

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "core/dictionary/WorkbookReader.h"
@@ -25,6 +27,45 @@ struct TooLarge : std::runtime_error {
   TooLarge() : std::runtime_error("workbook beyond the reader's caps") {}
 };
 
+// One part of the archive, inflated as it is read: the part's bytes pass
+// through a small buffer and are never held whole. More than
+// kMaxWorkbookPartBytes inflated, whatever the part declares, ends the
+// reading with TooLarge; a damaged part (its checksum at the end included)
+// with Unreadable. Either shows as the end of the data to whoever reads.
+class ZipPart final : public QIODevice {
+ public:
+  enum class Failure { None, Unreadable, TooLarge };
+
+  explicit ZipPart(unzFile zip) : zip_(zip) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  ~ZipPart() override {
+    if (!ended_) unzCloseCurrentFile(zip_);
+  }
+  bool isSequential() const override { return true; }
+  Failure failure() const { return failure_; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (ended_) return -1;
+    const int n = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+    if (n > 0 && (inflated_ += n) <= kMaxWorkbookPartBytes) return n;
+    ended_ = true;
+    const int closed = unzCloseCurrentFile(zip_);
+    if (n > 0) {
+      failure_ = Failure::TooLarge;
+    } else if (n < 0 || closed != UNZ_OK) {
+      failure_ = Failure::Unreadable;
+    }
+    return -1;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  unzFile zip_;
+  qint64 inflated_ = 0;
+  bool ended_ = false;
+  Failure failure_ = Failure::None;
+};
+
 class ZipArchive {
  public:
   explicit ZipArchive(const QString& path) : zip_(unzOpen(QFile::encodeName(path).constData())) {}
@@ -36,43 +77,35 @@ class ZipArchive {
 
   bool isOpen() const { return zip_ != nullptr; }
 
-  // The part's bytes; nothing when the archive has no such part. A part
-  // that declares, or inflates to, more than kMaxWorkbookPartBytes is
-  // refused as soon as that shows: the declared size is not trusted.
-  std::optional<QByteArray> read(const QString& name) const {
-    if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+  bool contains(const QString& name) const { return unzLocateFile(zip_, name.toUtf8().constData(), 2) == UNZ_OK; }
+
+  // The part to read; nothing when the archive has no such part. A part
+  // that declares more than kMaxWorkbookPartBytes is refused at once. One
+  // part at a time is read: opening another ends the reading of this one.
+  std::unique_ptr<ZipPart> open(const QString& name) const {
+    if (!contains(name)) return nullptr;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) throw Unreadable();
     if (info.uncompressed_size > quint64(kMaxWorkbookPartBytes)) throw TooLarge();
     if (unzOpenCurrentFile(zip_) != UNZ_OK) throw Unreadable();
-    QByteArray data;
-    data.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, quint64(16) << 20)));
-    char buffer[65536];
-    int n = 0;
-    while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
-      if (data.size() + n > kMaxWorkbookPartBytes) {
-        unzCloseCurrentFile(zip_);
-        throw TooLarge();
-      }
-      data.append(buffer, n);
-    }
-    const int closed = unzCloseCurrentFile(zip_);
-    if (n < 0 || closed != UNZ_OK) throw Unreadable();
-    return data;
+    return std::make_unique<ZipPart>(zip_);
   }
 
-  QByteArray require(const QString& name) const {
-    std::optional<QByteArray> data = read(name);
-    if (!data) throw Unreadable();
-    return *data;
+  std::unique_ptr<ZipPart> require(const QString& name) const {
+    std::unique_ptr<ZipPart> part = open(name);
+    if (!part) throw Unreadable();
+    return part;
   }
 
  private:
   unzFile zip_;
 };
 
-void check(const QXmlStreamReader& xml) {
-  if (xml.hasError()) throw Unreadable();
+// A part read through `xml`: an error of the part itself (inflating beyond
+// its cap, damaged) decides what the error of the XML is.
+void check(const QXmlStreamReader& xml, const ZipPart& part) {
+  if (part.failure() == ZipPart::Failure::TooLarge) throw TooLarge();
+  if (xml.hasError() || part.failure() != ZipPart::Failure::None) throw Unreadable();
 }
 
 // The relationships of a part (of the package itself for an empty name):
@@ -100,9 +133,9 @@ Relationships readRelationships(const ZipArchive& zip, const QString& part) {
   const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") +
                            name + QStringLiteral(".rels");
   Relationships rels;
-  const std::optional<QByteArray> data = zip.read(relsPart);
+  const std::unique_ptr<ZipPart> data = zip.open(relsPart);
   if (!data) return rels;
-  QXmlStreamReader xml(*data);
+  QXmlStreamReader xml(data.get());
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
@@ -114,7 +147,7 @@ Relationships readRelationships(const ZipArchive& zip, const QString& part) {
       if (!rels.byType.contains(type)) rels.byType.insert(type, target);
     }
   }
-  check(xml);
+  check(xml, *data);
   return rels;
 }
 
@@ -144,25 +177,45 @@ QString readStringItem(QXmlStreamReader& xml) {
   return text;
 }
 
-QStringList readSharedStrings(const ZipArchive& zip, const QString& part) {
-  QStringList strings;
-  const std::optional<QByteArray> data = zip.read(part);
+// The shared texts, trimmed as the cells show them, in one block of
+// characters with where each ends: no object of its own per text.
+class SharedStrings {
+ public:
+  void append(const QString& text) {
+    texts_ += QStringView(text).trimmed();
+    ends_.append(quint32(texts_.size()));
+  }
+  qsizetype size() const { return ends_.size(); }
+  QString at(qsizetype i) const {
+    const quint32 start = i > 0 ? ends_[i - 1] : 0;
+    return texts_.mid(start, ends_[i] - start);
+  }
+
+ private:
+  QString texts_;
+  QList<quint32> ends_;  // the part's cap keeps the texts far below 4G characters
+};
+
+SharedStrings readSharedStrings(const ZipArchive& zip, const QString& part) {
+  SharedStrings strings;
+  const std::unique_ptr<ZipPart> data = zip.open(part);
   if (!data) return strings;
-  QXmlStreamReader xml(*data);
+  QXmlStreamReader xml(data.get());
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
       if (strings.size() >= kMaxSheetCells) throw TooLarge();
-      strings << readStringItem(xml);
+      strings.append(readStringItem(xml));
     }
   }
-  check(xml);
+  check(xml, *data);
   return strings;
 }
 
 // The first worksheet's part name.
 QString firstSheetPart(const ZipArchive& zip, const QString& workbookPart, const Relationships& rels) {
-  QXmlStreamReader xml(zip.require(workbookPart));
+  const std::unique_ptr<ZipPart> data = zip.require(workbookPart);
+  QXmlStreamReader xml(data.get());
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
@@ -175,6 +228,7 @@ QString firstSheetPart(const ZipArchive& zip, const QString& workbookPart, const
     }
     throw Unreadable();
   }
+  check(xml, *data);
   throw Unreadable();  // a workbook without sheets
 }
 
@@ -212,7 +266,7 @@ void parseReference(QStringView ref, int& row, int& column) {
   column = int(c);
 }
 
-QString cellText(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared) {
+QString cellText(QStringView type, const QString& value, const QString& inlineText, const SharedStrings& shared) {
   if (type == QLatin1String("s")) {
     bool ok = false;
     const int index = value.toInt(&ok);
@@ -228,83 +282,128 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
   return value;  // "str" (a formula's text), "e" (an error such as #N/A), "d" (ISO date)
 }
 
-WorkbookSheet readSheet(const ZipArchive& zip, const QString& part, const QStringList& shared) {
-  WorkbookSheet sheet;
-  QXmlStreamReader xml(zip.require(part));
-  int row = 0;
-  int nextColumn = 1;
-  int cells = 0;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (!xml.isStartElement()) continue;
-    if (xml.name() == QLatin1String("row")) {
-      bool ok = false;
-      const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
-      row = checkedRow(ok && r > 0 ? r : qint64(row) + 1);
-      nextColumn = 1;
-    } else if (xml.name() == QLatin1String("c")) {
-      const QXmlStreamAttributes a = xml.attributes();
-      const QString type = a.value(QLatin1String("t")).toString();
-      int r = row;
-      int column = nextColumn;
-      if (a.hasAttribute(QLatin1String("r"))) {
-        parseReference(a.value(QLatin1String("r")), r, column);
-      } else {
-        checkedColumn(column);
-      }
-      nextColumn = column + 1;
-      QString value;
-      QString inlineText;
-      while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
-          value = xml.readElementText();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-          inlineText = readStringItem(xml);
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-          break;
-        }
-      }
-      const QString text = cellText(type, value, inlineText, shared);
-      if (!text.trimmed().isEmpty() && ++cells > kMaxSheetCells) throw TooLarge();
-      sheet.setCell(r, column, text);
+// The rows of the sheet part, parsed as they are read from the archive. A
+// row is given once its end tag has come, or once a cell of another row
+// shows that it has ended; cells without a text are passed over.
+class XlsxRows final : public WorkbookRowReader {
+  static constexpr QStringView kRow = u"row";
+  static constexpr QStringView kCell = u"c";
+  static constexpr QStringView kValue = u"v";
+  static constexpr QStringView kInline = u"is";
+
+ public:
+  XlsxRows(std::unique_ptr<ZipArchive> zip, SharedStrings shared, std::unique_ptr<ZipPart> part)
+      : zip_(std::move(zip)), shared_(std::move(shared)), part_(std::move(part)), xml_(part_.get()) {}
+
+  bool next(WorkbookRow& row) override {
+    if (ended_) return false;
+    try {
+      if (read(row)) return true;
+    } catch (const TooLarge&) {
+      error_ = kWorkbookTooLarge;
+    } catch (const std::exception&) {
+      error_ = kWorkbookUnreadable;
     }
+    ended_ = true;
+    return false;
   }
-  check(xml);
-  return sheet;
-}
+
+ private:
+  bool read(WorkbookRow& row) {
+    while (!xml_.atEnd()) {
+      xml_.readNext();
+      if (xml_.isEndElement() && xml_.name() == kRow) {
+        if (give(row)) return true;
+      } else if (xml_.isStartElement() && xml_.name() == kRow) {
+        bool ok = false;
+        const qint64 r = xml_.attributes().value(QLatin1String("r")).toLongLong(&ok);
+        row_ = checkedRow(ok && r > 0 ? r : qint64(row_) + 1);
+        nextColumn_ = 1;
+      } else if (xml_.isStartElement() && xml_.name() == kCell) {
+        if (readCell(row)) return true;
+      }
+    }
+    check(xml_, *part_);
+    return give(row);
+  }
+
+  // Reads one cell into the row being gathered; true when that completed
+  // the row before it, now in `row`.
+  bool readCell(WorkbookRow& row) {
+    const QXmlStreamAttributes a = xml_.attributes();
+    int r = row_;
+    int column = nextColumn_;
+    if (a.hasAttribute(QLatin1String("r"))) {
+      parseReference(a.value(QLatin1String("r")), r, column);
+    } else {
+      checkedColumn(column);
+    }
+    nextColumn_ = column + 1;
+    QString value;
+    QString inlineText;
+    while (!xml_.atEnd()) {
+      xml_.readNext();
+      if (xml_.isStartElement() && xml_.name() == kValue) {
+        value = xml_.readElementText();
+      } else if (xml_.isStartElement() && xml_.name() == kInline) {
+        inlineText = readStringItem(xml_);
+      } else if (xml_.isEndElement() && xml_.name() == kCell) {
+        break;
+      }
+    }
+    const QString text = cellText(a.value(QLatin1String("t")), value, inlineText, shared_).trimmed();
+    if (text.isEmpty()) return false;
+    if (++cells_ > kMaxSheetCells) throw TooLarge();
+    const bool given = gathering_.number != r && give(row);
+    gathering_.number = r;
+    gathering_.setCell(column, text);
+    return given;
+  }
+
+  // Hands the row gathered so far over, when it holds a text.
+  bool give(WorkbookRow& row) {
+    if (gathering_.cells.isEmpty()) return false;
+    row = std::move(gathering_);
+    gathering_ = WorkbookRow();
+    return true;
+  }
+
+  std::unique_ptr<ZipArchive> zip_;
+  SharedStrings shared_;
+  std::unique_ptr<ZipPart> part_;
+  QXmlStreamReader xml_;
+  WorkbookRow gathering_;
+  int row_ = 0;
+  int nextColumn_ = 1;
+  int cells_ = 0;
+  bool ended_ = false;
+};
 
 }  // namespace
 
-std::optional<WorkbookSheet> readXlsxFirstWorksheet(const QString& path, QString* error) {
-  if (!QFileInfo(path).isFile()) {
-    if (error) *error = kWorkbookMissing;
-    return std::nullopt;
-  }
-  ZipArchive zip(path);
-  if (!zip.isOpen()) {
-    if (error) *error = kWorkbookUnreadable;
-    return std::nullopt;
-  }
+std::unique_ptr<WorkbookRowReader> openXlsxFirstWorksheet(const QString& path, QString* error) {
+  const auto fail = [error](const QString& text) {
+    if (error) *error = text;
+    return nullptr;
+  };
+  if (!QFileInfo(path).isFile()) return fail(kWorkbookMissing);
+  auto zip = std::make_unique<ZipArchive>(path);
+  if (!zip->isOpen()) return fail(kWorkbookUnreadable);
   try {
-    const Relationships package = readRelationships(zip, QString());  // _rels/.rels
+    const Relationships package = readRelationships(*zip, QString());  // _rels/.rels
     const QString workbookPart =
         package.byType.value(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"));
-    if (!zip.read(workbookPart)) {
-      if (error) *error = kNotAWorkbook;  // some other zip archive
-      return std::nullopt;
-    }
-    const Relationships rels = readRelationships(zip, workbookPart);
+    if (!zip->contains(workbookPart)) return fail(kNotAWorkbook);  // some other zip archive
+    const Relationships rels = readRelationships(*zip, workbookPart);
     const QString sharedPart = rels.byType.value(QStringLiteral("sharedStrings"),
                                                  resolve(folderOf(workbookPart), QStringLiteral("sharedStrings.xml")));
-    const QStringList shared = readSharedStrings(zip, sharedPart);
-    return readSheet(zip, firstSheetPart(zip, workbookPart, rels), shared);
+    SharedStrings shared = readSharedStrings(*zip, sharedPart);
+    std::unique_ptr<ZipPart> sheet = zip->require(firstSheetPart(*zip, workbookPart, rels));
+    return std::make_unique<XlsxRows>(std::move(zip), std::move(shared), std::move(sheet));
   } catch (const TooLarge&) {
-    if (error) *error = kWorkbookTooLarge;
-    return std::nullopt;
+    return fail(kWorkbookTooLarge);
   } catch (const std::exception&) {
-    if (error) *error = kWorkbookUnreadable;
-    return std::nullopt;
+    return fail(kWorkbookUnreadable);
   }
 }
 

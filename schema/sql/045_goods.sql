@@ -35,6 +35,8 @@ CREATE TABLE sp_spb (
 );
 CREATE UNIQUE INDEX sp_spb_spbh ON sp_spb (spbh);
 CREATE INDEX sp_spb_sptxm ON sp_spb (sptxm);
+-- A whole name looked up (is the name taken?): spmc = ?.
+CREATE INDEX sp_spb_spmc ON sp_spb (spmc);
 -- Category subtrees are selected by code prefix: spflbh::text LIKE '0001%'.
 CREATE INDEX sp_spb_spflbh ON sp_spb ((spflbh::text) text_pattern_ops);
 -- Search by part of a name or code: spmc::text ILIKE '%part%'.

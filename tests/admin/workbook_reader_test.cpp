@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "core/dictionary/WorkbookReader.h"
@@ -64,6 +66,41 @@ QList<std::pair<QString, std::function<QByteArray()>>> workbookParts(std::functi
 QByteArray sheetXml(const QByteArray& sheetData) {
   return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
          "</sheetData></worksheet>";
+}
+
+// A value of /proc/self/status in kB ("VmRSS:"), -1 when there is none.
+qint64 processStatusKb(const QByteArray& key) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+  }
+  return -1;
+}
+
+// How far the resident memory of the process rose above where it stood
+// while `work` ran, in MB: the peak is reset first, so that what earlier
+// tests took does not hide it.
+qint64 peakGrowthMb(const std::function<void()>& work) {
+  QFile reset("/proc/self/clear_refs");
+  if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+  reset.close();
+  const qint64 before = processStatusKb("VmRSS:");
+  work();
+  return (processStatusKb("VmHWM:") - before) / 1024;
+}
+
+// "row: column=text, ..." for every row a reader gives, then its error text.
+QStringList rowsOf(WorkbookRowReader& rows) {
+  QStringList list;
+  WorkbookRow row;
+  while (rows.next(row)) {
+    QStringList cells;
+    for (const WorkbookRow::Cell& c : row.cells) cells << QString::number(c.column) + "=" + c.text;
+    list << QString::number(row.number) + ": " + cells.join(", ");
+  }
+  list << "end " + rows.error();
+  return list;
 }
 
 class WorkbookReaderTest : public ::testing::Test {
@@ -200,6 +237,76 @@ TEST_F(WorkbookReaderTest, UnreadableFilesGiveAnErrorText) {
     EXPECT_FALSE(readXlsFirstWorksheet(file, &error)) << file.toStdString();
     EXPECT_FALSE(error.isEmpty());
   }
+}
+
+TEST_F(WorkbookReaderTest, RowsComeOneByOneWithTheirTextCellsOnly) {
+  const QStringList sample = {"1: 1=人员编号, 2=人员姓名, 4=备注", "2: 1=12, 2=张三, 4=3.25",
+                              "3: 1=1234567890123, 2=李四, 4=TRUE", "5: 1=-0.5", "end "};
+  const QString xls = path("people.xls");
+  ASSERT_TRUE(test::writeXlsFixture(xls, {{test::xlsText("人员编号"), test::xlsBlank(), test::xlsText(" 姓名 ")},
+                                          {test::xlsBlank(), test::xlsBlank()},
+                                          {test::xlsBlank(), test::xlsNumber(2.5)}}));
+  // A sheet that breaks off in its fourth row: the rows before it come, then the error.
+  const QString cut = path("cut.xlsx");
+  ASSERT_TRUE(
+      writeZip(cut, workbookParts(once(R"(<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>甲</t>)"
+                                       R"(</is></c></row><row r="3"><c r="A3"><v>3</v></c></row><row r="4"><c)"))));
+  const struct {
+    QString file;
+    QStringList rows;
+  } cases[] = {
+      {writeSample("shared.xlsx", false), sample},
+      {writeSample("inline.xlsx", true), sample},
+      {xls, {"1: 1=人员编号, 3=姓名", "3: 2=2.5", "end "}},
+      {cut, {"2: 2=甲", "3: 1=3", "end " + kWorkbookUnreadable}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QString error;
+    const std::unique_ptr<WorkbookRowReader> rows = openFirstWorksheet(c.file, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rowsOf(*rows), c.rows);
+  }
+}
+
+TEST_F(WorkbookReaderTest, EmptyCellsCostNoMemory) {
+  // 32 MB of formatted empty cells between a caption and a last text
+  // deflate to under a megabyte.
+  constexpr qint64 kEmptyBytes = qint64(32) << 20;
+  constexpr int kCellsPerRow = 200;
+  const auto sheet = [written = qint64(0), row = 1, ended = false]() mutable -> QByteArray {
+    if (row == 1) {
+      ++row;
+      return R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)";
+    }
+    if (written < kEmptyBytes) {
+      QByteArray piece = "<row r=\"" + QByteArray::number(row) + "\">";
+      for (int c = 0; c < kCellsPerRow; ++c) piece += R"(<c s="1"/>)";
+      piece += "</row>";
+      written += piece.size();
+      ++row;
+      return piece;
+    }
+    if (ended) return {};
+    ended = true;
+    return "<row r=\"" + QByteArray::number(row) + "\"><c r=\"B" + QByteArray::number(row) +
+           R"(" t="inlineStr"><is><t>末</t></is></c></row></sheetData></worksheet>)";
+  };
+  const QString file = path("empty.xlsx");
+  ASSERT_TRUE(writeZip(file, workbookParts(sheet)));
+  EXPECT_LT(QFileInfo(file).size(), 1 << 20);
+
+  QString error;
+  std::optional<WorkbookSheet> read;
+  QElapsedTimer clock;
+  clock.start();
+  const qint64 growth = peakGrowthMb([&] { read = readFirstWorksheet(file, &error); });
+  std::printf("[ memory   ] 32 MB of empty cells read in %lld ms, taking %lld MB\n", clock.elapsed(), growth);
+  ASSERT_TRUE(read) << error.toStdString();
+  EXPECT_EQ(read->cell(1, 1), "编号");
+  EXPECT_EQ(read->cell(read->rowCount(), 2), "末");
+  EXPECT_GT(read->rowCount(), 10000);
+  EXPECT_LT(growth, 24) << "MB taken while reading";
 }
 
 TEST_F(WorkbookReaderTest, CellsBeyondTheLastRowOrColumnAreRefusedAtOnce) {

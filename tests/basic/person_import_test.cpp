@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
 
 #include "basic/PersonImport.h"
 #include "core/dictionary/WorkbookImportDialog.h"
@@ -322,6 +325,91 @@ TEST_F(PersonImportTest, DatabaseErrorRollsBack) {
   conn().exec("drop function refuse_person()");
   EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
   EXPECT_EQ(target.rowCount(), 1);
+}
+
+// Passes every hook on to another member and notes the threads and the
+// database backends they run on.
+class WatchedMember final : public dictionary::WorkbookImportMember {
+ public:
+  explicit WatchedMember(dictionary::WorkbookImportMember& inner) : inner_(inner) {}
+  const dictionary::WorkbookImportDescriptor& descriptor() const override { return inner_.descriptor(); }
+  void begin(const dictionary::ImportContext& context) override {
+    note(context);
+    inner_.begin(context);
+  }
+  void prepare(const dictionary::ImportContext& context, const QList<dictionary::ImportRow>& rows) override {
+    note(context);
+    inner_.prepare(context, rows);
+  }
+  dictionary::RowVerdict checkRow(const dictionary::ImportContext& context,
+                                  const dictionary::ImportRow& row) override {
+    threads.insert(QThread::currentThread());
+    return inner_.checkRow(context, row);
+  }
+  void write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) override {
+    note(context);
+    inner_.write(context, rows);
+  }
+
+  QSet<QThread*> threads;
+  QSet<int> backends;
+
+ private:
+  void note(const dictionary::ImportContext& context) {
+    threads.insert(QThread::currentThread());
+    backends.insert(context.conn.scalar("select pg_backend_pid()").toInt());
+  }
+  dictionary::WorkbookImportMember& inner_;
+};
+
+// Notes the thread every message and question is shown on.
+class MessageThreads final : public ui::MessageService {
+ public:
+  void show(ui::MessageKind kind, const QString& title, const QString& text) override {
+    threads << QThread::currentThread();
+    inner->show(kind, title, text);
+  }
+  ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Answer answer) override {
+    threads << QThread::currentThread();
+    return inner->ask(title, text, buttons, answer);
+  }
+  std::unique_ptr<ui::MessageService> inner;
+  QList<QThread*> threads;
+};
+
+TEST_F(PersonImportTest, RowsGoThroughOnAThreadOfTheirOwnAndTheListIsReadOnce) {
+  auto watch = std::make_unique<MessageThreads>();
+  MessageThreads* shown = watch.get();
+  shown->inner = ui::installMessageService(std::move(watch));
+  int resets = 0;
+  int inserted = 0;
+  QObject::connect(&target, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(&target, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+
+  // The repeated name makes the import ask, run the file without writing and write it again.
+  messages->expectQuestion("Excel第3行:系统已经存在一个人员姓名为:李四的信息了,系统将省略这条人员信息,确定吗?",
+                           Answer::No);
+  messages->expectInformation("数据导入成功!");
+  WatchedMember hooks(member);
+  EXPECT_EQ(dictionary::importSheet(hooks,
+                                    sheetOf({kCaptions,
+                                             {"B001", "王五", "", "", ""},
+                                             {"B002", "李四", "", "", ""},
+                                             {"B003", "赵六", "", "", ""}}),
+                                    true, conn(), &target, progress, 2),
+            ImportOutcome::Imported);
+  const std::unique_ptr<ui::MessageService> watched = ui::installMessageService(std::move(shown->inner));
+
+  EXPECT_FALSE(hooks.threads.isEmpty());
+  EXPECT_FALSE(hooks.threads.contains(QApplication::instance()->thread()));
+  EXPECT_EQ(hooks.backends.size(), 1);  // one connection of its own for every run
+  EXPECT_FALSE(hooks.backends.contains(conn().scalar("select pg_backend_pid()").toInt()));
+  EXPECT_EQ(shown->threads, QList<QThread*>(2, QApplication::instance()->thread()));
+  EXPECT_EQ(persons(), QStringList({"A001|李四||||N|", "B001|王五||||N|", "B002|李四||||N|", "B003|赵六||||N|"}));
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(inserted, 0);
+  ASSERT_EQ(target.rowCount(), 4);
+  EXPECT_EQ(target.value(target.currentRow(), "rybh").toString(), "B003");  // the last row imported
 }
 
 class PersonImportDialogTest : public PersonImportTest {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QMap>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 #include "core/dictionary/WorkbookImportDialog.h"
@@ -235,8 +242,9 @@ TEST_F(GoodsImportTest, AutomaticCodesSkipStoredCodesAcrossBatches) {
 }
 
 // Stands between the code and the message service in use and counts, at
-// every question, the locks the import's connection holds on the goods
-// table: the operator must never keep other clients waiting.
+// every question, the locks any connection to the database (the import's
+// own among them) holds on the goods table: the operator must never keep
+// other clients waiting.
 class LockWatch final : public ui::MessageService {
  public:
   explicit LockWatch(const db::Connection& conn) : conn_(conn) {}
@@ -248,8 +256,8 @@ class LockWatch final : public ui::MessageService {
     ++questions;
     locksWhileAsking += conn_
                             .scalar(
-                                "select count(*) from pg_locks where pid = pg_backend_pid() "
-                                "and relation = 'sp_spb'::regclass")
+                                "select count(*) from pg_locks where relation = 'sp_spb'::regclass "
+                                "and database = (select oid from pg_database where datname = current_database())")
                             .toInt();
     return inner->ask(title, text, buttons, answer);
   }
@@ -352,6 +360,56 @@ TEST_F(GoodsImportTest, CodeStoredMeanwhileByAnotherClientRefusesItsRow) {
             ImportOutcome::Refused);
   EXPECT_EQ(stored(), QStringList({"A001|可乐", "b003|别人的"}));
   EXPECT_EQ(target.rowCount(), 2);
+}
+
+TEST_F(GoodsImportTest, TenThousandGoodsFromAWorkbookUnderAShownList) {
+  // A workbook as a user fills the template in, written row by row.
+  constexpr int kRows = 10000;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("商品.xlsx");
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  const auto writeRow = [&](int r, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) {
+      if (cells[c].isEmpty()) continue;
+      worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cells[c].toUtf8().constData(), nullptr);
+    }
+  };
+  writeRow(0, captions());
+  for (int i = 1; i <= kRows; ++i) {
+    writeRow(i, goods(QString("G%1").arg(i, 5, 10, QChar('0')), QString("商品%1").arg(i),
+                      {{"分类名称", "饮料"}, {"进价", "2.5"}, {"零售价", "4"}, {"默认供应商编号", "G01"}}));
+  }
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  // The goods list stands open under the dialog, as when the import is
+  // opened from it.
+  QTableView list;
+  list.setModel(&target);
+  list.show();
+  int resets = 0;
+  int inserted = 0;
+  QObject::connect(&target, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(&target, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+  dictionary::WorkbookImportDialog dialog(member);
+  dialog.targetQuery = &target;
+  dialog.pathBox()->setText(file);
+  dialog.show();
+
+  messages->expectInformation("数据导入成功!");
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Imported);
+  const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
+  std::printf("[ rate     ] %d goods in %lld ms: %.0f rows/s\n", kRows, ms, kRows * 1000.0 / ms);
+  EXPECT_LT(ms, 30000);
+  EXPECT_EQ(conn().scalar("select count(*) from sp_spb where spflbh = '00010001' and mrgysmc = '甲供应商'").toInt(),
+            kRows);
+  EXPECT_EQ(target.rowCount(), kRows + 1);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(inserted, 0);
 }
 
 TEST_F(GoodsImportTest, DialogAndTemplate) {
