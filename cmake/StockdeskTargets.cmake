@@ -1,6 +1,15 @@
 # Shared settings of every target: warnings, the Qt modules and one
 # precompiled header of Qt that all targets reuse.
 
+set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0: a library's files in one unit)")
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
+# mold links the programs several times faster than the default linker.
+find_program(STOCKDESK_MOLD mold)
+if(STOCKDESK_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 add_library(stockdesk_options INTERFACE)
 target_compile_options(stockdesk_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -35,6 +44,7 @@ function(stockdesk_add_library name options pch)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${options} ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM ${pch})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
 endfunction()
 
 # stockdesk_core_library(<name> SOURCES ... [LINKS ...])
@@ -56,4 +66,5 @@ function(stockdesk_executable name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE stockdesk_options ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
 endfunction()
