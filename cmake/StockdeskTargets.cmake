@@ -1,7 +1,25 @@
 # Shared settings of every target: warnings, the Qt modules and one
 # precompiled header of Qt that all targets reuse.
 
+# Unity batches: each target compiles its sources in units of a few files, so
+# that the precompiled header is loaded and Qt's inline code is compiled once
+# per unit instead of once per file. Small batches keep error messages and an
+# edit's rebuild short. Files of one batch share one translation unit, so
+# within a library
+# - names in anonymous namespaces and static functions are unique (a helper
+#   that two files need belongs in a header of the library);
+# - a using-declaration at namespace scope is seen by the files after it:
+#   one that could mean something else elsewhere (FieldKind exists in more
+#   than one namespace) is written out instead, and a test in namespace
+#   sd::<library> names the shared test helpers sd::test::, since another
+#   test of its batch may open sd::<library>::test;
+# - a class held by another class outside the anonymous namespace is not in
+#   it either.
+# A file that cannot join a batch sets SKIP_UNITY_BUILD_INCLUSION and says why.
 set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0: a library's files in one unit)")
+
+# A target's sources compile as soon as their headers' moc output exists; they
+# need not wait for the libraries they link to.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # mold links the programs several times faster than the default linker.
