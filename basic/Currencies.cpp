@@ -20,7 +20,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using enum dictionary::FilterKind;
 
-const dictionary::DictionaryDescriptor& descriptor() {
+const dictionary::DictionaryDescriptor& currenciesDescriptor() {
   static const dictionary::DictionaryDescriptor d = {
       .stem = u"sp_bbyhl"_s,
       .caption = u"币别与汇率"_s,
@@ -137,7 +137,7 @@ class CurrencyEntryForm final : public dictionary::NameEntryForm {
 
 class CurrencyMember final : public dictionary::DictionaryMember {
  public:
-  const dictionary::DictionaryDescriptor& descriptor() const override { return basic::descriptor(); }
+  const dictionary::DictionaryDescriptor& descriptor() const override { return currenciesDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
     return new CurrencyEntryForm(descriptor(), parent);
   }

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 using enum dictionary::FilterKind;
 
 
-const dictionary::DictionaryDescriptor& descriptor() {
+const dictionary::DictionaryDescriptor& moneyAccountsDescriptor() {
   static const dictionary::DictionaryDescriptor d = {
       .stem = u"sp_zhxx"_s,
       .caption = u"帐户信息"_s,
@@ -48,7 +48,7 @@ const dictionary::DictionaryDescriptor& descriptor() {
 
 class AccountMember final : public dictionary::DictionaryMember {
  public:
-  const dictionary::DictionaryDescriptor& descriptor() const override { return basic::descriptor(); }
+  const dictionary::DictionaryDescriptor& descriptor() const override { return moneyAccountsDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
     return new dictionary::NameEntryForm(descriptor(), parent);
   }

@@ -16,14 +16,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using dictionary::FieldDescription;
-using dictionary::FieldKind;
 
 const dictionary::RecordPageDescriptor& contactsPage() {
   static const dictionary::RecordPageDescriptor d = [] {
     const dictionary::MasterDescriptor& partners = partnersDescriptor();
     const dictionary::MasterLines& lines = partners.pages.first();
     const auto text = [](const QString& label, const QString& column) {
-      return FieldDescription{.kind = FieldKind::Text, .label = label, .column = column};
+      return FieldDescription{.kind = dictionary::FieldKind::Text, .label = label, .column = column};
     };
     return dictionary::RecordPageDescriptor{
         .caption = lines.caption,
@@ -33,10 +32,10 @@ const dictionary::RecordPageDescriptor& contactsPage() {
         .emptySql = lines.emptySql(),
         .layoutKey = partners.pageLayoutKey(0),
         .columns = lines.columns,
-        .fields = {{.kind = FieldKind::Text, .label = u"姓名"_s, .column = u"xm"_s, .required = true},
+        .fields = {{.kind = dictionary::FieldKind::Text, .label = u"姓名"_s, .column = u"xm"_s, .required = true},
                    text(u"部门"_s, u"bm"_s),
                    text(u"职位"_s, u"zw"_s),
-                   {.kind = FieldKind::Combo,
+                   {.kind = dictionary::FieldKind::Combo,
                     .label = u"性别"_s,
                     .column = u"xb"_s,
                     .items = {QString(), u"男"_s, u"女"_s},
@@ -45,7 +44,7 @@ const dictionary::RecordPageDescriptor& contactsPage() {
                    text(u"手机"_s, u"shouji"_s),
                    text(u"旺旺"_s, u"wangwang"_s),
                    text(u"E_mail"_s, u"E_mail"_s),
-                   {.kind = FieldKind::Memo, .label = u"備注"_s, .column = u"bz"_s}},
+                   {.kind = dictionary::FieldKind::Memo, .label = u"備注"_s, .column = u"bz"_s}},
         .storedColumns = {u"xm"_s, u"bm"_s, u"zw"_s, u"xb"_s, u"lxdh"_s, u"shouji"_s, u"wangwang"_s, u"E_mail"_s,
                           u"bz"_s},
         .boxColumns = 4,

@@ -13,7 +13,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using ui::ListCommand;
 using enum dictionary::FilterKind;
-using dictionary::FieldKind;
 
 // The hooks of personnel: its entry form and filter, the import and the
 // code-numbering settings, disabled persons in red, the picked person.
@@ -96,16 +95,16 @@ const dictionary::MasterDescriptor& personnelDescriptor() {
                 .counter = u"RYBH"_s,
                 .codePrefix = [] { return session::sysSettings().personNumberPrefix; },
                 .codeDigits = [] { return session::sysSettings().personNumberDigits; },
-                .fields = {{.kind = FieldKind::Pick,
+                .fields = {{.kind = dictionary::FieldKind::Pick,
                             .label = u"所在部门"_s,
                             .column = u"bmbh"_s,
                             .name = u"departmentBox"_s,
                             .picker = basic::treeFilterPicker<basic::TreeDictionary::Departments>(),
                             .nameColumn = u"rybm"_s,
                             .existsSql = u"select 1 from sp_bmb where bmbh = ?"_s},
-                           {.kind = FieldKind::Text, .label = u"职位名称"_s, .column = u"ryzw"_s, .name = u"positionBox"_s},
-                           {.kind = FieldKind::Flag, .label = u"停用"_s, .column = u"ryty"_s, .name = u"disabledBox"_s},
-                           {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"rybz"_s, .name = u"remarkBox"_s}}},
+                           {.kind = dictionary::FieldKind::Text, .label = u"职位名称"_s, .column = u"ryzw"_s, .name = u"positionBox"_s},
+                           {.kind = dictionary::FieldKind::Flag, .label = u"停用"_s, .column = u"ryty"_s, .name = u"disabledBox"_s},
+                           {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"rybz"_s, .name = u"remarkBox"_s}}},
   };
   return d;
 }

@@ -13,7 +13,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const dictionary::DictionaryDescriptor& descriptor() {
+const dictionary::DictionaryDescriptor& warehousesDescriptor() {
   static const dictionary::DictionaryDescriptor d = {
       .stem = u"sp_ck"_s,
       .caption = u"仓库信息"_s,
@@ -60,7 +60,7 @@ class WarehouseEntryForm final : public dictionary::NameEntryForm {
 
 class WarehouseMember final : public dictionary::DictionaryMember {
  public:
-  const dictionary::DictionaryDescriptor& descriptor() const override { return basic::descriptor(); }
+  const dictionary::DictionaryDescriptor& descriptor() const override { return warehousesDescriptor(); }
   dictionary::EntryForm* createEntryForm(QWidget* parent) const override {
     return new WarehouseEntryForm(descriptor(), parent);
   }

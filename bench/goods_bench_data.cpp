@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 // The tree: 8 top categories, 5 below each and 5 below those; a code is its
 // parent's code and four digits under the root "0000".
-const QString kCategories =
+const QString kCategoriesSql =
     u"with l1 as (select a, '0000' || lpad(a::text, 4, '0') as code, "
     "(array['五金工具','电工电气','日用百货','厨房用品','办公文具','劳保用品','汽车配件','清洁用品'])[a] as name "
     "from generate_series(1, 8) a), "
@@ -26,12 +26,12 @@ const QString kCategories =
     "insert into sp_flb (flbh, flmc) select code, name from l1 union all select code, name from l2 "
     "union all select code, name from l3"_s;
 
-const QString kWarehouses =
+const QString kWarehousesSql =
     u"insert into sp_ckb (ckbh, ckmc) select lpad(w::text, 2, '0'), "
     "(array['总仓','一号库','二号库','三号库','成品库','原料库','退货库','东区门店','西区门店','网店仓'])[w] "
     "from generate_series(1, 10) w"_s;
 
-const QString kPartners =
+const QString kPartnersSql =
     u"insert into sp_wldwb (wldwbh, wldwmc, ty) select 'GYS' || lpad(p::text, 3, '0'), "
     "(array['华东','华南','华北','西南','东北'])[1 + p % 5] || "
     "(array['五金','电器','百货','塑料','包装'])[1 + p / 5 % 5] || '有限公司' || p::text, 'N' "
@@ -148,7 +148,7 @@ void seedGoodsCatalogue(const db::Connection& conn, int goods) {
   {
     db::Transaction tx(conn);
     addCustomColumns(conn);
-    for (const QString& sql : {kCategories, kWarehouses, kPartners}) conn.exec(sql);
+    for (const QString& sql : {kCategoriesSql, kWarehousesSql, kPartnersSql}) conn.exec(sql);
     conn.exec(
         u"insert into sp_dwb (dwmc) values ('个'), ('箱'), ('包'), ('米'), ('千克'), ('套'), ('只'), ('瓶'), "
         "('整箱'), ('中包')"_s);

@@ -1,6 +1,33 @@
 # Shared settings of every target: warnings, the Qt modules and one
 # precompiled header of Qt that all targets reuse.
 
+# Unity batches: each target compiles its sources in units of a few files, so
+# that the precompiled header is loaded and Qt's inline code is compiled once
+# per unit instead of once per file. Small batches keep error messages and an
+# edit's rebuild short. Files of one batch share one translation unit, so
+# within a library
+# - names in anonymous namespaces and static functions are unique (a helper
+#   that two files need belongs in a header of the library);
+# - a using-declaration at namespace scope is seen by the files after it:
+#   one that could mean something else elsewhere (FieldKind exists in more
+#   than one namespace) is written out instead, and a test in namespace
+#   sd::<library> names the shared test helpers sd::test::, since another
+#   test of its batch may open sd::<library>::test;
+# - a class held by another class outside the anonymous namespace is not in
+#   it either.
+# A file that cannot join a batch sets SKIP_UNITY_BUILD_INCLUSION and says why.
+set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0: a library's files in one unit)")
+
+# A target's sources compile as soon as their headers' moc output exists; they
+# need not wait for the libraries they link to.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
+# mold links the programs several times faster than the default linker.
+find_program(STOCKDESK_MOLD mold)
+if(STOCKDESK_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 add_library(stockdesk_options INTERFACE)
 target_compile_options(stockdesk_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -35,6 +62,7 @@ function(stockdesk_add_library name options pch)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${options} ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM ${pch})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
 endfunction()
 
 # stockdesk_core_library(<name> SOURCES ... [LINKS ...])
@@ -56,4 +84,5 @@ function(stockdesk_executable name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE stockdesk_options ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
 endfunction()

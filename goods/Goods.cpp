@@ -28,7 +28,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using dictionary::FieldDescription;
-using dictionary::FieldKind;
 using dictionary::MasterLines;
 using ui::ListCommand;
 
@@ -110,11 +109,11 @@ QList<MasterLines> goodsPages() {
 
 dictionary::MasterEntry goodsEntry() {
   const auto text = [](const QString& label, const QString& column) {
-    return FieldDescription{.kind = FieldKind::Text, .label = label, .column = column};
+    return FieldDescription{.kind = dictionary::FieldKind::Text, .label = label, .column = column};
   };
   const auto number = [](const QString& label, const QString& column, const QString& format) {
     return FieldDescription{
-        .kind = FieldKind::Number, .label = label, .column = column, .format = format, .emptyIsZero = true};
+        .kind = dictionary::FieldKind::Number, .label = label, .column = column, .format = format, .emptyIsZero = true};
   };
   return {.codeLabel = u"商品编号"_s,
           .autoCodes = [] { return session::sysSettings().goodsAutoNumber == 1; },
@@ -124,7 +123,7 @@ dictionary::MasterEntry goodsEntry() {
           .columns = 4,
           .fields = {text(u"商品规格"_s, u"spgg"_s),
                      text(u"条码"_s, u"sptxm"_s),
-                     {.kind = FieldKind::Combo,
+                     {.kind = dictionary::FieldKind::Combo,
                       .label = u"库存单位"_s,
                       .column = u"spdwmc"_s,
                       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s,
@@ -132,7 +131,7 @@ dictionary::MasterEntry goodsEntry() {
                       .picker = {nullptr, [] { dictionary::freePicker(basic::units()); }},
                       .pickInto = [](QComboBox& c) { return dictionary::pickIntoCombo(basic::units(), c); },
                       .mustBeItem = true},
-                     {.kind = FieldKind::Pick,
+                     {.kind = dictionary::FieldKind::Pick,
                       .label = u"分类名称"_s,
                       .column = u"spflbh"_s,
                       .picker = basic::treeFilterPicker<basic::TreeDictionary::GoodsCategories>(),
@@ -147,7 +146,7 @@ dictionary::MasterEntry goodsEntry() {
                      number(u"库存下限"_s, u"spkcxx"_s, u"sl"_s),
                      number(u"库存上限"_s, u"spkcsx"_s, u"sl"_s),
                      number(u"合理库存量"_s, u"sphlkcl"_s, u"sl"_s),
-                     {.kind = FieldKind::Person,
+                     {.kind = dictionary::FieldKind::Person,
                       .label = u"默认供应商编号"_s,
                       .column = u"mrgysbh"_s,
                       .picker = basic::partnerFilterPicker(),
@@ -155,15 +154,15 @@ dictionary::MasterEntry goodsEntry() {
                       .lookUp = &basic::partnerLookUp,
                       .missingMessage = u"供应商信息中没有这个默认供应商编号!"_s,
                       .disabledMessage = u"这个默认供应商编号已经被停用,不能再用!"_s},
-                     {.kind = FieldKind::Number,
+                     {.kind = dictionary::FieldKind::Number,
                       .label = u"折扣(0到1)"_s,
                       .column = u"spzk"_s,
                       .maximum = 1,
                       .format = u"common"_s},
-                     {.kind = FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s},
-                     {.kind = FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s},
-                     {.kind = FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s},
-                     {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s}},
+                     {.kind = dictionary::FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s},
+                     {.kind = dictionary::FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s},
+                     {.kind = dictionary::FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s},
+                     {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s}},
           .stamped = true};
 }
 

@@ -9,7 +9,6 @@ namespace sd::goods {
 namespace {
 
 using namespace Qt::StringLiterals;
-using dictionary::FieldKind;
 using dictionary::FilterKind;
 
 QStringList numbers(int from, int to, int step) {
@@ -42,23 +41,23 @@ const dictionary::DictionaryDescriptor& descriptor() {
                   {u"bxwcyz"_s, u"必须为常用值"_s, 80},
                   {u"cyz"_s, u"常用值"_s, 150}},
       .entryNoun = u"自定义列"_s,
-      .fields = {{.kind = FieldKind::Combo,
+      .fields = {{.kind = dictionary::FieldKind::Combo,
                   .label = u"列类型"_s,
                   .column = u"nx"_s,
                   .items = customColumnKinds(),
                   .required = true,
                   .mustBeItem = true},
-                 {.kind = FieldKind::Combo,
+                 {.kind = dictionary::FieldKind::Combo,
                   .label = u"显示宽度"_s,
                   .column = u"xskd"_s,
                   .items = numbers(30, 400, 10),
                   .required = true},
-                 {.kind = FieldKind::Combo, .label = u"显示序号"_s, .column = u"px"_s, .items = numbers(1, 20, 1)},
-                 {.kind = FieldKind::Text, .label = u"默认值"_s, .column = u"mrz"_s},
-                 {.kind = FieldKind::Flag, .label = u"必填"_s, .column = u"bt"_s},
-                 {.kind = FieldKind::Flag, .label = u"在单据中不显示"_s, .column = u"zdjzbxs"_s},
-                 {.kind = FieldKind::Flag, .label = u"必须为常用值"_s, .column = u"bxwcyz"_s},
-                 {.kind = FieldKind::Memo, .label = u"常用值"_s, .column = u"cyz"_s}},
+                 {.kind = dictionary::FieldKind::Combo, .label = u"显示序号"_s, .column = u"px"_s, .items = numbers(1, 20, 1)},
+                 {.kind = dictionary::FieldKind::Text, .label = u"默认值"_s, .column = u"mrz"_s},
+                 {.kind = dictionary::FieldKind::Flag, .label = u"必填"_s, .column = u"bt"_s},
+                 {.kind = dictionary::FieldKind::Flag, .label = u"在单据中不显示"_s, .column = u"zdjzbxs"_s},
+                 {.kind = dictionary::FieldKind::Flag, .label = u"必须为常用值"_s, .column = u"bxwcyz"_s},
+                 {.kind = dictionary::FieldKind::Memo, .label = u"常用值"_s, .column = u"cyz"_s}},
       // Rows without an order come first, as the login lists the columns.
       .orderBy = u"px nulls first, id"_s,
       .listLimit = 0,

@@ -103,9 +103,6 @@ QString textIn(const dictionary::ImportRow& row, const QString& key) {
   return text.isNull() ? u""_s : text;
 }
 
-// A value as its display format writes it, read back.
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
-
 }  // namespace
 
 const dictionary::WorkbookImportDescriptor& GoodsImport::descriptor() const {
@@ -191,7 +188,7 @@ RowVerdict GoodsImport::checkRow(const dictionary::ImportContext& context, const
     const std::optional<double> value = numberIn(text);
     if (!value) return named + u"的"_s + c.caption + u"不是小数类型!"_s;
     if (*value < 0) return named + u"的"_s + c.caption + u"不能小于零!"_s;
-    v.insert(c.key, rounded(*value, c.price ? settings.priceFormat : settings.qtyFormat));
+    v.insert(c.key, data::roundedTo(*value, c.price ? settings.priceFormat : settings.qtyFormat));
     return std::nullopt;
   };
   for (const NumberColumn& c : kPricesAndLimits) {
@@ -222,7 +219,7 @@ RowVerdict GoodsImport::checkRow(const dictionary::ImportContext& context, const
     if (!value) return RowVerdict::refused(named + u"的折扣(0到1)不是小数类型!"_s);
     if (*value < 0) return RowVerdict::refused(named + u"的折扣(0到1)不能小于零!"_s);
     if (*value > 1) return RowVerdict::refused(named + u"的折扣(0到1)不能大于1!"_s);
-    v.insert(kDiscount, rounded(*value, settings.commonFormat));
+    v.insert(kDiscount, data::roundedTo(*value, settings.commonFormat));
   }
 
   const QString noDiscount = row.cell(kNoDiscount);

@@ -18,7 +18,6 @@
 namespace sd::goods {
 namespace {
 
-using data::FieldKind;
 
 const QString kStockSql = QStringLiteral(
     "select a.ckmc, b.kcsl as sumkcsl from sp_ckb a join sp_spkcb b on a.ckbh = b.ckbh "
@@ -151,7 +150,7 @@ QWidget* GoodsPanel::buildInfoPage() {
 void GoodsPanel::setUpGrids() {
   const session::SystemSettings& s = session::sysSettings();
 
-  stock_.setFields({{QStringLiteral("ckmc"), FieldKind::Text}, {QStringLiteral("sumkcsl"), FieldKind::Real}});
+  stock_.setFields({{QStringLiteral("ckmc"), data::FieldKind::Text}, {QStringLiteral("sumkcsl"), data::FieldKind::Real}});
   stock_.setCaption(QStringLiteral("ckmc"), QStringLiteral("仓库名称"));
   stock_.setCaption(QStringLiteral("sumkcsl"), QStringLiteral("库存数量"));
   grid::setDisplayFormat(stock_, QStringLiteral("sl"), QStringLiteral("sumkcsl"));
@@ -159,17 +158,17 @@ void GoodsPanel::setUpGrids() {
   stockGrid_->setFieldWidth(QStringLiteral("ckmc"), 100);
   stockGrid_->setFieldWidth(QStringLiteral("sumkcsl"), 80);
 
-  barcodes_.setFields({{QStringLiteral("id"), FieldKind::Integer},
-                       {QStringLiteral("spbh"), FieldKind::Text},
-                       {QStringLiteral("sptxm"), FieldKind::Text}});
+  barcodes_.setFields({{QStringLiteral("id"), data::FieldKind::Integer},
+                       {QStringLiteral("spbh"), data::FieldKind::Text},
+                       {QStringLiteral("sptxm"), data::FieldKind::Text}});
   barcodes_.setCaption(QStringLiteral("sptxm"), QStringLiteral("条码"));
   barcodeGrid_->setColumns({QStringLiteral("sptxm")});
   barcodeGrid_->setFieldWidth(QStringLiteral("sptxm"), 200);
 
-  customValues_.setFields({{QStringLiteral("zdbh"), FieldKind::Text},
-                           {QStringLiteral("zdmc"), FieldKind::Text},
-                           {QStringLiteral("zdnr"), FieldKind::Text},
-                           {QStringLiteral("nx"), FieldKind::Text}});
+  customValues_.setFields({{QStringLiteral("zdbh"), data::FieldKind::Text},
+                           {QStringLiteral("zdmc"), data::FieldKind::Text},
+                           {QStringLiteral("zdnr"), data::FieldKind::Text},
+                           {QStringLiteral("nx"), data::FieldKind::Text}});
   customValues_.setCaption(QStringLiteral("zdmc"), QStringLiteral("列名称"));
   customValues_.setCaption(QStringLiteral("zdnr"), QStringLiteral("列内容"));
   customGrid_->setColumns({QStringLiteral("zdmc"), QStringLiteral("zdnr")});

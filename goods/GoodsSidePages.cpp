@@ -17,7 +17,6 @@ namespace sd::goods {
 
 using namespace Qt::StringLiterals;
 using dictionary::FieldDescription;
-using dictionary::FieldKind;
 using dictionary::RecordPageDescriptor;
 
 namespace {
@@ -25,7 +24,7 @@ namespace {
 const QString kUnitsSql = u"select dwmc from sp_dwb order by dwmc"_s;
 
 FieldDescription unitBox(const QString& label, const QString& column) {
-  return {.kind = FieldKind::Combo,
+  return {.kind = dictionary::FieldKind::Combo,
           .label = label,
           .column = column,
           .itemsSql = kUnitsSql,
@@ -54,7 +53,7 @@ RecordPageDescriptor relationPage(const QString& caption, const QString& table, 
                       {u"jydw"_s, u"交易单位"_s, 60},
                       {partNumber, who + u"料号"_s, 80},
                       {u"bz"_s, u"备注"_s, 200}},
-          .fields = {{.kind = FieldKind::Person,
+          .fields = {{.kind = dictionary::FieldKind::Person,
                       .label = who + u"编号"_s,
                       .column = code,
                       .required = true,
@@ -63,11 +62,11 @@ RecordPageDescriptor relationPage(const QString& caption, const QString& table, 
                       .lookUp = &basic::partnerLookUp,
                       .missingMessage = who + u"信息中没有这个"_s + who + u"编号!"_s,
                       .disabledMessage = u"这个"_s + who + u"编号已经被停用,不能再用!"_s},
-                     {.kind = FieldKind::Number, .label = u"单价"_s, .column = u"spdj"_s, .format = u"dj"_s,
+                     {.kind = dictionary::FieldKind::Number, .label = u"单价"_s, .column = u"spdj"_s, .format = u"dj"_s,
                       .emptyIsZero = true},
                      unitBox(u"交易单位"_s, u"jydw"_s),
-                     {.kind = FieldKind::Text, .label = who + u"料号"_s, .column = partNumber},
-                     {.kind = FieldKind::Memo, .label = u"备注"_s, .column = u"bz"_s}},
+                     {.kind = dictionary::FieldKind::Text, .label = who + u"料号"_s, .column = partNumber},
+                     {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"bz"_s}},
           .storedColumns = {code, u"spdj"_s, u"jydw"_s, partNumber, u"bz"_s},
           .duplicateColumn = code,
           .duplicateQuestion = u"此"_s + who + u"已经与这个商品关联过了,是否还要关联?"_s};
@@ -96,7 +95,7 @@ const RecordPageDescriptor& barcodePage() {
       .emptySql = u"select * from sp_sp_txmb where 1 = 2"_s,
       .layoutKey = u"sp_sp_frmdtxm"_s,
       .columns = {{u"sptxm"_s, u"条码"_s, 200}},
-      .fields = {{.kind = FieldKind::Text, .label = u"条码"_s, .column = u"sptxm"_s, .required = true}},
+      .fields = {{.kind = dictionary::FieldKind::Text, .label = u"条码"_s, .column = u"sptxm"_s, .required = true}},
       .storedColumns = {u"sptxm"_s},
       .duplicateColumn = u"sptxm"_s,
       .duplicateRefusal = u"此条码%1已经与这个商品关联过了!"_s};
@@ -106,7 +105,7 @@ const RecordPageDescriptor& barcodePage() {
 const RecordPageDescriptor& unitPage() {
   using data::FieldKind::Real;
   const auto quantity = [](const QString& label, const QString& column) {
-    return FieldDescription{.kind = FieldKind::Number,
+    return FieldDescription{.kind = dictionary::FieldKind::Number,
                             .label = label,
                             .column = column,
                             .required = true,

@@ -9,12 +9,6 @@ namespace sd::goods {
 using namespace Qt::StringLiterals;
 using document::PickOutcome;
 
-namespace {
-
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
-
-}  // namespace
-
 PickOutcome pickLatestLine(const document::PickContext& context, const document::GoodsValues& row,
                            const QString& priceColumn, const QString& discountColumn) {
   if (!context.target) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
@@ -34,7 +28,7 @@ PickOutcome pickLatestLine(const document::PickContext& context, const document:
   values.insert(u"dj"_s, price);
   values.insert(u"zk"_s, zk);
   values.insert(
-      u"je"_s, rounded(rounded(quantity, s.qtyFormat) * zk * rounded(price.toDouble(), s.priceFormat), s.amountFormat));
+      u"je"_s, data::roundedTo(data::roundedTo(quantity, s.qtyFormat) * zk * data::roundedTo(price.toDouble(), s.priceFormat), s.amountFormat));
   for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
     if (c.zdjzbxs != u"Y"_s) values.insert(c.zdbh, row.value(c.zdbh));
   }

@@ -10,7 +10,7 @@ using data::FieldKind::Real;
 using enum dictionary::FilterKind;
 
 // One side's words: the supplier side with "gys", the customer side with "kh".
-struct Side {
+struct PartnerGoodsSide {
   QString stem;           // gys
   QString who;            // 供应商
   QString table;          // sp_sp_gysb
@@ -20,7 +20,7 @@ struct Side {
   QString emptyMessage;   // 供应商编号不能为空!
 };
 
-LinePickerDescriptor partnerGoodsPicker(const Side& s) {
+LinePickerDescriptor partnerGoodsPicker(const PartnerGoodsSide& s) {
   const QString caption = s.who + u"--商品关联"_s;
   const QString partNumberCaption = s.who + u"料号"_s;
   const QString partNumber = u"b."_s + s.partNumber;

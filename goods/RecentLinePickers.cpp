@@ -6,11 +6,10 @@ namespace sd::goods {
 namespace {
 
 using namespace Qt::StringLiterals;
-using data::FieldKind;
 
 // One side's words and documents: purchase receipts of a supplier, or
 // shipments of a customer.
-struct Side {
+struct RecentLinesSide {
   QString stem;          // gys
   QString who;           // 供应商
   QString movement;      // 进货
@@ -20,7 +19,7 @@ struct Side {
   QString emptyMessage;  // 供应商编号不能为空!
 };
 
-LinePickerDescriptor recentLinePicker(const Side& s) {
+LinePickerDescriptor recentLinePicker(const RecentLinesSide& s) {
   const QString form = s.stem + u"spzjjhjlselect"_s;
   const QString lines = s.lineTable + u" b"_s;
   return {
@@ -32,9 +31,9 @@ LinePickerDescriptor recentLinePicker(const Side& s) {
                   {u"spmc"_s, u"商品名称"_s, 150},
                   {u"spgg"_s, u"商品规格"_s, 80},
                   {u"spflmc"_s, u"分类名称"_s, 80},
-                  {u"avgwqszjdj"_s, u"最近单价"_s, 70, u"dj"_s, {}, FieldKind::Real},
-                  {u"zk"_s, u"最近折扣"_s, 60, u"common"_s, {}, FieldKind::Real},
-                  {u"zjkdrq"_s, u"最近"_s + s.movement + u"日期"_s, 80, {}, {}, FieldKind::DateTime},
+                  {u"avgwqszjdj"_s, u"最近单价"_s, 70, u"dj"_s, {}, data::FieldKind::Real},
+                  {u"zk"_s, u"最近折扣"_s, 60, u"common"_s, {}, data::FieldKind::Real},
+                  {u"zjkdrq"_s, u"最近"_s + s.movement + u"日期"_s, 80, {}, {}, data::FieldKind::DateTime},
                   {u"spdwmc"_s, u"库存单位"_s, 60},
                   {u"sptxm"_s, u"条码"_s, 100},
                   {u"spty"_s, u"停用"_s, 40},

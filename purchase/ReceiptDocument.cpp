@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase {
 namespace {
 
-using data::FieldKind;
 using dictionary::FilterKind;
 using document::HeaderRole;
 using document::SettingKind;
@@ -33,25 +32,25 @@ document::DocumentDescriptor build() {
   d.helpFolder = QStringLiteral("采购管理\\采购进货");
   d.headerColumns = {
       {u"djbh"_s, u"单据编号"_s, 88},
-      {u"kdrq"_s, u"进货日期"_s, 70, {}, {}, FieldKind::DateTime},
+      {u"kdrq"_s, u"进货日期"_s, 70, {}, {}, data::FieldKind::DateTime},
       {u"ckmc"_s, u"入库仓库"_s, 80},
       {u"wldwbh"_s, u"供应商编号"_s, 85},
       {u"wldwmc"_s, u"供应商名称"_s, 120},
-      {u"ze"_s, u"总额"_s, 70, kAmount, u"sum"_s, FieldKind::Real},
+      {u"ze"_s, u"总额"_s, 70, kAmount, u"sum"_s, data::FieldKind::Real},
       {u"bbmc"_s, u"交易币别"_s, 60},
-      {u"hsl"_s, u"税率(%)"_s, 50, u"common"_s, {}, FieldKind::Real},
+      {u"hsl"_s, u"税率(%)"_s, 50, u"common"_s, {}, data::FieldKind::Real},
       {u"jzfs"_s, u"结帐方式"_s, 60},
-      {u"fkqx"_s, u"付款期限"_s, 70, {}, {}, FieldKind::DateTime},
+      {u"fkqx"_s, u"付款期限"_s, 70, {}, {}, data::FieldKind::DateTime},
       {u"zffs"_s, u"支付方式"_s, 60},
       {u"zhmc"_s, u"帐户名称"_s, 60},
-      {u"cxyje"_s, u"付款金额"_s, 70, kAmount, u"sum"_s, FieldKind::Real},
+      {u"cxyje"_s, u"付款金额"_s, 70, kAmount, u"sum"_s, data::FieldKind::Real},
       {u"cwdh"_s, u"付款单号"_s, 88},
       {u"wldwdh"_s, u"供应商单号"_s, 88},
       {u"dz"_s, u"地址"_s, 120},
       {u"yb"_s, u"邮编"_s, 40},
       {u"dh"_s, u"座机"_s, 100},
       {u"shouji"_s, u"手机"_s, 100},
-      {u"zk"_s, u"折扣"_s, 40, u"common"_s, {}, FieldKind::Real},
+      {u"zk"_s, u"折扣"_s, 40, u"common"_s, {}, data::FieldKind::Real},
       {u"cz"_s, u"传真"_s, 100},
       {u"lxr_xm"_s, u"联系人"_s, 60},
       {u"lxr_bm"_s, u"部门"_s, 60},
@@ -63,9 +62,9 @@ document::DocumentDescriptor build() {
       {u"zfrxm"_s, u"作废人"_s, 50},
       {u"jbrxm"_s, u"经办人"_s, 50},
       {u"czyxm"_s, u"操作员"_s, 50},
-      {u"czrq"_s, u"操作日期"_s, 110, {}, {}, FieldKind::DateTime},
-      {u"shrq"_s, u"审核日期"_s, 110, {}, {}, FieldKind::DateTime},
-      {u"zfrq"_s, u"作废日期"_s, 110, {}, {}, FieldKind::DateTime},
+      {u"czrq"_s, u"操作日期"_s, 110, {}, {}, data::FieldKind::DateTime},
+      {u"shrq"_s, u"审核日期"_s, 110, {}, {}, data::FieldKind::DateTime},
+      {u"zfrq"_s, u"作废日期"_s, 110, {}, {}, data::FieldKind::DateTime},
       {u"bz"_s, u"备注"_s, 150},
   };
   d.lineColumns = document::tradeLineColumns();

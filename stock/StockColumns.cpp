@@ -3,22 +3,21 @@
 namespace sd::stock {
 
 using namespace Qt::StringLiterals;
-using data::FieldKind;
 
 grid::GridColumn quantity(const QString& field, const QString& title, int width, bool summed) {
-  return {field, title, width, u"sl"_s, summed ? u"sum"_s : QString(), FieldKind::Real};
+  return {field, title, width, u"sl"_s, summed ? u"sum"_s : QString(), data::FieldKind::Real};
 }
 
 grid::GridColumn price(const QString& field, const QString& title, int width) {
-  return {field, title, width, u"dj"_s, {}, FieldKind::Real};
+  return {field, title, width, u"dj"_s, {}, data::FieldKind::Real};
 }
 
 grid::GridColumn amount(const QString& field, const QString& title, int width) {
-  return {field, title, width, u"je"_s, u"sum"_s, FieldKind::Real};
+  return {field, title, width, u"je"_s, u"sum"_s, data::FieldKind::Real};
 }
 
 grid::GridColumn dateTime(const QString& field, const QString& title, int width) {
-  return {field, title, width, {}, {}, FieldKind::DateTime};
+  return {field, title, width, {}, {}, data::FieldKind::DateTime};
 }
 
 grid::GridColumn stockQuantity() {

@@ -14,7 +14,7 @@ using ui::ListCommand;
 namespace {
 
 // Rows of a list shown before the rest is read.
-constexpr int kFirstRows = 500;
+constexpr int kHistoryFirstRows = 500;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
                       {u"sptxm"_s, u"条码"_s, 100}},
           .statement = &stockHistorySql,
           .opensEmpty = true,
-          .firstRows = kFirstRows,
+          .firstRows = kHistoryFirstRows,
           .pageKey = u"id"_s,
           .pageCondition = u"b.id < ?"_s,
           .filterClass = u"Tsp_spkclslsfind_frm"_s,

@@ -18,7 +18,7 @@ using ui::ListCommand;
 namespace {
 
 // "全部&A" over many goods shows this many at once and reads the rest after.
-constexpr int kFirstRows = 1000;
+constexpr int kQueryFirstRows = 1000;
 
 const QList<ListCommand> kCommands{ListCommand::All,     ListCommand::Find, ListCommand::Print, ListCommand::Export,
                                    ListCommand::Columns, ListCommand::Help, ListCommand::Quit};
@@ -79,7 +79,7 @@ const document::ReportWindowDescriptor& stockQueryWindow() {
               .name = u"商品库存信息(全部仓库)"_s,
               .columns = stockColumns(false),
               .statement = &stockByGoodsSql,
-              .firstRows = kFirstRows,
+              .firstRows = kQueryFirstRows,
               .pageKey = kCodeKeyField,
               .pageCondition = afterCodeKeyCondition(),
               .categoryTree = u"TreeView1"_s,

@@ -49,4 +49,6 @@ QString formatNumber(double value, const QString& format) {
   return NumberFormat::parse(format).format(value);
 }
 
+double roundedTo(double value, const QString& format) { return formatNumber(value, format).toDouble(); }
+
 }  // namespace sd::data

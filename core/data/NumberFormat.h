@@ -23,4 +23,8 @@ struct NumberFormat {
 // significant digits.
 QString formatNumber(double value, const QString& format);
 
+// `value` as formatNumber writes it, read back: the value rounded to the
+// format's decimals.
+double roundedTo(double value, const QString& format);
+
 }  // namespace sd::data

@@ -10,14 +10,6 @@
 namespace sd::db {
 namespace {
 
-// A failed statement, logged with its text (values are bound, so the text
-// holds none) and the server's answer.
-[[noreturn]] void fail(const QString& sql, const QSqlError& error) {
-  qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << errorText(error)
-                                   << "(" << error.nativeErrorCode() << ")";
-  throw DbError(QString(), error);
-}
-
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) {
   if (!db.isOpen()) {
     qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
@@ -26,12 +18,12 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) 
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (params.isEmpty()) {
-    if (!q.exec(sql)) fail(sql, q.lastError());
+    if (!q.exec(sql)) throwStatementError(sql, q.lastError());
     return q;
   }
-  if (!q.prepare(sql)) fail(sql, q.lastError());
+  if (!q.prepare(sql)) throwStatementError(sql, q.lastError());
   for (const QVariant& v : params) q.addBindValue(v);
-  if (!q.exec()) fail(sql, q.lastError());
+  if (!q.exec()) throwStatementError(sql, q.lastError());
   return q;
 }
 
@@ -109,21 +101,21 @@ Rows Connection::query(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   Rows rows;
   while (q.next()) rows.append(q.record());
-  if (q.lastError().isValid()) fail(sql, q.lastError());
+  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
   return rows;
 }
 
 std::optional<Row> Connection::queryOne(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   if (q.next()) return q.record();
-  if (q.lastError().isValid()) fail(sql, q.lastError());
+  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
   return std::nullopt;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) const {
   QSqlQuery q = run(database(), sql, params);
   if (q.next()) return q.value(0);
-  if (q.lastError().isValid()) fail(sql, q.lastError());
+  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
   return {};
 }
 

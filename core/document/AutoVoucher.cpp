@@ -3,6 +3,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
 #include "core/document/DocumentNumber.h"
+#include "core/document/RoundedValues.h"
 #include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,7 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-double amount(double v) { return data::formatNumber(v, session::sysSettings().amountFormat).toDouble(); }
 
 QString name(const QString& table) {
   data::requireSqlIdentifier(table);
@@ -32,10 +32,10 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
       u"select cxyje, ze, yje, kdrq, "_s + kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
       {c.djbh});
   if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
-  const double paid = amount(doc->value(0).toDouble());
+  const double paid = roundedAmount(doc->value(0).toDouble());
   if (paid == 0 || !rule.on) return;
-  const double total = amount(doc->value(1).toDouble());
-  const double paidBefore = amount(doc->value(2).toDouble());
+  const double total = roundedAmount(doc->value(1).toDouble());
+  const double paidBefore = roundedAmount(doc->value(2).toDouble());
 
   const QString number = nextDocumentNumber(c.conn, v.counterKey, c.stamp.time.date());
   if (number.isEmpty()) throw PostingFailure(kVoucherNumberFailed);
@@ -70,13 +70,13 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   c.conn.exec(u"insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) + u") values ("_s +
                   placeholders + u")"_s,
               values);
-  const double open = amount(total - paidBefore);
+  const double open = roundedAmount(total - paidBefore);
   c.conn.exec(u"insert into "_s + name(v.lineTable) +
                   u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-              {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), amount(open - paid)});
+              {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), roundedAmount(open - paid)});
 
   if (audited) {
-    const double paidAfter = amount(paidBefore + paid);
+    const double paidAfter = roundedAmount(paidBefore + paid);
     requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ?, yje = ?, sfcw = ? where djbh = ?"_s,
                               {number, paidAfter, settledFlag(total, paidAfter), c.djbh}),
                   c.djbh);
@@ -103,8 +103,8 @@ void removeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingC
   } else {
     c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
     c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});
-    const double total = amount(doc->value(2).toDouble());
-    const double paidAfter = amount(amount(doc->value(3).toDouble()) - amount(doc->value(1).toDouble()));
+    const double total = roundedAmount(doc->value(2).toDouble());
+    const double paidAfter = roundedAmount(roundedAmount(doc->value(3).toDouble()) - roundedAmount(doc->value(1).toDouble()));
     requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '', yje = ?, sfcw = ? where djbh = ?"_s,
                               {paidAfter, settledFlag(total, paidAfter), c.djbh}),
                   c.djbh);
@@ -124,8 +124,8 @@ VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
 }
 
 QString settledFlag(double total, double paid) {
-  total = amount(total);
-  paid = amount(paid);
+  total = roundedAmount(total);
+  paid = roundedAmount(paid);
   if (total >= 0) return paid >= total ? u"Y"_s : u"N"_s;
   return paid <= total ? u"Y"_s : u"N"_s;
 }

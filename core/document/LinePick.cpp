@@ -1,6 +1,7 @@
 #include "core/document/LinePick.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -22,12 +23,6 @@ std::optional<double> number(const QString& typed) {
   if (!ok) return std::nullopt;
   return value;
 }
-
-// Rounded as the display format of its kind writes it (half away from zero).
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
-double quantity(double v) { return rounded(v, session::sysSettings().qtyFormat); }
-double price(double v) { return rounded(v, session::sysSettings().priceFormat); }
-double amount(double v) { return rounded(v, session::sysSettings().amountFormat); }
 
 // A price as the line holds it: NULL for an empty text.
 QVariant priceValue(const QString& typed) {
@@ -123,9 +118,9 @@ std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsVal
         v.insert(u"zk"_s, *zk);
         factor = *zk;
       }
-      const double p = price(dj->isValid() && !dj->isNull() ? dj->toDouble() : 0);
-      const double q = quantity(*sl);
-      v.insert(u"je"_s, mode == PickMode::Priced ? amount(p * (factor * q)) : amount(p * q));
+      const double p = roundedPrice(dj->isValid() && !dj->isNull() ? dj->toDouble() : 0);
+      const double q = roundedQuantity(*sl);
+      v.insert(u"je"_s, mode == PickMode::Priced ? roundedAmount(p * (factor * q)) : roundedAmount(p * q));
       return v;
     }
     case PickMode::Structure: v.insert(u"sl"_s, 0.0); return v;
@@ -148,13 +143,13 @@ std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsVal
       v.insert(u"kcdj"_s, book.kcdj);
       v.insert(u"pdsl"_s, book.kcsl);
       v.insert(u"sysl"_s, 0.0);
-      const double bookAmount = amount(price(dj) * quantity(book.kcsl));
+      const double bookAmount = roundedAmount(roundedPrice(dj) * roundedQuantity(book.kcsl));
       v.insert(u"kcje"_s, bookAmount);
       v.insert(u"pdje"_s, bookAmount);
       v.insert(u"syje"_s, 0.0);
-      v.insert(u"qcje"_s, amount(price(book.qcdj) * quantity(book.qcsl)));
-      v.insert(u"rkje"_s, amount(price(dj) * quantity(book.rksl)));
-      v.insert(u"ckje"_s, amount(price(dj) * quantity(book.cksl)));
+      v.insert(u"qcje"_s, roundedAmount(roundedPrice(book.qcdj) * roundedQuantity(book.qcsl)));
+      v.insert(u"rkje"_s, roundedAmount(roundedPrice(dj) * roundedQuantity(book.rksl)));
+      v.insert(u"ckje"_s, roundedAmount(roundedPrice(dj) * roundedQuantity(book.cksl)));
       return v;
     }
     case PickMode::Labels: {

@@ -12,7 +12,7 @@
 namespace sd::exporting {
 namespace {
 
-enum Entry { Workbook = 0, PlainText = 1, WebPage = 2, CommaSeparated = 3, RichText = 4 };
+enum Entry { WorkbookEntry = 0, PlainTextEntry = 1, WebPageEntry = 2, CommaSeparatedEntry = 3, RichTextEntry = 4 };
 
 }  // namespace
 
@@ -23,7 +23,7 @@ QStringList exportFilters() {
 }
 
 QString exportFileName(const QString& typed, int filterIndex) {
-  if (filterIndex == WebPage) {
+  if (filterIndex == WebPageEntry) {
     if (typed.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
         typed.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) {
       return typed;
@@ -51,13 +51,13 @@ bool exportGrid(const GridSource& grid, bool withPictures, const QString& baseNa
   }
   const auto choice = pictures::chooseFile(request);
   if (!choice) return false;
-  const int entry = withPictures ? int(Workbook) : choice->filterIndex;
+  const int entry = withPictures ? int(WorkbookEntry) : choice->filterIndex;
   const QString fileName = exportFileName(choice->path, entry);
   if (QFileInfo::exists(fileName) &&
       !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), ui::Answer::No)) {
     return false;
   }
-  if (entry == Workbook) return exportGridToExcel(grid, withPictures, fileName, progress);
+  if (entry == WorkbookEntry) return exportGridToExcel(grid, withPictures, fileName, progress);
   static const TextFormat formats[] = {TextFormat::Text, TextFormat::Text, TextFormat::Html,
                                        TextFormat::Csv, TextFormat::Rtf};
   try {

@@ -5,8 +5,6 @@
 namespace sd::report {
 namespace {
 
-constexpr double kEdge = 0.01;  // mm
-
 bool isText(const ReportObject& o) { return o.kind == ObjectKind::Text || o.kind == ObjectKind::Field; }
 
 // A line from its rectangle's top left to its bottom right, cut at `y`.
@@ -28,20 +26,20 @@ QPair<BandPiece, BandPiece> splitBand(const BandPiece& band, double room, bool p
   QList<bool> reachesBottom;  // per tail object
   for (const PlacedObject& o : band.objects) {
     const QRectF r = o.object.rect;
-    const bool toBottom = qAbs(r.bottom() - band.height) < kEdge;
-    if (r.bottom() <= room + kEdge) {
+    const bool toBottom = qAbs(r.bottom() - band.height) < kBandEdge;
+    if (r.bottom() <= room + kBandEdge) {
       head.objects << o;
       continue;
     }
     PlacedObject below = o;
-    if (r.top() >= room - kEdge) {
+    if (r.top() >= room - kBandEdge) {
       below.object.rect.translate(0, -room);
     } else if (isText(o.object) || o.object.kind == ObjectKind::Rectangle) {
       PlacedObject above = o;
       above.object.rect.setBottom(room);
       below.object.rect = QRectF(r.left(), 0, r.width(), r.bottom() - room);
       if (isText(o.object)) {
-        const auto [first, rest] = splitTextAt(o.object, o.text, room - r.top(), pageTop && r.top() < kEdge);
+        const auto [first, rest] = splitTextAt(o.object, o.text, room - r.top(), pageTop && r.top() < kBandEdge);
         above.text = first;
         below.text = rest;
         if (!rest.isEmpty() && o.object.stretch) {

@@ -14,6 +14,10 @@ struct BandPiece {
   double height = 0;
 };
 
+// Objects this close (mm) to a band's bottom reach it: they grow with the
+// band and stay at its bottom when it is split.
+inline constexpr double kBandEdge = 0.01;
+
 // Splits a band `room` mm below its top, for a band taller than the room left
 // on a page. The first piece is `room` high and holds what lies above the cut;
 // an object across the cut is cut too: a text keeps there the lines that fit

@@ -121,9 +121,9 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
 }
 
 // Reading: a small recursive reader over the three levels.
-class Reader {
+class LayoutReader {
  public:
-  explicit Reader(const QString& xml) : r_(xml) {}
+  explicit LayoutReader(const QString& xml) : r_(xml) {}
 
   bool read(ReportLayout* out, QString* error) {
     ReportLayout layout;
@@ -281,7 +281,7 @@ QString layoutToXml(const ReportLayout& layout) {
 }
 
 bool layoutFromXml(const QString& xml, ReportLayout* layout, QString* error) {
-  return Reader(xml).read(layout, error);
+  return LayoutReader(xml).read(layout, error);
 }
 
 bool saveLayoutFile(const ReportLayout& layout, const QString& path, QString* error) {

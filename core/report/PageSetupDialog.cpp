@@ -11,7 +11,7 @@
 namespace sd::report {
 namespace {
 
-QDoubleSpinBox* mmSpin(QWidget* parent, double min, double max) {
+QDoubleSpinBox* marginSpin(QWidget* parent, double min, double max) {
   auto* spin = new QDoubleSpinBox(parent);
   spin->setRange(min, max);
   spin->setDecimals(1);
@@ -26,8 +26,8 @@ PageSetupDialog::PageSetupDialog(const PageSetup& page, QWidget* parent) : QDial
   auto* form = new QFormLayout(this);
   paper_ = new QComboBox(this);
   for (const QString& name : paperNames()) paper_->addItem(name == kCustomPaper ? QStringLiteral("自定义") : name, name);
-  width_ = mmSpin(this, 10, 2000);
-  height_ = mmSpin(this, 10, 5000);
+  width_ = marginSpin(this, 10, 2000);
+  height_ = marginSpin(this, 10, 5000);
   auto* orientation = new QWidget(this);
   auto* row = new QHBoxLayout(orientation);
   row->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +41,7 @@ PageSetupDialog::PageSetupDialog(const PageSetup& page, QWidget* parent) : QDial
   form->addRow(QStringLiteral("方向"), orientation);
   const char* const captions[] = {"左边距", "上边距", "右边距", "下边距"};
   for (int i = 0; i < 4; ++i) {
-    margins_[i] = mmSpin(this, 0, 100);
+    margins_[i] = marginSpin(this, 0, 100);
     form->addRow(QString::fromUtf8(captions[i]), margins_[i]);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -10,7 +10,6 @@
 namespace sd::report {
 namespace {
 
-constexpr double kEdge = 0.01;  // mm: objects this close to the band's bottom grow with it
 constexpr double kLeastSplit = 10;  // mm: with less room left a band taller than a page starts a new one
 constexpr int kMostPieces = 1000;  // pages one band may run over
 
@@ -168,7 +167,7 @@ class Builder {
       const double grow = height - band.height;
       for (int i = 0; i < inst.objects.size(); ++i) {
         const QRectF& design = band.objects[i].rect;
-        if (qAbs(design.bottom() - band.height) < kEdge) {
+        if (qAbs(design.bottom() - band.height) < kBandEdge) {
           inst.objects[i].object.rect.setBottom(design.bottom() + grow);
         }
       }
@@ -201,14 +200,14 @@ class Builder {
   // new page when little room is left) and goes on over the next pages.
   void placeFitting(Instance inst) {
     flushColumns();
-    const bool fits = y_ + inst.height <= bottomLimit() + kEdge;
-    if (!fits && y_ > bodyTop_ + kEdge && (inst.height <= pageRoom() + kEdge || bottomLimit() - y_ < kLeastSplit)) {
+    const bool fits = y_ + inst.height <= bottomLimit() + kBandEdge;
+    if (!fits && y_ > bodyTop_ + kBandEdge && (inst.height <= pageRoom() + kBandEdge || bottomLimit() - y_ < kLeastSplit)) {
       newPage();
     }
-    for (int piece = 0; piece < kMostPieces && y_ + inst.height > bottomLimit() + kEdge && bottomLimit() - y_ > kEdge;
+    for (int piece = 0; piece < kMostPieces && y_ + inst.height > bottomLimit() + kBandEdge && bottomLimit() - y_ > kBandEdge;
          ++piece) {
       const auto [head, tail] =
-          splitBand(BandPiece{inst.objects, inst.height}, bottomLimit() - y_, y_ <= bodyTop_ + kEdge);
+          splitBand(BandPiece{inst.objects, inst.height}, bottomLimit() - y_, y_ <= bodyTop_ + kBandEdge);
       put(Instance{inst.band, inst.row, head.height, head.objects}, content_.left(), y_);
       newPage();
       inst.objects = tail.objects;
@@ -232,7 +231,7 @@ class Builder {
         placeFitting(inst);
         continue;
       }
-      if (column_ == 0 && y_ + inst.height > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+      if (column_ == 0 && y_ + inst.height > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge) newPage();
       const double cell = content_.width() / columns;
       put(inst, content_.left() + column_ * cell, y_);
       lineHeight_ = qMax(lineHeight_, inst.height);
@@ -253,7 +252,7 @@ class Builder {
     for (const Instance& h : headers) needed += h.height;
     for (const Band* band : bands(BandType::MasterData)) needed += make(*band, row, 0, row).height;
     flushColumns();
-    if (y_ + needed > bottomLimit() + kEdge && y_ > bodyTop_ + kEdge) newPage();
+    if (y_ + needed > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge) newPage();
     for (const Instance& h : headers) placeFitting(h);
   }
 

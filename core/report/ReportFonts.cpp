@@ -28,9 +28,9 @@ struct Mapping {
 };
 using CharMap = std::vector<Mapping>;  // ascending code points
 
-class Reader {
+class FontTableReader {
  public:
-  explicit Reader(const QByteArray& data) : data_(data) {}
+  explicit FontTableReader(const QByteArray& data) : data_(data) {}
   bool has(qsizetype at, qsizetype size) const { return at >= 0 && size >= 0 && at + size <= data_.size(); }
   quint16 u16(qsizetype at) const {
     if (!has(at, 2)) return 0;
@@ -58,7 +58,7 @@ void set32(QByteArray& out, qsizetype at, quint32 v) {
 }
 
 bool readFormat12(const QByteArray& cmap, qsizetype at, CharMap* map) {
-  const Reader r(cmap);
+  const FontTableReader r(cmap);
   const quint32 groups = r.u32(at + 12);
   if (!r.has(at + 16, qsizetype(groups) * 12)) return false;
   for (quint32 i = 0; i < groups; ++i) {
@@ -74,7 +74,7 @@ bool readFormat12(const QByteArray& cmap, qsizetype at, CharMap* map) {
 }
 
 bool readFormat4(const QByteArray& cmap, qsizetype at, CharMap* map) {
-  const Reader r(cmap);
+  const FontTableReader r(cmap);
   const int segments = r.u16(at + 6) / 2;
   const qsizetype ends = at + 14;
   const qsizetype starts = ends + 2 * segments + 2;
@@ -105,7 +105,7 @@ bool readFormat4(const QByteArray& cmap, qsizetype at, CharMap* map) {
 // The Unicode character map of a font and its variation sequences (format
 // 14, kept as it stands); false when the font has no Unicode map read here.
 bool readCmap(const QByteArray& cmap, CharMap* map, QByteArray* variations) {
-  const Reader r(cmap);
+  const FontTableReader r(cmap);
   const int count = r.u16(2);
   qsizetype best = -1;
   int bestRank = 100;
@@ -295,7 +295,7 @@ QString postScriptName(const QString& family, const QString& style) {
 // The name table with the copy's family, style and PostScript names; the
 // other names (copyright, licence, version) are kept.
 QByteArray buildName(const QByteArray& name, const QString& family, const QString& style) {
-  const Reader r(name);
+  const FontTableReader r(name);
   struct Entry {
     quint16 platform, encoding, language, id;
     QByteArray text;

@@ -43,4 +43,6 @@ bool confirm(const QString& text, Answer defaultAnswer, const QString& title) {
   return question(text, Buttons::YesNo, defaultAnswer, title) == Answer::Yes;
 }
 
+bool confirmInformation(const QString& text) { return confirm(text, Answer::Yes, kInformationTitle); }
+
 }  // namespace sd::ui

@@ -16,6 +16,9 @@ inline const QString kInformationTitle = QStringLiteral("信息框");
 inline const QString kQuestionTitle = QStringLiteral("确认框");
 // What a window says when the database did not answer as it should.
 inline const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+inline const QString kSaveFailed = QStringLiteral("保存数据时出现错误!");
+// What a picker says when nothing is chosen.
+inline const QString kNothingChosen = QStringLiteral("没有选中数据!");
 
 // Every message box and question of the program goes through one service,
 // so that tests can put a script of expected texts and answers in its place.
@@ -46,5 +49,7 @@ Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
 // A Yes/No question: true for Yes.
 bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes,
              const QString& title = kQuestionTitle);
+// A Yes/No question titled "信息框", Yes by default: true for Yes.
+bool confirmInformation(const QString& text);
 
 }  // namespace sd::ui

@@ -17,6 +17,7 @@
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/dictionary/dictionary_fixture.h"
+#include "tests/support/Utf8.h"
 
 namespace sd::basic::test {
 namespace {
@@ -27,7 +28,7 @@ using dictionary::DictionaryMember;
 using dictionary::NameEntryForm;
 using ui::Answer;
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using sd::test::s;
 
 class BasicMembersTest : public dictionary::test::DictionaryTest {
  protected:
@@ -71,7 +72,7 @@ class BasicMembersTest : public dictionary::test::DictionaryTest {
 
 // ---- the three members as one table ---------------------------------------
 
-struct Member {
+struct FlatMember {
   const DictionaryMember& (*member)();
   const char* listClass;
   const char* caption;
@@ -82,7 +83,7 @@ struct Member {
   const char* helpPage;
 };
 
-const Member kMembers[] = {
+const FlatMember kFlatMembers[] = {
     {&warehouseMember, "Tsp_ck_frm", "仓库信息", "仓库名称", "sp_ckb", "03a4f1", "基础信息\\仓库", "仓库信息.htm"},
     {&accountMember, "Tsp_zhxx_frm", "帐户信息", "帐户名称", "sp_zhxxb", "03a5f2", "基础信息\\财务", "帐户信息.htm"},
     {&currencyMember, "Tsp_bbyhl_frm", "币别与汇率", "币别名称", "sp_bbyhlb", "03a2f5", "基础信息\\往来单位",
@@ -91,7 +92,7 @@ const Member kMembers[] = {
 
 TEST_F(BasicMembersTest, DescriptorsMatchTheCatalogueAndEveryMemberRoundTrips) {
   registerBasicWindows();
-  for (const Member& m : kMembers) {
+  for (const FlatMember& m : kFlatMembers) {
     SCOPED_TRACE(m.listClass);
     const DictionaryMember& member = m.member();
     const DictionaryDescriptor& d = member.descriptor();

@@ -8,13 +8,14 @@
 #include "core/dictionary/KindFilter.h"
 #include "core/dictionary/MultiSelectPicker.h"
 #include "tests/dictionary/dictionary_fixture.h"
+#include "tests/support/Utf8.h"
 
 namespace sd::basic::test {
 namespace {
 
 using dictionary::MultiSelectPicker;
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using sd::test::s;
 
 class MultiSelectTest : public dictionary::test::DictionaryTest {
  protected:

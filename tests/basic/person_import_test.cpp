@@ -55,7 +55,7 @@ WorkbookSheet sheetOf(const QList<QStringList>& rows) {
   return sheet;
 }
 
-class PersonImportTest : public test::DatabaseTest {
+class PersonImportTest : public sd::test::DatabaseTest {
  protected:
   void SetUp() override {
     session::sysSettings() = session::defaultSystemSettings();
@@ -88,7 +88,7 @@ class PersonImportTest : public test::DatabaseTest {
   PersonImport member;
   data::RecordSet target;
   CountingProgress progress;
-  test::ScriptedMessagesScope messages;
+  sd::test::ScriptedMessagesScope messages;
 };
 
 TEST_F(PersonImportTest, ImportsEveryRowWithDepartmentCodes) {

@@ -10,6 +10,7 @@
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/basic/tree_fixture.h"
+#include "tests/support/Utf8.h"
 
 namespace sd::basic::test {
 namespace {
@@ -18,10 +19,10 @@ using dictionary::kTreeDeleteQuestion;
 using dictionary::TreePicker;
 using ui::Answer;
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using sd::test::s;
 
 // The members as the catalogue of tree dictionaries lists them.
-struct Member {
+struct TreeMember {
   TreeDictionary which;
   const char* stem;
   const char* caption;
@@ -41,7 +42,7 @@ struct Member {
   const char* helpFolder;
 };
 
-const Member kMembers[] = {
+const TreeMember kTreeMembers[] = {
     {TreeDictionary::Regions, "sp_dq", "地区信息", "jcxx_dqxx", "sp_dqb", "dqbh", "dqmc", "地区名称", "03a2f2",
      "sp_wldwb", "wldwbh", "dqbh", "dqmc", "地区", "您选中的地区信息可能被删除掉了,请重新打开此界面!",
      "这个地区已经有往来单位信息了,不能删除!", "基础信息\\往来单位"},
@@ -63,12 +64,12 @@ const Member kMembers[] = {
 
 class TreeMembersTest : public TreeTest {
  protected:
-  static void addUser(const Member& m, const QString& key, const QString& code, const QString& name) {
+  static void addUser(const TreeMember& m, const QString& key, const QString& code, const QString& name) {
     conn().exec(s("insert into ") + s(m.users) + " (" + s(m.userKey) + ',' + s(m.userCode) + ',' + s(m.userName) +
                     ") values (?, ?, ?)",
                 {key, code, name});
   }
-  static QString userName(const Member& m, const QString& key) {
+  static QString userName(const TreeMember& m, const QString& key) {
     return conn()
         .scalar(s("select ") + s(m.userName) + " from " + s(m.users) + " where " + s(m.userKey) + " = ?", {key})
         .toString();
@@ -76,8 +77,8 @@ class TreeMembersTest : public TreeTest {
 };
 
 TEST_F(TreeMembersTest, DescriptorsGiveTheNamesCaptionsMessagesAndRights) {
-  ASSERT_EQ(static_cast<size_t>(treeDictionaries().size()), std::size(kMembers));
-  for (const Member& m : kMembers) {
+  ASSERT_EQ(static_cast<size_t>(treeDictionaries().size()), std::size(kTreeMembers));
+  for (const TreeMember& m : kTreeMembers) {
     const TreeDescriptor& d = treeDescriptor(m.which);
     const QString noun = s(m.noun);
     SCOPED_TRACE(m.stem);
@@ -116,7 +117,7 @@ TEST_F(TreeMembersTest, DescriptorsGiveTheNamesCaptionsMessagesAndRights) {
 
 TEST_F(TreeMembersTest, EveryMemberAddsRenamesPicksAndDeletesThroughItsTables) {
   registerTreeDictionaryWindows();
-  for (const Member& m : kMembers) {
+  for (const TreeMember& m : kTreeMembers) {
     SCOPED_TRACE(m.stem);
     const TreeDescriptor& d = treeDescriptor(m.which);
     fill(d, {});

@@ -118,7 +118,9 @@ TEST_F(DocumentKindsTest, TheStateTableIsTheEnginesState) {
                              .toInt();
       EXPECT_EQ(engine, rule.allowed ? posting_code::kOk : rule.code) << s.sfsh << s.sfzf << int(op);
       EXPECT_EQ(rule.allowed, rule.refusal.isEmpty());
-      if (!rule.allowed) EXPECT_EQ(refusalOfCode(op, rule.code), rule.refusal.toString());
+      if (!rule.allowed) {
+        EXPECT_EQ(refusalOfCode(op, rule.code), rule.refusal.toString());
+      }
     }
     const bool editable = s.state == DocumentState::Unaudited;
     EXPECT_EQ(stateRule(s.state, DocumentOperation::Edit).allowed, editable);

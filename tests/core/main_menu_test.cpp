@@ -14,7 +14,7 @@
 namespace sd::ui {
 namespace {
 
-std::string str(const QStringList& list) { return list.join(QLatin1Char(',')).toStdString(); }
+std::string menuJoined(const QStringList& list) { return list.join(QLatin1Char(',')).toStdString(); }
 
 // The captions of a menu's items, "-" for a separator.
 QStringList itemTexts(const QMenu* menu) {
@@ -109,18 +109,18 @@ TEST_F(MainMenuTest, MenuBarFollowsTheCatalogue) {
   EXPECT_EQ(separators, menuSeparators().size());  // every separator found its place
 
   const QMenu* basic = menu->topMenu(QStringLiteral("基础信息"));
-  EXPECT_EQ(str(itemTexts(basic)), "人员,往来单位,商品,-,仓库,财务");
-  EXPECT_EQ(str(itemTexts(submenuOf(basic, QStringLiteral("商品")))),
+  EXPECT_EQ(menuJoined(itemTexts(basic)), "人员,往来单位,商品,-,仓库,财务");
+  EXPECT_EQ(menuJoined(itemTexts(submenuOf(basic, QStringLiteral("商品")))),
             "商品信息,-,商品分类信息,商品单位信息,-,条码信息");
   const QMenu* stock = menu->topMenu(QStringLiteral("库存管理"));
-  EXPECT_EQ(str(itemTexts(submenuOf(stock, QStringLiteral("库存调整")))),
+  EXPECT_EQ(menuJoined(itemTexts(submenuOf(stock, QStringLiteral("库存调整")))),
             "库存调整管理,库存调整明细表,库存调整汇总表,-,库存调整原因");
   const QStringList stockItems = itemTexts(stock);
-  EXPECT_EQ(str(stockItems.mid(stockItems.indexOf(QStringLiteral("商品盘点")), 3)), "商品盘点,-,借入单");
-  EXPECT_EQ(str(stockItems.mid(stockItems.indexOf(QStringLiteral("其它出库")), 3)), "其它出库,-,商品库存信息");
+  EXPECT_EQ(menuJoined(stockItems.mid(stockItems.indexOf(QStringLiteral("商品盘点")), 3)), "商品盘点,-,借入单");
+  EXPECT_EQ(menuJoined(stockItems.mid(stockItems.indexOf(QStringLiteral("其它出库")), 3)), "其它出库,-,商品库存信息");
   const QMenu* finance = menu->topMenu(QStringLiteral("财务管理"));
-  EXPECT_EQ(str(itemTexts(finance).mid(0, 5)), "付款单,-,预付冲应付,-,供应商对帐明细表");
-  EXPECT_EQ(str(itemTexts(menu->windowMenu())), "关闭全部子窗体");
+  EXPECT_EQ(menuJoined(itemTexts(finance).mid(0, 5)), "付款单,-,预付冲应付,-,供应商对帐明细表");
+  EXPECT_EQ(menuJoined(itemTexts(menu->windowMenu())), "关闭全部子窗体");
 
   // A finance action is one QAction in two menus.
   QAction* payments = menu->action(QStringLiteral("cwgl_fkdgl"));
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, AdministratorSeesEverything) {
   login(QString(), true);
   EXPECT_EQ(visibleTopMenus(), topLevelMenus());
   EXPECT_EQ(visibleActions().size(), kActionCount);
-  EXPECT_EQ(str(treeRoots()), "基础信息,采购管理,销售管理,库存管理,财务管理,系统设置,辅助设置,帮助文件");
+  EXPECT_EQ(menuJoined(treeRoots()), "基础信息,采购管理,销售管理,库存管理,财务管理,系统设置,辅助设置,帮助文件");
   EXPECT_EQ(treeNodes().size(), kBoundMenuItemCount);
   // Collapsed after the build.
   for (int i = 0; i < tree.topLevelItemCount(); ++i) EXPECT_FALSE(tree.topLevelItem(i)->isExpanded());
@@ -145,10 +145,10 @@ TEST_F(MainMenuTest, AdministratorSeesEverything) {
 
 TEST_F(MainMenuTest, OperatorWithoutRightsKeepsOnlyTheUnguardedMenus) {
   login(QString(), false);
-  EXPECT_EQ(str(visibleTopMenus()), "辅助设置,已开窗体,帮助文件");
+  EXPECT_EQ(menuJoined(visibleTopMenus()), "辅助设置,已开窗体,帮助文件");
   EXPECT_EQ(visibleActions().size(), kActionCount - kGuardedActionCount);
-  EXPECT_EQ(str(treeRoots()), "辅助设置,帮助文件");
-  EXPECT_EQ(str(treeNodes()),
+  EXPECT_EQ(menuJoined(treeRoots()), "辅助设置,帮助文件");
+  EXPECT_EQ(menuJoined(treeNodes()),
             "辅助设置/修改密码=fzsz_mmxg,辅助设置/重新登录=fzsz_zxdl,辅助设置/计算器=fzsz_jsq,"
             "辅助设置/记事本=fzsz_jsb,辅助设置/联系我们=fzsz_lxwm,辅助设置/系统网站=fzsz_xtwz,"
             "帮助文件/帮助文件=fzsz_help");
@@ -162,15 +162,15 @@ TEST_F(MainMenuTest, OperatorSeesExactlyTheGrantedActions) {
   for (const QString& name : visibleActions()) {
     if (!findAction(name)->rightCode.isEmpty()) guarded << name;
   }
-  EXPECT_EQ(str(guarded), "cggl_cgjhgl,cwgl_skdgl");
-  EXPECT_EQ(str(visibleTopMenus()), "采购管理,销售管理,财务管理,辅助设置,已开窗体,帮助文件");
-  EXPECT_EQ(str(treeRoots()), "采购管理,销售管理,财务管理,辅助设置,帮助文件");
+  EXPECT_EQ(menuJoined(guarded), "cggl_cgjhgl,cwgl_skdgl");
+  EXPECT_EQ(menuJoined(visibleTopMenus()), "采购管理,销售管理,财务管理,辅助设置,已开窗体,帮助文件");
+  EXPECT_EQ(menuJoined(treeRoots()), "采购管理,销售管理,财务管理,辅助设置,帮助文件");
 
   QStringList guardedNodes;
   for (const QString& node : treeNodes()) {
     if (!node.contains(QStringLiteral("=fzsz_"))) guardedNodes << node;
   }
-  EXPECT_EQ(str(guardedNodes),
+  EXPECT_EQ(menuJoined(guardedNodes),
             "采购管理/采购进货/采购进货管理=cggl_cgjhgl,销售管理/销售收款/收款单管理=cwgl_skdgl,"
             "财务管理/收款单/收款单管理=cwgl_skdgl");
 }
@@ -216,7 +216,7 @@ TEST_F(MainMenuTest, ActionsWithoutTheirWindowAreDisabledAndTriggersAreReported)
   contact->trigger();
   menu->action(QStringLiteral("fzsz_jsq"))->trigger();
   menu->closeAllAction()->trigger();
-  EXPECT_EQ(str(triggered), "fzsz_lxwm,fzsz_jsq");
+  EXPECT_EQ(menuJoined(triggered), "fzsz_lxwm,fzsz_jsq");
   EXPECT_EQ(closeAll, 1);
 }
 
@@ -230,7 +230,7 @@ TEST_F(MainMenuTest, TreeDoubleClickRunsTheNodeAction) {
   ASSERT_EQ(receipts->text(0), QStringLiteral("采购进货管理"));
   Q_EMIT tree.itemDoubleClicked(purchase, 0);  // a menu node runs nothing
   Q_EMIT tree.itemDoubleClicked(receipts, 0);  // its window is not registered: runs all the same
-  EXPECT_EQ(str(activated), "cggl_cgjhgl");
+  EXPECT_EQ(menuJoined(activated), "cggl_cgjhgl");
 }
 
 TEST(NavigationTree, NodesFollowVisibleItemsWithCleanedCaptions) {
@@ -265,7 +265,7 @@ TEST(NavigationTree, NodesFollowVisibleItemsWithCleanedCaptions) {
   tree.build(&bar);  // a rebuild starts from an empty tree
   QStringList nodes;
   for (int i = 0; i < tree.topLevelItemCount(); ++i) collectNodes(tree.topLevelItem(i), {}, nodes);
-  EXPECT_EQ(str(nodes), "文件/打开=open,文件/更多M/另存=saveAs");
+  EXPECT_EQ(menuJoined(nodes), "文件/打开=open,文件/更多M/另存=saveAs");
   ASSERT_EQ(tree.topLevelItemCount(), 2);
   EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("视图"));
   EXPECT_EQ(tree.topLevelItem(1)->childCount(), 0);

@@ -9,7 +9,7 @@
 namespace sd::ui {
 namespace {
 
-std::string str(const QStringList& list) { return list.join(QLatin1Char(',')).toStdString(); }
+std::string joined(const QStringList& list) { return list.join(QLatin1Char(',')).toStdString(); }
 
 class OpenWindowBarTest : public test::WidgetTest {
  protected:
@@ -45,8 +45,8 @@ TEST_F(OpenWindowBarTest, TabsFollowActivationAndClosing) {
   QPointer<MdiChild> receipts = open("采购进货管理", "sp_cgjhgl");
   QPointer<MdiChild> orders = open("销售订单管理", "sp_xsddgl");
   QPointer<MdiChild> people = open("人员信息", "sp_ry");
-  EXPECT_EQ(str(tabs()), "主界面,采购进货管理,销售订单管理,人员信息");
-  EXPECT_EQ(str(bar.tabTargets()),
+  EXPECT_EQ(joined(tabs()), "主界面,采购进货管理,销售订单管理,人员信息");
+  EXPECT_EQ(joined(bar.tabTargets()),
             "主界面=Tsp_zjm_frm|sp_zjm_frm,采购进货管理=Tsp_cgjhgl_frm|sp_cgjhgl_frm,"
             "销售订单管理=Tsp_xsddgl_frm|sp_xsddgl_frm,人员信息=Tsp_ry_frm|sp_ry_frm");
   EXPECT_EQ(bar.currentIndex(), 3);
@@ -58,8 +58,8 @@ TEST_F(OpenWindowBarTest, TabsFollowActivationAndClosing) {
 
   // Closing removes exactly its own tab and record.
   orders->close();
-  EXPECT_EQ(str(tabs()), "主界面,采购进货管理,人员信息");
-  EXPECT_EQ(str(bar.tabTargets()),
+  EXPECT_EQ(joined(tabs()), "主界面,采购进货管理,人员信息");
+  EXPECT_EQ(joined(bar.tabTargets()),
             "主界面=Tsp_zjm_frm|sp_zjm_frm,采购进货管理=Tsp_cgjhgl_frm|sp_cgjhgl_frm,"
             "人员信息=Tsp_ry_frm|sp_ry_frm");
 
@@ -77,12 +77,12 @@ TEST_F(OpenWindowBarTest, UserChoiceNamesTheWindowClass) {
   QPointer<MdiChild> start = open("主界面", "sp_zjm");
   QPointer<MdiChild> receipts = open("采购进货管理", "sp_cgjhgl");
   bar.setCurrentIndex(0);
-  EXPECT_EQ(str(chosen), "Tsp_zjm_frm");
+  EXPECT_EQ(joined(chosen), "Tsp_zjm_frm");
 
   // The chosen window, brought to the front, reports its activation again.
   start->reportActivated();
   EXPECT_EQ(bar.currentIndex(), 0);
-  EXPECT_EQ(str(chosen), "Tsp_zjm_frm");
+  EXPECT_EQ(joined(chosen), "Tsp_zjm_frm");
   delete start.data();
   delete receipts.data();
 }

@@ -16,7 +16,7 @@ using pictures::FileChoiceRequest;
 using ui::Answer;
 using ui::MessageKind;
 
-const QString kDone = QStringLiteral("数据导出成功!");
+const QString kGridDone = QStringLiteral("数据导出成功!");
 const QString kOverwrite = QStringLiteral("这个文件名已经存在,要覆盖吗?");
 
 TEST(ExportFileNameTest, ExtensionOfTheChosenEntry) {
@@ -66,7 +66,7 @@ class GridExportTest : public test::WidgetTest {
 
 TEST_F(GridExportTest, OffersEveryFormatWithTheDatedName) {
   test::FileChooserScope chooser(typed("list", 3));
-  messages->expectInformation(kDone);
+  messages->expectInformation(kGridDone);
   EXPECT_TRUE(exporting::exportGrid(grid, false, QStringLiteral("商品列表")));
 
   ASSERT_EQ(chooser.requests().size(), 1);
@@ -83,7 +83,7 @@ TEST_F(GridExportTest, OffersEveryFormatWithTheDatedName) {
 
 TEST_F(GridExportTest, WebPageKeepsATypedHtmlName) {
   test::FileChooserScope chooser(typed("list.html", 2));
-  messages->expectInformation(kDone);
+  messages->expectInformation(kGridDone);
   EXPECT_TRUE(exporting::exportGrid(grid, false, "list"));
   EXPECT_TRUE(contents(dir.filePath("list.html")).contains("<table"));
   EXPECT_FALSE(QFile::exists(dir.filePath("list.html.htm")));
@@ -108,7 +108,7 @@ TEST_F(GridExportTest, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(contents(path), "old");
 
   messages->expectQuestion(kOverwrite, Answer::Yes);
-  messages->expectInformation(kDone);
+  messages->expectInformation(kGridDone);
   EXPECT_TRUE(exporting::exportGrid(grid, false, "list"));
   EXPECT_TRUE(contents(path).contains("螺丝钉"));
   EXPECT_EQ(messages->titles(), (QStringList{"确认框", "确认框", "信息框"}));

@@ -18,7 +18,7 @@ namespace {
 
 using exporting::GridSource;
 
-const QString kDone = QStringLiteral("数据导出成功!");
+const QString kWorkbookDone = QStringLiteral("数据导出成功!");
 
 TEST(WorkbookPictureSizeTest, FitsIn120Points) {
   struct Case {
@@ -54,7 +54,7 @@ class WorkbookExportTest : public test::WidgetTest {
 };
 
 TEST_F(WorkbookExportTest, TitlesCellsFootersAndWidths) {
-  messages->expectInformation(kDone);
+  messages->expectInformation(kWorkbookDone);
   ASSERT_TRUE(exporting::exportGridToExcel(grid, false, path));
   const test::Sheet sheet = test::readSheet(path);
 
@@ -100,12 +100,12 @@ TEST_F(WorkbookExportTest, TitlesCellsFootersAndWidths) {
 TEST_F(WorkbookExportTest, VisibleColumnsInDisplayOrderAndWidthLimits) {
   auto wide = test::codesModel({QString(60, 'x'), "a"});
   GridSource one{wide.get(), {}, {}};
-  messages->expectInformation(kDone);
+  messages->expectInformation(kWorkbookDone);
   ASSERT_TRUE(exporting::exportGridToExcel(one, false, path));
   EXPECT_EQ(int(test::readSheet(path).columnWidths[1]), 40);
 
   grid.columns = {5, 2};
-  messages->expectInformation(kDone);
+  messages->expectInformation(kWorkbookDone);
   ASSERT_TRUE(exporting::exportGridToExcel(grid, false, path));
   const test::Sheet sheet = test::readSheet(path);
   EXPECT_EQ(sheet.text("A1"), "备注");
@@ -117,7 +117,7 @@ TEST_F(WorkbookExportTest, VisibleColumnsInDisplayOrderAndWidthLimits) {
 
 TEST_F(WorkbookExportTest, EmptyGridWritesTitlesAndFooters) {
   model->removeRows(0, model->rowCount());
-  messages->expectInformation(kDone);
+  messages->expectInformation(kWorkbookDone);
   ASSERT_TRUE(exporting::exportGridToExcel(grid, false, path));
   const test::Sheet sheet = test::readSheet(path);
   EXPECT_EQ(sheet.text("A1"), "商品编号");
@@ -174,7 +174,7 @@ TEST_F(WorkbookPicturesTest, OnePictureARowSizedToTheRow) {
   stale.write(test::jpegOf(test::solidImage(10, 10, Qt::black)));
   stale.close();
 
-  messages->expectInformation(kDone);
+  messages->expectInformation(kWorkbookDone);
   ASSERT_TRUE(exporting::exportGridToExcel(goods, true, path));
   const test::Sheet sheet = test::readSheet(path);
   EXPECT_EQ(sheet.text("B1"), "默认图");

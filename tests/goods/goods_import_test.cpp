@@ -71,7 +71,7 @@ struct QuietProgress : dictionary::ImportProgress {
   void finish() override {}
 };
 
-class GoodsImportTest : public test::DatabaseTest {
+class GoodsImportTest : public sd::test::DatabaseTest {
  protected:
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, "管理员", {}};
@@ -109,7 +109,7 @@ class GoodsImportTest : public test::DatabaseTest {
   GoodsImport member;
   data::RecordSet target;
   QuietProgress progress;
-  test::ScriptedMessagesScope messages;
+  sd::test::ScriptedMessagesScope messages;
 };
 
 TEST_F(GoodsImportTest, StoresLookedUpRoundedAndStampedRows) {
@@ -339,7 +339,7 @@ class RacedGoodsImport final : public GoodsImport {
   QString racedCode;
   void write(const dictionary::ImportContext& context, QList<QVariantMap>& rows) override {
     if (!racedCode.isEmpty()) {
-      test::SecondClient<bool> other(
+      sd::test::SecondClient<bool> other(
           "other goods client", context.conn.params(), [code = racedCode](const db::Connection& c, bool& done) {
             c.exec("insert into sp_spb (spbh, spmc, spdwmc) values (?, '别人的', '瓶')", {code});
             done = true;

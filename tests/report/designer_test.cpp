@@ -25,8 +25,8 @@ namespace {
 
 using namespace report;
 
-const QString kForm = QStringLiteral("sp_xschmx_frm");
-const QString kCaption = QStringLiteral("销售出货明细表");
+const QString kDesignerForm = QStringLiteral("sp_xschmx_frm");
+const QString kDesignerCaption = QStringLiteral("销售出货明细表");
 
 ReportLayout twoBands() {
   ReportLayout layout;
@@ -172,9 +172,9 @@ TEST_F(ReportDesignerTest, ObjectsAndBandsAreAddedAndDeleted) {
 }
 
 TEST_F(ReportDesignerTest, ALayoutChangedInTheDesignerPrintsTheChange) {
-  const ReportJob job{kForm, kCaption, twoBands(), model.get()};
+  const ReportJob job{kDesignerForm, kDesignerCaption, twoBands(), model.get()};
   {
-    DesignContextScope scope(kForm, kCaption);
+    DesignContextScope scope(kDesignerForm, kDesignerCaption);
     ReportDesigner designer(twoBands(), model.get(), {});
     designer.canvas()->setSelection({0, 0});
     designer.properties()->textEditor()->setPlainText(QStringLiteral("出货明细(门市用)"));
@@ -194,12 +194,12 @@ TEST_F(ReportDesignerTest, ALayoutChangedInTheDesignerPrintsTheChange) {
 }
 
 TEST_F(ReportDesignerTest, DesigningSetsTheDesignContextOnlyWhileTheDesignerIsOpen) {
-  const ReportJob job{kForm, kCaption, twoBands(), model.get()};
+  const ReportJob job{kDesignerForm, kDesignerCaption, twoBands(), model.get()};
   DesignContext during;
   modals.whenShown<ReportDesigner>([&during](ReportDesigner&) { during = designContext(); });
   EXPECT_TRUE(designReport(job));
-  EXPECT_EQ(during.code, kForm);
-  EXPECT_EQ(during.name, kCaption);
+  EXPECT_EQ(during.code, kDesignerForm);
+  EXPECT_EQ(during.name, kDesignerCaption);
   EXPECT_TRUE(designContext().code.isEmpty());
   EXPECT_TRUE(designContext().name.isEmpty());
 }

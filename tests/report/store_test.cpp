@@ -19,8 +19,8 @@ namespace {
 using namespace report;
 using ui::Answer;
 
-const QString kForm = QStringLiteral("sp_cgjhmx_frm");
-const QString kCaption = QStringLiteral("采购进货明细表");
+const QString kStoredForm = QStringLiteral("sp_cgjhmx_frm");
+const QString kStoredCaption = QStringLiteral("采购进货明细表");
 const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 
 ReportLayout layoutSaying(const QString& text) {
@@ -47,7 +47,7 @@ class ReportStoreTest : public test::DatabaseTest {
   }
   void TearDown() override { layoutSaveFileChooser() = savedChooser_; }
 
-  static std::optional<db::Row> row(const QString& key = kForm) {
+  static std::optional<db::Row> row(const QString& key = kStoredForm) {
     return conn().queryOne(
         QStringLiteral("select bbbh, bbmc, mrbb, zdybb, cj_rbh, cj_rxm, cj_rq from sp_reportb where bbbh = ?"), {key});
   }
@@ -74,16 +74,16 @@ class ReportStoreTest : public test::DatabaseTest {
 
 TEST_F(ReportStoreTest, LoadWithoutARowKeepsTheDesignTimeLayout) {
   ReportLayout layout = layoutSaying(QStringLiteral("设计时的报表"));
-  EXPECT_TRUE(loadReportLayout(layout, kForm));
+  EXPECT_TRUE(loadReportLayout(layout, kStoredForm));
   EXPECT_EQ(layout, layoutSaying(QStringLiteral("设计时的报表")));
   // A row without a current layout (as a bare template row) changes nothing either.
-  conn().exec(QStringLiteral("insert into sp_reportb (bbbh) values (?)"), {kForm});
-  EXPECT_TRUE(loadReportLayout(layout, kForm));
+  conn().exec(QStringLiteral("insert into sp_reportb (bbbh) values (?)"), {kStoredForm});
+  EXPECT_TRUE(loadReportLayout(layout, kStoredForm));
   EXPECT_EQ(layout, layoutSaying(QStringLiteral("设计时的报表")));
 }
 
 TEST_F(ReportStoreTest, FirstSaveFillsDefaultAndCurrentLaterSavesOnlyCurrentRestoreGoesBack) {
-  DesignContextScope scope(kForm, kCaption);
+  DesignContextScope scope(kStoredForm, kStoredCaption);
   {
     ReportSaveDialog dialog(layoutSaying(QStringLiteral("第一次保存")));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("保存报表"));
@@ -93,7 +93,7 @@ TEST_F(ReportStoreTest, FirstSaveFillsDefaultAndCurrentLaterSavesOnlyCurrentRest
   }
   auto first = row();
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->value(QStringLiteral("bbmc")).toString(), kCaption);
+  EXPECT_EQ(first->value(QStringLiteral("bbmc")).toString(), kStoredCaption);
   EXPECT_EQ(text(first->value(QStringLiteral("mrbb"))), QStringLiteral("第一次保存"));
   EXPECT_EQ(text(first->value(QStringLiteral("zdybb"))), QStringLiteral("第一次保存"));
   EXPECT_EQ(first->value(QStringLiteral("cj_rbh")).toString(), QStringLiteral("00007"));
@@ -110,50 +110,50 @@ TEST_F(ReportStoreTest, FirstSaveFillsDefaultAndCurrentLaterSavesOnlyCurrentRest
 
   // The key ignores letter case, as the form names are compared.
   ReportLayout loaded;
-  ASSERT_TRUE(loadReportLayout(loaded, kForm.toUpper()));
+  ASSERT_TRUE(loadReportLayout(loaded, kStoredForm.toUpper()));
   EXPECT_EQ(loaded, layoutSaying(QStringLiteral("改过的报表")));
 
   session::curUser() = {QStringLiteral("00009"), QStringLiteral("孙七"), {}};
-  EXPECT_TRUE(restoreDefaultReport(kForm));
-  ASSERT_TRUE(loadReportLayout(loaded, kForm));
+  EXPECT_TRUE(restoreDefaultReport(kStoredForm));
+  ASSERT_TRUE(loadReportLayout(loaded, kStoredForm));
   EXPECT_EQ(loaded, layoutSaying(QStringLiteral("第一次保存")));
   EXPECT_EQ(row()->value(QStringLiteral("cj_rbh")).toString(), QStringLiteral("00009"));
   EXPECT_TRUE(restoreDefaultReport(QStringLiteral("sp_none_frm")));  // no row: nothing to do
 }
 
 TEST_F(ReportStoreTest, AWindowsOwnLayoutIsWhatTheFirstSaveKeepsForARestore) {
-  DesignContextScope scope(kForm, kCaption, layoutSaying(QStringLiteral("窗口自己的报表")));
+  DesignContextScope scope(kStoredForm, kStoredCaption, layoutSaying(QStringLiteral("窗口自己的报表")));
   ReportSaveDialog(layoutSaying(QStringLiteral("设计过的报表"))).saveToDatabase();
   EXPECT_EQ(text(row()->value(QStringLiteral("mrbb"))), QStringLiteral("窗口自己的报表"));
   EXPECT_EQ(text(row()->value(QStringLiteral("zdybb"))), QStringLiteral("设计过的报表"));
-  EXPECT_TRUE(restoreDefaultReport(kForm));
+  EXPECT_TRUE(restoreDefaultReport(kStoredForm));
   ReportLayout loaded;
-  ASSERT_TRUE(loadReportLayout(loaded, kForm));
+  ASSERT_TRUE(loadReportLayout(loaded, kStoredForm));
   EXPECT_EQ(loaded, layoutSaying(QStringLiteral("窗口自己的报表")));
 }
 
 TEST_F(ReportStoreTest, FailuresShowTheirMessagesAndAnswerFalse) {
   conn().exec(QStringLiteral("insert into sp_reportb (bbbh, zdybb) values (?, ?)"),
-              {kForm, QByteArray("<not a layout")});
+              {kStoredForm, QByteArray("<not a layout")});
   ReportLayout layout = layoutSaying(QStringLiteral("原样"));
   messages->expectInformation(QStringLiteral("查询报表出现错误,可能是数据库连接中断引起的!"));
-  EXPECT_FALSE(loadReportLayout(layout, kForm));
+  EXPECT_FALSE(loadReportLayout(layout, kStoredForm));
   EXPECT_EQ(layout, layoutSaying(QStringLiteral("原样")));
 
   conn().exec(QStringLiteral("alter table sp_reportb rename to sp_reportb_away"));
   messages->expectInformation(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"));
-  EXPECT_FALSE(loadReportLayout(layout, kForm));
+  EXPECT_FALSE(loadReportLayout(layout, kStoredForm));
   messages->expectInformation(QStringLiteral("恢复报表时出现错误,可能是数据库连接中断引起的!"));
-  EXPECT_FALSE(restoreDefaultReport(kForm));
+  EXPECT_FALSE(restoreDefaultReport(kStoredForm));
   {
-    DesignContextScope scope(kForm, kCaption);
+    DesignContextScope scope(kStoredForm, kStoredCaption);
     ReportSaveDialog dialog(layoutSaying(QStringLiteral("x")));
     messages->expectInformation(QStringLiteral("保存报表到数据库时发生错误!"));
     EXPECT_EQ(finishedCount(dialog, [&] { dialog.saveToDatabase(); }), 0);  // stays open
     EXPECT_TRUE(dialog.reportSaved());
   }
   // A printing window stops with its own message after the routine's.
-  ReportJob job{kForm, kCaption, layout};
+  ReportJob job{kStoredForm, kStoredCaption, layout};
   messages->expectInformation(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"));
   messages->expectInformation(kConnectionLost);
   EXPECT_FALSE(printReport(job));
@@ -162,7 +162,7 @@ TEST_F(ReportStoreTest, FailuresShowTheirMessagesAndAnswerFalse) {
 
 TEST_F(ReportStoreTest, SaveDialogFileButtons) {
   QTemporaryDir dir;
-  DesignContextScope scope(kForm, kCaption);
+  DesignContextScope scope(kStoredForm, kStoredCaption);
   const ReportLayout layout = layoutSaying(QStringLiteral("本地保存"));
 
   {  // "退出": not saved.
@@ -177,8 +177,8 @@ TEST_F(ReportStoreTest, SaveDialogFileButtons) {
     EXPECT_TRUE(dialog.reportSaved());
     ASSERT_EQ(chooserCalls.size(), 1);
     EXPECT_EQ(chooserCalls[0][0], QStringLiteral("保存"));
-    EXPECT_TRUE(chooserCalls[0][1].startsWith(kCaption));
-    EXPECT_EQ(chooserCalls[0][1].size(), kCaption.size() + 14);  // yyyyMMddHHmmss
+    EXPECT_TRUE(chooserCalls[0][1].startsWith(kStoredCaption));
+    EXPECT_EQ(chooserCalls[0][1].size(), kStoredCaption.size() + 14);  // yyyyMMddHHmmss
     EXPECT_EQ(chooserCalls[0][2], QStringLiteral("FRF (*.frf)"));
   }
   const QString path = dir.filePath(QStringLiteral("进货明细.frf"));
@@ -229,9 +229,9 @@ TEST_F(ReportStoreTest, SaveDialogFileButtons) {
 TEST_F(ReportStoreTest, PrintingLoadsTheStoredLayoutAndFillsCompanyOperatorAndWindowValues) {
   auto model = test::salesLines(5);
   ReportDescriptor descriptor;
-  descriptor.title = kCaption;
+  descriptor.title = kStoredCaption;
   descriptor.columns = columnsFromModel(*model);
-  ReportJob job{kForm, kCaption, defaultLayout(descriptor), model.get()};
+  ReportJob job{kStoredForm, kStoredCaption, defaultLayout(descriptor), model.get()};
   job.operatorName = true;
   job.values.insert(kAmountInWordsObject, QStringLiteral("壹拾元"));
 
@@ -242,7 +242,7 @@ TEST_F(ReportStoreTest, PrintingLoadsTheStoredLayoutAndFillsCompanyOperatorAndWi
   };
   ASSERT_TRUE(printReport(job));
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0][0], kCaption);
+  EXPECT_EQ(shown[0][0], kStoredCaption);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("华兴商贸有限公司")));
   EXPECT_TRUE(shown[0].contains(QStringLiteral("王五")));
   EXPECT_FALSE(shown[0].contains(QStringLiteral("壹拾元")));  // the default layout has no amount in words
@@ -252,7 +252,7 @@ TEST_F(ReportStoreTest, PrintingLoadsTheStoredLayoutAndFillsCompanyOperatorAndWi
   stored.bands[0].objects << test::textObject({}, QRectF(0, 8, 50, 6), kCompanyNameObject)
                           << test::textObject({}, QRectF(50, 8, 50, 6), kAmountInWordsObject);
   {
-    DesignContextScope scope(kForm, kCaption);
+    DesignContextScope scope(kStoredForm, kStoredCaption);
     ReportSaveDialog(stored).saveToDatabase();
   }
   job.companyName = false;
@@ -265,17 +265,17 @@ TEST_F(ReportStoreTest, PrintingLoadsTheStoredLayoutAndFillsCompanyOperatorAndWi
 TEST_F(ReportStoreTest, RestoringAsksFirstAndReportsTheOutcome) {
   const QString question = QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?");
   {
-    DesignContextScope scope(kForm, kCaption);
+    DesignContextScope scope(kStoredForm, kStoredCaption);
     ReportSaveDialog(layoutSaying(QStringLiteral("默认"))).saveToDatabase();
     ReportSaveDialog(layoutSaying(QStringLiteral("自定义"))).saveToDatabase();
   }
   EXPECT_TRUE(designContext().code.isEmpty());  // the scope cleared it
   messages->expectQuestion(question, Answer::No);
-  restoreReport(kForm);
+  restoreReport(kStoredForm);
   EXPECT_EQ(text(row()->value(QStringLiteral("zdybb"))), QStringLiteral("自定义"));
   messages->expectQuestion(question, Answer::Yes);
   messages->expectInformation(QStringLiteral("恢复初始报表成功!"));
-  restoreReport(kForm);
+  restoreReport(kStoredForm);
   EXPECT_EQ(text(row()->value(QStringLiteral("zdybb"))), QStringLiteral("默认"));
   EXPECT_EQ(messages->titles().first(), ui::kInformationTitle);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,8 @@
 #include "core/document/DocumentKinds.h"
 #include "core/document/EntrySettings.h"
 #include "core/grid/GridColumn.h"
+
+class QComboBox;
 
 namespace sd::document {
 

@@ -32,8 +32,8 @@ namespace {
 using ui::ListCommand;
 
 using ui::kConnectionLost;
-const QString kLinesFailed = u"查询出现错误,可能是数据库连接中断引起的!"_s;
-constexpr int kRecentRows = 100;
+const QString kLinesQueryFailed = u"查询出现错误,可能是数据库连接中断引起的!"_s;
+constexpr int kListRecentRows = 100;
 
 // The toolbar, left to right, with the object names of its buttons.
 const QList<std::pair<ListCommand, QString>> kButtons = {
@@ -76,7 +76,7 @@ DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWi
     if (offers(ListCommand::View)) view();
   });
 
-  ready_ = browser_->setUp(descriptor_.headerSql({}, kRecentRows));
+  ready_ = browser_->setUp(descriptor_.headerSql({}, kListRecentRows));
   if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
 }
 
@@ -172,7 +172,7 @@ void DocumentListWindow::run(ListCommand command) {
 
 void DocumentListWindow::showRecent() {
   try {
-    browser_->list(descriptor_.headerSql({}, kRecentRows));
+    browser_->list(descriptor_.headerSql({}, kListRecentRows));
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -297,7 +297,7 @@ void DocumentListWindow::voidDocument() { post(DocumentOperation::Void); }
 void DocumentListWindow::printDocument() {
   if (!session::hasRight(descriptor_.right(u"k8"_s))) return;
   if (!currentLines()) {
-    ui::information(kLinesFailed);
+    ui::information(kLinesQueryFailed);
     return;
   }
   report::printReport(
@@ -307,7 +307,7 @@ void DocumentListWindow::printDocument() {
 void DocumentListWindow::designReport() {
   if (!session::hasRight(descriptor_.right(u"k9"_s))) return;
   if (!currentLines()) {
-    ui::information(kLinesFailed);
+    ui::information(kLinesQueryFailed);
     return;
   }
   report::designReport(

@@ -14,7 +14,7 @@ namespace {
 
 using Op = DocumentOperation;
 
-const QString kLinesFailed = u"查询明细信息时出现错误!"_s;
+const QString kPostedLinesFailed = u"查询明细信息时出现错误!"_s;
 const QString kQueryFailed = u"查询时出现错误!"_s;
 
 QString emptyListText(Op operation) {
@@ -36,8 +36,6 @@ QString kindQuestion(const DocumentTexts& texts, Op operation) {
 QString writeFailedText(const AutoVoucher& v) { return u"保存到"_s + v.name + u"中时出现错误!"_s; }
 QString removeFailedText(const AutoVoucher& v) { return u"处理"_s + v.name + u"时出现错误!"_s; }
 
-bool ask(const QString& text) { return ui::confirm(text, ui::Answer::Yes, ui::kInformationTitle); }
-
 // The questions on lines that go the other way than the kind: a negative
 // quantity or amount.
 bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
@@ -45,10 +43,10 @@ bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
     return lines.hasField(field) && grid::hasValueBelow(lines, field, u"0"_s);
   };
   if (below(u"sl"_s) &&
-      !ask(u"存在着一些商品的数量为负数,"_s + texts.negativeQuantityMeaning + u",是否真的要审核?"_s)) {
+      !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + texts.negativeQuantityMeaning + u",是否真的要审核?"_s)) {
     return false;
   }
-  if (below(u"je"_s) && !ask(u"存在着一些商品的金额为负数,"_s + texts.negativeAmountMeaning + u",是否真的要审核?"_s)) {
+  if (below(u"je"_s) && !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + texts.negativeAmountMeaning + u",是否真的要审核?"_s)) {
     return false;
   }
   return true;
@@ -100,12 +98,12 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
 
   data::RecordSet* lines = target.loadLines ? target.loadLines() : nullptr;
   if (!lines) {
-    ui::information(kLinesFailed);
+    ui::information(kPostedLinesFailed);
     return false;
   }
   if (operation == Op::Audit && !negativeLinesAccepted(d.texts, *lines)) return false;
   if (!grid::checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
-  if (!ask(kindQuestion(d.texts, operation))) return false;
+  if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
 
   PostingHook hook;
   if (!d.voucher.isNone()) {
@@ -119,7 +117,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     }
     const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
     if (operation != Op::Audit && voucherRule.on && !cwdh.isEmpty() &&
-        !ask(voucherQuestion(d, operation, voucherRule.unaudited, cwdh))) {
+        !ui::confirmInformation(voucherQuestion(d, operation, voucherRule.unaudited, cwdh))) {
       return false;
     }
     hook = autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));

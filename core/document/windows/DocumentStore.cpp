@@ -16,14 +16,14 @@
 #include "core/document/windows/NamedRecordLocks.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 namespace {
 
-const QString kSaveFailed = u"保存数据时出现错误!"_s;
-const QString kLinesFailed = u"保存明细时出现错误!"_s;
+const QString kLinesSaveFailed = u"保存明细时出现错误!"_s;
 const QString kChangedElsewhere = u"此单据在打开后已被其他操作员修改过,不能保存!请关闭后重新打开再修改."_s;
 
 // The header row's version: PostgreSQL's xmin, the transaction that wrote
@@ -80,8 +80,6 @@ QVariant storedValue(const QString& type, const QVariant& value) {
   return value.isNull() ? QVariant(u""_s) : QVariant(value.toString());
 }
 
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
-
 // Quantity, price, amount and discount of the lines added or changed, as
 // their formats show them.
 void roundLines(data::LineSet& lines) {
@@ -94,7 +92,7 @@ void roundLines(data::LineSet& lines) {
       const int column = lines.fieldIndex(field);
       if (column < 0 || lines.isNull(row, column)) continue;
       const double value = lines.number(row, column);
-      const double shown = rounded(value, format);
+      const double shown = data::roundedTo(value, format);
       if (shown != value) lines.setValue(row, column, shown);
     }
   }
@@ -121,7 +119,7 @@ void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QS
   } catch (const dictionary::Refusal&) {
     throw;
   } catch (const std::exception& e) {
-    throw DocumentSaveError(kSaveFailed, operatorReason(e));
+    throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
   }
 }
 
@@ -134,7 +132,7 @@ QStringList tradeLineFields() {
 
 double documentTotal(const data::RecordSet& lines) {
   const int column = lines.fieldIndex(u"je"_s);
-  return rounded(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
+  return data::roundedTo(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
 }
 
 DocumentStore::DocumentStore(db::Connection conn, const DocumentDescriptor& descriptor)
@@ -218,7 +216,7 @@ double DocumentStore::storedTotal(const QString& djbh) const {
   data::requireSqlIdentifier(d_.lineTable());
   const double sum =
       conn_.scalar(u"select coalesce(sum(je), 0) from "_s + d_.lineTable() + u" where djbh = ?"_s, {djbh}).toDouble();
-  return rounded(sum, session::sysSettings().amountFormat);
+  return data::roundedTo(sum, session::sysSettings().amountFormat);
 }
 
 SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines, const QStringList& lineFields) const {
@@ -233,7 +231,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       t0 = conn_.serverTime();
       saved.djbh = nextDocumentNumber(conn_, d_.prefix(), t0.date());
     } catch (const std::exception& e) {
-      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+      throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
@@ -281,7 +279,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       saved.id = insertHeader(storedHeader(values, {u"id"_s}));
       tx.commit();
     } catch (const std::exception& e) {
-      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+      throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
   }
   const int idColumn = lines.fieldIndex(u"id"_s);
@@ -308,7 +306,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     } catch (const dictionary::Refusal&) {
       throw;
     } catch (const std::exception& e) {
-      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+      throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
 
     try {
@@ -318,7 +316,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       }
       lines.applyDelta(conn_, d_.lineTable());
     } catch (const std::exception& e) {
-      throw DocumentSaveError(kLinesFailed, operatorReason(e));
+      throw DocumentSaveError(kLinesSaveFailed, operatorReason(e));
     }
     lockNamed(conn_, d_, djbh, header);
 
@@ -344,7 +342,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       saved.id = conn_.scalar(u"select id from "_s + d_.headerTable() + u" where djbh = ?"_s, {djbh});
       tx.commit();
     } catch (const std::exception& e) {
-      throw DocumentSaveError(kSaveFailed, operatorReason(e));
+      throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
   }
   lines.acceptChanges();

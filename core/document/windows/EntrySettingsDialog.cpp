@@ -25,7 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-const QString kSaveFailed = u"保存数据时出现错误!"_s;
 
 // The price sources of new lines, "1" to "8".
 const QStringList kPriceCaptions = {u"商品成本价"_s, u"商品进价"_s,   u"商品报价"_s, u"商品最低报价"_s,
@@ -534,7 +533,7 @@ void EntrySettingsDialog::confirm() {
     if (discountsShown) discountsShown(settings.discountsShown);
     transaction.commit();
   } catch (const std::exception& e) {
-    ui::failure(kSaveFailed, e);
+    ui::failure(ui::kSaveFailed, e);
     return;
   }
   ui::information(u"数据保存成功!"_s);

@@ -5,15 +5,12 @@
 #include "core/db/Transaction.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 namespace {
-
-const QString kNothingChosen = u"没有选中数据!"_s;
-
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
 
 QString textOf(const db::Row& row, int column) {
   return row.value(column).isNull() ? QString() : row.value(column).toString();
@@ -24,10 +21,10 @@ QString textOf(const db::Row& row, int column) {
 PickedQuantity remainingQuantity(double sl, double hssl, double dj, double zk, double je) {
   const session::SystemSettings& s = session::sysSettings();
   if (data::formatNumber(hssl, s.qtyFormatFixed) == data::formatNumber(sl, s.qtyFormatFixed)) return {sl, je};
-  const double remaining = rounded(hssl, s.qtyFormat);
-  const double whole = rounded(sl, s.qtyFormat);
+  const double remaining = data::roundedTo(hssl, s.qtyFormat);
+  const double whole = data::roundedTo(sl, s.qtyFormat);
   if (remaining >= 0 && remaining <= whole) {
-    return {hssl, rounded(remaining * zk * rounded(dj, s.priceFormat), s.amountFormat)};
+    return {hssl, data::roundedTo(remaining * zk * data::roundedTo(dj, s.priceFormat), s.amountFormat)};
   }
   if (remaining > whole) return {sl, je};
   return {0, 0};
@@ -81,7 +78,7 @@ QString storedCompletionRefusal(const db::Connection& conn, const SourcePickerDe
   const auto row = conn.queryOne(u"select sfsh, sfzf, "_s + picker.completionFlag + u" from "_s + d.headerTable() +
                                      u" where djbh = ? and "_s + d.prefixCondition() + u" limit 1"_s,
                                  {djbh});
-  if (!row) return kNothingChosen;
+  if (!row) return ui::kNothingChosen;
   return completionRefusal(textOf(*row, 0), textOf(*row, 1), textOf(*row, 2));
 }
 
@@ -103,7 +100,7 @@ QString markSourceComplete(const db::Connection& conn, const SourcePickerDescrip
   }
   if (changed == 1) return {};
   const QString refusal = storedCompletionRefusal(conn, picker, djbh);
-  return refusal.isEmpty() ? kNothingChosen : refusal;
+  return refusal.isEmpty() ? ui::kNothingChosen : refusal;
 }
 
 }  // namespace sd::document

@@ -27,8 +27,7 @@ namespace {
 using ui::ListCommand;
 
 using ui::kConnectionLost;
-const QString kNothingChosen = u"没有选中数据!"_s;
-constexpr int kRecentRows = 100;
+constexpr int kPickerRecentRows = 100;
 
 QList<ListCommand> commandsOf(const SourcePickerDescriptor& d) {
   if (d.copy) {
@@ -115,7 +114,7 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
   connect(browser_, &DocumentBrowser::escapePressed, this, &QDialog::reject);
   connect(&browser_->linesGrid(), &QAbstractItemView::doubleClicked, this, &SourcePicker::pick);
 
-  ready_ = browser_->setUp(d_.source->headerSql(d_.copy ? QString() : unfinishedCondition(d_), kRecentRows));
+  ready_ = browser_->setUp(d_.source->headerSql(d_.copy ? QString() : unfinishedCondition(d_), kPickerRecentRows));
 }
 
 SourcePicker::~SourcePicker() { dictionary::freeGlobalForm(d_.filterClass); }
@@ -156,10 +155,10 @@ void SourcePicker::list(const QString& condition, int limit) {
 }
 
 void SourcePicker::showOpening() {
-  if (ready_) list(d_.copy ? QString() : unfinishedCondition(d_), kRecentRows);
+  if (ready_) list(d_.copy ? QString() : unfinishedCondition(d_), kPickerRecentRows);
 }
 
-void SourcePicker::showRecent() { list({}, kRecentRows); }
+void SourcePicker::showRecent() { list({}, kPickerRecentRows); }
 
 void SourcePicker::showAll() { list({}, 0); }
 
@@ -198,7 +197,7 @@ bool SourcePicker::documentAllowed() {
     return false;
   }
   if (row < 0 || rows.rowCount() == 0) {
-    ui::information(kNothingChosen);
+    ui::information(ui::kNothingChosen);
     return false;
   }
   if (!d_.copy) {
@@ -212,7 +211,7 @@ bool SourcePicker::documentAllowed() {
     }
   }
   if (lines.rowCount() == 0) {
-    ui::information(kNothingChosen);
+    ui::information(ui::kNothingChosen);
     return false;
   }
   // A document answers to one partner: lines of another partner's document
@@ -309,7 +308,7 @@ void SourcePicker::complete() {
   data::RecordSet& rows = headerRows();
   const int row = rows.currentRow();
   if (row < 0 || rows.rowCount() == 0) {
-    ui::information(kNothingChosen);
+    ui::information(ui::kNothingChosen);
     return;
   }
   QString refusal = completionRefusal(rowText(rows, row, u"sfsh"_s), rowText(rows, row, u"sfzf"_s),

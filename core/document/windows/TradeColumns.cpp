@@ -5,7 +5,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-using data::FieldKind;
 using grid::GridColumn;
 
 GridColumn column(const QString& field, int width) {
@@ -15,10 +14,10 @@ GridColumn column(const QString& field, int width) {
       {u"spgg"_s, {u"spgg"_s, u"商品规格"_s}},
       {u"spflmc"_s, {u"spflmc"_s, u"分类名称"_s}},
       {u"spdwmc"_s, {u"spdwmc"_s, u"单位"_s}},
-      {u"sl"_s, {u"sl"_s, u"数量"_s, 0, u"sl"_s, u"sum"_s, FieldKind::Real}},
-      {u"dj"_s, {u"dj"_s, u"单价"_s, 0, u"dj"_s, {}, FieldKind::Real}},
-      {u"zk"_s, {u"zk"_s, u"折扣"_s, 0, u"common"_s, {}, FieldKind::Real}},
-      {u"je"_s, {u"je"_s, u"金额"_s, 0, u"je"_s, u"sum"_s, FieldKind::Real}},
+      {u"sl"_s, {u"sl"_s, u"数量"_s, 0, u"sl"_s, u"sum"_s, data::FieldKind::Real}},
+      {u"dj"_s, {u"dj"_s, u"单价"_s, 0, u"dj"_s, {}, data::FieldKind::Real}},
+      {u"zk"_s, {u"zk"_s, u"折扣"_s, 0, u"common"_s, {}, data::FieldKind::Real}},
+      {u"je"_s, {u"je"_s, u"金额"_s, 0, u"je"_s, u"sum"_s, data::FieldKind::Real}},
       {u"sptxm"_s, {u"sptxm"_s, u"条码"_s}},
       {u"yddh"_s, {u"yddh"_s, u"源单单号"_s}},
       {u"bz"_s, {u"bz"_s, u"备注"_s}},

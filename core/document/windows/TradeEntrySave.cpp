@@ -21,7 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-const QString kSaveFailed = u"保存数据时出现错误!"_s;
 const QString kDocumentGone = u"无此单据,可能已被删除,请重新打开试试!"_s;
 
 bool anyLine(const data::RecordSet& lines, const QString& field, const std::function<bool(double)>& test) {
@@ -32,8 +31,6 @@ bool anyLine(const data::RecordSet& lines, const QString& field, const std::func
   }
   return false;
 }
-
-bool ask(const QString& text) { return ui::confirm(text, ui::Answer::Yes, ui::kInformationTitle); }
 
 }  // namespace
 
@@ -88,15 +85,15 @@ bool TradeEntryForm::checkPaidNow() {
 bool TradeEntryForm::askLineQuestions() {
   const data::LineSet& rows = lines();
   if (anyLine(rows, u"sl"_s, [](double v) { return v == 0; }) &&
-      !ask(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
+      !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
     return false;
   }
   if (anyLine(rows, u"sl"_s, [](double v) { return v < 0; }) &&
-      !ask(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
+      !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
   if (anyLine(rows, u"je"_s, [](double v) { return v < 0; }) &&
-      !ask(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
+      !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
   return true;
@@ -107,7 +104,7 @@ bool TradeEntryForm::saveDocument() {
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
   } catch (const std::exception& e) {
-    ui::failure(kSaveFailed, e);
+    ui::failure(ui::kSaveFailed, e);
     return false;
   }
   if (!checkPaidNow() || !askLineQuestions()) return false;
@@ -125,7 +122,7 @@ bool TradeEntryForm::saveDocument() {
     ui::information(e.reason().isEmpty() ? e.text() : e.text() + u"\n"_s + e.reason());
     return false;
   } catch (const std::exception& e) {
-    ui::failure(kSaveFailed, e);
+    ui::failure(ui::kSaveFailed, e);
     return false;
   }
   djbh_ = saved.djbh;

@@ -24,15 +24,10 @@ namespace sd::document {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kNothingToDelete = u"没有要删除的数据!"_s;
-const QString kLookupFailed = u"查询数据时出现错误!"_s;
-const QStringList kValueFields{u"sl"_s, u"dj"_s, u"zk"_s};
-
 // The line set of the editor: what the operator types into the grid reaches
 // the editor before it is stored (the edit of a line begins) and after (what
-// changed).
+// changed). Not in the anonymous namespace, since the editor's Private holds
+// one.
 class TypedLines : public data::LineSet {
  public:
   std::function<void(const QPersistentModelIndex& at)> beforeTyping;
@@ -50,6 +45,12 @@ class TypedLines : public data::LineSet {
     return true;
   }
 };
+
+namespace {
+
+const QString kNothingToDelete = u"没有要删除的数据!"_s;
+const QString kLookupFailed = u"查询数据时出现错误!"_s;
+const QStringList kValueFields{u"sl"_s, u"dj"_s, u"zk"_s};
 
 bool within(const QWidget* w, const QWidget* area) { return w && (w == area || area->isAncestorOf(w)); }
 

@@ -1,6 +1,7 @@
 #include "core/document/windows/TradeLineRules.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -22,11 +23,6 @@ const QString kBarcodeIs =
 const QString kHasUnit =
     u"select exists (select 1 from sp_spb where spbh = ? and spdwmc = ?) "
     "or exists (select 1 from sp_sp_dwb where spbh = ? and dwmc = ?)"_s;
-
-double rounded(double value, const QString& format) { return data::formatNumber(value, format).toDouble(); }
-double quantity(double v) { return rounded(v, session::sysSettings().qtyFormat); }
-double price(double v) { return rounded(v, session::sysSettings().priceFormat); }
-double amount(double v) { return rounded(v, session::sysSettings().amountFormat); }
 
 GoodsValues valuesOf(const db::Row& row) {
   GoodsValues goods;
@@ -111,8 +107,8 @@ std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edi
 // Step 3: the typed quantity, price and discount.
 std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edit) {
   if (!edit.valuesChanged) return std::nullopt;
-  const double sl = quantity(lines.number(row, lines.fieldIndex(u"sl"_s)));
-  const double dj = price(lines.number(row, lines.fieldIndex(u"dj"_s)));
+  const double sl = roundedQuantity(lines.number(row, lines.fieldIndex(u"sl"_s)));
+  const double dj = roundedPrice(lines.number(row, lines.fieldIndex(u"dj"_s)));
   lines.setValue(row, u"sl"_s, sl);
   lines.setValue(row, u"dj"_s, dj);
   if (dj < 0) return LinePost{LinePost::Kind::Refused, kNegativePrice};
@@ -121,7 +117,7 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
   const double zk = lines.number(row, zkColumn);
   if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
   if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
-  if (!edit.inserting) lines.setValue(row, u"je"_s, amount(sl * zk * dj));
+  if (!edit.inserting) lines.setValue(row, u"je"_s, roundedAmount(sl * zk * dj));
   edit.valuesChanged = false;
   return std::nullopt;
 }
@@ -160,7 +156,7 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickCon
   }
   if (auto refused = checkUnit(lines, row, edit, conn)) return *refused;
   if (auto refused = normalise(lines, row, edit)) return *refused;
-  lines.setValue(row, u"je"_s, amount(lines.number(row, lines.fieldIndex(u"je"_s))));
+  lines.setValue(row, u"je"_s, roundedAmount(lines.number(row, lines.fieldIndex(u"je"_s))));
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};
 }
