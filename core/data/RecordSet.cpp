@@ -1,15 +1,13 @@
 #include "core/data/RecordSet.h"
 
 #include <QDateTime>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
 
 #include "core/data/RecordSetColumn.h"
+#include "core/db/PgExecute.h"
 
 namespace sd::data {
 namespace {
@@ -87,46 +85,22 @@ void RecordSet::buildColumns(std::vector<std::unique_ptr<Column>>& columns) cons
   }
 }
 
-namespace {
-
-// Runs a statement for reading forward only, its values bound.
-void runForward(QSqlQuery& q, const QString& sql, const db::Params& params) {
-  q.setForwardOnly(true);
-  if (params.isEmpty()) {
-    if (!q.exec(sql)) throw db::DbError(QString(), q.lastError());
-  } else {
-    if (!q.prepare(sql)) throw db::DbError(QString(), q.lastError());
-    for (const QVariant& v : params) q.addBindValue(v);
-    if (!q.exec()) throw db::DbError(QString(), q.lastError());
-  }
-}
-
-}  // namespace
-
 int RecordSet::appendQuery(const db::Connection& conn, const QString& sql, const db::Params& params) {
   if (!open_) throw db::DbError(QStringLiteral("记录集没有打开"));
-  const QSqlDatabase database = conn.database();
-  if (!database.isOpen()) throw db::DbError(QStringLiteral("数据库连接未打开"));
-  QSqlQuery q(database);
-  runForward(q, sql, params);
-  const int statementFields = q.record().count();
+  const db::PgResult result = db::execute(conn, sql, params);
+  const int statementFields = result.columnCount();
   if (statementFields > fieldCount()) throw db::DbError(QStringLiteral("后续语句的字段与记录集不符"));
   const int first = storageSize();
   std::vector<qsizetype> charCounts;
   for (const auto& c : columns_) charCounts.push_back(c->chars.size());
-  const auto dropAdded = [&] {
-    for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->truncate(first, charCounts[i]);
-  };
-  int rows = 0;
+  const int rows = result.rowCount();
   try {
-    while (q.next()) {
-      for (int i = 0; i < statementFields; ++i) columns_[i]->append(q.value(i));
+    for (int r = 0; r < rows; ++r) {
+      for (int i = 0; i < statementFields; ++i) columns_[i]->append(result, r, i);
       for (size_t i = statementFields; i < columns_.size(); ++i) columns_[i]->appendNull();
-      ++rows;
     }
-    if (q.lastError().isValid()) throw db::DbError(QString(), q.lastError());
   } catch (...) {
-    dropAdded();
+    for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->truncate(first, charCounts[i]);
     throw;
   }
   std::vector<int> added;
@@ -164,29 +138,23 @@ void RecordSet::load(bool keepCurrent) {
     if (idColumn >= 0) currentId = value(current_, idColumn);
   }
 
-  const QSqlDatabase database = conn_.database();
-  if (!database.isOpen()) throw db::DbError(QStringLiteral("数据库连接未打开"));
-  QSqlQuery q(database);
-  runForward(q, sql_, params_);
-
+  const db::PgResult result = db::execute(conn_, sql_, params_);
   std::vector<std::unique_ptr<Column>> columns;
-  const QSqlRecord record = q.record();
-  const int statementFields = record.count();
+  const int statementFields = result.columnCount();
   for (int i = 0; i < statementFields; ++i) {
     auto c = std::make_unique<Column>();
-    c->name = record.fieldName(i);
-    c->kind = kindOf(record.field(i).metaType());
+    c->name = result.columnName(i);
+    c->kind = kindOf(result.metaType(i));
     columns.push_back(std::move(c));
   }
   buildColumns(columns);
 
-  int rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < statementFields; ++i) columns[i]->append(q.value(i));
+  const int rows = result.rowCount();
+  for (auto& c : columns) c->reserve(rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int i = 0; i < statementFields; ++i) columns[i]->append(result, r, i);
     for (size_t i = statementFields; i < columns.size(); ++i) columns[i]->appendNull();
-    ++rows;
   }
-  if (q.lastError().isValid()) throw db::DbError(QString(), q.lastError());
   for (auto& c : columns) {
     c->ints.squeeze();
     c->reals.squeeze();

@@ -1,5 +1,7 @@
 #include "core/data/RecordSetColumn.h"
 
+#include <QStringDecoder>
+#include <charconv>
 #include <limits>
 
 #include "core/db/DbError.h"
@@ -20,14 +22,28 @@ QString dateTimeText(const QVariant& v) {
   }
 }
 
+// The wall-clock time of a local date and time, in milliseconds from
+// 1970-01-01 00:00 on the same clock.
+qint64 wallClock(const QDateTime& local) {
+  return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch();
+}
+
 }  // namespace
 
 QDateTime RecordSet::Column::dateTimeAt(int s) const {
   switch (timeSpec) {
     case Qt::UTC: return QDateTime::fromMSecsSinceEpoch(ints[s], Qt::UTC);
     case Qt::OffsetFromUTC: return QDateTime::fromMSecsSinceEpoch(ints[s], Qt::OffsetFromUTC, offsetSeconds);
-    default: return QDateTime::fromMSecsSinceEpoch(ints[s]);
+    default: {
+      const QDateTime clock = QDateTime::fromMSecsSinceEpoch(ints[s], Qt::UTC);
+      return QDateTime(clock.date(), clock.time());
+    }
   }
+}
+
+qint64 RecordSet::Column::storedDateTime(const QDateTime& dt) const {
+  if (timeSpec == Qt::LocalTime) return wallClock(dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime());
+  return dt.toMSecsSinceEpoch();
 }
 
 void RecordSet::Column::storeText(int s, QStringView text) {
@@ -53,6 +69,21 @@ void RecordSet::Column::truncate(int size, qsizetype charCount) {
       sizes.resize(size);
       break;
     default: others.resize(size);
+  }
+}
+
+void RecordSet::Column::reserve(int rows) {
+  nulls.reserve(size_t(rows));
+  switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Boolean:
+    case FieldKind::DateTime: ints.reserve(rows); break;
+    case FieldKind::Real: reals.reserve(rows); break;
+    case FieldKind::Text:
+      starts.reserve(rows);
+      sizes.reserve(rows);
+      break;
+    default: others.reserve(rows);
   }
 }
 
@@ -91,6 +122,65 @@ void RecordSet::Column::append(const QVariant& v) {
   }
   appendNull();
   set(size() - 1, v);
+}
+
+void RecordSet::Column::append(const db::PgResult& result, int row, int column) {
+  if (result.isNull(row, column)) {
+    appendNull();
+    return;
+  }
+  const char* text = result.text(row, column);
+  const int length = result.length(row, column);
+  switch (kind) {
+    case FieldKind::Integer: {
+      qint64 n = 0;
+      if (std::from_chars(text, text + length, n).ec != std::errc()) break;
+      nulls.push_back(false);
+      ints.push_back(n);
+      return;
+    }
+    case FieldKind::Real: {
+      if (text[0] == 'N' || text[0] == 'I' || (text[0] == '-' && text[1] == 'I')) break;
+      double d = 0;
+      if (std::from_chars(text, text + length, d).ec != std::errc()) break;
+      nulls.push_back(false);
+      reals.push_back(d);
+      return;
+    }
+    case FieldKind::Boolean:
+      nulls.push_back(false);
+      ints.push_back(text[0] == 't' ? 1 : 0);
+      return;
+    case FieldKind::Text: {
+      if (quint64(chars.size()) + quint64(length) > std::numeric_limits<quint32>::max()) {
+        throw db::DbError(QStringLiteral("一列的文字超过了记录集的容量"));
+      }
+      // Decoded into the column's block, without a string per value.
+      const qsizetype before = chars.size();
+      chars.resize(before + length);
+      QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      QChar* end = utf8.appendToBuffer(chars.data() + before, QByteArrayView(text, length));
+      chars.truncate(end - chars.constData());
+      nulls.push_back(false);
+      starts.push_back(quint32(before));
+      sizes.push_back(quint32(chars.size() - before));
+      return;
+    }
+    case FieldKind::DateTime: {
+      qint64 clock = 0;
+      if (result.columnType(column) != db::pg_type::kTimestamp || !db::parseWallClock(text, length, &clock)) break;
+      if (!timeSpecKnown) {
+        timeSpec = Qt::LocalTime;
+        timeSpecKnown = true;
+      }
+      if (timeSpec != Qt::LocalTime) break;
+      nulls.push_back(false);
+      ints.push_back(clock);
+      return;
+    }
+    default: break;
+  }
+  append(result.value(row, column));
 }
 
 bool RecordSet::Column::set(int s, const QVariant& v) {
@@ -144,7 +234,7 @@ bool RecordSet::Column::set(int s, const QVariant& v) {
         offsetSeconds = dt.offsetFromUtc();
         timeSpecKnown = true;
       }
-      ints[s] = dt.toMSecsSinceEpoch();
+      ints[s] = storedDateTime(dt);
       break;
     }
     default: others[s] = v;
@@ -197,7 +287,10 @@ bool RecordSet::Column::equals(int s, const QVariant& v) const {
     case FieldKind::Boolean: return ints[s] == v.toLongLong();
     case FieldKind::Real: return reals[s] == v.toDouble();
     case FieldKind::Text: return textView(s).compare(v.toString(), Qt::CaseInsensitive) == 0;
-    case FieldKind::DateTime: return ints[s] == v.toDateTime().toMSecsSinceEpoch();
+    case FieldKind::DateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.isValid() && ints[s] == storedDateTime(dt);
+    }
     default: return others[s] == v;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
+#include "core/db/PgResult.h"
 
 namespace sd::data {
 
@@ -35,12 +36,17 @@ struct RecordSet::Column {
   QList<quint32> starts;
   QList<quint32> sizes;
   QList<QVariant> others;  // Other
-  // DateTime: how the instants are given back (as the driver gave them).
+  // DateTime: how the values are given back. Local times are kept as their
+  // wall-clock time (milliseconds from 1970-01-01 00:00 on the same clock),
+  // so that reading and sorting them consults no time zone; the others as
+  // milliseconds since the epoch.
   Qt::TimeSpec timeSpec = Qt::LocalTime;
   int offsetSeconds = 0;
   bool timeSpecKnown = false;
 
   QDateTime dateTimeAt(int s) const;
+  // How a date and time is kept in ints (see timeSpec).
+  qint64 storedDateTime(const QDateTime& dt) const;
   int size() const { return static_cast<int>(nulls.size()); }
 
   QStringView textView(int s) const { return QStringView(chars).mid(starts[s], sizes[s]); }
@@ -51,8 +57,13 @@ struct RecordSet::Column {
   // kept take the first `charCount` characters.
   void truncate(int size, qsizetype charCount);
 
+  // Room for `rows` values in the storage of the column's kind.
+  void reserve(int rows);
   void appendNull();
   void append(const QVariant& v);
+  // The value of `row` and `column` of a statement's result, read from its
+  // text straight into the column's storage.
+  void append(const db::PgResult& result, int row, int column);
 
   // Stores v converted to the column's kind; false (nothing changed) when it
   // cannot be converted. A null value, or an empty text for a number, is NULL.

@@ -1,33 +1,12 @@
 #include "core/db/Connection.h"
 
-#include <QSqlDriver>
-#include <QSqlQuery>
-
+#include <QSqlError>
 #include <libpq-fe.h>
 
 #include "core/db/Log.h"
+#include "core/db/PgExecute.h"
 
 namespace sd::db {
-namespace {
-
-QSqlQuery run(const QSqlDatabase& db, const QString& sql, const Params& params) {
-  if (!db.isOpen()) {
-    qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
-    throw DbError(QStringLiteral("数据库连接未打开"));
-  }
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (params.isEmpty()) {
-    if (!q.exec(sql)) throwStatementError(sql, q.lastError());
-    return q;
-  }
-  if (!q.prepare(sql)) throwStatementError(sql, q.lastError());
-  for (const QVariant& v : params) q.addBindValue(v);
-  if (!q.exec()) throwStatementError(sql, q.lastError());
-  return q;
-}
-
-}  // namespace
 
 // How long a session waits for a lock another session holds, and how soon
 // the server lets go of a client that went quiet in a transaction or whose
@@ -98,30 +77,27 @@ bool Connection::isOpen() const {
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
 
 Rows Connection::query(const QString& sql, const Params& params) const {
-  QSqlQuery q = run(database(), sql, params);
+  const PgResult result = execute(*this, sql, params);
   Rows rows;
-  while (q.next()) rows.append(q.record());
-  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
+  rows.reserve(result.rowCount());
+  for (int r = 0; r < result.rowCount(); ++r) rows.append(result.record(r));
   return rows;
 }
 
 std::optional<Row> Connection::queryOne(const QString& sql, const Params& params) const {
-  QSqlQuery q = run(database(), sql, params);
-  if (q.next()) return q.record();
-  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
-  return std::nullopt;
+  const PgResult result = execute(*this, sql, params);
+  if (result.rowCount() == 0) return std::nullopt;
+  return result.record(0);
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) const {
-  QSqlQuery q = run(database(), sql, params);
-  if (q.next()) return q.value(0);
-  if (q.lastError().isValid()) throwStatementError(sql, q.lastError());
-  return {};
+  const PgResult result = execute(*this, sql, params);
+  if (result.rowCount() == 0 || result.columnCount() == 0) return {};
+  return result.value(0, 0);
 }
 
 int Connection::exec(const QString& sql, const Params& params) const {
-  QSqlQuery q = run(database(), sql, params);
-  return q.numRowsAffected();
+  return execute(*this, sql, params).affectedRows();
 }
 
 void Connection::execScript(const QString& script) const {
@@ -129,11 +105,7 @@ void Connection::execScript(const QString& script) const {
   // text, so an error in a later statement would pass unnoticed. The script
   // goes to libpq as one command instead, which stops at and reports the
   // first failing statement.
-  const QSqlDatabase db = database();
-  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
-  const QVariant handle = db.driver()->handle();
-  auto* pg = handle.isValid() ? *static_cast<PGconn* const*>(handle.data()) : nullptr;
-  if (!pg) throw DbError(QStringLiteral("数据库连接未打开"));
+  PGconn* pg = pgConnection(*this);
   PGresult* result = PQexec(pg, script.toUtf8().constData());
   const ExecStatusType status = PQresultStatus(result);
   const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||

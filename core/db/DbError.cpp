@@ -1,7 +1,5 @@
 #include "core/db/DbError.h"
 
-#include "core/db/Log.h"
-
 namespace sd::db {
 
 QString errorText(const QSqlError& error) {
@@ -9,12 +7,6 @@ QString errorText(const QSqlError& error) {
   if (text.isEmpty()) text = error.driverText().trimmed();
   if (text.isEmpty()) text = error.text().trimmed();
   return text;
-}
-
-void throwStatementError(const QString& sql, const QSqlError& error) {
-  qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << errorText(error) << "("
-                                   << error.nativeErrorCode() << ")";
-  throw DbError(QString(), error);
 }
 
 DbError::DbError(const QString& text, const QString& sqlState)

@@ -21,10 +21,6 @@ class DbError : public std::runtime_error {
   QString sqlState_;
 };
 
-// Logs a failed statement with its text (values are bound, so the text holds
-// none) and the server's answer, then throws it as a DbError.
-[[noreturn]] void throwStatementError(const QString& sql, const QSqlError& error);
-
 // The text of a driver error: the server's message, or the driver's when the
 // server said nothing.
 QString errorText(const QSqlError& error);

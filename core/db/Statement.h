@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -8,9 +7,9 @@
 
 namespace sd::db {
 
-// A statement prepared once on the server and run with one set of bound
-// values after another, as the lines of a document are written: one round
-// trip a run instead of a preparation each time. Failures throw DbError.
+// A statement run with one set of bound values after another, as the lines
+// of a document are written: each run is one call to the server with the
+// values as parameters. Failures throw DbError.
 class Statement {
  public:
   Statement(const Connection& conn, const QString& sql);
@@ -21,10 +20,8 @@ class Statement {
   int exec(const Params& params);
 
  private:
-  void run(const Params& params);
-
+  Connection conn_;
   QString sql_;
-  QSqlQuery query_;
 };
 
 }  // namespace sd::db

@@ -1,0 +1,138 @@
+#include "core/db/PgExecute.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <limits>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "core/db/Log.h"
+#include "core/db/SqlPlaceholders.h"
+
+namespace sd::db {
+namespace {
+
+constexpr Oid kUnknown = 0;
+
+// The values of one call in the form libpq takes them; the bytes live as
+// long as this object.
+struct EncodedParams {
+  std::vector<QByteArray> bytes;
+  std::vector<Oid> types;
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+
+  explicit EncodedParams(const Params& params) {
+    const size_t n = size_t(params.size());
+    bytes.resize(n);
+    types.assign(n, kUnknown);
+    values.assign(n, nullptr);
+    lengths.assign(n, 0);
+    formats.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) encode(i, params.at(qsizetype(i)));
+  }
+
+  void encode(size_t i, const QVariant& v) {
+    if (v.isNull()) return;  // NULL, typed by its place like a NULL literal
+    QByteArray& b = bytes[i];
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+        types[i] = pg_type::kBool;
+        b = v.toBool() ? "true" : "false";
+        break;
+      case QMetaType::Int:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+        types[i] = pg_type::kInt4;
+        b = QByteArray::number(v.toInt());
+        break;
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong: {
+        const qlonglong n = v.toLongLong();
+        const bool small = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+        types[i] = small ? pg_type::kInt4 : pg_type::kInt8;
+        b = v.typeId() == QMetaType::ULongLong ? QByteArray::number(v.toULongLong()) : QByteArray::number(n);
+        break;
+      }
+      case QMetaType::Double:
+      case QMetaType::Float:
+        types[i] = pg_type::kNumeric;
+        b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+      case QMetaType::QDate: b = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+      case QMetaType::QTime: b = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1(); break;
+      case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) return;
+        const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+        b = local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        break;
+      }
+      case QMetaType::QByteArray:
+        b = v.toByteArray();
+        formats[i] = 1;  // as bytes: a bytea receives them unchanged
+        break;
+      default: b = v.toString().toUtf8();
+    }
+    values[i] = b.constData();
+    lengths[i] = int(b.size());
+  }
+};
+
+[[noreturn]] void fail(pg_conn* pg, PGresult* result, const QString& sql) {
+  QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(pg)).trimmed();
+  const char* code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const QString state = code ? QString::fromLatin1(code) : QString();
+  PQclear(result);
+  if (text.isEmpty()) text = QStringLiteral("数据库连接中断");
+  qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << text << "(" << state << ")";
+  throw DbError(text, state);
+}
+
+}  // namespace
+
+pg_conn* pgConnection(const Connection& conn) {
+  const QSqlDatabase db = conn.database();
+  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  const QVariant handle = db.driver()->handle();
+  auto* pg = handle.isValid() ? *static_cast<PGconn* const*>(handle.data()) : nullptr;
+  if (!pg) throw DbError(QStringLiteral("数据库连接未打开"));
+  return pg;
+}
+
+PgResult execute(const Connection& conn, const QString& sql, const Params& params) {
+  if (!conn.isOpen()) {
+    qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
+    throw DbError(QStringLiteral("数据库连接未打开"));
+  }
+  pg_conn* pg = pgConnection(conn);
+  if (params.isEmpty()) {
+    // Without values the statement goes as it is, which also lets a text of
+    // several statements through.
+    PGresult* result = PQexec(pg, sql.toUtf8().constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(pg, result, sql);
+    return PgResult(result);
+  }
+  const NumberedStatement statement = numberPlaceholders(sql);
+  if (statement.placeholders != params.size()) {
+    qCWarning(lcStockdesk).noquote() << "statement with" << statement.placeholders << "placeholders given"
+                                     << params.size() << "values:" << sql.simplified();
+    throw DbError(QStringLiteral("语句的参数个数不符"));
+  }
+  const EncodedParams encoded(params);
+  PGresult* result = PQexecParams(pg, statement.text.constData(), int(params.size()), encoded.types.data(),
+                                  encoded.values.data(), encoded.lengths.data(), encoded.formats.data(), 0);
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(pg, result, sql);
+  return PgResult(result);
+}
+
+}  // namespace sd::db

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sd::db {
+
+// A statement with "?" placeholders as the server's parameterised call takes
+// it: each "?" outside literals, quoted names, comments and dollar-quoted
+// bodies becomes $1, $2, … in order. The text is UTF-8.
+struct NumberedStatement {
+  QByteArray text;
+  int placeholders = 0;
+};
+
+NumberedStatement numberPlaceholders(const QString& sql);
+
+}  // namespace sd::db

@@ -1,0 +1,103 @@
+#include <QDateTime>
+#include <ctime>
+
+#include "core/data/RecordSet.h"
+#include "core/db/SqlPlaceholders.h"
+#include "core/db/Statement.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ScopedEnvironment.h"
+
+namespace sd {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::DatabaseTest;
+
+TEST(SqlPlaceholdersTest, NumbersOnlyThePlaceholdersOfTheStatementItself) {
+  struct Case {
+    const char* sql;
+    const char* numbered;
+    int count;
+  };
+  const Case cases[] = {
+      {"select ? + ?", "select $1 + $2", 2},
+      {"select '?', ? where x = 'it''s ?'", "select '?', $1 where x = 'it''s ?'", 1},
+      {"select \"a?\" from t where b = ?", "select \"a?\" from t where b = $1", 1},
+      {"select ? -- why?\n, ?", "select $1 -- why?\n, $2", 2},
+      {"select /* a /* nested? */ ? */ ?", "select /* a /* nested? */ ? */ $1", 1},
+      {"select $$ ? $$, $q$ ? $q$, ?", "select $$ ? $$, $q$ ? $q$, $1", 1},
+      {"select E'\\' ?', ?", "select E'\\' ?', $1", 1},
+      {"select ?::text, ?::numeric(18, 4)", "select $1::text, $2::numeric(18, 4)", 2},
+  };
+  for (const Case& c : cases) {
+    const db::NumberedStatement n = db::numberPlaceholders(QString::fromUtf8(c.sql));
+    EXPECT_EQ(n.text.toStdString(), c.numbered) << c.sql;
+    EXPECT_EQ(n.placeholders, c.count) << c.sql;
+  }
+}
+
+class StatementTest : public DatabaseTest {};
+
+// A statement with values goes to the server as one parameterised call: no
+// prepared statement exists while it runs, and the values never become part
+// of its text, whatever they hold.
+TEST_F(StatementTest, ValuesTravelAsParametersOfOneCall) {
+  EXPECT_EQ(conn().scalar(u"select count(*) from pg_prepared_statements where ? = 1"_s, {1}).toInt(), 0);
+  EXPECT_EQ(conn().scalar(u"select current_query() like '%$1%' and ? = 1"_s, {1}).toBool(), true);
+  const QString hostile = u"x'); drop table sp_spb; --"_s;
+  EXPECT_EQ(conn().scalar(u"select ?::text"_s, {hostile}).toString(), hostile);
+  EXPECT_TRUE(conn().queryOne(u"select 1 from pg_tables where tablename = 'sp_spb'"_s).has_value());
+}
+
+TEST_F(StatementTest, ValuesComeBackAsTheyWereSent) {
+  conn().exec(u"create table v (i int, b bigint, n numeric, f float8, t text, d date, ts timestamp(3), "
+              "flag boolean, bytes bytea)"_s);
+  const QDateTime stamp(QDate(2026, 3, 1), QTime(8, 30, 5, 250));
+  const QByteArray bytes("\x00\x01\xff'\\", 5);
+  db::Statement insert(conn(), u"insert into v values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+  EXPECT_EQ(insert.exec({7, qlonglong(9'000'000'000), 3.4, 0.1, u"轴承 'A'"_s, QDate(2026, 3, 1), stamp, true, bytes}),
+            1);
+  EXPECT_EQ(insert.exec({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                         QVariant(), QVariant()}),
+            1);
+  // 3.4 is stored as 3.4, not as the nearest double's seventeen digits.
+  EXPECT_EQ(conn().scalar(u"select n::text from v where i = 7"_s).toString(), u"3.4"_s);
+  const db::Row row = *conn().queryOne(u"select * from v where i = ?"_s, {7});
+  EXPECT_EQ(row.value(u"i"_s).toInt(), 7);
+  EXPECT_EQ(row.value(u"b"_s).toLongLong(), 9'000'000'000);
+  EXPECT_DOUBLE_EQ(row.value(u"n"_s).toDouble(), 3.4);
+  EXPECT_DOUBLE_EQ(row.value(u"f"_s).toDouble(), 0.1);
+  EXPECT_EQ(row.value(u"t"_s).toString(), u"轴承 'A'"_s);
+  EXPECT_EQ(row.value(u"d"_s).toDate(), QDate(2026, 3, 1));
+  EXPECT_EQ(row.value(u"ts"_s).toDateTime(), stamp);
+  EXPECT_EQ(row.value(u"flag"_s).toBool(), true);
+  EXPECT_EQ(row.value(u"bytes"_s).toByteArray(), bytes);
+  const db::Row empty = *conn().queryOne(u"select * from v where i is null"_s);
+  for (int c = 0; c < empty.count(); ++c) EXPECT_TRUE(empty.value(c).isNull()) << empty.fieldName(c).toStdString();
+  EXPECT_EQ(empty.value(u"ts"_s).typeId(), QMetaType::QDateTime);
+}
+
+// A timestamp without zone is a wall-clock time: what a client in another
+// zone than the server's writes it reads back unchanged, in a row and in a
+// record set alike.
+TEST_F(StatementTest, WallClockTimesSurviveAZoneOtherThanTheServers) {
+  const test::ScopedEnvironment zone{{"TZ", "Asia/Shanghai"}};
+  tzset();
+  conn().exec(u"create table w (id int, at timestamp(3))"_s);
+  const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5, 678));
+  conn().exec(u"insert into w values (1, ?)"_s, {at});
+  EXPECT_EQ(conn().scalar(u"select at::text from w where id = 1"_s).toString(), u"2026-01-02 03:04:05.678"_s);
+  EXPECT_EQ(conn().scalar(u"select at from w where id = 1"_s).toDateTime(), at);
+  data::RecordSet rows;
+  rows.setQuery(conn(), u"select id, at from w order by id"_s);
+  rows.open();
+  ASSERT_EQ(rows.rowCount(), 1);
+  EXPECT_EQ(rows.value(0, 1).toDateTime(), at);
+  EXPECT_EQ(rows.value(0, 1).toDateTime().timeSpec(), Qt::LocalTime);
+  EXPECT_EQ(rows.findRow(u"at"_s, at), 0);
+  qunsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
+}  // namespace sd
