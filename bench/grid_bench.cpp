@@ -1,6 +1,6 @@
 // Cost of showing a large list: a record set over a goods query of 100 000
 // rows opened into a data grid, sorted by two keys, with three footer sums,
-// beside a bare QSqlQuery fetch of the same rows (only reading the values,
+// beside a bare libpq fetch and a bare QSqlQuery fetch of the same rows (only reading the values,
 // and reading them into a list of rows). Each measured run is a process of
 // its own (the program starts itself with --run), so that the peak resident
 // size (getrusage ru_maxrss) belongs to that run alone. Run by hand through
@@ -16,8 +16,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include <libpq-fe.h>
+
 #include "bench/BenchRun.h"
 #include "core/data/RecordSet.h"
+#include "core/db/PgExecute.h"
 #include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
@@ -92,6 +95,36 @@ int runOnce(const QString& kind, const QString& database) {
   r.baseMb = peakMb();
   const double cpuStart = cpuSeconds();
   const Clock::time_point start = Clock::now();
+
+  if (kind == QLatin1String("libpq")) {
+    // The baseline: one libpq call with the value as a parameter, every
+    // value looked at once, nothing converted.
+    PGconn* pg = db::pgConnection(c);
+    const char* values[] = {"N"};
+    PGresult* result = PQexecParams(pg, "select hh.*, coalesce(k.kcsl, 0) as kcsl from sp_spb hh "
+                                        "left join (select spbh, sum(kcsl) as kcsl from sp_spkcb group by spbh) k "
+                                        "on k.spbh = hh.spbh where hh.spty = $1 order by hh.spbh",
+                                    1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) return 1;
+    qint64 nulls = 0, bytes = 0;
+    const int fields = PQnfields(result);
+    r.rows = PQntuples(result);
+    for (int row = 0; row < r.rows; ++row) {
+      for (int i = 0; i < fields; ++i) {
+        nulls += PQgetisnull(result, row, i);
+        bytes += PQgetlength(result, row, i) + PQgetvalue(result, row, i)[0];
+      }
+    }
+    r.fetch = seconds(start);
+    r.fetchCpu = cpuSeconds() - cpuStart;
+    r.total = r.fetch;
+    r.peak = peakMb();
+    PQclear(result);
+    std::printf("result %s %lld %.4f 0 0 0 %.4f %.1f %.1f %.4f %lld\n", qPrintable(kind),
+                static_cast<long long>(r.rows), r.fetch, r.total, r.baseMb, r.peak, r.fetchCpu,
+                static_cast<long long>(nulls + (bytes < 0)));
+    return 0;
+  }
 
   if (kind == QLatin1String("bare") || kind == QLatin1String("bare-stored")) {
     QSqlQuery q(c.database());
@@ -204,7 +237,8 @@ int runAll(const QString& program, int goods, int runs) {
                 qPrintable(kGoodsQuery.left(40)), runs);
     std::printf("%-12s %8s %8s %9s %8s %8s %8s %8s %9s %9s\n", "path", "rows", "fetch s", "fetch cpu", "grid s",
                 "sort s", "sums s", "total s", "peak MB", "+MB");
-    const QStringList kinds{QStringLiteral("bare"), QStringLiteral("bare-stored"), QStringLiteral("recordset")};
+    const QStringList kinds{QStringLiteral("libpq"), QStringLiteral("bare"), QStringLiteral("bare-stored"),
+                            QStringLiteral("recordset")};
     for (const QString& kind : kinds) {
       Result best;
       bool any = false;
@@ -223,7 +257,8 @@ int runAll(const QString& program, int goods, int runs) {
                   static_cast<long long>(best.rows), best.fetch, best.fetchCpu, best.grid, best.sort, best.sums,
                   best.total, best.peak, best.peak - best.baseMb);
     }
-    std::printf("\nbare: QSqlQuery forward-only, every value read; bare-stored: the same values kept as a list of\n"
+    std::printf("\nlibpq: one PQexecParams call, every value's text looked at (the baseline);\n"
+                "bare: QSqlQuery forward-only, every value read; bare-stored: the same values kept as a list of\n"
                 "QVariant rows; recordset: RecordSet::open, a DataGrid shown with count and three sums, sorted by\n"
                 "category (pinyin) then retail price descending, the sums worked out again. +MB: peak resident\n"
                 "size above the process's size before the fetch; fetch cpu: this process's processor time in the\n"
