@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <malloc.h>
 #include <memory>
 
 #include "core/dictionary/FilterDialog.h"
@@ -244,6 +246,51 @@ TEST_F(StockWindowsTest, StockQueryReadsManyGoodsInBatches) {
   ASSERT_GE(x1000, 0);
   EXPECT_DOUBLE_EQ(goods.rows().number(x1000, goods.rows().fieldIndex(u"sumkcsl"_s)), 2.0);
   EXPECT_DOUBLE_EQ(goods.rows().sum(goods.rows().fieldIndex(u"sumkcsl"_s)), 150.0 * 151 / 2 - 1 - 3 + 2 + 2 * 2500);
+}
+
+// Bytes the process holds from malloc, once objects deleted later are gone
+// and free memory is handed back.
+size_t allocatedBytes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  malloc_trim(0);
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// "全部&A" pressed again and again replaces the rows read before: after the
+// first time neither the window's objects nor the memory in use grow.
+TEST_F(StockWindowsTest, StockQueryListsAgainWithoutGrowing) {
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc, spdwmc) select 'X' || lpad(n::text, 4, '0'), '批量' || n, '个' "
+      "from generate_series(1, 5000) n"_s);
+  conn().exec(
+      u"insert into sp_spkcb (ckbh, spbh, kcsl) select '01', 'X' || lpad(n::text, 4, '0'), n "
+      "from generate_series(1, 5000) n"_s);
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  w->show();
+  for (int p = 0; p < w->pageCount(); ++p) {
+    SCOPED_TRACE(p);
+    w->showPage(p);
+    ReportPage& page = w->page(p);
+    qsizetype objects = 0;
+    size_t bytes = 0;
+    for (int pass = 0; pass < 10; ++pass) {
+      page.run(ListCommand::All);
+      ASSERT_TRUE(page.readAllRows());
+      ASSERT_EQ(page.rows().rowCount(), p == 0 ? 5150 : 5151);
+      w->grab();
+      if (pass == 0) {
+        objects = w->findChildren<QObject*>().size();
+        bytes = allocatedBytes();
+        continue;
+      }
+      EXPECT_EQ(w->findChildren<QObject*>().size(), objects) << "pass " << pass;
+      // One listing of these rows takes far more than this bound; what Qt
+      // keeps in its caches stays below it.
+      EXPECT_LT(allocatedBytes(), bytes + 128 * 1024) << "pass " << pass;
+    }
+  }
 }
 
 TEST_F(StockWindowsTest, HistoryListsThisMonthInBatches) {
