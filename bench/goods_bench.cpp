@@ -24,6 +24,7 @@
 #include "bench/goods_bench_data.h"
 #include "bench/goods_bench_plain.h"
 #include "core/db/Connections.h"
+#include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
 #include "core/grid/CodeTrees.h"
@@ -109,6 +110,14 @@ struct Search {
   QVariantList params;
   QStringList tables;  // whose LIKE should an index answer
 };
+
+// The quick find's statement for a text in the goods code or name box.
+Search quickFindSearch(const QString& caption, const QString& column, const QString& text) {
+  Search s{caption, {}, {}, {u"sp_spb"_s}};
+  s.sql = u"select * from sp_spb where "_s +
+          dictionary::DictionaryStore::containsCondition(column, text, true, s.params) + u" order by id desc"_s;
+  return s;
+}
 
 void printPlan(const QSqlDatabase& db, const Search& s, bool full) {
   const QStringList plan = explainPlan(db, s.sql, s.params);
@@ -351,9 +360,9 @@ int GoodsBench::run() {
   const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
   const QList<Search> searches{
       {u"分类树双击: 一级分类"_s, kSubtree, {u"00000001"_s}, {u"sp_spb"_s}},
-      {u"快速查询: 名称 \""_s + broadText_ + u"\""_s, containsSql(u"spmc"_s), {broadText_}, {u"sp_spb"_s}},
-      {u"编号 \""_s + codeText_ + u"\""_s, containsSql(u"spbh"_s), {codeText_}, {u"sp_spb"_s}},
-      {u"名称 \""_s + nameText_ + u"\""_s, containsSql(u"spmc"_s), {nameText_}, {u"sp_spb"_s}},
+      quickFindSearch(u"快速查询: 名称 \""_s + broadText_ + u"\""_s, u"spmc"_s, broadText_),
+      quickFindSearch(u"编号 \""_s + codeText_ + u"\""_s, u"spbh"_s, codeText_),
+      quickFindSearch(u"名称 \""_s + nameText_ + u"\""_s, u"spmc"_s, nameText_),
       {u"条码 \""_s + barcodeText_ + u"\" (goods::kBarcodeCondition)"_s,
        kBarcodeSearch,
        {barcode, barcode},

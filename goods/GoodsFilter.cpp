@@ -52,8 +52,8 @@ dictionary::FilterDescription goodsFilter() {
     return FilterItem{.kind = Equals, .label = label, .column = column, .picker = basic::personFilterPicker()};
   };
   QList<FilterItem> goods{
-      {Contains, u"商品编号%"_s, u"spbh"_s},
-      {Contains, u"商品名称%"_s, u"spmc"_s},
+      {.kind = Contains, .label = u"商品编号%"_s, .column = u"spbh"_s, .shortIndex = true},
+      {.kind = Contains, .label = u"商品名称%"_s, .column = u"spmc"_s, .shortIndex = true},
       {.kind = Subtree,
        .label = u"分类名称"_s,
        .column = u"spflbh"_s,

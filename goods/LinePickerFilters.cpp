@@ -45,7 +45,7 @@ QList<FilterItem> lineFilterItems(const QString& codeColumn, const FilterItem& u
                                   const QList<FilterItem>& after) {
   QList<FilterItem> items{
       {.kind = Equals, .label = u"商品编号"_s, .column = codeColumn, .picker = goodsCodeFilterPicker()},
-      {Contains, u"商品名称%"_s, u"hh.spmc"_s},
+      {.kind = Contains, .label = u"商品名称%"_s, .column = u"hh.spmc"_s, .shortIndex = true},
       {.kind = Subtree,
        .label = u"分类名称"_s,
        .column = u"hh.spflbh"_s,

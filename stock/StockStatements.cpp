@@ -54,13 +54,33 @@ QString warehouseRank(const QString& column) {
          u')';
 }
 
+// The first `limit` stock rows of all (the opening page), ordered by
+// warehouse name and code. The warehouses of the stock rows are found in the
+// index of warehouse and code keys one after another (a dozen index reads),
+// then the first rows of each warehouse in code order from the same index,
+// and the first of those: some hundred rows sorted instead of every stock
+// row. A list with conditions keeps one pass over the rows: read warehouse by
+// warehouse, conditions that select few rows would read far more.
+QString firstStockRows(const document::ReportQuery& q) {
+  const QString warehouse = codeKey(u"b.ckbh"_s);
+  const QString code = codeKey(u"b.spbh"_s);
+  const QString limit = limitText(q.limit);
+  return u"(with recursive w (k) as (select min("_s + warehouse + u") from sp_spkcb b union all select (select min("_s +
+         warehouse + u") from sp_spkcb b where "_s + warehouse +
+         u" > w.k) from w where w.k is not null) select b.* from w cross join lateral (select b.* from sp_spkcb b"_s +
+         whereText({warehouse + u" = w.k"_s}, q.nothing) + u" order by "_s + code + limit +
+         u") b where w.k is not null order by "_s + warehouseRank(u"b.ckbh"_s) + u", "_s + code + limit + u") b"_s;
+}
+
 // Stock rows one by one, ordered by warehouse name and code: `select` names
 // b, d and hh. With a limit the rows are chosen first and their goods joined
 // after.
 QString stockRowsSql(const QString& select, const QString& extraJoin, const document::ReportQuery& q) {
   const QString order = u" order by "_s + warehouseRank(u"b.ckbh"_s) + u", "_s + codeKey(u"b.spbh"_s);
   QString from;
-  if (q.limit > 0) {
+  if (q.limit > 0 && q.where.isEmpty()) {
+    from = firstStockRows(q) + kWarehouseJoin + goodsJoin() + extraJoin;
+  } else if (q.limit > 0) {
     QString inner = u"sp_spkcb b"_s;
     if (names(q.where, u"d"_s)) inner += kWarehouseJoin;
     if (names(q.where, u"hh"_s)) inner += goodsJoin();

@@ -31,6 +31,21 @@ QString DictionaryStore::containsCondition(const QString& column) {
   return column + QStringLiteral("::text ilike '%' || ? || '%'");
 }
 
+QString DictionaryStore::containsCondition(const QString& column, const QString& text, bool shortIndex,
+                                           QVariantList& params) {
+  const QString name = data::sqlName(column);
+  const QString contains = name + QStringLiteral("::text ilike '%' || ? || '%'");
+  const qsizetype characters = text.toUcs4().size();
+  const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
+                     !text.contains(QLatin1Char('\\'));
+  if (!shortIndex || characters < 1 || characters > 2 || !plain) {
+    params << text;
+    return contains;
+  }
+  params << text << text;
+  return QStringLiteral("sp_short_grams(") + name + QStringLiteral("::text) @> sp_short_grams(?) and ") + contains;
+}
+
 bool DictionaryStore::nameExists(const QString& name) const {
   return conn_
       .queryOne(QStringLiteral("select 1 from ") + d_.table + QStringLiteral(" where ") + d_.nameColumn +

@@ -43,6 +43,13 @@ class DictionaryStore {
   // a text regardless of letter case (as text, so that a trigram index on
   // the column's text serves it).
   static QString containsCondition(const QString& column);
+  // The same condition on `column` (which may be qualified: "hh.spmc") for
+  // `text`, its values appended to `params`. With `shortIndex` (the column
+  // has an index over sp_short_grams(<column>::text)) a text of one or two
+  // characters without "%", "_" or "\" also asks that index, which finds
+  // the rows that trigram indexes cannot; the rows are the same.
+  static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
+                                   QVariantList& params);
 
  private:
   db::Connection conn_;

@@ -1,4 +1,5 @@
 #include "core/data/SqlNames.h"
+#include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/FilterDescription.h"
 #include "core/dictionary/KindFilter.h"
 
@@ -50,8 +51,7 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
   }
   switch (item.kind) {
     case FilterKind::Contains:
-      where << sqlColumn(column) + QStringLiteral("::text ilike '%' || ? || '%'");
-      params << text;
+      where << DictionaryStore::containsCondition(column, text, item.shortIndex, params);
       break;
     case FilterKind::ContainsLiteral:
       where << sqlColumn(column) + QStringLiteral("::text ilike ?");

@@ -73,6 +73,10 @@ struct FilterItem {
   QString pickCaption = {};
   // DateRange: both dates start ticked at the dialog's first showing.
   bool tickedAtFirst = false;
+  // Contains: the column has an index over sp_short_grams(<column>::text),
+  // which answers texts of one or two characters
+  // (DictionaryStore::containsCondition).
+  bool shortIndex = false;
 
   bool isShown() const { return !shown || shown(); }
 };

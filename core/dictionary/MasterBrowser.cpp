@@ -375,8 +375,7 @@ void MasterBrowser::quickFind() {
     if (text.isEmpty()) continue;
     const QuickFindBox& q = d.quickFind[i];
     if (q.condition.isEmpty()) {
-      where << DictionaryStore::containsCondition(q.column);
-      params << text;
+      where << DictionaryStore::containsCondition(q.column, text, q.shortIndex, params);
     } else {
       where << QLatin1Char('(') + q.condition + QLatin1Char(')');
       for (int n = q.condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');

@@ -29,11 +29,14 @@ struct MasterTree {
 
 // A quick-find box: its caption and the column it matches as part of the
 // text; or, with `condition`, a condition of the program's own whose every
-// "?" takes the box's text with "%" before and after it.
+// "?" takes the box's text with "%" before and after it. `shortIndex`: the
+// column has an index over sp_short_grams(<column>::text), which answers texts
+// of one or two characters (DictionaryStore::containsCondition).
 struct QuickFindBox {
   QString caption;
   QString column;
   QString condition = {};
+  bool shortIndex = false;
 };
 
 // A report of the print menu: its layout key and the captions of its print,

@@ -43,6 +43,21 @@ CREATE INDEX sp_spb_spflbh ON sp_spb ((spflbh::text) text_pattern_ops);
 CREATE INDEX sp_spb_spmc_trgm ON sp_spb USING gin ((spmc::text) gin_trgm_ops);
 CREATE INDEX sp_spb_spbh_trgm ON sp_spb USING gin ((spbh::text) gin_trgm_ops);
 CREATE INDEX sp_spb_sptxm_trgm ON sp_spb USING gin ((sptxm::text) gin_trgm_ops);
+-- Trigrams serve parts of three characters and more. A part of one or two
+-- characters is looked up among the pieces of that length of the lower-case
+-- text: sp_short_grams(spmc::text) @> sp_short_grams('轴承'), with the ILIKE
+-- beside it deciding as before. ILIKE compares the lower-case texts, so a
+-- text contains such a part exactly when its pieces include the part's.
+CREATE FUNCTION sp_short_grams(t text)
+RETURNS text[]
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+AS $$
+  SELECT coalesce(array_agg(substr(s.l, i, n)), '{}')
+    FROM (SELECT lower(t) AS l) s, generate_series(1, length(s.l)) i, generate_series(1, 2) n
+   WHERE i + n - 1 <= length(s.l)
+$$;
+CREATE INDEX sp_spb_spmc_short ON sp_spb USING gin (sp_short_grams(spmc::text));
+CREATE INDEX sp_spb_spbh_short ON sp_spb USING gin (sp_short_grams(spbh::text));
 
 -- Catalogue of the user-defined goods columns; zdbh is the column's name in sp_spb.
 CREATE TABLE sp_sp_columnb (

@@ -11,6 +11,10 @@ CREATE UNIQUE INDEX sp_spb_code_key ON sp_spb ((lower(spbh::text COLLATE "C")));
 -- a sixth slower with it, the stock alarm over a million stock rows three
 -- times faster.
 CREATE INDEX sp_spkcb_code_key ON sp_spkcb ((lower(spbh::text COLLATE "C"))) INCLUDE (spbh, kcsl);
+-- The stock rows of each warehouse in code order: the first rows of the
+-- stock query by warehouse and of the cost analysis are read from it.
+CREATE INDEX sp_spkcb_warehouse_code_key
+    ON sp_spkcb ((lower(ckbh::text COLLATE "C")), (lower(spbh::text COLLATE "C")));
 
 -- The cost analysis values a million stock rows by the costing method; the
 -- method only reads a setting, so the server may read the rows in parallel.

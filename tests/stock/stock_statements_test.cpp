@@ -67,6 +67,62 @@ TEST_F(StockStatementsTest, SumsPerGoodsAndListsPerWarehouse) {
   EXPECT_TRUE(run(&stockByGoodsSql, {.nothing = true}).isEmpty());
 }
 
+// The opening pages read their first rows warehouse by warehouse; those rows
+// are the head of the whole list whatever the limit and the conditions, with
+// stock in warehouses that no longer exist last and codes in byte order of
+// their keys ("G10" before "G2", "g7" among the capitals).
+TEST_F(StockStatementsTest, FirstRowsAreTheHeadOfTheWholeList) {
+  stock(u"09"_s, u"G1"_s, 1);
+  stock(u"08"_s, u"G4"_s, 2);
+  stock(u"02"_s, u"G10"_s, 3);
+  stock(u"03"_s, u"g7"_s, 4);
+  using Statement = QString (*)(const ReportQuery&);
+  const struct {
+    const char* caption;
+    QStringList where;
+    QVariantList params;
+  } queries[] = {
+      {"all", {}, {}},
+      {"category", {u"hh.spflbh::text like ? || '%'"_s}, {u"0002"_s}},
+      {"warehouse", {u"d.ckmc <> ?"_s}, {u"南仓"_s}},
+      {"stock row", {u"b.kcsl > ?"_s}, {2}},
+      {"nothing", {u"false"_s}, {}},
+  };
+  for (Statement statement : {&stockByWarehouseSql, &stockCostSql}) {
+    for (const auto& q : queries) {
+      SCOPED_TRACE(q.caption);
+      const QStringList all = pairs(run(statement, {.where = q.where, .params = q.params}), u"ckmc"_s, u"spbh"_s);
+      for (int limit = 1; limit <= all.size() + 1; ++limit) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(pairs(run(statement, {.where = q.where, .params = q.params, .limit = limit}), u"ckmc"_s, u"spbh"_s),
+                  all.first(std::min<qsizetype>(limit, all.size())));
+      }
+    }
+  }
+  EXPECT_EQ(pairs(run(&stockByWarehouseSql, {.limit = 11}), u"ckmc"_s, u"spbh"_s),
+            (QStringList{u"东仓=G1"_s, u"东仓=G2"_s, u"东仓=G5"_s, u"南仓=G1"_s, u"南仓=G6"_s, u"南仓=g7"_s,
+                         u"西仓=G1"_s, u"西仓=G10"_s, u"西仓=G4"_s, u"=G1"_s, u"=G4"_s}));
+  EXPECT_TRUE(run(&stockCostSql, {.limit = 100, .nothing = true}).isEmpty());
+}
+
+// Over thousands of stock rows the opening pages read the index of warehouse
+// and code keys instead of sorting every stock row.
+TEST_F(StockStatementsTest, OpeningPagesReadTheWarehouseAndCodeIndex) {
+  conn().exec(
+      u"insert into sp_spkcb (ckbh, spbh, kcsl) select c.ckbh, 'S' || n, n from sp_ckb c, generate_series(1, 3000) n"_s);
+  conn().exec(u"analyze sp_spkcb"_s);
+  for (auto statement : {&stockByWarehouseSql, &stockCostSql}) {
+    QStringList plan;
+    for (const db::Row& r : conn().query(u"explain (costs off) "_s + statement({.limit = 100}))) {
+      plan << r.value(0).toString();
+    }
+    const QString text = plan.join(u'\n');
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(u"sp_spkcb_warehouse_code_key"_s));
+    EXPECT_FALSE(text.contains(u"Seq Scan on sp_spkcb"_s));
+  }
+}
+
 // The warehouse box of the filter: a name, "/A/B/" any of them, "\A\" all
 // but them; the sums of tab 1 cover the chosen warehouses only.
 TEST_F(StockStatementsTest, WarehouseBoxChoosesTheWarehousesSummed) {

@@ -1,6 +1,7 @@
 #include "core/document/windows/TradeLineRules.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/dictionary/DictionaryStore.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
 #include "core/session/Session.h"
@@ -13,8 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kGoodsOfCode = u"select * from sp_spb where spbh = ? limit 1"_s;
-// Goods whose code contains the text, as the "商品编号%" box means it.
-const QString kCodeContains = u"select * from sp_spb where spbh::text ilike '%' || ? || '%' order by spbh"_s;
 // The main barcode or an extra one, each column read by its own index.
 const QString kBarcodeIs =
     u"select * from sp_spb where id in (select id from sp_spb where sptxm = ? "
@@ -170,7 +169,11 @@ QString unknownUnitMessage(const QString& spbh, const QString& unit) {
 }
 
 GoodsMatch goodsByCode(const db::Connection& conn, const QString& code) {
-  return match(conn, kCodeContains, {code}, u"没有这个商品编号!"_s, kGoodsStopped);
+  // Goods whose code contains the text, as the "商品编号%" box means it.
+  db::Params params;
+  const QString contains = dictionary::DictionaryStore::containsCondition(u"spbh"_s, code, true, params);
+  return match(conn, u"select * from sp_spb where "_s + contains + u" order by spbh"_s, params, u"没有这个商品编号!"_s,
+               kGoodsStopped);
 }
 
 GoodsMatch goodsByBarcode(const db::Connection& conn, const QString& barcode) {

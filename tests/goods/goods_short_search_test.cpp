@@ -1,0 +1,111 @@
+#include "core/dictionary/DictionaryStore.h"
+#include "tests/support/DatabaseTest.h"
+
+namespace sd::goods {
+namespace {
+
+using namespace Qt::StringLiterals;
+using dictionary::DictionaryStore;
+
+// "Contains" searches of one or two characters on the goods code and name,
+// which the index of short pieces answers.
+class GoodsShortSearchTest : public sd::test::DatabaseTest {
+ protected:
+  void SetUp() override { conn().exec(u"delete from sp_spb"_s); }
+  void TearDown() override { conn().exec(u"reset enable_seqscan"_s); }
+
+  static void goods(const QString& code, const QVariant& name) {
+    conn().exec(u"insert into sp_spb (spbh, spmc) values (?, ?)"_s, {code, name});
+  }
+  // The codes of the goods whose column holds `text` (in code point order),
+  // by the condition the windows build and by a plain ILIKE.
+  static QStringList found(const QString& column, const QString& text) {
+    QVariantList params;
+    const QString condition = DictionaryStore::containsCondition(column, text, true, params);
+    return codes(u"select spbh from sp_spb where "_s + condition + u" order by spbh"_s, params);
+  }
+  static QStringList plain(const QString& column, const QString& text) {
+    return codes(u"select spbh from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by spbh"_s,
+                 {text});
+  }
+  static QStringList codes(const QString& sql, const QVariantList& params) {
+    QStringList list;
+    for (const db::Row& r : conn().query(sql, params)) list << r.value(0).toString();
+    list.sort();
+    return list;
+  }
+  // The server's plan of the search, its values written in as the server
+  // quotes them (a statement with parameters cannot be explained as such).
+  static QString plan(const QString& column, const QString& text) {
+    QVariantList params;
+    QString sql = u"explain (costs off) select * from sp_spb where "_s +
+                  DictionaryStore::containsCondition(column, text, true, params);
+    for (const QVariant& p : params) {
+      sql.replace(sql.indexOf(u'?'), 1, conn().scalar(u"select quote_literal(?::text)"_s, {p}).toString());
+    }
+    QStringList lines;
+    for (const db::Row& r : conn().query(sql)) lines << r.value(0).toString();
+    return lines.join(u'\n');
+  }
+};
+
+// Read through the index (no table scan allowed), every search finds what a
+// plain ILIKE finds: letter case ignored in Latin and beyond, "%" and "_"
+// typed as wildcards, "\" as LIKE's escape.
+TEST_F(GoodsShortSearchTest, FindsWhatAPlainIlikeFinds) {
+  goods(u"AB-01"_s, u"Abc轴承"_s);
+  goods(u"ab_02"_s, u"轴承座"_s);
+  goods(u"X%3"_s, u"承轴"_s);
+  goods(u"x_4"_s, u"百分之%五"_s);
+  goods(u"Y5"_s, u"下划_线 ÄÖ"_s);
+  goods(u"z6"_s, u"abc"_s);
+  goods(u"Q\\7"_s, u"反斜\\杠"_s);
+  goods(u"W8"_s, QVariant());
+  conn().exec(u"set enable_seqscan = off"_s);
+  const QStringList texts{u"a"_s,  u"A"_s,  u"ab"_s, u"Ab"_s, u"bC"_s, u"轴"_s,  u"轴承"_s, u"承轴"_s, u"c轴"_s,
+                          u"ä"_s,  u"äö"_s, u"ÖX"_s, u" ä"_s, u"%"_s,  u"_"_s,   u"a%"_s,   u"%b"_s,   u"b_"_s,
+                          u"%%"_s, u"\\"_s, u"\\%"_s, u"\\_"_s, u"-0"_s, u"8"_s,  u"x"_s,   u"轴承座"_s, u"abc"_s};
+  for (const QString& column : {u"spbh"_s, u"spmc"_s}) {
+    for (const QString& text : texts) {
+      SCOPED_TRACE((column + u' ' + text).toStdString());
+      EXPECT_EQ(found(column, text), plain(column, text));
+    }
+  }
+  // The fixture tells the cases apart.
+  EXPECT_EQ(found(u"spmc"_s, u"%"_s).size(), 7);
+  EXPECT_EQ(found(u"spmc"_s, u"轴承"_s), (QStringList{u"AB-01"_s, u"ab_02"_s}));
+  EXPECT_EQ(found(u"spbh"_s, u"_"_s).size(), 8);
+  EXPECT_EQ(found(u"spbh"_s, u"\\_"_s), (QStringList{u"ab_02"_s, u"x_4"_s}));
+  EXPECT_EQ(found(u"spmc"_s, u"Äö"_s), QStringList{u"Y5"_s});
+}
+
+// Over a catalogue of thousands the server answers a search of one or two
+// characters from the index of short pieces; a text with a wildcard is
+// matched as before.
+TEST_F(GoodsShortSearchTest, ShortSearchesReadTheIndexOfShortPieces) {
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc) select 'SP' || n, (array['轴承', '电机', '螺丝', '开关'])[1 + n % 4] || n "
+      "from generate_series(1, 4000) n"_s);
+  conn().exec(u"analyze sp_spb"_s);
+  const struct {
+    QString column;
+    QString text;
+    QString index;  // empty: not the index of short pieces
+  } cases[] = {
+      {u"spmc"_s, u"轴承"_s, u"sp_spb_spmc_short"_s},
+      {u"spmc"_s, u"机"_s, u"sp_spb_spmc_short"_s},
+      {u"spbh"_s, u"99"_s, u"sp_spb_spbh_short"_s},
+      {u"spmc"_s, u"轴%"_s, {}},
+  };
+  for (const auto& c : cases) {
+    const QString text = plan(c.column, c.text);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(text.contains(u"_short"_s), !c.index.isEmpty());
+    if (!c.index.isEmpty()) {
+      EXPECT_TRUE(text.contains(u"Bitmap Index Scan on "_s + c.index));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::goods
