@@ -19,6 +19,7 @@
 #include <libpq-fe.h>
 
 #include "bench/BenchRun.h"
+#include "bench/BenchTiming.h"
 #include "core/data/RecordSet.h"
 #include "core/db/PgExecute.h"
 #include "core/db/Transaction.h"
@@ -28,8 +29,6 @@
 
 namespace sd::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The goods list as its window reads it: every goods column and the stock
 // over all warehouses.
@@ -79,6 +78,31 @@ void seed(const db::Connection& c, int goods) {
       "insert into sp_spkcb (ckbh, spbh, kcsl) select '02', spbh, id % 50 from sp_spb where id % 2 = 0"));
   tx.commit();
   c.exec(QStringLiteral("vacuum analyze sp_spb, sp_spkcb"));
+}
+
+// One goods row by its code, as a window looks up a typed code: through the
+// data layer and through one bare libpq call, 1 000 lookups a run, the
+// median of five runs after one that only warms up.
+void printLookups(const db::Connection& c, int goods) {
+  constexpr int kLookups = 1000;
+  const QString sql = QStringLiteral("select * from sp_spb where spbh = ?");
+  const auto code = [&](int i) { return QStringLiteral("SP%1").arg(1 + (i * 7919) % goods, 6, 10, QLatin1Char('0')); };
+  std::vector<double> layer, bare;
+  PGconn* pg = db::pgConnection(c);
+  for (int run = 0; run < 6; ++run) {
+    timed(layer, [&] {
+      for (int i = 0; i < kLookups; ++i) c.queryOne(sql, {code(i)});
+    });
+    timed(bare, [&] {
+      for (int i = 0; i < kLookups; ++i) {
+        const QByteArray value = code(i).toUtf8();
+        const char* values[] = {value.constData()};
+        PQclear(PQexecParams(pg, "select * from sp_spb where spbh = $1", 1, nullptr, values, nullptr, nullptr, 0));
+      }
+    });
+  }
+  std::printf("one-row lookup by code (one call each): data layer %.3f ms, bare libpq %.3f ms, ratio %.2f\n\n",
+              warmMedian(layer) / kLookups, warmMedian(bare) / kLookups, warmMedian(layer) / warmMedian(bare));
 }
 
 struct Result {
@@ -231,7 +255,12 @@ int runAll(const QString& program, int goods, int runs) {
       std::fprintf(stderr, "seeding %d goods...\n", goods);
       seed(c, goods);
     }
+    {
+      const db::Connection c = db::Connection::open(QStringLiteral("bench-lookup"), test::serverParams(database));
+      printLookups(c, goods);
+    }
     db::Connection::remove(QStringLiteral("bench-seed"));
+    db::Connection::remove(QStringLiteral("bench-lookup"));
 
     std::printf("grid: %d goods, goods list query (%s...), best of %d runs, each in its own process\n\n", goods,
                 qPrintable(kGoodsQuery.left(40)), runs);
