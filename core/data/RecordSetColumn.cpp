@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/db/DbError.h"
+#include "core/db/PgResult.h"
 
 namespace sd::data {
 namespace {

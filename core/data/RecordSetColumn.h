@@ -8,7 +8,10 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
-#include "core/db/PgResult.h"
+
+namespace sd::db {
+class PgResult;
+}
 
 namespace sd::data {
 

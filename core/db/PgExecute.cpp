@@ -96,6 +96,13 @@ struct EncodedParams {
   throw DbError(text, state);
 }
 
+// The result of a call that succeeded; a failed one is thrown.
+PgResult checked(pg_conn* pg, PGresult* result, const QString& sql) {
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(pg, result, sql);
+  return PgResult(result);
+}
+
 }  // namespace
 
 pg_conn* pgConnection(const Connection& conn) {
@@ -116,10 +123,7 @@ PgResult execute(const Connection& conn, const QString& sql, const Params& param
   if (params.isEmpty()) {
     // Without values the statement goes as it is, which also lets a text of
     // several statements through.
-    PGresult* result = PQexec(pg, sql.toUtf8().constData());
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(pg, result, sql);
-    return PgResult(result);
+    return checked(pg, PQexec(pg, sql.toUtf8().constData()), sql);
   }
   const NumberedStatement statement = numberPlaceholders(sql);
   if (statement.placeholders != params.size()) {
@@ -128,11 +132,10 @@ PgResult execute(const Connection& conn, const QString& sql, const Params& param
     throw DbError(QStringLiteral("语句的参数个数不符"));
   }
   const EncodedParams encoded(params);
-  PGresult* result = PQexecParams(pg, statement.text.constData(), int(params.size()), encoded.types.data(),
-                                  encoded.values.data(), encoded.lengths.data(), encoded.formats.data(), 0);
-  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(pg, result, sql);
-  return PgResult(result);
+  return checked(pg,
+                 PQexecParams(pg, statement.text.constData(), int(params.size()), encoded.types.data(),
+                              encoded.values.data(), encoded.lengths.data(), encoded.formats.data(), 0),
+                 sql);
 }
 
 }  // namespace sd::db
