@@ -22,10 +22,13 @@ set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0
 # need not wait for the libraries they link to.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
-# mold links the programs several times faster than the default linker.
-find_program(STOCKDESK_MOLD mold)
-if(STOCKDESK_MOLD)
-  add_link_options(-fuse-ld=mold)
+# lld links the programs several times faster than the default linker.
+# (mold 1.10 was tried: depending on the build's folder it can place the
+# thread-local block so that a program's read-only-after-relocation range
+# starts on a page no segment maps, and the program then fails to load.)
+find_program(STOCKDESK_LLD ld.lld)
+if(STOCKDESK_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 add_library(stockdesk_options INTERFACE)
