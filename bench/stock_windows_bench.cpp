@@ -255,7 +255,7 @@ int StockWindowsBench::run() {
             stock::stockByGoodsSql(all), literalStock(false, custom_, 0)),
         500);
     goodsPhases_ = u"库存(全部仓库) 全部&A: 前 %1 行上屏 %2 ms, 其余行在窗口可用时分批读入"_s
-                       .arg(goods.descriptor().firstRows)
+                       .arg(goods.descriptor().paging.firstRows)
                        .arg(warmMedian(goodsFirst), 0, 'f', 1);
     w->showPage(1);
     document::ReportPage& byWarehouse = w->page(1);

@@ -52,6 +52,7 @@ bool mayMaintainGoods() {
 LinePicker::LinePicker(const LinePickerDescriptor& descriptor, QWidget* parent)
     : QDialog(parent),
       d_(descriptor),
+      reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)),
       tree_(new QTreeWidget(this)),
       continuous_(new QCheckBox(u"连续选择"_s, this)) {
@@ -209,21 +210,26 @@ void LinePicker::list(QStringList where, QVariantList params, bool withWarehouse
     all << d_.warehouseCondition;
     values << context_.warehouseName;
   }
-  all << where;
   values << params;
-  const QString whereText = all.isEmpty() ? QString() : u" where ("_s + all.join(u") and ("_s) + u')';
-  QString sql = u"select "_s + d_.selectList + customSelect_ + u" from "_s;
-  if (d_.latest.key.isEmpty()) {
-    sql += d_.from + whereText;
-  } else {
-    sql += u"(select max("_s + d_.latest.key + u") as id from "_s + d_.from + whereText + u" group by "_s +
-           d_.latest.groupBy + u") as h "_s + d_.latest.join;
-  }
-  sql += u" order by "_s + d_.orderBy;
-  if (limit > 0) sql += u" limit "_s + QString::number(limit);
+  const LinePickerDescriptor& d = d_;
+  const QString select = u"select "_s + d_.selectList + customSelect_ + u" from "_s;
+  const auto statement = [&d, select, all](const QStringList& more, int rows) {
+    const QStringList conditions = all + more;
+    const QString whereText =
+        conditions.isEmpty() ? QString() : u" where ("_s + conditions.join(u") and ("_s) + u')';
+    QString sql = select;
+    if (d.latest.key.isEmpty()) {
+      sql += d.from + whereText;
+    } else {
+      sql += u"(select max("_s + d.latest.key + u") as id from "_s + d.from + whereText + u" group by "_s +
+             d.latest.groupBy + u") as h "_s + d.latest.join;
+    }
+    sql += u" order by "_s + d.orderBy;
+    if (rows > 0) sql += u" limit "_s + QString::number(rows);
+    return sql;
+  };
   try {
-    rows_.setQuery(db::accountSetConnection(), sql, values);
-    rows_.open();
+    reader_.open({statement, where, values, limit}, d_.paging);
     listed_ = true;
     listedPartner_ = partner_;
   } catch (const std::exception&) {

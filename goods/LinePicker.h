@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 
+#include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/document/LinePick.h"
 #include "core/ui/ListCommand.h"
@@ -106,6 +107,7 @@ class LinePicker : public QDialog {
   bool ready_ = false;
   QString customSelect_;
   data::RecordSet rows_;
+  data::PagedReader reader_;
   ui::CommandBar* bar_ = nullptr;
   grid::DataGrid* grid_;
   QTreeWidget* tree_;

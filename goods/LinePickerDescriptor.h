@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/PagedReader.h"
 #include <QList>
 #include <QString>
 
@@ -73,6 +74,8 @@ struct LinePickerDescriptor {
   bool costsForMaintainers = false;
   // Rows of the opening list; the other lists have no limit.
   int openingLimit = 100;
+  // How a long list reads page by page (by keys of `orderBy`); none: at once.
+  data::Paging paging = {};
   int footerRows = 1;
   // A column whose sum the second footer row shows ("合计"), quantity format.
   QString sumColumn = {};

@@ -49,6 +49,7 @@ const LinePickerDescriptor& stockAlarmPicker() {
                                .items = lineFilterItems(u"hh.spbh"_s, unitFilterItem(u"库存单位"_s, u"hh.spdwmc"_s))}},
                  .customColumns = customColumnsFilter(u"hh"_s, true)},
       .lineKinds = {1},
+      .paging = {data::kFirstPageRows, {u"spbh"_s}, u"hh.spbh > ?"_s},
       .footerRows = 2,
       .sumColumn = u"sumkcsl"_s,
   };
@@ -98,6 +99,7 @@ const LinePickerDescriptor& stockPicker() {
       .lineKinds = {1, 2, 4},
       .reloadOnShow = true,
       .costsForMaintainers = true,
+      .paging = {data::kFirstPageRows, {u"ckmc"_s, u"spbh"_s}, u"(d.ckmc, b.spbh) > (?, ?)"_s},
       .footerRows = 2,
       .sumColumn = u"sumkcsl"_s,
   };

@@ -188,6 +188,7 @@ void RecordSet::load(bool keepCurrent) {
   }
   current_ = row;
   Q_EMIT currentRowChanged(current_);
+  Q_EMIT loaded();
 }
 
 // ---------------------------------------------------------------- fields

@@ -190,6 +190,8 @@ class RecordSet : public QAbstractTableModel {
  Q_SIGNALS:
   void currentRowChanged(int row);
   void sortKeysChanged();
+  // open() or requery() has read the statement's rows.
+  void loaded();
 
  protected:
   // Change tracking for the line set. Storage indices name rows independent

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -60,11 +61,14 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
     : QWidget(parent),
       member_(member),
       role_(role),
+      reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)),
       tree_(new QTreeWidget(this)),
       findButton_(new QPushButton(QStringLiteral("查询&Y"), this)) {
   const MasterDescriptor& d = member_.descriptor();
   rows_.setObjectName(QStringLiteral("ADOQuery1"));
+  connect(&reader_, &data::PagedReader::pageFailed, this,
+          [] { ui::information(QStringLiteral("查询过程中出现错误!")); });
   grid_->setObjectName(QStringLiteral("DBGridEh1"));
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -325,10 +329,14 @@ void MasterBrowser::run(ListCommand command) {
   }
 }
 
-void MasterBrowser::list(const QString& sql, const QVariantList& params) {
+void MasterBrowser::list(const QStringList& where, const QVariantList& params, int limit) {
   try {
-    rows_.setQuery(db::accountSetConnection(), sql, params);
-    rows_.open();
+    const MasterDescriptor& d = member_.descriptor();
+    const data::PagedQuery query{[&d](const QStringList& conditions, int rows) {
+                                   return d.selectSql(conditions.join(QStringLiteral(" and ")), rows);
+                                 },
+                                 where, params, limit};
+    reader_.open(query, data::newestFirstPaging());
   } catch (const std::exception&) {
     ui::information(QStringLiteral("查询过程中出现错误!"));
   }
@@ -362,9 +370,9 @@ void MasterBrowser::refreshPage(Page& page) {
   }
 }
 
-void MasterBrowser::showRecent() { list(member_.descriptor().recentSql()); }
+void MasterBrowser::showRecent() { list({}, {}, member_.descriptor().recentLimit); }
 
-void MasterBrowser::showAll() { list(member_.descriptor().selectSql()); }
+void MasterBrowser::showAll() { list({}); }
 
 void MasterBrowser::quickFind() {
   const MasterDescriptor& d = member_.descriptor();
@@ -381,7 +389,7 @@ void MasterBrowser::quickFind() {
       for (int n = q.condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
     }
   }
-  list(d.selectSql(where.join(QStringLiteral(" and "))), params);
+  list(where, params);
 }
 
 void MasterBrowser::showSubtree(QTreeWidgetItem* node) {
@@ -390,7 +398,7 @@ void MasterBrowser::showSubtree(QTreeWidgetItem* node) {
   if (code == kRootCode) {
     showAll();
   } else {
-    list(member_.descriptor().subtreeSql(), {code});
+    list({member_.descriptor().subtreeCondition()}, {code});
   }
 }
 
@@ -468,6 +476,9 @@ void MasterBrowser::find() {
     FilterDialog& filter = obtainGlobalForm<FilterDialog>(
         d.filterClass(), [&d] { return new FilterDialog(d.filter, d.filterTarget()); });
     filter.targetQuery = &rows_;
+    filter.listRows = [self = QPointer(this)](const QStringList& where, const QVariantList& params) {
+      if (self) self->list(where, params);
+    };
     if (isPicker()) filter.pickerFind = true;
     filter.exec();
   } catch (const std::exception&) {
@@ -484,6 +495,10 @@ void MasterBrowser::importRows() {
 }
 
 void MasterBrowser::exportRows(bool withPictures) {
+  if (!reader_.readAll()) {
+    ui::information(QStringLiteral("数据导出时发生错误!"));
+    return;
+  }
   exporting::exportGrid(shownGridSource(*grid_), withPictures, member_.descriptor().caption);
 }
 
@@ -528,6 +543,7 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
 
 void MasterBrowser::print(int index) {
   try {
+    if (!reader_.readAll()) throw std::runtime_error("rows");
     report::printReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
@@ -536,6 +552,7 @@ void MasterBrowser::print(int index) {
 
 void MasterBrowser::design(int index) {
   try {
+    if (!reader_.readAll()) throw std::runtime_error("rows");
     report::designReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
   } catch (const std::exception&) {
     ui::information(kConnectionLost);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/dictionary/MasterMember.h"
 
@@ -127,8 +128,10 @@ class MasterBrowser : public QWidget {
   void buildExportMenu();
   void buildPages();
   void applyRights();
-  // Lists the rows of a statement; a failure says "查询过程中出现错误!".
-  void list(const QString& sql, const QVariantList& params = {});
+  // Lists the rows of these conditions (joined by "and"), at most `limit`
+  // (0: all, the first page at once and the rest after); a failure says
+  // "查询过程中出现错误!".
+  void list(const QStringList& where, const QVariantList& params = {}, int limit = 0);
   void openEntryForm(const QString& mode);
   // The page on screen follows the current row: it reads the rows of the
   // current code unless it shows them already; `force` forgets what every
@@ -140,6 +143,7 @@ class MasterBrowser : public QWidget {
   const MasterMember& member_;
   MasterRole role_;
   data::RecordSet rows_;
+  data::PagedReader reader_;
   grid::DataGrid* grid_;
   QTreeWidget* tree_;
   QList<QLineEdit*> boxes_;

@@ -12,20 +12,20 @@ QStringList MasterDescriptor::fields() const {
   return list;
 }
 
-QString MasterDescriptor::selectSql(const QString& condition) const {
+QString MasterDescriptor::selectSql(const QString& condition, int limit) const {
   data::requireSqlIdentifier(table);
   QString sql = QStringLiteral("select * from ") + table;
   if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-  return sql + QStringLiteral(" order by ") + kNewestFirst;
+  sql += QStringLiteral(" order by ") + kNewestFirst;
+  if (limit > 0) sql += QStringLiteral(" limit ") + QString::number(limit);
+  return sql;
 }
 
-QString MasterDescriptor::recentSql() const {
-  return selectSql() + QStringLiteral(" limit ") + QString::number(recentLimit);
-}
+QString MasterDescriptor::recentSql() const { return selectSql({}, recentLimit); }
 
-QString MasterDescriptor::subtreeSql() const {
+QString MasterDescriptor::subtreeCondition() const {
   data::requireSqlIdentifier(tree.filterColumn);
-  return selectSql(tree.filterColumn + QStringLiteral("::text like ? || '%'"));
+  return tree.filterColumn + QStringLiteral("::text like ? || '%'");
 }
 
 QString MasterLines::selectSql() const {

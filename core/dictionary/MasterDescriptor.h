@@ -167,13 +167,14 @@ struct MasterDescriptor {
     return {filterForm(), QStringLiteral("查询") + caption, table, kNewestFirst};
   }
 
-  // "select * from <table> [where <condition>] order by id desc", newest first.
-  QString selectSql(const QString& condition = {}) const;
+  // "select * from <table> [where <condition>] order by id desc [limit n]",
+  // newest first.
+  QString selectSql(const QString& condition = {}, int limit = 0) const;
   // The newest recentLimit rows.
   QString recentSql() const;
-  // The rows of a tree node and of every node below it (one bound value: the
-  // node's code).
-  QString subtreeSql() const;
+  // The condition on the rows of a tree node and of every node below it (one
+  // bound value: the node's code).
+  QString subtreeCondition() const;
 
   // The grid title of a column (the field itself when it has none).
   QString columnTitle(const QString& field) const;

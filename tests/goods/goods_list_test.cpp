@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "core/dictionary/MasterListWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/pictures/PicturePaths.h"
+#include "core/report/ReportActions.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
@@ -93,6 +95,40 @@ TEST_F(GoodsListTest, ListsNewestFirstByTreeAndByQuickFindOnEveryBarcode) {
     b.quickFind();
     EXPECT_EQ(codes(), f.found);
   }
+}
+
+// A long list shows its first thousand rows at once and reads the rest while
+// the operator looks; print reads what is left first.
+TEST_F(GoodsListTest, LongListsShowTheFirstRowsAtOnceAndReadTheRestAfter) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) select 'G' || lpad(i::text, 5, '0'), "
+                             "'商品' || i, '个' from generate_series(1, 2500) i"));
+  MasterBrowser& b = open();
+  const auto expected = [](int newest, int count) {
+    QStringList list;
+    for (int i = newest; i > newest - count; --i) list << QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0'));
+    return list;
+  };
+
+  b.showAll();
+  EXPECT_EQ(codes(), expected(2500, 1000));
+  for (int i = 0; i < 100 && codes().size() < 2500; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(codes(), expected(2500, 2500));
+
+  // The quick find pages the same way, keeping its condition on every page.
+  const int withOne = count(QStringLiteral("select count(*) from sp_spb where spbh like '%1%'"));
+  ASSERT_GT(withOne, 1000);
+  b.quickFindBox(0)->setText(QStringLiteral("1"));
+  b.quickFind();
+  EXPECT_EQ(codes().size(), 1000);
+  int printed = 0;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport&, const QString&, QWidget*) {
+    printed = window->browser().rows().rowCount();
+  };
+  b.print(0);
+  report::reportViewer() = saved;
+  EXPECT_EQ(printed, withOne);
+  EXPECT_EQ(codes().filter(QStringLiteral("1")).size(), withOne);
 }
 
 TEST_F(GoodsListTest, APageReadsOnlyWhileShownAndOnlyForANewCode) {

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -341,6 +342,30 @@ TEST_F(LinePickerTest, StockRowsPerWarehouseBecomePricedStockOrStocktakeLines) {
   messages->expectInformation(QStringLiteral("网格中已经存在商品编号G1的信息了!"));
   picker.pickRow();
   EXPECT_EQ(counted.rowCount(), 1);
+}
+
+// "全部&A" over many stock rows shows the first thousand at once and reads the
+// rest in the list's order (warehouse, then goods) while the operator looks.
+TEST_F(LinePickerTest, TheStockListReadsPageByPageInItsOrder) {
+  conn().exec("insert into sp_spb (spbh, spmc, spdwmc) select 'P' || lpad(i::text, 4, '0'), '件' || i, '个' "
+              "from generate_series(1, 800) i");
+  conn().exec("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) select c, spbh, 1, 1 from sp_spb, "
+              "(values ('C1'), ('C2')) w(c) where spbh like 'P%'");
+  LinePicker& picker = show(stockPicker(), context(1));
+  EXPECT_EQ(picker.rows().rowCount(), 100);
+  picker.showAll();
+  EXPECT_EQ(picker.rows().rowCount(), 1000);
+  for (int i = 0; i < 100 && picker.rows().rowCount() < 1600; ++i) QCoreApplication::processEvents();
+  QStringList expected;
+  for (const QString& warehouse : {QStringLiteral("A仓"), QStringLiteral("B仓")}) {
+    for (int i = 1; i <= 800; ++i) expected << warehouse + QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+  }
+  QStringList shown;
+  for (int r = 0; r < picker.rows().rowCount(); ++r) {
+    shown << picker.rows().value(r, QStringLiteral("ckmc")).toString() +
+                 picker.rows().value(r, QStringLiteral("spbh")).toString();
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_F(LinePickerTest, TheStockFilterStartsWithTheCallersWarehouseAndRefusesMalformedLists) {

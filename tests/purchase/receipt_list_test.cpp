@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -52,6 +53,25 @@ TEST_F(ReceiptListTest, OpensOnTheNewestHundredReceiptsAndAllListsEveryOne) {
   EXPECT_FALSE(numbers(rows).contains(u"CT2603100001"_s));
   window->showRecent();
   EXPECT_EQ(rows.rowCount(), 100);
+}
+
+// "全部&A" over many receipts shows the newest thousand at once and reads the
+// rest while the operator looks.
+TEST_F(ReceiptListTest, AllShowsTheNewestThousandAtOnceAndReadsTheRestAfter) {
+  conn().exec(
+      u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc) select 'CJ2603' || lpad(i::text, 6, '0'), "
+      "'2026-03-01', '01', '总仓' from generate_series(1, 1500) i"_s);
+  registerPurchaseWindows();
+  window = qobject_cast<DocumentListWindow*>(ui::createWindow(u"Tsp_cgjhgl_frm"_s));
+  ASSERT_TRUE(window && window->isReady());
+  window->showAll();
+  data::RecordSet& rows = window->headerRows();
+  EXPECT_EQ(rows.rowCount(), 1000);
+  EXPECT_EQ(numbers(rows).first(), u"CJ2603001500"_s);
+  for (int i = 0; i < 100 && rows.rowCount() < 1500; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(rows.rowCount(), 1500);
+  EXPECT_EQ(numbers(rows).last(), u"CJ2603000001"_s);
+  EXPECT_EQ(numbers(rows).removeDuplicates(), 0);
 }
 
 TEST_F(ReceiptListTest, LinesAreReadOnlyForAnotherNumberOrAfterTheHeaderChanged) {

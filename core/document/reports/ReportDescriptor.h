@@ -12,6 +12,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumn.h"
 #include "core/report/ReportLayout.h"
+#include "core/data/PagedReader.h"
 #include "core/ui/ListCommand.h"
 
 namespace sd::document {
@@ -65,16 +66,9 @@ struct ReportPageDescriptor {
   int openingLimit = 100;
   // The page opens listing nothing (the operator runs the filter).
   bool opensEmpty = false;
-  // Large lists: the first `firstRows` rows show at once (the statement with
-  // that limit, which the server answers without producing the rest first)
-  // and the rest follows page by page while the operator looks: the
-  // statement orders its rows by the field `pageKey`, and each further page
-  // holds the rows after the row read last, which `pageCondition` ("b.id <
-  // ?" for a descending id) selects by that row's key. 0 reads every row
-  // before showing any.
-  int firstRows = 0;
-  QString pageKey = {};
-  QString pageCondition = {};
+  // Large lists: the first rows show at once and the rest follows page by
+  // page (data::Paging); no first rows read every row before showing any.
+  data::Paging paging = {};
   // The goods-category tree (object name; empty: none), whose node lists
   // the goods of the category and its subcategories, and the warehouse tree
   // (object name; empty: none), whose node lists one warehouse by the

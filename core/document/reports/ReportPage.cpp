@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,7 +51,12 @@ QTreeWidget* newTree(const QString& name, QObject* filter, QWidget* parent) {
 }  // namespace
 
 ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDescriptor& page, QWidget* parent)
-    : QWidget(parent), window_(window), page_(page), grid_(new grid::DataGrid(this)) {
+    : QWidget(parent),
+      window_(window),
+      page_(page),
+      reader_(rows_, [] { return db::accountSetConnection(); }),
+      grid_(new grid::DataGrid(this)) {
+  connect(&reader_, &data::PagedReader::pageFailed, this, [] { ui::information(kListFailed); });
   rows_.setObjectName(page_.queryName);
   grid_->setObjectName(page_.gridName);
   grid_->setReadOnly(true);
@@ -255,77 +259,16 @@ void ReportPage::run(ListCommand command) {
 
 // --- Listing.
 
-// Pages after the first of a large list read this many rows each.
-constexpr int kLaterPageRows = 10000;
-
 void ReportPage::openRows(const ReportQuery& query) {
-  rest_.reset();
-  const int pageRows = page_.firstRows;
-  const bool paged = pageRows > 0 && !query.nothing && (query.limit <= 0 || query.limit > pageRows);
-  ReportQuery first = query;
-  if (paged) first.limit = pageRows;
-  rows_.setQuery(db::accountSetConnection(), page_.statement(first), first.params);
-  rows_.open();
-  if (!paged || rows_.rowCount() < pageRows) return;
-  rest_ = query;
-  if (query.limit > 0) rest_->limit = query.limit - pageRows;
-  if (!pageTimer_) {
-    pageTimer_ = new QTimer(this);
-    pageTimer_->setInterval(0);
-    connect(pageTimer_, &QTimer::timeout, this, [this] {
-      try {
-        if (!readNextPage()) pageTimer_->stop();
-      } catch (const std::exception&) {
-        pageTimer_->stop();
-        ui::information(kListFailed);
-      }
-    });
-  }
-  pageTimer_->start();
-}
-
-bool ReportPage::readNextPage() {
-  if (!rest_) return false;
-  const int key = rows_.fieldIndex(page_.pageKey);
-  if (key < 0) {
-    rest_.reset();
-    return false;
-  }
-  // The rows after the last one read, whatever order and filter the grid
-  // shows.
-  const QVariant last = rows_.lastReadValue(key);
-  if (last.isNull()) {
-    rest_.reset();
-    return false;
-  }
-  ReportQuery page = *rest_;
-  page.where << page_.pageCondition;
-  page.params << last;
-  page.limit = rest_->limit > 0 ? std::min(rest_->limit, kLaterPageRows) : kLaterPageRows;
-  int read = 0;
-  try {
-    read = rows_.appendQuery(db::accountSetConnection(), page_.statement(page), page.params);
-  } catch (...) {
-    rest_.reset();
-    throw;
-  }
-  if (read < page.limit) {
-    rest_.reset();  // the last page
-  } else if (rest_->limit > 0) {
-    rest_->limit -= read;
-    if (rest_->limit <= 0) rest_.reset();
-  }
-  return rest_.has_value();
-}
-
-bool ReportPage::readAllRows() {
-  try {
-    while (readNextPage()) {
-    }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto statement = page_.statement;
+  data::PagedQuery paged{[statement, query](const QStringList& where, int limit) {
+                           ReportQuery q = query;
+                           q.where = where;
+                           q.limit = limit;
+                           return statement(q);
+                         },
+                         query.where, query.params, query.limit};
+  reader_.open(paged, query.nothing ? data::Paging{} : page_.paging);
 }
 
 void ReportPage::list(const QStringList& where, const db::Params& params, int limit) {

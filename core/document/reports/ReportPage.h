@@ -4,15 +4,14 @@
 #include <QMap>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
+#include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/document/reports/ReportDescriptor.h"
 
 class QAction;
 class QHBoxLayout;
 class QMenu;
-class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -82,8 +81,8 @@ class ReportPage : public QWidget {
   void list(const QStringList& where, const db::Params& params, int limit = 0);
   // Whether pages of a large list remain to be read; reads them all (what
   // print and export do first). False when a page could not be read.
-  bool isReading() const { return rest_.has_value(); }
-  bool readAllRows();
+  bool isReading() const { return reader_.isReading(); }
+  bool readAllRows() { return reader_.readAll(); }
   void showOpening();
   void showAll();                      // "全部&A"
   void showTrees();                    // a double click on either tree
@@ -107,8 +106,6 @@ class ReportPage : public QWidget {
   // Lists the rows of a query: every row, or the first page and the rest
   // page by page after.
   void openRows(const ReportQuery& query);
-  // Appends the next page of a large list; false when none is left.
-  bool readNextPage();
   void showInPanel();
   // Lists through list(), a failure showing "查询过程中出现错误!".
   void listFromFilter(const QStringList& where, const QVariantList& params);
@@ -116,6 +113,7 @@ class ReportPage : public QWidget {
   const ReportWindowDescriptor& window_;
   const ReportPageDescriptor& page_;
   data::RecordSet rows_;
+  data::PagedReader reader_;
   grid::DataGrid* grid_;
   QTreeWidget* categoryTree_ = nullptr;
   QTreeWidget* warehouseTree_ = nullptr;
@@ -128,9 +126,6 @@ class ReportPage : public QWidget {
   QMap<ui::ListCommand, std::function<void()>> handlers_;
   std::function<void()> beforeListing_;
   QString customSelect_;
-  // The rest of a large list: its query and how many rows it may still give.
-  std::optional<ReportQuery> rest_;
-  QTimer* pageTimer_ = nullptr;
   bool listed_ = false;
 };
 

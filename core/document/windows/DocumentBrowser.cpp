@@ -40,8 +40,10 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
     : QWidget(parent),
       descriptor_(descriptor),
       columns_(std::move(columns)),
+      reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)),
       linesGrid_(new grid::DataGrid(this)) {
+  connect(&reader_, &data::PagedReader::pageFailed, this, [] { ui::information(u"查询过程中出现错误!"_s); });
   rows_.setObjectName(u"ADOQuery1"_s);
   lines_.setObjectName(u"ClientDataSet1"_s);
   grid_->setObjectName(u"DBGridEh1"_s);
@@ -144,9 +146,12 @@ bool DocumentBrowser::setUp(const QString& sql) {
   return true;
 }
 
-void DocumentBrowser::list(const QString& sql, const QVariantList& params) {
-  rows_.setQuery(db::accountSetConnection(), sql, params);
-  rows_.open();
+void DocumentBrowser::list(const QStringList& where, const QVariantList& params, int limit) {
+  const DocumentDescriptor& d = descriptor_;
+  const data::PagedQuery query{
+      [&d](const QStringList& conditions, int rows) { return d.headerSql(conditions.join(u" and "_s), rows); }, where,
+      params, limit};
+  reader_.open(query, data::newestFirstPaging());
 }
 
 void DocumentBrowser::headersChanged() {

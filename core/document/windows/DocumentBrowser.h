@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/document/windows/DocumentDescriptor.h"
 
@@ -62,9 +63,14 @@ class DocumentBrowser : public QWidget {
   // The goods information panel; null when panels are off.
   QWidget* goodsPanel() const { return panel_; }
 
-  // Lists the headers of a statement of the program's own. Throws
+  // Lists the headers of these conditions (joined by "and"), at most
+  // `limit` (0: all, the first page at once and the rest after). Throws
   // db::DbError.
-  void list(const QString& sql, const QVariantList& params = {});
+  void list(const QStringList& where, const QVariantList& params = {}, int limit = 0);
+  // Reads the pages of the list not read yet (before print and export);
+  // false when one could not be read.
+  bool readAllRows() { return reader_.readAll(); }
+  bool isReading() const { return reader_.isReading(); }
   // Makes the lines hold those of the current header row, reading them only
   // when they are not loaded yet. Throws db::DbError.
   void loadCurrentLines();
@@ -97,6 +103,7 @@ class DocumentBrowser : public QWidget {
   const DocumentDescriptor& descriptor_;
   BrowserColumns columns_;
   data::RecordSet rows_;
+  data::PagedReader reader_;
   data::RecordSet lines_;
   grid::DataGrid* grid_;
   grid::DataGrid* linesGrid_;

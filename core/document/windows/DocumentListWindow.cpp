@@ -172,7 +172,7 @@ void DocumentListWindow::run(ListCommand command) {
 
 void DocumentListWindow::showRecent() {
   try {
-    browser_->list(descriptor_.headerSql({}, kListRecentRows));
+    browser_->list({}, {}, kListRecentRows);
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -180,7 +180,7 @@ void DocumentListWindow::showRecent() {
 
 void DocumentListWindow::showAll() {
   try {
-    browser_->list(descriptor_.headerSql());
+    browser_->list({});
   } catch (const std::exception&) {
     // The list stays as it was.
   }
@@ -268,7 +268,7 @@ void DocumentListWindow::find() {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(descriptor_.filterClass(), [this] {
       return createDocumentFilter(descriptor_, [this](const QStringList& where, const QVariantList& params) {
         try {
-          browser_->list(descriptor_.headerSql(where.join(u" and "_s)), params);
+          browser_->list(where, params);
         } catch (const std::exception&) {
           ui::information(kConnectionLost);
         }
@@ -320,6 +320,10 @@ void DocumentListWindow::restoreReport() {
 }
 
 void DocumentListWindow::exportList() {
+  if (!browser_->readAllRows()) {
+    ui::information(u"数据导出时发生错误!"_s);
+    return;
+  }
   exporting::exportGrid(dictionary::shownGridSource(headerGrid()), false, descriptor_.name + u"列表"_s);
 }
 

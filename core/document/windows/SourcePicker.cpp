@@ -148,7 +148,7 @@ void SourcePicker::run(ListCommand command) {
 
 void SourcePicker::list(const QString& condition, int limit) {
   try {
-    browser_->list(d_.source->headerSql(condition, limit));
+    browser_->list(condition.isEmpty() ? QStringList() : QStringList{condition}, {}, limit);
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
   }
@@ -172,7 +172,7 @@ void SourcePicker::find() {
       return createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
                                 [this](const QStringList& where, const QVariantList& params) {
                                   try {
-                                    browser_->list(d_.source->headerSql(where.join(u" and "_s)), params);
+                                    browser_->list(where, params);
                                   } catch (const std::exception&) {
                                     ui::information(u"查询过程中出现错误!"_s);
                                   }
