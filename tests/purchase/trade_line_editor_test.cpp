@@ -101,13 +101,18 @@ class TradeLineEditorTest : public sd::test::DatabaseTest {
   sd::test::ModalDriver modals;
 };
 
+// "增行&Y" looks up the code box, or the barcode box when the code box is
+// empty; Enter in a box looks up that box alone, so that a barcode scanned
+// while the code box still holds the last code adds the scanned goods.
 TEST_F(TradeLineEditorTest, AddingByCodeOrBarcodeAppendsOneGoodsOrSaysWhy) {
+  enum class By { Button, EnterInCode, EnterInBarcode };
   struct Case {
     QString code;
     QString barcode;
     QString message;  // empty: a line of `goods` with `lineBarcode`
     QString goods = {};
     QString lineBarcode = {};
+    By by = By::Button;
   };
   const QList<Case> cases{
       {u"3"_s, {}, {}, u"G3"_s, u"692"_s},           // part of a code, the goods' barcode
@@ -119,13 +124,28 @@ TEST_F(TradeLineEditorTest, AddingByCodeOrBarcodeAppendsOneGoodsOrSaysWhy) {
       {u"ZZ"_s, {}, u"没有这个商品编号!"_s},
       {{}, u"69"_s, u"没有这个条码的商品信息!"_s},  // a barcode is matched whole
       {{}, {}, u"请输入商品编号或条码!"_s},
+      {u"G1"_s, u"692"_s, {}, u"G3"_s, u"692"_s, By::EnterInBarcode},
+      {u"G1"_s, u"EXTRA1"_s, {}, u"G1"_s, u"EXTRA1"_s, By::EnterInBarcode},
+      {u"H1"_s, u"692"_s, {}, u"H1"_s, u"694"_s, By::EnterInCode},
+      {u"G1"_s, u"691"_s, u"此条码的商品信息已停用!"_s, {}, {}, By::EnterInBarcode},
+      {u"G1"_s, u"NOSUCH"_s, u"没有这个条码的商品信息!"_s, {}, {}, By::EnterInBarcode},
+      {u"G1"_s, {}, u"请输入商品编号或条码!"_s, {}, {}, By::EnterInBarcode},
+      {{}, u"692"_s, u"请输入商品编号或条码!"_s, {}, {}, By::EnterInCode},
   };
   EXPECT_FALSE(button(u"deleteLineButton"_s)->isEnabled());
   for (const Case& c : cases) {
     SCOPED_TRACE((c.code + u"|"_s + c.barcode).toStdString());
     const int before = lines().rowCount();
     if (!c.message.isEmpty()) messages->expectInformation(c.message);
-    addByCode(c.code, c.barcode);
+    QLineEdit* box = c.by == By::EnterInBarcode || (c.by == By::Button && c.code.isEmpty()) ? editor->barcodeBox()
+                                                                                            : editor->codeBox();
+    if (c.by == By::Button) {
+      addByCode(c.code, c.barcode);
+    } else {
+      editor->codeBox()->setText(c.code);
+      editor->barcodeBox()->setText(c.barcode);
+      pressKey(box, Qt::Key_Return);
+    }
     if (!c.message.isEmpty()) {
       EXPECT_EQ(lines().rowCount(), before);
       continue;
@@ -134,9 +154,11 @@ TEST_F(TradeLineEditorTest, AddingByCodeOrBarcodeAppendsOneGoodsOrSaysWhy) {
     EXPECT_EQ(value(before, u"spbh"_s), c.goods);
     EXPECT_EQ(value(before, u"sptxm"_s), c.lineBarcode);
     EXPECT_EQ(value(before, u"djbh"_s), u"CJ2501010001"_s);  // posted
+    // The box looked up keeps its text, selected for the next code or scan.
+    EXPECT_EQ(box->selectedText(), box->text());
   }
   EXPECT_DOUBLE_EQ(lines().value(1, u"dj"_s).toDouble(), 10.46);  // G1's price, rounded by the post
-  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(changes, 7);
   EXPECT_TRUE(button(u"deleteLineButton"_s)->isEnabled());
   EXPECT_TRUE(button(u"deleteAllButton"_s)->isEnabled());
 }

@@ -307,9 +307,47 @@ struct TradeLineEditor::Private {
     return b;
   }
 
+  void addFromBoxes(QLineEdit* entered);
   void build();
   void setUpGrid();
 };
+
+// Adds the goods of the code box or the barcode box. "增行&Y" (`entered`
+// null) looks the code up, or the barcode when the code box is empty. Enter
+// in a box looks up that box's text alone, so that a barcode scanned into
+// the barcode box never adds the goods of a code left in the code box.
+void TradeLineEditor::Private::addFromBoxes(QLineEdit* entered) {
+  if (!editable || !postEdit()) return;
+  Busy b(this);
+  const QString codeText = entered == barcode ? QString() : code->text().trimmed();
+  const QString barcodeText = entered == code ? QString() : barcode->text().trimmed();
+  if (codeText.isEmpty() && barcodeText.isEmpty()) {
+    ui::information(u"请输入商品编号或条码!"_s);
+    (entered ? entered : code)->setFocus();
+    return;
+  }
+  const bool byCode = !codeText.isEmpty();
+  QLineEdit* box = byCode ? code : barcode;
+  GoodsMatch match;
+  try {
+    const db::Connection conn = db::accountSetConnection();
+    match = byCode ? goodsByCode(conn, codeText) : goodsByBarcode(conn, barcodeText);
+  } catch (const std::exception& error) {
+    ui::failure(kLookupFailed, error);
+    return;
+  }
+  const QString typedBarcode = byCode ? QString() : barcodeText;
+  switch (match.kind) {
+    case GoodsMatch::Kind::None:
+    case GoodsMatch::Kind::Stopped: ui::information(match.message); break;
+    case GoodsMatch::Kind::One: appendGoods(match.goods, typedBarcode); break;
+    case GoodsMatch::Kind::Several:
+      runGoodsPicker(PickMode::Priced, true, match.listSql, match.listParams, typedBarcode);
+      break;
+  }
+  box->setFocus();
+  box->selectAll();
+}
 
 void TradeLineEditor::Private::build() {
   code = new QLineEdit(q);
@@ -403,8 +441,8 @@ TradeLineEditor::TradeLineEditor(const DocumentDescriptor& descriptor, QWidget* 
   connect(d->remove, &QToolButton::clicked, this, &TradeLineEditor::deleteLine);
   connect(d->removeAll, &QToolButton::clicked, this, &TradeLineEditor::deleteAllLines);
   connect(d->goods, &QToolButton::clicked, this, &TradeLineEditor::pickGoods);
-  connect(d->code, &QLineEdit::returnPressed, this, &TradeLineEditor::addLine);
-  connect(d->barcode, &QLineEdit::returnPressed, this, &TradeLineEditor::addLine);
+  connect(d->code, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->code); });
+  connect(d->barcode, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->barcode); });
   for (QWidget* w :
        {static_cast<QWidget*>(d->grid), static_cast<QWidget*>(d->code), static_cast<QWidget*>(d->barcode)}) {
     w->installEventFilter(this);
@@ -544,38 +582,7 @@ void TradeLineEditor::setDiscountShown(bool shown) {
   d->grid->setFrozenColumns(2);
 }
 
-void TradeLineEditor::addLine() {
-  if (!d->editable || !d->postEdit()) return;
-  Private::Busy b(d.get());
-  const QString code = d->code->text().trimmed();
-  const QString barcode = d->barcode->text().trimmed();
-  if (code.isEmpty() && barcode.isEmpty()) {
-    ui::information(u"请输入商品编号或条码!"_s);
-    d->code->setFocus();
-    return;
-  }
-  const bool byCode = !code.isEmpty();
-  QLineEdit* box = byCode ? d->code : d->barcode;
-  GoodsMatch match;
-  try {
-    const db::Connection conn = db::accountSetConnection();
-    match = byCode ? goodsByCode(conn, code) : goodsByBarcode(conn, barcode);
-  } catch (const std::exception& error) {
-    ui::failure(kLookupFailed, error);
-    return;
-  }
-  const QString typedBarcode = byCode ? QString() : barcode;
-  switch (match.kind) {
-    case GoodsMatch::Kind::None:
-    case GoodsMatch::Kind::Stopped: ui::information(match.message); break;
-    case GoodsMatch::Kind::One: d->appendGoods(match.goods, typedBarcode); break;
-    case GoodsMatch::Kind::Several:
-      d->runGoodsPicker(PickMode::Priced, true, match.listSql, match.listParams, typedBarcode);
-      break;
-  }
-  box->setFocus();
-  box->selectAll();
-}
+void TradeLineEditor::addLine() { d->addFromBoxes(nullptr); }
 
 void TradeLineEditor::deleteLine() {
   if (!d->editable) return;

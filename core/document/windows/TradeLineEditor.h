@@ -90,7 +90,9 @@ class TradeLineEditor : public QWidget {
   // Shows or hides the discount column (discounts switched off).
   void setDiscountShown(bool shown);
 
-  void addLine();         // "增行&Y"
+  // "增行&Y": the goods of the code box, or of the barcode box when the code
+  // box is empty. Enter in either box adds the goods of that box alone.
+  void addLine();
   void deleteLine();      // "删行&D"
   void deleteAllLines();  // "删除全部&C"
   void pickGoods();       // "商品信息&A"
