@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 using document::PickOutcome;
 
 PickOutcome pickLatestLine(const document::PickContext& context, const document::GoodsValues& row,
-                           const QString& priceColumn, const QString& discountColumn) {
+                           const QString& priceColumn, const QString& discountColumn, const QString& unitColumn) {
   if (!context.target) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
   bool ok = false;
   const double quantity = context.defaultQuantity.trimmed().toDouble(&ok);
@@ -24,6 +24,7 @@ PickOutcome pickLatestLine(const document::PickContext& context, const document:
   for (const QString& field : {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s, u"sptxm"_s}) {
     values.insert(field, row.value(field));
   }
+  if (const QString unit = row.value(unitColumn).toString(); !unit.isEmpty()) values.insert(u"spdwmc"_s, unit);
   values.insert(u"sl"_s, quantity);
   values.insert(u"dj"_s, price);
   values.insert(u"zk"_s, zk);

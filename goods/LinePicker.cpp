@@ -333,7 +333,8 @@ void LinePicker::pickRow() {
       d_.lineKinds.contains(context_.lineKind) ? document::lineKindMode(context_.lineKind) : std::nullopt;
   if (mode && !d_.linePrice.isEmpty()) {
     const bool discounts = !d_.lineDiscount.isEmpty() && grid_->isColumnShown(d_.lineDiscount);
-    const PickOutcome outcome = pickLatestLine(context_, goods, d_.linePrice, discounts ? d_.lineDiscount : QString());
+    const PickOutcome outcome =
+        pickLatestLine(context_, goods, d_.linePrice, discounts ? d_.lineDiscount : QString(), d_.lineUnit);
     if (outcome.kind != PickOutcome::Kind::Written) {
       ui::information(outcome.message);
       return;

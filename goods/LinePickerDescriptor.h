@@ -90,12 +90,13 @@ struct LinePickerDescriptor {
     QString join;
   };
   Latest latest = {};
-  // A pick takes the unit price and the discount of these columns of the
-  // row (the latest line's terms) in place of the price source and the
-  // discount rule, and the goods' stock unit; the discount is 1 while its
-  // column is hidden (hideDiscounts).
+  // A pick takes the unit price, the discount and the unit of these columns
+  // of the row (the latest line's terms) in place of the price source, the
+  // discount rule and the goods' stock unit: the price stands for that unit.
+  // The discount is 1 while its column is hidden (hideDiscounts).
   QString linePrice = {};
   QString lineDiscount = {};
+  QString lineUnit = {};
 };
 
 }  // namespace sd::goods

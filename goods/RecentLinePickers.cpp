@@ -32,6 +32,7 @@ LinePickerDescriptor recentLinePicker(const RecentLinesSide& s) {
                   {u"spgg"_s, u"商品规格"_s, 80},
                   {u"spflmc"_s, u"分类名称"_s, 80},
                   {u"avgwqszjdj"_s, u"最近单价"_s, 70, u"dj"_s, {}, data::FieldKind::Real},
+                  {u"zjdwmc"_s, u"最近单位"_s, 60},
                   {u"zk"_s, u"最近折扣"_s, 60, u"common"_s, {}, data::FieldKind::Real},
                   {u"zjkdrq"_s, u"最近"_s + s.movement + u"日期"_s, 80, {}, {}, data::FieldKind::DateTime},
                   {u"spdwmc"_s, u"库存单位"_s, 60},
@@ -39,8 +40,8 @@ LinePickerDescriptor recentLinePicker(const RecentLinesSide& s) {
                   {u"spty"_s, u"停用"_s, 40},
                   {u"spms"_s, u"商品描述"_s, 200}},
       .selectList =
-          u"b.spbh, b.dj as avgwqszjdj, b.zk, a.kdrq as zjkdrq, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, "
-          "hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s,
+          u"b.spbh, b.dj as avgwqszjdj, coalesce(nullif(b.spdwmc, ''), hh.spdwmc) as zjdwmc, b.zk, "
+          "a.kdrq as zjkdrq, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s,
       .from = s.headerTable + u" a inner join "_s + lines +
               u" on b.djbh = a.djbh left join sp_spb hh on b.spbh = hh.spbh"_s,
       .orderBy = u"b.spbh"_s,
@@ -55,6 +56,7 @@ LinePickerDescriptor recentLinePicker(const RecentLinesSide& s) {
                          u" a on a.djbh = b.djbh left join sp_spb hh on b.spbh = hh.spbh"_s},
       .linePrice = u"avgwqszjdj"_s,
       .lineDiscount = u"zk"_s,
+      .lineUnit = u"zjdwmc"_s,
   };
 }
 

@@ -8,8 +8,9 @@ namespace sd::goods {
 // Tsp_gysspzjjhjlselect_frm "供应商--商品最近进货记录" lists, per goods item,
 // the newest line (highest line id) of the supplier's audited, not void
 // purchase receipts ("CJ") with a positive quantity, with its unit price,
-// discount and date, and appends a priced line at that price and discount
-// (the discount 1 while its column is hidden) in the goods' stock unit.
+// the unit that price is for, its discount and date, and appends a priced
+// line in that unit at that price and discount (the discount 1 while its
+// column is hidden).
 const LinePickerDescriptor& recentPurchasePicker();
 
 }  // namespace sd::goods

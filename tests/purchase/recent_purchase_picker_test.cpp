@@ -84,8 +84,51 @@ TEST_F(RecentPurchasePickerTest, ListsTheNewestLineOfEachGoodsAndPicksAtItsTerms
   EXPECT_DOUBLE_EQ(formLine(0, "dj").toDouble(), 9);
   EXPECT_DOUBLE_EQ(formLine(0, "zk").toDouble(), 0.8);
   EXPECT_DOUBLE_EQ(formLine(0, "je").toDouble(), 14.4);
-  EXPECT_EQ(formLine(1, "spdwmc").toString(), u"个"_s);  // the stock unit, not the line's 箱
+  EXPECT_EQ(formLine(1, "spdwmc").toString(), u"箱"_s);  // the unit of the price 4
   EXPECT_DOUBLE_EQ(formLine(1, "je").toDouble(), 8);
+}
+
+// The last price belongs to the unit the goods were bought in: G2 bought
+// at 14 per 箱 of 12 个 is picked as a line in 箱 at 14, not in 个 at 14;
+// a line without a unit stands for the goods' stock unit.
+TEST_F(RecentPurchasePickerTest, APickedLineTakesTheUnitItsPriceBelongsTo) {
+  exec("insert into sp_sp_dwb (spbh, snone, dwmc, sntwo) values ('G2', 1, '箱', 12)");
+  exec("insert into sp_spb (spbh, spmc, spdwmc) values ('G3', '垫圈', '包')");
+  receipt(u"CJ2603020007"_s);
+  line(u"CJ2603020007"_s, "G2", 1, 14, 1, 14);
+  line(u"CJ2603020007"_s, "G3", 1, 3, 1, 3);
+  exec("update sp_cgjhjlb set spdwmc = '箱' where djbh = 'CJ2603020007' and spbh = 'G2'");
+  exec("update sp_cgjhjlb set spdwmc = null where djbh = 'CJ2603020007' and spbh = 'G3'");
+  openForm(receipts());
+  form->header()->lineBox(u"wldwbh"_s)->setText(u"V1"_s);
+  const struct {
+    const char* spbh;
+    QString unit;
+    double price;
+  } cases[] = {{"G1", u"个"_s, 9}, {"G2", u"箱"_s, 14}, {"G3", u"包"_s, 3}};
+  sd::test::ModalDriver driver;
+  driver.whenShown<goods::LinePicker>([&cases](goods::LinePicker& p) {
+    for (const auto& c : cases) {
+      choose(p, c.spbh);
+      p.pickRow();
+    }
+    // The list shows the unit of the latest price beside the stock unit.
+    ASSERT_TRUE(p.rows().hasField(u"zjdwmc"_s));
+    EXPECT_EQ(p.grid().columnTitle(u"zjdwmc"_s), u"最近单位"_s);
+    for (const auto& c : cases) {
+      const int row = p.rows().findRow(u"spbh"_s, QString::fromLatin1(c.spbh));
+      EXPECT_EQ(p.rows().value(row, u"zjdwmc"_s).toString(), c.unit) << c.spbh;
+    }
+  });
+  entry()->trigger();
+  ASSERT_EQ(formLines(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(cases[row].spbh);
+    EXPECT_EQ(formLine(row, "spbh").toString(), QString::fromLatin1(cases[row].spbh));
+    EXPECT_EQ(formLine(row, "spdwmc").toString(), cases[row].unit);
+    EXPECT_DOUBLE_EQ(formLine(row, "dj").toDouble(), cases[row].price);
+  }
+  EXPECT_DOUBLE_EQ(formLine(1, "je").toDouble(), 28);  // 2 箱 at 14
 }
 
 TEST_F(RecentPurchasePickerTest, WithDiscountsHiddenInTheFormTheDiscountIsOne) {
