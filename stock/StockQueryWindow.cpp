@@ -146,7 +146,12 @@ QWidget* createStockQueryWindow() {
         rows->clearRowFilter();
       }
     });
-    page.setBeforeListing([rows] { rows->clearRowFilter(); });
+    // A new list drops the filter, and the box goes back to its blank entry
+    // so that it never names a condition the rows no longer hold.
+    page.setBeforeListing([rows, box] {
+      rows->clearRowFilter();
+      box->setCurrentIndex(0);
+    });
   }
   return window;
 }

@@ -18,7 +18,7 @@ const document::ReportWindowDescriptor& stockQueryWindow();
 // The window with, on each tab, the box "库存数量" (ComboBox1, ComboBox2): a
 // comparison of sumkcsl with 0 that filters the rows already read, never the
 // server; its blank entry shows them all. Every statement the tab lists
-// drops the filter; the box keeps showing its last choice.
+// drops the filter and sets the box back to its blank entry.
 QWidget* createStockQueryWindow();
 
 // The entries of the box, the blank one first.

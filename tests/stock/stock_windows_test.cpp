@@ -10,8 +10,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <malloc.h>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/reports/ReportWindow.h"
@@ -118,11 +121,11 @@ TEST_F(StockWindowsTest, StockQueryListsFirstRowsThenAllAndFiltersTheRowsRead) {
   EXPECT_EQ(goods.rows().currentRow(), 0);
   Q_EMIT box->textActivated(u"<=0"_s);
   EXPECT_EQ(goods.rows().rowCount(), 2);
-  // A double click on the tree's root lists again, without the filter; the
-  // box keeps its choice.
+  // A double click on the tree's root lists again, without the filter, and
+  // the box says so.
   goods.showTrees();
   EXPECT_EQ(goods.rows().rowCount(), 150);
-  EXPECT_EQ(box->currentText(), u">0"_s);
+  EXPECT_EQ(box->currentIndex(), 0);
 
   // The second tab lists the first time it is shown; a warehouse node and
   // the category root list that warehouse.
@@ -144,6 +147,40 @@ TEST_F(StockWindowsTest, StockQueryListsFirstRowsThenAllAndFiltersTheRowsRead) {
   byWarehouse.grid().setCurrentIndex(cell);
   Q_EMIT byWarehouse.grid().clicked(cell);
   EXPECT_EQ(panel->code(), u"SP003"_s);
+}
+
+// Every way a tab lists again drops the quantity filter: its box goes back
+// to the blank entry, so it never reads ">0" over rows of no stock.
+TEST_F(StockWindowsTest, ListingAgainSetsTheQuantityBoxBlank) {
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  sd::test::ModalDriver driver;
+  const QList<std::pair<const char*, std::function<void(ReportPage&)>>> listings{
+      {"全部&A", [](ReportPage& page) { page.run(ListCommand::All); }},
+      {"tree", [](ReportPage& page) { page.showTrees(); }},
+      {"filter",
+       [&driver](ReportPage& page) {
+         driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& filter) { filter.apply(); });
+         page.run(ListCommand::Find);
+       }},
+  };
+  for (int tab = 0; tab < w->pageCount(); ++tab) {
+    w->showPage(tab);
+    ReportPage& page = w->page(tab);
+    auto* box = page.findChild<QComboBox*>(tab == 0 ? u"ComboBox1"_s : u"ComboBox2"_s);
+    ASSERT_TRUE(box);
+    for (const auto& [how, listAgain] : listings) {
+      SCOPED_TRACE(std::to_string(tab) + " " + how);
+      box->setCurrentText(u">0"_s);
+      Q_EMIT box->textActivated(u">0"_s);
+      ASSERT_TRUE(page.rows().isFiltered());
+      listAgain(page);
+      EXPECT_FALSE(page.rows().isFiltered());
+      EXPECT_GE(page.rows().findRow(u"spbh"_s, u"SP001"_s), 0);  // no stock, shown
+      EXPECT_EQ(box->currentIndex(), 0);
+      EXPECT_TRUE(box->currentText().trimmed().isEmpty());
+    }
+  }
 }
 
 // Every right the windows test can be granted in the permission window,
