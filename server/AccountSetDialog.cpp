@@ -106,12 +106,12 @@ bool AccountSetDialog::create() {
     refuse(QStringLiteral("已经存在这个数据库英文名,请输入另外一个!"), database_);
     return false;
   }
-  std::optional<QString> clientPassword;
+  std::optional<QString> passwordNotice;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     const QString script = schema::readTemplateFile(schema::installTemplateFile(platform::dataFolder()));
     createAccountSet(master_, ztmc, sjkmc, remark_->text(), script);
-    clientPassword = ensureClientPassword(master_);
+    passwordNotice = clientPasswordNotice(master_, privateEngine_);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     Q_EMIT listChanged(QString());
@@ -121,9 +121,7 @@ bool AccountSetDialog::create() {
   }
   QApplication::restoreOverrideCursor();
   Q_EMIT listChanged(sjkmc);
-  if (clientPassword) {
-    ui::information(clientPasswordMessage(*clientPassword));
-  }
+  if (passwordNotice) ui::information(*passwordNotice);
   return true;
 }
 

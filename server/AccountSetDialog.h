@@ -26,6 +26,9 @@ class AccountSetDialog : public QDialog {
 
   // The row to modify.
   void setRow(const QString& ztmc, const QString& sjkmc, const QString& bz);
+  // The server is the private engine: its clients give their login its
+  // password themselves, so a create neither gives nor shows one.
+  void setPrivateEngine(bool privateEngine) { privateEngine_ = privateEngine; }
   // "确定&Y".
   void confirm();
 
@@ -47,6 +50,7 @@ class AccountSetDialog : public QDialog {
   Mode mode_;
   db::Connection master_;
   std::function<void()> connectionLost_;
+  bool privateEngine_ = false;
   QLineEdit* name_;
   QLineEdit* database_;
   QLineEdit* remark_;

@@ -21,8 +21,22 @@ void createAccountSet(const db::Connection& master, const QString& ztmc, const Q
 // account set of this server) and yields it, so that the administrator can be
 // told it once; nothing when it had one. Throws DbError.
 std::optional<QString> ensureClientPassword(const db::Connection& master);
-// What the administrator is told of the password ensureClientPassword gave.
-QString clientPasswordMessage(const QString& password);
+
+// Whether a server listening on `listenAddresses` (its listen_addresses
+// setting) takes connections from other computers: it names an address other
+// than this computer's own loopback ones.
+bool acceptsOtherComputers(const QString& listenAddresses);
+
+// What the administrator is told after an account set was made or restored:
+// the password ensureClientPassword gave, with the computers whose clients
+// need it. Nothing when the login had one, and nothing on the private
+// engine, which only this computer reaches and whose clients give the login
+// its password themselves on their first start. Throws DbError.
+std::optional<QString> clientPasswordNotice(const db::Connection& master, bool privateEngine);
+
+// How many connections of clients the database `sjkmc` has, this one's own
+// left out. Throws DbError.
+int clientConnectionCount(const db::Connection& master, const QString& sjkmc);
 
 // Drops the database `sjkmc` when it exists, ending every connection to it
 // first, then removes its row. A database already gone is not an error, so a

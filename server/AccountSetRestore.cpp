@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/Log.h"
 #include "core/platform/PasswordHash.h"
 #include "schema/AccountSetTemplate.h"
@@ -13,6 +14,7 @@
 #include "schema/MasterDatabase.h"
 #include "server/BackupContents.h"
 #include "server/PgTools.h"
+#include "server/RestoreProblems.h"
 
 namespace sd::server {
 namespace {
@@ -119,13 +121,13 @@ RestoreOutcome load(const db::Connection& admin, const db::ConnectionParams& mas
     }
     if (!filled.ok) {
       qCWarning(lcStockdesk).noquote() << "restore failed:" << filled.error;
-      return {Status::Failed, filled.error};
+      return {Status::Failed, restoreProblem(filled.error)};
     }
     if (!(*guard).scalar(QStringLiteral("select to_regclass('public.sp_xtbb') is not null")).toBool()) {
       return {Status::InvalidFile, QStringLiteral("恢复的数据中没有账套的数据表: sp_xtbb")};
     }
   } catch (const db::DbError& e) {
-    return {Status::Failed, e.text()};
+    return {Status::Failed, db::operatorText(e)};
   }
   return {Status::Restored, {}};
 }
@@ -181,7 +183,10 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
   // set never holds, before anything is touched.
   const Outcome listed =
       runTool(program, {QStringLiteral("--list"), QStringLiteral("--file=") + listFile, file}, master);
-  if (!listed.ok) return {Status::InvalidFile, listed.error};
+  if (!listed.ok) {
+    qCWarning(lcStockdesk).noquote() << "backup file refused:" << listed.error;
+    return {Status::InvalidFile, restoreProblem(listed.error)};
+  }
   const BackupContents contents = checkBackupContents(readText(listFile));
   if (!contents.problem.isEmpty()) return {Status::InvalidFile, contents.problem};
   if (!writeText(useList, contents.restore.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
@@ -200,7 +205,7 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
     schema::ensureClientLogin(admin);
     schema::createEmptyAccountSetDatabase(admin, restored, schema::kOwnerRole);
   } catch (const db::DbError& e) {
-    return {Status::Failed, e.text()};
+    return {Status::Failed, db::operatorText(e)};
   }
   const RestoreOutcome loaded = load(admin, master, restored, program, useList, file);
   if (loaded.status != Status::Restored) {
@@ -211,7 +216,7 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
     swapIn(admin, restored, database);
   } catch (const db::DbError& e) {
     dropQuietly(admin, restored);
-    return {Status::Failed, e.text()};
+    return {Status::Failed, db::operatorText(e)};
   }
   return {Status::Restored, {}};
 }

@@ -14,7 +14,7 @@ struct RestoreOutcome {
     ConnectionFailed,  // the server could not be reached
   };
   Status status = Status::Failed;
-  QString error;
+  QString error;  // what is wrong, in words for the administrator (the tools' own in the log)
 };
 
 // A restore fills a new database named by this prefix and 32 hexadecimal

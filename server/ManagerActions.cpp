@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 #include "core/db/DbError.h"
 #include "core/ui/Messages.h"
@@ -25,13 +26,27 @@ bool ask(const QString& text, ui::Answer defaultAnswer = ui::Answer::Yes) {
 
 bool endsInBak(const QString& file) { return file.endsWith(QStringLiteral(".BAK"), Qt::CaseInsensitive); }
 
+// The first line of a question about one account set: which one it is.
+QString named(const AccountSetRow& row) {
+  return QStringLiteral("数据库中文名:") + row.ztmc + QStringLiteral(",数据库英文名:") + row.sjkmc + QLatin1Char('\n');
+}
+
+// The line on the clients a delete or restore disconnects; `when` names the
+// action ("删除", "恢复").
+QString connectedClients(const db::Connection& master, const QString& database, const QString& when) {
+  const int count = clientConnectionCount(master, database);
+  if (count == 0) return QStringLiteral("现在没有客户端连接这个数据库。\n");
+  return QStringLiteral("现在有%1个客户端连接着这个数据库,%2时它们的连接将被断开。\n").arg(count).arg(when);
+}
+
 }  // namespace
 
-void ManagerWindow::reload() { list_.requery(); }
+void ManagerWindow::reload() { requeryKeeping(QString()); }
 
 void ManagerWindow::createAccountSets() {
   AccountSetDialog dialog(
       AccountSetDialog::Mode::Create, master(), [this] { connectionLost(); }, this);
+  dialog.setPrivateEngine(login_.address.privateEngine);
   connect(&dialog, &AccountSetDialog::listChanged, this, &ManagerWindow::listChanged);
   dialog.exec();
 }
@@ -49,7 +64,11 @@ void ManagerWindow::modifyAccountSet() {
 void ManagerWindow::deleteAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要删除的数据库!"));
   if (!row) return;
-  if (!ask(QStringLiteral("删除数据库,数据将不能恢复,真的要删除这个数据库吗?"), ui::Answer::No)) return;
+  if (!ask(named(*row) + connectedClients(master(), row->sjkmc, QStringLiteral("删除")) +
+               QStringLiteral("删除数据库,数据将不能恢复,真的要删除这个数据库吗?"),
+           ui::Answer::No)) {
+    return;
+  }
   try {
     server::deleteAccountSet(master(), row->sjkmc);
   } catch (const std::exception& e) {
@@ -86,7 +105,9 @@ void ManagerWindow::backupAccountSet() {
 void ManagerWindow::restoreAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要恢复的数据库!"));
   if (!row) return;
-  if (!ask(QStringLiteral("恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,真的要恢复数据库吗?"),
+  if (!ask(named(*row) + connectedClients(master(), row->sjkmc, QStringLiteral("恢复")) +
+               QStringLiteral("恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,"
+                              "真的要恢复数据库吗?"),
            ui::Answer::No)) {
     return;
   }
@@ -105,8 +126,8 @@ void ManagerWindow::restoreAccountSet() {
                   [&](const StepFunction&) { restored = restoreDatabase(master, row->sjkmc, file); });
   switch (restored.status) {
     case RestoreOutcome::Status::Restored:
-      if (const std::optional<QString> password = ensureClientPassword(this->master())) {
-        ui::information(clientPasswordMessage(*password));
+      if (const std::optional<QString> notice = clientPasswordNotice(this->master(), login_.address.privateEngine)) {
+        ui::information(*notice);
       }
       ui::information(QStringLiteral("已成功恢复数据库!"));
       break;
@@ -124,7 +145,8 @@ void ManagerWindow::restoreAccountSet() {
 void ManagerWindow::shrinkAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要压缩的数据库!"));
   if (!row) return;
-  if (!ask(QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,真的要压缩数据库吗?"))) {
+  if (!ask(named(*row) + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
+                                        "真的要压缩数据库吗?"))) {
     return;
   }
   ShrinkOutcome shrunk;
@@ -155,6 +177,9 @@ void ManagerWindow::editShrinkSchedule() {
 }
 
 void ManagerWindow::showLog() {
+  // What the window said of the scheduled work is in the log.
+  scheduleProblem_->clear();
+  scheduleProblem_->setToolTip(QString());
   LogViewer viewer(logFile_, this);
   viewer.exec();
 }

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -68,6 +70,12 @@ ManagerWindow::ManagerWindow()
   grid_->viewport()->installEventFilter(this);
   setCentralWidget(grid_);
   createToolbar();
+  scheduleProblem_ = new QLabel;
+  scheduleProblem_->setObjectName(QStringLiteral("scheduleProblem"));
+  scheduleProblem_->setStyleSheet(QStringLiteral("color: #c00000;"));
+  statusBar()->addWidget(scheduleProblem_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  connect(&worker_, &ScheduleWorker::failed, this, &ManagerWindow::scheduleFailed);
   setFixedSize(960, 520);
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
@@ -79,9 +87,16 @@ void ManagerWindow::createToolbar() {
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const auto add = [&](const QString& caption, void (ManagerWindow::*action)()) {
+  // The button's text keeps the caption's "&" (an action's own icon text
+  // drops it), so that its letter is underlined and Alt with it clicks it.
+  const auto addButton = [&](const QString& caption) {
     QAction* a = bar->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, action] { guarded([this, action] { (this->*action)(); }); });
+    a->setIconText(caption);
+    return a;
+  };
+  const auto add = [&](const QString& caption, void (ManagerWindow::*action)()) {
+    connect(addButton(caption), &QAction::triggered, this,
+            [this, action] { guarded([this, action] { (this->*action)(); }); });
   };
   add(QStringLiteral("全部&A"), &ManagerWindow::reload);
   add(QStringLiteral("创建数据库&N"), &ManagerWindow::createAccountSets);
@@ -93,9 +108,9 @@ void ManagerWindow::createToolbar() {
   add(QStringLiteral("自动备份&C"), &ManagerWindow::editBackupSchedule);
   add(QStringLiteral("自动压缩&F"), &ManagerWindow::editShrinkSchedule);
   add(QStringLiteral("日志&S"), &ManagerWindow::showLog);
-  connect(bar->addAction(QStringLiteral("帮助&K")), &QAction::triggered, this,
+  connect(addButton(QStringLiteral("帮助&K")), &QAction::triggered, this,
           [] { dictionary::openHelpTopic(QStringLiteral("数据库管理\\数据库管理.htm")); });
-  connect(bar->addAction(QStringLiteral("退出&Q")), &QAction::triggered, this, &QWidget::close);
+  connect(addButton(QStringLiteral("退出&Q")), &QAction::triggered, this, &QWidget::close);
   addToolBar(bar);
 }
 
@@ -163,7 +178,7 @@ void ManagerWindow::connectionLost() {
       [this] {
         try {
           db::Connection::open(kManagerConnection, login_.master);
-          list_.requery();
+          requeryKeeping(QString());
           return true;
         } catch (const std::exception&) {
           return false;
@@ -184,12 +199,30 @@ void ManagerWindow::select(const QString& sjkmc) {
   grid_->selectRow(row);
 }
 
-void ManagerWindow::listChanged(const QString& sjkmc) {
+QString ManagerWindow::selectedDatabase() const {
   const int current = list_.currentRow();
-  const QString keep =
-      sjkmc.isEmpty() && current >= 0 ? list_.value(current, QStringLiteral("sjkmc")).toString() : sjkmc;
-  guarded([this] { list_.requery(); });
+  return current >= 0 ? list_.value(current, QStringLiteral("sjkmc")).toString() : QString();
+}
+
+void ManagerWindow::requeryKeeping(const QString& sjkmc) {
+  // The list has no order of its own: a renamed row may come back elsewhere.
+  const QString keep = sjkmc.isEmpty() ? selectedDatabase() : sjkmc;
+  list_.requery();
   select(keep);
+}
+
+void ManagerWindow::listChanged(const QString& sjkmc) {
+  guarded([this, sjkmc] { requeryKeeping(sjkmc); });
+}
+
+void ManagerWindow::scheduleFailed(const QStringList& failures) {
+  if (failures.isEmpty()) return;
+  const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  QString text = when + QStringLiteral("  ") + failures.first();
+  if (failures.size() > 1) text += QStringLiteral(" 等%1项").arg(failures.size());
+  scheduleProblem_->setText(text + QStringLiteral(",详细情况请看日志"));
+  scheduleProblem_->setToolTip(failures.join(QLatin1Char('\n')));
+  if (tray_) tray_->showMessage(windowTitle(), failures.join(QLatin1Char('\n')), QSystemTrayIcon::Warning);
 }
 
 std::optional<AccountSetRow> ManagerWindow::selectedRow(const QString& emptyMessage) {

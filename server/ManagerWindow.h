@@ -9,6 +9,7 @@
 #include "server/ScheduleWorker.h"
 #include "server/ServerLogin.h"
 
+class QLabel;
 class QSystemTrayIcon;
 
 namespace sd::grid {
@@ -79,7 +80,15 @@ class ManagerWindow : public QMainWindow {
   // The selected row, read again; nothing after `emptyMessage` when the list
   // is empty.
   std::optional<AccountSetRow> selectedRow(const QString& emptyMessage);
+  // The database of the selected row; empty when none is selected.
+  QString selectedDatabase() const;
+  // Reads the list again and selects the row of `sjkmc` wherever it now
+  // lies (the current row's database when empty). Throws DbError.
+  void requeryKeeping(const QString& sjkmc);
   void listChanged(const QString& sjkmc);
+  // The failures of a pass of the scheduled work: shown in the window until
+  // the log is opened, and by the notification-area icon.
+  void scheduleFailed(const QStringList& failures);
   // What runs when an action fails outside its own handling.
   void connectionLost();
   void guarded(const std::function<void()>& action);
@@ -92,6 +101,7 @@ class ManagerWindow : public QMainWindow {
   grid::DataGrid* grid_;
   ScheduleWorker worker_;
   QSystemTrayIcon* tray_ = nullptr;
+  QLabel* scheduleProblem_;
   QString logFile_;
   FileChooser chooseFile_;
   bool started_ = false;

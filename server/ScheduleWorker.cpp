@@ -48,9 +48,14 @@ void ScheduleWorker::passEnded() {
   thread_->wait();
   delete thread_;
   thread_ = nullptr;
-  if (result_ && result_->outcome.listRead) lastPassTime_ = result_->outcome.started;
+  QStringList failures;
+  if (result_ && result_->outcome.listRead) {
+    lastPassTime_ = result_->outcome.started;
+    failures = result_->outcome.failures;
+  }
   result_.reset();
   timer_.start();
+  if (!failures.isEmpty()) Q_EMIT failed(failures);
   Q_EMIT passFinished();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -34,6 +35,8 @@ class ScheduleWorker : public QObject {
 
  Q_SIGNALS:
   void passFinished();
+  // Schedules of the pass that just ended failed (PassOutcome::failures).
+  void failed(const QStringList& failures);
 
  private:
   void passEnded();

@@ -26,7 +26,15 @@ std::optional<QList<AccountSetRow>> readList(const db::ConnectionParams& master)
   return rows;
 }
 
-void runShrink(const db::ConnectionParams& master, const AccountSetRow& row, const QString& logFile) {
+// Logs a failure, followed by its cause when there is one, and keeps it for
+// the window.
+void logFailure(const QString& logFile, const QString& failure, const QString& cause, QStringList& failures) {
+  appendActivity(logFile, cause.isEmpty() ? failure : failure + QStringLiteral(" (") + cause + QLatin1Char(')'));
+  failures << failure;
+}
+
+void runShrink(const db::ConnectionParams& master, const AccountSetRow& row, const QString& logFile,
+               QStringList& failures) {
   db::ConnectionParams target = master;
   target.database = row.sjkmc;
   const ShrinkOutcome shrunk = shrinkDatabase(target);
@@ -35,15 +43,15 @@ void runShrink(const db::ConnectionParams& master, const AccountSetRow& row, con
     appendActivity(logFile, QStringLiteral("自动压缩成功,") + what);
   } else {
     const QString cause = shrunk.connected ? shrunk.failures.join(QStringLiteral("; ")) : QStringLiteral("连接失败");
-    appendActivity(logFile, QStringLiteral("自动压缩失败,") + what + QStringLiteral(" (") + cause + QLatin1Char(')'));
+    logFailure(logFile, QStringLiteral("自动压缩失败,") + what, cause, failures);
   }
 }
 
 void runBackup(const db::ConnectionParams& master, const AccountSetRow& row, const QDateTime& due,
-               const QString& logFile) {
+               const QString& logFile, QStringList& failures) {
   const QString what = QStringLiteral("数据库中文名") + row.ztmc + QLatin1Char(',') + row.backupText;
   if (row.backupFolder.isEmpty() || !QFileInfo(row.backupFolder).isDir()) {
-    appendActivity(logFile, QStringLiteral("自动备份失败,路径不存在,") + what);
+    logFailure(logFile, QStringLiteral("自动备份失败,路径不存在,") + what, QString(), failures);
     return;
   }
   const QString file =
@@ -55,8 +63,7 @@ void runBackup(const db::ConnectionParams& master, const AccountSetRow& row, con
   if (done.ok) {
     appendActivity(logFile, QStringLiteral("自动备份成功,") + what);
   } else {
-    appendActivity(logFile, QStringLiteral("自动备份失败,") + what + QStringLiteral(" (") + done.error.simplified() +
-                                QLatin1Char(')'));
+    logFailure(logFile, QStringLiteral("自动备份失败,") + what, done.error.simplified(), failures);
   }
 }
 
@@ -71,12 +78,14 @@ PassOutcome runScheduledPass(const db::ConnectionParams& master, const QDateTime
   outcome.started = now.isValid() ? now : QDateTime::currentDateTime();
   for (const AccountSetRow& row : *rows) {
     try {
-      if (dueBetween(row.shrink, previous, outcome.started)) runShrink(master, row, logFile);
+      if (dueBetween(row.shrink, previous, outcome.started)) runShrink(master, row, logFile, outcome.failures);
     } catch (const std::exception&) {
       // An unexpected failure of one schedule never stops the others.
     }
     try {
-      if (const auto due = dueBetween(row.backup, previous, outcome.started)) runBackup(master, row, *due, logFile);
+      if (const auto due = dueBetween(row.backup, previous, outcome.started)) {
+        runBackup(master, row, *due, logFile, outcome.failures);
+      }
     } catch (const std::exception&) {
     }
   }

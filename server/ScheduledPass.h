@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "core/db/ConnectionParams.h"
 
@@ -10,6 +11,9 @@ namespace sd::server {
 struct PassOutcome {
   bool listRead = false;  // false: the list could not be read, nothing ran
   QDateTime started;      // the pass's "now": where the next pass's window begins
+  // The schedules that failed, as their log lines say it without the
+  // program's own words of the cause (those are in the log only).
+  QStringList failures;
 };
 
 // One pass of the scheduled work, on connections of its own (any thread):

@@ -63,15 +63,46 @@ bool createLocalAccountSet(const db::Connection& master) {
   return true;
 }
 
-std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin) {
+namespace {
+
+// Whether `client` opens the master database of its server.
+bool opens(const ServerConn& client) {
+  const QString name = QStringLiteral("client-login-check");
+  bool ok = false;
+  try {
+    db::Connection::open(name, connectionParams(client, kMasterDatabase));
+    ok = true;
+  } catch (const db::DbError&) {
+  }
+  db::Connection::remove(name);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin,
+                                             const ServerConn& saved) {
   ServerConn client = admin;
   client.loginName = schema::kClientLogin;
+  // Only a password saved for this very server is ever offered to it.
+  if (saved.loginName == client.loginName && saved.serverName == client.serverName && saved.port == client.port &&
+      !saved.password.isEmpty()) {
+    client.password = saved.password;
+    if (opens(client)) return client;
+  }
   client.password = platform::generatePassword();
+  bool replaced = false;
   try {
+    replaced = schema::clientLoginHasPassword(master);
     schema::setClientLoginPassword(master, client.password);
   } catch (const std::exception&) {
     ui::information(QStringLiteral("自动创建数据库时出现错误!"));
     return std::nullopt;
+  }
+  if (replaced) {
+    ui::information(QStringLiteral("本机数据库的客户端登录名") + schema::kClientLogin +
+                    QStringLiteral("的密码已经改为新的密码,原来的密码不能再使用了。\n"
+                                   "这台电脑上用原来的密码手动连接本机数据库的客户端,请改为自动连接。"));
   }
   return client;
 }

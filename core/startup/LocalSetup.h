@@ -24,10 +24,14 @@ std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine);
 // listed. Returns false after a message when something failed.
 bool createLocalAccountSet(const db::Connection& master);
 
-// After createLocalAccountSet, on the same connection: gives the clients'
-// login a new password and yields the values the client connects with from
-// then on, `admin`'s server with that login; nothing after a message when it
-// failed.
-std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin);
+// After createLocalAccountSet, on the same connection: yields the values the
+// client connects with from then on, `admin`'s server with the clients'
+// login. The password `saved` holds for that server and login (what the
+// client saved last) stays as long as it opens the login. Otherwise the login
+// gets a new password; when it had one before, which clients connected by
+// hand may use, a message says that it changed. Nothing after a message when
+// it failed.
+std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const ServerConn& admin,
+                                             const ServerConn& saved);
 
 }  // namespace sd::startup

@@ -24,7 +24,7 @@ bool connectAndSave(const ServerConn& given, const QString& mode, bool otherComp
     // The set-up runs as the engine's superuser; the client works through
     // its own login from here on.
     if (!createLocalAccountSet(master)) return false;
-    const std::optional<ServerConn> client = prepareClientLogin(master, values);
+    const std::optional<ServerConn> client = prepareClientLogin(master, values, readServerSettings(settings));
     if (!client) return false;
     values = *client;
     try {

@@ -113,6 +113,28 @@ TEST_F(AccountSetOperationsTest, DeleteEndsTheClientsConnectionsAndCanBeRepeated
   EXPECT_FALSE(readAccountSet(master(), second));
 }
 
+// The clients' password is announced for other computers only where they
+// can connect at all.
+TEST(ClientPasswordTest, OtherComputersConnectOnlyToAnAddressBeyondThisComputer) {
+  const struct {
+    const char* listen;
+    bool others;
+  } cases[] = {
+      {"", false},  // the Unix socket only
+      {"localhost", false},
+      {"127.0.0.1", false},
+      {"127.0.0.1, ::1", false},
+      {"LOCALHOST,127.0.1.1", false},
+      {"*", true},
+      {"0.0.0.0", true},
+      {"::", true},
+      {"192.168.1.20", true},
+      {"localhost, 10.0.0.2", true},
+      {"server.example.com", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(acceptsOtherComputers(QString::fromUtf8(c.listen)), c.others) << c.listen;
+}
+
 TEST(AccountSetNamesTest, DatabaseNamesAndFileNameParts) {
   const struct {
     const char* name;

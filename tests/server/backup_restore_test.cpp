@@ -188,24 +188,30 @@ TEST_F(BackupRestoreTest, ARestoreThatFailsLeavesTheAccountSetAsItWas) {
   client.exec(QStringLiteral("insert into sp_spb (spbh) values ('after')"));
   const QMap<QString, QString> before = checksums(database);
 
+  const char* const cutOff = "备份文件不完整,可能在复制或保存时被截断了。";
   const struct {
     const char* what;
     QByteArray bytes;
     RestoreOutcome::Status status;
+    const char* says;  // what the administrator is told is wrong
   } cases[] = {
       // The table of contents comes first and reads; the rows at the end do not.
-      {"cut off in its rows", whole.left(whole.size() - 64), RestoreOutcome::Status::Failed},
-      {"rows overwritten", whole.left(whole.size() - 4096) + QByteArray(4096, 'x'), RestoreOutcome::Status::Failed},
-      {"cut off in its table of contents", whole.left(whole.size() / 3), RestoreOutcome::Status::InvalidFile},
-      {"no backup at all", QByteArrayLiteral("这不是备份文件"), RestoreOutcome::Status::InvalidFile},
-      {"empty", QByteArray(), RestoreOutcome::Status::InvalidFile},
-      {"another database", read(notAnAccountSet), RestoreOutcome::Status::InvalidFile},
+      {"cut off in its rows", whole.left(whole.size() - 64), RestoreOutcome::Status::Failed, cutOff},
+      {"rows overwritten", whole.left(whole.size() - 4096) + QByteArray(4096, 'x'), RestoreOutcome::Status::Failed,
+       "备份文件已经损坏,里面的数据不能读出。"},
+      {"cut off in its table of contents", whole.left(whole.size() / 3), RestoreOutcome::Status::InvalidFile, cutOff},
+      {"no backup at all", QByteArrayLiteral("这不是备份文件"), RestoreOutcome::Status::InvalidFile,
+       "这个文件不是数据库的备份文件。"},
+      {"empty", QByteArray(), RestoreOutcome::Status::InvalidFile, "这个文件是空的,不是备份文件。"},
+      {"another database", read(notAnAccountSet), RestoreOutcome::Status::InvalidFile,
+       "备份文件中没有账套的数据表: sp_xtbb、"},
   };
   for (const auto& c : cases) {
     const QString file = folder.filePath(QStringLiteral("damaged.BAK"));
     write(file, c.bytes);
     const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
     EXPECT_EQ(restored.status, c.status) << c.what << ": " << restored.error.toStdString();
+    EXPECT_TRUE(restored.error.startsWith(QString::fromUtf8(c.says))) << c.what << ": " << restored.error.toStdString();
     EXPECT_EQ(checksums(database), before) << c.what;
     EXPECT_TRUE(client.probe()) << c.what << ": the client's connection was ended";
     EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList()) << c.what;

@@ -84,7 +84,8 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   window.start({startup::privateEngineName(), master.user, address, master}, log);
   EXPECT_TRUE(window.worker()->timer()->isActive());
 
-  // Two account sets; the first one gives the clients' login its password.
+  // Two account sets. Only this computer reaches the private engine, whose
+  // clients give their login its password themselves: none is shown.
   modals.whenShown<AccountSetDialog>([](AccountSetDialog& d) {
     d.nameBox()->setText(QStringLiteral("甲"));
     d.databaseBox()->setText(QStringLiteral("jia"));
@@ -93,12 +94,11 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
     d.databaseBox()->setText(QStringLiteral("yi"));
     d.confirm();
   });
-  messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("客户端使用的登录名为") +
-                                                                 schema::kClientLogin + QStringLiteral(",密码为"));
   messages->expectQuestion(QStringLiteral("还要添加数据吗?"), ui::Answer::Yes);
   messages->expectQuestion(QStringLiteral("还要添加数据吗?"), ui::Answer::No);
   window.createAccountSets();
   ASSERT_EQ(window.list()->rowCount(), 2);
+  EXPECT_FALSE(schema::clientLoginHasPassword(db::Connection(kManagerConnection)));
 
   // Backed up, damaged, restored.
   const QMap<QString, QString> original = test::ServerTest::checksums(on(QStringLiteral("jia")));
@@ -117,16 +117,18 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   }
   ASSERT_NE(test::ServerTest::checksums(on(QStringLiteral("jia"))), original);
   files << backup;  // without ".BAK": the file with it is taken
-  messages->expectQuestion(
-      QStringLiteral("恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,真的要恢复数据库吗?"),
-      ui::Answer::Yes);
+  messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n现在没有客户端连接这个数据库。\n"
+                                          "恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,"
+                                          "真的要恢复数据库吗?"),
+                           ui::Answer::Yes);
   messages->expectInformation(QStringLiteral("已成功恢复数据库!"));
   window.restoreAccountSet();
   EXPECT_EQ(test::ServerTest::checksums(on(QStringLiteral("jia"))), original);
 
-  messages->expectQuestion(
-      QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,真的要压缩数据库吗?"),
-      ui::Answer::Yes);
+  messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n"
+                                          "压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
+                                          "真的要压缩数据库吗?"),
+                           ui::Answer::Yes);
   messages->expectInformation(QStringLiteral("压缩数据库成功!"));
   window.shrinkAccountSet();
 
@@ -153,7 +155,9 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
 
   // The other one goes.
   window.select(QStringLiteral("yi"));
-  messages->expectQuestion(QStringLiteral("删除数据库,数据将不能恢复,真的要删除这个数据库吗?"), ui::Answer::Yes);
+  messages->expectQuestion(QStringLiteral("数据库中文名:乙,数据库英文名:yi\n现在没有客户端连接这个数据库。\n"
+                                          "删除数据库,数据将不能恢复,真的要删除这个数据库吗?"),
+                           ui::Answer::Yes);
   window.deleteAccountSet();
   EXPECT_EQ(window.list()->rowCount(), 1);
 

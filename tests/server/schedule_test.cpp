@@ -140,6 +140,9 @@ TEST_F(ScheduledPassTest, RunsWhatFellDueAndLogsEachOutcome) {
   EXPECT_GE(backedUp, 0) << text.toStdString();
   EXPECT_GT(shrunk, backedUp) << "the shrink runs first, so its line lies below";
   EXPECT_GE(lineOf(QStringLiteral("自动备份失败,路径不存在,数据库中文名乙,")), 0) << text.toStdString();
+  // The failures also reach the window, the successes only the log.
+  EXPECT_EQ(outcome.failures, QStringList{QStringLiteral("自动备份失败,路径不存在,数据库中文名乙,"
+                                                         "每天00:00:10自动备份,备份路径:/no/such/folder")});
 
   // The next pass starts where this one started: nothing runs twice.
   runScheduledPass(masterParams(), now, log, at("2024-01-02T00:01:40"));

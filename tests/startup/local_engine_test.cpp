@@ -125,6 +125,39 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   EXPECT_TRUE(db::accountSetConnection().probe());
 }
 
+// The clients' login keeps the password the client saved as long as it
+// works; a password the client cannot know (given by another program) is
+// replaced only with a message saying so.
+TEST_F(LocalEngineTest, TheClientsPasswordChangesOnlyWhenItMustAndThenSaysSo) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  const QString first = readServerSettings(settings).password;
+
+  // Connecting again (the next start, "自动连接" in the connection form).
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  EXPECT_EQ(readServerSettings(settings).password, first);
+  EXPECT_EQ(db::masterConnection().scalar(QStringLiteral("select current_user")).toString(), schema::kClientLogin);
+
+  // Given another password elsewhere: the client needs a new one, and says so.
+  {
+    const db::Connection admin = db::Connection::open(QStringLiteral("engine-admin"), engine.params());
+    schema::setClientLoginPassword(admin, QStringLiteral("given-elsewhere-1234"));
+    db::Connection::remove(admin.name());
+  }
+  messages->expectInformation(QStringLiteral("本机数据库的客户端登录名") + schema::kClientLogin +
+                              QStringLiteral("的密码已经改为新的密码,原来的密码不能再使用了。\n"
+                                             "这台电脑上用原来的密码手动连接本机数据库的客户端,"
+                                             "请改为自动连接。"));
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  EXPECT_EQ(messages->pending(), 0);
+  const QString replaced = readServerSettings(settings).password;
+  EXPECT_NE(replaced, QStringLiteral("given-elsewhere-1234"));
+  EXPECT_EQ(db::masterConnection().scalar(QStringLiteral("select current_user")).toString(), schema::kClientLogin);
+}
+
 // A data folder without a complete database may hold what is left of one (a
 // half-finished copy, a restore under way): it is never wiped nor set up anew.
 // The operator is told which folder and what to do, the files stay as they
