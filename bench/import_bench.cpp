@@ -187,19 +187,13 @@ void cleanUp(const ImportCase& c) {
   for (const QString& sql : c.cleanup) db::accountSetConnection().exec(sql);
 }
 
-QStringList captionsOf(const dictionary::WorkbookImportMember& member) {
-  QStringList list;
-  for (const dictionary::ImportColumn& c : member.descriptor().columns) list << c.caption;
-  return list;
-}
-
 QString code(const QString& prefix, int i) { return prefix + u"%1"_s.arg(i, 6, 10, QLatin1Char('0')); }
 
 QList<ImportCase> importCases() {
   return {
       {u"商品 (导入商品信息)"_s,
        goods::goodsMember(),
-       captionsOf(goods::GoodsImport()),
+       goods::GoodsImport().descriptor().captions(),
        [](int i) {
          return QHash<QString, QString>{{u"商品编号"_s, code(u"I"_s, i)},
                                         {u"商品名称"_s, u"导入商品"_s + QString::number(i)},
@@ -226,7 +220,7 @@ QList<ImportCase> importCases() {
        {u"delete from sp_spb where spbh like 'I%'"_s}},
       {u"往来单位 (导入往来单位信息)"_s,
        basic::partnersMember(),
-       captionsOf(basic::PartnerImport()),
+       basic::PartnerImport().descriptor().captions(),
        [](int i) {
          return QHash<QString, QString>{{u"往来单位编号"_s, code(u"I"_s, i)},
                                         {u"往来单位名称"_s, u"导入单位"_s + QString::number(i)},
@@ -249,7 +243,7 @@ QList<ImportCase> importCases() {
        {u"delete from sp_wldw_lxrb where wldwbh like 'I%'"_s, u"delete from sp_wldwb where wldwbh like 'I%'"_s}},
       {u"人员 (导入人员信息)"_s,
        basic::personnelMember(),
-       captionsOf(basic::PersonImport()),
+       basic::PersonImport().descriptor().captions(),
        [](int i) {
          return QHash<QString, QString>{{u"人员编号"_s, code(u"I"_s, i)},
                                         {u"人员姓名"_s, u"导入人员"_s + QString::number(i)},

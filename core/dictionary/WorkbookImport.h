@@ -43,7 +43,9 @@ struct WorkbookImportDescriptor {
   QString table;      // sp_ryb: where the rows are stored
   QString pathLabel = QStringLiteral("文件所在路径(Excel格式)");
   QString optionCaption;  // the check box in "选项", ticked when the dialog opens
-  QStringList notice;     // the read-only notice, one entry a line
+  // The read-only notice after its first item, one entry a line; the first
+  // item, which the dialog writes, names the template and where it lies.
+  QStringList notice;
   // Every caption must stand in row 1, in any order, among any other columns.
   QList<ImportColumn> columns;
   // A row whose cells under all these keys are empty is skipped.
@@ -53,6 +55,12 @@ struct WorkbookImportDescriptor {
 
   // "sp_rydr_frm": the dialog's object name.
   QString formName() const { return className.mid(1); }
+  // The captions of `columns`, in their order.
+  QStringList captions() const {
+    QStringList list;
+    for (const ImportColumn& c : columns) list << c.caption;
+    return list;
+  }
 };
 
 // One data row: its sheet row number and the cells of the needed columns.

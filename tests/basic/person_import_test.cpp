@@ -457,9 +457,9 @@ TEST_F(PersonImportDialogTest, ChecksThePathThenImportsTheFile) {
   EXPECT_TRUE(dialog.optionBox()->isChecked());
   EXPECT_EQ(dialog.optionBox()->text(), "姓名重复提示");
 
-  // The template lies in the "excel" folder with the five captions.
+  // The client ships the template in its "excel" folder with the five captions.
   const std::optional<WorkbookSheet> templ =
-      dictionary::readFirstWorksheet(dictionary::importTemplateFolder() + "/人员信息.xlsx");
+      dictionary::readFirstWorksheet(STOCKDESK_CLIENT_DIR "/excel/人员信息.xlsx");
   ASSERT_TRUE(templ);
   for (int c = 1; c <= kCaptions.size(); ++c) EXPECT_EQ(templ->cell(1, c), kCaptions.at(c - 1));
 

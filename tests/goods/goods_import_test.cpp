@@ -421,7 +421,7 @@ TEST_F(GoodsImportTest, DialogAndTemplate) {
   EXPECT_TRUE(dialog.optionBox()->isChecked());
   EXPECT_EQ(dialog.optionBox()->text(), "名称重复提示");
   const std::optional<WorkbookSheet> templ =
-      dictionary::readFirstWorksheet(dictionary::importTemplateFolder() + "/商品信息.xlsx");
+      dictionary::readFirstWorksheet(STOCKDESK_CLIENT_DIR "/excel/商品信息.xlsx");
   ASSERT_TRUE(templ);
   const QStringList expected = {"商品编号",   "商品名称",       "商品规格",      "分类名称", "库存单位", "成本价",
                                 "进价",       "报价",           "最低报价",      "批发价",   "零售价",   "折扣(0到1)",
