@@ -35,8 +35,23 @@ void reopen(data::RecordSet* target, const QVariant& current) {
   if (row >= 0) target->setCurrentRow(row);
 }
 
-QString rowMessage(int sheetRow, const QString& reason) {
-  return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason;
+// The message of a row that refused the file, which says that the file was
+// rolled back.
+QString refusalMessage(int sheetRow, const QString& reason) {
+  return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason + QLatin1Char('\n') +
+         kImportNothingWritten;
+}
+
+// The most captions a refusal of row 1 names in one list.
+constexpr int kNamedCaptions = 10;
+
+// The entries joined with "、", the first kNamedCaptions of them followed by
+// "等<n>列" when there are more.
+QString captionList(const QStringList& entries) {
+  QString text = entries.mid(0, kNamedCaptions).join(QStringLiteral("、"));
+  if (entries.size() > kNamedCaptions)
+    text += QStringLiteral("等") + QString::number(entries.size()) + QStringLiteral("列");
+  return text;
 }
 
 // The next rows for the member: up to `size` rows with an identity cell,
@@ -277,7 +292,7 @@ struct ImportRun {
         result = {outcome, message, {}};
       };
       const auto refuse = [&](int sheetRow, const QString& reason) {
-        end(ImportOutcome::Refused, rowMessage(sheetRow, reason));
+        end(ImportOutcome::Refused, refusalMessage(sheetRow, reason));
       };
       QString error;
       const std::unique_ptr<WorkbookRowReader> rows = open(&error);
@@ -347,7 +362,7 @@ ImportOutcome importRows(WorkbookImportMember& member, const RowsOpener& open, b
   if (survey.rows <= 1 || survey.columns <= 1) return ImportOutcome::Nothing;
   const std::optional<QHash<QString, int>> columns = findImportColumns(survey.captions, d.columns);
   if (!columns) {
-    ui::information(kImportColumnsWrong);
+    ui::information(importColumnsProblem(survey.captions, d.columns));
     return ImportOutcome::BadColumns;
   }
 
@@ -399,6 +414,28 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions
     if (!found.contains(column.key)) return std::nullopt;
   }
   return found;
+}
+
+QString importColumnsProblem(const WorkbookRow& captions, const QList<ImportColumn>& columns) {
+  QSet<QString> known;
+  for (const ImportColumn& column : columns) known.insert(column.caption);
+  QSet<QString> present;
+  QStringList unknown;
+  for (const WorkbookRow::Cell& cell : captions.cells) {
+    present.insert(cell.text);
+    if (!known.contains(cell.text)) {
+      unknown << QStringLiteral("第") + QString::number(cell.column) + QStringLiteral("列“") + cell.text +
+                     QStringLiteral("”");
+    }
+  }
+  QStringList missing;
+  for (const ImportColumn& column : columns) {
+    if (!present.contains(column.caption)) missing << column.caption;
+  }
+  if (missing.isEmpty()) return {};
+  QString text = kImportColumnsWrong + QStringLiteral("\n缺少这些列:") + captionList(missing);
+  if (!unknown.isEmpty()) text += QStringLiteral("\n第一行中本系统不认识的列:") + captionList(unknown);
+  return text;
 }
 
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,

@@ -20,6 +20,8 @@ inline const QString kImportPathEmpty = QStringLiteral("文件所在路径不能
 inline const QString kImportSucceeded = QStringLiteral("数据导入成功!");
 inline const QString kImportFailed = QStringLiteral("导入数据时出现错误!");
 inline const QString kImportColumnsWrong = QStringLiteral("Excel的列不规范!");
+// The line under the message of a row that refused the file.
+inline const QString kImportNothingWritten = QStringLiteral("这个文件的数据都没有导入,请改正后重新导入!");
 // The first cell of the footer row the grid export writes; the import ends there.
 inline const QString kImportFooterCaption = QStringLiteral("记录数");
 
@@ -41,7 +43,9 @@ struct WorkbookImportDescriptor {
   QString table;      // sp_ryb: where the rows are stored
   QString pathLabel = QStringLiteral("文件所在路径(Excel格式)");
   QString optionCaption;  // the check box in "选项", ticked when the dialog opens
-  QStringList notice;     // the read-only notice, one entry a line
+  // The read-only notice after its first item, one entry a line; the first
+  // item, which the dialog writes, names the template and where it lies.
+  QStringList notice;
   // Every caption must stand in row 1, in any order, among any other columns.
   QList<ImportColumn> columns;
   // A row whose cells under all these keys are empty is skipped.
@@ -51,6 +55,12 @@ struct WorkbookImportDescriptor {
 
   // "sp_rydr_frm": the dialog's object name.
   QString formName() const { return className.mid(1); }
+  // The captions of `columns`, in their order.
+  QStringList captions() const {
+    QStringList list;
+    for (const ImportColumn& c : columns) list << c.caption;
+    return list;
+  }
 };
 
 // One data row: its sheet row number and the cells of the needed columns.
@@ -113,7 +123,8 @@ class WorkbookImportMember {
 
 // Thrown by write() for a row the database would not take for a reason the
 // row's checks could not see (another client stored the same code since):
-// the file is rolled back and "Excel第<sheetRow>行:" + reason is shown.
+// the file is rolled back and "Excel第<sheetRow>行:" + reason is shown, with
+// kImportNothingWritten under it.
 struct ImportRowRefused : std::runtime_error {
   ImportRowRefused(int row, QString why)
       : std::runtime_error("import row refused"), sheetRow(row), reason(std::move(why)) {}
@@ -140,9 +151,9 @@ class ImportProgress {
 enum class ImportOutcome {
   BadPath,     // the path was refused before anything was read
   Nothing,     // at most one row or one column: nothing done, nothing said
-  BadColumns,  // a caption missing: "Excel的列不规范!"
+  BadColumns,  // a caption missing: "Excel的列不规范!" and which captions are wrong
   Imported,    // committed: "数据导入成功!"
-  Refused,     // a row refused the file: its message, rolled back
+  Refused,     // a row refused the file: its message, and that nothing was written
   Cancelled,   // interrupted: rolled back silently
   Failed,      // any other error: "导入数据时出现错误!", rolled back
   Unreadable,  // the workbook could not be read: the reader's text
@@ -156,6 +167,11 @@ QString importPathProblem(const QString& path, bool* focusPath = nullptr);
 // The column of each needed caption in row 1 (the rightmost when a caption
 // repeats), or nothing when any is missing.
 std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions, const QList<ImportColumn>& columns);
+
+// Why row 1 does not do: "Excel的列不规范!", the needed captions it lacks
+// and the texts in it that are no needed caption, with their columns (those
+// are often a needed caption mistyped). Empty when no caption is missing.
+QString importColumnsProblem(const WorkbookRow& captions, const QList<ImportColumn>& columns);
 
 // Imports the rows of a sheet in one transaction. Rows are read from row 2
 // on: a row without any identity cell is skipped, a row whose first cell

@@ -67,7 +67,13 @@ WorkbookImportDialog::WorkbookImportDialog(WorkbookImportMember& member, QWidget
   auto* options = new QGroupBox(QStringLiteral("选项"));
   (new QVBoxLayout(options))->addWidget(option_);
 
-  auto* notice = new QPlainTextEdit(d.notice.join(QLatin1Char('\n')));
+  const QString templatePath = importTemplateFolder() + QLatin1Char('/') + d.templateFile;
+  const QStringList noticeLines =
+      QStringList{QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:") + d.templateFile +
+                      QStringLiteral(",请按里面格式填写相关信息。"),
+                  QStringLiteral("(") + QDir::toNativeSeparators(templatePath) + QStringLiteral(")")} +
+      d.notice;
+  auto* notice = new QPlainTextEdit(noticeLines.join(QLatin1Char('\n')));
   notice->setReadOnly(true);
   notice->setFocusPolicy(Qt::NoFocus);
 
@@ -91,11 +97,7 @@ WorkbookImportDialog::WorkbookImportDialog(WorkbookImportMember& member, QWidget
   layout->addWidget(options);
   layout->addWidget(notice, 1);
   layout->addLayout(buttons);
-  resize(320, 300);
-
-  QStringList captions;
-  for (const ImportColumn& c : d.columns) captions << c.caption;
-  ensureImportTemplate(d.templateFile, captions);
+  resize(380, 360);  // the notice shows whole, the template's path with it
 }
 
 void WorkbookImportDialog::choosePath() {

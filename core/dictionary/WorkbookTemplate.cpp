@@ -2,15 +2,13 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include "core/platform/DataFolder.h"
+#include "core/session/SystemSettings.h"
 
 namespace sd::dictionary {
 
-QString importTemplateFolder() { return platform::dataFolder() + QStringLiteral("/excel"); }
+QString importTemplateFolder() { return session::programFolder() + QStringLiteral("excel"); }
 
 bool writeImportTemplate(const QString& path, const QStringList& captions) {
   const QByteArray file = QFile::encodeName(path);
@@ -28,13 +26,6 @@ bool writeImportTemplate(const QString& path, const QStringList& captions) {
   const bool closed = workbook_close(book) == LXW_NO_ERROR;
   if (!ok || !closed) QFile::remove(path);
   return ok && closed;
-}
-
-QString ensureImportTemplate(const QString& fileName, const QStringList& captions) {
-  const QString folder = importTemplateFolder();
-  const QString path = folder + QLatin1Char('/') + fileName;
-  if (!QFileInfo::exists(path) && QDir().mkpath(folder)) writeImportTemplate(path, captions);
-  return path;
 }
 
 }  // namespace sd::dictionary

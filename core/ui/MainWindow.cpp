@@ -6,13 +6,13 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,6 +29,7 @@
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/MdiChild.h"
+#include "core/ui/MessageBoxService.h"
 #include "core/ui/Messages.h"
 #include "core/ui/NavigationTree.h"
 #include "core/ui/OpenWindowBar.h"
@@ -39,6 +40,11 @@ namespace sd::ui {
 namespace {
 
 constexpr double kRestAfterSeconds = 259200;  // three days
+// The connection watch looks every 30 seconds; while a message box is open it
+// looks again a second later, so that its dialogs follow the message instead
+// of opening over it.
+constexpr int kWatchMs = 30000;
+constexpr int kWatchAgainMs = 1000;
 const QString kEdition = QStringLiteral("标准版");
 
 // The first of `programs` found on this computer, started detached.
@@ -127,7 +133,7 @@ MainWindow::MainWindow() {
   clock_.setInterval(1000);
   connect(&clock_, &QTimer::timeout, this, &MainWindow::clockTick);
   clock_.start();
-  watch_.setInterval(30000);
+  watch_.setInterval(kWatchMs);
   connect(&watch_, &QTimer::timeout, this, &MainWindow::watchTick);
   watch_.start();
   menu_->refreshAvailability();
@@ -236,6 +242,10 @@ void MainWindow::clockTick() {
 void MainWindow::watchTick() {
   if (!mainShown_) return;
   watch_.stop();
+  if (MessageBoxService::isShowing()) {
+    watch_.start(kWatchAgainMs);
+    return;
+  }
   if (secondsRunning_ > kRestAfterSeconds) {
     RestReminderDialog reminder(this);
     connect(&reminder, &RestReminderDialog::quitRequested, this, &MainWindow::quitNow);
@@ -243,7 +253,7 @@ void MainWindow::watchTick() {
     if (quitting_) return;
   }
   if (db::accountSetConnection().probe()) {
-    watch_.start();
+    watch_.start(kWatchMs);
     return;
   }
   const db::ConnectionParams params = db::accountSetConnection().params();
@@ -257,7 +267,7 @@ void MainWindow::watchTick() {
       },
       this);
   connect(&lost, &ConnectionLostDialog::quitRequested, this, &MainWindow::quitNow);
-  if (lost.exec() == QDialog::Accepted) watch_.start();
+  if (lost.exec() == QDialog::Accepted) watch_.start(kWatchMs);
 }
 
 QMdiSubWindow* MainWindow::findChildWindow(const QString& className) const {

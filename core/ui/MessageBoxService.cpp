@@ -1,11 +1,60 @@
 #include "core/ui/MessageBoxService.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
+#include <optional>
 
 namespace sd::ui {
 namespace {
+
+struct WaitingMessage {
+  MessageKind kind;
+  QString title;
+  QString text;
+};
+
+// The boxes on screen (they are modal, so every one but the first was opened
+// from an event while the ones under it were open), the texts of the
+// messages among them, and the messages waiting for them to close.
+int openBoxes = 0;
+QStringList openTexts;
+QList<WaitingMessage> waiting;
+
+// Counts a box as open while it lives, with the text of a message (a
+// question is none).
+class OpenMessageBox {
+ public:
+  explicit OpenMessageBox(const std::optional<QString>& message) : text_(message) {
+    ++openBoxes;
+    if (text_) openTexts << *text_;
+  }
+  ~OpenMessageBox() {
+    --openBoxes;
+    if (text_) openTexts.removeOne(*text_);
+  }
+  OpenMessageBox(const OpenMessageBox&) = delete;
+  OpenMessageBox& operator=(const OpenMessageBox&) = delete;
+
+ private:
+  std::optional<QString> text_;
+};
+
+void showBox(const WaitingMessage& m) {
+  const QMessageBox::Icon icon = m.kind == MessageKind::Warning    ? QMessageBox::Warning
+                                 : m.kind == MessageKind::Question ? QMessageBox::Question
+                                                                   : QMessageBox::Information;
+  QMessageBox box(icon, m.title, m.text, QMessageBox::Ok, QApplication::activeWindow());
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+  const OpenMessageBox open(m.text);
+  box.exec();
+}
+
+// Shows the waiting messages in turn once no box is open any more.
+void showWaiting() {
+  while (openBoxes == 0 && !waiting.isEmpty()) showBox(waiting.takeFirst());
+}
 
 QMessageBox::StandardButton toButton(Answer a) {
   switch (a) {
@@ -49,13 +98,17 @@ QMessageBox::StandardButtons toButtons(Buttons b) {
 }  // namespace
 
 void MessageBoxService::show(MessageKind kind, const QString& title, const QString& text) {
-  const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
-                                 : kind == MessageKind::Question ? QMessageBox::Question
-                                                                 : QMessageBox::Information;
-  QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-  box.exec();
+  if (openBoxes > 0) {
+    const bool known = openTexts.contains(text) || std::any_of(waiting.cbegin(), waiting.cend(),
+                                                               [&](const WaitingMessage& m) { return m.text == text; });
+    if (!known) waiting.append({kind, title, text});
+    return;
+  }
+  showBox({kind, title, text});
+  showWaiting();
 }
+
+bool MessageBoxService::isShowing() { return openBoxes > 0; }
 
 Answer MessageBoxService::ask(const QString& title, const QString& text, Buttons buttons,
                               Answer defaultAnswer) {
@@ -66,7 +119,13 @@ Answer MessageBoxService::ask(const QString& title, const QString& text, Buttons
   if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否"));
   if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("确定"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
-  return fromButton(box.exec());
+  int button = QMessageBox::Cancel;
+  {
+    const OpenMessageBox open(std::nullopt);
+    button = box.exec();
+  }
+  showWaiting();
+  return fromButton(button);
 }
 
 }  // namespace sd::ui

@@ -411,5 +411,25 @@ TEST_F(StockWindowsTest, BatchDeleteAsksThenReportsWhatIsLeft) {
   EXPECT_EQ(driver.shown(), 1);
 }
 
+TEST_F(StockWindowsTest, BatchDeleteSaysSoWhenNoRowIsOldEnough) {
+  historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate().addDays(-89), QTime(0, 0)));
+  historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate(), QTime(8, 0)));
+  const auto w = open(u"kcgl_spkclsls"_s);
+  ASSERT_TRUE(w && w->isReady());
+
+  const QString lastDay = QDate::currentDate().addDays(-90).toString(u"yyyy-MM-dd"_s);
+  messages->expectQuestion(u"批量删除可能要花费较长时间,请耐心等待,真的要批量删除数据吗?"_s, ui::Answer::Yes);
+  messages->expectInformation(u"操作日期在"_s + lastDay +
+                              u"之前(含这天)没有历史流水数据,没有删除任何数据!目前共有2笔数据。"_s);
+  sd::test::ModalDriver driver;
+  driver.whenShown<HistoryDeleteDialog>([](HistoryDeleteDialog& dialog) {
+    dialog.okButton()->click();
+    EXPECT_EQ(dialog.countBox()->text(), u"2"_s);
+  });
+  w->page(0).run(ListCommand::BatchDelete);
+  EXPECT_EQ(driver.shown(), 1);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkclslsb"_s).toInt(), 2);
+}
+
 }  // namespace
 }  // namespace sd::stock::test
