@@ -165,6 +165,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       auto* nameBox = new QLineEdit(parent);
       nameBox->setReadOnly(true);
       nameBox->setObjectName(f.nameColumn);
+      ui::keepReadableWidth(nameBox);
       code->installEventFilter(this);
       nameBox->installEventFilter(this);
       QPushButton* button = makePickButton(parent, name);
@@ -180,11 +181,13 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
     case FieldKind::Number:
       box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
-      if (!f.unit.isEmpty()) shown = ui::boxRow(parent, {box, new QLabel(f.unit, parent)});
+      if (f.unit.isEmpty()) ui::keepReadableWidth(lineOf(box));
+      else shown = ui::boxRow(parent, {box, new QLabel(f.unit, parent)});
       break;
     default:
       box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
+      ui::keepReadableWidth(lineOf(box));
       break;
   }
   box->setObjectName(name);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -331,6 +332,27 @@ TEST_F(PartnerTest, HiddenBoxesKeepTheirStoredValues) {
   EXPECT_EQ(column("C1", "bbmc").toString(), QStringLiteral("美元"));
   EXPECT_FALSE(column("C1", "xg_rq").isNull());
   EXPECT_TRUE(column("C1", "cj_rq").isNull());  // only the modifier stamp changes
+}
+
+// The salesperson and department boxes show a code of eight digits, and the
+// contact grid shows its titles, three contacts and its footers.
+TEST_F(PartnerTest, SalespersonBoxesAndTheContactGridHaveRoomToUse) {
+  partner(QStringLiteral("C1"), QStringLiteral("单位"));
+  contact(QStringLiteral("C1"), QStringLiteral("张三"));
+  session::sysSettings().salesPerformanceEnabled = 1;
+  openList();
+  auto f = form(kUpdateMode, QStringLiteral("C1"));
+  QApplication::processEvents();
+  const int eightDigits = f->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+  for (const char* column : {"zrbh", "zrxm", "kfybh", "gdybh", "ywybh", "ywyxm", "bmbh"}) {
+    const QWidget* box = f->fields()->box(QString::fromLatin1(column));
+    ASSERT_TRUE(box) << column;
+    EXPECT_GE(box->width(), eightDigits) << column;
+  }
+  const grid::DataGrid& contacts = f->contacts().grid();
+  ASSERT_EQ(contacts.model()->rowCount(), 1);
+  const int rowHeight = contacts.verticalHeader()->defaultSectionSize();
+  EXPECT_GE(contacts.viewport()->height() - contacts.footerRowCount() * rowHeight, 3 * rowHeight);
 }
 
 TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {
