@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -353,6 +354,19 @@ TEST_F(PartnerTest, SalespersonBoxesAndTheContactGridHaveRoomToUse) {
   ASSERT_EQ(contacts.model()->rowCount(), 1);
   const int rowHeight = contacts.verticalHeader()->defaultSectionSize();
   EXPECT_GE(contacts.viewport()->height() - contacts.footerRowCount() * rowHeight, 3 * rowHeight);
+}
+
+// Each box of the contacts tab is captioned as its column of the contact
+// grid is titled.
+TEST_F(PartnerTest, ContactBoxesAreCaptionedAsTheirColumns) {
+  openList();
+  auto f = form(kAddMode);
+  PartnerContacts& contacts = f->contacts();
+  for (const char* column : {"xm", "bm", "zw", "xb", "lxdh", "shouji", "wangwang", "E_mail", "bz"}) {
+    const QLabel* label = contacts.fields().label(QString::fromLatin1(column));
+    ASSERT_TRUE(label) << column;
+    EXPECT_EQ(label->text(), contacts.grid().columnTitle(QString::fromLatin1(column))) << column;
+  }
 }
 
 TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {
