@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -25,6 +26,7 @@
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/MasterPicker.h"
 #include "core/grid/DataGrid.h"
+#include "core/report/ReportLayout.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/WindowRegistry.h"
@@ -367,6 +369,18 @@ TEST_F(PartnerTest, ContactBoxesAreCaptionedAsTheirColumns) {
     ASSERT_TRUE(label) << column;
     EXPECT_EQ(label->text(), contacts.grid().columnTitle(QString::fromLatin1(column))) << column;
   }
+}
+
+// The printed partner list holds every column of the list, those beyond the
+// paper on further sheets across.
+TEST_F(PartnerTest, ThePrintedListHoldsEveryColumn) {
+  const dictionary::MasterDescriptor& d = partnersDescriptor();
+  const report::ReportLayout layout = d.defaultReportLayout();
+  const report::Band* rows = layout.findBand(report::BandType::MasterData);
+  ASSERT_TRUE(rows);
+  QSet<QString> printed;
+  for (const report::ReportObject& o : rows->objects) printed.insert(o.field);
+  for (const grid::GridColumn& c : d.columns) EXPECT_TRUE(printed.contains(c.field)) << c.field.toStdString();
 }
 
 TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {
