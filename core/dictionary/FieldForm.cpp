@@ -49,6 +49,9 @@ QString numberText(const FieldDescription& f, double value) {
 
 FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns, int first)
     : QObject(form), fields_(std::move(fields)) {
+  // Rows close together, so that a form with many boxes and a grid below
+  // them still fits a screen of 768 pixels.
+  grid->setVerticalSpacing(3);
   int at = first;
   QMap<QString, QGridLayout*> groupGrids;
   for (const FieldDescription& f : fields_) {

@@ -338,7 +338,8 @@ TEST_F(PartnerTest, HiddenBoxesKeepTheirStoredValues) {
 }
 
 // The salesperson and department boxes show a code of eight digits, and the
-// contact grid shows its titles, three contacts and its footers.
+// contact grid shows its titles, three contacts and its footers, in a form
+// that still fits a small screen.
 TEST_F(PartnerTest, SalespersonBoxesAndTheContactGridHaveRoomToUse) {
   partner(QStringLiteral("C1"), QStringLiteral("单位"));
   contact(QStringLiteral("C1"), QStringLiteral("张三"));
@@ -356,6 +357,8 @@ TEST_F(PartnerTest, SalespersonBoxesAndTheContactGridHaveRoomToUse) {
   ASSERT_EQ(contacts.model()->rowCount(), 1);
   const int rowHeight = contacts.verticalHeader()->defaultSectionSize();
   EXPECT_GE(contacts.viewport()->height() - contacts.footerRowCount() * rowHeight, 3 * rowHeight);
+  // All of it on a screen of 768 pixels, below a title bar and beside a panel.
+  EXPECT_LE(f->minimumSizeHint().height(), 700);
 }
 
 // Each box of the contacts tab is captioned as its column of the contact
