@@ -24,6 +24,8 @@ using namespace Qt::StringLiterals;
 constexpr int kNameColumn = 0;
 constexpr int kFlagColumn = 1;
 constexpr int kCodeRole = Qt::UserRole;
+constexpr int kWidth = 360;
+constexpr int kHeightWithChecklist = 420;
 
 }  // namespace
 
@@ -72,8 +74,10 @@ CostingMethodDialog::CostingMethodDialog(QWidget* parent)
   layout->addWidget(new QLabel(u"商品成本计算方式"_s, this));
   layout->addWidget(method_);
   layout->addWidget(list_, 1);
+  // Without the checklist the method stays under its caption.
+  layout->addStretch(0);
   layout->addLayout(buttons);
-  resize(360, 420);
+  resize(kWidth, kHeightWithChecklist);
 
   try {
     const db::Connection conn = db::accountSetConnection();
@@ -98,7 +102,13 @@ CostingMethodDialog::CostingMethodDialog(QWidget* parent)
   showChecklistForMethod();
 }
 
-void CostingMethodDialog::showChecklistForMethod() { list_->setVisible(methodUsesChecklist(method_->currentText())); }
+void CostingMethodDialog::showChecklistForMethod() {
+  const bool shown = methodUsesChecklist(method_->currentText());
+  list_->setVisible(shown);
+  // The dialog shrinks to the method alone and grows again for the checklist.
+  layout()->activate();
+  resize(width(), shown ? std::max(height(), kHeightWithChecklist) : sizeHint().height());
+}
 
 void CostingMethodDialog::save() {
   const QString method = method_->currentText();

@@ -44,7 +44,7 @@ const dictionary::RecordPageDescriptor& contactsPage() {
                    text(u"手机"_s, u"shouji"_s),
                    text(u"旺旺"_s, u"wangwang"_s),
                    text(u"E_mail"_s, u"E_mail"_s),
-                   {.kind = dictionary::FieldKind::Memo, .label = u"備注"_s, .column = u"bz"_s}},
+                   {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"bz"_s}},
         .storedColumns = {u"xm"_s, u"bm"_s, u"zw"_s, u"xb"_s, u"lxdh"_s, u"shouji"_s, u"wangwang"_s, u"E_mail"_s,
                           u"bz"_s},
         .boxColumns = 4,

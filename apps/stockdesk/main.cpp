@@ -5,6 +5,7 @@
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
 #include "core/ui/AppIcon.h"
+#include "core/ui/FileDialogTexts.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   QApplication::setWindowIcon(sd::ui::applicationIcon(QStringLiteral("进")));
   sd::ui::installQtTranslations(app);
+  sd::ui::installFileDialogTexts(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
   sd::basic::registerBasicWindows();

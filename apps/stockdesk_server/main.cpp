@@ -2,6 +2,7 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/AppIcon.h"
+#include "core/ui/FileDialogTexts.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(sd::platform::kAppVersion);
   QApplication::setWindowIcon(sd::ui::applicationIcon(QStringLiteral("库")));
   sd::ui::installQtTranslations(app);
+  sd::ui::installFileDialogTexts(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
   return sd::server::runManager();

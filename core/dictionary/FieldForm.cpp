@@ -49,6 +49,9 @@ QString numberText(const FieldDescription& f, double value) {
 
 FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns, int first)
     : QObject(form), fields_(std::move(fields)) {
+  // Rows close together, so that a form with many boxes and a grid below
+  // them still fits a screen of 768 pixels.
+  grid->setVerticalSpacing(3);
   int at = first;
   QMap<QString, QGridLayout*> groupGrids;
   for (const FieldDescription& f : fields_) {
@@ -165,6 +168,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       auto* nameBox = new QLineEdit(parent);
       nameBox->setReadOnly(true);
       nameBox->setObjectName(f.nameColumn);
+      ui::keepReadableWidth(nameBox);
       code->installEventFilter(this);
       nameBox->installEventFilter(this);
       QPushButton* button = makePickButton(parent, name);
@@ -180,11 +184,13 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
     case FieldKind::Number:
       box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
-      if (!f.unit.isEmpty()) shown = ui::boxRow(parent, {box, new QLabel(f.unit, parent)});
+      if (f.unit.isEmpty()) ui::keepReadableWidth(lineOf(box));
+      else shown = ui::boxRow(parent, {box, new QLabel(f.unit, parent)});
       break;
     default:
       box = shown = new QLineEdit(parent);
       box->installEventFilter(this);
+      ui::keepReadableWidth(lineOf(box));
       break;
   }
   box->setObjectName(name);

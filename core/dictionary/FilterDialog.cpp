@@ -191,6 +191,9 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         // A name of the list, or a list of names the picker wrote.
         QComboBox* combo = itemsBox(item, true, this);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // Room for a value of two or three names beside the picker's button.
+        constexpr int kMultiValueLength = 16;
+        combo->setMinimumContentsLength(kMultiValueLength);
         combo->installEventFilter(this);
         combos_.insert(item.column, combo);
         texts_.insert(item.column, combo->lineEdit());

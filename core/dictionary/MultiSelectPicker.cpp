@@ -69,6 +69,8 @@ MultiSelectPicker::MultiSelectPicker(const MultiSelectDescriptor& descriptor, QW
   list_->setHorizontalHeaderLabels({d_.nameLabel, QStringLiteral("选择")});
   list_->setColumnWidth(kNameColumn, 124);
   list_->setColumnWidth(kMarkColumn, 31);
+  // The names take the width the marks leave, as the box grows with its window.
+  list_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   list_->verticalHeader()->hide();
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

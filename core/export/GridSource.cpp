@@ -20,7 +20,13 @@ QString columnTitle(const GridSource& grid, int column) {
 }
 
 QString cellText(const GridSource& grid, int row, int column) {
-  return grid.model->data(grid.model->index(row, column), Qt::DisplayRole).toString();
+  const QModelIndex cell = grid.model->index(row, column);
+  const QString text = cell.data(Qt::DisplayRole).toString();
+  // A tick shows no text; it is written as the answer it shows.
+  if (const QVariant tick = cell.data(Qt::CheckStateRole); text.isEmpty() && tick.isValid()) {
+    return tick.toInt() == Qt::Checked ? QStringLiteral("是") : QStringLiteral("否");
+  }
+  return text;
 }
 
 QVariant cellValue(const GridSource& grid, int row, int column) {

@@ -30,7 +30,7 @@ QList<int> exportColumns(const GridSource& grid);
 // The title of a column: its caption with the first "|" of a two-level
 // caption taken out ("数量|入库" gives "数量入库").
 QString columnTitle(const GridSource& grid, int column);
-// The displayed text of a cell.
+// The displayed text of a cell; a tick without text is "是" or "否".
 QString cellText(const GridSource& grid, int row, int column);
 // The stored value of a cell (invalid when the model has none).
 QVariant cellValue(const GridSource& grid, int row, int column);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QSet>
 #include <algorithm>
 
@@ -81,6 +82,12 @@ QString folded(const QString& s) { return s.toLower(); }
 }  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+  // The family the program prints in: its digits are narrow enough for the
+  // designed widths (a document number in 88 pixels, a date in 70), which
+  // the usual Latin face overruns.
+  QFont figures = font();
+  figures.setFamily(QStringLiteral("Noto Sans CJK SC"));
+  setFont(figures);
   header_ = new GridHeader(this);
   setHorizontalHeader(header_);
   header_->setSectionsMovable(true);
@@ -464,6 +471,19 @@ void DataGrid::syncFrozenView() {
 
 int DataGrid::footerHeight() const { return footerRows_ * (fontMetrics().height() + 6); }
 
+QSize DataGrid::minimumSizeHint() const {
+  // The titles, a few rows, the footers and the scroll bar below them.
+  constexpr int kLeastRows = 3;
+  const int titles = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+  const int rows = kLeastRows * verticalHeader()->defaultSectionSize();
+  const int scrollBar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  QSize size = QTableView::minimumSizeHint();
+  size.setHeight(std::max(size.height(), 2 * frameWidth() + titles + rows + footerHeight() + scrollBar));
+  return size;
+}
+
 void DataGrid::updateOverlays() {
   if (!footerBar_ || !frozenView_) return;  // still being built
   const QRect vp = viewport()->geometry();
@@ -587,6 +607,7 @@ void DataGrid::onRecordSetSortChanged() {
 void DataGrid::setFooterRowCount(int rows) {
   footerRows_ = std::clamp(rows, 0, 2);
   updateGeometries();
+  updateGeometry();
 }
 
 void DataGrid::setFooter(const QString& field, int footerRow, const Footer& footer) {

@@ -151,6 +151,9 @@ class DataGrid : public QTableView {
   // The current row (-1 when none).
   int currentRow() const;
 
+  // Room for the titles, three rows and the footers at least.
+  QSize minimumSizeHint() const override;
+
  Q_SIGNALS:
   void sortMarkersChanged();
 

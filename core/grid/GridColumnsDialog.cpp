@@ -108,8 +108,8 @@ GridColumnsDialog::GridColumnsDialog(const db::Connection& conn, DataGrid* targe
   downButton_ = new QPushButton(QStringLiteral("下移&X"));
   auto* all = new QPushButton(QStringLiteral("全选&B"));
   auto* invert = new QPushButton(QStringLiteral("反选&F"));
-  auto* ok = new QPushButton(QStringLiteral("確定&Y"));
-  auto* quit = new QPushButton(QStringLiteral("退出Q"));
+  auto* ok = new QPushButton(QStringLiteral("确定&Y"));
+  auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   exportButton->setEnabled(bool(exportHook()));
 
   auto* buttons = new QHBoxLayout;

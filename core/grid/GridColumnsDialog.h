@@ -15,7 +15,7 @@ class DataGrid;
 // "网格列" (Tsp_xslsz_frm): the operator's column layout of a grid. One row
 // per column of the target grid (shown and hidden, in display order) with its
 // report expression, title, width (30 to 400 from the list, or typed up to
-// 999) and whether it is shown. "確定&Y" stores the layout under the key and
+// 999) and whether it is shown. "确定&Y" stores the layout under the key and
 // applies it to the grid at once; "恢复初始&M" deletes the stored layout, so
 // the window opens in its design layout the next time.
 //
@@ -45,7 +45,7 @@ class GridColumnsDialog : public QDialog {
   void moveDown();         // "下移&X"
   void selectAll();        // "全选&B"
   void invertSelection();  // "反选&F"
-  void confirm();          // "確定&Y"
+  void confirm();          // "确定&Y"
 
   // The width an edit may store; a refused one is named by the returned
   // message (empty when the width is good).

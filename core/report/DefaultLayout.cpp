@@ -46,9 +46,10 @@ QString bottomCaption(const ReportColumn& c) {
 }
 
 struct Geometry {
-  QList<ReportColumn> columns;  // the columns that fit, in order
-  QList<double> x;  // left edge of each column
+  QList<ReportColumn> columns;  // the columns sheet by sheet, each further sheet led by the first column
+  QList<double> x;  // left edge of each column, from the first sheet's left edge
   QList<double> w;  // width of each column
+  QList<int> sheet;  // the sheet of each column
   double fontSize = 9;
 };
 
@@ -95,10 +96,12 @@ QList<double> spread(const QList<double>& natural, const QList<double>& readable
   return w;
 }
 
-// Chooses the orientation and the columns, and spreads them over the width:
-// portrait when every column fits there at a readable width with little
-// squeezing, else landscape with the leading columns that fit there (the
-// others are left out; the designer can add them).
+// Chooses the orientation and spreads the columns over the width: portrait
+// when every column fits there at a readable width with little squeezing,
+// else landscape with the leading columns that fit there on the first sheet
+// and the others on further sheets across, each led by the first column
+// again. A sheet is filled to the width, the last one only when its columns
+// need it.
 Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
   QList<double> natural;
   QList<double> readable;
@@ -114,24 +117,47 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
   const double portrait = page.contentRect().width();
   if (total > portrait * kPortraitSqueeze || totalReadable > portrait) page.landscape = true;
   const double width = page.contentRect().width();
-  int kept = 0;
-  double used = 0;
-  while (kept < columns.size() && (kept == 0 || used + readable[kept] <= width)) used += readable[kept++];
-  natural.resize(kept);
-  readable.resize(kept);
   Geometry g;
-  g.columns = columns.mid(0, kept);
-  g.w = spread(natural, readable, width);
-  double keptTotal = 0;
-  for (double n : natural) keptTotal += n;
-  const double scale = keptTotal > 0 ? width / keptTotal : 1;
-  if (scale < kSmallestScale) g.fontSize = 7;
-  else if (scale < 0.8) g.fontSize = 8;
-  double x = 0;
-  for (double w : g.w) {
-    g.x << x;
-    x += w;
+  double smallestScale = 1;
+  for (int next = 0, sheet = 0; next < columns.size(); ++sheet) {
+    QList<int> kept;
+    double used = 0;
+    if (sheet > 0) {
+      kept << 0;
+      used = readable[0];
+    }
+    const qsizetype leading = kept.size();
+    while (next < columns.size() && (kept.size() == leading || used + readable[next] <= width)) {
+      used += readable[next];
+      kept << next++;
+    }
+    QList<double> keptNatural;
+    QList<double> keptReadable;
+    QList<double> unstretched;  // the grid width, or the readable one when that is wider
+    double keptTotal = 0;
+    double unstretchedTotal = 0;
+    for (int i : kept) {
+      keptNatural << natural[i];
+      keptReadable << readable[i];
+      unstretched << qMax(natural[i], readable[i]);
+      keptTotal += natural[i];
+      unstretchedTotal += unstretched.last();
+    }
+    const bool lastOfSeveral = next >= columns.size() && sheet > 0;
+    const QList<double> w = lastOfSeveral && unstretchedTotal <= width ? unstretched
+                                                                      : spread(keptNatural, keptReadable, width);
+    if (keptTotal > 0) smallestScale = std::min(smallestScale, width / keptTotal);
+    double x = sheet * width;
+    for (int k = 0; k < kept.size(); ++k) {
+      g.columns << columns[kept[k]];
+      g.x << x;
+      g.w << w[k];
+      g.sheet << sheet;
+      x += w[k];
+    }
   }
+  if (smallestScale < kSmallestScale) g.fontSize = 7;
+  else if (smallestScale < 0.8) g.fontSize = 8;
   return g;
 }
 
@@ -207,7 +233,7 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
     // Neighbours sharing the upper caption share one upper cell.
     int end = i;
     double spanWidth = 0;
-    while (end < columns.size() && !bottomCaption(columns.at(end)).isEmpty() &&
+    while (end < columns.size() && g.sheet[end] == g.sheet[i] && !bottomCaption(columns.at(end)).isEmpty() &&
            topCaption(columns.at(end)) == topCaption(c)) {
       spanWidth += g.w[end];
       ++end;
@@ -244,28 +270,41 @@ Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
   return band;
 }
 
+// The total row of each sheet: "合计" over the columns before its first
+// summed column, then the totals; the amount in words, the operator and
+// the print date below on the first sheet.
 Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
   Band band;
   band.type = BandType::Summary;
   const QList<ReportColumn>& columns = g.columns;
   double y = 0;
-  int firstSum = -1;
-  for (int i = 0; i < columns.size() && firstSum < 0; ++i) {
-    if (columns.at(i).sum) firstSum = i;
-  }
-  const double labelWidth = firstSum > 0 ? g.x[firstSum] : qMin(30.0, width / 4);
-  if (firstSum >= 0) {
-    const double h = 6.5;
-    if (firstSum > 0) band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("合计"), g.fontSize, true, Qt::AlignCenter);
-    for (int i = qMax(firstSum, 0); i < columns.size(); ++i) {
-      const ReportColumn& c = columns.at(i);
-      const QString total = c.sum ? QStringLiteral("[SUM(%1)]").arg(c.field) : QString();
-      band.objects << cell(QRectF(g.x[i], y, g.w[i], h), total, g.fontSize, true, Qt::AlignRight | Qt::AlignVCenter);
+  double labelWidth = qMin(30.0, width / 4);
+  bool totals = false;
+  const double h = 6.5;
+  for (int begin = 0; begin < columns.size();) {
+    int end = begin;
+    int firstSum = -1;
+    for (; end < columns.size() && g.sheet[end] == g.sheet[begin]; ++end) {
+      if (firstSum < 0 && columns.at(end).sum) firstSum = end;
     }
-    y += h;
+    if (firstSum >= 0) {
+      totals = true;
+      const double sheetLeft = g.sheet[begin] * width;
+      if (g.sheet[begin] == 0 && firstSum > begin) labelWidth = g.x[firstSum];
+      if (firstSum > begin) {
+        band.objects << cell(QRectF(sheetLeft, y, g.x[firstSum] - sheetLeft, h), QStringLiteral("合计"), g.fontSize,
+                             true, Qt::AlignCenter);
+      }
+      for (int i = firstSum; i < end; ++i) {
+        const ReportColumn& c = columns.at(i);
+        const QString total = c.sum ? QStringLiteral("[SUM(%1)]").arg(c.field) : QString();
+        band.objects << cell(QRectF(g.x[i], y, g.w[i], h), total, g.fontSize, true, Qt::AlignRight | Qt::AlignVCenter);
+      }
+    }
+    begin = end;
   }
+  if (totals) y += h;
   if (d.amountInWords) {
-    const double h = 6.5;
     band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
     ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
                                true, Qt::AlignLeft | Qt::AlignVCenter);

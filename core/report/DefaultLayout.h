@@ -44,7 +44,8 @@ struct ReportDescriptor {
 // columns keep their proportions and fill the width of the paper, turned to
 // landscape when they are too wide for portrait; none is narrower than its
 // caption in the header's font or 60% of its grid width, and the columns
-// beyond those that fit so are left out (the designer can add them). Number
+// beyond those that fit so go on further sheets across the paper's width,
+// each led by the first column again and with its own totals. Number
 // columns are right-aligned; a number wider than its cell prints smaller.
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 

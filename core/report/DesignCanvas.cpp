@@ -76,7 +76,14 @@ QRectF DesignCanvas::pageRect() const {
   const QSizeF paper = layout_->page.paperSize();
   const double used = bandTop(static_cast<int>(layout_->bands.size())) - kStrip - pageOrigin().y() +
                       layout_->page.margins.bottom() * ppm;
-  return QRectF(pageOrigin(), QSizeF(paper.width() * ppm, qMax(paper.height() * ppm, used)));
+  // Objects beyond the paper's width print on further sheets; the page widens
+  // to show them.
+  double right = 0;
+  for (const Band& band : layout_->bands) {
+    for (const ReportObject& o : band.objects) right = qMax(right, o.rect.right());
+  }
+  const double across = (layout_->page.margins.left() + right + layout_->page.margins.right()) * ppm;
+  return QRectF(pageOrigin(), QSizeF(qMax(paper.width() * ppm, across), qMax(paper.height() * ppm, used)));
 }
 
 QRectF DesignCanvas::bandRect(int band) const {

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 
 #include "core/report/BandSplit.h"
 #include "core/report/ObjectPainter.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr double kLeastSplit = 10;  // mm: with less room left a band taller than a page starts a new one
 constexpr int kMostPieces = 1000;  // pages one band may run over
+constexpr int kMostSheets = 50;  // sheets across one page
 
 // A band evaluated for one place in the report, not yet positioned.
 struct Instance {
@@ -56,6 +58,7 @@ class Builder {
     }
     content_ = layout_.page.contentRect();
     report_.page = layout_.page;
+    sheets_ = sheetCount();
   }
 
   PreparedReport build() {
@@ -79,6 +82,7 @@ class Builder {
       placeFitting(make(*band, rows - 1, 0, rows - 1));
     }
     finishPage(true);
+    splitSheets();
     const QString count = QString::number(report_.pages.size());
     for (PreparedPage& page : report_.pages) {
       for (PlacedObject& o : page.objects) o.text.replace(kPageCountMarker, count);
@@ -87,6 +91,39 @@ class Builder {
   }
 
  private:
+  // A layout wider than its paper prints on further sheets across: an object
+  // that begins beyond the content's width goes on the sheet where it begins.
+  int sheetCount() const {
+    double furthest = 0;
+    for (const Band& band : layout_.bands) {
+      for (const ReportObject& o : band.objects) furthest = std::max(furthest, o.rect.left());
+    }
+    return std::clamp(sheetOf(furthest) + 1, 1, kMostSheets);
+  }
+
+  int sheetOf(double left) const {
+    return content_.width() > 0 ? static_cast<int>(std::floor((left + kBandEdge) / content_.width())) : 0;
+  }
+
+  // Cuts every page into its sheets, in order: the sheets of the first page,
+  // then those of the next. Each sheet keeps the page's bands; an object
+  // moves onto the sheet where it begins.
+  void splitSheets() {
+    if (sheets_ <= 1) return;
+    QList<PreparedPage> across;
+    for (const PreparedPage& page : std::as_const(report_.pages)) {
+      QList<PreparedPage> sheets(sheets_);
+      for (PreparedPage& sheet : sheets) sheet.bands = page.bands;
+      for (PlacedObject o : page.objects) {
+        const int sheet = std::clamp(sheetOf(o.object.rect.left() - content_.left()), 0, sheets_ - 1);
+        o.object.rect.translate(-sheet * content_.width(), 0);
+        sheets[sheet].objects << o;
+      }
+      across << sheets;
+    }
+    report_.pages = across;
+  }
+
   QList<const Band*> bands(BandType type) const {
     QList<const Band*> list;
     for (const Band& band : layout_.bands) {
@@ -131,7 +168,7 @@ class Builder {
     c.row = row;
     c.first = first;
     c.last = last;
-    c.page = static_cast<int>(report_.pages.size());
+    c.page = (static_cast<int>(report_.pages.size()) - 1) * sheets_ + sheet_ + 1;
     c.line = line_;
     c.now = now_;
     return c;
@@ -281,6 +318,7 @@ class Builder {
       if (first && !band->printOnFirstPage) continue;
       const Instance inst = make(*band, next, 0, rows - 1);
       put(inst, content_.left(), y_);
+      putOnFurtherSheets(*band, next, 0, rows - 1, y_);
       y_ += inst.height;
     }
     for (const Band* band : bands(BandType::ColumnHeader)) {
@@ -297,9 +335,25 @@ class Builder {
     for (const Band* band : footers) {
       if (!(last && !band->printOnLastPage)) {
         put(make(*band, lastRow_, pageFirstRow_, lastRow_), content_.left(), y);
+        putOnFurtherSheets(*band, lastRow_, pageFirstRow_, lastRow_, y);
       }
       y += band->height;
     }
+  }
+
+  // The page header and footer print on every sheet: what they hold on the
+  // first sheet again on each further one, numbered as that sheet.
+  void putOnFurtherSheets(const Band& band, int row, int first, int last, double y) {
+    for (sheet_ = 1; sheet_ < sheets_; ++sheet_) {
+      Instance inst = make(band, row, first, last);
+      inst.objects.removeIf([this](const PlacedObject& o) { return sheetOf(o.object.rect.left()) > 0; });
+      PreparedPage& page = report_.pages.last();
+      for (PlacedObject o : std::as_const(inst.objects)) {
+        o.object.rect.translate(content_.left() + sheet_ * content_.width(), y);
+        page.objects << o;
+      }
+    }
+    sheet_ = 0;
   }
 
   void newPage() {
@@ -321,6 +375,8 @@ class Builder {
   QList<int> groupStart_;
   QList<int> groupEnd_;
 
+  int sheets_ = 1;
+  int sheet_ = 0;  // the sheet the page header or footer is made for
   double y_ = 0;
   double bodyTop_ = 0;
   int lastRow_ = -1;

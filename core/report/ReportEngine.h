@@ -53,7 +53,11 @@ struct PreparedReport {
 // and the objects reaching its bottom edge grow with it. A band that does not
 // fit below the last one starts a new page; one taller than the room there is
 // split (see splitBand) and goes on over the next pages, never over the page
-// footer.
+// footer. A layout with objects that begin beyond the width between the
+// margins prints on further sheets across: each page is followed by its
+// sheets, an object is printed on the sheet where it begins, and the page
+// header and footer are printed on every sheet, [PAGE] and [PAGES] counting
+// the sheets.
 PreparedReport prepareReport(const ReportLayout& layout, const QAbstractItemModel* model,
                              const ReportValues& values = {},
                              const QDateTime& now = QDateTime::currentDateTime());

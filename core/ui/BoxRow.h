@@ -2,13 +2,19 @@
 
 #include <initializer_list>
 
+class QLineEdit;
 class QWidget;
 
 namespace sd::ui {
 
 // A box with what goes beside it (a "▼" button, a caption, a tick) on one
 // row without spacing: buttons, captions and ticks keep their size and the
-// other widgets share the rest. The widgets move into the row.
+// other widgets share the rest, each text box keeping room for eight
+// digits. The widgets move into the row.
 QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
+
+// A text box never gets narrower than a code or name of eight digits with
+// its frame and margins, however many boxes share its row.
+void keepReadableWidth(QLineEdit* box);
 
 }  // namespace sd::ui

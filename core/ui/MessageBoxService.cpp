@@ -115,8 +115,8 @@ Answer MessageBoxService::ask(const QString& title, const QString& text, Buttons
   QMessageBox box(QMessageBox::Question, title, text, toButtons(buttons),
                   QApplication::activeWindow());
   box.setDefaultButton(toButton(defaultAnswer));
-  if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("是"));
-  if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否"));
+  if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("是(&Y)"));
+  if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否(&N)"));
   if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("确定"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
   int button = QMessageBox::Cancel;

@@ -58,10 +58,18 @@ void placeWindow(QWidget& window) {
 void installWindowPlacement(QCoreApplication& app) { app.installEventFilter(new PlacementFilter(&app)); }
 
 void fitToScreen(QWidget& window, int marginWidth, int marginHeight) {
-  if (const QScreen* screen = window.screen()) {
-    const QSize size = screen->size();
-    window.resize(size.width() - marginWidth, size.height() - marginHeight);
-  }
+  const QScreen* screen = window.screen();
+  if (!screen) return;
+  // The window with its frame is the screen less the margins, within what the
+  // panels leave free, and centred there: the placement put it where its
+  // former size fitted.
+  const QRect available = screen->availableGeometry();
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  const QSize outer = (screen->size() - QSize(marginWidth, marginHeight)).boundedTo(available.size());
+  window.resize(outer - frame);
+  QRect placed = window.frameGeometry();
+  placed.moveCenter(available.center());
+  window.move(placed.topLeft());
 }
 
 }  // namespace sd::ui

@@ -14,8 +14,9 @@ void installWindowPlacement(QCoreApplication& app);
 // What the placement does to one window (also for the tests).
 void placeWindow(QWidget& window);
 
-// Sizes a window to the screen it is on less a margin on each axis (the
-// pickers and look-up forms open nearly full-screen).
+// Sizes a window with its frame to the screen it is on less a margin on
+// each axis, no larger than the room the panels leave, and centres it there
+// (the pickers and look-up forms open nearly full-screen).
 void fitToScreen(QWidget& window, int marginWidth, int marginHeight);
 
 }  // namespace sd::ui

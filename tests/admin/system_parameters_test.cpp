@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -224,6 +226,27 @@ TEST_F(SystemParametersTest, CostingMethodAndItsChecklist) {
     d.save();
   }
   EXPECT_FALSE(rows().contains(u"spcbjsfs"_s));
+}
+
+// The dialog holds what it shows: without the checklist the caption, the
+// method right below it and the buttons, with no empty room; with it, a
+// checklist of several rows.
+TEST_F(SystemParametersTest, CostingDialogFitsWhatItShows) {
+  CostingMethodDialog d;
+  ASSERT_TRUE(d.isReady());
+  d.show();
+  const int spacing = d.layout()->spacing();
+  for (const QString& method : {u"商品成本价"_s, u"移动平均法"_s, u"商品进价"_s}) {
+    d.methodBox()->setEditText(method);
+    QApplication::processEvents();
+    if (d.checklist()->isVisible()) {
+      EXPECT_GE(d.checklist()->viewport()->height(), 8 * d.checklist()->rowHeight(0)) << method.toStdString();
+    } else {
+      EXPECT_LE(d.height(), d.sizeHint().height()) << method.toStdString();
+      EXPECT_LE(d.methodBox()->y(), d.layout()->contentsMargins().top() + spacing + 2 * d.methodBox()->height())
+          << method.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "basic/FilterPickers.h"
@@ -113,6 +116,24 @@ TEST_F(MultiSelectTest, QuitKeepsTheComboAndThePickerKeepsItsMarksAndList) {
     p.pick();  // nothing ticked in a new picker
   }));
   EXPECT_TRUE(combo.currentText().isEmpty());
+}
+
+// The names take the width the list leaves beside the marks, so a long
+// warehouse name shows whole, and the marks' title shows whole too.
+TEST_F(MultiSelectTest, NamesAndTheMarksTitleShowWhole) {
+  const QString longName = QStringLiteral("华东区第二中转配送仓库");
+  conn().exec("insert into sp_ckb (ckbh, ckmc) values ('CK0009', ?)", {longName});
+  MultiSelectPicker p(warehouseFilterPicker());
+  p.show();
+  QApplication::processEvents();
+  const QTableWidget& list = *p.list();
+  const QHeaderView& titles = *list.horizontalHeader();
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  EXPECT_LE(list.fontMetrics().horizontalAdvance(longName) + 2 * margin, titles.sectionSize(0));
+  EXPECT_LE(titles.fontMetrics().horizontalAdvance(QStringLiteral("选择")) +
+                2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &titles),
+            titles.sectionSize(1));
+  EXPECT_EQ(titles.sectionSize(0) + titles.sectionSize(1), list.viewport()->width());
 }
 
 TEST_F(MultiSelectTest, ReadersTurnTheValueIntoACondition) {

@@ -3,10 +3,13 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -23,6 +26,7 @@
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/MasterPicker.h"
 #include "core/grid/DataGrid.h"
+#include "core/report/ReportLayout.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/WindowRegistry.h"
@@ -331,6 +335,55 @@ TEST_F(PartnerTest, HiddenBoxesKeepTheirStoredValues) {
   EXPECT_EQ(column("C1", "bbmc").toString(), QStringLiteral("美元"));
   EXPECT_FALSE(column("C1", "xg_rq").isNull());
   EXPECT_TRUE(column("C1", "cj_rq").isNull());  // only the modifier stamp changes
+}
+
+// The salesperson and department boxes show a code of eight digits, and the
+// contact grid shows its titles, three contacts and its footers, in a form
+// that still fits a small screen.
+TEST_F(PartnerTest, SalespersonBoxesAndTheContactGridHaveRoomToUse) {
+  partner(QStringLiteral("C1"), QStringLiteral("单位"));
+  contact(QStringLiteral("C1"), QStringLiteral("张三"));
+  session::sysSettings().salesPerformanceEnabled = 1;
+  openList();
+  auto f = form(kUpdateMode, QStringLiteral("C1"));
+  QApplication::processEvents();
+  const int eightDigits = f->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+  for (const char* column : {"zrbh", "zrxm", "kfybh", "gdybh", "ywybh", "ywyxm", "bmbh"}) {
+    const QWidget* box = f->fields()->box(QString::fromLatin1(column));
+    ASSERT_TRUE(box) << column;
+    EXPECT_GE(box->width(), eightDigits) << column;
+  }
+  const grid::DataGrid& contacts = f->contacts().grid();
+  ASSERT_EQ(contacts.model()->rowCount(), 1);
+  const int rowHeight = contacts.verticalHeader()->defaultSectionSize();
+  EXPECT_GE(contacts.viewport()->height() - contacts.footerRowCount() * rowHeight, 3 * rowHeight);
+  // All of it on a screen of 768 pixels, below a title bar and beside a panel.
+  EXPECT_LE(f->minimumSizeHint().height(), 700);
+}
+
+// Each box of the contacts tab is captioned as its column of the contact
+// grid is titled.
+TEST_F(PartnerTest, ContactBoxesAreCaptionedAsTheirColumns) {
+  openList();
+  auto f = form(kAddMode);
+  PartnerContacts& contacts = f->contacts();
+  for (const char* column : {"xm", "bm", "zw", "xb", "lxdh", "shouji", "wangwang", "E_mail", "bz"}) {
+    const QLabel* label = contacts.fields().label(QString::fromLatin1(column));
+    ASSERT_TRUE(label) << column;
+    EXPECT_EQ(label->text(), contacts.grid().columnTitle(QString::fromLatin1(column))) << column;
+  }
+}
+
+// The printed partner list holds every column of the list, those beyond the
+// paper on further sheets across.
+TEST_F(PartnerTest, ThePrintedListHoldsEveryColumn) {
+  const dictionary::MasterDescriptor& d = partnersDescriptor();
+  const report::ReportLayout layout = d.defaultReportLayout();
+  const report::Band* rows = layout.findBand(report::BandType::MasterData);
+  ASSERT_TRUE(rows);
+  QSet<QString> printed;
+  for (const report::ReportObject& o : rows->objects) printed.insert(o.field);
+  for (const grid::GridColumn& c : d.columns) EXPECT_TRUE(printed.contains(c.field)) << c.field.toStdString();
 }
 
 TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {

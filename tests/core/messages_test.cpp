@@ -3,10 +3,14 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 
+#include "core/ui/MessageBoxService.h"
 #include "core/ui/Messages.h"
 #include "core/ui/QtTranslations.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/WidgetTest.h"
 
 namespace sd {
@@ -69,6 +73,31 @@ TEST(QtTranslations, StandardButtonsAreChinese) {
   QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
   EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
   EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+// The question boxes answer the letters their buttons show, without the
+// mouse: Y for 是 and N for 否.
+TEST(MessageBoxServiceTest, YesAndNoAnswerTheirLetters) {
+  const struct {
+    ui::Buttons buttons;
+    Qt::Key key;
+    Answer expected;
+  } cases[] = {{ui::Buttons::YesNo, Qt::Key_Y, Answer::Yes},
+               {ui::Buttons::YesNoCancel, Qt::Key_Y, Answer::Yes},
+               {ui::Buttons::YesNoCancel, Qt::Key_N, Answer::No}};
+  ui::MessageBoxService service;
+  for (const auto& c : cases) {
+    test::ModalDriver driver;
+    driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+      test::pressKey(&box, c.key);
+      QElapsedTimer waited;
+      waited.start();
+      while (box.isVisible() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    });
+    // The default button is not the one asked for, so only the letter answers.
+    const Answer answer = service.ask(ui::kQuestionTitle, QStringLiteral("真的要删除吗?"), c.buttons, Answer::Cancel);
+    EXPECT_EQ(answer, c.expected) << int(c.key);
+  }
 }
 
 }  // namespace

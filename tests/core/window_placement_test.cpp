@@ -38,5 +38,30 @@ TEST(WindowPlacement, WindowsFitTheScreenAndDialogsCentreOnTheirOwner) {
   EXPECT_LE((lone.frameGeometry().center() - screen.center()).manhattanLength(), 2);
 }
 
+// A picker sizes itself to the screen less a margin when it is shown, after
+// the placement has put it where its former size fitted; it still ends
+// centred and whole on the screen.
+class ScreenSizedDialog : public QDialog {
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    fitToScreen(*this, 100, 100);
+  }
+};
+
+TEST(WindowPlacement, AScreenSizedPickerStaysWholeOnTheScreen) {
+  installWindowPlacement(*QCoreApplication::instance());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QSize before : {QSize(120, 80), QSize(400, 300)}) {
+    ScreenSizedDialog picker;
+    picker.resize(before);
+    picker.show();
+    EXPECT_TRUE(screen.contains(picker.frameGeometry())) << before.width() << "x" << before.height();
+    EXPECT_EQ(picker.frameGeometry().height(), screen.height() - 100);
+    EXPECT_EQ(picker.frameGeometry().width(), screen.width() - 100);
+    EXPECT_LE((picker.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace sd::ui

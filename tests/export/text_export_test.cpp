@@ -7,6 +7,7 @@
 #include <QTextTable>
 
 #include "core/data/FieldRoles.h"
+#include "core/data/RecordSet.h"
 #include "core/export/TextExport.h"
 #include "tests/export/ExportFixtures.h"
 
@@ -129,6 +130,21 @@ TEST_F(TextExportTest, FormulaLikeTextsAreWrittenAsText) {
   const QString htm = QString::fromUtf8(exporting::textExport(source, TextFormat::Html));
   EXPECT_TRUE(htm.contains("<td>&#39;=1+1</td>")) << htm.toStdString();
   EXPECT_TRUE(htm.contains(">-5.5</td>"));
+}
+
+// A tick column (the grid-columns dialog's "显示") is written as the grid
+// shows it: 是 when ticked, 否 when not, also when the value is unknown.
+TEST_F(TextExportTest, TickColumnsAreWrittenAsYesOrNo) {
+  data::RecordSet list;
+  list.setFields({{"zdmc", data::FieldKind::Text}, {"checkbox", data::FieldKind::Boolean}});
+  list.setCaption(QStringLiteral("zdmc"), QStringLiteral("列名称"));
+  list.setCaption(QStringLiteral("checkbox"), QStringLiteral("显示(选中则显示)"));
+  list.appendRow({{"zdmc", "商品编号"}, {"checkbox", true}});
+  list.appendRow({{"zdmc", "商品名称"}, {"checkbox", false}});
+  list.appendRow({{"zdmc", "备注"}});
+  GridSource source{&list, {}, {}};
+  const QString csv = QString::fromUtf8(exporting::textExport(source, TextFormat::Csv).mid(3));
+  EXPECT_EQ(csv, "列名称,显示(选中则显示)\r\n商品编号,是\r\n商品名称,否\r\n备注,否\r\n");
 }
 
 TEST_F(TextExportTest, HtmlTableEscapesMarkup) {

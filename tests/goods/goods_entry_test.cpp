@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -143,6 +144,19 @@ TEST_F(GoodsEntryTest, SaveRefusesEachInvalidValueAndWritesNothing) {
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb")), 1);
+  }
+}
+
+// The default supplier's code and name share one cell of the form and each
+// still shows eight digits.
+TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
+  auto f = form(kAddMode);
+  QApplication::processEvents();
+  const int eightDigits = f->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+  for (const char* column : {"mrgysbh", "mrgysmc"}) {
+    const QWidget* box = f->fields()->box(QString::fromLatin1(column));
+    ASSERT_TRUE(box) << column;
+    EXPECT_GE(box->width(), eightDigits) << column;
   }
 }
 

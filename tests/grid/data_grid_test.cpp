@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridFind.h"
@@ -335,6 +337,54 @@ TEST_F(DataGridTest, AnyItemModelSortsAndSumsByItsTitles) {
   EXPECT_EQ(model.item(0, 0)->text(), QStringLiteral("a"));
   ASSERT_TRUE(setGridFooter(other, QStringLiteral("合计"), QStringLiteral("qty"), QStringLiteral("0.00"), false));
   EXPECT_EQ(other.footerText(QStringLiteral("qty"), 0), QStringLiteral("7.50"));
+}
+
+// The designed widths hold what they were designed for: a document number
+// in 88 pixels, a date or an amount in 70, a short title in 40, each whole
+// within the cell's margins.
+TEST_F(DataGridTest, DesignedWidthsShowTheirFiguresWhole) {
+  const struct {
+    const char* text;
+    int width;
+  } cells[] = {{"CJ2603020001", 88}, {"2026-03-02", 70}, {"12,345.67", 70}, {"2026-03-02 10:11", 110}, {"税率(%)", 50}};
+  data::RecordSet list;
+  QList<data::Field> fields;
+  for (int i = 0; i < int(std::size(cells)); ++i) fields.append({QStringLiteral("f%1").arg(i), data::FieldKind::Text});
+  list.setFields(fields);
+  QVariantMap row;
+  for (int i = 0; i < int(std::size(cells)); ++i) row.insert(QStringLiteral("f%1").arg(i), QString::fromUtf8(cells[i].text));
+  list.appendRow(row);
+  DataGrid designed;
+  designed.setModel(&list);
+  const int margin = designed.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &designed) + 1;
+  for (int i = 0; i < int(std::size(cells)); ++i) {
+    designed.setFieldWidth(QStringLiteral("f%1").arg(i), cells[i].width);
+    EXPECT_LE(designed.fontMetrics().horizontalAdvance(QString::fromUtf8(cells[i].text)) + 2 * margin,
+              designed.horizontalHeader()->sectionSize(i))
+        << cells[i].text;
+  }
+}
+
+// However little room its window leaves it, a grid with footers shows its
+// title, three rows and the footers.
+TEST_F(DataGridTest, AGridInATightWindowStillShowsThreeRows) {
+  for (const int footers : {0, 2}) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(400);
+    DataGrid* rows = new DataGrid;
+    rows->setModel(&set);
+    rows->setFooterRowCount(footers);
+    layout->addWidget(tall, 1);
+    layout->addWidget(rows);
+    window.resize(500, 1);
+    window.show();
+    QApplication::processEvents();
+    const int rowHeight = rows->verticalHeader()->defaultSectionSize();
+    const int room = rows->viewport()->height() - footers * rowHeight;
+    EXPECT_GE(room, 3 * rowHeight) << footers << " footer rows";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QSet>
 
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumnsDialog.h"
@@ -169,6 +171,22 @@ TEST_F(GridLayoutTest, ColumnsDialogListsMovesAndStores) {
   EXPECT_EQ(stored(), QStringLiteral(";b/000501;a/000501;c/001201;d/000500;e/000501"));
   EXPECT_EQ(shape(), QStringLiteral("b/50 a/50 c/120 d/50- e/50"));
   EXPECT_EQ(grid.frozenColumns(), 2);
+}
+
+// Every button reads in simplified Chinese and answers its own Alt letter.
+TEST_F(GridLayoutTest, ColumnsDialogButtonsHaveTheirAltLetters) {
+  GridColumnsDialog dialog(conn(), &grid, kKey, kTitle);
+  QStringList texts;
+  QSet<QString> letters;
+  for (const QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    texts << b->text();
+    const QString letter = QKeySequence::mnemonic(b->text()).toString();
+    EXPECT_FALSE(letter.isEmpty()) << b->text().toStdString();
+    EXPECT_FALSE(letters.contains(letter)) << b->text().toStdString();
+    letters.insert(letter);
+  }
+  EXPECT_THAT(texts, ::testing::UnorderedElementsAre("恢复初始&M", "导出&C", "上移&S", "下移&X", "全选&B", "反选&F",
+                                                      "确定&Y", "退出&Q"));
 }
 
 TEST_F(GridLayoutTest, ColumnsDialogRestoresTheDesignLayoutAndChecksWidths) {

@@ -112,6 +112,20 @@ TEST_F(ReportDesignerTest, MouseMovesAndResizesObjectsAndBands) {
   EXPECT_EQ(canvas->selection(), (DesignSelection{0, 1}));
 }
 
+// A layout wider than its paper (it prints on further sheets across) shows
+// its objects beyond the paper's edge on a page widened to hold them.
+TEST_F(ReportDesignerTest, ThePageWidensToObjectsBeyondThePaper) {
+  ReportLayout wide = twoBands();
+  ReportObject beyond = wide.bands[1].objects[0];
+  beyond.field = QStringLiteral("bz");
+  beyond.rect.moveLeft(wide.page.contentRect().width() * 1.5);
+  wide.bands[1].objects << beyond;
+  ReportDesigner designer(wide, model.get(), {});
+  const DesignCanvas* canvas = designer.canvas();
+  const QRectF far = canvas->objectRect(1, 1);
+  EXPECT_GT(canvas->sizeHint().width(), far.right());
+}
+
 TEST_F(ReportDesignerTest, PropertyPanelEditsTheChosenObjectAndBand) {
   ReportDesigner designer(twoBands(), model.get(), {});
   PropertyPanel* panel = designer.properties();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QRawFont>
@@ -201,8 +202,9 @@ TEST(ReportPdfTest, ChineseTextIsFoundAndCopiedAsItWasPrinted) {
   EXPECT_TRUE(drawn(reportFont({})) == drawn(installed));
 }
 
-TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole) {
-  // Forty columns as a master-data list has them: field, caption, grid width, number format.
+// Forty columns as a master-data list has them: field, caption, grid width,
+// number format; every fifth from the tenth on is summed.
+ReportDescriptor wideList() {
   ReportDescriptor descriptor;
   descriptor.title = QStringLiteral("往来单位信息");
   descriptor.columns = {{QStringLiteral("wldwbh"), QStringLiteral("往来单位编号"), 80},
@@ -217,16 +219,24 @@ TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole
     descriptor.columns << ReportColumn{QStringLiteral("f%1").arg(i), captions[i % 6], 40 + (i * 37) % 110,
                                        i % 5 == 0 ? QStringLiteral("0.00") : QString()};
   }
+  return descriptor;
+}
+
+TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole) {
+  const ReportDescriptor descriptor = wideList();
   const QList<ReportColumn>& columns = descriptor.columns;
   const ReportLayout layout = defaultLayout(descriptor);
   EXPECT_TRUE(layout.page.landscape);
   const Band* header = layout.findBand(BandType::ColumnHeader);
   const Band* master = layout.findBand(BandType::MasterData);
   ASSERT_TRUE(header && master);
-  const qsizetype kept = master->objects.size();
+  // The columns of the first sheet: those that begin within the paper's width.
+  const double sheet = layout.page.contentRect().width();
+  const auto onFirstSheet = [sheet](const ReportObject& o) { return o.rect.left() < sheet - 0.001; };
+  const qsizetype kept = std::count_if(master->objects.begin(), master->objects.end(), onFirstSheet);
   EXPECT_GE(kept, 8);
   EXPECT_LT(kept, 40);
-  ASSERT_EQ(header->objects.size(), kept);
+  ASSERT_EQ(std::count_if(header->objects.begin(), header->objects.end(), onFirstSheet), kept);
   // The leading columns, side by side over the width, each showing its caption
   // on one line and keeping at least 60% of its grid width.
   double x = 0;
@@ -289,6 +299,79 @@ TEST(ReportPdfTest, AWideListKeepsTheColumnsThatFitReadablyAndPrintsNumbersWhole
   }
   ASSERT_EQ(rowHeights.size(), 2);
   EXPECT_GT(rowHeights[0], rowHeights[1] + 2);
+}
+
+// The columns that do not fit the paper print on further sheets across,
+// each beginning with the first column again so that its rows can be told
+// apart; the sheets of one page follow each other and hold the same rows,
+// every sheet is numbered and carries its totals.
+TEST(ReportPdfTest, AWideListPrintsEveryColumnOnSheetsAcross) {
+  const ReportDescriptor descriptor = wideList();
+  ReportDescriptor summed = descriptor;
+  for (int i = 10; i < summed.columns.size(); i += 5) summed.columns[i].sum = true;
+  const ReportLayout layout = defaultLayout(summed);
+  const QRectF content = layout.page.contentRect();
+  constexpr int kRows = 70;  // the first row names its columns, the others count 1 in f10
+  QStandardItemModel model(kRows, static_cast<int>(descriptor.columns.size()));
+  for (int c = 0; c < descriptor.columns.size(); ++c) {
+    model.setHeaderData(c, Qt::Horizontal, descriptor.columns[c].field, data::kFieldNameRole);
+    for (int r = 0; r < kRows; ++r) {
+      auto* item = new QStandardItem(QStringLiteral("%1-%2").arg(r).arg(c));
+      if (descriptor.columns[c].field == QStringLiteral("f10") && r > 0) item->setData(1.0, data::kRawValueRole);
+      model.setItem(r, c, item);
+    }
+    model.item(0, c)->setData(QStringLiteral("c%1").arg(c), Qt::DisplayRole);
+  }
+  const PreparedReport report = prepareReport(layout, &model);
+
+  // Every column is printed, on the sheet where its cell of the first row is.
+  QMap<QString, int> sheetOf;
+  int sheets = 0;
+  for (int i = 0; i < report.pages.size(); ++i) {
+    for (const QString& text : report.pages[i].texts()) {
+      if (text.startsWith(QLatin1Char('c')) && !sheetOf.contains(text)) sheetOf.insert(text, i);
+    }
+    if (report.pages[i].texts().contains(QStringLiteral("c0"))) sheets = i + 1;
+  }
+  ASSERT_GE(sheets, 2);
+  for (int c = 1; c < descriptor.columns.size(); ++c) EXPECT_TRUE(sheetOf.contains(QStringLiteral("c%1").arg(c))) << c;
+  ASSERT_EQ(report.pages.size() % sheets, 0);
+  const qsizetype pages = report.pages.size() / sheets;
+  EXPECT_GE(pages, 2);
+
+  for (int i = 0; i < report.pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const PreparedPage& page = report.pages[i];
+    const PreparedPage& first = report.pages[i - i % sheets];
+    // Everything lies on the paper, the first column leading.
+    double left = content.right();
+    QStringList firstColumn;
+    for (const PlacedObject& o : page.objects) {
+      EXPECT_GE(o.object.rect.left(), content.left() - 0.001) << o.text.toStdString();
+      EXPECT_LE(o.object.rect.left(), content.right()) << o.text.toStdString();
+      if (o.object.field == QStringLiteral("wldwbh")) firstColumn << o.text;
+      if (o.object.kind == ObjectKind::Field) left = std::min(left, o.object.rect.left());
+    }
+    EXPECT_NEAR(left, content.left(), 0.001);
+    // The sheets of a page hold its rows.
+    QStringList rowsOfFirst;
+    for (const PlacedObject& o : first.objects) {
+      if (o.object.field == QStringLiteral("wldwbh")) rowsOfFirst << o.text;
+    }
+    EXPECT_EQ(firstColumn, rowsOfFirst);
+    EXPECT_FALSE(firstColumn.isEmpty());
+    EXPECT_TRUE(page.texts().contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(i + 1).arg(report.pages.size())));
+  }
+  // The last page's sheets carry the totals of their columns.
+  const PreparedPage& lastWithF10 = report.pages[(pages - 1) * sheets + sheetOf.value(QStringLiteral("c10"))];
+  EXPECT_TRUE(lastWithF10.texts().contains(QStringLiteral("69"))) << lastWithF10.texts().join(' ').toStdString();
+
+  // The PDF holds the caption of the last column.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("across.pdf"));
+  ASSERT_TRUE(writePdf(report, path));
+  keepSample(path, QStringLiteral("wide-list-across.pdf"));
+  EXPECT_TRUE(pdfText(path).contains(withoutSpaces(descriptor.columns.last().caption)));
 }
 
 }  // namespace

@@ -431,5 +431,20 @@ TEST_F(StockWindowsTest, BatchDeleteSaysSoWhenNoRowIsOldEnough) {
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkclslsb"_s).toInt(), 2);
 }
 
+// The warehouse box of the stock filters shows a value of two warehouses
+// whole beside its wide "多仓库" button.
+TEST_F(StockWindowsTest, TheWarehouseFilterBoxShowsTwoWarehouses) {
+  const QString two = u"/总仓/第二分仓库/"_s;
+  for (const auto& [description, column] : {std::pair{&stockFilter(), u"d.ckmc"_s},
+                                            std::pair{&historyFilter(), u"b.ckmc"_s}}) {
+    dictionary::FilterDialog filter(*description, {u"sp_find_frm"_s, u"查询"_s, {}, {}});
+    filter.show();
+    QCoreApplication::processEvents();
+    const QComboBox* box = filter.comboBox(column);
+    ASSERT_TRUE(box) << column.toStdString();
+    EXPECT_GE(box->lineEdit()->width(), box->fontMetrics().horizontalAdvance(two)) << column.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace sd::stock::test
