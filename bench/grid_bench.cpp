@@ -3,12 +3,15 @@
 // beside a bare libpq fetch and a bare QSqlQuery fetch of the same rows (only reading the values,
 // and reading them into a list of rows). Each measured run is a process of
 // its own (the program starts itself with --run), so that the peak resident
-// size (getrusage ru_maxrss) belongs to that run alone. Run by hand through
-// scripts/bench --grid: it needs the throwaway server and its template.
+// size (getrusage ru_maxrss) belongs to that run alone; the paths take
+// turns, and each figure printed is the median of the runs of its path. Run
+// by hand through scripts/bench --grid: it needs the throwaway server and its
+// template.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QCommandLineOption>
+#include <QHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,13 +56,15 @@ double peakMb() {
   return usage.ru_maxrss / 1024.0;
 }
 
+// Two warehouses and `goods` goods coded SP000001 on (seven digits from a
+// million on, so every code stays distinct), with stock in one or both.
 void seed(const db::Connection& c, int goods) {
   db::Transaction tx(c);
   c.exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '门店')"));
   c.exec(QStringLiteral(
              "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, "
              "sppfj, spsj, spkcxx, spkcsx, mrgysbh, mrgysmc, spzk, spbdz, spty, spms, cj_rbh, cj_rxm, cj_rq) "
-             "select 'SP' || lpad(g::text, 6, '0'), "
+             "select 'SP' || lpad(g::text, greatest(6, length(g::text)), '0'), "
              "(array['螺丝','螺母','垫片','轴承','齿轮','弹簧','阀门','管件','电机','开关'])[1 + g % 10] || "
              "(array['甲','乙','丙','丁','戊','己','庚'])[1 + (g / 10) % 7] || '型' || (g % 997)::text, "
              "(g % 50)::text || 'mm', '69' || lpad((g::bigint * 7919 % 100000000)::text, 11, '0'), "
@@ -223,6 +228,26 @@ int runOnce(const QString& kind, const QString& database) {
   return 0;
 }
 
+// Each figure of the runs' median.
+Result medianOf(const std::vector<Result>& runs) {
+  const auto of = [&](double Result::*figure) {
+    std::vector<double> values;
+    for (const Result& r : runs) values.push_back(r.*figure);
+    return median(std::move(values));
+  };
+  Result m;
+  m.fetch = of(&Result::fetch);
+  m.fetchCpu = of(&Result::fetchCpu);
+  m.grid = of(&Result::grid);
+  m.sort = of(&Result::sort);
+  m.sums = of(&Result::sums);
+  m.total = of(&Result::total);
+  m.baseMb = of(&Result::baseMb);
+  m.peak = of(&Result::peak);
+  m.rows = runs.front().rows;
+  return m;
+}
+
 bool runChild(const QString& program, const QString& kind, const QString& database, Result& out) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -262,29 +287,42 @@ int runAll(const QString& program, int goods, int runs) {
     db::Connection::remove(QStringLiteral("bench-seed"));
     db::Connection::remove(QStringLiteral("bench-lookup"));
 
-    std::printf("grid: %d goods, goods list query (%s...), best of %d runs, each in its own process\n\n", goods,
+    std::printf("grid: %d goods, goods list query (%s...), median of %d runs, each in its own process\n\n", goods,
                 qPrintable(kGoodsQuery.left(40)), runs);
     std::printf("%-12s %8s %8s %9s %8s %8s %8s %8s %9s %9s\n", "path", "rows", "fetch s", "fetch cpu", "grid s",
                 "sort s", "sums s", "total s", "peak MB", "+MB");
     const QStringList kinds{QStringLiteral("libpq"), QStringLiteral("bare"), QStringLiteral("bare-stored"),
                             QStringLiteral("recordset")};
-    for (const QString& kind : kinds) {
-      Result best;
-      bool any = false;
-      for (int i = 0; i < runs; ++i) {
+    // The paths take turns, so that a change in the machine's load meets
+    // them all alike.
+    QHash<QString, std::vector<Result>> done;
+    for (int i = 0; i < runs; ++i) {
+      for (const QString& kind : kinds) {
         Result r;
         if (!runChild(program, kind, database, r)) {
           std::fprintf(stderr, "run %s failed\n", qPrintable(kind));
           rc = 1;
           continue;
         }
-        if (!any || r.total < best.total) best = r;
-        any = true;
+        done[kind].push_back(r);
       }
-      if (!any) continue;
+    }
+    QHash<QString, Result> medians;
+    for (const QString& kind : kinds) {
+      if (done.value(kind).empty()) continue;
+      const Result m = medianOf(done.value(kind));
+      medians.insert(kind, m);
       std::printf("%-12s %8lld %8.3f %9.3f %8.3f %8.3f %8.3f %8.3f %9.1f %9.1f\n", qPrintable(kind),
-                  static_cast<long long>(best.rows), best.fetch, best.fetchCpu, best.grid, best.sort, best.sums,
-                  best.total, best.peak, best.peak - best.baseMb);
+                  static_cast<long long>(m.rows), m.fetch, m.fetchCpu, m.grid, m.sort, m.sums, m.total, m.peak,
+                  m.peak - m.baseMb);
+    }
+    if (medians.contains(QStringLiteral("libpq")) && medians.contains(QStringLiteral("recordset"))) {
+      const Result libpq = medians.value(QStringLiteral("libpq"));
+      const Result set = medians.value(QStringLiteral("recordset"));
+      std::printf("\nrecordset against libpq: fetch %.2f x, grid shown (fetch and grid) %.2f x, all (with sort and "
+                  "sums) %.2f x the time; %.2f x the memory (+MB)\n",
+                  set.fetch / libpq.fetch, (set.fetch + set.grid) / libpq.fetch, set.total / libpq.fetch,
+                  (set.peak - set.baseMb) / (libpq.peak - libpq.baseMb));
     }
     std::printf("\nlibpq: one PQexecParams call, every value's text looked at (the baseline);\n"
                 "bare: QSqlQuery forward-only, every value read; bare-stored: the same values kept as a list of\n"
@@ -314,7 +352,7 @@ int main(int argc, char** argv) {
   sd::bench::CommandLine line(
       QStringLiteral("Record set and grid over a large goods list."),
       {{QStringLiteral("goods"), QStringLiteral("Goods seeded."), 100000, 1, 2000000},
-       {QStringLiteral("runs"), QStringLiteral("Runs of each path (the best counts)."), 3, 1, 20}},
+       {QStringLiteral("runs"), QStringLiteral("Runs of each path (each figure is their median)."), 5, 1, 20}},
       {run, database});
   line.process(app);
 

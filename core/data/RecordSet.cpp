@@ -87,22 +87,19 @@ void RecordSet::buildColumns(std::vector<std::unique_ptr<Column>>& columns) cons
 
 int RecordSet::appendQuery(const db::Connection& conn, const QString& sql, const db::Params& params) {
   if (!open_) throw db::DbError(QStringLiteral("记录集没有打开"));
-  const db::PgResult result = db::execute(conn, sql, params);
-  const int statementFields = result.columnCount();
-  if (statementFields > fieldCount()) throw db::DbError(QStringLiteral("后续语句的字段与记录集不符"));
   const int first = storageSize();
   std::vector<qsizetype> charCounts;
   for (const auto& c : columns_) charCounts.push_back(c->chars.size());
-  const int rows = result.rowCount();
   try {
-    for (int r = 0; r < rows; ++r) {
-      for (int i = 0; i < statementFields; ++i) columns_[i]->append(result, r, i);
-      for (size_t i = statementFields; i < columns_.size(); ++i) columns_[i]->appendNull();
-    }
+    db::executeRows(conn, sql, params, [&](const db::PgRows& batch) {
+      if (batch.columnCount() > fieldCount()) throw db::DbError(QStringLiteral("后续语句的字段与记录集不符"));
+      Column::appendBatch(columns_, batch);
+    });
   } catch (...) {
     for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->truncate(first, charCounts[i]);
     throw;
   }
+  const int rows = storageSize() - first;
   std::vector<int> added;
   const int column = filterColumn();
   for (int s = first; s < first + rows; ++s) {
@@ -138,31 +135,27 @@ void RecordSet::load(bool keepCurrent) {
     if (idColumn >= 0) currentId = value(current_, idColumn);
   }
 
-  const db::PgResult result = db::execute(conn_, sql_, params_);
   std::vector<std::unique_ptr<Column>> columns;
-  const int statementFields = result.columnCount();
-  for (int i = 0; i < statementFields; ++i) {
-    auto c = std::make_unique<Column>();
-    c->name = result.columnName(i);
-    c->kind = kindOf(result.metaType(i));
-    columns.push_back(std::move(c));
-  }
-  buildColumns(columns);
-
-  const int rows = result.rowCount();
-  for (auto& c : columns) c->reserve(rows);
-  for (int r = 0; r < rows; ++r) {
-    for (int i = 0; i < statementFields; ++i) columns[i]->append(result, r, i);
-    for (size_t i = statementFields; i < columns.size(); ++i) columns[i]->appendNull();
-  }
-  for (auto& c : columns) {
-    c->ints.squeeze();
-    c->reals.squeeze();
-    c->chars.squeeze();
-    c->starts.squeeze();
-    c->sizes.squeeze();
-    c->others.squeeze();
-  }
+  bool described = false;
+  int rows = 0;
+  db::executeRows(conn_, sql_, params_, [&](const db::PgRows& batch) {
+    if (!described) {
+      for (int i = 0; i < batch.columnCount(); ++i) {
+        auto c = std::make_unique<Column>();
+        c->name = batch.columnName(i);
+        c->kind = kindOf(batch.metaType(i));
+        columns.push_back(std::move(c));
+      }
+      buildColumns(columns);
+      described = true;
+    }
+    Column::appendBatch(columns, batch);
+    rows += batch.rowCount();
+  });
+  // The text blocks give back the room no text took (a block shrinks in
+  // place). The lists are left as they grew: squeezing a list copies it,
+  // and the room past its end was never written, so it holds no memory.
+  for (auto& c : columns) c->chars.squeeze();
 
   beginResetModel();
   columns_ = std::move(columns);

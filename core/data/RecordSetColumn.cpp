@@ -1,11 +1,12 @@
 #include "core/data/RecordSetColumn.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 #include "core/db/DbError.h"
-#include "core/db/PgResult.h"
+#include "core/db/PgRows.h"
 
 namespace sd::data {
 namespace {
@@ -27,6 +28,19 @@ QString dateTimeText(const QVariant& v) {
 // 1970-01-01 00:00 on the same clock.
 qint64 wallClock(const QDateTime& local) {
   return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// Widens a text of ASCII characters into `out`, one QChar per byte; false
+// when it holds any other character (what it wrote is then to be written
+// over). No early way out, so that the compiler can copy many bytes a step.
+bool widenAscii(const char* text, int length, QChar* out) {
+  uchar all = 0;
+  for (int i = 0; i < length; ++i) {
+    const uchar c = uchar(text[i]);
+    all |= c;
+    out[i] = QChar(c);
+  }
+  return all < 0x80;
 }
 
 }  // namespace
@@ -73,115 +87,121 @@ void RecordSet::Column::truncate(int size, qsizetype charCount) {
   }
 }
 
-void RecordSet::Column::reserve(int rows) {
-  nulls.reserve(size_t(rows));
+void RecordSet::Column::appendNull() { appendNulls(1); }
+
+void RecordSet::Column::appendNulls(int count) {
+  const int n = size() + count;
+  nulls.resize(size_t(n), true);
   switch (kind) {
     case FieldKind::Integer:
     case FieldKind::Boolean:
-    case FieldKind::DateTime: ints.reserve(rows); break;
-    case FieldKind::Real: reals.reserve(rows); break;
+    case FieldKind::DateTime: ints.resize(n); break;
+    case FieldKind::Real: reals.resize(n); break;
     case FieldKind::Text:
-      starts.reserve(rows);
-      sizes.reserve(rows);
+      starts.resize(n);
+      sizes.resize(n);
       break;
-    default: others.reserve(rows);
+    default: others.resize(n);
   }
 }
 
-void RecordSet::Column::appendNull() {
-  nulls.push_back(true);
-  switch (kind) {
-    case FieldKind::Integer:
-    case FieldKind::Boolean:
-    case FieldKind::DateTime: ints.push_back(0); break;
-    case FieldKind::Real: reals.push_back(0); break;
-    case FieldKind::Text:
-      starts.push_back(0);
-      sizes.push_back(0);
-      break;
-    default: others.append(QVariant());
-  }
-}
-
-void RecordSet::Column::append(const QVariant& v) {
-  // The kinds a statement gives, stored at once; anything else converted.
-  const int type = v.typeId();
-  if (!v.isNull()) {
-    if (kind == FieldKind::Real && type == QMetaType::Double) {
-      nulls.push_back(false);
-      reals.push_back(*static_cast<const double*>(v.constData()));
-      return;
+void RecordSet::Column::appendRows(const db::PgRows& rows, int column, int from, int to) {
+  const int first = size();
+  appendNulls(to - from);
+  // Reads each value that is not NULL with read(s, text, length); a value
+  // read refuses is stored as the statement gives it typed. A NULL's text is
+  // empty, so only an empty text needs asking whether it is NULL.
+  const auto each = [&](auto read) {
+    for (int r = from, s = first; r < to; ++r, ++s) {
+      const char* const text = rows.text(r, column);
+      if (!*text && rows.isNull(r, column)) continue;
+      if (read(s, text, rows.length(r, column))) {
+        nulls[s] = false;
+      } else {
+        set(s, rows.value(r, column));
+      }
     }
-    if (kind == FieldKind::Text && type == QMetaType::QString) {
-      const QString& text = *static_cast<const QString*>(v.constData());
-      nulls.push_back(false);
-      starts.push_back(0);
-      sizes.push_back(0);
-      storeText(size() - 1, text);
-      return;
-    }
-  }
-  appendNull();
-  set(size() - 1, v);
-}
-
-void RecordSet::Column::append(const db::PgResult& result, int row, int column) {
-  if (result.isNull(row, column)) {
-    appendNull();
-    return;
-  }
-  const char* text = result.text(row, column);
-  const int length = result.length(row, column);
+  };
   switch (kind) {
     case FieldKind::Integer: {
-      qint64 n = 0;
-      if (std::from_chars(text, text + length, n).ec != std::errc()) break;
-      nulls.push_back(false);
-      ints.push_back(n);
-      return;
+      qint64* const values = ints.data();
+      each([&](int s, const char* text, int length) {
+        return std::from_chars(text, text + length, values[s]).ec == std::errc();
+      });
+      break;
     }
     case FieldKind::Real: {
-      if (text[0] == 'N' || text[0] == 'I' || (text[0] == '-' && text[1] == 'I')) break;
-      double d = 0;
-      if (std::from_chars(text, text + length, d).ec != std::errc()) break;
-      nulls.push_back(false);
-      reals.push_back(d);
-      return;
+      double* const values = reals.data();
+      each([&](int s, const char* text, int length) {
+        if (text[0] == 'N' || text[0] == 'I' || (text[0] == '-' && text[1] == 'I')) return false;
+        return std::from_chars(text, text + length, values[s]).ec == std::errc();
+      });
+      break;
     }
-    case FieldKind::Boolean:
-      nulls.push_back(false);
-      ints.push_back(text[0] == 't' ? 1 : 0);
-      return;
+    case FieldKind::Boolean: {
+      qint64* const values = ints.data();
+      each([&](int s, const char* text, int) {
+        values[s] = text[0] == 't' ? 1 : 0;
+        return true;
+      });
+      break;
+    }
     case FieldKind::Text: {
-      if (quint64(chars.size()) + quint64(length) > std::numeric_limits<quint32>::max()) {
+      // The rows' texts are decoded one after another into room made once
+      // for all of them (a text has no more UTF-16 units than UTF-8 bytes);
+      // the block is then cut to what they took.
+      qsizetype bytes = 0;
+      for (int r = from; r < to; ++r) bytes += rows.length(r, column);
+      if (quint64(chars.size()) + quint64(bytes) > std::numeric_limits<quint32>::max()) {
         throw db::DbError(QStringLiteral("一列的文字超过了记录集的容量"));
       }
-      // Decoded into the column's block, without a string per value.
       const qsizetype before = chars.size();
-      chars.resize(before + length);
+      chars.resize(before + bytes);
+      QChar* const block = chars.data();
+      QChar* next = block + before;
+      quint32* const starts_ = starts.data();
+      quint32* const sizes_ = sizes.data();
       QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-      QChar* end = utf8.appendToBuffer(chars.data() + before, QByteArrayView(text, length));
-      chars.truncate(end - chars.constData());
-      nulls.push_back(false);
-      starts.push_back(quint32(before));
-      sizes.push_back(quint32(chars.size() - before));
-      return;
+      each([&](int s, const char* text, int length) {
+        QChar* const end = widenAscii(text, length, next) ? next + length
+                                                          : utf8.appendToBuffer(next, QByteArrayView(text, length));
+        starts_[s] = quint32(next - block);
+        sizes_[s] = quint32(end - next);
+        next = end;
+        return true;
+      });
+      chars.truncate(next - block);
+      break;
     }
     case FieldKind::DateTime: {
-      qint64 clock = 0;
-      if (result.columnType(column) != db::pg_type::kTimestamp || !db::parseWallClock(text, length, &clock)) break;
-      if (!timeSpecKnown) {
-        timeSpec = Qt::LocalTime;
-        timeSpecKnown = true;
-      }
-      if (timeSpec != Qt::LocalTime) break;
-      nulls.push_back(false);
-      ints.push_back(clock);
-      return;
+      const bool wallClock = rows.columnType(column) == db::pg_type::kTimestamp;
+      qint64* const values = ints.data();
+      each([&](int s, const char* text, int length) {
+        if (!wallClock || !db::parseWallClock(text, length, &values[s])) return false;
+        if (!timeSpecKnown) {
+          timeSpec = Qt::LocalTime;
+          timeSpecKnown = true;
+        }
+        return timeSpec == Qt::LocalTime;
+      });
+      break;
     }
-    default: break;
+    default: each([](int, const char*, int) { return false; });
   }
-  append(result.value(row, column));
+}
+
+void RecordSet::Column::appendBatch(std::vector<std::unique_ptr<Column>>& columns, const db::PgRows& rows) {
+  // A block of rows at a time, column by column: each column looks at its
+  // kind once a block, and the block's part of the rows stays in the
+  // processor's cache while the columns read it.
+  constexpr int kBlockRows = 256;
+  const int count = rows.rowCount();
+  const size_t fields = size_t(rows.columnCount());
+  for (int from = 0; from < count; from += kBlockRows) {
+    const int to = std::min(count, from + kBlockRows);
+    for (size_t i = 0; i < fields; ++i) columns[i]->appendRows(rows, int(i), from, to);
+  }
+  for (size_t i = fields; i < columns.size(); ++i) columns[i]->appendNulls(count);
 }
 
 bool RecordSet::Column::set(int s, const QVariant& v) {

@@ -4,13 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
 
 namespace sd::db {
-class PgResult;
+class PgRows;
 }
 
 namespace sd::data {
@@ -60,13 +61,16 @@ struct RecordSet::Column {
   // kept take the first `charCount` characters.
   void truncate(int size, qsizetype charCount);
 
-  // Room for `rows` values in the storage of the column's kind.
-  void reserve(int rows);
   void appendNull();
-  void append(const QVariant& v);
-  // The value of `row` and `column` of a statement's result, read from its
-  // text straight into the column's storage.
-  void append(const db::PgResult& result, int row, int column);
+  // `count` NULL values at the end.
+  void appendNulls(int count);
+  // The values of rows `from` to `to` (not included) of a batch of a
+  // statement's rows in its field `column`, read from their text straight
+  // into the column's storage.
+  void appendRows(const db::PgRows& rows, int column, int from, int to);
+  // Appends a batch of a statement's rows: its fields to the first columns,
+  // NULL to the columns after them.
+  static void appendBatch(std::vector<std::unique_ptr<Column>>& columns, const db::PgRows& rows);
 
   // Stores v converted to the column's kind; false (nothing changed) when it
   // cannot be converted. A null value, or an empty text for a number, is NULL.

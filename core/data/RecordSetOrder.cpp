@@ -1,6 +1,8 @@
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 #include "core/data/RecordSet.h"
 #include "core/data/RecordSetColumn.h"
@@ -12,6 +14,19 @@ QCollator chineseCollator() {
   QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   return collator;
+}
+
+// Ranks the items from 1 in the order of `less`, equal items alike:
+// rank[item] is the item's rank. Sorts `items`.
+template <typename Less>
+void rankItems(std::vector<int>& items, std::vector<int>& rank, Less less) {
+  std::sort(items.begin(), items.end(), less);
+  int r = 1;
+  rank[items[0]] = r;
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (less(items[i - 1], items[i])) ++r;
+    rank[items[i]] = r;
+  }
 }
 
 }  // namespace
@@ -27,31 +42,37 @@ std::vector<int> RecordSet::ranks(int column) const {
   }
   if (rows.empty()) return rank;
 
-  const auto assign = [&](auto less) {
-    std::sort(rows.begin(), rows.end(), less);
-    int r = 1;
-    rank[rows[0]] = r;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      if (less(rows[i - 1], rows[i])) ++r;
-      rank[rows[i]] = r;
-    }
-  };
+  const auto assign = [&](auto less) { rankItems(rows, rank, less); };
   switch (c.kind) {
     case FieldKind::Integer:
     case FieldKind::Boolean:
     case FieldKind::DateTime: assign([&](int a, int b) { return c.ints[a] < c.ints[b]; }); break;
     case FieldKind::Real: assign([&](int a, int b) { return c.reals[a] < c.reals[b]; }); break;
     case FieldKind::Text: {
-      // Sort keys make each comparison a byte comparison.
-      const QCollator collator = chineseCollator();
-      std::vector<QCollatorSortKey> keys;
-      keys.reserve(n);
+      // Each distinct text gets one sort key (a column often repeats a few
+      // texts), which makes each comparison a byte comparison; the texts
+      // are ranked and every row takes its text's rank.
+      QHash<QStringView, int> textOf;
+      std::vector<QStringView> texts;
       std::vector<int> slot(n, -1);
       for (int s : rows) {
-        slot[s] = int(keys.size());
-        keys.push_back(collator.sortKey(c.textAt(s)));
+        const QStringView text = c.textView(s);
+        auto it = textOf.constFind(text);
+        if (it == textOf.cend()) {
+          it = textOf.insert(text, int(texts.size()));
+          texts.push_back(text);
+        }
+        slot[s] = *it;
       }
-      assign([&](int a, int b) { return keys[slot[a]].compare(keys[slot[b]]) < 0; });
+      const QCollator collator = chineseCollator();
+      std::vector<QCollatorSortKey> keys;
+      keys.reserve(texts.size());
+      for (const QStringView text : texts) keys.push_back(collator.sortKey(text.toString()));
+      std::vector<int> order(texts.size());
+      std::iota(order.begin(), order.end(), 0);
+      std::vector<int> textRank(texts.size(), 0);
+      rankItems(order, textRank, [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+      for (int s : rows) rank[s] = textRank[slot[s]];
       break;
     }
     default:

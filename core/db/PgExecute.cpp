@@ -103,6 +103,33 @@ PgResult checked(pg_conn* pg, PGresult* result, const QString& sql) {
   return PgResult(result);
 }
 
+// The libpq connection to run `sql` on; a closed one is logged and thrown.
+pg_conn* openFor(const Connection& conn, const QString& sql) {
+  if (!conn.isOpen()) {
+    qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
+    throw DbError(QStringLiteral("数据库连接未打开"));
+  }
+  return pgConnection(conn);
+}
+
+// The statement's text with $1, $2, … for its placeholders; thrown when
+// they are not as many as the values.
+QByteArray numbered(const QString& sql, const Params& params) {
+  NumberedStatement statement = numberPlaceholders(sql);
+  if (statement.placeholders != params.size()) {
+    qCWarning(lcStockdesk).noquote() << "statement with" << statement.placeholders << "placeholders given"
+                                     << params.size() << "values:" << sql.simplified();
+    throw DbError(QStringLiteral("语句的参数个数不符"));
+  }
+  return std::move(statement.text);
+}
+
+// Reads and drops what is left of the call under way, so that the
+// connection can take the next one.
+void drain(pg_conn* pg) {
+  while (PGresult* rest = PQgetResult(pg)) PQclear(rest);
+}
+
 }  // namespace
 
 pg_conn* pgConnection(const Connection& conn) {
@@ -115,27 +142,70 @@ pg_conn* pgConnection(const Connection& conn) {
 }
 
 PgResult execute(const Connection& conn, const QString& sql, const Params& params) {
-  if (!conn.isOpen()) {
-    qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
-    throw DbError(QStringLiteral("数据库连接未打开"));
-  }
-  pg_conn* pg = pgConnection(conn);
+  pg_conn* pg = openFor(conn, sql);
   if (params.isEmpty()) {
     // Without values the statement goes as it is, which also lets a text of
     // several statements through.
     return checked(pg, PQexec(pg, sql.toUtf8().constData()), sql);
   }
-  const NumberedStatement statement = numberPlaceholders(sql);
-  if (statement.placeholders != params.size()) {
-    qCWarning(lcStockdesk).noquote() << "statement with" << statement.placeholders << "placeholders given"
-                                     << params.size() << "values:" << sql.simplified();
-    throw DbError(QStringLiteral("语句的参数个数不符"));
-  }
+  const QByteArray text = numbered(sql, params);
   const EncodedParams encoded(params);
   return checked(pg,
-                 PQexecParams(pg, statement.text.constData(), int(params.size()), encoded.types.data(),
+                 PQexecParams(pg, text.constData(), int(params.size()), encoded.types.data(),
                               encoded.values.data(), encoded.lengths.data(), encoded.formats.data(), 0),
                  sql);
+}
+
+void executeRows(const Connection& conn, const QString& sql, const Params& params,
+                 const std::function<void(const PgRows& rows)>& take) {
+  pg_conn* pg = openFor(conn, sql);
+  int sent = 0;
+  if (params.isEmpty()) {
+    sent = PQsendQuery(pg, sql.toUtf8().constData());
+  } else {
+    const QByteArray text = numbered(sql, params);
+    const EncodedParams encoded(params);
+    sent = PQsendQueryParams(pg, text.constData(), int(params.size()), encoded.types.data(), encoded.values.data(),
+                             encoded.lengths.data(), encoded.formats.data(), 0);
+  }
+  if (!sent) fail(pg, nullptr, sql);
+  PQsetSingleRowMode(pg);  // when refused, the rows come in one result: a batch of their own
+
+  PgRows batch;
+  bool handed = false;
+  const auto hand = [&] {
+    take(batch);
+    batch.clear();
+    handed = true;
+  };
+  try {
+    while (PGresult* raw = PQgetResult(pg)) {
+      const ExecStatusType status = PQresultStatus(raw);
+      if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        drain(pg);
+        fail(pg, raw, sql);
+      }
+      PgResult result(raw);
+      if (status == PGRES_SINGLE_TUPLE) {
+        if (batch.rowCount() == 0) batch.clear();  // an earlier statement's fields
+        batch.add(std::move(result));
+        if (batch.rowCount() == kBatchRows) hand();
+      } else if (result.rowCount() > 0) {
+        // Single-row mode was refused: all the rows in one result.
+        if (!batch.isEmpty()) hand();
+        batch.add(std::move(result));
+        hand();
+      } else if (!handed && batch.rowCount() == 0) {
+        // A statement without rows (so far): its result names the fields.
+        batch.clear();
+        batch.add(std::move(result));
+      }
+    }
+    if (!batch.isEmpty()) hand();
+  } catch (...) {
+    drain(pg);
+    throw;
+  }
 }
 
 }  // namespace sd::db

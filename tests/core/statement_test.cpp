@@ -1,7 +1,11 @@
 #include <QDateTime>
 #include <ctime>
+#include <functional>
+#include <numeric>
+#include <vector>
 
 #include "core/data/RecordSet.h"
+#include "core/db/PgExecute.h"
 #include "core/db/SqlPlaceholders.h"
 #include "core/db/Statement.h"
 #include "tests/support/DatabaseTest.h"
@@ -75,6 +79,72 @@ TEST_F(StatementTest, ValuesComeBackAsTheyWereSent) {
   const db::Row empty = *conn().queryOne(u"select * from v where i is null"_s);
   for (int c = 0; c < empty.count(); ++c) EXPECT_TRUE(empty.value(c).isNull()) << empty.fieldName(c).toStdString();
   EXPECT_EQ(empty.value(u"ts"_s).typeId(), QMetaType::QDateTime);
+}
+
+// Rows read as they arrive come in batches of at most kBatchRows, in the
+// statement's order, every value as the whole result would give it; a
+// statement without rows still names its fields.
+TEST_F(StatementTest, RowsArriveInBatchesInTheirOrder) {
+  const QString sql =
+      u"select g, case when g % 3 = 0 then null when g % 3 = 1 then '' else repeat('轴a', g % 5) end as t "
+      "from generate_series(1, ?) g order by g"_s;
+  for (const int count : {0, 1, db::kBatchRows, 2 * db::kBatchRows + 7}) {
+    std::vector<int> batches;
+    QList<int> ids;
+    QStringList names;
+    db::executeRows(conn(), sql, {count}, [&](const db::PgRows& rows) {
+      batches.push_back(rows.rowCount());
+      names = {rows.columnName(0), rows.columnName(1)};
+      for (int r = 0; r < rows.rowCount(); ++r) {
+        const int g = rows.value(r, 0).toInt();
+        ids << g;
+        const QString text = QString::fromUtf8(rows.text(r, 1), rows.length(r, 1));
+        EXPECT_EQ(rows.isNull(r, 1), g % 3 == 0) << g;
+        EXPECT_EQ(text, g % 3 == 2 ? u"轴a"_s.repeated(g % 5) : QString()) << g;
+        EXPECT_EQ(rows.value(r, 1).isNull(), g % 3 == 0) << g;
+        EXPECT_EQ(rows.value(r, 1).toString(), text) << g;
+      }
+    });
+    QList<int> expected(count);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(ids, expected) << count;
+    EXPECT_EQ(names, QStringList({u"g"_s, u"t"_s})) << count;
+    const int full = count / db::kBatchRows;
+    std::vector<int> sizes(full, db::kBatchRows);
+    if (count % db::kBatchRows || count == 0) sizes.push_back(count % db::kBatchRows);
+    EXPECT_EQ(batches, sizes) << count;
+  }
+}
+
+// However reading rows as they arrive ends early, the error comes out and
+// the connection is ready for the next statement.
+TEST_F(StatementTest, RowsCutShortLeaveTheConnectionReady) {
+  const auto ignore = [](const db::PgRows&) {};
+  const auto stop = [](const db::PgRows&) { throw db::DbError(u"停止"_s); };
+  const struct {
+    const char* what;
+    QString sql;
+    std::function<void(const db::PgRows&)> take;
+    QString state;
+  } cases[] = {
+      {"the server fails part way", u"select 1 / (900 - g) from generate_series(1, 2000) g"_s, ignore, u"22012"_s},
+      {"the reader stops", u"select g from generate_series(1, 2000) g"_s, stop, QString()},
+      {"the statement is wrong", u"select no_such_column"_s, ignore, u"42703"_s},
+  };
+  for (const auto& c : cases) {
+    try {
+      db::executeRows(conn(), c.sql, {}, c.take);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), c.state) << c.what << ": " << e.what();
+    }
+    // The next call sends at once (which a connection still busy refuses).
+    int next = 0;
+    EXPECT_NO_THROW(db::executeRows(conn(), u"select 41 + ?"_s, {1},
+                                    [&](const db::PgRows& rows) { next = rows.value(0, 0).toInt(); }))
+        << c.what;
+    EXPECT_EQ(next, 42) << c.what;
+  }
 }
 
 // A timestamp without zone is a wall-clock time: what a client in another

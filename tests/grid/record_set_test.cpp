@@ -260,5 +260,35 @@ TEST_F(RecordSetTest, AppendsTheRowsOfTheNextPage) {
   EXPECT_EQ(set.lastReadValue(set.fieldIndex(QStringLiteral("code"))).toString(), QStringLiteral("A7"));
 }
 
+// A list longer than the batches its rows arrive in holds every value as
+// the statement's own rows give it: texts of one to four bytes a character,
+// an empty text apart from NULL, numbers that are no finite number. A
+// statement that fails part way leaves the rows read before.
+TEST_F(RecordSetTest, ReadsALongListValueForValue) {
+  const QString sql = QStringLiteral(
+      "select g as id, (array['A', '轴承', '𠮷x', '', null])[1 + g % 5] as name, "
+      "(array[1.5, 'NaN', 'Infinity', '-Infinity', null])[1 + g % 5]::float8 as qty, g % 3 = 0 as flag, "
+      "timestamp '2026-03-01 08:30:00.25' + g * interval '1 minute' as at, date '2026-01-01' + g as day "
+      "from generate_series(1, ?) g order by g");
+  RecordSet rows;
+  rows.setQuery(conn(), sql, {700});
+  rows.open();
+  const db::Rows expected = conn().query(sql, {700});
+  ASSERT_EQ(rows.rowCount(), expected.size());
+  ASSERT_EQ(rows.fieldCount(), expected.front().count());
+  for (int r = 0; r < rows.rowCount(); ++r) {
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+      const QVariant want = expected.at(r).value(c);
+      EXPECT_EQ(rows.isNull(r, c), want.isNull()) << r << ", " << c;
+      EXPECT_EQ(rows.value(r, c).toString(), want.toString()) << r << ", " << c;
+    }
+  }
+
+  rows.setQuery(conn(), QStringLiteral("select g as id, 1 / (600 - g) as name from generate_series(1, 1000) g"));
+  EXPECT_THROW(rows.open(), db::DbError);
+  EXPECT_EQ(rows.rowCount(), 700);
+  EXPECT_EQ(rows.value(699, QStringLiteral("qty")).toString(), expected.at(699).value(2).toString());
+}
+
 }  // namespace
 }  // namespace sd::data
