@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <atomic>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -154,6 +156,41 @@ PgResult execute(const Connection& conn, const QString& sql, const Params& param
                  PQexecParams(pg, text.constData(), int(params.size()), encoded.types.data(),
                               encoded.values.data(), encoded.lengths.data(), encoded.formats.data(), 0),
                  sql);
+}
+
+PgResult executePrepared(const Connection& conn, const QString& sql, const Params& params, PreparedForm& form) {
+  pg_conn* pg = openFor(conn, sql);
+  const EncodedParams encoded(params);
+  const int backendPid = PQbackendPID(pg);
+  if (form.name.isEmpty() || form.pg != pg || form.backendPid != backendPid || form.types != encoded.types) {
+    dropPrepared(conn, form);
+    static std::atomic<quint64> made{0};
+    const QByteArray name = "sd_statement_" + QByteArray::number(++made);
+    const QByteArray text = numbered(sql, params);
+    checked(pg, PQprepare(pg, name.constData(), text.constData(), int(params.size()), encoded.types.data()), sql);
+    form = PreparedForm{name, encoded.types, pg, backendPid};
+  }
+  return checked(pg,
+                 PQexecPrepared(pg, form.name.constData(), int(params.size()), encoded.values.data(),
+                                encoded.lengths.data(), encoded.formats.data(), 0),
+                 sql);
+}
+
+void dropPrepared(const Connection& conn, PreparedForm& form) noexcept {
+  if (form.name.isEmpty()) return;
+  const PreparedForm dropped = std::exchange(form, PreparedForm{});
+  try {
+    if (!conn.isOpen()) return;
+    pg_conn* pg = pgConnection(conn);
+    const PGTransactionStatusType state = PQtransactionStatus(pg);
+    if (pg != dropped.pg || PQbackendPID(pg) != dropped.backendPid ||
+        (state != PQTRANS_IDLE && state != PQTRANS_INTRANS)) {
+      return;
+    }
+    PQclear(PQexec(pg, ("deallocate " + dropped.name).constData()));
+  } catch (...) {
+    // The connection is gone, and the form with it.
+  }
 }
 
 void executeRows(const Connection& conn, const QString& sql, const Params& params,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <functional>
+#include <vector>
 
 #include "core/db/Connection.h"
 #include "core/db/PgResult.h"
@@ -22,6 +24,26 @@ pg_conn* pgConnection(const Connection& conn);
 // time is sent as its wall-clock time. Failures are logged with the
 // statement's text and thrown as DbError with the server's SQLSTATE.
 PgResult execute(const Connection& conn, const QString& sql, const Params& params);
+
+// A statement's form parsed and planned once by the server, for one list of
+// value types, in one session (see executePrepared).
+struct PreparedForm {
+  QByteArray name;              // empty while there is none
+  std::vector<unsigned> types;  // the types of the values it was made for
+  pg_conn* pg = nullptr;        // the session it lives in: its connection
+  int backendPid = 0;           // and the server process behind it
+};
+
+// Runs `sql` with `params` as execute() does, through a form of it the
+// server parsed and planned before, so that running it again costs the
+// server only the run. `form` is made, or made again under a new name, when
+// there is none for values of these types in this session.
+PgResult executePrepared(const Connection& conn, const QString& sql, const Params& params, PreparedForm& form);
+
+// Drops the form from the server. Nothing is sent where that could do harm,
+// when the form's session is gone or its transaction failed: the server
+// then keeps the form until the session ends.
+void dropPrepared(const Connection& conn, PreparedForm& form) noexcept;
 
 // Rows handed to executeRows' reader at a time, at most.
 inline constexpr int kBatchRows = 256;

@@ -8,6 +8,7 @@
 #include "core/db/PgExecute.h"
 #include "core/db/SqlPlaceholders.h"
 #include "core/db/Statement.h"
+#include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -79,6 +80,53 @@ TEST_F(StatementTest, ValuesComeBackAsTheyWereSent) {
   const db::Row empty = *conn().queryOne(u"select * from v where i is null"_s);
   for (int c = 0; c < empty.count(); ++c) EXPECT_TRUE(empty.value(c).isNull()) << empty.fieldName(c).toStdString();
   EXPECT_EQ(empty.value(u"ts"_s).typeId(), QMetaType::QDateTime);
+}
+
+// A statement run again and again (the lines of a document) is parsed and
+// planned by the server once for each kind of values it gets, each run
+// still typing its values as execute() does; what it prepared is dropped
+// with it, inside a transaction that then still commits, or quietly after
+// the transaction failed.
+TEST_F(StatementTest, RunsAgainAndAgainThroughOnePreparedForm) {
+  conn().exec(u"create table p (id int, q numeric)"_s);
+  const auto forms = [] { return conn().scalar(u"select count(*) from pg_prepared_statements"_s).toInt(); };
+  {
+    db::Transaction tx(conn());
+    db::Statement insert(conn(), u"insert into p values (?, ?) returning id"_s);
+    const struct {
+      QVariant id;
+      QVariant q;
+      int forms;
+    } runs[] = {
+        {1, 1.5, 0},  // one run needs no form
+        {2, 2.5, 1}, {3, 3.5, 1}, {4, 4.5, 1},
+        {4.6, 5, 1},  // other kinds of value: a form of their own, a decimal rounded into the integer
+        {6, 6.5, 1},
+    };
+    for (const auto& run : runs) {
+      const std::optional<db::Row> row = insert.queryOne({run.id, run.q});
+      ASSERT_TRUE(row.has_value());
+      EXPECT_EQ(row->value(0).toInt(), qRound(run.id.toDouble())) << run.id.toDouble();
+      EXPECT_EQ(forms(), run.forms) << run.id.toDouble();
+    }
+    EXPECT_EQ(insert.exec({7, 7}), 1);
+    tx.commit();
+  }
+  EXPECT_EQ(forms(), 0);
+  EXPECT_EQ(conn().scalar(u"select string_agg(id || ':' || q, ' ' order by id) from p"_s).toString(),
+            u"1:1.5 2:2.5 3:3.5 4:4.5 5:5 6:6.5 7:7"_s);
+
+  try {
+    db::Transaction tx(conn());
+    db::Statement insert(conn(), u"insert into p values (?, 1 / ?)"_s);
+    insert.exec({8, 1});
+    insert.exec({9, 1});
+    insert.exec({10, 0});
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), u"22012"_s);
+  }
+  EXPECT_EQ(conn().scalar(u"select count(*) from p where id >= ?"_s, {8}).toInt(), 0);
 }
 
 // Rows read as they arrive come in batches of at most kBatchRows, in the
