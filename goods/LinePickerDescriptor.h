@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/PagedReader.h"
+#include "core/data/Paging.h"
 #include <QList>
 #include <QString>
 

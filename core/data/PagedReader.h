@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "core/data/Paging.h"
 #include "core/db/Connection.h"
 
 class QTimer;
@@ -12,38 +12,6 @@ class QTimer;
 namespace sd::data {
 
 class RecordSet;
-
-// A statement a list reads, which can be given further conditions and a row
-// limit: `statement` builds it with the conditions added after the query's
-// own (their "?" values follow `params`) and at most `limit` rows (0: all).
-struct PagedQuery {
-  std::function<QString(const QStringList& where, int limit)> statement;
-  QStringList where;
-  db::Params params;
-  int limit = 0;  // rows the list gives at most; 0: every row
-};
-
-// How a long list is read: the first `firstRows` rows show at once (the
-// statement with that limit, which the server answers without producing the
-// rest first) and the rest follows page by page while the operator looks.
-// The statement orders its rows by fields whose values are unique together
-// (`keys`), and each further page holds the rows after the row read last,
-// which `afterCondition` ("id < ?" for a descending id, "(a.x, a.y) > (?, ?)"
-// for two keys) selects by that row's values of the keys. firstRows 0 reads
-// every row before showing any.
-inline constexpr int kFirstPageRows = 1000;
-inline constexpr int kLaterPageRows = 10000;
-
-struct Paging {
-  int firstRows = 0;
-  QStringList keys;
-  QString afterCondition;
-  int laterRows = kLaterPageRows;  // rows of each page after the first
-};
-
-// Paging by the descending id of a table's rows, which every list newest
-// first can use.
-Paging newestFirstPaging();
 
 // Reads a list into a record set page by page. The pages after the first are
 // read from the event loop, in the record set's storage order whatever order

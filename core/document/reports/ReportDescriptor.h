@@ -12,7 +12,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumn.h"
 #include "core/report/ReportLayout.h"
-#include "core/data/PagedReader.h"
+#include "core/data/Paging.h"
 #include "core/ui/ListCommand.h"
 
 namespace sd::document {
