@@ -9,7 +9,7 @@
 
 #include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
-#include "core/document/DocumentKinds.h"
+#include "core/kinds/DocumentKinds.h"
 #include "core/platform/SettingsStore.h"
 #include "core/session/SystemSettings.h"
 

@@ -5,7 +5,7 @@
 #include "core/dictionary/ComboPicker.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/NameEntryForm.h"
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentNumber.h"
 #include "core/ui/Messages.h"
 
 namespace sd::basic {

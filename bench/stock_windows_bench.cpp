@@ -28,7 +28,7 @@
 #include "bench/goods_bench_plain.h"
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
-#include "core/document/StockHistoryTexts.h"
+#include "core/kinds/StockHistoryTexts.h"
 #include "core/document/reports/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"

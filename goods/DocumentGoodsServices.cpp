@@ -2,7 +2,7 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/MasterBrowser.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "goods/GoodsPanel.h"
 #include "goods/GoodsPicker.h"
 #include "goods/LinePicker.h"
@@ -53,7 +53,7 @@ void releasePickers() {
 }  // namespace
 
 void registerDocumentGoodsServices() {
-  document::registerGoodsServices({
+  dictionary::registerGoodsServices({
       .createPanel = &createPanel,
       .showInPanel = &showInPanel,
       .pickGoods = &pickGoods,

@@ -8,8 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/document/DocumentKinds.h"
-#include "core/document/StockHistoryTexts.h"
+#include "core/kinds/DocumentKinds.h"
+#include "core/kinds/StockHistoryTexts.h"
 #include "core/platform/AppIdentity.h"
 
 namespace sd::schema {

@@ -2,7 +2,7 @@
 
 #include "basic/TreeDictionaries.h"
 #include "core/dictionary/GlobalForms.h"
-#include "core/document/StockHistoryTexts.h"
+#include "core/kinds/StockHistoryTexts.h"
 #include "goods/GoodsFilter.h"
 #include "goods/LinePickerFilters.h"
 

@@ -1,7 +1,7 @@
 #include "core/dictionary/MasterStore.h"
 
 #include "core/data/SqlNames.h"
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentNumber.h"
 
 namespace sd::dictionary {
 

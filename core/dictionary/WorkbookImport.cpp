@@ -14,7 +14,7 @@
 #include "core/db/Transaction.h"
 #include "core/dictionary/ImportThread.h"
 #include "core/dictionary/WorkbookReader.h"
-#include "core/document/DocumentCounters.h"
+#include "core/kinds/DocumentCounters.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {

@@ -2,7 +2,7 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentNumber.h"
 #include "core/document/RoundedValues.h"
 #include "core/session/SystemSettings.h"
 

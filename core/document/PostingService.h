@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "core/db/Connection.h"
-#include "core/document/DocumentKinds.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentKinds.h"
+#include "core/kinds/DocumentState.h"
 
 namespace sd::document {
 

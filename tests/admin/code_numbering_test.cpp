@@ -6,7 +6,7 @@
 #include "core/db/Transaction.h"
 #include "core/dictionary/CodeNumbering.h"
 #include "core/dictionary/CodeNumberingDialog.h"
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentNumber.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
 

@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-#include "core/document/DocumentCounters.h"
-#include "core/document/DocumentKinds.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentCounters.h"
+#include "core/kinds/DocumentKinds.h"
+#include "core/kinds/DocumentState.h"
 #include "core/ui/ActionCatalogue.h"
 #include "tests/support/DatabaseTest.h"
 

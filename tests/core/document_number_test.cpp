@@ -1,6 +1,6 @@
 #include "core/db/Transaction.h"
-#include "core/document/DocumentCounters.h"
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentCounters.h"
+#include "core/kinds/DocumentNumber.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 

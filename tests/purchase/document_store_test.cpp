@@ -4,7 +4,7 @@
 
 #include "core/db/Transaction.h"
 #include "core/dictionary/Refusal.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentStore.h"
 #include "tests/purchase/receipt_fixture.h"

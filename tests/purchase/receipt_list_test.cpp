@@ -5,8 +5,8 @@
 #include <QToolButton>
 
 #include "core/dictionary/FilterDialog.h"
-#include "core/document/DocumentState.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/kinds/DocumentState.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumnsDialog.h"
 #include "core/report/ReportActions.h"
@@ -381,10 +381,10 @@ TEST_F(ReceiptListTest, PrintShowsTheLinesUnderTheHeaderWithTheAmountInWords) {
 TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
   static QStringList shownCodes;
   shownCodes.clear();
-  document::GoodsServices services;
+  dictionary::GoodsServices services;
   services.createPanel = [](QWidget* parent) -> QWidget* { return new QLabel(parent); };
   services.showInPanel = [](QWidget*, const QString& code) { shownCodes << code; };
-  document::registerGoodsServices(services);
+  dictionary::registerGoodsServices(services);
   receipt(u"CJ2603020001"_s);
 
   const struct {
@@ -395,7 +395,7 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.enabled << c.registered);
     session::sysSettings().goodsPanelEnabled = c.enabled;
-    document::registerGoodsServices(c.registered ? services : document::GoodsServices{});
+    dictionary::registerGoodsServices(c.registered ? services : dictionary::GoodsServices{});
     DocumentListWindow& w = open();
     EXPECT_EQ(w.goodsPanel() != nullptr, c.panel);
     w.lines().setCurrentRow(1);
@@ -405,7 +405,7 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
     shownCodes.clear();
     delete window.data();
   }
-  document::registerGoodsServices({});
+  dictionary::registerGoodsServices({});
 }
 
 }  // namespace

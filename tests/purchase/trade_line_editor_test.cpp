@@ -8,7 +8,7 @@
 
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MasterBrowser.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/document/windows/TradeLineEditor.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/DataFolder.h"
@@ -70,7 +70,7 @@ class TradeLineEditorTest : public sd::test::DatabaseTest {
     window.resize(900, 500);
     window.show();
   }
-  void TearDown() override { goodsServices().releasePickers(); }
+  void TearDown() override { dictionary::goodsServices().releasePickers(); }
 
   data::LineSet& lines() { return editor->lines(); }
   QModelIndex at(int row, const QString& field) { return lines().index(row, lines().fieldIndex(field)); }

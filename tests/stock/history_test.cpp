@@ -4,8 +4,8 @@
 #include <future>
 #include <thread>
 
-#include "core/document/DocumentKinds.h"
-#include "core/document/StockHistoryTexts.h"
+#include "core/kinds/DocumentKinds.h"
+#include "core/kinds/StockHistoryTexts.h"
 #include "stock/HistoryCleanup.h"
 #include "tests/stock/stock_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
 #include "core/dictionary/ShownGridSource.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/export/GridExport.h"
 #include "core/grid/CodeTrees.h"
 #include "core/grid/GridColumnsDialog.h"
@@ -95,7 +95,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
     split->addWidget(trees);
   }
   split->addWidget(grid_);
-  const GoodsServices& goods = goodsServices();
+  const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) {
     panel_ = goods.createPanel(this);
     if (panel_) {
@@ -341,7 +341,7 @@ void ReportPage::find() {
 
 void ReportPage::showInPanel() {
   if (!panel_) return;
-  const GoodsServices& goods = goodsServices();
+  const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (!goods.showInPanel) return;
   const int row = rows_.currentRow();
   const QString code =

@@ -5,7 +5,7 @@
 #include <QSplitter>
 
 #include "core/db/Connections.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
@@ -84,7 +84,7 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
   column->setStretchFactor(1, 2);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  const GoodsServices& goods = goodsServices();
+  const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) panel_ = goods.createPanel(this);
   if (!panel_) {
     layout->addWidget(column);
@@ -214,7 +214,7 @@ void DocumentBrowser::applyCurrencyRule() {
 }
 
 void DocumentBrowser::showInPanel() {
-  const GoodsServices& goods = goodsServices();
+  const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (!panel_ || !goods.showInPanel) return;
   const int row = lines_.currentRow();
   const QString code = lines_.isOpen() && row >= 0 ? rowText(lines_, row, u"spbh"_s) : QString();

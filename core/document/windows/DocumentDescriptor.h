@@ -7,7 +7,7 @@
 
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/AutoVoucher.h"
-#include "core/document/DocumentKinds.h"
+#include "core/kinds/DocumentKinds.h"
 #include "core/document/EntrySettings.h"
 #include "core/grid/GridColumn.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/data/RecordSet.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/document/windows/DocumentHost.h"

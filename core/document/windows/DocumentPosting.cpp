@@ -4,7 +4,7 @@
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/grid/GridRoutines.h"
-#include "core/grid/NegativeStockCheck.h"
+#include "core/document/windows/NegativeStockCheck.h"
 #include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,7 +102,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     return false;
   }
   if (operation == Op::Audit && !negativeLinesAccepted(d.texts, *lines)) return false;
-  if (!grid::checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
+  if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
   if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
 
   PostingHook hook;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/data/RecordSet.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 #include "core/document/windows/DocumentDescriptor.h"
 
 namespace sd::document {

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/db/Connection.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 #include "core/document/windows/DocumentDescriptor.h"
 
 namespace sd::document {

@@ -14,7 +14,7 @@
 #include "core/dictionary/HelpTopic.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentStore.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/document/windows/TradeLineEditor.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/Rights.h"
@@ -288,7 +288,7 @@ void TradeEntryForm::reject() {
   if (!isLook()) {
     header_->releasePickers();
     editor_->releasePickers();
-    if (goodsServices().releasePickers) goodsServices().releasePickers();
+    if (dictionary::goodsServices().releasePickers) dictionary::goodsServices().releasePickers();
   }
   QDialog::reject();
 }

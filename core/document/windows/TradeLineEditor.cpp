@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/document/windows/TradeLineCells.h"
 #include "core/document/windows/TradeLineRules.h"
 #include "core/grid/DataGrid.h"
@@ -250,7 +250,7 @@ struct TradeLineEditor::Private {
 
   void runGoodsPicker(PickMode mode, bool single, const QString& listSql, const db::Params& listParams,
                       const QString& typedBarcode) {
-    const GoodsServices& services = goodsServices();
+    const dictionary::GoodsServices& services = dictionary::goodsServices();
     if (!services.pickGoods) return;
     PickContext context = q->pickContext(mode);
     context.barcode = typedBarcode;
@@ -277,7 +277,7 @@ struct TradeLineEditor::Private {
   }
 
   void showInPanel() {
-    const GoodsServices& services = goodsServices();
+    const dictionary::GoodsServices& services = dictionary::goodsServices();
     if (!panel || !services.showInPanel) return;
     const int row = lines.isOpen() ? lines.currentRow() : -1;
     services.showInPanel(panel, row >= 0 ? codeOf(row) : QString());
@@ -377,7 +377,7 @@ void TradeLineEditor::Private::build() {
   grid->setObjectName(u"lineGrid"_s);
   auto* split = new QSplitter(Qt::Horizontal, q);
   split->addWidget(grid);
-  if (goodsServices().createPanel) panel = goodsServices().createPanel(split);
+  if (dictionary::goodsServices().createPanel) panel = dictionary::goodsServices().createPanel(split);
   if (panel) {
     split->addWidget(panel);
     split->setStretchFactor(0, 1);
@@ -623,7 +623,7 @@ void TradeLineEditor::pickGoods() {
 
 void TradeLineEditor::pickIntoLine() {
   if (!d->editable || d->grid->isReadOnly()) return;
-  const GoodsServices& services = goodsServices();
+  const dictionary::GoodsServices& services = dictionary::goodsServices();
   if (!services.pickGoods) return;
   // The line in edit takes the goods as it stands; another line is posted
   // first.

@@ -1,6 +1,6 @@
-#include "core/document/windows/GoodsServices.h"
+#include "core/dictionary/GoodsServices.h"
 
-namespace sd::document {
+namespace sd::dictionary {
 namespace {
 
 GoodsServices& registered() {
@@ -14,4 +14,4 @@ void registerGoodsServices(const GoodsServices& services) { registered() = servi
 
 const GoodsServices& goodsServices() { return registered(); }
 
-}  // namespace sd::document
+}  // namespace sd::dictionary

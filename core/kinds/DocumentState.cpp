@@ -1,4 +1,4 @@
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "core/document/DocumentNumber.h"
+#include "core/kinds/DocumentNumber.h"
 
 #include <QRegularExpression>
 #include <limits>
 #include <optional>
 
-#include "core/document/DocumentCounters.h"
+#include "core/kinds/DocumentCounters.h"
 
 namespace sd::document {
 namespace {

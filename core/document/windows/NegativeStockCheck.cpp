@@ -1,4 +1,4 @@
-#include "core/grid/NegativeStockCheck.h"
+#include "core/document/windows/NegativeStockCheck.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
-namespace sd::grid {
+namespace sd::document {
 namespace {
 
 const QString kQuantities = QStringLiteral("kcsl,sumsl,hkcsl");
@@ -23,11 +23,11 @@ QString& negativeStockAnswer() {
   return answer;
 }
 
-void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const document::DocumentKind& kind,
-                       const QString& documentNumber, document::DocumentOperation operation) {
+void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const DocumentKind& kind,
+                       const QString& documentNumber, DocumentOperation operation) {
   // The quantity shown is the audit's movement in the kind's display sign;
   // the preview of a reverse audit or void gives the audit's movement negated.
-  const int shown = document::displaySign(kind) * (operation == document::DocumentOperation::Audit ? 1 : -1);
+  const int shown = displaySign(kind) * (operation == DocumentOperation::Audit ? 1 : -1);
   const QString sql = QStringLiteral(
       "select a.ckmc, a.spbh, hh.spmc, hh.spdwmc, coalesce(c.kcsl, 0) as kcsl,"
       " a.dq * ? as sumsl, coalesce(c.kcsl, 0) + a.dq as hkcsl"
@@ -38,19 +38,19 @@ void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const 
       " where coalesce(c.kcsl, 0) + a.dq < 0"
       " order by a.ckmc, a.spbh, a.leg");
   into.setQuery(conn, sql,
-                {double(shown), kind.code.toString(), documentNumber, document::operationCode(operation)});
+                {double(shown), kind.code.toString(), documentNumber, operationCode(operation)});
   into.open();
 }
 
-bool checkNegativeStock(const db::Connection& conn, const document::DocumentKind& kind,
-                        const QString& documentNumber, document::DocumentOperation operation) {
+bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
+                        const QString& documentNumber, DocumentOperation operation) {
   switch (kind.check) {
-    case document::NegativeCheck::None:
+    case NegativeCheck::None:
       return true;
-    case document::NegativeCheck::Reminder:
+    case NegativeCheck::Reminder:
       if (session::sysSettings().negativeStockReminder == 0) return true;
       break;
-    case document::NegativeCheck::Always:
+    case NegativeCheck::Always:
       break;
   }
   try {
@@ -86,7 +86,7 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
   }
 
   auto* label = new QLabel(QStringLiteral("本次操作将会产生下面的商品负库存,真的要继续吗?"));
-  grid_ = new DataGrid;
+  grid_ = new grid::DataGrid;
   grid_->setObjectName(QStringLiteral("grid"));
   grid_->setModel(&list_);
   grid_->setColumns(columns);
@@ -96,7 +96,7 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
 
   auto* exportButton = new QPushButton(QStringLiteral("导出&C"));
   exportButton->setAutoDefault(false);
-  exportButton->setEnabled(bool(exportHook()));
+  exportButton->setEnabled(bool(grid::exportHook()));
   yes_ = new QPushButton(QStringLiteral("是(&Y)"));
   yes_->setDefault(true);
   auto* no = new QPushButton(QStringLiteral("否(&N)"));
@@ -119,26 +119,26 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
     reject();
   });
   connect(exportButton, &QPushButton::clicked, this, [this] {
-    if (exportHook()) exportHook()(*grid_, QStringLiteral("商品负库存时提醒"));
+    if (grid::exportHook()) grid::exportHook()(*grid_, QStringLiteral("商品负库存时提醒"));
   });
 }
 
 NegativeStockDialog::~NegativeStockDialog() { delete grid_; }
 
 bool NegativeStockDialog::setUp() {
-  if (!setDisplayFormat(list_, QStringLiteral("sl"), kQuantities)) {
-    ui::information(kDisplayFormatFailed);
+  if (!grid::setDisplayFormat(list_, QStringLiteral("sl"), kQuantities)) {
+    ui::information(grid::kDisplayFormatFailed);
     return false;
   }
   try {
-    setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
+    grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
   } catch (const std::exception&) {
-    ui::information(kGridSortingFailed);
+    ui::information(grid::kGridSortingFailed);
     return false;
   }
-  if (!setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false) ||
-      !setGridFooter(*grid_, QStringLiteral("合计"), kQuantities, session::sysSettings().qtyFormat, false)) {
-    ui::information(kGridFooterFailed);
+  if (!grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false) ||
+      !grid::setGridFooter(*grid_, QStringLiteral("合计"), kQuantities, session::sysSettings().qtyFormat, false)) {
+    ui::information(grid::kGridFooterFailed);
     return false;
   }
   grid_->setFrozenColumns(2);
@@ -150,4 +150,4 @@ void NegativeStockDialog::showEvent(QShowEvent* e) {
   yes_->setFocus();
 }
 
-}  // namespace sd::grid
+}  // namespace sd::document

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentState.h"
 
 namespace sd::document {
 

@@ -4,14 +4,16 @@
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
-#include "core/document/DocumentKinds.h"
-#include "core/document/DocumentState.h"
+#include "core/kinds/DocumentKinds.h"
+#include "core/kinds/DocumentState.h"
 
 class QPushButton;
 
 namespace sd::grid {
-
 class DataGrid;
+}
+
+namespace sd::document {
 
 // The rows an operation on a document would drive below zero, per side of
 // the document (a transfer's two warehouses are judged apart), warehouse and
@@ -22,8 +24,8 @@ class DataGrid;
 // operation moves comes from the posting kernel itself (sp_doc_preview): an
 // audit what the lines say now, a reverse audit or void what the audit moved.
 // Throws db::DbError.
-void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const document::DocumentKind& kind,
-                       const QString& documentNumber, document::DocumentOperation operation);
+void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const DocumentKind& kind,
+                       const QString& documentNumber, DocumentOperation operation);
 
 // Run before an audit, reverse audit or void, before the caller's own
 // question and transaction. True at once for a kind that warns never, and
@@ -33,8 +35,8 @@ void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const 
 // go on, since negative stock is allowed. A failing check shows
 // "查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!" and answers
 // false.
-bool checkNegativeStock(const db::Connection& conn, const document::DocumentKind& kind,
-                        const QString& documentNumber, document::DocumentOperation operation);
+bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
+                        const QString& documentNumber, DocumentOperation operation);
 
 // The last answer of the warning: "Y" go on, "N" abandon.
 QString& negativeStockAnswer();
@@ -54,7 +56,7 @@ class NegativeStockDialog : public QDialog {
 
   // The list (ClientDataSet1), filled before the dialog is set up.
   data::RecordSet& list() { return list_; }
-  DataGrid& grid() { return *grid_; }
+  grid::DataGrid& grid() { return *grid_; }
   // Formats, sorting and footers over the filled list; a failing step shows
   // its message and answers false.
   bool setUp();
@@ -66,9 +68,9 @@ class NegativeStockDialog : public QDialog {
 
  private:
   data::RecordSet list_;
-  DataGrid* grid_;
+  grid::DataGrid* grid_;
   QPushButton* yes_;
   bool refused_ = false;
 };
 
-}  // namespace sd::grid
+}  // namespace sd::document

@@ -1,4 +1,4 @@
-#include "core/document/DocumentKinds.h"
+#include "core/kinds/DocumentKinds.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "core/document/StockHistoryTexts.h"
+#include "core/kinds/StockHistoryTexts.h"
 
-#include "core/document/DocumentKinds.h"
+#include "core/kinds/DocumentKinds.h"
 
 namespace sd::document {
 namespace {

@@ -1,9 +1,9 @@
-#include "core/document/DocumentCounters.h"
+#include "core/kinds/DocumentCounters.h"
 
 #include <array>
 #include <vector>
 
-#include "core/document/DocumentKinds.h"
+#include "core/kinds/DocumentKinds.h"
 
 namespace sd::document {
 namespace {

@@ -6,33 +6,30 @@
 #include <functional>
 
 #include "core/grid/DataGrid.h"
-#include "core/grid/NegativeStockCheck.h"
-#include "core/document/DocumentKinds.h"
+#include "core/document/windows/NegativeStockCheck.h"
+#include "core/kinds/DocumentKinds.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
-namespace sd::grid {
+namespace sd::document {
 namespace {
 
-document::DocumentKind makeKind(QStringView code, QStringView prefix, document::StockShape shape, int sign,
-                                document::NegativeCheck check) {
+DocumentKind makeKind(QStringView code, QStringView prefix, StockShape shape, int sign,
+                                NegativeCheck check) {
   return {.code = code, .prefix = prefix, .caption = u"测试", .clearingCaption = u"测试",
-          .family = document::DocumentFamily::InternalStock, .headerTable = {}, .lineTable = {},
+          .family = DocumentFamily::InternalStock, .headerTable = {}, .lineTable = {},
           .secondLineTable = {}, .listWindow = {}, .entryWindow = {}, .rightsPrefix = {}, .posts = true,
           .shape = shape, .sign = sign, .check = check, .costingOrder = 0, .recostsByDefault = false,
           .costColumn = {}, .sourceKind = {}, .executedColumn = {}, .completionFlag = {}};
 }
 
-using document::DocumentOperation;
-using document::NegativeCheck;
-using document::StockShape;
 
 // An issue, a receipt and a transfer of the tests' own.
-const document::DocumentKind kIssue = makeKind(u"tsc", u"TC", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder);
-const document::DocumentKind kReceipt = makeKind(u"tsr", u"TR", StockShape::HeaderWarehouse, 1, NegativeCheck::Reminder);
-const document::DocumentKind kTransfer = makeKind(u"tsb", u"TB", StockShape::Transfer, 0, NegativeCheck::Always);
+const DocumentKind kIssue = makeKind(u"tsc", u"TC", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder);
+const DocumentKind kReceipt = makeKind(u"tsr", u"TR", StockShape::HeaderWarehouse, 1, NegativeCheck::Reminder);
+const DocumentKind kTransfer = makeKind(u"tsb", u"TB", StockShape::Transfer, 0, NegativeCheck::Always);
 
 // Goods in two units, lines in warehouse 01, stock in 01 and 02.
 class NegativeStockTest : public test::DatabaseTest {
@@ -77,7 +74,7 @@ class NegativeStockTest : public test::DatabaseTest {
     negativeStockAnswer() = QStringLiteral("Y");
   }
 
-  static bool check(const document::DocumentKind& kind, const QString& djbh,
+  static bool check(const DocumentKind& kind, const QString& djbh,
                     DocumentOperation op = DocumentOperation::Audit) {
     return checkNegativeStock(conn(), kind, djbh, op);
   }
@@ -182,4 +179,4 @@ TEST_F(NegativeStockTest, AFailingCheckIsReportedAndStopsTheOperation) {
 }
 
 }  // namespace
-}  // namespace sd::grid
+}  // namespace sd::document

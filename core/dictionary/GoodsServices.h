@@ -4,11 +4,15 @@
 #include <QWidget>
 
 #include "core/db/Connection.h"
-#include "core/document/LinePick.h"
 
 namespace sd::document {
+struct PickContext;
+}
 
-// What the document windows need of the goods area, which lies above them:
+namespace sd::dictionary {
+
+// What the document and report windows need of the goods area, which lies
+// above them:
 // the goods information panel and the goods picker. The goods area
 // registers them when the program starts (and tests do the same).
 struct GoodsServices {
@@ -20,7 +24,7 @@ struct GoodsServices {
   // `restrictSql` (a statement of the program's own with the bound values
   // `restrictParams`) the picker lists only those goods. `singlePick` closes
   // it after one line. Answers whether a line was written.
-  bool (*pickGoods)(const PickContext& context, bool singlePick, const QString& restrictSql,
+  bool (*pickGoods)(const document::PickContext& context, bool singlePick, const QString& restrictSql,
                     const db::Params& restrictParams) = nullptr;
   // Frees the pickers a form used; the form calls it when it closes.
   void (*releasePickers)() = nullptr;
@@ -30,4 +34,4 @@ void registerGoodsServices(const GoodsServices& services);
 // The registered services; every member null before registration.
 const GoodsServices& goodsServices();
 
-}  // namespace sd::document
+}  // namespace sd::dictionary
