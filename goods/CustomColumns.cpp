@@ -74,14 +74,6 @@ QList<grid::GridColumn> customGridColumns(const db::Connection& conn, bool docum
   return columns;
 }
 
-grid::GridColumn priceColumn(const QString& field, const QString& title) {
-  return {field, title, 70, QStringLiteral("dj"), {}, data::FieldKind::Real};
-}
-
-grid::GridColumn quantityColumn(const QString& field, const QString& title) {
-  return {field, title, 70, QStringLiteral("sl"), {}, data::FieldKind::Real};
-}
-
 void forgetCustomColumns() {
   stale = true;
   typedValid = false;

@@ -46,9 +46,6 @@ QString customColumnSelectList(const db::Connection& conn);
 // documents): a number in the common format with its sum, a text as it is.
 QList<grid::GridColumn> customGridColumns(const db::Connection& conn, bool documentsOnly);
 
-// A price column and a quantity column of a goods grid (70 wide).
-grid::GridColumn priceColumn(const QString& field, const QString& title);
-grid::GridColumn quantityColumn(const QString& field, const QString& title);
 
 // Makes the next call read the catalogue again into the session records, as
 // the login does (tests, and the settings after a change).

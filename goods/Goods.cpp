@@ -34,8 +34,8 @@ using ui::ListCommand;
 QList<grid::GridColumn> goodsColumns() {
   using data::FieldKind::DateTime;
   using data::FieldKind::Real;
-  const auto price = &priceColumn;
-  const auto quantity = &quantityColumn;
+  const auto price = [](const QString& f, const QString& t) { return grid::priceColumn(f, t); };
+  const auto quantity = [](const QString& f, const QString& t) { return grid::quantityColumn(f, t); };
   return {{u"spbh"_s, u"商品编号"_s, 60},
           {u"spmc"_s, u"商品名称"_s, 150},
           {u"spgg"_s, u"商品规格"_s, 80},

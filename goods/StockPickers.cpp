@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 using data::FieldKind::Real;
 using enum dictionary::FilterKind;
 
-const auto quantity = &quantityColumn;
-const auto price = &priceColumn;
+const auto quantity = [](const QString& f, const QString& t) { return grid::quantityColumn(f, t); };
+const auto price = [](const QString& f, const QString& t) { return grid::priceColumn(f, t); };
 
 const QString kStockGoodsColumns =
     u"hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, hh.spkcsx, hh.spcbj, "

@@ -1,8 +1,7 @@
 #include "purchase/ReceiptPicks.h"
 
 #include "core/document/windows/SourcePicker.h"
-#include "core/document/windows/TradeLineEditor.h"
-#include "core/grid/DataGrid.h"
+#include "core/document/windows/LineTarget.h"
 #include "goods/LinePicker.h"
 #include "goods/PartnerGoodsPickers.h"
 #include "goods/RecentLinePickers.h"
@@ -14,14 +13,13 @@ namespace sd::purchase {
 using namespace Qt::StringLiterals;
 
 void receiptOtherPicks(document::DocumentTarget& form) {
-  document::TradeLineEditor* lines = &form.editor();
+  document::LineTarget* lines = &form.lineTarget();
   document::DocumentTarget* target = &form;
   const auto picker = [lines](const goods::LinePickerDescriptor& (*descriptor)(),
                               document::DocumentTarget* partner = nullptr) {
     return [lines, descriptor, partner] {
-      goods::runLinePicker(descriptor(), lines->pickContext(document::PickMode::Priced),
-                           partner ? partner->partnerCode().trimmed() : QString(),
-                           lines->grid().isColumnShown(u"zk"_s));
+      goods::runLinePicker(descriptor(), lines->pickContext(lines->lineMode()),
+                           partner ? partner->partnerCode().trimmed() : QString(), lines->discountShown());
     };
   };
   lines->setOtherPicks({

@@ -14,11 +14,11 @@ namespace {
 // Tab 1 shows the upper limit, the lower limit, the stock and the shortfall;
 // tab 2 the lower limit, the stock, the upper limit and the excess.
 QList<grid::GridColumn> alarmColumns(bool above) {
-  const grid::GridColumn lower = quantity(u"spkcxx"_s, u"库存下限"_s);
-  const grid::GridColumn upper = quantity(u"spkcsx"_s, u"库存上限"_s);
+  const grid::GridColumn lower = grid::quantityColumn(u"spkcxx"_s, u"库存下限"_s);
+  const grid::GridColumn upper = grid::quantityColumn(u"spkcsx"_s, u"库存上限"_s);
   const grid::GridColumn stock = stockQuantity();
   QList<grid::GridColumn> middle = above ? QList{lower, stock, upper} : QList{upper, lower, stock};
-  middle << quantity(u"cysl"_s, u"差异数量"_s, 70, true);
+  middle << grid::quantityColumn(u"cysl"_s, u"差异数量"_s, 70, true);
   return goodsLeadColumns() + middle +
          QList<grid::GridColumn>{
              {u"sptxm"_s, u"条码"_s, 96}, {u"spty"_s, u"停用"_s, 40}, {u"spms"_s, u"商品描述"_s, 150}};

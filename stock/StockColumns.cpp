@@ -4,24 +4,8 @@ namespace sd::stock {
 
 using namespace Qt::StringLiterals;
 
-grid::GridColumn quantity(const QString& field, const QString& title, int width, bool summed) {
-  return {field, title, width, u"sl"_s, summed ? u"sum"_s : QString(), data::FieldKind::Real};
-}
-
-grid::GridColumn price(const QString& field, const QString& title, int width) {
-  return {field, title, width, u"dj"_s, {}, data::FieldKind::Real};
-}
-
-grid::GridColumn amount(const QString& field, const QString& title, int width) {
-  return {field, title, width, u"je"_s, u"sum"_s, data::FieldKind::Real};
-}
-
-grid::GridColumn dateTime(const QString& field, const QString& title, int width) {
-  return {field, title, width, {}, {}, data::FieldKind::DateTime};
-}
-
 grid::GridColumn stockQuantity() {
-  grid::GridColumn c = quantity(u"sumkcsl"_s, u"库存数量"_s, 70, true);
+  grid::GridColumn c = grid::quantityColumn(u"sumkcsl"_s, u"库存数量"_s, 70, true);
   c.bold = true;
   return c;
 }

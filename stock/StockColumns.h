@@ -8,12 +8,6 @@
 
 namespace sd::stock {
 
-// Grid columns of the stock windows: a quantity ("sl"), a price ("dj") or an
-// amount ("je"), optionally summed in the footer, and a date-time.
-grid::GridColumn quantity(const QString& field, const QString& title, int width = 70, bool summed = false);
-grid::GridColumn price(const QString& field, const QString& title, int width = 90);
-grid::GridColumn amount(const QString& field, const QString& title, int width = 90);
-grid::GridColumn dateTime(const QString& field, const QString& title, int width);
 // The stock quantity a stock list is about: sumkcsl "库存数量", summed, bold.
 grid::GridColumn stockQuantity();
 

@@ -34,7 +34,7 @@ QList<grid::GridColumn> stockColumns(bool byWarehouse) {
   QList<grid::GridColumn> columns;
   if (byWarehouse) columns << grid::GridColumn{u"ckmc"_s, u"仓库名称"_s, 100};
   columns << goodsLeadColumns();
-  columns << stockQuantity() << quantity(u"spkcxx"_s, u"库存下限"_s) << quantity(u"spkcsx"_s, u"库存上限"_s)
+  columns << stockQuantity() << grid::quantityColumn(u"spkcxx"_s, u"库存下限"_s) << grid::quantityColumn(u"spkcsx"_s, u"库存上限"_s)
           << grid::GridColumn{u"sptxm"_s, u"条码"_s, 96} << grid::GridColumn{u"spty"_s, u"停用"_s, 40}
           << grid::GridColumn{u"spms"_s, u"商品描述"_s, 150};
   return columns;

@@ -12,20 +12,24 @@ bool proposesValue(SettingKind kind) {
     case SettingKind::Partner:
     case SettingKind::TaxRate:
     case SettingKind::Settlement:
-    case SettingKind::Currency: return true;
+    case SettingKind::Currency:
+    case SettingKind::Listed: return true;
     default: return false;
   }
 }
 
 bool mayBeRequired(SettingKind kind) { return proposesValue(kind) || kind == SettingKind::Contact; }
 
+bool byBox(SettingKind kind) { return kind == SettingKind::Warehouse || kind == SettingKind::Listed; }
+
 }  // namespace
 
 QStringList allPriceSources() { return {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}; }
 
 EntrySettings readEntrySettings(const db::Connection& conn, const QString& prefix, const QList<SettingItem>& items,
-                                const QStringList& priceSources) {
+                                const QStringList& priceSources, const QString& defaultPriceSource) {
   EntrySettings s;
+  s.priceSource = defaultPriceSource;
   const auto rows = conn.query(u"select gjz, bt, sz, cs from sp_kdszb where gjz like ? || '%' order by id"_s, {prefix});
   for (const db::Row& r : rows) {
     const QString key = r.value(0).toString();
@@ -34,11 +38,23 @@ EntrySettings readEntrySettings(const db::Connection& conn, const QString& prefi
     const QString cs = r.value(3).toString();
     for (const SettingItem& item : items) {
       if (key.compare(prefix + item.suffix, Qt::CaseInsensitive) != 0) continue;
-      if (mayBeRequired(item.kind) && item.kind != SettingKind::Warehouse && bt == u"Y"_s) s.required << item.kind;
-      if (proposesValue(item.kind) && !sz.isEmpty()) s.defaults.insert(item.kind, sz);
+      if (mayBeRequired(item.kind) && item.kind != SettingKind::Warehouse && bt == u"Y"_s) {
+        if (byBox(item.kind)) {
+          s.requiredBoxes << item.suffix.toLower();
+        } else {
+          s.required << item.kind;
+        }
+      }
+      if (proposesValue(item.kind) && !sz.isEmpty()) {
+        if (byBox(item.kind)) s.boxDefaults.insert(item.suffix.toLower(), sz);
+        // The first warehouse also answers for the kind.
+        if (!byBox(item.kind) || (item.kind == SettingKind::Warehouse && !s.defaults.contains(item.kind))) {
+          s.defaults.insert(item.kind, sz);
+        }
+      }
       switch (item.kind) {
         case SettingKind::Quantity: s.defaultQuantity = sz; break;
-        case SettingKind::Price: s.priceSource = priceSources.contains(sz) ? sz : u"2"_s; break;
+        case SettingKind::Price: s.priceSource = priceSources.contains(sz) ? sz : defaultPriceSource; break;
         case SettingKind::Discount:
           if (bt == u"N"_s) {
             s.discountsShown = false;

@@ -14,7 +14,10 @@ namespace sd::document {
 // "<family>gl_<suffix>", e.g. cgjhgl_jbr).
 enum class SettingKind {
   Handler,     // bt "Y": required; sz: the person code proposed
-  Warehouse,   // sz: the warehouse name proposed (always required)
+  Warehouse,   // sz: the warehouse name proposed (always required); the
+               // suffix is the column of its box (ckmc, rkckmc)
+  Listed,      // bt "Y": required; sz: the name proposed; the suffix is the
+               // column of its box (rklb, kctzyy)
   Partner,     // bt "Y": required; sz: the partner code proposed
   Contact,     // bt "Y": required
   TaxRate,     // bt "Y": required; sz: the rate proposed
@@ -39,6 +42,9 @@ struct SettingItem {
 struct EntrySettings {
   QSet<SettingKind> required;
   QMap<SettingKind, QString> defaults;  // a non-empty sz of an item that proposes a value
+  // The warehouse and listed items by their suffix (several of a kind).
+  QSet<QString> requiredBoxes;
+  QMap<QString, QString> boxDefaults;
   QString priceSource = QStringLiteral("2");
   QString defaultQuantity = QStringLiteral("0");
   QString discountSource = QStringLiteral("1");
@@ -50,13 +56,16 @@ struct EntrySettings {
   QString afterSave = QStringLiteral("3");
   bool isRequired(SettingKind kind) const { return required.contains(kind); }
   QString defaultOf(SettingKind kind) const { return defaults.value(kind); }
+  bool isRequired(const QString& suffix) const { return requiredBoxes.contains(suffix.toLower()); }
+  QString defaultOf(const QString& suffix) const { return boxDefaults.value(suffix.toLower()); }
 };
 
 // Reads the rows of `prefix` ("cgjhgl_") for the given items. A stored price
-// source the kind does not offer (not in `priceSources`) counts as "2".
-// Throws db::DbError.
+// source the kind does not offer (not in `priceSources`), and a missing one,
+// is `defaultPriceSource`. Throws db::DbError.
 EntrySettings readEntrySettings(const db::Connection& conn, const QString& prefix, const QList<SettingItem>& items,
-                                const QStringList& priceSources);
+                                const QStringList& priceSources,
+                                const QString& defaultPriceSource = QStringLiteral("2"));
 
 // The sz of one settings row ("cgjhgl_hsl"), empty without a row. Throws
 // db::DbError.

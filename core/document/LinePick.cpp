@@ -195,6 +195,15 @@ void writeLine(const PickContext& context, const GoodsValues& goods, const QVari
 
 }  // namespace
 
+BookValues bookValues(const db::Connection& conn, const QString& ckbh, const QString& spbh) {
+  const auto row =
+      conn.queryOne(u"select kcsl, qcsl, qcdj, rksl, cksl, kcdj from sp_spkcb where ckbh = ? and spbh = ? limit 1"_s,
+                    {ckbh, spbh});
+  if (!row) return {};
+  return {row->value(0).toDouble(), row->value(1).toDouble(), row->value(2).toDouble(),
+          row->value(3).toDouble(), row->value(4).toDouble(), row->value(5).toDouble()};
+}
+
 PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const db::Connection& conn,
                      const std::optional<PartnerTerms>& terms) {
   using Kind = PickOutcome::Kind;
@@ -231,16 +240,8 @@ PickOutcome pickLine(const PickContext& context, const GoodsValues& goods, const
     if (!answer.message.isEmpty()) return {Kind::Failed, answer.message, {}};
     costPrice = answer.price;
   }
-  BookValues book;
-  if (mode == PickMode::Stocktake) {
-    const auto row =
-        conn.queryOne(u"select kcsl, qcsl, qcdj, rksl, cksl, kcdj from sp_spkcb where ckbh = ? and spbh = ? limit 1"_s,
-                      {context.stocktakeWarehouseCode, code});
-    if (row) {
-      book = {row->value(0).toDouble(), row->value(1).toDouble(), row->value(2).toDouble(),
-              row->value(3).toDouble(), row->value(4).toDouble(), row->value(5).toDouble()};
-    }
-  }
+  const BookValues book =
+      mode == PickMode::Stocktake ? bookValues(conn, context.stocktakeWarehouseCode, code) : BookValues{};
   const std::optional<QVariantMap> values = lineValues(context, goods, costPrice, book, {}, terms);
   if (!values) return {Kind::Failed, kPickFailed, {}};
   writeLine(context, goods, *values, isReplace(context.mode));

@@ -84,6 +84,10 @@ struct BookValues {
   double kcdj = 0;
 };
 
+// The book row of goods `spbh` in warehouse `ckbh` (all 0 without one).
+// Throws db::DbError.
+BookValues bookValues(const db::Connection& conn, const QString& ckbh, const QString& spbh);
+
 // The values of one line, before the user-defined columns: priced, stock,
 // structure, stocktake or label line by the mode. `stockCostPrice` is the
 // answer of the stock cost price lookup (price source 8 outside stocktakes),

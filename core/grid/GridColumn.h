@@ -23,6 +23,26 @@ struct GridColumn {
   bool bold = false;
 };
 
+// The columns several windows share, each by the display format of its kind
+// (setDisplayFormat): a quantity "sl", a unit price "dj", an amount "je"
+// (summed in the footer), a rate or discount in the general format "common",
+// and a date-time.
+inline GridColumn quantityColumn(const QString& field, const QString& title, int width = 70, bool summed = false) {
+  return {field, title, width, QStringLiteral("sl"), summed ? QStringLiteral("sum") : QString(), data::FieldKind::Real};
+}
+inline GridColumn priceColumn(const QString& field, const QString& title, int width = 70) {
+  return {field, title, width, QStringLiteral("dj"), {}, data::FieldKind::Real};
+}
+inline GridColumn amountColumn(const QString& field, const QString& title, int width = 70) {
+  return {field, title, width, QStringLiteral("je"), QStringLiteral("sum"), data::FieldKind::Real};
+}
+inline GridColumn commonColumn(const QString& field, const QString& title, int width = 50) {
+  return {field, title, width, QStringLiteral("common"), {}, data::FieldKind::Real};
+}
+inline GridColumn dateTimeColumn(const QString& field, const QString& title, int width = 110) {
+  return {field, title, width, {}, {}, data::FieldKind::DateTime};
+}
+
 inline QStringList fieldsOf(const QList<GridColumn>& columns) {
   QStringList names;
   for (const GridColumn& c : columns) names << c.field;

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "core/document/windows/DocumentHeaderPanel.h"
-#include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/LineEditor.h"
 #include "core/grid/DataGrid.h"
 #include "goods/LinePicker.h"
 #include "goods/RecentLinePickers.h"

@@ -6,7 +6,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/SourcePicker.h"
-#include "core/document/windows/TradeEntryForm.h"
+#include "core/document/windows/DocumentEntryForm.h"
 #include "core/platform/DataFolder.h"
 #include "purchase/ReceiptSourcePickers.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -56,10 +56,10 @@ class SourcePickerFixture : public ReceiptFixture {
     return d;
   }
 
-  document::TradeEntryForm& openForm(const document::DocumentDescriptor& d) {
+  document::DocumentEntryForm& openForm(const document::DocumentDescriptor& d) {
     host.rows.setQuery(conn(), d.headerSql());
     host.rows.open();
-    form = std::make_unique<document::TradeEntryForm>(d, host, QStringLiteral("add"));
+    form = std::make_unique<document::DocumentEntryForm>(d, host, QStringLiteral("add"));
     form->show();
     return *form;
   }
@@ -114,7 +114,7 @@ class SourcePickerFixture : public ReceiptFixture {
   int formLines() const { return form->lines().rowCount(); }
 
   Host host;
-  std::unique_ptr<document::TradeEntryForm> form;
+  std::unique_ptr<document::DocumentEntryForm> form;
   sd::test::ScriptedMessagesScope messages;
 };
 

@@ -256,7 +256,7 @@ TEST_F(SourcePickerTest, AuditFollowsTheSourceKindsRightAndViewShowsTheReceipt) 
 
   sd::test::ModalDriver driver;
   QString shown;
-  driver.whenShown<document::TradeEntryForm>([&](document::TradeEntryForm& f) {
+  driver.whenShown<document::DocumentEntryForm>([&](document::DocumentEntryForm& f) {
     shown = f.windowTitle() + u" "_s + f.header()->number() + u" "_s + QString::number(f.lines().rowCount());
     f.reject();
   });

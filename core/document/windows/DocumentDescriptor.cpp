@@ -37,6 +37,20 @@ const HeaderBox* DocumentDescriptor::box(HeaderRole role) const {
   return nullptr;
 }
 
+QList<const HeaderBox*> DocumentDescriptor::boxes(HeaderRole role) const {
+  QList<const HeaderBox*> found;
+  for (const HeaderBox& b : header) {
+    if (b.role == role) found << &b;
+  }
+  return found;
+}
+
+void DocumentDescriptor::setLines(const LineShape& shape) {
+  lineShape = &shape;
+  lineColumns = shape.listColumns;
+  entryLineColumns = shape.entryColumns;
+}
+
 const HeaderBox* DocumentDescriptor::boxOfColumn(const QString& column) const {
   for (const HeaderBox& b : header) {
     if (b.column.compare(column, Qt::CaseInsensitive) == 0) return &b;

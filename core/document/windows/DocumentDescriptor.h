@@ -3,12 +3,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/AutoVoucher.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/document/EntrySettings.h"
+#include "core/document/windows/LineShape.h"
 #include "core/grid/GridColumn.h"
 
 class QComboBox;
@@ -26,25 +29,42 @@ using EntryOpener = void (*)(const DocumentDescriptor& descriptor, DocumentHost&
 
 // The part a header box of a document entry form plays. The generic form
 // fills, looks up, checks and stores each role its own way; a member only
-// says which boxes it has, with their captions and columns.
+// says which boxes it has, with their captions and columns (mostly through
+// the header blocks of DocumentBlocks.h).
 enum class HeaderRole {
   Date,           // the document date (kdrq); the date part is stored
-  DueDate,        // a date with a tick (fkqx); NULL while unticked
+  DueDate,        // a date with a tick (fkqx, jhdhrq); NULL while unticked
   Number,         // the document number (djbh), filled by the save, bold
   HandlerCode,    // jbrbh: typed or chosen with the person picker
   HandlerName,    // jbrxm: the handler's name, looked up
-  Warehouse,      // ckmc, with its ckbh resolved at save: names of sp_ckb
+  Warehouse,      // a warehouse name (ckmc, rkckmc) whose code (`source`: ckbh,
+                  // rkckbh) is resolved at save; always required
   PartnerCode,    // wldwbh: typed or chosen with the partner picker
   PartnerField,   // a value of the partner's row (`source`), filled
+  PartnerKey,     // a value of the partner's row (`source`) kept without a box
+                  // and stored (the salespersons' codes)
   Contact,        // lxr_xm and lxr_bh: the partner's contacts as "name【id】"
   ContactField,   // a value of the contact's row (`source`), filled
   TaxRate,        // hsl: a number from 0 to 1000
-  Settlement,     // jzfs: a name of sp_jzfsb
-  Currency,       // bbmc: a name of sp_bbyhlb, shown only with several currencies
+  Settlement,     // jzfs: a name of its list, taken from the partner
+  Currency,       // bbmc: a name of its list, taken from the partner
+  Listed,         // a name of its list (a receipt category, a reason)
   Text,           // typed text stored as it stands
-  PaymentMethod,  // zffs: a name of sp_zffsb (payment group)
-  Account,        // zhmc: a name of sp_zhxxb (payment group)
+  Deposit,        // an amount from 0 to the document's total (sxdj); empty is 0
+  Hint,           // a red line of text (the caption) across the header
+  PaymentMethod,  // zffs: a name of its list (payment group)
+  Account,        // zhmc: a name of its list (payment group)
   PaidNow,        // cxyje: the amount paid together with the document (payment group)
+};
+
+// The items of a header drop-down and its "▼": the statement that lists them
+// (the program's own), the picker that chooses one into the box (set by the
+// member from the basic-data area; answers whether something was chosen) and
+// the message shown when the list cannot be read.
+struct ListSource {
+  QString sql;
+  bool (*pick)(QComboBox& combo) = nullptr;
+  QString failure = {};
 };
 
 struct HeaderBox {
@@ -52,12 +72,28 @@ struct HeaderBox {
   QString caption;
   QString column;
   QString objectName;
-  // PartnerField, ContactField: the column of the partner's (sp_wldwb) or
-  // the contact's (sp_wldw_lxrb) row the box shows.
+  // PartnerField, PartnerKey, ContactField: the column of the partner's
+  // (sp_wldwb) or the contact's (sp_wldw_lxrb) row the box shows; Warehouse:
+  // the column its code is stored in.
   QString source = {};
   // Label/box pairs the box spans in its row.
   int span = 1;
+  // The drop-down roles: what the list holds.
+  ListSource list = {};
+  // Whether the box is in use (currencies, sales performance); a box out of
+  // use is not placed, stays empty and is stored empty. Null: always.
+  bool (*inUse)() = nullptr;
+  bool used() const { return !inUse || inUse(); }
 };
+
+// A check of a kind of its own, run at save after the header's own checks
+// over the values to store (warehouse codes resolved): a refusal names the
+// message and the column of the box that takes the focus.
+struct HeaderRefusal {
+  QString message;
+  QString column;
+};
+using HeaderCheck = std::function<std::optional<HeaderRefusal>(const QVariantMap& values)>;
 
 // The dictionary pickers behind the header's "▼" buttons; each answers
 // whether something was chosen. Set by the member from the basic-data area.
@@ -71,6 +107,8 @@ struct HeaderPickers {
   bool (*currency)(QComboBox& combo) = nullptr;
   bool (*paymentMethod)(QComboBox& combo) = nullptr;
   bool (*account)(QComboBox& combo) = nullptr;
+  // Several warehouses for the list filter ("多仓库").
+  dictionary::FilterPicker warehouses = {};
   // Frees the pickers the form used; called when the form closes.
   void (*release)() = nullptr;
 };
@@ -107,8 +145,14 @@ struct DocumentDescriptor {
   QString helpFolder;                  // 采购管理\采购进货
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
-  QList<grid::GridColumn> lineColumns;
-  QList<grid::GridColumn> entryLineColumns;
+  // The goods lines: their shape (fields, pick mode, amount rule), the
+  // list's lower grid and the entry form's line grid (the shape's columns
+  // unless the kind shows others).
+  const LineShape* lineShape = &pricedLines();
+  QList<grid::GridColumn> lineColumns = lineShape->listColumns;
+  QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
+  // Lines with a negative quantity or amount are refused when posted.
+  bool refusesNegativeLines = false;
   // The entry form's header boxes, `headerPairs` label/box pairs a row; the
   // payment-group boxes go into the payment group.
   QList<HeaderBox> header;
@@ -116,6 +160,12 @@ struct DocumentDescriptor {
   HeaderPickers pickers = {};
   // The settings items of the kind, in the order the dialog writes them.
   QList<SettingItem> settings;
+  // The price sources the settings offer for new lines ("1".."8") and the
+  // one a kind without a stored choice uses.
+  QStringList priceSources = allPriceSources();
+  QString defaultPriceSource = QStringLiteral("2");
+  // The kind's own checks of the header, after the common ones.
+  QList<HeaderCheck> checks;
   // The filter dialog's boxes; the prefix condition is added to them.
   dictionary::FilterDescription filter = {};
   // The voucher the audit writes when an amount was paid at once.
@@ -123,8 +173,8 @@ struct DocumentDescriptor {
   DocumentTexts texts = {};
   // The entry form of the kind.
   EntryOpener openEntry = nullptr;
-  // Fills the "其它信息&B" menu of the entry form's lines (the form's line
-  // editor); the pickers write into the form.
+  // Fills the "其它信息&B" menu of the entry form's lines; the pickers
+  // write into the form.
   void (*otherPicks)(DocumentTarget& form) = nullptr;
 
   QString code() const { return kind->code.toString(); }
@@ -158,6 +208,10 @@ struct DocumentDescriptor {
   QString helpTopic() const { return helpFolder + QLatin1Char('\\') + caption() + QStringLiteral(".htm"); }
   // The header box of a role (the first one), or null.
   const HeaderBox* box(HeaderRole role) const;
+  // The header boxes of a role, in their order.
+  QList<const HeaderBox*> boxes(HeaderRole role) const;
+  // Uses lines of `shape` with its columns.
+  void setLines(const LineShape& shape);
   const HeaderBox* boxOfColumn(const QString& column) const;
   // The settings item of a kind, or null.
   const SettingItem* setting(SettingKind kind) const;

@@ -43,8 +43,22 @@ bool DocumentHeaderPanel::refuse(const QString& message, QWidget* w) {
 }
 
 bool DocumentHeaderPanel::check(const EntrySettings& settings) {
-  return checkRequired(settings) && checkHandler() && checkPayment() && checkWarehouse() && checkPartner() &&
-         checkContact() && checkTaxRate() && checkListed(R::Settlement) && checkListed(R::Currency);
+  if (!checkRequired(settings) || !checkHandler() || !checkDeposit() || !checkPayment() || !checkWarehouses() ||
+      !checkPartner() || !checkContact() || !checkTaxRate()) {
+    return false;
+  }
+  for (const HeaderBox& b : d_.header) {
+    if ((b.role == R::Settlement || b.role == R::Currency || b.role == R::Listed) && !checkListed(b)) return false;
+  }
+  return checkOwn();
+}
+
+bool DocumentHeaderPanel::checkOwn() {
+  const QVariantMap stored = values();
+  for (const HeaderCheck& own : d_.checks) {
+    if (const auto refusal = own(stored)) return refuse(refusal->message, box(refusal->column));
+  }
+  return true;
 }
 
 bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
@@ -56,8 +70,13 @@ bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
                   {SettingKind::Settlement, R::Settlement}, {SettingKind::Currency, R::Currency}};
   for (const auto& r : required) {
     const HeaderBox* b = d_.box(r.role);
-    if (!b || !settings.isRequired(r.kind) || (r.role == R::Currency && !currencyShown_)) continue;
+    if (!b || !settings.isRequired(r.kind) || !b->used()) continue;
     if (text(b->column).trimmed().isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
+  }
+  for (const HeaderBox* b : d_.boxes(R::Listed)) {
+    if (settings.isRequired(b->column) && text(b->column).trimmed().isEmpty()) {
+      return refuse(b->caption + u"不能为空!"_s, box(b->column));
+    }
   }
   return true;
 }
@@ -81,7 +100,9 @@ bool DocumentHeaderPanel::checkHandler() {
 
 bool DocumentHeaderPanel::checkPayment() {
   if (!paymentShown()) return true;
-  if (!checkListed(R::PaymentMethod) || !checkListed(R::Account)) return false;
+  for (const HeaderBox& b : d_.header) {
+    if ((b.role == R::PaymentMethod || b.role == R::Account) && !checkListed(b)) return false;
+  }
   const HeaderBox* paid = d_.box(R::PaidNow);
   if (!paid) return true;
   QLineEdit* line = lineBox(paid->column);
@@ -97,15 +118,36 @@ bool DocumentHeaderPanel::checkPayment() {
   return true;
 }
 
-bool DocumentHeaderPanel::checkWarehouse() {
-  const HeaderBox* b = d_.box(R::Warehouse);
-  ckbh_.clear();
+// Every warehouse box names a warehouse of the dictionary; its code is kept
+// for the save.
+bool DocumentHeaderPanel::checkWarehouses() {
+  for (const HeaderBox* b : d_.boxes(R::Warehouse)) {
+    resolved_.remove(b->source.toLower());
+    const QString name = text(b->column);
+    if (name.isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
+    const auto row = db::accountSetConnection().queryOne(u"select ckbh from sp_ckb where ckmc = ?"_s, {name});
+    if (!row) return refuse(b->caption + u"不存在!"_s, box(b->column));
+    resolved_.insert(b->source.toLower(), row->value(0).toString());
+  }
+  return true;
+}
+
+// The deposit asked: empty is 0, otherwise a number of 0 or more in the
+// amount format (its bound by the total is the form's check).
+bool DocumentHeaderPanel::checkDeposit() {
+  const HeaderBox* b = d_.box(R::Deposit);
   if (!b) return true;
-  const QString name = text(b->column);
-  if (name.isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
-  const auto row = db::accountSetConnection().queryOne(u"select ckbh from sp_ckb where ckmc = ?"_s, {name});
-  if (!row) return refuse(b->caption + u"不存在!"_s, box(b->column));
-  ckbh_ = row->value(0).toString();
+  QLineEdit* line = lineBox(b->column);
+  const QString typed = line->text().trimmed();
+  if (typed.isEmpty()) {
+    line->setText(u"0"_s);
+    return true;
+  }
+  bool ok = false;
+  const double amount = typed.toDouble(&ok);
+  if (!ok) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, line);
+  if (amount < 0) return refuse(b->caption + u"不能小于零!"_s, line);
+  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
   return true;
 }
 
@@ -170,46 +212,50 @@ bool DocumentHeaderPanel::checkTaxRate() {
   return true;
 }
 
-// A typed name in a combo box must be one of its items; the currency is
-// emptied while currencies are not in use.
-bool DocumentHeaderPanel::checkListed(HeaderRole role) {
-  const HeaderBox* b = d_.box(role);
-  if (!b) return true;
-  QComboBox* combo = comboBox(b->column);
-  if (role == R::Currency && !currencyShown_) {
+// A typed name in a drop-down must be one of its items; a box out of use is
+// emptied.
+bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
+  QComboBox* combo = comboBox(b.column);
+  if (!combo) return true;
+  if (!b.used()) {
     combo->setEditText(QString());
     return true;
   }
   const QString typed = combo->currentText();
   if (typed.isEmpty() || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
-  return refuse(u"没有这个"_s + b->caption + u",请从下拉框中选择!"_s, combo);
+  return refuse(u"没有这个"_s + b.caption + u",请从下拉框中选择!"_s, combo);
 }
 
 QVariantMap DocumentHeaderPanel::values() const {
   QVariantMap v;
   for (const HeaderBox& b : d_.header) {
     const QString column = b.column.toLower();
+    if (b.role == R::PartnerKey) {
+      v.insert(column, b.used() ? resolved_.value(column).toString() : QString());
+      continue;
+    }
     QWidget* w = box(column);
     if (!w) continue;
-    if (inPaymentGroupRole(b.role) && !paymentShown()) {
+    if ((inPaymentGroupRole(b.role) && !paymentShown()) || !b.used()) {
       v.insert(column, b.role == R::PaidNow ? u"0"_s : u""_s);
       continue;
     }
     switch (b.role) {
       case R::Date: v.insert(column, qobject_cast<QDateEdit*>(w)->date()); break;
-      case R::DueDate:
-        v.insert(column, dueTick_ && dueTick_->isChecked() ? QVariant(qobject_cast<QDateEdit*>(w)->date())
-                                                           : QVariant(QMetaType::fromType<QDate>()));
+      case R::DueDate: {
+        const QCheckBox* tick = dueTicks_.value(column);
+        v.insert(column, tick && tick->isChecked() ? QVariant(qobject_cast<QDateEdit*>(w)->date())
+                                                   : QVariant(QMetaType::fromType<QDate>()));
         break;
+      }
       case R::Warehouse:
         v.insert(column, text(column));
-        v.insert(u"ckbh"_s, ckbh_);
+        v.insert(b.source.toLower(), resolved_.value(b.source.toLower()).toString());
         break;
       case R::Contact:
         v.insert(column, contactName_);
         v.insert(u"lxr_bh"_s, contactId_);
         break;
-      case R::Currency: v.insert(column, currencyShown_ ? text(column) : QString()); break;
       default: v.insert(column, text(column)); break;
     }
   }

@@ -33,6 +33,7 @@ bool isCombo(HeaderRole role) {
     case R::Contact:
     case R::Settlement:
     case R::Currency:
+    case R::Listed:
     case R::PaymentMethod:
     case R::Account: return true;
     default: return false;
@@ -44,17 +45,8 @@ bool isFilled(HeaderRole role) {
   return role == R::Number || role == R::HandlerName || role == R::PartnerField || role == R::ContactField;
 }
 
-// The statement of a combo's items.
-QString itemsSql(HeaderRole role) {
-  switch (role) {
-    case R::Warehouse: return u"select ckmc from sp_ckb order by ckmc"_s;
-    case R::Settlement: return u"select jzfs from sp_jzfsb order by jzfs"_s;
-    case R::Currency: return u"select bbmc from sp_bbyhlb order by bbmc"_s;
-    case R::PaymentMethod: return u"select zffs from sp_zffsb order by zffs"_s;
-    case R::Account: return u"select zhmc from sp_zhxxb order by zhmc"_s;
-    default: return {};
-  }
-}
+// Placed without a box of their own.
+bool isBoxless(HeaderRole role) { return role == R::PartnerKey || role == R::Hint; }
 
 QString shown(const QVariant& value) {
   if (value.isNull()) return {};
@@ -81,7 +73,6 @@ bool splitContact(const QString& item, QString& name, QString& id) {
 
 DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, QWidget* parent)
     : QWidget(parent), d_(descriptor) {
-  currencyShown_ = session::sysSettings().multiCurrencyEnabled == 1;
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   const int pairs = qMax(1, d_.headerPairs);
@@ -90,6 +81,11 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   int at = 0;
   int paymentAt = 0;
   for (const HeaderBox& b : d_.header) {
+    if (b.role == R::Hint) {
+      placeHint(b, grid, at, pairs);
+      continue;
+    }
+    if (isBoxless(b.role)) continue;
     const bool paymentBox = inPaymentGroup(b.role);
     if (paymentBox && !d_.hasPaymentGroup()) continue;
     if (paymentBox && !payment_) {
@@ -104,8 +100,8 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     const QString column = b.column.toLower();
     labels_.insert(column, label);
     cells_[column] << label << cell;
-    if (b.role == R::Currency && !currencyShown_) {
-      // Without currencies the box is not placed: the next one takes its place.
+    if (!b.used()) {
+      // A box out of use is not placed: the next one takes its place.
       label->hide();
       cell->hide();
       continue;
@@ -131,6 +127,16 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   }
 }
 
+// A hint takes a row of its own, in red.
+void DocumentHeaderPanel::placeHint(const HeaderBox& b, QGridLayout* grid, int& at, int pairs) {
+  if (at % pairs != 0) at += pairs - at % pairs;
+  auto* hint = new QLabel(b.caption, this);
+  hint->setObjectName(b.objectName);
+  hint->setStyleSheet(kRed);
+  grid->addWidget(hint, at / pairs, 0, 1, pairs * 2);
+  at += pairs;
+}
+
 QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
   QWidget* box = nullptr;
   QWidget* cell = nullptr;
@@ -140,9 +146,10 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     date->setCalendarPopup(true);
     box = cell = date;
     if (b.role == R::DueDate) {
-      dueTick_ = new QCheckBox(parent);
-      dueTick_->setObjectName(b.objectName + u"Tick"_s);
-      cell = ui::boxRow(parent, {dueTick_, date});
+      auto* tick = new QCheckBox(parent);
+      tick->setObjectName(b.objectName + u"Tick"_s);
+      dueTicks_.insert(b.column.toLower(), tick);
+      cell = ui::boxRow(parent, {tick, date});
     }
   } else if (isCombo(b.role)) {
     auto* combo = new QComboBox(parent);
@@ -153,17 +160,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     if (b.role == R::Contact) {
       connect(combo, &QComboBox::currentTextChanged, this, &DocumentHeaderPanel::contactChanged);
     } else {
-      bool (*pick)(QComboBox&) = nullptr;
-      switch (b.role) {
-        case R::Warehouse: pick = d_.pickers.warehouse; break;
-        case R::Settlement: pick = d_.pickers.settlement; break;
-        case R::Currency: pick = d_.pickers.currency; break;
-        case R::PaymentMethod: pick = d_.pickers.paymentMethod; break;
-        case R::Account: pick = d_.pickers.account; break;
-        default: break;
-      }
       QPushButton* button = pickButtonFor(b, parent);
-      connect(button, &QPushButton::clicked, this, [this, pick, combo] { chooseInto(pick, combo); });
+      connect(button, &QPushButton::clicked, this, [this, pick = b.list.pick, combo] { chooseInto(pick, combo); });
       cell = ui::boxRow(parent, {combo, button});
     }
   } else {
@@ -230,6 +228,19 @@ void DocumentHeaderPanel::setNumber(const QString& number) {
 
 bool DocumentHeaderPanel::paymentShown() const { return payment_ && paymentShown_; }
 
+QCheckBox* DocumentHeaderPanel::dueDateTick(const QString& column) const {
+  if (column.isEmpty()) {
+    const HeaderBox* b = d_.box(R::DueDate);
+    return b ? dueTicks_.value(b->column.toLower()) : nullptr;
+  }
+  return dueTicks_.value(column.toLower());
+}
+
+double DocumentHeaderPanel::deposit() const {
+  const HeaderBox* b = d_.box(R::Deposit);
+  return b ? text(b->column).trimmed().toDouble() : 0;
+}
+
 double DocumentHeaderPanel::paidNow() const {
   const HeaderBox* b = d_.box(R::PaidNow);
   return paymentShown() && b ? text(b->column).trimmed().toDouble() : 0;
@@ -247,24 +258,13 @@ void DocumentHeaderPanel::setItems(QComboBox* combo, const QString& sql) {
 }
 
 QString DocumentHeaderPanel::loadLists(bool all) {
-  const struct {
-    HeaderRole role;
-    bool always;
-    const char16_t* failure;
-  } lists[] = {
-      {R::Settlement, false, u"添加结帐方式时出现错误,可能是数据库连接中断引起的!"},
-      {R::Currency, false, u"添加交易币别时出现错误,可能是数据库连接中断引起的!"},
-      {R::PaymentMethod, false, u"添加支付方式时出现错误,可能是数据库连接中断引起的!"},
-      {R::Account, false, u"添加帐户名称时出现错误,可能是数据库连接中断引起的!"},
-      {R::Warehouse, true, u"出现错误,可能是数据库连接中断引起的!"},
-  };
-  for (const auto& l : lists) {
-    auto* combo = qobject_cast<QComboBox*>(roleBox(l.role));
-    if (!combo || (!all && !l.always)) continue;
+  for (const HeaderBox& b : d_.header) {
+    auto* combo = qobject_cast<QComboBox*>(box(b.column));
+    if (!combo || b.list.sql.isEmpty() || (!all && b.role != R::Warehouse)) continue;
     try {
-      setItems(combo, itemsSql(l.role));
+      setItems(combo, b.list.sql);
     } catch (const std::exception&) {
-      return QString::fromUtf16(l.failure);
+      return b.list.failure.isEmpty() ? u"出现错误,可能是数据库连接中断引起的!"_s : b.list.failure;
     }
   }
   return {};
@@ -297,6 +297,10 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
   for (const auto& c : captions) {
     for (HeaderRole role : c.roles) setCaptionRequired(role, settings.isRequired(c.kind));
   }
+  for (const SettingItem& item : d_.settings) {
+    if (item.kind != SettingKind::Listed) continue;
+    if (QLabel* l = label(item.suffix)) l->setStyleSheet(settings.isRequired(item.suffix) ? kRed : kBlue);
+  }
   paymentShown_ = settings.voucherOn;
   if (payment_) {
     payment_->setVisible(paymentShown_);
@@ -307,19 +311,21 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
   for (QWidget* w : cells_.value(u"zk"_s)) w->setVisible(settings.discountsShown);
   if (!defaults) return;
   for (const SettingItem& item : d_.settings) {
-    const QString value = settings.defaultOf(item.kind);
+    const bool byColumn = item.kind == SettingKind::Warehouse || item.kind == SettingKind::Listed;
+    const QString value = byColumn ? settings.defaultOf(item.suffix) : settings.defaultOf(item.kind);
     if (value.isEmpty()) continue;
-    const auto put = [&](HeaderRole role) {
-      QWidget* w = roleBox(role);
+    const auto putInto = [&](QWidget* w) {
       if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(value);
       if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(value);
       return w != nullptr;
     };
+    const auto put = [&](HeaderRole role) { return putInto(roleBox(role)); };
     switch (item.kind) {
       case SettingKind::TaxRate: put(R::TaxRate); break;
       case SettingKind::Settlement: put(R::Settlement); break;
       case SettingKind::Currency: put(R::Currency); break;
-      case SettingKind::Warehouse: put(R::Warehouse); break;
+      case SettingKind::Warehouse:
+      case SettingKind::Listed: putInto(box(item.suffix)); break;
       case SettingKind::Handler:
         if (put(R::HandlerCode)) handlerConfirmed();
         break;
@@ -344,8 +350,8 @@ void DocumentHeaderPanel::clear() {
       combo->setEditText(QString());
     }
   }
-  if (dueTick_) dueTick_->setChecked(false);
-  ckbh_.clear();
+  for (QCheckBox* tick : dueTicks_) tick->setChecked(false);
+  resolved_.clear();
   contactName_.clear();
   contactId_.clear();
 }
@@ -353,6 +359,7 @@ void DocumentHeaderPanel::clear() {
 void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
   const HeaderBox* contact = d_.box(R::Contact);
   for (const HeaderBox& b : d_.header) {
+    if (b.role == R::PartnerKey) resolved_.insert(b.column.toLower(), header.value(b.column.toLower()));
     QWidget* w = box(b.column);
     if (!w || b.role == R::Contact) continue;
     const QVariant value = header.value(b.column.toLower());
@@ -360,7 +367,7 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
     if (auto* date = qobject_cast<QDateEdit*>(w)) {
       const QDate stored = value.toDateTime().date();
       date->setDate(stored.isValid() ? stored : QDate::currentDate());
-      if (b.role == R::DueDate && dueTick_) dueTick_->setChecked(stored.isValid());
+      if (QCheckBox* tick = dueTicks_.value(b.column.toLower())) tick->setChecked(stored.isValid());
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
       line->setText(shown(value));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -394,7 +401,7 @@ void DocumentHeaderPanel::setEditable(bool editable) {
     }
     if (QPushButton* button = pickButton(b.column)) button->setEnabled(editable);
   }
-  if (dueTick_) dueTick_->setEnabled(editable);
+  for (QCheckBox* tick : dueTicks_) tick->setEnabled(editable);
 }
 
 void DocumentHeaderPanel::commitDates() {
@@ -422,6 +429,7 @@ void DocumentHeaderPanel::handlerConfirmed() {
 void DocumentHeaderPanel::fillPartner(const QVariantMap& partner) {
   for (const HeaderBox& b : d_.header) {
     if (b.role == R::PartnerField) lineBox(b.column)->setText(shown(partner.value(b.source.toLower())));
+    if (b.role == R::PartnerKey) resolved_.insert(b.column.toLower(), shown(partner.value(b.source.toLower())));
   }
 }
 

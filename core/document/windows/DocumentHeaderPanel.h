@@ -17,10 +17,10 @@ class QPushButton;
 
 namespace sd::document {
 
-// The header boxes of a trade document entry form, built from the
-// descriptor's header boxes by their roles, `headerPairs` label/box pairs a
-// row, the payment-group boxes in a frame of their own ("付款管理") with the
-// notice on the voucher the audit writes.
+// The header boxes of a document entry form, built from the descriptor's
+// header boxes by their roles, `headerPairs` label/box pairs a row, the
+// payment-group boxes in a frame of their own ("付款管理") with the notice on
+// the voucher the audit writes.
 //
 // It fills the handler's name from the code, the partner's boxes, contacts
 // and trade terms from the partner code (on leaving the box or through the
@@ -39,16 +39,16 @@ class DocumentHeaderPanel : public QWidget {
   QComboBox* comboBox(const QString& column) const;
   QLabel* label(const QString& column) const { return labels_.value(column.toLower()); }
   QPushButton* pickButton(const QString& column) const { return buttons_.value(column.toLower()); }
-  QCheckBox* dueDateTick() const { return dueTick_; }
+  // The tick of a dated box (the first one's without a column).
+  QCheckBox* dueDateTick(const QString& column = {}) const;
   // The payment group; null for a kind without one. The form places it.
   QGroupBox* paymentGroup() const { return payment_; }
   QLabel* paymentNotice() const { return notice_; }
   // The box of a role's first header box.
   QWidget* roleBox(HeaderRole role) const;
 
-  // Reads the items of the combo boxes: the warehouses always, the
-  // settlement methods, currencies, payment methods and accounts with
-  // `all`. Answers the message of the list that failed, or nothing.
+  // Reads the items of the drop-downs: the warehouses always, the others
+  // with `all`. Answers the message of the list that failed, or nothing.
   QString loadLists(bool all);
 
   // The captions of the required boxes in red, the others blue, the payment
@@ -75,10 +75,10 @@ class DocumentHeaderPanel : public QWidget {
   void reloadContacts();
 
   // The save's checks of the header in their order (required boxes, the
-  // handler, the payment group, the warehouse, the partner, the contact,
-  // the tax rate, the settlement method, the currency); a refusal shows its
-  // message, puts the focus into its box and answers false. Refreshes the
-  // looked-up boxes as it goes. Throws db::DbError.
+  // handler, the deposit, the payment group, the warehouses, the partner,
+  // the contact, the tax rate, the drop-downs, then the kind's own checks);
+  // a refusal shows its message, puts the focus into its box and answers
+  // false. Refreshes the looked-up boxes as it goes. Throws db::DbError.
   bool check(const EntrySettings& settings);
   // The values to store by column, as check() left them.
   QVariantMap values() const;
@@ -91,6 +91,8 @@ class DocumentHeaderPanel : public QWidget {
   bool paymentShown() const;
   // The paid-now amount (0 when empty or when the payment group is hidden).
   double paidNow() const;
+  // The deposit asked (0 when empty or when the kind has none).
+  double deposit() const;
 
   // Frees the pickers the panel used; the form calls this when it closes.
   void releasePickers();
@@ -99,6 +101,7 @@ class DocumentHeaderPanel : public QWidget {
   QWidget* build(const HeaderBox& b, QWidget* parent);
   QPushButton* pickButtonFor(const HeaderBox& b, QWidget* parent);
   void setItems(QComboBox* combo, const QString& sql);
+  void placeHint(const HeaderBox& b, class QGridLayout* grid, int& at, int pairs);
   void choosePerson();
   void choosePartner();
   void chooseInto(bool (*pick)(QComboBox&), QComboBox* combo);
@@ -111,23 +114,26 @@ class DocumentHeaderPanel : public QWidget {
   bool checkRequired(const EntrySettings& settings);
   bool checkHandler();
   bool checkPayment();
-  bool checkWarehouse();
+  bool checkWarehouses();
+  bool checkDeposit();
+  bool checkOwn();
   bool checkPartner();
   bool checkContact();
   bool checkTaxRate();
-  bool checkListed(HeaderRole role);
+  bool checkListed(const HeaderBox& b);
 
   const DocumentDescriptor& d_;
   QMap<QString, QWidget*> boxes_;
   QMap<QString, QLabel*> labels_;
   QMap<QString, QPushButton*> buttons_;
   QMap<QString, QList<QWidget*>> cells_;
-  QCheckBox* dueTick_ = nullptr;
+  QMap<QString, QCheckBox*> dueTicks_;
   QGroupBox* payment_ = nullptr;
   QLabel* notice_ = nullptr;
   bool paymentShown_ = false;
-  bool currencyShown_ = false;
-  QString ckbh_;
+  // Warehouse codes resolved at save and values of the partner kept without
+  // a box, by column.
+  QVariantMap resolved_;
   QString contactName_;
   QString contactId_;
   QList<void (*)()> used_;

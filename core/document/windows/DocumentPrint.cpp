@@ -16,15 +16,17 @@ QString headerValueName(const QString& column) { return u"head_"_s + column; }
 // Boxes a print leaves out: codes beside their names and the contact's
 // details.
 bool printed(const HeaderBox& box, bool& partnerNamed) {
+  if (!box.used()) return false;
   switch (box.role) {
     case HeaderRole::HandlerCode:
+    case HeaderRole::PartnerKey:
+    case HeaderRole::Hint:
     case HeaderRole::ContactField: return false;
     case HeaderRole::PartnerField:
       // The partner's name only, the first of its boxes.
       if (partnerNamed) return false;
       partnerNamed = true;
       return true;
-    case HeaderRole::Currency: return session::sysSettings().multiCurrencyEnabled == 1;
     case HeaderRole::PaymentMethod:
     case HeaderRole::Account:
     case HeaderRole::PaidNow: return true;

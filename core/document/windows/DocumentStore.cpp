@@ -125,11 +125,6 @@ void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QS
 
 }  // namespace
 
-QStringList tradeLineFields() {
-  return {u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s,
-          u"sl"_s,   u"dj"_s,   u"zk"_s,   u"je"_s,   u"bz"_s,    u"yddh"_s,   u"ydid"_s};
-}
-
 double documentTotal(const data::RecordSet& lines) {
   const int column = lines.fieldIndex(u"je"_s);
   return data::roundedTo(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
@@ -219,8 +214,8 @@ double DocumentStore::storedTotal(const QString& djbh) const {
   return data::roundedTo(sum, session::sysSettings().amountFormat);
 }
 
-SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines, const QStringList& lineFields) const {
-  const QStringList fields = writtenFields(lines, lineFields);
+SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines) const {
+  const QStringList fields = writtenFields(lines, d_.lineShape->storedFields);
   data::requireSqlIdentifier(d_.lineTable());
   QVariantList ids;
   SavedDocument saved;
@@ -291,8 +286,8 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
 }
 
 SavedDocument DocumentStore::update(const QString& djbh, const QString& version, const QVariantMap& header,
-                                    data::LineSet& lines, const QStringList& lineFields) const {
-  const QStringList fields = writtenFields(lines, lineFields);
+                                    data::LineSet& lines) const {
+  const QStringList fields = writtenFields(lines, d_.lineShape->storedFields);
   for (int c = 0; c < lines.fieldCount(); ++c) {
     lines.setFieldWritable(lines.fieldName(c), fields.contains(lines.fieldName(c), Qt::CaseInsensitive));
   }

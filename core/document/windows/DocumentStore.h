@@ -11,11 +11,6 @@
 
 namespace sd::document {
 
-// The line fields a trade document's save writes; id is the database's, the
-// executed quantities belong to the posting, the user-defined goods columns
-// to the goods table.
-QStringList tradeLineFields();
-
 // The document total ze: the sum of the lines' je rounded to the amount
 // decimals.
 double documentTotal(const data::RecordSet& lines);
@@ -86,10 +81,10 @@ class DocumentStore {
   // of the document), every row counting as read. Throws db::DbError.
   void copyLines(data::LineSet& lines, const data::RecordSet& from) const;
 
-  SavedDocument add(const QVariantMap& header, data::LineSet& lines,
-                    const QStringList& lineFields = tradeLineFields()) const;
-  SavedDocument update(const QString& djbh, const QString& version, const QVariantMap& header, data::LineSet& lines,
-                       const QStringList& lineFields = tradeLineFields()) const;
+  // The lines write the stored fields of the kind's line shape.
+  SavedDocument add(const QVariantMap& header, data::LineSet& lines) const;
+  SavedDocument update(const QString& djbh, const QString& version, const QVariantMap& header,
+                       data::LineSet& lines) const;
 
  private:
   QVariantMap storedHeader(const QVariantMap& header, const QStringList& skipped) const;

@@ -4,13 +4,13 @@
 
 namespace sd::document {
 
-class TradeLineEditor;
+class LineTarget;
 
 // What a picker of source documents writes into: the entry form being
 // filled. It reads the form's partner, gives the form a partner as the
 // operator would (the code confirmed, which fills the partner's boxes,
 // contacts and trade terms), sets header boxes, and appends lines through
-// the form's line editor, whose line checks post them.
+// the form's lines, whose checks post them.
 class DocumentTarget {
  public:
   virtual ~DocumentTarget() = default;
@@ -23,7 +23,7 @@ class DocumentTarget {
   virtual void setHeaderText(const QString& column, const QString& text) = 0;
   // The text of the warehouse box.
   virtual QString warehouseName() const = 0;
-  virtual TradeLineEditor& editor() = 0;
+  virtual LineTarget& lineTarget() = 0;
 };
 
 }  // namespace sd::document

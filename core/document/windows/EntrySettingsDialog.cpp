@@ -219,8 +219,11 @@ void EntrySettingsDialog::buildChoices(QVBoxLayout* layout) {
   if (const SettingItem* price = item(SettingKind::Price)) {
     auto* group = new QGroupBox(price->caption, this);
     auto* grid = new QGridLayout(group);
+    // The kind's price sources, in their places among the eight.
     for (int i = 0; i < kPriceCaptions.size(); ++i) {
-      grid->addWidget(addChoice(prices_, QString::number(i + 1), kPriceCaptions[i], group), i / 4, i % 4);
+      const QString source = QString::number(i + 1);
+      if (!d_.priceSources.contains(source)) continue;
+      grid->addWidget(addChoice(prices_, source, kPriceCaptions[i], group), i / 4, i % 4);
     }
     layout->addWidget(group);
   }
@@ -296,7 +299,7 @@ bool EntrySettingsDialog::setUp() {
       // The warehouses are offered when they can be read.
     }
     setDefaults();
-    showStored(readEntrySettings(conn, d_.settingsPrefix(), d_.settings, allPriceSources()));
+    showStored(readEntrySettings(conn, d_.settingsPrefix(), d_.settings, d_.priceSources, d_.defaultPriceSource));
   } catch (const std::exception&) {
     ui::information(ui::kConnectionLost);
     return false;
@@ -313,7 +316,7 @@ void EntrySettingsDialog::setDefaults() {
   for (QLineEdit* box : std::as_const(values_)) box->clear();
   for (QLineEdit* box : std::as_const(names_)) box->clear();
   if (QLineEdit* quantity = values_.value(SettingKind::Quantity)) quantity->setText(u"0"_s);
-  selectChoice(prices_, u"2"_s, {});
+  selectChoice(prices_, d_.defaultPriceSource, {});
   if (hideDiscounts_) hideDiscounts_->setChecked(false);
   selectChoice(discountRules_, u"1"_s, {});
   if (voucherOff_) voucherOff_->setChecked(false);
@@ -333,7 +336,7 @@ void EntrySettingsDialog::showStored(const EntrySettings& s) {
     if (names_.contains(it.key())) lookUpName(it.key());
   }
   for (auto it = lists_.begin(); it != lists_.end(); ++it) it.value()->setEditText(s.defaultOf(it.key()));
-  selectChoice(prices_, s.priceSource, u"2"_s);
+  selectChoice(prices_, s.priceSource, d_.defaultPriceSource);
   if (hideDiscounts_) {
     hideDiscounts_->setChecked(!s.discountsShown);
     if (s.discountsShown) {
@@ -517,7 +520,7 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
   for (auto it = required_.begin(); it != required_.end(); ++it) {
     if (it.value()->isChecked()) s.required << it.key();
   }
-  if (!prices_.isEmpty()) s.priceSource = checkedValue(prices_).isEmpty() ? u"2"_s : checkedValue(prices_);
+  if (!prices_.isEmpty()) s.priceSource = checkedValue(prices_).isEmpty() ? d_.defaultPriceSource : checkedValue(prices_);
   s.cursorOnBarcode = checkedValue(cursor_) == u"2"_s;
   if (!afterSave_.isEmpty()) s.afterSave = checkedValue(afterSave_).isEmpty() ? u"3"_s : checkedValue(afterSave_);
   return true;

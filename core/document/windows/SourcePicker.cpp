@@ -271,7 +271,7 @@ bool SourcePicker::writeLine(int row) {
   const int headerRow = headerRows().currentRow();
   fillHeader(headerRow);
   const QString djbh = rowText(headerRows(), headerRow, u"djbh"_s);
-  return target_->editor().appendLine(pickedLineValues(d_, browser_->lines(), row, djbh));
+  return target_->lineTarget().appendLine(pickedLineValues(d_, browser_->lines(), row, djbh));
 }
 
 void SourcePicker::closeRule() {

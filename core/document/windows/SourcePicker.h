@@ -6,7 +6,7 @@
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/SourcePickerDescriptor.h"
-#include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/LineEditor.h"
 #include "core/ui/ListCommand.h"
 
 class QCheckBox;

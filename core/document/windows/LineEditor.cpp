@@ -1,4 +1,4 @@
-#include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/LineEditor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/GoodsServices.h"
-#include "core/document/windows/TradeLineCells.h"
-#include "core/document/windows/TradeLineRules.h"
+#include "core/document/windows/LineCells.h"
+#include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
@@ -50,15 +50,18 @@ namespace {
 
 const QString kNothingToDelete = u"没有要删除的数据!"_s;
 const QString kLookupFailed = u"查询数据时出现错误!"_s;
-const QStringList kValueFields{u"sl"_s, u"dj"_s, u"zk"_s};
 
 bool within(const QWidget* w, const QWidget* area) { return w && (w == area || area->isAncestorOf(w)); }
 
 }  // namespace
 
-struct TradeLineEditor::Private {
-  TradeLineEditor* q;
+struct LineEditor::Private {
+  LineEditor* q;
   const DocumentDescriptor& d;
+  const LineRules rules;
+  const LineShape& shape;
+  // The typed fields that change a line's amount.
+  const QStringList valueFields;
   TypedLines lines;
   grid::DataGrid* grid = nullptr;
   QLineEdit* code = nullptr;
@@ -70,7 +73,7 @@ struct TradeLineEditor::Private {
   QToolButton* other = nullptr;
   QMenu* otherMenu = nullptr;
   QList<std::function<void()>> releases;
-  TradeLineCell* unitCell = nullptr;
+  LineCell* unitCell = nullptr;
   QWidget* panel = nullptr;
 
   EntrySettings settings;
@@ -98,7 +101,12 @@ struct TradeLineEditor::Private {
     ~Busy() { --p->busy; }
   };
 
-  explicit Private(TradeLineEditor* q, const DocumentDescriptor& d) : q(q), d(d) {}
+  explicit Private(LineEditor* q, const DocumentDescriptor& d)
+      : q(q),
+        d(d),
+        rules{d.lineShape, d.refusesNegativeLines},
+        shape(*d.lineShape),
+        valueFields(QStringList{shape.quantityField, u"dj"_s} + (shape.discount ? QStringList{u"zk"_s} : QStringList{})) {}
 
   QString codeOf(int row) const { return row >= 0 ? lines.value(row, u"spbh"_s).toString() : QString(); }
   bool editing(int row) const { return editRow.isValid() && editRow.row() == row; }
@@ -131,7 +139,7 @@ struct TradeLineEditor::Private {
 
   void typed(const QString& field) {
     if (field.compare(u"spbh"_s, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
-    if (kValueFields.contains(field.toLower())) edit.valuesChanged = true;
+    if (valueFields.contains(field.toLower())) edit.valuesChanged = true;
     if (field.compare(u"spdwmc"_s, Qt::CaseInsensitive) == 0) edit.unitChanged = true;
   }
 
@@ -141,7 +149,7 @@ struct TradeLineEditor::Private {
     Busy b(this);
     LinePost result;
     try {
-      result = document::postLine(lines, row, e, q->pickContext(PickMode::Priced), number ? number() : QString(),
+      result = document::postLine(lines, row, e, rules, q->pickContext(shape.pickMode), number ? number() : QString(),
                                   db::accountSetConnection());
     } catch (const std::exception& error) {
       ui::failure(kLookupFailed, error);
@@ -264,7 +272,7 @@ struct TradeLineEditor::Private {
   }
 
   void appendGoods(const GoodsValues& goods, const QString& typedBarcode) {
-    PickContext context = q->pickContext(PickMode::Priced);
+    PickContext context = q->pickContext(shape.pickMode);
     context.barcode = typedBarcode;
     runPicks([&] {
       try {
@@ -316,7 +324,7 @@ struct TradeLineEditor::Private {
 // null) looks the code up, or the barcode when the code box is empty. Enter
 // in a box looks up that box's text alone, so that a barcode scanned into
 // the barcode box never adds the goods of a code left in the code box.
-void TradeLineEditor::Private::addFromBoxes(QLineEdit* entered) {
+void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
   if (!editable || !postEdit()) return;
   Busy b(this);
   const QString codeText = entered == barcode ? QString() : code->text().trimmed();
@@ -342,14 +350,14 @@ void TradeLineEditor::Private::addFromBoxes(QLineEdit* entered) {
     case GoodsMatch::Kind::Stopped: ui::information(match.message); break;
     case GoodsMatch::Kind::One: appendGoods(match.goods, typedBarcode); break;
     case GoodsMatch::Kind::Several:
-      runGoodsPicker(PickMode::Priced, true, match.listSql, match.listParams, typedBarcode);
+      runGoodsPicker(shape.pickMode, true, match.listSql, match.listParams, typedBarcode);
       break;
   }
   box->setFocus();
   box->selectAll();
 }
 
-void TradeLineEditor::Private::build() {
+void LineEditor::Private::build() {
   code = new QLineEdit(q);
   code->setObjectName(u"codeBox"_s);
   code->setMaxLength(100);
@@ -389,30 +397,28 @@ void TradeLineEditor::Private::build() {
   layout->addWidget(split, 1);
 }
 
-void TradeLineEditor::Private::setUpGrid() {
+void LineEditor::Private::setUpGrid() {
   grid->setModel(&lines);
   grid::setGridColumns(lines, *grid, d.entryLineColumns);
   // The line's own fields the grid does not show.
-  lines.addField(u"djbh"_s, data::FieldKind::Text);
-  lines.addField(u"spflbh"_s, data::FieldKind::Text);
-  lines.addField(u"ydid"_s, data::FieldKind::Integer);
+  for (const QString& field : shape.hiddenFields) {
+    lines.addField(field, field == u"ydid"_s ? data::FieldKind::Integer : data::FieldKind::Text);
+  }
   lines.setEditable(true);
   grid->setFrozenColumns(2);
   grid->setFooterRowCount(2);
-  static const QStringList editableFields{u"spbh"_s, u"sptxm"_s, u"spdwmc"_s, u"sl"_s,
-                                          u"dj"_s,   u"zk"_s,    u"je"_s,     u"bz"_s};
   for (const QString& field : grid->columns()) {
-    if (!editableFields.contains(field)) grid->setColumnReadOnly(field, true);
+    if (!shape.typedFields.contains(field)) grid->setColumnReadOnly(field, true);
   }
-  auto* codeCell = new TradeLineCell(grid, TradeLineCell::Kind::Code, 100);
+  auto* codeCell = new LineCell(grid, LineCell::Kind::Code, 100);
   codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
   grid->setColumnDelegate(u"spbh"_s, codeCell);
-  unitCell = new TradeLineCell(grid, TradeLineCell::Kind::Unit, 100);
+  unitCell = new LineCell(grid, LineCell::Kind::Unit, 100);
   grid->setColumnDelegate(u"spdwmc"_s, unitCell);
-  grid->setColumnDelegate(u"sptxm"_s, new TradeLineCell(grid, TradeLineCell::Kind::Text, 100));
-  grid->setColumnDelegate(u"bz"_s, new TradeLineCell(grid, TradeLineCell::Kind::Text, 250));
-  for (const QString& field : kValueFields + QStringList{u"je"_s}) {
-    grid->setColumnDelegate(field, new TradeLineCell(grid, TradeLineCell::Kind::Text));
+  grid->setColumnDelegate(u"sptxm"_s, new LineCell(grid, LineCell::Kind::Text, 100));
+  grid->setColumnDelegate(u"bz"_s, new LineCell(grid, LineCell::Kind::Text, 250));
+  for (const QString& field : valueFields + QStringList{shape.amountField}) {
+    grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text));
   }
 
   lines.beforeTyping = [this](const QPersistentModelIndex& at) { beforeTyping(at); };
@@ -433,14 +439,14 @@ void TradeLineEditor::Private::setUpGrid() {
   QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, q, [this] { updateEnabling(); });
 }
 
-TradeLineEditor::TradeLineEditor(const DocumentDescriptor& descriptor, QWidget* parent)
+LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(this, descriptor)) {
   d->build();
   d->setUpGrid();
-  connect(d->add, &QToolButton::clicked, this, &TradeLineEditor::addLine);
-  connect(d->remove, &QToolButton::clicked, this, &TradeLineEditor::deleteLine);
-  connect(d->removeAll, &QToolButton::clicked, this, &TradeLineEditor::deleteAllLines);
-  connect(d->goods, &QToolButton::clicked, this, &TradeLineEditor::pickGoods);
+  connect(d->add, &QToolButton::clicked, this, &LineEditor::addLine);
+  connect(d->remove, &QToolButton::clicked, this, &LineEditor::deleteLine);
+  connect(d->removeAll, &QToolButton::clicked, this, &LineEditor::deleteAllLines);
+  connect(d->goods, &QToolButton::clicked, this, &LineEditor::pickGoods);
   connect(d->code, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->code); });
   connect(d->barcode, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->barcode); });
   for (QWidget* w :
@@ -450,12 +456,12 @@ TradeLineEditor::TradeLineEditor(const DocumentDescriptor& descriptor, QWidget* 
   d->updateEnabling();
 }
 
-TradeLineEditor::~TradeLineEditor() {
+LineEditor::~LineEditor() {
   // No more posts from focus moves while the widgets go.
   ++d->busy;
 }
 
-bool TradeLineEditor::setUp() {
+bool LineEditor::setUp() {
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
@@ -488,28 +494,32 @@ bool TradeLineEditor::setUp() {
     ui::information(grid::kGridSortingFailed);
     return false;
   }
-  if (!grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false) ||
-      !grid::setGridFooter(*d->grid, u"合计"_s, u"sl"_s, grid::displayFormatOf(u"sl"_s), false) ||
-      !grid::setGridFooter(*d->grid, u"合计"_s, u"je"_s, grid::displayFormatOf(u"je"_s), false)) {
+  bool footers = grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false);
+  for (const grid::GridColumn& c : d->d.entryLineColumns) {
+    if (c.footer == u"sum"_s && footers) {
+      footers = grid::setGridFooter(*d->grid, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
+    }
+  }
+  if (!footers) {
     ui::information(grid::kGridFooterFailed);
     return false;
   }
   return true;
 }
 
-data::LineSet& TradeLineEditor::lines() { return d->lines; }
-grid::DataGrid& TradeLineEditor::grid() const { return *d->grid; }
-QLineEdit* TradeLineEditor::codeBox() const { return d->code; }
-QLineEdit* TradeLineEditor::barcodeBox() const { return d->barcode; }
-QWidget* TradeLineEditor::panel() const { return d->panel; }
-QMenu* TradeLineEditor::otherMenu() const { return d->otherMenu; }
+data::LineSet& LineEditor::lines() { return d->lines; }
+grid::DataGrid& LineEditor::grid() const { return *d->grid; }
+QLineEdit* LineEditor::codeBox() const { return d->code; }
+QLineEdit* LineEditor::barcodeBox() const { return d->barcode; }
+QWidget* LineEditor::panel() const { return d->panel; }
+QMenu* LineEditor::otherMenu() const { return d->otherMenu; }
 
-void TradeLineEditor::setSettings(const EntrySettings& settings) { d->settings = settings; }
-void TradeLineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
-void TradeLineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
-void TradeLineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
+void LineEditor::setSettings(const EntrySettings& settings) { d->settings = settings; }
+void LineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
+void LineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
+void LineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
 
-void TradeLineEditor::setOtherPicks(const QList<OtherPick>& picks) {
+void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   d->otherMenu->clear();
   d->releases.clear();
   for (const OtherPick& pick : picks) {
@@ -526,14 +536,18 @@ void TradeLineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   }
 }
 
-void TradeLineEditor::releasePickers() {
+void LineEditor::releasePickers() {
   for (const std::function<void()>& release : d->releases) release();
 }
 
-PickContext TradeLineEditor::pickContext(PickMode mode) const {
+const LineRules& LineEditor::rules() const { return d->rules; }
+PickMode LineEditor::lineMode() const { return d->shape.pickMode; }
+bool LineEditor::discountShown() const { return d->shape.discount && d->grid->isColumnShown(u"zk"_s); }
+
+PickContext LineEditor::pickContext(PickMode mode) const {
   PickContext c;
   c.mode = mode;
-  c.lineKind = 1;
+  c.lineKind = d->shape.pickMode == PickMode::Stock ? 2 : d->shape.pickMode == PickMode::Stocktake ? 4 : 1;
   c.priceSource = d->settings.priceSource;
   c.defaultQuantity = d->settings.defaultQuantity;
   c.discountSource = d->settings.discountSource;
@@ -544,9 +558,9 @@ PickContext TradeLineEditor::pickContext(PickMode mode) const {
   return c;
 }
 
-bool TradeLineEditor::postLine() { return d->postEdit(); }
+bool LineEditor::postLine() { return d->postEdit(); }
 
-bool TradeLineEditor::appendLine(const QVariantMap& values) {
+bool LineEditor::appendLine(const QVariantMap& values) {
   if (!d->editable || !d->postEdit()) return false;
   Private::Busy b(d.get());
   const int row = d->lines.appendRow();
@@ -569,7 +583,7 @@ bool TradeLineEditor::appendLine(const QVariantMap& values) {
   return result.kind == LinePost::Kind::Posted;
 }
 
-void TradeLineEditor::setEditable(bool editable) {
+void LineEditor::setEditable(bool editable) {
   if (!editable) d->grid->commitEdit();
   d->editable = editable;
   d->grid->setReadOnly(!editable);
@@ -577,14 +591,15 @@ void TradeLineEditor::setEditable(bool editable) {
   d->updateEnabling();
 }
 
-void TradeLineEditor::setDiscountShown(bool shown) {
+void LineEditor::setDiscountShown(bool shown) {
+  if (!d->shape.discount) return;
   d->grid->setColumnShown(u"zk"_s, shown);
   d->grid->setFrozenColumns(2);
 }
 
-void TradeLineEditor::addLine() { d->addFromBoxes(nullptr); }
+void LineEditor::addLine() { d->addFromBoxes(nullptr); }
 
-void TradeLineEditor::deleteLine() {
+void LineEditor::deleteLine() {
   if (!d->editable) return;
   d->grid->commitEdit();
   // The line in edit is not posted before it goes: a line that cannot be
@@ -602,7 +617,7 @@ void TradeLineEditor::deleteLine() {
   d->changed();
 }
 
-void TradeLineEditor::deleteAllLines() {
+void LineEditor::deleteAllLines() {
   if (!d->editable) return;
   d->grid->commitEdit();
   Private::Busy b(d.get());
@@ -616,12 +631,12 @@ void TradeLineEditor::deleteAllLines() {
   d->changed();
 }
 
-void TradeLineEditor::pickGoods() {
+void LineEditor::pickGoods() {
   if (!d->editable || !d->postEdit()) return;
-  d->runGoodsPicker(PickMode::Priced, false, {}, {}, {});
+  d->runGoodsPicker(d->shape.pickMode, false, {}, {}, {});
 }
 
-void TradeLineEditor::pickIntoLine() {
+void LineEditor::pickIntoLine() {
   if (!d->editable || d->grid->isReadOnly()) return;
   const dictionary::GoodsServices& services = dictionary::goodsServices();
   if (!services.pickGoods) return;
@@ -632,7 +647,7 @@ void TradeLineEditor::pickIntoLine() {
   if (row < 0) return;
   Private::Busy b(d.get());
   const bool wasEditing = d->editing(row);
-  PickContext context = pickContext(PickMode::PricedReplace);
+  PickContext context = pickContext(d->shape.replaceMode());
   context.targetEditing = wasEditing;
   LineEdit e = wasEditing ? d->edit : LineEdit{};
   if (!wasEditing) e.original = d->valuesOf(row);
@@ -659,7 +674,7 @@ void TradeLineEditor::pickIntoLine() {
   d->changed();
 }
 
-bool TradeLineEditor::eventFilter(QObject* watched, QEvent* event) {
+bool LineEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_Escape) {

@@ -1,4 +1,4 @@
-#include "core/document/windows/TradeLineCells.h"
+#include "core/document/windows/LineCells.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,10 +34,10 @@ QIcon ellipsisIcon() {
 
 }  // namespace
 
-TradeLineCell::TradeLineCell(grid::DataGrid* grid, Kind kind, int maxLength)
+LineCell::LineCell(grid::DataGrid* grid, Kind kind, int maxLength)
     : GridDelegate(grid), kind_(kind), maxLength_(maxLength) {}
 
-QWidget* TradeLineCell::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+QWidget* LineCell::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
   Q_UNUSED(option);
   if (!grid()->canEdit(index)) return nullptr;
@@ -51,7 +51,7 @@ QWidget* TradeLineCell::createEditor(QWidget* parent, const QStyleOptionViewItem
     QAction* pick = line->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
     pick->setObjectName(u"ellipsis"_s);
     pick->setToolTip(u"商品信息"_s);
-    auto* self = const_cast<TradeLineCell*>(this);
+    auto* self = const_cast<LineCell*>(this);
     QPointer<QLineEdit> editor(line);
     QObject::connect(pick, &QAction::triggered, self, [self, editor] {
       // What was typed is dropped: the picked goods replace the line. The
@@ -69,7 +69,7 @@ QWidget* TradeLineCell::createEditor(QWidget* parent, const QStyleOptionViewItem
   return line;
 }
 
-void TradeLineCell::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void LineCell::setEditorData(QWidget* editor, const QModelIndex& index) const {
   const QString text = index.data(Qt::EditRole).toString();
   if (auto* box = qobject_cast<QComboBox*>(editor)) {
     box->setEditText(text);
@@ -78,7 +78,7 @@ void TradeLineCell::setEditorData(QWidget* editor, const QModelIndex& index) con
   static_cast<QLineEdit*>(editor)->setText(text);
 }
 
-void TradeLineCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void LineCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   const QString typed =
       kind_ == Kind::Unit ? static_cast<QComboBox*>(editor)->currentText() : static_cast<QLineEdit*>(editor)->text();
   // Leaving a cell without typing stores nothing (and starts no edit).
@@ -86,13 +86,13 @@ void TradeLineCell::setModelData(QWidget* editor, QAbstractItemModel* model, con
   model->setData(index, typed);
 }
 
-void TradeLineCell::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+void LineCell::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
   Q_UNUSED(index);
   editor->setGeometry(option.rect);
 }
 
-void TradeLineCell::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void LineCell::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   GridDelegate::initStyleOption(option, index);
   if (grid()->canEdit(index) && option->backgroundBrush.style() == Qt::NoBrush) {
     option->backgroundBrush = editableTint();

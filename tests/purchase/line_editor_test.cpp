@@ -9,7 +9,7 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/GoodsServices.h"
-#include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/LineEditor.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/DataFolder.h"
 #include "core/session/Session.h"
@@ -57,7 +57,7 @@ class TradeLineEditorTest : public sd::test::DatabaseTest {
     goods::forgetCustomColumns();
     QFile::remove(platform::dataFolder() + u"/ZuzAD.ini"_s);
     goods::registerDocumentGoodsServices();
-    editor = new TradeLineEditor(purchase::purchaseReceipts(), &window);
+    editor = new LineEditor(purchase::purchaseReceipts(), &window);
     ASSERT_TRUE(editor->setUp());
     EntrySettings settings;
     settings.defaultQuantity = u"1"_s;
@@ -66,7 +66,7 @@ class TradeLineEditorTest : public sd::test::DatabaseTest {
     editor->setWarehouseName([] { return u"A仓"_s; });
     editor->lines().setQuery(conn(), purchase::purchaseReceipts().linesSql(true));
     editor->lines().open();
-    QObject::connect(editor, &TradeLineEditor::linesChanged, [this] { ++changes; });
+    QObject::connect(editor, &LineEditor::linesChanged, [this] { ++changes; });
     window.resize(900, 500);
     window.show();
   }
@@ -95,7 +95,7 @@ class TradeLineEditorTest : public sd::test::DatabaseTest {
   }
 
   QWidget window;
-  TradeLineEditor* editor = nullptr;
+  LineEditor* editor = nullptr;
   int changes = 0;
   sd::test::ScriptedMessagesScope messages;
   sd::test::ModalDriver modals;
@@ -229,7 +229,7 @@ TEST_F(TradeLineEditorTest, TypedLinesArePostedWhenTheCursorLeavesTheColumn) {
   grid.setCurrentIndex(at(0, u"spbh"_s));
   EXPECT_EQ(lines().rowCount(), 1);
   int escapes = 0;
-  QObject::connect(editor, &TradeLineEditor::escapePressed, [&] { ++escapes; });
+  QObject::connect(editor, &LineEditor::escapePressed, [&] { ++escapes; });
   pressKey(&grid, Qt::Key_Escape);
   pressKey(editor->codeBox(), Qt::Key_Escape);
   EXPECT_EQ(escapes, 2);
@@ -301,12 +301,12 @@ TEST_F(TradeLineEditorTest, TheEllipsisRewritesTheCurrentLineAndThePanelFollowsT
 TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
   // The form the menu's pickers write into: the editor and an empty supplier.
   struct Form : DocumentTarget {
-    TradeLineEditor* lines = nullptr;
+    LineEditor* lines = nullptr;
     QString partnerCode() const override { return {}; }
     void takePartner(const QString&) override {}
     void setHeaderText(const QString&, const QString&) override {}
     QString warehouseName() const override { return {}; }
-    TradeLineEditor& editor() override { return *lines; }
+    LineTarget& lineTarget() override { return *lines; }
   } form;
   form.lines = editor;
   purchase::receiptOtherPicks(form);

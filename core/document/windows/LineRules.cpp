@@ -1,4 +1,4 @@
-#include "core/document/windows/TradeLineRules.h"
+#include "core/document/windows/LineRules.h"
 
 #include "core/data/NumberFormat.h"
 #include "core/dictionary/DictionaryStore.h"
@@ -56,8 +56,8 @@ void restore(data::RecordSet& lines, int row, const QVariantMap& original) {
 
 // Step 1: the goods of a new or typed-over code. Nothing when the line is
 // posted as it stands.
-std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
-                                    const db::Connection& conn) {
+std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules,
+                                    const PickContext& context, const db::Connection& conn) {
   const bool named = !lines.value(row, u"spmc"_s).toString().isEmpty();
   if (named && !(edit.codeChanged && !edit.inserting)) return std::nullopt;
   const QString code = codeOf(lines, row);
@@ -73,15 +73,18 @@ std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& e
       const GoodsValues goods = valuesOf(*found);
       if (stopped(goods)) return LinePost{LinePost::Kind::Refused, kGoodsStopped};
       PickContext fill = context;
-      fill.mode = PickMode::Priced;
+      fill.mode = rules.shape->pickMode;
       fill.barcode.clear();  // the goods' own barcode
       QString costPrice;
-      if (fill.priceSource == u"8"_s) {
+      BookValues book;
+      if (fill.mode == PickMode::Stocktake) {
+        book = bookValues(conn, fill.stocktakeWarehouseCode, goods.value(u"spbh"_s).toString());
+      } else if (fill.priceSource == u"8"_s) {
         const CostPriceAnswer answer = stockCostPrice(conn, fill.warehouseName, goods.value(u"spbh"_s).toString());
         if (!answer.message.isEmpty()) return LinePost{LinePost::Kind::Discarded, answer.message};
         costPrice = answer.price;
       }
-      const auto values = lineValues(fill, goods, costPrice);
+      const auto values = lineValues(fill, goods, costPrice, book);
       if (!values) return LinePost{LinePost::Kind::Refused, kPickFailed};
       refill(lines, row, goods, *values);
       edit.valuesChanged = true;
@@ -103,20 +106,36 @@ std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edi
   return std::nullopt;
 }
 
+double numberOf(const data::RecordSet& lines, int row, const QString& field) {
+  const int column = lines.fieldIndex(field);
+  return column < 0 ? 0 : lines.number(row, column);
+}
+
 // Step 3: the typed quantity, price and discount.
-std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edit) {
+std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules) {
   if (!edit.valuesChanged) return std::nullopt;
-  const double sl = roundedQuantity(lines.number(row, lines.fieldIndex(u"sl"_s)));
-  const double dj = roundedPrice(lines.number(row, lines.fieldIndex(u"dj"_s)));
-  lines.setValue(row, u"sl"_s, sl);
+  const LineShape& shape = *rules.shape;
+  const double sl = roundedQuantity(numberOf(lines, row, shape.quantityField));
+  lines.setValue(row, shape.quantityField, sl);
+  if (rules.refusesNegative && sl < 0) return LinePost{LinePost::Kind::Refused, kNegativeQuantity};
+  const double dj = roundedPrice(numberOf(lines, row, u"dj"_s));
   lines.setValue(row, u"dj"_s, dj);
   if (dj < 0) return LinePost{LinePost::Kind::Refused, kNegativePrice};
-  const int zkColumn = lines.fieldIndex(u"zk"_s);
-  if (lines.isNull(row, zkColumn)) lines.setValue(row, zkColumn, 1.0);
-  const double zk = lines.number(row, zkColumn);
-  if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
-  if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
-  if (!edit.inserting) lines.setValue(row, u"je"_s, roundedAmount(sl * zk * dj));
+  double zk = 1;
+  if (shape.discount) {
+    const int zkColumn = lines.fieldIndex(u"zk"_s);
+    if (lines.isNull(row, zkColumn)) lines.setValue(row, zkColumn, 1.0);
+    zk = lines.number(row, zkColumn);
+    if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
+    if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
+  }
+  if (!edit.inserting) lines.setValue(row, shape.amountField, shape.amount(sl, zk, dj));
+  if (!shape.differenceQuantityField.isEmpty()) {
+    lines.setValue(row, shape.differenceQuantityField,
+                   roundedQuantity(sl - numberOf(lines, row, shape.bookQuantityField)));
+    lines.setValue(row, shape.differenceAmountField,
+                   roundedAmount(numberOf(lines, row, shape.amountField) - numberOf(lines, row, shape.bookAmountField)));
+  }
   edit.valuesChanged = false;
   return std::nullopt;
 }
@@ -141,9 +160,9 @@ GoodsMatch match(const db::Connection& conn, const QString& sql, const db::Param
 
 }  // namespace
 
-LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
+LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,
                   const QString& documentNumber, const db::Connection& conn) {
-  if (auto ended = lookUpGoods(lines, row, edit, context, conn)) {
+  if (auto ended = lookUpGoods(lines, row, edit, rules, context, conn)) {
     if (ended->kind == LinePost::Kind::Discarded) {
       if (edit.inserting) {
         lines.removeRows(row, 1);
@@ -154,8 +173,11 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickCon
     return *ended;
   }
   if (auto refused = checkUnit(lines, row, edit, conn)) return *refused;
-  if (auto refused = normalise(lines, row, edit)) return *refused;
-  lines.setValue(row, u"je"_s, roundedAmount(lines.number(row, lines.fieldIndex(u"je"_s))));
+  if (auto refused = normalise(lines, row, edit, rules)) return *refused;
+  const QString& amountField = rules.shape->amountField;
+  const double amount = roundedAmount(numberOf(lines, row, amountField));
+  lines.setValue(row, amountField, amount);
+  if (rules.refusesNegative && amount < 0) return {LinePost::Kind::Refused, kNegativeAmount};
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};
 }

@@ -6,6 +6,7 @@
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
 #include "core/document/LinePick.h"
+#include "core/document/windows/LineShape.h"
 
 namespace sd::document {
 
@@ -13,6 +14,15 @@ inline const QString kNoGoodsOfCode = QStringLiteral("没有这个商品编号�
 inline const QString kNegativePrice = QStringLiteral("必须为不能小于零的小数类型的单价!");
 inline const QString kNegativeDiscount = QStringLiteral("必须为不能小于零的小数类型的折扣!");
 inline const QString kDiscountAboveOne = QStringLiteral("必须为不能大于1的小数类型的折扣!");
+inline const QString kNegativeQuantity = QStringLiteral("必须为不能小于零的小数类型的数量!");
+inline const QString kNegativeAmount = QStringLiteral("必须为不能小于零的小数类型的金额!");
+
+// What a kind's lines obey: their shape, and whether a negative quantity or
+// amount is refused (transfers, orders, returns).
+struct LineRules {
+  const LineShape* shape = &pricedLines();
+  bool refusesNegative = false;
+};
 
 // What the entry form knows of the line being edited when it posts it.
 struct LineEdit {
@@ -44,27 +54,30 @@ struct LinePost {
   QString message;
 };
 
-// Posts row `row` of the lines, the line `edit` describes:
+// Posts row `row` of the lines, the line `edit` describes, by `rules`:
 //
 // 1. When the line has no goods name yet, or its code was typed over on a
 //    posted line, the trimmed code is looked up unless it equals the
 //    remembered one: unknown and stopped goods are refused (the line keeps
 //    what it holds), otherwise the line is emptied and filled from the goods
-//    by the context's price source, quantity and discount rule (price source
-//    "8": the stock cost price in the context's warehouse; when that fails
-//    the edit is discarded).
+//    in the shape's pick mode by the context's price source, quantity and
+//    discount rule (price source "8": the stock cost price in the context's
+//    warehouse; when that fails the edit is discarded; stocktake lines: the
+//    book values of the context's warehouse).
 // 2. After a change of unit: a unit that is neither the goods' stock unit
 //    nor one of its units is refused (the list offers every unit of the
 //    account set; such a unit has no conversion to stock units).
 // 3. After a change of quantity, price or discount: the quantity and price
-//    are rounded to their display formats (empty: 0), a negative price and a
-//    discount outside 0..1 are refused, an empty discount becomes 1, and a
-//    posted line's amount is computed again from them.
-// 4. The amount is rounded to its format (empty: 0), and the line takes the
-//    document number.
+//    are rounded to their display formats (empty: 0), a negative quantity
+//    (when the rules refuse one), a negative price and a discount outside
+//    0..1 are refused, an empty discount becomes 1, and a posted line's
+//    amount is computed again by the shape; stocktake lines take their
+//    differences from the book values.
+// 4. The amount is rounded to its format (empty: 0) and refused when negative
+//    and the rules refuse one; the line takes the document number.
 //
 // The flags of `edit` are cleared as each step is done. Throws db::DbError.
-LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const PickContext& context,
+LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,
                   const QString& documentNumber, const db::Connection& conn);
 
 // The goods that "增行&Y" finds for a typed code or barcode.

@@ -14,10 +14,10 @@ namespace sd::document {
 // - Code: the goods code, with a "…" button that leaves the cell without
 //   storing what was typed and runs `onEllipsis`;
 // - Unit: a drop-down of every unit name that takes any text.
-class TradeLineCell : public grid::GridDelegate {
+class LineCell : public grid::GridDelegate {
  public:
   enum class Kind { Text, Code, Unit };
-  TradeLineCell(grid::DataGrid* grid, Kind kind, int maxLength = 0);
+  LineCell(grid::DataGrid* grid, Kind kind, int maxLength = 0);
 
   void setUnits(const QStringList& units) { units_ = units; }
   const QStringList& units() const { return units_; }

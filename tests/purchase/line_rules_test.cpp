@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "core/data/LineSet.h"
-#include "core/document/windows/TradeLineRules.h"
+#include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
@@ -157,7 +157,7 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
     session::sysSettings().amountFormat = c.amountFormat;
     const int row = postedLine();
     LineEdit edit = typeInto(row, c.typed);
-    const LinePost post = postLine(lines, row, edit, c.context, u"CJ2501010001"_s, conn());
+    const LinePost post = postLine(lines, row, edit, LineRules{}, c.context, u"CJ2501010001"_s, conn());
     EXPECT_EQ(post.kind, c.refusal.isEmpty() ? LinePost::Kind::Posted : LinePost::Kind::Refused);
     EXPECT_EQ(post.message, c.refusal);
     for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
@@ -183,7 +183,7 @@ TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {
   // A code typed into a new line fills it; its amount is the fill's.
   int row = lines.appendRow({{u"spbh"_s, u"G1"_s}});
   LineEdit added{.inserting = true, .rememberedCode = u"G3"_s, .codeChanged = true};
-  ASSERT_EQ(postLine(lines, row, added, context(), {}, conn()).kind, LinePost::Kind::Posted);
+  ASSERT_EQ(postLine(lines, row, added, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
   EXPECT_EQ(lines.value(row, u"spmc"_s).toString(), u"苹果"_s);
   EXPECT_DOUBLE_EQ(lines.value(row, u"dj"_s).toDouble(), 10.46);
   EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), 20.92);  // 2 x 10.46, as the fill computes it
@@ -191,7 +191,7 @@ TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {
   // A new line with the code of the line the cursor stood on is not filled.
   row = lines.appendRow({{u"spbh"_s, u"G3"_s}});
   LineEdit same{.inserting = true, .rememberedCode = u"G3"_s, .codeChanged = true};
-  ASSERT_EQ(postLine(lines, row, same, context(), {}, conn()).kind, LinePost::Kind::Posted);
+  ASSERT_EQ(postLine(lines, row, same, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
   EXPECT_TRUE(lines.value(row, u"spmc"_s).toString().isEmpty());
   EXPECT_TRUE(lines.value(row, u"spdwmc"_s).toString().isEmpty());
 
@@ -203,7 +203,7 @@ TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {
                          {u"zk"_s, 1.0},
                          {u"je"_s, 17.7777}});
   LineEdit picked{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
-  ASSERT_EQ(postLine(lines, row, picked, context(), {}, conn()).kind, LinePost::Kind::Posted);
+  ASSERT_EQ(postLine(lines, row, picked, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
   EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), 17.78);
 }
 
@@ -214,14 +214,14 @@ TEST_F(TradeLineRulesTest, AFailingStockCostPriceDiscardsTheEdit) {
 
   const int added = lines.appendRow({{u"spbh"_s, u"G3"_s}});
   LineEdit insert{.inserting = true, .codeChanged = true};
-  const LinePost gone = postLine(lines, added, insert, costs, {}, conn());
+  const LinePost gone = postLine(lines, added, insert, LineRules{}, costs, {}, conn());
   EXPECT_EQ(gone.kind, LinePost::Kind::Discarded);
   EXPECT_EQ(gone.message, failure);
   EXPECT_EQ(lines.rowCount(), 0);
 
   const int row = postedLine();
   LineEdit edit = typeInto(row, {{u"spbh"_s, u"G3"_s}, {u"sl"_s, 9.0}});
-  EXPECT_EQ(postLine(lines, row, edit, costs, {}, conn()).kind, LinePost::Kind::Discarded);
+  EXPECT_EQ(postLine(lines, row, edit, LineRules{}, costs, {}, conn()).kind, LinePost::Kind::Discarded);
   EXPECT_EQ(lines.value(row, u"spbh"_s).toString(), u"G1"_s);
   EXPECT_DOUBLE_EQ(lines.value(row, u"sl"_s).toDouble(), 3.0);
   EXPECT_EQ(lines.value(row, u"bz"_s).toString(), u"备注"_s);

@@ -9,16 +9,16 @@
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
-#include "core/document/windows/TradeEntryForm.h"
-#include "core/document/windows/TradeLineEditor.h"
-#include "core/document/windows/TradeLineRules.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/document/windows/LineRules.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::purchase::test {
 namespace {
 
-using document::TradeEntryForm;
+using document::DocumentEntryForm;
 using ui::Answer;
 
 // The window that opens the form: its header rows, print and audit counted.
@@ -45,17 +45,17 @@ class TradeEntryFormTest : public ReceiptFixture {
     host.show(conn(), receipts().headerSql());
   }
 
-  std::unique_ptr<TradeEntryForm> open(const QString& mode) {
-    auto form = std::make_unique<TradeEntryForm>(receipts(), host, mode);
+  std::unique_ptr<DocumentEntryForm> open(const QString& mode) {
+    auto form = std::make_unique<DocumentEntryForm>(receipts(), host, mode);
     form->show();
     return form;
   }
-  static QLineEdit* line(TradeEntryForm& f, const char* column) { return f.header()->lineBox(column); }
-  static QComboBox* combo(TradeEntryForm& f, const char* column) { return f.header()->comboBox(column); }
+  static QLineEdit* line(DocumentEntryForm& f, const char* column) { return f.header()->lineBox(column); }
+  static QComboBox* combo(DocumentEntryForm& f, const char* column) { return f.header()->comboBox(column); }
 
   // A receipt every check accepts: handler, warehouse, supplier with its
   // contact and terms, one line of 100.
-  static void fill(TradeEntryForm& f) {
+  static void fill(DocumentEntryForm& f) {
     line(f, "jbrbh")->setText("R1");
     combo(f, "ckmc")->setEditText("总仓");
     line(f, "wldwbh")->setText("V1");
@@ -64,7 +64,7 @@ class TradeEntryFormTest : public ReceiptFixture {
     f.lines().appendRow(
         {{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", 1.0}, {"dj", 100.0}, {"zk", 1.0}, {"je", 100.0}});
   }
-  static void setLine(TradeEntryForm& f, const char* field, const QVariant& value) {
+  static void setLine(DocumentEntryForm& f, const char* field, const QVariant& value) {
     f.lines().setValue(0, field, value);
   }
   // Stores a receipt with one line directly.
@@ -84,13 +84,13 @@ class TradeEntryFormTest : public ReceiptFixture {
 
 TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
   const auto text = [](const char* column, const char* value) {
-    return [=](TradeEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
+    return [=](DocumentEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
   };
   const auto choice = [](const char* column, const char* value) {
-    return [=](TradeEntryForm& f) { combo(f, column)->setEditText(QString::fromUtf8(value)); };
+    return [=](DocumentEntryForm& f) { combo(f, column)->setEditText(QString::fromUtf8(value)); };
   };
   const auto total = [](double je, const char* paid) {
-    return [=](TradeEntryForm& f) {
+    return [=](DocumentEntryForm& f) {
       setLine(f, "sl", je < 0 ? -1.0 : 1.0);
       setLine(f, "dj", std::abs(je));
       setLine(f, "je", je);
@@ -102,7 +102,7 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
   struct Case {
     const char* what;
     const char* required;  // the settings item that is required, or none
-    std::function<void(TradeEntryForm&)> change;
+    std::function<void(DocumentEntryForm&)> change;
     QString refusal;  // none: the receipt is saved
     bool negative = false;
   };
@@ -129,10 +129,10 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       {"tax rate as text", nullptr, text("hsl", "abc"), "您输入的不是小数类型的税率(%)!"},
       {"settlement not listed", nullptr, choice("jzfs", "季结"), "没有这个结帐方式,请从下拉框中选择!"},
       {"currency not listed", nullptr, choice("bbmc", "美元"), "没有这个交易币别,请从下拉框中选择!"},
-      {"empty goods code", nullptr, [](TradeEntryForm& f) { setLine(f, "spbh", ""); }, "网格中的商品编号不能为空!"},
-      {"empty unit", nullptr, [](TradeEntryForm& f) { setLine(f, "spdwmc", QVariant()); }, "商品编号G1的单位不能为空!"},
+      {"empty goods code", nullptr, [](DocumentEntryForm& f) { setLine(f, "spbh", ""); }, "网格中的商品编号不能为空!"},
+      {"empty unit", nullptr, [](DocumentEntryForm& f) { setLine(f, "spdwmc", QVariant()); }, "商品编号G1的单位不能为空!"},
       {"a unit the goods do not have (a picked or copied line)", nullptr,
-       [](TradeEntryForm& f) { setLine(f, "spdwmc", QStringLiteral("包")); },
+       [](DocumentEntryForm& f) { setLine(f, "spdwmc", QStringLiteral("包")); },
        document::unknownUnitMessage(QStringLiteral("G1"), QStringLiteral("包"))},
       {"paid all of 100", nullptr, total(100, "100"), {}},
       {"paid nothing of 100", nullptr, total(100, ""), {}},

@@ -1,4 +1,4 @@
-// The save of a trade document entry form, and the print and audit of the
+// The save of a document entry form, and the print and audit of the
 // saved document through the form's host.
 
 #include <QLineEdit>
@@ -10,9 +10,9 @@
 #include "core/dictionary/Refusal.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentStore.h"
-#include "core/document/windows/TradeEntryForm.h"
-#include "core/document/windows/TradeLineEditor.h"
-#include "core/document/windows/TradeLineRules.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/document/windows/LineRules.h"
 #include "core/session/Rights.h"
 #include "core/ui/Messages.h"
 
@@ -34,7 +34,7 @@ bool anyLine(const data::RecordSet& lines, const QString& field, const std::func
 
 }  // namespace
 
-bool TradeEntryForm::checkLines() {
+bool DocumentEntryForm::checkLines() {
   data::LineSet& rows = lines();
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, u"spbh"_s).toString().trimmed().isEmpty()) {
@@ -71,7 +71,7 @@ bool TradeEntryForm::checkLines() {
 
 // The amount paid with the document lies between 0 and the total, on the
 // total's side of 0.
-bool TradeEntryForm::checkPaidNow() {
+bool DocumentEntryForm::checkPaidNow() {
   if (!header_->paymentShown()) return true;
   const double total = documentTotal(lines());
   const double paid = header_->paidNow();
@@ -82,24 +82,35 @@ bool TradeEntryForm::checkPaidNow() {
   return false;
 }
 
-bool TradeEntryForm::askLineQuestions() {
+// The deposit asked lies between 0 and the total.
+bool DocumentEntryForm::checkDeposit() {
+  const HeaderBox* b = d_.box(HeaderRole::Deposit);
+  if (!b || header_->deposit() <= documentTotal(lines())) return true;
+  ui::information(b->caption + u"不正常,"_s + b->caption + u"应为不大于单据总额的正数或零!"_s);
+  if (QWidget* box = header_->box(b->column)) box->setFocus();
+  return false;
+}
+
+bool DocumentEntryForm::askLineQuestions() {
   const data::LineSet& rows = lines();
-  if (anyLine(rows, u"sl"_s, [](double v) { return v == 0; }) &&
+  const QString& sl = d_.lineShape->quantityField;
+  const QString& je = d_.lineShape->amountField;
+  if (anyLine(rows, sl, [](double v) { return v == 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
     return false;
   }
-  if (anyLine(rows, u"sl"_s, [](double v) { return v < 0; }) &&
+  if (anyLine(rows, sl, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
-  if (anyLine(rows, u"je"_s, [](double v) { return v < 0; }) &&
+  if (anyLine(rows, je, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
   return true;
 }
 
-bool TradeEntryForm::saveDocument() {
+bool DocumentEntryForm::saveDocument() {
   if (isLook() || saved_ || !editor_->postLine()) return false;
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
@@ -107,7 +118,7 @@ bool TradeEntryForm::saveDocument() {
     ui::failure(ui::kSaveFailed, e);
     return false;
   }
-  if (!checkPaidNow() || !askLineQuestions()) return false;
+  if (!checkDeposit() || !checkPaidNow() || !askLineQuestions()) return false;
   header_->commitDates();
 
   SavedDocument saved;
@@ -144,7 +155,7 @@ bool TradeEntryForm::saveDocument() {
   return true;
 }
 
-void TradeEntryForm::enterSavedState() {
+void DocumentEntryForm::enterSavedState() {
   saved_ = true;
   if (mode_ == dictionary::kAddMode) new_->setEnabled(true);
   save_->setEnabled(false);
@@ -156,7 +167,7 @@ void TradeEntryForm::enterSavedState() {
 
 // The saved document in the host's rows, rewritten from the table (or put
 // there when the rows' statement does not list it), and current.
-void TradeEntryForm::showInHost() {
+void DocumentEntryForm::showInHost() {
   data::RecordSet& rows = host_.headerRows();
   const db::Connection conn = db::accountSetConnection();
   if (!rows.isOpen()) {
@@ -178,7 +189,7 @@ void TradeEntryForm::showInHost() {
 
 // Whether the host's current row is this form's document, after moving it
 // there when it stands elsewhere.
-bool TradeEntryForm::hostOnDocument() {
+bool DocumentEntryForm::hostOnDocument() {
   data::RecordSet& rows = host_.headerRows();
   const auto onDocument = [&] {
     const int row = rows.currentRow();
@@ -195,7 +206,7 @@ bool TradeEntryForm::hostOnDocument() {
   return onDocument();
 }
 
-void TradeEntryForm::print() {
+void DocumentEntryForm::print() {
   try {
     data::RecordSet& rows = host_.headerRows();
     const QString number = header_->number();
@@ -218,7 +229,7 @@ void TradeEntryForm::print() {
   }
 }
 
-void TradeEntryForm::audit() {
+void DocumentEntryForm::audit() {
   try {
     if (!hostOnDocument()) {
       ui::information(kDocumentGone);

@@ -15,9 +15,9 @@ class QWidget;
 namespace sd::document {
 
 class DocumentHeaderPanel;
-class TradeLineEditor;
+class LineEditor;
 
-// The entry form of a trade document kind (Tsp_cgjhgladd_frm), modal, in
+// The entry form of a document kind (Tsp_cgjhgladd_frm), modal, in
 // the modes "add", "update" and "look", over the header rows of the window
 // that opened it (DocumentHost):
 //
@@ -39,16 +39,16 @@ class TradeLineEditor;
 // changes asks "数据没有保存,真的要退出吗?"; the pickers used are freed.
 //
 // The pickers of source documents write into it as a DocumentTarget.
-class TradeEntryForm : public QDialog, public DocumentTarget {
+class DocumentEntryForm : public QDialog, public DocumentTarget {
   Q_OBJECT
  public:
-  TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+  DocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                  QWidget* parent = nullptr);
-  ~TradeEntryForm() override;
+  ~DocumentEntryForm() override;
 
   const QString& entryMode() const { return mode_; }
   DocumentHeaderPanel* header() const { return header_; }
-  TradeLineEditor* lineEditor() const { return editor_; }
+  LineEditor* lineEditor() const { return editor_; }
   data::LineSet& lines() const;
   const EntrySettings& settings() const { return settings_; }
 
@@ -86,7 +86,7 @@ class TradeEntryForm : public QDialog, public DocumentTarget {
   void takePartner(const QString& code) override;
   void setHeaderText(const QString& column, const QString& text) override;
   QString warehouseName() const override;
-  TradeLineEditor& editor() override { return *editor_; }
+  LineTarget& lineTarget() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -103,6 +103,7 @@ class TradeEntryForm : public QDialog, public DocumentTarget {
   void enterSavedState();
   bool checkLines();
   bool checkPaidNow();
+  bool checkDeposit();
   bool askLineQuestions();
   void showInHost();
   bool hostOnDocument();
@@ -112,7 +113,7 @@ class TradeEntryForm : public QDialog, public DocumentTarget {
   QString mode_;
   EntrySettings settings_;
   DocumentHeaderPanel* header_;
-  TradeLineEditor* editor_;
+  LineEditor* editor_;
   QWidget* mainBar_;
   QWidget* lookBar_;
   QPushButton* new_;
@@ -132,8 +133,8 @@ class TradeEntryForm : public QDialog, public DocumentTarget {
   bool closing_ = false;
 };
 
-// Opens the trade entry form of a kind modally over the host's rows and
+// Opens the entry form of a kind modally over the host's rows and
 // frees it when it closes (a DocumentDescriptor's openEntry).
-void openTradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode, QWidget* parent);
+void openDocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode, QWidget* parent);
 
 }  // namespace sd::document

@@ -1,4 +1,4 @@
-#include "core/document/windows/TradeEntryForm.h"
+#include "core/document/windows/DocumentEntryForm.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +15,7 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/dictionary/GoodsServices.h"
-#include "core/document/windows/TradeLineEditor.h"
+#include "core/document/windows/LineEditor.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/Rights.h"
 #include "core/session/SystemSettings.h"
@@ -40,7 +40,7 @@ QPushButton* toolButton(const QString& caption, const QString& name, QWidget* pa
 
 }  // namespace
 
-TradeEntryForm::TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                                QWidget* parent)
     : QDialog(parent), d_(descriptor), host_(host), mode_(mode) {
   setObjectName(d_.entryClass());
@@ -68,7 +68,7 @@ TradeEntryForm::TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHos
   lookLine->addStretch();
 
   header_ = new DocumentHeaderPanel(d_, this);
-  editor_ = new TradeLineEditor(d_, this);
+  editor_ = new LineEditor(d_, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(mainBar_);
@@ -91,36 +91,37 @@ TradeEntryForm::TradeEntryForm(const DocumentDescriptor& descriptor, DocumentHos
   editor_->setWarehouseName([this] { return warehouseName(); });
   editor_->setDocumentNumber([this] { return header_->number(); });
   if (d_.otherPicks) d_.otherPicks(*this);
-  connect(editor_, &TradeLineEditor::linesChanged, this, &TradeEntryForm::updateSaveButton);
-  connect(editor_, &TradeLineEditor::escapePressed, this, [this] {
+  connect(editor_, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
+  connect(editor_, &LineEditor::escapePressed, this, [this] {
     if (!isLook()) reject();
   });
 
-  connect(new_, &QPushButton::clicked, this, &TradeEntryForm::newDocument);
-  connect(save_, &QPushButton::clicked, this, &TradeEntryForm::saveDocument);
-  connect(audit_, &QPushButton::clicked, this, &TradeEntryForm::audit);
-  connect(print_, &QPushButton::clicked, this, &TradeEntryForm::print);
-  connect(help_, &QPushButton::clicked, this, &TradeEntryForm::help);
-  connect(quit_, &QPushButton::clicked, this, &TradeEntryForm::reject);
-  connect(previous_, &QPushButton::clicked, this, &TradeEntryForm::previous);
-  connect(next_, &QPushButton::clicked, this, &TradeEntryForm::next);
-  connect(lookQuit_, &QPushButton::clicked, this, &TradeEntryForm::reject);
+  connect(new_, &QPushButton::clicked, this, &DocumentEntryForm::newDocument);
+  connect(save_, &QPushButton::clicked, this, &DocumentEntryForm::saveDocument);
+  connect(audit_, &QPushButton::clicked, this, &DocumentEntryForm::audit);
+  connect(print_, &QPushButton::clicked, this, &DocumentEntryForm::print);
+  connect(help_, &QPushButton::clicked, this, &DocumentEntryForm::help);
+  connect(quit_, &QPushButton::clicked, this, &DocumentEntryForm::reject);
+  connect(previous_, &QPushButton::clicked, this, &DocumentEntryForm::previous);
+  connect(next_, &QPushButton::clicked, this, &DocumentEntryForm::next);
+  connect(lookQuit_, &QPushButton::clicked, this, &DocumentEntryForm::reject);
 }
 
-TradeEntryForm::~TradeEntryForm() = default;
+DocumentEntryForm::~DocumentEntryForm() = default;
 
-data::LineSet& TradeEntryForm::lines() const { return editor_->lines(); }
+data::LineSet& DocumentEntryForm::lines() const { return editor_->lines(); }
+LineTarget& DocumentEntryForm::lineTarget() { return *editor_; }
 
-bool TradeEntryForm::isLook() const { return mode_ != dictionary::kAddMode && mode_ != dictionary::kUpdateMode; }
+bool DocumentEntryForm::isLook() const { return mode_ != dictionary::kAddMode && mode_ != dictionary::kUpdateMode; }
 
-void TradeEntryForm::showEvent(QShowEvent* e) {
+void DocumentEntryForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (presented_) return;
   presented_ = true;
   present();
 }
 
-void TradeEntryForm::present() {
+void DocumentEntryForm::present() {
   try {
     if (!editor_->setUp()) {
       closeNow();
@@ -173,20 +174,21 @@ void TradeEntryForm::present() {
   }
 }
 
-void TradeEntryForm::failAndClose(const QString& message) {
+void DocumentEntryForm::failAndClose(const QString& message) {
   ui::information(message);
   closeNow();
 }
 
 // Closes without the unsaved-data question, once the event that asked for
 // it is over.
-void TradeEntryForm::closeNow() {
+void DocumentEntryForm::closeNow() {
   closing_ = true;
-  QMetaObject::invokeMethod(this, &TradeEntryForm::reject, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &DocumentEntryForm::reject, Qt::QueuedConnection);
 }
 
-void TradeEntryForm::applyEntrySettings() {
-  settings_ = readEntrySettings(db::accountSetConnection(), d_.settingsPrefix(), d_.settings, allPriceSources());
+void DocumentEntryForm::applyEntrySettings() {
+  settings_ = readEntrySettings(db::accountSetConnection(), d_.settingsPrefix(), d_.settings, d_.priceSources,
+                                d_.defaultPriceSource);
   editor_->setSettings(settings_);
   editor_->setDiscountShown(settings_.discountsShown);
   header_->applySettings(settings_, mode_ == dictionary::kAddMode);
@@ -194,7 +196,7 @@ void TradeEntryForm::applyEntrySettings() {
   if (cursor->isEnabled()) cursor->setFocus();
 }
 
-void TradeEntryForm::clearDocument() {
+void DocumentEntryForm::clearDocument() {
   DocumentStore(db::accountSetConnection(), d_).openLines(lines(), {});
   header_->clear();
   editor_->codeBox()->clear();
@@ -208,7 +210,7 @@ void TradeEntryForm::clearDocument() {
   saved_ = false;
 }
 
-void TradeEntryForm::newDocument() {
+void DocumentEntryForm::newDocument() {
   try {
     clearDocument();
     applyEntrySettings();
@@ -217,7 +219,7 @@ void TradeEntryForm::newDocument() {
   }
 }
 
-void TradeEntryForm::loadDocument() {
+void DocumentEntryForm::loadDocument() {
   data::RecordSet& rows = host_.headerRows();
   const int row = rows.currentRow();
   if (row < 0) throw std::runtime_error("no current document");
@@ -240,22 +242,22 @@ void TradeEntryForm::loadDocument() {
   id_ = header->value(u"id"_s);
 }
 
-void TradeEntryForm::updateSaveButton() {
+void DocumentEntryForm::updateSaveButton() {
   if (isLook() || saved_) return;
   save_->setEnabled(lines().rowCount() > 0);
 }
 
-void TradeEntryForm::updateBrowseButtons() {
+void DocumentEntryForm::updateBrowseButtons() {
   const data::RecordSet& rows = host_.headerRows();
   const int row = rows.currentRow();
   previous_->setEnabled(row > 0);
   next_->setEnabled(row >= 0 && row < rows.rowCount() - 1);
 }
 
-void TradeEntryForm::previous() { step(-1); }
-void TradeEntryForm::next() { step(1); }
+void DocumentEntryForm::previous() { step(-1); }
+void DocumentEntryForm::next() { step(1); }
 
-void TradeEntryForm::step(int delta) {
+void DocumentEntryForm::step(int delta) {
   try {
     data::RecordSet& rows = host_.headerRows();
     const int row = rows.currentRow() + delta;
@@ -278,9 +280,9 @@ void TradeEntryForm::step(int delta) {
   }
 }
 
-void TradeEntryForm::help() { dictionary::openHelpTopic(d_.helpTopic()); }
+void DocumentEntryForm::help() { dictionary::openHelpTopic(d_.helpTopic()); }
 
-void TradeEntryForm::reject() {
+void DocumentEntryForm::reject() {
   if (!closing_ && !isLook() && save_->isEnabled() && save_->isVisibleTo(this) &&
       !ui::confirm(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) {
     return;
@@ -293,30 +295,30 @@ void TradeEntryForm::reject() {
   QDialog::reject();
 }
 
-QString TradeEntryForm::partnerCode() const {
+QString DocumentEntryForm::partnerCode() const {
   const HeaderBox* b = d_.box(HeaderRole::PartnerCode);
   return b ? header_->text(b->column) : QString();
 }
 
-void TradeEntryForm::takePartner(const QString& code) {
+void DocumentEntryForm::takePartner(const QString& code) {
   QLineEdit* box = qobject_cast<QLineEdit*>(header_->roleBox(HeaderRole::PartnerCode));
   if (!box) return;
   box->setText(code);
   header_->partnerConfirmed();
 }
 
-void TradeEntryForm::setHeaderText(const QString& column, const QString& text) {
+void DocumentEntryForm::setHeaderText(const QString& column, const QString& text) {
   QWidget* box = header_->box(column);
   if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
   if (auto* combo = qobject_cast<QComboBox*>(box)) combo->setEditText(text);
 }
 
-QString TradeEntryForm::warehouseName() const {
+QString DocumentEntryForm::warehouseName() const {
   const HeaderBox* b = d_.box(HeaderRole::Warehouse);
   return b ? header_->text(b->column) : QString();
 }
 
-void TradeEntryForm::keyPressEvent(QKeyEvent* e) {
+void DocumentEntryForm::keyPressEvent(QKeyEvent* e) {
   // A form that only shows a document keeps Escape from closing it.
   if (e->key() == Qt::Key_Escape && isLook()) {
     e->accept();
@@ -325,9 +327,9 @@ void TradeEntryForm::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void openTradeEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
+void openDocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                         QWidget* parent) {
-  TradeEntryForm form(descriptor, host, mode, parent);
+  DocumentEntryForm form(descriptor, host, mode, parent);
   if (mode == dictionary::kAddMode || mode == dictionary::kUpdateMode) {
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
   } else if (const QScreen* screen = form.screen()) {

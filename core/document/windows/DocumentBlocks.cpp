@@ -1,0 +1,262 @@
+#include "core/document/windows/DocumentBlocks.h"
+
+#include "core/data/SqlNames.h"
+#include "core/document/windows/DocumentColumns.h"
+#include "core/session/SystemSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using dictionary::FilterItem;
+using dictionary::FilterKind;
+using grid::GridColumn;
+using R = HeaderRole;
+
+bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
+bool salesPerformance() { return session::sysSettings().salesPerformanceEnabled == 1; }
+
+const QString kWarehouseFailure = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+// The lists of the drop-downs, each read in name order.
+ListSource listOf(const QString& table, const QString& column, bool (*pick)(QComboBox&), const QString& failure) {
+  data::requireSqlIdentifier(table);
+  data::requireSqlIdentifier(column);
+  return {u"select "_s + column + u" from "_s + table + u" order by "_s + column, pick, failure};
+}
+
+HeaderBox warehouseBox(const DocumentDescriptor& d, const QString& caption, const QString& column,
+                       const QString& codeColumn, const QString& objectName) {
+  return {.role = R::Warehouse,
+          .caption = caption,
+          .column = column,
+          .objectName = objectName,
+          .source = codeColumn,
+          .list = listOf(u"sp_ckb"_s, u"ckmc"_s, d.pickers.warehouse, kWarehouseFailure)};
+}
+
+HeaderBox listedBox(const ListedBlock& l) {
+  return {.role = R::Listed,
+          .caption = l.caption,
+          .column = l.column,
+          .objectName = u"ComboBox13"_s,
+          .list = listOf(l.table, l.column, l.pick, l.failure)};
+}
+
+FilterItem listedFilter(const ListedBlock& l) {
+  return {.kind = FilterKind::Combo,
+          .label = l.caption,
+          .column = l.column,
+          .itemsSql = listOf(l.table, l.column, nullptr, {}).sql,
+          .editable = false};
+}
+
+FilterItem warehouseFilter(const DocumentDescriptor& d, const QString& caption, const QString& column) {
+  return {.kind = FilterKind::KindList,
+          .label = caption,
+          .column = column,
+          .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
+          .picker = d.pickers.warehouses,
+          .pickCaption = u"多仓库"_s};
+}
+
+FilterItem numberFilter() {
+  return {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"djbh"_s, .upperCase = true};
+}
+
+QList<FilterItem> handlerFilters(const DocumentDescriptor& d) {
+  return {{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"jbrbh"_s, .picker = d.pickers.person},
+          {FilterKind::Equals, u"经办人姓名"_s, u"jbrxm"_s}};
+}
+
+QList<FilterItem> stampFilters() {
+  return {{FilterKind::Flag, u"审核"_s, u"sfsh"_s, {u"Y"_s, u"N"_s}},
+          {FilterKind::Flag, u"作废"_s, u"sfzf"_s, {u"Y"_s, u"N"_s}}};
+}
+
+QList<HeaderBox> leadBoxes(const QString& date) {
+  return {{R::Date, date, u"kdrq"_s, u"DateTimePicker1"_s},
+          {R::HandlerCode, u"经办人编号"_s, u"jbrbh"_s, u"Edit1"_s},
+          {R::HandlerName, u"经办人姓名"_s, u"jbrxm"_s, u"Edit2"_s}};
+}
+
+QList<GridColumn> leadColumns(const QString& date) {
+  return {{u"djbh"_s, u"单据编号"_s, 88}, grid::dateTimeColumn(u"kdrq"_s, date, 70)};
+}
+
+// The partner's boxes and the salespersons' names and codes.
+void addPartner(DocumentDescriptor& d, const PartnerHeader& h) {
+  const auto field = [](const QString& caption, const QString& column, const QString& objectName, int span = 1) {
+    return HeaderBox{R::PartnerField, caption, column, objectName, column, span};
+  };
+  d.header << HeaderBox{R::PartnerCode, h.partner + u"编号"_s, u"wldwbh"_s, u"Edit3"_s}
+           << field(h.partner + u"名称"_s, u"wldwmc"_s, u"Edit4"_s, 3) << field(u"地址"_s, u"dz"_s, u"Edit50"_s, 2)
+           << field(u"邮编"_s, u"yb"_s, u"Edit31"_s) << field(u"座机"_s, u"dh"_s, u"Edit51"_s)
+           << field(u"手机"_s, u"shouji"_s, u"Edit32"_s) << field(u"传真"_s, u"cz"_s, u"Edit52"_s);
+  if (h.discount) d.header << field(u"折扣"_s, u"zk"_s, u"Edit35"_s);
+  if (!h.salespersons) return;
+  const struct {
+    const char16_t* caption;
+    const char16_t* name;
+    const char16_t* code;
+  } people[] = {{u"业务员1", u"zrxm", u"zrbh"},    {u"业务员2", u"kfyxm", u"kfybh"}, {u"业务员3", u"gdyxm", u"gdybh"},
+                {u"业务员4", u"ywyxm", u"ywybh"}, {u"所属部门", u"bmmc", u"bmbh"}};
+  int at = 311;
+  for (const auto& p : people) {
+    HeaderBox name = field(QString::fromUtf16(p.caption), QString::fromUtf16(p.name), u"Edit"_s + QString::number(at++));
+    name.inUse = salesPerformance;
+    HeaderBox code{R::PartnerKey, {}, QString::fromUtf16(p.code), {}, QString::fromUtf16(p.code)};
+    code.inUse = salesPerformance;
+    d.header << name << code;
+  }
+}
+
+void addContact(DocumentDescriptor& d) {
+  d.header << HeaderBox{R::Contact, u"联系人"_s, u"lxr_xm"_s, u"ComboBox51"_s}
+           << HeaderBox{R::ContactField, u"部门"_s, u"lxr_bm"_s, u"Edit56"_s, u"bm"_s}
+           << HeaderBox{R::ContactField, u"座机"_s, u"lxr_lxdh"_s, u"Edit58"_s, u"lxdh"_s}
+           << HeaderBox{R::ContactField, u"手机"_s, u"lxr_shouji"_s, u"Edit36"_s, u"shouji"_s};
+}
+
+void addTerms(DocumentDescriptor& d) {
+  HeaderBox currency{.role = R::Currency,
+                     .caption = u"交易币别"_s,
+                     .column = u"bbmc"_s,
+                     .objectName = u"ComboBox93"_s,
+                     .list = listOf(u"sp_bbyhlb"_s, u"bbmc"_s, d.pickers.currency,
+                                    u"添加交易币别时出现错误,可能是数据库连接中断引起的!"_s),
+                     .inUse = severalCurrencies};
+  d.header << HeaderBox{R::TaxRate, u"税率(%)"_s, u"hsl"_s, u"Edit91"_s}
+           << HeaderBox{.role = R::Settlement,
+                        .caption = u"结帐方式"_s,
+                        .column = u"jzfs"_s,
+                        .objectName = u"ComboBox92"_s,
+                        .list = listOf(u"sp_jzfsb"_s, u"jzfs"_s, d.pickers.settlement,
+                                       u"添加结帐方式时出现错误,可能是数据库连接中断引起的!"_s)}
+           << currency;
+}
+
+void addMoney(DocumentDescriptor& d, const MoneyBlock& m) {
+  d.header << HeaderBox{.role = R::PaymentMethod,
+                        .caption = u"支付方式"_s,
+                        .column = u"zffs"_s,
+                        .objectName = u"ComboBox67"_s,
+                        .list = listOf(u"sp_zffsb"_s, u"zffs"_s, d.pickers.paymentMethod,
+                                       u"添加支付方式时出现错误,可能是数据库连接中断引起的!"_s)}
+           << HeaderBox{.role = R::Account,
+                        .caption = u"帐户名称"_s,
+                        .column = u"zhmc"_s,
+                        .objectName = u"ComboBox68"_s,
+                        .list = listOf(u"sp_zhxxb"_s, u"zhmc"_s, d.pickers.account,
+                                       u"添加帐户名称时出现错误,可能是数据库连接中断引起的!"_s)}
+           << HeaderBox{R::PaidNow, m.amount, u"cxyje"_s, u"Edit70"_s};
+}
+
+QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
+  QList<GridColumn> c = {{u"dz"_s, u"地址"_s, 120}, {u"yb"_s, u"邮编"_s, 40}, {u"dh"_s, u"座机"_s, 100},
+                         {u"shouji"_s, u"手机"_s, 100}};
+  if (h.discount) c << grid::commonColumn(u"zk"_s, u"折扣"_s, 40);
+  c << GridColumn{u"cz"_s, u"传真"_s, 100};
+  if (h.salespersons) {
+    c << GridColumn{u"zrxm"_s, u"业务员1"_s, 60} << GridColumn{u"kfyxm"_s, u"业务员2"_s, 60}
+      << GridColumn{u"gdyxm"_s, u"业务员3"_s, 60} << GridColumn{u"ywyxm"_s, u"业务员4"_s, 60}
+      << GridColumn{u"bmmc"_s, u"所属部门"_s, 80};
+  }
+  return c << GridColumn{u"lxr_xm"_s, u"联系人"_s, 60} << GridColumn{u"lxr_bm"_s, u"部门"_s, 60}
+           << GridColumn{u"lxr_lxdh"_s, u"座机"_s, 100} << GridColumn{u"lxr_shouji"_s, u"手机"_s, 100};
+}
+
+}  // namespace
+
+void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
+  // Boxes.
+  d.header = leadBoxes(h.date);
+  if (!h.warehouse.isEmpty()) d.header << warehouseBox(d, h.warehouse, u"ckmc"_s, u"ckbh"_s, u"ComboBox120"_s);
+  if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit121"_s};
+  if (h.listed) d.header << listedBox(*h.listed);
+  if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, u"Edit77"_s};
+  if (!h.dueDate.isEmpty()) d.header << HeaderBox{R::DueDate, h.dueDate, u"fkqx"_s, u"DateTimePicker3"_s};
+  d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s, {}, 2};
+  addPartner(d, h);
+  addContact(d);
+  addTerms(d);
+  d.header << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
+  if (h.money) addMoney(d, *h.money);
+
+  // The list's upper grid.
+  d.headerColumns = leadColumns(h.date);
+  if (!h.warehouse.isEmpty()) d.headerColumns << GridColumn{u"ckmc"_s, h.warehouse, 80};
+  if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
+  d.headerColumns << GridColumn{u"wldwbh"_s, h.partner + u"编号"_s, 85}
+                  << GridColumn{u"wldwmc"_s, h.partner + u"名称"_s, 120} << grid::amountColumn(u"ze"_s, u"总额"_s)
+                  << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << grid::commonColumn(u"hsl"_s, u"税率(%)"_s)
+                  << GridColumn{u"jzfs"_s, u"结帐方式"_s, 60};
+  if (!h.dueDate.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"fkqx"_s, h.dueDate, 70);
+  if (!h.deposit.isEmpty()) d.headerColumns << grid::amountColumn(u"sxdj"_s, h.deposit);
+  if (h.money) {
+    d.headerColumns << GridColumn{u"zffs"_s, u"支付方式"_s, 60} << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60}
+                    << grid::amountColumn(u"cxyje"_s, h.money->amount)
+                    << GridColumn{u"cwdh"_s, h.money->voucherNumber, 88};
+  }
+  if (h.partnerNumber) d.headerColumns << GridColumn{u"wldwdh"_s, h.partner + u"单号"_s, 88};
+  d.headerColumns << partnerDetailColumns(h) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+
+  // The filter dialog.
+  QList<FilterItem> items = {numberFilter(),
+                             {FilterKind::Contains, u"备注%"_s, u"bz"_s},
+                             {.kind = FilterKind::Equals,
+                              .label = h.partner + u"编号"_s,
+                              .column = u"wldwbh"_s,
+                              .picker = d.pickers.partner},
+                             {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
+  items << handlerFilters(d);
+  items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s, false}
+        << FilterItem{.kind = FilterKind::Combo,
+                      .label = u"交易币别"_s,
+                      .column = u"bbmc"_s,
+                      .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                      .editable = false,
+                      .shown = severalCurrencies};
+  items << stampFilters();
+  if (!h.warehouse.isEmpty()) items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
+  if (h.listed) items << listedFilter(*h.listed);
+  if (h.partnerNumber) items << FilterItem{FilterKind::Contains, h.partner + u"单号%"_s, u"wldwdh"_s};
+  items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
+  if (!h.dueDate.isEmpty()) items << FilterItem{FilterKind::DateRange, h.dueDate, u"fkqx"_s};
+  d.filter.sections = {{4, items}};
+}
+
+void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
+  d.header = leadBoxes(h.date);
+  d.header << warehouseBox(d, h.warehouse, u"ckmc"_s, u"ckbh"_s, u"ComboBox120"_s);
+  if (!h.receivingWarehouse.isEmpty()) {
+    d.header << warehouseBox(d, h.receivingWarehouse, u"rkckmc"_s, u"rkckbh"_s, u"ComboBox121"_s);
+  }
+  if (h.listed) d.header << listedBox(*h.listed);
+  d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s}
+           << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
+  if (!h.hint.isEmpty()) d.header << HeaderBox{R::Hint, h.hint, {}, u"hintLabel"_s};
+
+  d.headerColumns = leadColumns(h.date) << GridColumn{u"ckmc"_s, h.warehouse, 80};
+  if (!h.receivingWarehouse.isEmpty()) d.headerColumns << GridColumn{u"rkckmc"_s, h.receivingWarehouse, 80};
+  if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
+  d.headerColumns << grid::amountColumn(u"ze"_s, u"总额"_s) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+
+  QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s}};
+  items << handlerFilters(d) << stampFilters() << warehouseFilter(d, h.warehouse, u"ckmc"_s);
+  if (!h.receivingWarehouse.isEmpty()) items << warehouseFilter(d, h.receivingWarehouse, u"rkckmc"_s);
+  if (h.listed) items << listedFilter(*h.listed);
+  items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
+  d.filter.sections = {{4, items}};
+}
+
+HeaderCheck differentWarehouses(const QString& message) {
+  return [message](const QVariantMap& values) -> std::optional<HeaderRefusal> {
+    const QString issuing = values.value(u"ckbh"_s).toString();
+    if (issuing.isEmpty() || issuing != values.value(u"rkckbh"_s).toString()) return std::nullopt;
+    return HeaderRefusal{message, u"rkckmc"_s};
+  };
+}
+
+}  // namespace sd::document

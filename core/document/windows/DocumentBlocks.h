@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::document {
+
+// The header blocks of the document kinds. A member names the blocks its
+// header has, with the words that differ between kinds; describing them
+// writes its entry form's header boxes, its list's upper grid columns and
+// its filter dialog's boxes, each in the order every kind of the design
+// keeps. Call them after the kind's pickers are set: the drop-downs take
+// their pickers from there.
+
+// A drop-down of a dictionary's names stored as chosen (a receipt category
+// sp_rklbb.rklb, an adjustment reason sp_kctzyyb.kctzyy): its caption, the
+// column it is stored in (and the name column of its table), its table, the
+// picker behind its "▼" and the message shown when its list cannot be read.
+struct ListedBlock {
+  QString caption;
+  QString column;
+  QString table;
+  bool (*pick)(QComboBox& combo) = nullptr;
+  QString failure = {};
+};
+
+// The money paid or received together with the document: the payment
+// method, the account, the amount (its caption "付款金额") and, in the list,
+// the number of the voucher the audit wrote ("付款单号").
+struct MoneyBlock {
+  QString amount;
+  QString voucherNumber;
+};
+
+// The header of a kind with a partner (trade kinds, orders, partner-stock
+// documents): the date, the handler, the warehouse, a listed drop-down, the
+// partner's own document number, the due date, the number, the partner
+// block (code, name, address, postcode, telephone, mobile, fax, and the
+// discount where the kind has one), the salespersons with the department
+// (taken from the partner, in use while sales performance is on), the
+// contact block, the trade terms (tax rate, settlement method, currency),
+// the deposit, the remark, the money block, and the audit and void stamps.
+struct PartnerHeader {
+  QString date;       // "进货日期"
+  QString warehouse;  // "入库仓库"; empty: the kind has no warehouse
+  std::optional<ListedBlock> listed = {};
+  QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
+  bool partnerNumber = true;   // the partner's own document number wldwdh
+  QString dueDate = {};        // "付款期限" (fkqx); empty: none
+  bool discount = false;       // the partner's discount zk (the lines' header discount)
+  bool salespersons = false;   // zr*, kfy*, gdy*, ywy* and bm* of the partner
+  QString deposit = {};        // "所需订金" (sxdj); empty: none
+  std::optional<MoneyBlock> money = {};
+};
+void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
+
+// The header of an internal stock kind (adjustments, transfers, material
+// requisitions): the date, the handler, the warehouse, the receiving
+// warehouse of a two-warehouse kind, a listed drop-down (a reason), the
+// number, the remark, a red hint under it, and the stamps.
+struct InternalHeader {
+  QString date;                      // "调拨日期"
+  QString warehouse;                 // "出库仓库"
+  QString receivingWarehouse = {};   // "入库仓库" (rkckmc, rkckbh); empty: none
+  std::optional<ListedBlock> listed = {};
+  QString hint = {};                 // "数量填入正值代表增加库存,负值代表减少库存"
+};
+void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
+
+// The check of a two-warehouse kind: the resolved codes of the two
+// warehouse boxes differ, else `message` with the focus on the second box.
+HeaderCheck differentWarehouses(const QString& message);
+
+}  // namespace sd::document

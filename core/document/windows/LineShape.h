@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/document/LinePick.h"
+#include "core/grid/GridColumn.h"
+
+namespace sd::document {
+
+// The shape of a document kind's goods lines: which fields they have and the
+// save writes, which of them the operator types, how the goods picker and
+// the code and barcode boxes fill a new line, and how a line's amount follows
+// from its values.
+//
+//   priced     trade lines with a discount and a link to the source line
+//              (yddh, ydid): je = sl × zk × dj
+//   stock      lines of stock documents, without discount or source:
+//              je = sl × dj
+//   stocktake  book quantities and amounts of the warehouse beside the
+//              counted ones (pdsl, pdje) and the differences (sysl, syje);
+//              the counted quantity is typed: pdje = pdsl × dj
+struct LineShape {
+  // What the goods picker and the code and barcode boxes append; the
+  // ellipsis of the code column rewrites the line in its replace mode.
+  PickMode pickMode = PickMode::Priced;
+  // The line has a discount zk (hidden while discounts are off).
+  bool discount = false;
+  // The quantity the operator types and the amount it gives.
+  QString quantityField = QStringLiteral("sl");
+  QString amountField = QStringLiteral("je");
+  // Stocktake lines: the book values the counted ones are compared with and
+  // the differences they give (difference = counted − book).
+  QString bookQuantityField = {};
+  QString bookAmountField = {};
+  QString differenceQuantityField = {};
+  QString differenceAmountField = {};
+  // Fields typed in the entry grid; the others are read-only there.
+  QStringList typedFields;
+  // The line's own fields that the entry grid does not show.
+  QStringList hiddenFields;
+  // The fields the save writes (those the lines have; id is the database's).
+  QStringList storedFields;
+  // The list's lower grid and the entry form's grid.
+  QList<grid::GridColumn> listColumns;
+  QList<grid::GridColumn> entryColumns;
+
+  // The amount of a line of these values as stored: the quantity and price
+  // rounded to their formats, the product rounded to the amount format.
+  double amount(double quantity, double discount, double price) const;
+  // The replace mode of pickMode.
+  PickMode replaceMode() const;
+};
+
+const LineShape& pricedLines();
+const LineShape& stockLines();
+const LineShape& stocktakeLines();
+
+}  // namespace sd::document

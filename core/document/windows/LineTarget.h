@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+#include "core/document/LinePick.h"
+
+namespace sd::document {
+
+// An entry of the "其它信息&B" menu: its caption and what it does (a picker
+// that appends lines to the form's lines). The lines a picker appends are
+// posted when it closes, unless it posts them itself as it goes
+// (appendLine). `release` frees the picker when the form closes.
+struct OtherPick {
+  QString caption;
+  std::function<void()> run;
+  std::function<void()> release = {};
+  bool postsOwnLines = false;
+};
+
+// What a picker sees of an entry form's goods lines: the pick context it is
+// handed (the form's lines as its target, the settings' price source and
+// discount rule, the header's warehouse and discount), the mode the lines
+// take picks in, and the appending of checked lines.
+class LineTarget {
+ public:
+  virtual ~LineTarget() = default;
+  // What the goods picker and the line pickers append to these lines.
+  virtual PickMode lineMode() const = 0;
+  virtual PickContext pickContext(PickMode mode) const = 0;
+  // Whether the lines show their discount (a picker lists it alike).
+  virtual bool discountShown() const = 0;
+  // Appends a line of these values by field and posts it through the lines'
+  // checks; a refusal is shown and leaves the line in edit. Answers whether
+  // the line was posted.
+  virtual bool appendLine(const QVariantMap& values) = 0;
+  // The "其它信息&B" menu entries.
+  virtual void setOtherPicks(const QList<OtherPick>& picks) = 0;
+};
+
+}  // namespace sd::document
