@@ -49,6 +49,10 @@ QString formatNumber(double value, const QString& format) {
   return NumberFormat::parse(format).format(value);
 }
 
-double roundedTo(double value, const QString& format) { return formatNumber(value, format).toDouble(); }
+double roundedTo(double value, const QString& format) {
+  if (format.isEmpty()) return formatNumber(value, format).toDouble();
+  const double rounded = roundTo(value, NumberFormat::parse(format).maxDecimals());
+  return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
+}
 
 }  // namespace sd::data

@@ -23,8 +23,8 @@ struct NumberFormat {
 // significant digits.
 QString formatNumber(double value, const QString& format);
 
-// `value` as formatNumber writes it, read back: the value rounded to the
-// format's decimals.
+// The value rounded to the format's decimals by roundTo, the one rounding
+// rule of the program: what formatNumber writes, read back.
 double roundedTo(double value, const QString& format);
 
 }  // namespace sd::data

@@ -124,6 +124,12 @@ void EntrySettingsDialog::buildRequired(QVBoxLayout* layout) {
   auto* group = new QGroupBox(u"必填项"_s, this);
   auto* row = new QHBoxLayout(group);
   for (const SettingItem& i : d_.settings) {
+    if (i.kind == SettingKind::Listed) {
+      auto* tick = new QCheckBox(i.caption, group);
+      boxRequired_.insert(i.suffix, tick);
+      row->addWidget(tick);
+      continue;
+    }
     if (!mayBeRequired(i.kind)) continue;
     auto* tick = new QCheckBox(i.caption, group);
     required_.insert(i.kind, tick);
@@ -131,7 +137,7 @@ void EntrySettingsDialog::buildRequired(QVBoxLayout* layout) {
     if (i.kind == SettingKind::Currency) currencyWidgets_ << tick;
   }
   row->addStretch();
-  if (required_.isEmpty()) {
+  if (required_.isEmpty() && boxRequired_.isEmpty()) {
     delete group;
     return;
   }
@@ -179,6 +185,15 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     QLabel* label = place(caption, combo);
     if (kind == SettingKind::Currency) currencyWidgets_ << label << combo;
   };
+  const auto itemList = [&](const SettingItem& i) {
+    auto* combo = new QComboBox(group);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    boxLists_.insert(i.suffix, combo);
+    if (i.kind == SettingKind::Warehouse && !lists_.contains(i.kind)) lists_.insert(i.kind, combo);
+    const HeaderBox* b = d_.boxOfColumn(i.suffix);
+    place(b ? b->caption : i.caption, combo);
+  };
   const auto textBox = [&](SettingKind kind, const QString& caption) {
     auto* box = new QLineEdit(group);
     values_.insert(kind, box);
@@ -198,7 +213,8 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
         codeBox(i.kind, boxCaption(HeaderRole::PartnerCode, i.caption + u"编号"_s), name);
         break;
       }
-      case SettingKind::Warehouse: listBox(i.kind, boxCaption(HeaderRole::Warehouse, i.caption)); break;
+      case SettingKind::Warehouse:
+      case SettingKind::Listed: itemList(i); break;
       case SettingKind::Settlement:
       case SettingKind::Currency: listBox(i.kind, i.caption); break;
       case SettingKind::Quantity: textBox(i.kind, i.caption); break;
@@ -293,10 +309,18 @@ bool EntrySettingsDialog::setUp() {
     };
     fill(SettingKind::Settlement, u"select jzfs from sp_jzfsb order by jzfs"_s);
     fill(SettingKind::Currency, u"select bbmc from sp_bbyhlb order by bbmc"_s);
-    try {
-      fill(SettingKind::Warehouse, u"select ckmc from sp_ckb order by ckmc"_s);
-    } catch (const db::DbError&) {
-      // The warehouses are offered when they can be read.
+    for (auto it = boxLists_.begin(); it != boxLists_.end(); ++it) {
+      const HeaderBox* b = d_.boxOfColumn(it.key());
+      const bool warehouse = !b || b->role == HeaderRole::Warehouse;
+      const QString sql = b && !b->list.sql.isEmpty() ? b->list.sql : u"select ckmc from sp_ckb order by ckmc"_s;
+      try {
+        it.value()->clear();
+        for (const db::Row& r : conn.query(sql)) it.value()->addItem(r.value(0).toString());
+        it.value()->setEditText({});
+      } catch (const db::DbError&) {
+        // The warehouses are offered when they can be read.
+        if (!warehouse) throw;
+      }
     }
     setDefaults();
     showStored(readEntrySettings(conn, d_.settingsPrefix(), d_.settings, d_.priceSources, d_.defaultPriceSource));
@@ -313,6 +337,8 @@ bool EntrySettingsDialog::setUp() {
 
 void EntrySettingsDialog::setDefaults() {
   for (QCheckBox* tick : std::as_const(required_)) tick->setChecked(false);
+  for (QCheckBox* tick : std::as_const(boxRequired_)) tick->setChecked(false);
+  for (QComboBox* combo : std::as_const(boxLists_)) combo->setEditText({});
   for (QLineEdit* box : std::as_const(values_)) box->clear();
   for (QLineEdit* box : std::as_const(names_)) box->clear();
   if (QLineEdit* quantity = values_.value(SettingKind::Quantity)) quantity->setText(u"0"_s);
@@ -336,6 +362,8 @@ void EntrySettingsDialog::showStored(const EntrySettings& s) {
     if (names_.contains(it.key())) lookUpName(it.key());
   }
   for (auto it = lists_.begin(); it != lists_.end(); ++it) it.value()->setEditText(s.defaultOf(it.key()));
+  for (auto it = boxLists_.begin(); it != boxLists_.end(); ++it) it.value()->setEditText(s.defaultOf(it.key()));
+  for (auto it = boxRequired_.begin(); it != boxRequired_.end(); ++it) it.value()->setChecked(s.isRequired(it.key()));
   selectChoice(prices_, s.priceSource, d_.defaultPriceSource);
   if (hideDiscounts_) {
     hideDiscounts_->setChecked(!s.discountsShown);
@@ -431,6 +459,23 @@ bool EntrySettingsDialog::checkListed(SettingKind kind, const QString& caption, 
   return true;
 }
 
+// A warehouse or listed item names an entry of its list; the first
+// warehouse also answers for the kind.
+bool EntrySettingsDialog::checkBoxList(const SettingItem& item, EntrySettings& s) {
+  QComboBox* combo = boxLists_.value(item.suffix);
+  const QString text = combo ? combo->currentText() : QString();
+  if (text.isEmpty()) return true;
+  const int at = combo->findText(text, Qt::MatchFixedString);
+  const HeaderBox* b = d_.boxOfColumn(item.suffix);
+  if (at < 0) return refuse(u"没有这个"_s + (b ? b->caption : item.caption) + u",请从下拉框中选择!"_s, combo);
+  combo->setCurrentIndex(at);
+  s.boxDefaults.insert(item.suffix.toLower(), combo->itemText(at));
+  if (item.kind == SettingKind::Warehouse && !s.defaults.contains(item.kind)) {
+    s.defaults.insert(item.kind, combo->itemText(at));
+  }
+  return true;
+}
+
 bool EntrySettingsDialog::checkQuantity(EntrySettings& s) {
   QLineEdit* box = values_.value(SettingKind::Quantity);
   const QString text = box->text().trimmed();
@@ -481,10 +526,8 @@ bool EntrySettingsDialog::checkDiscount(EntrySettings& s) {
 
 bool EntrySettingsDialog::check(EntrySettings& s) {
   if (values_.contains(SettingKind::Handler) && !checkCode(SettingKind::Handler, s)) return false;
-  if (lists_.contains(SettingKind::Warehouse) &&
-      !checkListed(SettingKind::Warehouse, boxCaption(HeaderRole::Warehouse, item(SettingKind::Warehouse)->caption),
-                   s)) {
-    return false;
+  for (const SettingItem& i : d_.settings) {
+    if (i.kind == SettingKind::Warehouse && !checkBoxList(i, s)) return false;
   }
   if (values_.contains(SettingKind::Partner) && !checkCode(SettingKind::Partner, s)) return false;
   if (QLineEdit* rate = values_.value(SettingKind::TaxRate)) {
@@ -507,6 +550,9 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
     if (!severalCurrencies()) currency->setEditText({});
     if (!checkListed(SettingKind::Currency, item(SettingKind::Currency)->caption, s)) return false;
   }
+  for (const SettingItem& i : d_.settings) {
+    if (i.kind == SettingKind::Listed && !checkBoxList(i, s)) return false;
+  }
   if (values_.contains(SettingKind::Quantity) && !checkQuantity(s)) return false;
   if (hideDiscounts_ && !checkDiscount(s)) return false;
   if (voucherOff_) {
@@ -520,6 +566,9 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
   for (auto it = required_.begin(); it != required_.end(); ++it) {
     if (it.value()->isChecked()) s.required << it.key();
   }
+  for (auto it = boxRequired_.begin(); it != boxRequired_.end(); ++it) {
+    if (it.value()->isChecked()) s.requiredBoxes << it.key().toLower();
+  }
   if (!prices_.isEmpty()) s.priceSource = checkedValue(prices_).isEmpty() ? d_.defaultPriceSource : checkedValue(prices_);
   s.cursorOnBarcode = checkedValue(cursor_) == u"2"_s;
   if (!afterSave_.isEmpty()) s.afterSave = checkedValue(afterSave_).isEmpty() ? u"3"_s : checkedValue(afterSave_);
@@ -532,7 +581,7 @@ void EntrySettingsDialog::confirm() {
     if (!check(settings)) return;
     const db::Connection conn = db::accountSetConnection();
     db::Transaction transaction(conn);
-    writeEntrySettings(conn, d_.settingsPrefix(), d_.settings, settings);
+    writeEntrySettings(conn, d_.settingsPrefix(), d_.settings, settings, d_.defaultPriceSource);
     if (discountsShown) discountsShown(settings.discountsShown);
     transaction.commit();
   } catch (const std::exception& e) {

@@ -51,6 +51,9 @@ class EntrySettingsDialog : public QDialog {
   QLineEdit* valueBox(SettingKind kind) const { return values_.value(kind); }
   QLineEdit* nameBox(SettingKind kind) const { return names_.value(kind); }
   QComboBox* listBox(SettingKind kind) const { return lists_.value(kind); }
+  // The drop-down and required tick of a warehouse or listed item.
+  QComboBox* listBox(const QString& suffix) const { return boxLists_.value(suffix); }
+  QCheckBox* requiredBox(const QString& suffix) const { return boxRequired_.value(suffix); }
   QPushButton* pickButton(SettingKind kind) const { return pickButtons_.value(kind); }
   // The choices by their stored value: price source "1".."8", discount rule
   // "1".."4", voucher rule "1" audited / "2" unaudited, cursor "1" goods code
@@ -85,6 +88,7 @@ class EntrySettingsDialog : public QDialog {
   bool refuse(const QString& message, QWidget* box);
   bool checkCode(SettingKind kind, EntrySettings& settings);
   bool checkListed(SettingKind kind, const QString& caption, EntrySettings& settings);
+  bool checkBoxList(const SettingItem& item, EntrySettings& settings);
   bool checkQuantity(EntrySettings& settings);
   bool checkDiscount(EntrySettings& settings);
 
@@ -93,6 +97,9 @@ class EntrySettingsDialog : public QDialog {
   QMap<SettingKind, QLineEdit*> values_;
   QMap<SettingKind, QLineEdit*> names_;
   QMap<SettingKind, QComboBox*> lists_;
+  // The warehouse and listed items' drop-downs and required ticks, by suffix.
+  QMap<QString, QComboBox*> boxLists_;
+  QMap<QString, QCheckBox*> boxRequired_;
   QMap<SettingKind, QPushButton*> pickButtons_;
   QList<QWidget*> currencyWidgets_;  // hidden with a single currency
   QMap<QString, QRadioButton*> prices_;

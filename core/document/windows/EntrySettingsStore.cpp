@@ -18,7 +18,9 @@ std::optional<SettingRow> requiredOrProposed(SettingKind kind, const EntrySettin
 
 }  // namespace
 
-std::optional<SettingRow> settingRow(SettingKind kind, const EntrySettings& s) {
+std::optional<SettingRow> settingRow(const SettingItem& item, const EntrySettings& s,
+                                     const QString& defaultPriceSource) {
+  const SettingKind kind = item.kind;
   switch (kind) {
     case SettingKind::Handler:
     case SettingKind::Partner:
@@ -26,8 +28,14 @@ std::optional<SettingRow> settingRow(SettingKind kind, const EntrySettings& s) {
     case SettingKind::Settlement:
     case SettingKind::Currency: return requiredOrProposed(kind, s);
     case SettingKind::Warehouse:
-      if (s.defaultOf(kind).isEmpty()) return std::nullopt;
-      return SettingRow{kNo, s.defaultOf(kind), {}};
+      if (s.defaultOf(item.suffix).isEmpty()) return std::nullopt;
+      return SettingRow{kNo, s.defaultOf(item.suffix), {}};
+    case SettingKind::Listed: {
+      const bool required = s.isRequired(item.suffix);
+      const QString value = s.defaultOf(item.suffix);
+      if (!required && value.isEmpty()) return std::nullopt;
+      return SettingRow{required ? kYes : kNo, value, {}};
+    }
     case SettingKind::Contact:
       if (!s.isRequired(kind)) return std::nullopt;
       return SettingRow{kYes, {}, {}};
@@ -35,7 +43,7 @@ std::optional<SettingRow> settingRow(SettingKind kind, const EntrySettings& s) {
       if (s.defaultQuantity.toDouble() == 0) return std::nullopt;
       return SettingRow{kNo, s.defaultQuantity, {}};
     case SettingKind::Price:
-      if (s.priceSource == u"2"_s) return std::nullopt;
+      if (s.priceSource == defaultPriceSource) return std::nullopt;
       return SettingRow{kNo, s.priceSource, {}};
     case SettingKind::Discount:
       if (!s.discountsShown) return SettingRow{kNo, u"1"_s, u"1"_s};
@@ -56,10 +64,10 @@ std::optional<SettingRow> settingRow(SettingKind kind, const EntrySettings& s) {
 }
 
 void writeEntrySettings(const db::Connection& conn, const QString& prefix, const QList<SettingItem>& items,
-                        const EntrySettings& settings) {
+                        const EntrySettings& settings, const QString& defaultPriceSource) {
   for (const SettingItem& item : items) {
     const QString key = prefix + item.suffix;
-    const std::optional<SettingRow> row = settingRow(item.kind, settings);
+    const std::optional<SettingRow> row = settingRow(item, settings, defaultPriceSource);
     if (!row) {
       // An item at its default has no row; there may be none to delete.
       conn.exec(u"delete from sp_kdszb where gjz = ?"_s, {key});
