@@ -128,7 +128,7 @@ bool DocumentBrowser::setUp(const QString& sql) {
     rows_.setQuery(conn, sql);
     rows_.open();
     applyDiscountRule();
-    applyCurrencyRule();
+    hideColumnsOutOfUse();
     for (const auto& [g, columns] : {std::pair{grid_, &columns_.header}, std::pair{linesGrid_, &columns_.lines}}) {
       grid::setGridSorting(*g, QString(), u"ado"_s, true);
       if (!grid::setListFooters(*g, *columns)) throw std::runtime_error("footer");
@@ -209,8 +209,12 @@ void DocumentBrowser::applyDiscountRule() {
   }
 }
 
-void DocumentBrowser::applyCurrencyRule() {
-  if (session::sysSettings().multiCurrencyEnabled != 1) showColumn(*grid_, u"bbmc"_s, false);
+// The columns of header boxes out of use (currencies, salespersons) stay
+// hidden, whatever a saved layout says.
+void DocumentBrowser::hideColumnsOutOfUse() {
+  for (const HeaderBox& b : descriptor_.header) {
+    if (!b.used()) showColumn(*grid_, b.column, false);
+  }
 }
 
 void DocumentBrowser::showInPanel() {

@@ -84,10 +84,11 @@ class DocumentBrowser : public QWidget {
   // Shows or hides the discount columns of both grids.
   void setDiscountsShown(bool shown);
   bool discountsShown() const { return discountsShown_; }
-  // The discount and currency rules again (after the grid-column dialog).
+  // The discount rule again, and the columns of header boxes out of use
+  // hidden (after the grid-column dialog).
   // Throw db::DbError.
   void applyDiscountRule();
-  void applyCurrencyRule();
+  void hideColumnsOutOfUse();
 
  Q_SIGNALS:
   // Escape in either grid.

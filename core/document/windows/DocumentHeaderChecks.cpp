@@ -30,6 +30,21 @@ QString partnerNoun(const DocumentDescriptor& d) {
   return caption.endsWith(u"编号"_s) ? caption.chopped(2) : caption;
 }
 
+// An amount box: empty becomes "0", a number is rewritten in the amount
+// format. Nothing when the text is not a number.
+std::optional<double> typedAmount(QLineEdit* line) {
+  const QString typed = line->text().trimmed();
+  if (typed.isEmpty()) {
+    line->setText(u"0"_s);
+    return 0.0;
+  }
+  bool ok = false;
+  const double amount = typed.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
+  return amount;
+}
+
 bool inPaymentGroupRole(HeaderRole role) {
   return role == R::PaymentMethod || role == R::Account || role == R::PaidNow;
 }
@@ -106,16 +121,7 @@ bool DocumentHeaderPanel::checkPayment() {
   const HeaderBox* paid = d_.box(R::PaidNow);
   if (!paid) return true;
   QLineEdit* line = lineBox(paid->column);
-  const QString typed = line->text().trimmed();
-  if (typed.isEmpty()) {
-    line->setText(u"0"_s);
-    return true;
-  }
-  bool ok = false;
-  const double amount = typed.toDouble(&ok);
-  if (!ok) return refuse(d_.texts.paidNotNumber, line);
-  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
-  return true;
+  return typedAmount(line) ? true : refuse(d_.texts.paidNotNumber, line);
 }
 
 // Every warehouse box names a warehouse of the dictionary; its code is kept
@@ -138,16 +144,9 @@ bool DocumentHeaderPanel::checkDeposit() {
   const HeaderBox* b = d_.box(R::Deposit);
   if (!b) return true;
   QLineEdit* line = lineBox(b->column);
-  const QString typed = line->text().trimmed();
-  if (typed.isEmpty()) {
-    line->setText(u"0"_s);
-    return true;
-  }
-  bool ok = false;
-  const double amount = typed.toDouble(&ok);
-  if (!ok) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, line);
-  if (amount < 0) return refuse(b->caption + u"不能小于零!"_s, line);
-  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
+  const std::optional<double> amount = typedAmount(line);
+  if (!amount) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, line);
+  if (*amount < 0) return refuse(b->caption + u"不能小于零!"_s, line);
   return true;
 }
 

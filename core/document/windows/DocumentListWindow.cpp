@@ -355,7 +355,7 @@ void DocumentListWindow::editColumns(bool lines) {
     dialog.exec();
     // The dialog may have shown what the rules hide.
     browser_->applyDiscountRule();
-    if (!lines) browser_->applyCurrencyRule();
+    if (!lines) browser_->hideColumnsOutOfUse();
   } catch (const std::exception&) {
     // A dialog that cannot be opened shows nothing.
   }
