@@ -1,8 +1,7 @@
 #include "goods/LatestLinePick.h"
 
-#include "core/data/NumberFormat.h"
+#include "core/document/windows/LineShape.h"
 #include "core/session/Session.h"
-#include "core/session/SystemSettings.h"
 
 namespace sd::goods {
 
@@ -18,7 +17,6 @@ PickOutcome pickLatestLine(const document::PickContext& context, const document:
   const QVariant price = row.value(priceColumn);
   const QVariant discount = discountColumn.isEmpty() ? QVariant() : row.value(discountColumn);
   const double zk = discount.isNull() ? 1.0 : discount.toDouble();
-  const session::SystemSettings& s = session::sysSettings();
 
   QVariantMap values;
   for (const QString& field : {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s, u"sptxm"_s}) {
@@ -28,8 +26,7 @@ PickOutcome pickLatestLine(const document::PickContext& context, const document:
   values.insert(u"sl"_s, quantity);
   values.insert(u"dj"_s, price);
   values.insert(u"zk"_s, zk);
-  values.insert(
-      u"je"_s, data::roundedTo(data::roundedTo(quantity, s.qtyFormat) * zk * data::roundedTo(price.toDouble(), s.priceFormat), s.amountFormat));
+  values.insert(u"je"_s, document::pricedLines().amount(quantity, zk, price.toDouble()));
   for (const session::CustomGoodsColumn& c : session::customGoodsColumns()) {
     if (c.zdjzbxs != u"Y"_s) values.insert(c.zdbh, row.value(c.zdbh));
   }

@@ -3,6 +3,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
+#include "core/document/windows/LineShape.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
@@ -24,7 +25,7 @@ PickedQuantity remainingQuantity(double sl, double hssl, double dj, double zk, d
   const double remaining = data::roundedTo(hssl, s.qtyFormat);
   const double whole = data::roundedTo(sl, s.qtyFormat);
   if (remaining >= 0 && remaining <= whole) {
-    return {hssl, data::roundedTo(remaining * zk * data::roundedTo(dj, s.priceFormat), s.amountFormat)};
+    return {hssl, pricedLines().amount(remaining, zk, dj)};
   }
   if (remaining > whole) return {sl, je};
   return {0, 0};
