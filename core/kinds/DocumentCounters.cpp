@@ -25,7 +25,7 @@ constexpr std::array kCodeCounters = {
 std::vector<Counter> makeCounters() {
   std::vector<Counter> all;
   for (const DocumentKind& k : documentKinds()) {
-    all.push_back({k.prefix, kDocumentCounter, k.prefix, k.caption, k.headerTable, u"djbh"});
+    all.push_back(documentCounter(k));
   }
   all.insert(all.end(), kCodeCounters.begin(), kCodeCounters.end());
   return all;
@@ -37,6 +37,10 @@ const std::vector<Counter>& allCounters() {
 }
 
 }  // namespace
+
+Counter documentCounter(const DocumentKind& kind) {
+  return {kind.prefix, kDocumentCounter, kind.prefix, kind.caption, kind.headerTable, u"djbh"};
+}
 
 std::span<const Counter> counters() { return allCounters(); }
 

@@ -5,6 +5,8 @@
 
 namespace sd::document {
 
+struct DocumentKind;
+
 // Kinds of counter in sp_lsh.
 inline constexpr int kCodeCounter = 1;      // dictionary codes: prefix + serial
 inline constexpr int kDocumentCounter = 2;  // documents: prefix + yymmdd + serial, monthly restart
@@ -23,6 +25,10 @@ struct Counter {
   QStringView table;
   QStringView column;
 };
+
+// The counter of a kind's documents: keyed and prefixed by the kind's prefix,
+// its numbers going into the djbh of the kind's header table.
+Counter documentCounter(const DocumentKind& kind);
 
 // Every counter the program draws from.
 std::span<const Counter> counters();

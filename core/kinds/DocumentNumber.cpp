@@ -98,13 +98,26 @@ QString nextDocumentNumber(const db::Connection& conn, int kind, int width,
   return {};
 }
 
+namespace {
+
+QString nextOfCounter(const db::Connection& conn, const Counter& c, const QDate& date) {
+  return nextDocumentNumber(conn, kDocumentCounter, kDocumentSerialWidth, c.key.toString(),
+                            c.prefix.toString(), c.caption.toString(), c.table.toString(),
+                            c.column.toString(), date);
+}
+
+}  // namespace
+
 QString nextDocumentNumber(const db::Connection& conn, const QString& counterKey,
                            const QDate& date) {
   const Counter* c = findCounter(counterKey);
   if (!c || c->kind != kDocumentCounter) return {};
-  return nextDocumentNumber(conn, kDocumentCounter, kDocumentSerialWidth, counterKey,
-                            c->prefix.toString(), c->caption.toString(), c->table.toString(),
-                            c->column.toString(), date);
+  return nextOfCounter(conn, *c, date);
+}
+
+QString nextDocumentNumber(const db::Connection& conn, const DocumentKind& kind,
+                           const QDate& date) {
+  return nextOfCounter(conn, documentCounter(kind), date);
 }
 
 QString nextCode(const db::Connection& conn, const QString& counterKey, const QString& prefix,

@@ -7,6 +7,8 @@
 
 namespace sd::document {
 
+struct DocumentKind;
+
 // Draws the next number from the counter `counterKey` of sp_lsh and returns
 // it, or the empty text when anything failed (nothing is reported; the caller
 // rolls its transaction back and says "生成编号时出现错误!").
@@ -32,6 +34,11 @@ QString nextDocumentNumber(const db::Connection& conn, int kind, int width,
 // The next number of a document counter of the catalogue ("CJ", "XC", ...)
 // for a document dated `date`. Empty for an unknown key or a code counter.
 QString nextDocumentNumber(const db::Connection& conn, const QString& counterKey,
+                           const QDate& date);
+
+// The next number of a document of `kind` dated `date`, from the kind's own
+// counter (documentCounter), whether or not the kind is in the catalogue.
+QString nextDocumentNumber(const db::Connection& conn, const DocumentKind& kind,
                            const QDate& date);
 
 // The next automatic code of a code counter of the catalogue ("RYBH",

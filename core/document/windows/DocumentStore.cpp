@@ -224,7 +224,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
     QDateTime t0;
     try {
       t0 = conn_.serverTime();
-      saved.djbh = nextDocumentNumber(conn_, d_.prefix(), t0.date());
+      saved.djbh = nextDocumentNumber(conn_, *d_.kind, t0.date());
     } catch (const std::exception& e) {
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
