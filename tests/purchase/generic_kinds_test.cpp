@@ -2,7 +2,9 @@
 // own: a stock-line kind with a receipt category and a two-warehouse kind.
 // They open, check, save and reload through the generic entry form.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QSet>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
@@ -78,7 +81,11 @@ const DocumentDescriptor& transferKind() {
     d.refusesNegativeLines = true;
     d.checks = {differentWarehouses(kSameWarehouse)};
     d.settings = {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s},
-                  {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}};
+                  {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s},
+                  {SettingKind::Price, u"dj"_s, u"单价"_s}};
+    // No stock cost price; retail prices unless the settings say otherwise.
+    d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
+    d.defaultPriceSource = u"6"_s;
     d.openEntry = openDocumentEntryForm;
     return d;
   }();
@@ -279,6 +286,51 @@ TEST_F(GenericKindsTest, SavedDocumentsReloadInUpdateAndLook) {
       EXPECT_EQ(form->lines().value(0, u"je"_s).toDouble(), 5.0);
     }
   }
+}
+
+// The settings dialog keeps a listed item and each of two warehouses under
+// its own key, offers the kind's price sources only, and the entry form
+// proposes what was kept.
+TEST_F(GenericKindsTest, SettingsKeepTheCategoryAndBothWarehousesByTheirKeys) {
+  {
+    EntrySettingsDialog dialog(categoryKind());
+    ASSERT_TRUE(dialog.setUp());
+    EXPECT_EQ(items(dialog.listBox(u"rklb"_s)), (QSet<QString>{u"采购入库"_s, u"赠品入库"_s}));
+    dialog.requiredBox(u"rklb"_s)->setChecked(true);
+    dialog.listBox(u"rklb"_s)->setEditText(u"赠品入库"_s);
+    messages->expectInformation(u"数据保存成功!"_s);
+    dialog.confirm();
+  }
+  {
+    EntrySettingsDialog dialog(transferKind());
+    ASSERT_TRUE(dialog.setUp());
+    EXPECT_EQ(dialog.priceChoice(u"8"_s), nullptr);
+    ASSERT_NE(dialog.priceChoice(u"6"_s), nullptr);
+    EXPECT_TRUE(dialog.priceChoice(u"6"_s)->isChecked());
+    dialog.listBox(u"ckmc"_s)->setEditText(u"分仓"_s);
+    dialog.listBox(u"rkckmc"_s)->setEditText(u"总仓"_s);
+    messages->expectInformation(u"数据保存成功!"_s);
+    dialog.confirm();
+  }
+  EXPECT_EQ(messages->pending(), 0);
+  const auto row = [](const char* key) {
+    const auto r = conn().queryOne(u"select bt, sz from sp_kdszb where gjz = ?"_s, {QString::fromLatin1(key)});
+    return r ? r->value(0).toString() + u' ' + r->value(1).toString() : QString();
+  };
+  EXPECT_EQ(row("tstrkgl_rklb"), u"Y 赠品入库"_s);
+  EXPECT_EQ(row("tstdbgl_ckmc"), u"N 分仓"_s);
+  EXPECT_EQ(row("tstdbgl_rkckmc"), u"N 总仓"_s);
+  // The default price source has no row.
+  EXPECT_EQ(row("tstdbgl_dj"), QString());
+
+  auto category = open(categoryKind(), dictionary::kAddMode);
+  EXPECT_EQ(category->header()->text(u"rklb"_s), u"赠品入库"_s);
+  EXPECT_EQ(category->settings().priceSource, u"2"_s);
+  auto transfer = open(transferKind(), dictionary::kAddMode);
+  EXPECT_EQ(transfer->header()->text(u"ckmc"_s), u"分仓"_s);
+  EXPECT_EQ(transfer->header()->text(u"rkckmc"_s), u"总仓"_s);
+  EXPECT_EQ(transfer->settings().priceSource, u"6"_s);
+  EXPECT_EQ(messages->pending(), 0);
 }
 
 }  // namespace
