@@ -1,9 +1,11 @@
 #include "goods/LinePickerFilters.h"
 
+#include "basic/DocumentPickers.h"
 #include "basic/FilterPickers.h"
 #include "basic/TreeDictionaries.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MultiSelectPicker.h"
+#include "goods/GoodsFilter.h"
 #include "goods/GoodsPick.h"
 #include "goods/GoodsPicker.h"
 
@@ -35,6 +37,15 @@ dictionary::FilterPicker warehousesFilterPicker() {
             return true;
           },
           [] { dictionary::freeKindFilterPicker(basic::warehouseFilterPicker()); }};
+}
+
+document::HeaderPickers documentPickers() {
+  document::HeaderPickers p = basic::documentHeaderPickers();
+  p.warehouses = warehousesFilterPicker();
+  p.goods = goodsCodeFilterPicker();
+  p.goodsCategory = basic::treeFilterPicker<basic::TreeDictionary::GoodsCategories>();
+  p.customColumns = customColumnsFilter(u"hh"_s, true);
+  return p;
 }
 
 FilterItem unitFilterItem(const QString& label, const QString& column) {

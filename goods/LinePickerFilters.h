@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/dictionary/FilterDescription.h"
+#include "core/document/windows/DocumentDescriptor.h"
 
 namespace sd::goods {
 
@@ -28,6 +29,11 @@ dictionary::FilterPicker warehousesFilterPicker();
 QList<dictionary::FilterItem> lineFilterItems(const QString& codeColumn, const dictionary::FilterItem& unit,
                                               const QList<dictionary::FilterItem>& before = {},
                                               const QList<dictionary::FilterItem>& after = {});
+
+// The pickers of a document kind's header, list filter and report filters:
+// the basic-data pickers, several warehouses, the goods code, the goods
+// category and the frame of user-defined goods columns (goods aliased hh).
+document::HeaderPickers documentPickers();
 
 // The drop-down of unit names for a unit box.
 dictionary::FilterItem unitFilterItem(const QString& label, const QString& column);

@@ -1,14 +1,30 @@
 #include "purchase/PurchaseWindows.h"
 
+#include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/ReceiptReports.h"
 
 namespace sd::purchase {
+namespace {
+
+template <const document::DocumentReportDescriptor& (*Report)()>
+QWidget* reportWindow() {
+  static const document::ReportWindowDescriptor window = document::documentReportWindow(Report());
+  return new document::ReportWindow(window);
+}
+
+}  // namespace
 
 void registerPurchaseWindows() {
   ui::registerWindow(purchaseReceipts().listClass(),
                      [] { return new document::DocumentListWindow(purchaseReceipts()); });
+  ui::registerWindow(receiptDetailReport().className(), &reportWindow<&receiptDetailReport>);
+  ui::registerWindow(receiptSummaryReport().className(), &reportWindow<&receiptSummaryReport>);
+  ui::registerWindow(receiptFulfilmentReport().className(), &reportWindow<&receiptFulfilmentReport>);
+  ui::registerWindow(receiptDailyReport().className(), &reportWindow<&receiptDailyReport>);
+  ui::registerWindow(receiptMonthlyReport().className(), &reportWindow<&receiptMonthlyReport>);
 }
 
 }  // namespace sd::purchase

@@ -1,6 +1,5 @@
 #include "purchase/ReceiptDocument.h"
 
-#include "basic/DocumentPickers.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "goods/LinePickerFilters.h"
@@ -19,8 +18,7 @@ document::DocumentDescriptor build() {
   d.name = QStringLiteral("采购进货");
   d.action = QStringLiteral("cggl_cgjhgl");
   d.helpFolder = QStringLiteral("采购管理\\采购进货");
-  d.pickers = basic::documentHeaderPickers();
-  d.pickers.warehouses = goods::warehousesFilterPicker();
+  d.pickers = goods::documentPickers();
   document::describePartnerHeader(d, {.date = u"进货日期"_s,
                                       .warehouse = u"入库仓库"_s,
                                       .partner = u"供应商"_s,

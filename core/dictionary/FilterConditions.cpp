@@ -86,6 +86,14 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
 
 void rangeCondition(const FilterItem& item, const FilterValues& values, QStringList& where, QVariantList& params) {
   const QString column = sqlColumn(matchedColumn(item));
+  if (item.kind == FilterKind::Day || item.kind == FilterKind::Month) {
+    const QDate picked = values.dates.value(item.column, QDate::currentDate());
+    const QDate from = item.kind == FilterKind::Day ? picked : QDate(picked.year(), picked.month(), 1);
+    const QDate to = item.kind == FilterKind::Day ? from.addDays(1) : from.addMonths(1);
+    where << column + QStringLiteral(" >= ?") << column + QStringLiteral(" < ?");
+    params << QDateTime(from, QTime(0, 0)) << QDateTime(to, QTime(0, 0));
+    return;
+  }
   if (item.kind == FilterKind::DateRange) {
     if (const auto from = values.dates.find(item.column); from != values.dates.end()) {
       where << column + QStringLiteral(" >= ?");
@@ -146,7 +154,8 @@ std::optional<FilterRefusal> filterConditions(const FilterDescription& descripti
   QMap<QString, QList<const FilterItem*>> inside;
   for (const FilterItem& item : items) {
     if (!item.isShown()) continue;
-    if (item.kind == FilterKind::NumberRange || item.kind == FilterKind::DateRange) {
+    if (item.kind == FilterKind::NumberRange || item.kind == FilterKind::DateRange || item.kind == FilterKind::Day ||
+        item.kind == FilterKind::Month) {
       rangeCondition(item, values, where, params);
       continue;
     }

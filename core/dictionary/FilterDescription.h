@@ -25,6 +25,9 @@ enum class FilterKind {
   DateRange,        // two dates, each counting when ticked; the upper bound takes the whole day
   KindList,         // "/a/b/" one of, "\a\b\" none of, or one plain name; with items
                     // (or itemsSql) the box is a drop-down of them that also takes a list
+  Day,              // one date, always in force: from its first moment to the next day's
+  Month,            // one month ("yyyy年  MM月"), always in force: from its first day to
+                    // the first day of the next month
 };
 
 // The picker behind a box's "▼": it fills the code and the name of what
@@ -73,6 +76,8 @@ struct FilterItem {
   QString pickCaption = {};
   // DateRange: both dates start ticked at the dialog's first showing.
   bool tickedAtFirst = false;
+  // The text a box holds at the dialog's first showing ("Y" in an audit flag).
+  QString initial = {};
   // Contains: the column has an index over sp_short_grams(<column>::text),
   // which answers texts of one or two characters
   // (DictionaryStore::containsCondition).

@@ -165,6 +165,18 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         r->addWidget(date);
       }
       break;
+    case FilterKind::Day:
+    case FilterKind::Month: {
+      auto* date = new QDateEdit(this);
+      date->setObjectName(item.column);
+      date->setCalendarPopup(item.kind == FilterKind::Day);
+      date->setDisplayFormat(item.kind == FilterKind::Day ? QStringLiteral("yyyy-MM-dd")
+                                                          : QStringLiteral("yyyy年  MM月"));
+      date->installEventFilter(this);
+      periods_.insert(item.column, date);
+      r->addWidget(date);
+      break;
+    }
     case FilterKind::Flag: {
       auto* flag = new FlagBox(item.items, this);
       flag->setObjectName(item.column);
@@ -245,6 +257,12 @@ void FilterDialog::showEvent(QShowEvent* e) {
       ticks_.value(it.key())->setChecked(false);
     }
     for (const FilterItem& item : description_.items()) {
+      if (QDateEdit* period = periods_.value(item.column)) {
+        period->setDate(item.kind == FilterKind::Month ? QDate(today.year(), today.month(), 1) : today);
+      }
+      if (!item.initial.isEmpty()) {
+        if (QLineEdit* box = texts_.value(item.column)) box->setText(item.initial);
+      }
       if (item.kind != FilterKind::DateRange || !item.tickedAtFirst) continue;
       for (const QString& key : {item.column, item.column + kUpperBound}) ticks_.value(key)->setChecked(true);
     }
@@ -276,6 +294,8 @@ FilterValues FilterDialog::values() const {
         }
         break;
       case FilterKind::Combo: v.texts.insert(item.column, combos_.value(item.column)->currentText()); break;
+      case FilterKind::Day:
+      case FilterKind::Month: v.dates.insert(item.column, periods_.value(item.column)->date()); break;
       case FilterKind::NumberRange:
         v.texts.insert(item.column + kUpperBound, texts_.value(item.column + kUpperBound)->text());
         v.texts.insert(item.column, texts_.value(item.column)->text());
@@ -289,6 +309,9 @@ FilterValues FilterDialog::values() const {
 
 void FilterDialog::apply() {
   for (QDateEdit* date : std::as_const(dates_)) {
+    if (date->hasFocus()) date->interpretText();
+  }
+  for (QDateEdit* date : std::as_const(periods_)) {
     if (date->hasFocus()) date->interpretText();
   }
   QStringList where;

@@ -60,6 +60,8 @@ class FilterDialog : public QDialog {
   QComboBox* comboBox(const QString& key) const { return combos_.value(key); }
   QDateEdit* dateBox(const QString& key) const { return dates_.value(key); }
   QCheckBox* dateTick(const QString& key) const { return ticks_.value(key); }
+  // The date of a Day or Month item.
+  QDateEdit* periodBox(const QString& key) const { return periods_.value(key); }
   QPushButton* pickButton(const QString& column) const { return pickers_.value(column); }
   QPushButton* okButton() const { return ok_; }
   // The frame of user-defined columns and its panel; null without them.
@@ -93,6 +95,7 @@ class FilterDialog : public QDialog {
   QMap<QString, QComboBox*> combos_;
   QMap<QString, QDateEdit*> dates_;
   QMap<QString, QCheckBox*> ticks_;
+  QMap<QString, QDateEdit*> periods_;  // Day and Month boxes
   QMap<QString, QPushButton*> pickers_;
   QMap<QString, QString> held_;
   QList<void (*)()> used_;

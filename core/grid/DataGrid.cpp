@@ -651,6 +651,21 @@ double DataGrid::columnSum(int modelColumn) const {
   return total;
 }
 
+double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
+  if (keyColumn < 0) return columnSum(modelColumn);
+  QSet<QString> counted;
+  double total = 0;
+  for (int row = 0; row < model()->rowCount(); ++row) {
+    const QString key = model()->index(row, keyColumn).data(data::kRawValueRole).toString();
+    if (counted.contains(key)) continue;
+    counted.insert(key);
+    QVariant v = model()->index(row, modelColumn).data(data::kRawValueRole);
+    if (!v.isValid()) v = model()->index(row, modelColumn).data(Qt::DisplayRole);
+    total += v.toDouble();
+  }
+  return total;
+}
+
 QString DataGrid::footerText(const QString& field, int footerRow) const {
   const Footer f = footer(field, footerRow);
   switch (f.kind) {
@@ -659,6 +674,7 @@ QString DataGrid::footerText(const QString& field, int footerRow) const {
     case FooterKind::Sum: {
       const int l = modelColumn(field);
       if (l < 0) return {};
+      if (!f.oncePer.isEmpty()) return data::formatNumber(columnSumOncePer(l, modelColumn(f.oncePer)), f.format);
       return data::formatNumber(columnSum(l), f.format);
     }
     default: return {};

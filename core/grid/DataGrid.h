@@ -30,6 +30,9 @@ struct Footer {
   QString text;    // Text: the fixed text
   QString format;  // Sum: the number format ("0.##"); empty for up to 15 digits
   Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+  // Sum: each value of this field counts once, with its first row (a
+  // header amount repeated on each line of its document); empty: every row.
+  QString oncePer = {};
 };
 
 // Colours of one row; an invalid colour keeps the grid's own.
@@ -195,6 +198,7 @@ class DataGrid : public QTableView {
   void onRecordSetSortChanged();
   void invalidateFooters();
   double columnSum(int modelColumn) const;
+  double columnSumOncePer(int modelColumn, int keyColumn) const;
   int footerHeight() const;
 
   QTableView* frozenView_ = nullptr;

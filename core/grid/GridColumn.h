@@ -21,6 +21,9 @@ struct GridColumn {
   QString footer = {};
   data::FieldKind kind = data::FieldKind::Text;
   bool bold = false;
+  // A "sum" footer counts each value of this field once (a header amount on
+  // every line of its document sums once per document).
+  QString sumOncePer = {};
 };
 
 // The columns several windows share, each by the display format of its kind

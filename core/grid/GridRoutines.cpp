@@ -114,9 +114,12 @@ bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, c
 bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns) {
   if (!setGridFooter(grid, QStringLiteral("记录数"), QString(), QString(), false)) return false;
   for (const GridColumn& c : columns) {
-    if (c.footer == QLatin1String("sum") &&
-        !setGridFooter(grid, QStringLiteral("合计"), c.field, displayFormatOf(c.format), false)) {
-      return false;
+    if (c.footer != QLatin1String("sum")) continue;
+    if (!setGridFooter(grid, QStringLiteral("合计"), c.field, displayFormatOf(c.format), false)) return false;
+    if (!c.sumOncePer.isEmpty()) {
+      Footer once = grid.footer(c.field, grid.footerRowCount() <= 1 ? 0 : 1);
+      once.oncePer = c.sumOncePer;
+      grid.setFooter(c.field, grid.footerRowCount() <= 1 ? 0 : 1, once);
     }
   }
   return true;

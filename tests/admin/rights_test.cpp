@@ -162,7 +162,7 @@ class RightsWindowTest : public RightsTest {
                 {QStringLiteral("00001"), QStringLiteral("张三"), stored});
     // The purchaser may open the purchase receipts and the personnel list.
     conn().exec(QStringLiteral("insert into sp_jsqxb (jsmc, jsqx) values (?, ?), (?, null)"),
-                {QStringLiteral("采购员"), QStringLiteral("04a3f1z_2/04a3f1k1z_2/04a3f4z_2/03a1f1z_2/03a1f1k1z_2/"),
+                {QStringLiteral("采购员"), QStringLiteral("04a3f1z_2/04a3f1k1z_2/04a3f4z_2/04a3f4k1z_2/03a1f1z_2/03a1f1k1z_2/"),
                  QStringLiteral("仓管员")});
   }
 };

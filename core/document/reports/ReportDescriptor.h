@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
@@ -61,7 +62,7 @@ struct ReportPageDescriptor {
   // columns shown in lists; a "sum" footer sums in the column's format.
   QList<grid::GridColumn> columns;
   // The statement of a query.
-  QString (*statement)(const ReportQuery& query) = nullptr;
+  std::function<QString(const ReportQuery& query)> statement;
   // Rows of the statement the page opens with; 0: all of them.
   int openingLimit = 100;
   // The page opens listing nothing (the operator runs the filter).
@@ -88,6 +89,15 @@ struct ReportPageDescriptor {
   QString panelName = QStringLiteral("sp_sp01_frm1");
   // The colours of a row; null: the grid's own.
   grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+  // What a double click on a row does (open its document); null: nothing.
+  std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // Columns kept by rule at set-up and after "网格列&T", whatever a saved
+  // layout says: the discount column zk is hidden while the entry setting of
+  // this key says discounts are off ("cgjhgl_zk" with bt "N"); with
+  // `currencyColumns`, while several currencies are not in use the column
+  // bbmc is hidden and titles lose their leading "本位币".
+  QString discountSetting = {};
+  bool currencyColumns = false;
   // The colours of the grid's titles; invalid: the style's own.
   QColor titleText = {};
   QColor titleBackground = {};

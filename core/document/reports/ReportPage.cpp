@@ -70,6 +70,11 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   }
   grid_->setTitleColors(page_.titleText, page_.titleBackground);
   connect(grid_, &QAbstractItemView::clicked, this, &ReportPage::showInPanel);
+  if (page_.rowAction) {
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+      if (at.isValid()) page_.rowAction(rows_, at.row(), this->window());
+    });
+  }
 
   bar_ = new ui::CommandBar(page_.commands, this);
   for (auto it = page_.buttonNames.cbegin(); it != page_.buttonNames.cend(); ++it) {
@@ -207,6 +212,7 @@ bool ReportPage::setUp() {
     return false;
   }
   try {
+    applyColumnRules();
     if (categoryTree_) {
       grid::fillCodeTree(u"商品分类信息"_s, u"flbh"_s, u"flmc"_s, *categoryTree_,
                          conn.query(u"select * from sp_flb order by flbh"_s));
@@ -404,9 +410,33 @@ void ReportPage::editColumns() {
   try {
     grid::GridColumnsDialog dialog(db::accountSetConnection(), grid_, page_.layoutKey, page_.title, window());
     dialog.exec();
+    applyColumnRules();
   } catch (const std::exception&) {
     // A dialog that cannot be opened shows nothing.
   }
+}
+
+// Throws db::DbError (the discount setting is read each time).
+void ReportPage::applyColumnRules() {
+  QStringList hidden;
+  if (!page_.discountSetting.isEmpty()) {
+    const auto row = db::accountSetConnection().queryOne(u"select bt from sp_kdszb where gjz = ?"_s,
+                                                         {page_.discountSetting});
+    if (row && row->value(0).toString() == u"N"_s) hidden << u"zk"_s;
+  }
+  if (page_.currencyColumns && session::sysSettings().multiCurrencyEnabled != 1) {
+    hidden << u"bbmc"_s;
+    const QString base = u"本位币"_s;
+    for (const grid::GridColumn& c : page_.columns) {
+      if (c.title.startsWith(base)) grid_->setColumnTitle(c.field, c.title.mid(base.size()));
+    }
+  }
+  if (hidden.isEmpty()) return;
+  grid_->setFrozenColumns(0);
+  for (const QString& field : hidden) {
+    if (grid_->hasColumn(field)) grid_->setColumnShown(field, false);
+  }
+  if (grid_->shownColumnCount() > 3) grid_->setFrozenColumns(2);
 }
 
 void ReportPage::help() { dictionary::openHelpTopic(window_.helpTopic()); }

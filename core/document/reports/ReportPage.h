@@ -107,6 +107,8 @@ class ReportPage : public QWidget {
   // page by page after.
   void openRows(const ReportQuery& query);
   void showInPanel();
+  // The descriptor's column rules (discounts, currencies) applied again.
+  void applyColumnRules();
   // Lists through list(), a failure showing "查询过程中出现错误!".
   void listFromFilter(const QStringList& where, const QVariantList& params);
 

@@ -109,6 +109,11 @@ struct HeaderPickers {
   bool (*account)(QComboBox& combo) = nullptr;
   // Several warehouses for the list filter ("多仓库").
   dictionary::FilterPicker warehouses = {};
+  // The goods code and the goods category of the report filters, and their
+  // frame of user-defined goods columns (goods aliased hh).
+  dictionary::FilterPicker goods = {};
+  dictionary::FilterPicker goodsCategory = {};
+  dictionary::FilterCustomColumns customColumns = {};
   // Frees the pickers the form used; called when the form closes.
   void (*release)() = nullptr;
 };

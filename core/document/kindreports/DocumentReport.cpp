@@ -1,0 +1,57 @@
+#include "core/document/kindreports/DocumentReport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+
+QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& kind, const ReportQuery& query) {
+  QStringList where{kind.prefixCondition(u"a"_s)};
+  if (!s.condition.isEmpty()) where << s.condition;
+  where << query.where;
+  if (query.nothing) where << u"false"_s;
+  QString inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s +
+                  where.join(u" and "_s);
+  if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy + query.customSelect;
+  QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a order by "_s + s.orderBy;
+  if (query.limit > 0) sql += u" limit "_s + QString::number(query.limit);
+  return sql;
+}
+
+QString DocumentReportDescriptor::right(int operation) const {
+  return document->kind->rightsPrefix.toString() + u"f"_s + QString::number(form) + u"k"_s +
+         QString::number(operation) + u"z"_s;
+}
+
+ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
+  using ui::ListCommand;
+  ReportPageDescriptor page{
+      .layoutKey = r.formName(),
+      .title = r.caption,
+      .name = r.caption,
+      .columns = r.columns,
+      .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },
+      .openingLimit = 0,
+      .opensEmpty = true,
+      .filterClass = r.filterClass(),
+      .filter = r.filter,
+      .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::Columns, ListCommand::Help,
+                   ListCommand::Quit},
+      .rowColors = r.rowColors,
+      .rowAction = r.rowAction,
+      .discountSetting = r.discountColumn ? r.document->settingsPrefix() + u"zk"_s : QString(),
+      .currencyColumns = r.currencyColumns,
+  };
+  return {.className = r.className(),
+          .formName = r.formName(),
+          .caption = r.caption,
+          .helpFolder = r.document->helpFolder,
+          .rights = {.find = r.right(1),
+                     .print = r.right(2),
+                     .design = r.right(3),
+                     .exportPlain = r.right(4),
+                     .exportPictures = r.right(5),
+                     .columns = r.right(6)},
+          .pages = {page}};
+}
+
+}  // namespace sd::document

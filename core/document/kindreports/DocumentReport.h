@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/dictionary/FilterDescription.h"
+#include "core/document/reports/ReportDescriptor.h"
+#include "core/document/windows/DocumentDescriptor.h"
+#include "core/grid/GridColumn.h"
+
+namespace sd::document {
+
+// The statement of a document report, over the kind's header table aliased
+// a and what `from` joins to it:
+//
+//   select a.*<outer> from (select <select><user-defined goods columns>
+//     from <from> where <the kind's prefix on a.djbh> [and <condition>]
+//     [and <the filter's conditions>] [group by <groupBy><user-defined
+//     goods columns>]) as a order by <orderBy>
+//
+// Every piece is the program's own text; the filter's values are bound.
+struct ReportStatement {
+  QString select;
+  QString from;
+  QString groupBy = {};
+  QString outer = {};  // ", (case ...) as avgwqsdj": values over the inner rows
+  QString orderBy;
+  QString condition = {};  // a condition of the report's own (a.sfzf = 'N')
+};
+
+// The statement of a query of a report on a kind.
+QString reportStatementSql(const ReportStatement& statement, const DocumentDescriptor& kind, const ReportQuery& query);
+
+// A report window on one document kind (Tsp_cgjhmx_frm "采购进货明细表"):
+// one page that opens empty and lists what its filter dialog selects, with
+// the toolbar "查询&F" "打印&P" "导出&C" "网格列&T" "帮助&K" "退出&Q" and the
+// goods information panel. Its names follow from the code: the window
+// Tsp_<code>_frm, the form, grid-layout and report key sp_<code>_frm, the
+// filter dialog Tsp_<code>find_frm; its rights from the kind's rights group
+// and the form number: "04a3" "f4" k1 find, k2 print, k3 design and
+// restore, k4 export, k5 export with pictures, k6 grid columns, "z".
+struct DocumentReportDescriptor {
+  const DocumentDescriptor* document = nullptr;
+  QString code;     // cgjhmx
+  QString caption;  // 采购进货明细表
+  int form = 0;     // 4
+  ReportStatement statement;
+  QList<grid::GridColumn> columns;
+  dictionary::FilterDescription filter;
+  grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+  // The discount column follows the kind's discount setting; the currency
+  // column and the "本位币" of the titles follow the use of currencies.
+  bool discountColumn = false;
+  bool currencyColumns = true;
+  std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+
+  QString className() const { return QStringLiteral("Tsp_") + code + QStringLiteral("_frm"); }
+  QString formName() const { return QStringLiteral("sp_") + code + QStringLiteral("_frm"); }
+  QString filterClass() const { return QStringLiteral("Tsp_") + code + QStringLiteral("find_frm"); }
+  // "04a3f4k1z" for k1.
+  QString right(int operation) const;
+};
+
+// The report window of a descriptor that lives as long as the program.
+ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& report);
+
+}  // namespace sd::document

@@ -1,0 +1,257 @@
+#include "core/document/kindreports/TradeReports.h"
+
+#include <QHash>
+
+#include "core/data/SqlNames.h"
+#include "core/document/windows/DocumentColumns.h"
+#include "core/session/SystemSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using dictionary::FilterItem;
+using dictionary::FilterKind;
+using grid::GridColumn;
+
+// Base-currency amounts with and without tax, the stock quantity of a line
+// (the unit factors as the posting applies them).
+const QString kAmountWithTax = u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s;
+const QString kAmountWithoutTax = kAmountWithTax + u" * 100 / (100 + coalesce(a.hsl, 0))"_s;
+const QString kStockQuantity = u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s;
+
+bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
+
+QString from(const DocumentDescriptor& kind) {
+  data::requireSqlIdentifier(kind.headerTable());
+  data::requireSqlIdentifier(kind.lineTable());
+  return kind.headerTable() + u" as a left join "_s + kind.lineTable() +
+         u" as b on b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc "
+         "left join sp_spb as hh on hh.spbh = b.spbh "
+         "left join sp_sp_dwb as d on d.spbh = b.spbh and d.dwmc = b.spdwmc"_s;
+}
+
+// Unit prices over the inner rows: an amount over a quantity, 0 without one.
+QString averages(const QString& quantity) {
+  const QString q = u"a."_s + quantity;
+  return u", case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumwqsje / "_s + q +
+         u" end as avgwqsdj, case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumyqsje / "_s + q +
+         u" end as avgyqsdj"_s;
+}
+
+const QList<GridColumn>& computedColumns() {
+  static const QList<GridColumn> columns = {
+      grid::priceColumn(u"avgwqsdj"_s, u"本位币未去税|单价"_s, 80),
+      grid::amountColumn(u"sumwqsje"_s, u"本位币未去税|金额"_s, 80),
+      grid::priceColumn(u"avgyqsdj"_s, u"本位币已去税|单价"_s, 80),
+      grid::amountColumn(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80),
+      {u"kcdwmc"_s, u"库存单位"_s, 80},
+      grid::quantityColumn(u"sumsl"_s, u"转为库存数量"_s, 80, true),
+  };
+  return columns;
+}
+
+std::optional<GridColumn> findColumn(const QList<GridColumn>& columns, const QString& field) {
+  for (const GridColumn& c : columns) {
+    if (c.field == field) return c;
+  }
+  return std::nullopt;
+}
+
+// A column of the detail at its width: computed, of the lines, or of the
+// header as the kind's list shows it (formats and footers as a report
+// sums them: a header amount once per document, the total not at all).
+std::optional<GridColumn> detailColumn(const DocumentDescriptor& kind, const QString& field, int width) {
+  std::optional<GridColumn> c = findColumn(computedColumns(), field);
+  if (!c) c = findColumn(kind.lineColumns, field);
+  if (!c) c = findColumn(kind.headerColumns, field);
+  if (!c) return std::nullopt;
+  c->width = width;
+  if (field == u"ze"_s) c->footer.clear();
+  if (field == u"cxyje"_s) c->sumOncePer = u"djbh"_s;
+  return c;
+}
+
+// The inner select of a detail column.
+QString detailSelect(const DocumentDescriptor& kind, const QString& field) {
+  static const QHash<QString, QString> computed = {{u"sumwqsje"_s, kAmountWithTax},
+                                                   {u"sumyqsje"_s, kAmountWithoutTax},
+                                                   {u"kcdwmc"_s, u"hh.spdwmc"_s},
+                                                   {u"sumsl"_s, kStockQuantity}};
+  if (const auto it = computed.constFind(field); it != computed.cend()) return *it + u" as "_s + field;
+  const bool line = findColumn(kind.lineColumns, field).has_value();
+  const bool header = findColumn(kind.headerColumns, field).has_value();
+  return (line || !header ? u"b."_s : u"a."_s) + field;
+}
+
+grid::RowColors stateColors(const data::RecordSet& rows, int row) {
+  grid::RowColors colors;
+  const auto flag = [&](const QString& field) {
+    const int column = rows.fieldIndex(field);
+    return column >= 0 && rows.value(row, column).toString() == u"Y"_s;
+  };
+  if (flag(u"sfsh"_s)) colors.text = Qt::blue;
+  if (flag(u"sfzf"_s)) colors.text = Qt::red;
+  return colors;
+}
+
+// The caption of a header column as the kind's list shows it.
+QString captionOf(const DocumentDescriptor& kind, const QString& field, const QString& otherwise = {}) {
+  const auto c = findColumn(kind.headerColumns, field);
+  return c ? c->title : otherwise;
+}
+
+bool hasHeader(const DocumentDescriptor& kind, const QString& field) {
+  return findColumn(kind.headerColumns, field).has_value();
+}
+
+// The boxes of the report filter, goods matched on the lines (b) or, in a
+// summary, on the goods record (hh).
+dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool goodsOnLines) {
+  const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
+  const HeaderPickers& p = kind.pickers;
+  const QString partner = captionOf(kind, u"wldwbh"_s);
+  const QString partnerName = captionOf(kind, u"wldwmc"_s);
+  QList<FilterItem> items = {
+      {.kind = FilterKind::Equals, .label = u"商品编号"_s, .column = u"b.spbh"_s, .picker = p.goods},
+      {FilterKind::Contains, u"商品名称%"_s, g + u"spmc"_s},
+      {.kind = FilterKind::Subtree, .label = u"分类名称"_s, .column = g + u"spflbh"_s, .picker = p.goodsCategory},
+      {.kind = FilterKind::Combo,
+       .label = u"单位"_s,
+       .column = g + u"spdwmc"_s,
+       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s},
+      {FilterKind::Contains, u"商品规格%"_s, g + u"spgg"_s},
+      {FilterKind::Contains, u"条码%"_s, g + u"sptxm"_s},
+      {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
+      {.kind = FilterKind::Combo,
+       .label = u"交易币别"_s,
+       .column = u"a.bbmc"_s,
+       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+       .shown = severalCurrencies},
+  };
+  if (!partner.isEmpty()) {
+    items << FilterItem{.kind = FilterKind::Equals, .label = partner, .column = u"a.wldwbh"_s, .picker = p.partner}
+          << FilterItem{FilterKind::Contains, partnerName + u"%"_s, u"a.wldwmc"_s};
+  }
+  items << FilterItem{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person}
+        << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s};
+  if (findColumn(kind.lineColumns, u"yddh"_s)) items << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"b.yddh"_s};
+  items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
+  if (hasHeader(kind, u"ckmc"_s)) {
+    items << FilterItem{.kind = FilterKind::KindList,
+                        .label = captionOf(kind, u"ckmc"_s),
+                        .column = u"a.ckmc"_s,
+                        .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
+                        .picker = p.warehouses,
+                        .pickCaption = u"多仓库"_s};
+  }
+  if (hasHeader(kind, u"wldwdh"_s)) {
+    items << FilterItem{FilterKind::Contains, captionOf(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
+  }
+  items << FilterItem{.kind = FilterKind::Flag,
+                      .label = u"审核"_s,
+                      .column = u"a.sfsh"_s,
+                      .items = {u"Y"_s, u"N"_s},
+                      .upperCase = true,
+                      .initial = u"Y"_s}
+        << FilterItem{.kind = FilterKind::Flag,
+                      .label = u"作废"_s,
+                      .column = u"a.sfzf"_s,
+                      .items = {u"Y"_s, u"N"_s},
+                      .upperCase = true,
+                      .initial = u"N"_s}
+        << FilterItem{.kind = FilterKind::DateRange,
+                      .label = captionOf(kind, u"kdrq"_s),
+                      .column = u"a.kdrq"_s,
+                      .tickedAtFirst = true};
+  if (hasHeader(kind, u"fkqx"_s)) items << FilterItem{FilterKind::DateRange, captionOf(kind, u"fkqx"_s), u"a.fkqx"_s};
+  return {.sections = {{4, items}}, .customColumns = p.customColumns};
+}
+
+}  // namespace
+
+DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                           int form, const QList<QPair<QString, QString>>& executed) {
+  static const QList<QPair<QString, int>> kFields = {
+      {u"djbh"_s, 80},       {u"kdrq"_s, 70},     {u"ckmc"_s, 80},      {u"spbh"_s, 60},     {u"spmc"_s, 150},
+      {u"spgg"_s, 80},       {u"spflmc"_s, 80},   {u"spdwmc"_s, 60},    {u"sl"_s, 60},       {u"dj"_s, 60},
+      {u"zk"_s, 40},         {u"je"_s, 70},       {u"bbmc"_s, 60},      {u"hsl"_s, 60},      {u"avgwqsdj"_s, 80},
+      {u"sumwqsje"_s, 80},   {u"avgyqsdj"_s, 80}, {u"sumyqsje"_s, 80},  {u"kcdwmc"_s, 80},   {u"sumsl"_s, 80},
+      {u"jzfs"_s, 60},       {u"sptxm"_s, 100},   {u"wldwbh"_s, 80},    {u"wldwmc"_s, 100},  {u"ze"_s, 70},
+      {u"fkqx"_s, 70},       {u"zffs"_s, 60},     {u"zhmc"_s, 60},      {u"cxyje"_s, 70},    {u"cwdh"_s, 88},
+      {u"wldwdh"_s, 88},     {u"dz"_s, 120},      {u"yb"_s, 60},        {u"dh"_s, 100},      {u"shouji"_s, 100},
+      {u"cz"_s, 100},        {u"lxr_xm"_s, 60},   {u"lxr_bm"_s, 60},    {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100},
+      {u"jbrxm"_s, 60},      {u"sfsh"_s, 40},     {u"shrxm"_s, 50},     {u"sfzf"_s, 40},     {u"zfrxm"_s, 50},
+      {u"yddh"_s, 88},       {u"bz"_s, 150}};
+  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
+  QStringList select{u"b.id"_s};
+  for (const auto& [field, width] : kFields) {
+    std::optional<GridColumn> c = detailColumn(kind, field, width);
+    if (!c) continue;
+    if (!executed.isEmpty() && field == u"kcdwmc"_s) c->width = 60;
+    r.columns << *c;
+    if (!field.startsWith(u"avg"_s)) select << detailSelect(kind, field);
+    if (field != u"sl"_s) continue;
+    for (const auto& [done, title] : executed) {
+      data::requireSqlIdentifier(done);
+      r.columns << grid::quantityColumn(done, title, 60, true);
+      select << u"coalesce(b."_s + done + u", 0) as "_s + done;
+    }
+  }
+  r.statement = {.select = select.join(u", "_s),
+                 .from = from(kind),
+                 .outer = averages(u"sl"_s),
+                 .orderBy = u"a.djbh, a.id"_s};
+  r.filter = reportFilter(kind, true);
+  r.rowColors = stateColors;
+  r.discountColumn = true;
+  return r;
+}
+
+DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code,
+                                            const QString& caption, int form) {
+  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
+  const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+  r.statement = {.select = goods + u", sum("_s + kStockQuantity + u") as sumsl, sum("_s + kAmountWithTax +
+                           u") as sumwqsje, sum("_s + kAmountWithoutTax + u") as sumyqsje"_s,
+                 .from = from(kind),
+                 .groupBy = goods,
+                 .outer = averages(u"sumsl"_s),
+                 .orderBy = u"a.spbh"_s};
+  r.columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
+  r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
+  for (const QString& field : {u"sumsl"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}) {
+    r.columns << *findColumn(computedColumns(), field);
+  }
+  r.columns << lineColumn(u"sptxm"_s, 100);
+  r.filter = reportFilter(kind, false);
+  return r;
+}
+
+DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code,
+                                           const QString& caption, int form, bool month) {
+  DocumentReportDescriptor r = tradeSummaryReport(kind, code, caption, form);
+  r.statement.condition = u"a.sfzf = 'N'"_s;
+  QString date = captionOf(kind, u"kdrq"_s);
+  if (month && date.endsWith(u"日期"_s)) date = date.chopped(2) + u"月份"_s;
+  QList<FilterItem> items = {{.kind = FilterKind::Flag,
+                              .label = u"审核"_s,
+                              .column = u"a.sfsh"_s,
+                              .items = {u"Y"_s, u"N"_s},
+                              .upperCase = true,
+                              .initial = u"Y"_s}};
+  if (hasHeader(kind, u"ckmc"_s)) {
+    items << FilterItem{.kind = FilterKind::KindList,
+                        .label = captionOf(kind, u"ckmc"_s),
+                        .column = u"a.ckmc"_s,
+                        .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
+                        .picker = kind.pickers.warehouses,
+                        .pickCaption = u"多仓库"_s};
+  }
+  items << FilterItem{month ? FilterKind::Month : FilterKind::Day, date, u"a.kdrq"_s};
+  r.filter = {.sections = {{1, items}}};
+  return r;
+}
+
+}  // namespace sd::document

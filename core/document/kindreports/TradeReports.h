@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "core/document/kindreports/DocumentReport.h"
+
+namespace sd::document {
+
+// The reports of the trade kinds (receipts, orders, shipments, returns,
+// exchanges): their lines with the header beside them, or summed per goods
+// item, over the kind's header (a) and line (b) tables with the currency
+// (w), the goods (hh) and the goods unit (d) joined. Amounts are taken into
+// the base currency by the rate of each document's currency (a currency
+// without a rate counts at 1), without tax by the header's tax rate, and
+// quantities into stock units by the line unit's factors (as the posting
+// does). The captions of header columns are the kind's list captions.
+//
+// Each builder fills what the kind does not say itself: the statement, the
+// columns with their formats and footers, the filter dialog. The caller
+// gives the code, caption and form number.
+
+// Lines: every line of the selected documents, with the base-currency
+// amounts with and without tax and their unit prices, the stock unit and
+// the quantity in it; audited rows blue, void rows red. `executed` adds line
+// columns after the quantity (thsl "已退数量"): a fulfilment report.
+DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code,
+                                           const QString& caption, int form,
+                                           const QList<QPair<QString, QString>>& executed = {});
+
+// Goods: the lines summed per goods item (name, specification, barcode,
+// unit and category from the goods record), prices per stock unit.
+DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code,
+                                            const QString& caption, int form);
+
+// One day's or one month's goods summary (`month`): audited or not by the
+// "审核" box, warehouses by their box, never void documents.
+DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code,
+                                           const QString& caption, int form, bool month);
+
+}  // namespace sd::document
