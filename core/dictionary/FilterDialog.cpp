@@ -65,7 +65,12 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   for (const FilterSection& section : description_.sections) {
     auto* grid = new QGridLayout;
     const int columns = qMax(1, section.columns);
-    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c * 2 + 1, 1);
+    // Every box keeps room for a few characters beside wider neighbours.
+    constexpr int kBoxMinimumWidth = 110;
+    for (int c = 0; c < columns; ++c) {
+      grid->setColumnStretch(c * 2 + 1, 1);
+      grid->setColumnMinimumWidth(c * 2 + 1, kBoxMinimumWidth);
+    }
     int at = 0;
     for (const FilterItem& item : section.items) {
       auto* label = new QLabel(item.label, this);

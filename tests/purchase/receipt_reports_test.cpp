@@ -1,0 +1,281 @@
+// The purchase receipt reports over one small fixture: receipts in two
+// units and two currencies, one void, one not audited, a return that never
+// counts, and receipts at the edges of days and months.
+
+#include <QSet>
+
+#include "core/dictionary/FilterDescription.h"
+#include "core/document/kindreports/TradeReports.h"
+#include "core/document/reports/ReportWindow.h"
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/grid/DataGrid.h"
+#include "purchase/ReceiptReports.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::purchase::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using dictionary::FilterValues;
+using document::DocumentReportDescriptor;
+
+class ReceiptReportsTest : public ReceiptFixture {
+ protected:
+  void SetUp() override {
+    ReceiptFixture::SetUp();
+    exec("delete from sp_sp_dwb");
+    exec("update sp_bbyhlb set hl = 1");
+    exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
+    exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)");
+    // number, date, currency, tax, audited, void, paid; then its lines
+    // (goods, unit, quantity, price, amount).
+    receipt("CJ2603050001", "2026-03-05 10:30", "人民币", 13, "Y", "N", 50,
+            {{"G1", "箱", 2, 113, 226}, {"G1", "个", 5, 10, 50}});
+    receipt("CJ2603310001", "2026-03-31 23:59", "美元", 0, "Y", "N", 0, {{"G2", "个", 10, 1, 10}});
+    receipt("CJ2603100001", "2026-03-10 09:00", "人民币", 0, "N", "N", 0, {{"G1", "个", 1, 10, 10}});
+    receipt("CJ2603110001", "2026-03-11 09:00", "人民币", 0, "Y", "Y", 0, {{"G1", "个", 1, 10, 10}});
+    receipt("CT2603120001", "2026-03-12 09:00", "人民币", 0, "Y", "N", 0, {{"G1", "个", 3, 10, 30}});
+    receipt("CJ2604010001", "2026-04-01 00:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
+    receipt("CJ2402290001", "2024-02-29 12:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
+    receipt("CJ2403010001", "2024-03-01 00:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
+    receipt("CJ2512310001", "2025-12-31 23:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
+    receipt("CJ2601010001", "2026-01-01 00:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
+  }
+
+  struct Line {
+    const char* goods;
+    const char* unit;
+    double sl;
+    double dj;
+    double je;
+  };
+  static void receipt(const char* djbh, const char* date, const char* currency, double tax, const char* audited,
+                      const char* voided, double paid, const QList<Line>& lines) {
+    exec(
+        "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, jbrbh, jbrxm, bbmc, hsl, sfsh, sfzf, cxyje, "
+        "ze, jzfs, wldwdh) values (?, ?::timestamp, '01', '总仓', 'V1', '甲公司', 'R1', '张三', ?, ?, ?, ?, ?, 0, "
+        "'月结', 'W-1')",
+        {QString::fromUtf8(djbh), QString::fromUtf8(date), QString::fromUtf8(currency), tax,
+         QString::fromUtf8(audited), QString::fromUtf8(voided), paid});
+    for (const Line& l : lines) {
+      exec(
+          "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, sptxm) "
+          "values (?, ?, (select spmc from sp_spb where spbh = ?), ?, ?, ?, 1, ?, ?)",
+          {QString::fromUtf8(djbh), QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit),
+           l.sl, l.dj, l.je, QString::fromUtf8(l.goods) + u"-TM"_s});
+    }
+  }
+
+  // The filter of the detail report as it first shows: audited, not void,
+  // receipts of March 2026.
+  static FilterValues march() {
+    FilterValues v;
+    v.texts = {{u"a.sfsh"_s, u"Y"_s}, {u"a.sfzf"_s, u"N"_s}};
+    v.dates = {{u"a.kdrq"_s, QDate(2026, 3, 1)}, {u"a.kdrq"_s + dictionary::kUpperBound, QDate(2026, 3, 31)}};
+    return v;
+  }
+
+  // The rows a report lists for these filter values.
+  static db::Rows list(const DocumentReportDescriptor& r, const FilterValues& values) {
+    document::ReportQuery query;
+    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    return conn().query(document::reportStatementSql(r.statement, *r.document, query), query.params);
+  }
+  static QStringList numbers(const db::Rows& rows) {
+    QStringList list;
+    for (const db::Row& row : rows) list << row.value(u"djbh"_s).toString();
+    return list;
+  }
+  static const db::Row* rowOf(const db::Rows& rows, const QString& field, const QVariant& value) {
+    for (const db::Row& row : rows) {
+      if (row.value(field) == value) return &row;
+    }
+    return nullptr;
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+};
+
+TEST_F(ReceiptReportsTest, DetailListsEachLineInStockUnitsAndTheBaseCurrency) {
+  const db::Rows rows = list(receiptDetailReport(), march());
+  // Void, unaudited, other months and the return are left out; the last
+  // minute of the month counts.
+  EXPECT_EQ(numbers(rows), (QStringList{u"CJ2603050001"_s, u"CJ2603050001"_s, u"CJ2603310001"_s}));
+  const db::Row* boxes = rowOf(rows, u"spdwmc"_s, u"箱"_s);
+  ASSERT_TRUE(boxes);
+  EXPECT_DOUBLE_EQ(boxes->value(u"sumsl"_s).toDouble(), 24);
+  EXPECT_EQ(boxes->value(u"kcdwmc"_s).toString(), u"个"_s);
+  EXPECT_DOUBLE_EQ(boxes->value(u"sumwqsje"_s).toDouble(), 226);
+  EXPECT_DOUBLE_EQ(boxes->value(u"sumyqsje"_s).toDouble(), 200);  // 13% tax taken out
+  EXPECT_DOUBLE_EQ(boxes->value(u"avgwqsdj"_s).toDouble(), 113);  // per unit of the line
+  EXPECT_DOUBLE_EQ(boxes->value(u"avgyqsdj"_s).toDouble(), 100);
+  const db::Row* dollars = rowOf(rows, u"djbh"_s, u"CJ2603310001"_s);
+  ASSERT_TRUE(dollars);
+  EXPECT_DOUBLE_EQ(dollars->value(u"sumwqsje"_s).toDouble(), 70);  // at the rate of 7
+  EXPECT_DOUBLE_EQ(dollars->value(u"avgwqsdj"_s).toDouble(), 7);
+  EXPECT_EQ(dollars->value(u"ckmc"_s).toString(), u"总仓"_s);
+  EXPECT_EQ(dollars->value(u"wldwdh"_s).toString(), u"W-1"_s);
+}
+
+TEST_F(ReceiptReportsTest, SummaryAddsTheLinesUpPerGoodsWithPricesPerStockUnit) {
+  const db::Rows rows = list(receiptSummaryReport(), march());
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].value(u"spbh"_s).toString(), u"G1"_s);
+  EXPECT_DOUBLE_EQ(rows[0].value(u"sumsl"_s).toDouble(), 29);  // 2 boxes of 12 and 5 pieces
+  EXPECT_DOUBLE_EQ(rows[0].value(u"sumwqsje"_s).toDouble(), 276);
+  EXPECT_DOUBLE_EQ(rows[0].value(u"avgwqsdj"_s).toDouble(), 276.0 / 29);
+  EXPECT_EQ(rows[1].value(u"spbh"_s).toString(), u"G2"_s);
+  EXPECT_DOUBLE_EQ(rows[1].value(u"sumwqsje"_s).toDouble(), 70);
+}
+
+TEST_F(ReceiptReportsTest, FilterBoxesNarrowTheDetail) {
+  const struct {
+    const char* name;
+    QMap<QString, QString> texts;  // over the first showing's values
+    QStringList expected;
+  } cases[] = {
+      {"audit and void emptied", {{u"a.sfsh"_s, {}}, {u"a.sfzf"_s, {}}},
+       {u"CJ2603050001"_s, u"CJ2603050001"_s, u"CJ2603100001"_s, u"CJ2603110001"_s, u"CJ2603310001"_s}},
+      {"void only", {{u"a.sfsh"_s, {}}, {u"a.sfzf"_s, u"Y"_s}}, {u"CJ2603110001"_s}},
+      {"goods code on the line", {{u"b.spbh"_s, u"G2"_s}}, {u"CJ2603310001"_s}},
+      {"unit of the line", {{u"b.spdwmc"_s, u"箱"_s}}, {u"CJ2603050001"_s}},
+      {"part of the supplier's name", {{u"a.wldwmc"_s, u"甲"_s}},
+       {u"CJ2603050001"_s, u"CJ2603050001"_s, u"CJ2603310001"_s}},
+      {"handler's name matches whole", {{u"a.jbrxm"_s, u"张"_s}}, {}},
+      {"a quote is searched literally", {{u"a.wldwmc"_s, u"甲'"_s}}, {}},
+      {"one of two warehouses", {{u"a.ckmc"_s, u"/分仓/总仓/"_s}},
+       {u"CJ2603050001"_s, u"CJ2603050001"_s, u"CJ2603310001"_s}},
+      {"every warehouse but one", {{u"a.ckmc"_s, u"\\总仓\\"_s}}, {}},
+      {"barcode part", {{u"b.sptxm"_s, u"G2-"_s}}, {u"CJ2603310001"_s}},
+      {"currency", {{u"a.bbmc"_s, u"美元"_s}}, {u"CJ2603310001"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilterValues values = march();
+    for (auto it = c.texts.cbegin(); it != c.texts.cend(); ++it) values.texts.insert(it.key(), it.value());
+    EXPECT_EQ(numbers(list(receiptDetailReport(), values)), c.expected);
+  }
+  // A malformed warehouse list is refused before anything runs.
+  FilterValues malformed = march();
+  malformed.texts.insert(u"a.ckmc"_s, u"/总仓"_s);
+  QStringList where;
+  QVariantList params;
+  const auto refusal = dictionary::filterConditions(receiptDetailReport().filter, malformed, where, params);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->message, u"入库仓库不规范!"_s);
+}
+
+TEST_F(ReceiptReportsTest, FulfilmentShowsReturnedAndExchangedQuantities) {
+  exec("update sp_cgjhjlb set thsl = 3, hhsl = 2 where djbh = 'CJ2603310001'");
+  const db::Rows rows = list(receiptFulfilmentReport(), march());
+  ASSERT_EQ(rows.size(), 3);
+  const db::Row* done = rowOf(rows, u"djbh"_s, u"CJ2603310001"_s);
+  ASSERT_TRUE(done);
+  EXPECT_DOUBLE_EQ(done->value(u"thsl"_s).toDouble(), 3);
+  EXPECT_DOUBLE_EQ(done->value(u"hhsl"_s).toDouble(), 2);
+  EXPECT_DOUBLE_EQ(rows[0].value(u"thsl"_s).toDouble(), 0);  // never returned
+}
+
+TEST_F(ReceiptReportsTest, DailyAndMonthlyReportsTakeWholeDaysAndMonths) {
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    QDate picked;
+    const char* audited;
+    QStringList goodsSums;  // spbh:sumsl
+  } cases[] = {
+      {"the last day's last minute", receiptDailyReport(), QDate(2026, 3, 31), "Y", {u"G2:10"_s}},
+      {"the next day's first moment", receiptDailyReport(), QDate(2026, 4, 1), "Y", {u"G2:1"_s}},
+      {"saved and audited, never void", receiptDailyReport(), QDate(2026, 3, 10), "", {u"G1:1"_s}},
+      {"void left out", receiptDailyReport(), QDate(2026, 3, 11), "", {}},
+      {"the return never counts", receiptDailyReport(), QDate(2026, 3, 12), "", {}},
+      {"a leap February", receiptMonthlyReport(), QDate(2024, 2, 10), "Y", {u"G2:1"_s}},
+      {"December ends with the year", receiptMonthlyReport(), QDate(2025, 12, 5), "Y", {u"G2:1"_s}},
+      {"March", receiptMonthlyReport(), QDate(2026, 3, 20), "Y", {u"G1:29"_s, u"G2:10"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilterValues values;
+    values.texts = {{u"a.sfsh"_s, QString::fromUtf8(c.audited)}};
+    values.dates = {{u"a.kdrq"_s, c.picked}};
+    QStringList sums;
+    for (const db::Row& row : list(c.report, values)) {
+      sums << row.value(u"spbh"_s).toString() + u':' + QString::number(row.value(u"sumsl"_s).toDouble());
+    }
+    EXPECT_EQ(sums, c.goodsSums);
+  }
+}
+
+TEST_F(ReceiptReportsTest, WindowOpensEmptyAndSumsTheHeaderAmountOncePerDocument) {
+  exec("insert into sp_kdszb (gjz, bt, sz) values ('cgjhgl_zk', 'N', '1')");
+  session::sysSettings().multiCurrencyEnabled = 0;
+  const document::ReportWindowDescriptor descriptor = document::documentReportWindow(receiptDetailReport());
+  document::ReportWindow window(descriptor);
+  ASSERT_TRUE(window.isReady());
+  EXPECT_EQ(window.objectName(), u"sp_cgjhmx_frm"_s);
+  window.show();
+  document::ReportPage& page = window.page(0);
+  EXPECT_EQ(page.rows().rowCount(), 0);
+  EXPECT_EQ(page.grid().footerText(u"djbh"_s, 1), u"0"_s);
+  // Without discounts and currencies: no discount or currency column, and
+  // the base-currency titles lose their "本位币".
+  EXPECT_FALSE(page.grid().isColumnShown(u"zk"_s));
+  EXPECT_FALSE(page.grid().isColumnShown(u"bbmc"_s));
+  EXPECT_EQ(page.grid().columnTitle(u"sumwqsje"_s), u"未去税|金额"_s);
+
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(receiptDetailReport().filter, march(), query.where, query.params));
+  page.list(query.where, query.params);
+  ASSERT_EQ(page.rows().rowCount(), 3);
+  // 50 paid with the two-line receipt counts once; the total is not summed.
+  EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), u"50"_s);
+  EXPECT_EQ(page.grid().footerText(u"je"_s, 1), u"286"_s);
+  EXPECT_EQ(page.grid().footerText(u"ze"_s, 1), QString());
+  EXPECT_EQ(page.grid().footerText(u"sumsl"_s, 1), u"39"_s);
+}
+
+// A kind outside the catalogue, on tables of its own, gets its reports from
+// its descriptor alone.
+TEST_F(ReceiptReportsTest, AnotherKindsReportNeedsOnlyItsDescriptor) {
+  static constexpr document::DocumentKind kKind{.code = u"tstjh",
+                                                .prefix = u"QJ",
+                                                .caption = u"测试进货",
+                                                .family = document::DocumentFamily::Trade,
+                                                .headerTable = u"tst_jhb",
+                                                .lineTable = u"tst_jhjlb",
+                                                .rightsPrefix = u"99a3",
+                                                .posts = false};
+  exec("drop table if exists tst_jhjlb; drop table if exists tst_jhb");
+  exec(
+      "select sp_create_document_tables('tst_jhb', 'tst_jhjlb', array['warehouse', 'partner', 'partner_terms', "
+      "'partner_number', 'trade_money'], array['trade', 'source'])");
+  static const document::DocumentDescriptor kind = [] {
+    document::DocumentDescriptor d;
+    d.kind = &kKind;
+    d.name = u"测试进货"_s;
+    document::describePartnerHeader(d, {.date = u"收货日期"_s,
+                                        .warehouse = u"收货仓库"_s,
+                                        .partner = u"往来单位"_s,
+                                        .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
+    d.setLines(document::pricedLines());
+    return d;
+  }();
+  exec("insert into tst_jhb (djbh, kdrq, ckmc, wldwmc, sfsh, sfzf) values "
+       "('QJ2603050001', '2026-03-05', '总仓', '甲公司', 'Y', 'N')");
+  exec("insert into tst_jhjlb (djbh, spbh, spdwmc, sl, dj, je) values ('QJ2603050001', 'G1', '箱', 1, 24, 24)");
+  const DocumentReportDescriptor detail = document::tradeDetailReport(kind, u"tstjhmx"_s, u"测试进货明细表"_s, 4);
+  EXPECT_EQ(detail.right(1), u"99a3f4k1z"_s);
+  const db::Rows rows = list(detail, march());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_DOUBLE_EQ(rows[0].value(u"sumsl"_s).toDouble(), 12);
+  EXPECT_EQ(rows[0].value(u"ckmc"_s).toString(), u"总仓"_s);
+  QStringList titles;
+  for (const grid::GridColumn& c : detail.columns) titles << c.title;
+  EXPECT_TRUE(titles.contains(u"收货日期"_s));
+  EXPECT_TRUE(titles.contains(u"往来单位名称"_s));
+  exec("drop table tst_jhjlb; drop table tst_jhb");
+}
+
+}  // namespace
+}  // namespace sd::purchase::test
