@@ -1,7 +1,9 @@
 #include "purchase/PurchaseWindows.h"
 
+#include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "purchase/PurchasePlanWindow.h"
 #include "purchase/ReceiptDocument.h"
 
 namespace sd::purchase {
@@ -9,6 +11,7 @@ namespace sd::purchase {
 void registerPurchaseWindows() {
   ui::registerWindow(purchaseReceipts().listClass(),
                      [] { return new document::DocumentListWindow(purchaseReceipts()); });
+  ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 
 }  // namespace sd::purchase
