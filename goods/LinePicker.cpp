@@ -80,11 +80,15 @@ LinePicker::LinePicker(const LinePickerDescriptor& descriptor, QWidget* parent)
   tree_->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { showSubtree(node); });
 
-  bar_ = new ui::CommandBar({ListCommand::All, ListCommand::Pick, ListCommand::Find, ListCommand::Quit}, this);
+  QList<ListCommand> commands{ListCommand::All, ListCommand::Pick};
+  if (d_.pickAll) commands << ListCommand::PickAll;
+  commands << ListCommand::Find << ListCommand::Quit;
+  bar_ = new ui::CommandBar(commands, this);
   connect(bar_, &ui::CommandBar::triggered, this, [this](ListCommand command) {
     switch (command) {
       case ListCommand::All: showAll(); break;
       case ListCommand::Pick: pickRow(); break;
+      case ListCommand::PickAll: pickAllRows(); break;
       case ListCommand::Find: find(); break;
       case ListCommand::Quit: reject(); break;
       default: break;
@@ -198,15 +202,21 @@ void LinePicker::setContext(const document::PickContext& context, const QString&
   if (ready_ && !d_.partnerCondition.isEmpty() && (!listed_ || listedPartner_ != partner_)) showOpening();
 }
 
-void LinePicker::list(QStringList where, QVariantList params, bool withWarehouse, int limit) {
+bool LinePicker::narrowsToPartner(bool fromFilter) const {
+  if (d_.partnerCondition.isEmpty()) return false;
+  if (fromFilter && !d_.partnerFilterKey.isEmpty()) return false;
+  return !d_.partnerOptional || !partner_.isEmpty();
+}
+
+void LinePicker::list(QStringList where, QVariantList params, bool fromFilter, int limit) {
   QStringList all;
   QVariantList values;
   if (!d_.condition.isEmpty()) all << d_.condition;
-  if (!d_.partnerCondition.isEmpty()) {
+  if (narrowsToPartner(fromFilter)) {
     all << d_.partnerCondition;
     values << partner_;
   }
-  if (withWarehouse && !d_.warehouseCondition.isEmpty() && !context_.warehouseName.isEmpty()) {
+  if (!fromFilter && !d_.warehouseCondition.isEmpty() && !context_.warehouseName.isEmpty()) {
     all << d_.warehouseCondition;
     values << context_.warehouseName;
   }
@@ -237,9 +247,12 @@ void LinePicker::list(QStringList where, QVariantList params, bool withWarehouse
   }
 }
 
-void LinePicker::showOpening() { list({}, {}, true, d_.openingLimit); }
+void LinePicker::showOpening() {
+  // An optional partner's rows are listed whole.
+  list({}, {}, false, d_.partnerOptional && narrowsToPartner(false) ? 0 : d_.openingLimit);
+}
 
-void LinePicker::showAll() { list({}, {}, true, 0); }
+void LinePicker::showAll() { list({}, {}, false, 0); }
 
 void LinePicker::quickFind() {
   QStringList where;
@@ -252,7 +265,7 @@ void LinePicker::quickFind() {
     for (qsizetype n = condition.count(QLatin1Char('?')); n > 0; --n)
       params << QLatin1Char('%') + text + QLatin1Char('%');
   }
-  list(where, params, true, 0);
+  list(where, params, false, 0);
 }
 
 void LinePicker::showSubtree(QTreeWidgetItem* node) {
@@ -261,7 +274,7 @@ void LinePicker::showSubtree(QTreeWidgetItem* node) {
   if (code == kRootCode) {
     showAll();
   } else {
-    list({u"hh.spflbh like ? || '%'"_s}, {code}, true, 0);
+    list({u"hh.spflbh like ? || '%'"_s}, {code}, false, 0);
   }
 }
 
@@ -284,9 +297,12 @@ void LinePicker::find() {
           return;
         }
       }
-      list(where, params, false, 0);
+      list(where, params, true, 0);
     };
-    // A new dialog starts with the caller's warehouse.
+    // A new dialog starts with the caller's partner and warehouse.
+    if (created && !d_.partnerFilterKey.isEmpty()) {
+      if (QLineEdit* box = filter.textBox(d_.partnerFilterKey)) box->setText(partner_);
+    }
     if (created && !d_.warehouseFilterKey.isEmpty()) {
       if (QLineEdit* box = filter.textBox(d_.warehouseFilterKey)) box->setText(context_.warehouseName);
       if (QPushButton* several = filter.pickButton(d_.warehouseFilterKey)) {
@@ -317,46 +333,77 @@ void LinePicker::browseGoods() {
   }
 }
 
+document::GoodsValues LinePicker::rowValues(int row) const {
+  document::GoodsValues goods;
+  for (const QString& field : rows_.fieldNames()) goods.insert(field, rows_.value(row, field));
+  return goods;
+}
+
+PickOutcome LinePicker::pickGoods(const document::GoodsValues& goods) {
+  const std::optional<document::PickMode> mode =
+      d_.lineKinds.contains(context_.lineKind) ? document::lineKindMode(context_.lineKind) : std::nullopt;
+  if (!mode) return {};  // a kind this picker does not append
+  if (!d_.linePrice.isEmpty()) {
+    const bool discounts = !d_.lineDiscount.isEmpty() && grid_->isColumnShown(d_.lineDiscount);
+    return pickLatestLine(context_, goods, d_.linePrice, discounts ? d_.lineDiscount : QString(), d_.lineUnit);
+  }
+  document::PickContext pick = context_;
+  pick.mode = *mode;
+  if (!d_.lineQuantity.isEmpty()) pick.defaultQuantity = goods.value(d_.lineQuantity).toString();
+  std::optional<document::PartnerTerms> terms;
+  if (d_.partnerTerms) {
+    const QVariant unit = goods.value(u"jydw"_s);
+    terms = document::PartnerTerms{unit.isNull() ? QString() : unit.toString(), goods.value(u"spdj"_s).toDouble()};
+  }
+  return document::pickLine(pick, goods, db::accountSetConnection(), terms);
+}
+
 void LinePicker::pickRow() {
   if (rows_.rowCount() == 0) {
     ui::information(u"没有选中数据!"_s);
     return;
   }
-  const int row = rows_.currentRow() >= 0 ? rows_.currentRow() : 0;
-  document::GoodsValues goods;
-  for (const QString& field : rows_.fieldNames()) goods.insert(field, rows_.value(row, field));
+  const document::GoodsValues goods = rowValues(rows_.currentRow() >= 0 ? rows_.currentRow() : 0);
   if (goods.value(u"spty"_s).toString() == u"Y"_s) {
     ui::information(document::kGoodsStopped);
     return;
   }
-  const std::optional<document::PickMode> mode =
-      d_.lineKinds.contains(context_.lineKind) ? document::lineKindMode(context_.lineKind) : std::nullopt;
-  if (mode && !d_.linePrice.isEmpty()) {
-    const bool discounts = !d_.lineDiscount.isEmpty() && grid_->isColumnShown(d_.lineDiscount);
-    const PickOutcome outcome =
-        pickLatestLine(context_, goods, d_.linePrice, discounts ? d_.lineDiscount : QString(), d_.lineUnit);
+  try {
+    const PickOutcome outcome = pickGoods(goods);
     if (outcome.kind != PickOutcome::Kind::Written) {
       ui::information(outcome.message);
       return;
     }
-  } else if (mode) {
-    document::PickContext pick = context_;
-    pick.mode = *mode;
-    std::optional<document::PartnerTerms> terms;
-    if (d_.partnerTerms) {
-      const QVariant unit = goods.value(u"jydw"_s);
-      terms = document::PartnerTerms{unit.isNull() ? QString() : unit.toString(), goods.value(u"spdj"_s).toDouble()};
-    }
+  } catch (const std::exception& e) {
+    ui::failure(document::kPickFailed, e);
+    return;
+  }
+  closeRule();
+}
+
+void LinePicker::pickAllRows() {
+  if (rows_.rowCount() == 0) {
+    ui::information(u"没有选中数据!"_s);
+    return;
+  }
+  if (!reader_.readAll()) {
+    ui::information(kListFailed);
+    return;
+  }
+  for (int row = 0; row < rows_.rowCount(); ++row) {
+    const document::GoodsValues goods = rowValues(row);
+    if (goods.value(u"spty"_s).toString() == u"Y"_s) continue;
+    const QString failed = u"添加商品编号"_s + goods.value(u"spbh"_s).toString() + u"时出现错误!"_s;
     try {
-      const PickOutcome outcome = document::pickLine(pick, goods, db::accountSetConnection(), terms);
-      if (outcome.kind != PickOutcome::Kind::Written) {
-        ui::information(outcome.message);
-        return;
-      }
+      const PickOutcome outcome = pickGoods(goods);
+      if (outcome.kind == PickOutcome::Kind::Written) continue;
+      // A line that could not be made names its goods; a lookup that
+      // failed (the stock cost price) says so itself.
+      ui::information(outcome.message == document::kPickFailed ? failed : outcome.message);
     } catch (const std::exception& e) {
-      ui::failure(document::kPickFailed, e);
-      return;
+      ui::failure(failed, e);
     }
+    return;  // the lines added so far stay
   }
   closeRule();
 }
@@ -422,7 +469,7 @@ void freeLinePicker(const LinePickerDescriptor& descriptor) { dictionary::freeGl
 
 bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
                    const QString& partnerCode, bool discountsShown) {
-  if (!descriptor.partnerCondition.isEmpty() && partnerCode.trimmed().isEmpty()) {
+  if (!descriptor.partnerCondition.isEmpty() && !descriptor.partnerOptional && partnerCode.trimmed().isEmpty()) {
     ui::information(context.lineKind == 2 ? kEmptyPartner : descriptor.emptyPartnerMessage);
     return false;
   }

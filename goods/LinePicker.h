@@ -31,23 +31,27 @@ class GoodsPanel;
 // goods records, goods below their stock limit, stock rows) and turning the
 // current row into a line of the caller's lines by the line-pick protocol.
 //
-// Across the top "全部&A", "选中&S", "商品信息&B" (where the descriptor
-// offers it), "查询&F", "退出&Q", then "连续选择" and the quick-search boxes
-// with "查询&Y"; the goods-category tree on the left, the read-only list in
-// the middle and the goods information panel on the right.
+// Across the top "全部&A", "选中&S", "选中全部&C" and "商品信息&B" (where
+// the descriptor offers them), "查询&F", "退出&Q", then "连续选择" and the
+// quick-search boxes with "查询&Y"; the goods-category tree on the left, the
+// read-only list in the middle and the goods information panel on the right.
 //
-// Listing: the opening list holds the first rows only; "全部&A", a tree node
-// (the root: everything), the quick search and the filter dialog list
-// without a limit. Every list keeps the descriptor's restrictions (the
-// partner, the caller's warehouse outside the filter).
+// Listing: the opening list holds the first rows only (all of an optional
+// partner's rows); "全部&A", a tree node (the root: everything), the quick
+// search and the filter dialog list without a limit. Every list keeps the
+// descriptor's restrictions (the partner, outside a filter that has a box of
+// its own for it; the caller's warehouse outside the filter).
 //
 // Picking ("选中&S", a double click or Enter in the list): an empty list
 // and stopped goods are refused with a message; the context's line kind
 // says which line is appended (none for a kind the picker does not append);
 // then the picker closes unless "连续选择" is ticked (its state is kept in
 // the picker options under the descriptor's section). A refused or failed
-// pick keeps it open. Closing only hides the picker and frees its filter
-// dialog.
+// pick keeps it open. "选中全部&C" picks every row from the first the same
+// way, passing over stopped goods; the first row that fails stops it with
+// its message ("添加商品编号<code>时出现错误!"), the lines added before
+// staying, and only a whole run may close the picker. Closing only hides
+// the picker and frees its filter dialog.
 class LinePicker : public QDialog {
   Q_OBJECT
  public:
@@ -82,6 +86,7 @@ class LinePicker : public QDialog {
   void find();                              // "查询&F"
   void browseGoods();                       // "商品信息&B"
   void pickRow();                           // "选中&S"
+  void pickAllRows();                       // "选中全部&C"
   // Hides the column of the latest lines' discount: picks then take the
   // discount 1.
   void hideDiscounts();
@@ -94,9 +99,16 @@ class LinePicker : public QDialog {
 
  private:
   bool setUp();
+  // Whether a list holds the caller's partner (the filter's may not).
+  bool narrowsToPartner(bool fromFilter) const;
   // The statement of the rows with these conditions besides the
-  // descriptor's own; `limit` 0 lists every row.
-  void list(QStringList where, QVariantList params, bool withWarehouse, int limit);
+  // descriptor's own (the filter's lists without the caller's warehouse);
+  // `limit` 0 lists every row.
+  void list(QStringList where, QVariantList params, bool fromFilter, int limit);
+  document::GoodsValues rowValues(int row) const;
+  // One goods row into the caller's lines as the context's line kind says
+  // (nothing for a kind this picker does not append). Throws db::DbError.
+  document::PickOutcome pickGoods(const document::GoodsValues& goods);
   void closeRule();
 
   const LinePickerDescriptor& d_;
@@ -126,7 +138,7 @@ void freeLinePicker(const LinePickerDescriptor& descriptor);
 // What an entry form does from the picker's menu entry: shows the picker
 // (created on first use) modally with the form's pick context and partner;
 // the picked lines are in the context's target afterwards. A picker of a
-// partner's goods refuses an empty partner with the message of the caller's
+// partner's goods (its partner not optional) refuses an empty partner with the message of the caller's
 // kind of document (line kind 2: the partner stock documents) and shows
 // nothing; the answer says whether it was shown. A caller whose lines hide
 // discounts hides the picker's latest discounts too.

@@ -49,6 +49,13 @@ struct LinePickerDescriptor {
   // What a caller of a trade document says when its partner box is empty
   // (partner stock documents say kEmptyPartner).
   QString emptyPartnerMessage = {};
+  // The partner condition holds only while the caller has a partner: the
+  // picker lists without one too, every partner's rows (the opening list its
+  // first rows); with one the opening list holds all of the partner's rows.
+  bool partnerOptional = false;
+  // The filter dialog's box of this key starts with the caller's partner and
+  // the filter's lists follow that box in place of the partner condition.
+  QString partnerFilterKey = {};
   // Every list but the filter's holds the caller's warehouse, when it names
   // one: this condition with the warehouse name bound. The filter dialog
   // starts with that name in its box `warehouseFilterKey`.
@@ -66,6 +73,8 @@ struct LinePickerDescriptor {
   bool partnerTerms = false;
   // "商品信息&B": the goods picker for browsing and maintenance.
   bool goodsBrowsing = false;
+  // "选中全部&C": every row of the list picked in turn.
+  bool pickAll = false;
   // Every showing runs the opening list again; otherwise the list stays as
   // the last use left it.
   bool reloadOnShow = false;
@@ -97,6 +106,9 @@ struct LinePickerDescriptor {
   QString linePrice = {};
   QString lineDiscount = {};
   QString lineUnit = {};
+  // A pick takes the line quantity from this column of the row (a shortage)
+  // in place of the caller's default quantity.
+  QString lineQuantity = {};
 };
 
 }  // namespace sd::goods

@@ -3,6 +3,7 @@
 #include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "purchase/PurchasePlanWindow.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/ReceiptReports.h"
 
@@ -25,6 +26,7 @@ void registerPurchaseWindows() {
   ui::registerWindow(receiptFulfilmentReport().className(), &reportWindow<&receiptFulfilmentReport>);
   ui::registerWindow(receiptDailyReport().className(), &reportWindow<&receiptDailyReport>);
   ui::registerWindow(receiptMonthlyReport().className(), &reportWindow<&receiptMonthlyReport>);
+  ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 
 }  // namespace sd::purchase

@@ -6,6 +6,7 @@
 #include "goods/PartnerGoodsPickers.h"
 #include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"
+#include "purchase/PurchasePlanPicker.h"
 #include "purchase/ReceiptSourcePickers.h"
 
 namespace sd::purchase {
@@ -27,6 +28,7 @@ void receiptOtherPicks(document::DocumentTarget& form) {
       {u"供应商--商品关联"_s, picker(&goods::supplierGoodsPicker, target)},
       {u"供应商--商品最近进货记录"_s, picker(&goods::recentPurchasePicker, target)},
       {u"库存报警信息"_s, picker(&goods::stockAlarmPicker)},
+      {u"采购计划分析表"_s, picker(&purchasePlanPicker, target), [] { goods::freeLinePicker(purchasePlanPicker()); }},
       {u"商品库存信息"_s, picker(&goods::stockPicker)},
   });
 }

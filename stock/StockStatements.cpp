@@ -125,16 +125,23 @@ QString stockCostSql(const document::ReportQuery& q) {
   return stockRowsSql(select, u" cross join (select sp_costing_method() as method) cm"_s, q);
 }
 
+QString goodsTotalStockFrom() {
+  return u"sp_spb hh left join (select "_s + codeKey(u"spbh"_s) +
+         u" as k, sum(kcsl) as sumkcsl from sp_spkcb group by 1) b on "_s + codeKey(u"hh.spbh"_s) + u" = b.k"_s;
+}
+
+QString goodsTotalStockSql(const QString& columns, QStringList where, const document::ReportQuery& q) {
+  where << q.where;
+  return u"select "_s + columns + q.customSelect + u" from "_s + goodsTotalStockFrom() + whereText(where, q.nothing) +
+         u" order by "_s + codeKey(u"hh.spbh"_s) + limitText(q.limit);
+}
+
 QString stockAlarmSql(AlarmSide side, const document::ReportQuery& q) {
   const bool below = side == AlarmSide::BelowLower;
-  QStringList where{below ? u"coalesce(b.sumkcsl, 0) < hh.spkcxx"_s
-                          : u"hh.spkcsx > 0 and coalesce(b.sumkcsl, 0) > hh.spkcsx"_s};
-  where << q.where;
-  return u"select hh.spbh, "_s + kGoodsColumns + u", coalesce(b.sumkcsl, 0) as sumkcsl, "_s +
-         (below ? u"hh.spkcxx - coalesce(b.sumkcsl, 0)"_s : u"coalesce(b.sumkcsl, 0) - hh.spkcsx"_s) + u" as cysl"_s +
-         q.customSelect + u" from sp_spb hh left join (select "_s + codeKey(u"spbh"_s) +
-         u" as k, sum(kcsl) as sumkcsl from sp_spkcb group by 1) b on "_s + codeKey(u"hh.spbh"_s) + u" = b.k"_s +
-         whereText(where, q.nothing) + u" order by "_s + codeKey(u"hh.spbh"_s) + limitText(q.limit);
+  return goodsTotalStockSql(
+      u"hh.spbh, "_s + kGoodsColumns + u", coalesce(b.sumkcsl, 0) as sumkcsl, "_s +
+          (below ? u"hh.spkcxx - coalesce(b.sumkcsl, 0)"_s : u"coalesce(b.sumkcsl, 0) - hh.spkcsx"_s) + u" as cysl"_s,
+      {below ? u"coalesce(b.sumkcsl, 0) < hh.spkcxx"_s : u"hh.spkcsx > 0 and coalesce(b.sumkcsl, 0) > hh.spkcsx"_s}, q);
 }
 
 QString belowLowerSql(const document::ReportQuery& q) { return stockAlarmSql(AlarmSide::BelowLower, q); }

@@ -35,6 +35,13 @@ QString stockByWarehouseSql(const document::ReportQuery& query);
 // opening price. Ordered by warehouse name, then code.
 QString stockCostSql(const document::ReportQuery& query);
 
+// The goods (sp_spb as hh) beside their stock summed over all warehouses,
+// b.sumkcsl (null without a stock row), joined by the code's key.
+QString goodsTotalStockFrom();
+// The `columns` (then the user-defined ones) of those goods rows that hold
+// `where` and the query's conditions, ordered by the code's key.
+QString goodsTotalStockSql(const QString& columns, QStringList where, const document::ReportQuery& query);
+
 // The goods whose stock summed over all warehouses (0 without a stock row)
 // is below their lower limit, with the shortfall as cysl; or whose upper
 // limit is above 0 and whose stock is above it, with the excess. Ordered by

@@ -311,12 +311,13 @@ TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
   form.lines = editor;
   purchase::receiptOtherPicks(form);
   const QList<QAction*> entries = editor->otherMenu()->actions();
-  ASSERT_EQ(entries.size(), 5);
+  ASSERT_EQ(entries.size(), 6);
   EXPECT_EQ(entries[0]->text(), u"采购进货"_s);
   EXPECT_EQ(entries[1]->text(), u"供应商--商品关联"_s);
   EXPECT_EQ(entries[2]->text(), u"供应商--商品最近进货记录"_s);
   EXPECT_EQ(entries[3]->text(), u"库存报警信息"_s);
-  EXPECT_EQ(entries[4]->text(), u"商品库存信息"_s);
+  EXPECT_EQ(entries[4]->text(), u"采购计划分析表"_s);
+  EXPECT_EQ(entries[5]->text(), u"商品库存信息"_s);
 
   messages->expectInformation(u"供应商编号不能为空!"_s);
   entries[1]->trigger();
@@ -331,6 +332,25 @@ TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
   EXPECT_EQ(value(0, u"spbh"_s), u"G3"_s);
   EXPECT_EQ(value(0, u"djbh"_s), u"CJ2501010001"_s);
   EXPECT_EQ(changes, 1);
+
+  // The purchase plan without a supplier: every short goods item, its
+  // shortage as the quantity; the form frees the picker when it closes.
+  conn().exec(u"update sp_spb set sphlkcl = 7.5 where spbh = 'G1'"_s);
+  modals.whenShown<goods::LinePicker>([](goods::LinePicker& picker) {
+    EXPECT_EQ(picker.objectName(), u"sp_cgjhfxbselect_frm"_s);
+    ASSERT_EQ(picker.rows().rowCount(), 1);
+    picker.pickRow();
+    picker.reject();
+  });
+  entries[4]->trigger();
+  conn().exec(u"update sp_spb set sphlkcl = null"_s);
+  ASSERT_EQ(lines().rowCount(), 2);
+  EXPECT_EQ(value(1, u"spbh"_s), u"G1"_s);
+  EXPECT_EQ(value(1, u"sl"_s), u"7.5"_s);
+  EXPECT_EQ(value(1, u"djbh"_s), u"CJ2501010001"_s);
+  EXPECT_NE(dictionary::globalForm(u"Tsp_cgjhfxbselect_frm"_s), nullptr);
+  editor->releasePickers();
+  EXPECT_EQ(dictionary::globalForm(u"Tsp_cgjhfxbselect_frm"_s), nullptr);
 }
 
 }  // namespace
