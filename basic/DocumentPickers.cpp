@@ -5,6 +5,7 @@
 #include "basic/MoneyAccounts.h"
 #include "basic/PartnerWindows.h"
 #include "basic/PersonnelWindows.h"
+#include "basic/TreeDictionaries.h"
 #include "basic/Warehouses.h"
 #include "core/dictionary/FlatMember.h"
 
@@ -26,6 +27,7 @@ bool pickPaymentMethod(QComboBox& combo) { return dictionary::pickIntoCombo(paym
 void release() {
   freePersonPicker();
   freePartnerPicker();
+  freeTreePicker(TreeDictionary::Departments);
 }
 
 }  // namespace
@@ -39,6 +41,7 @@ document::HeaderPickers documentHeaderPickers() {
           .currency = pickCurrencyIntoCombo,
           .paymentMethod = pickPaymentMethod,
           .account = pickAccountIntoCombo,
+          .department = treeFilterPicker<TreeDictionary::Departments>(),
           .release = release};
 }
 

@@ -6,7 +6,7 @@ namespace sd::basic {
 
 // The dictionary pickers behind the "▼" buttons of a document header:
 // persons, partners, warehouses, settlement methods, currencies, payment
-// methods and money accounts.
+// methods, money accounts and departments.
 document::HeaderPickers documentHeaderPickers();
 
 }  // namespace sd::basic

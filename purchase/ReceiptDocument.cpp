@@ -3,7 +3,7 @@
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "goods/LinePickerFilters.h"
-#include "purchase/ReceiptPicks.h"
+#include "purchase/PurchasePicks.h"
 
 using namespace Qt::Literals::StringLiterals;
 

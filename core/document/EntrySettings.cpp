@@ -10,6 +10,7 @@ bool proposesValue(SettingKind kind) {
     case SettingKind::Handler:
     case SettingKind::Warehouse:
     case SettingKind::Partner:
+    case SettingKind::TreePicked:
     case SettingKind::TaxRate:
     case SettingKind::Settlement:
     case SettingKind::Currency:

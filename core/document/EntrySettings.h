@@ -19,6 +19,8 @@ enum class SettingKind {
   Listed,      // bt "Y": required; sz: the name proposed; the suffix is the
                // column of its box (rklb, kctzyy)
   Partner,     // bt "Y": required; sz: the partner code proposed
+  TreePicked,  // the kind's tree-picked box (a department): bt "Y": required;
+               // sz: the code of the entry proposed
   Contact,     // bt "Y": required
   TaxRate,     // bt "Y": required; sz: the rate proposed
   Settlement,  // bt "Y": required; sz: the settlement method proposed

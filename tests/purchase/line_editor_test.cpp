@@ -21,7 +21,7 @@
 #include "goods/GoodsPicker.h"
 #include "goods/LinePicker.h"
 #include "purchase/ReceiptDocument.h"
-#include "purchase/ReceiptPicks.h"
+#include "purchase/PurchasePicks.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"

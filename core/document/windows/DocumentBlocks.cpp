@@ -36,6 +36,16 @@ HeaderBox warehouseBox(const DocumentDescriptor& d, const QString& caption, cons
           .list = listOf(u"sp_ckb"_s, u"ckmc"_s, d.pickers.warehouse, kWarehouseFailure)};
 }
 
+HeaderBox departmentBox(const DocumentDescriptor& d, const QString& caption) {
+  return {.role = R::TreePicked,
+          .caption = caption,
+          .column = u"bmmc"_s,
+          .objectName = u"Edit122"_s,
+          .source = u"bmbh"_s,
+          .picker = d.pickers.department,
+          .lookup = u"select bmbh, bmmc from sp_bmb where bmbh = ? limit 1"_s};
+}
+
 HeaderBox listedBox(const ListedBlock& l) {
   return {.role = R::Listed,
           .caption = l.caption,
@@ -173,10 +183,14 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   // Boxes.
   d.header = leadBoxes(h.date);
   if (!h.warehouse.isEmpty()) d.header << warehouseBox(d, h.warehouse, u"ckmc"_s, u"ckbh"_s, u"ComboBox120"_s);
+  if (!h.department.isEmpty()) d.header << departmentBox(d, h.department);
   if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit121"_s};
   if (h.listed) d.header << listedBox(*h.listed);
   if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, u"Edit77"_s};
   if (!h.dueDate.isEmpty()) d.header << HeaderBox{R::DueDate, h.dueDate, u"fkqx"_s, u"DateTimePicker3"_s};
+  if (!h.plannedArrival.isEmpty()) {
+    d.header << HeaderBox{R::DueDate, h.plannedArrival, u"jhdhrq"_s, u"DateTimePicker4"_s};
+  }
   d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s, {}, 2};
   addPartner(d, h);
   addContact(d);
@@ -192,6 +206,8 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
                   << GridColumn{u"wldwmc"_s, h.partner + u"名称"_s, 120} << grid::amountColumn(u"ze"_s, u"总额"_s)
                   << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << grid::commonColumn(u"hsl"_s, u"税率(%)"_s)
                   << GridColumn{u"jzfs"_s, u"结帐方式"_s, 60};
+  if (!h.department.isEmpty()) d.headerColumns << GridColumn{u"bmmc"_s, h.department, 60};
+  if (!h.plannedArrival.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"jhdhrq"_s, h.plannedArrival, 80);
   if (!h.dueDate.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"fkqx"_s, h.dueDate, 70);
   if (!h.deposit.isEmpty()) d.headerColumns << grid::amountColumn(u"sxdj"_s, h.deposit);
   if (h.money) {
@@ -211,6 +227,10 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
                               .picker = d.pickers.partner},
                              {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
   items << handlerFilters(d);
+  if (!h.department.isEmpty()) {
+    items << FilterItem{
+        .kind = FilterKind::Subtree, .label = h.department, .column = u"bmbh"_s, .picker = d.pickers.department};
+  }
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s, false}
         << FilterItem{.kind = FilterKind::Combo,
                       .label = u"交易币别"_s,
@@ -224,6 +244,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   if (h.partnerNumber) items << FilterItem{FilterKind::Contains, h.partner + u"单号%"_s, u"wldwdh"_s};
   items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
   if (!h.dueDate.isEmpty()) items << FilterItem{FilterKind::DateRange, h.dueDate, u"fkqx"_s};
+  if (!h.plannedArrival.isEmpty()) items << FilterItem{FilterKind::DateRange, h.plannedArrival, u"jhdhrq"_s};
   d.filter.sections = {{4, items}};
 }
 

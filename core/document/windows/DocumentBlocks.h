@@ -35,8 +35,9 @@ struct MoneyBlock {
 };
 
 // The header of a kind with a partner (trade kinds, orders, partner-stock
-// documents): the date, the handler, the warehouse, a listed drop-down, the
-// partner's own document number, the due date, the number, the partner
+// documents): the date, the handler, the warehouse or the department, a
+// listed drop-down, the partner's own document number, the due date, the
+// planned arrival date, the number, the partner
 // block (code, name, address, postcode, telephone, mobile, fax, and the
 // discount where the kind has one), the salespersons with the department
 // (taken from the partner, in use while sales performance is on), the
@@ -45,10 +46,15 @@ struct MoneyBlock {
 struct PartnerHeader {
   QString date;       // "进货日期"
   QString warehouse;  // "入库仓库"; empty: the kind has no warehouse
+  // "申请部门": the name bmmc chosen from the departments' tree, its code
+  // bmbh kept; empty: none (a kind with salespersons takes its department
+  // from the partner instead).
+  QString department = {};
   std::optional<ListedBlock> listed = {};
   QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
   bool partnerNumber = true;   // the partner's own document number wldwdh
   QString dueDate = {};        // "付款期限" (fkqx); empty: none
+  QString plannedArrival = {}; // "计划到货日期" (jhdhrq); empty: none
   bool discount = false;       // the partner's discount zk (the lines' header discount)
   bool salespersons = false;   // zr*, kfy*, gdy*, ywy* and bm* of the partner
   QString deposit = {};        // "所需订金" (sxdj); empty: none

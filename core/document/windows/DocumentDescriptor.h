@@ -43,6 +43,9 @@ enum class HeaderRole {
   PartnerField,   // a value of the partner's row (`source`), filled
   PartnerKey,     // a value of the partner's row (`source`) kept without a box
                   // and stored (the salespersons' codes)
+  TreePicked,     // the name of a tree entry (bmmc), read-only, chosen with the
+                  // box's picker; its code (`source`: bmbh) is kept without a
+                  // box and stored; the root clears both
   Contact,        // lxr_xm and lxr_bh: the partner's contacts as "name【id】"
   ContactField,   // a value of the contact's row (`source`), filled
   TaxRate,        // hsl: a number from 0 to 1000
@@ -73,13 +76,18 @@ struct HeaderBox {
   QString column;
   QString objectName;
   // PartnerField, PartnerKey, ContactField: the column of the partner's
-  // (sp_wldwb) or the contact's (sp_wldw_lxrb) row the box shows; Warehouse:
-  // the column its code is stored in.
+  // (sp_wldwb) or the contact's (sp_wldw_lxrb) row the box shows; Warehouse,
+  // TreePicked: the column its code is stored in.
   QString source = {};
   // Label/box pairs the box spans in its row.
   int span = 1;
   // The drop-down roles: what the list holds.
   ListSource list = {};
+  // TreePicked: the picker behind its "▼" (code and name; the root gives
+  // empty ones) and the statement that reads the code and the name of an
+  // entry by its code (one bound value), for the code the settings propose.
+  dictionary::FilterPicker picker = {};
+  QString lookup = {};
   // Whether the box is in use (currencies, sales performance); a box out of
   // use is not placed, stays empty and is stored empty. Null: always.
   bool (*inUse)() = nullptr;
@@ -107,6 +115,8 @@ struct HeaderPickers {
   bool (*currency)(QComboBox& combo) = nullptr;
   bool (*paymentMethod)(QComboBox& combo) = nullptr;
   bool (*account)(QComboBox& combo) = nullptr;
+  // The departments' tree (code and name; the root gives empty ones).
+  dictionary::FilterPicker department = {};
   // Several warehouses for the list filter ("多仓库").
   dictionary::FilterPicker warehouses = {};
   // The goods code and the goods category of the report filters, and their

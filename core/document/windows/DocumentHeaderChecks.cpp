@@ -80,9 +80,10 @@ bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
   const struct {
     SettingKind kind;
     HeaderRole role;
-  } required[] = {{SettingKind::Handler, R::HandlerCode},   {SettingKind::Partner, R::PartnerCode},
-                  {SettingKind::Contact, R::Contact},       {SettingKind::TaxRate, R::TaxRate},
-                  {SettingKind::Settlement, R::Settlement}, {SettingKind::Currency, R::Currency}};
+  } required[] = {{SettingKind::Handler, R::HandlerCode}, {SettingKind::TreePicked, R::TreePicked},
+                  {SettingKind::Partner, R::PartnerCode}, {SettingKind::Contact, R::Contact},
+                  {SettingKind::TaxRate, R::TaxRate},     {SettingKind::Settlement, R::Settlement},
+                  {SettingKind::Currency, R::Currency}};
   for (const auto& r : required) {
     const HeaderBox* b = d_.box(r.role);
     if (!b || !settings.isRequired(r.kind) || !b->used()) continue;
@@ -248,6 +249,7 @@ QVariantMap DocumentHeaderPanel::values() const {
         break;
       }
       case R::Warehouse:
+      case R::TreePicked:
         v.insert(column, text(column));
         v.insert(b.source.toLower(), resolved_.value(b.source.toLower()).toString());
         break;

@@ -42,7 +42,8 @@ bool isCombo(HeaderRole role) {
 
 // Filled by lookups and pickers only.
 bool isFilled(HeaderRole role) {
-  return role == R::Number || role == R::HandlerName || role == R::PartnerField || role == R::ContactField;
+  return role == R::Number || role == R::HandlerName || role == R::PartnerField || role == R::ContactField ||
+         role == R::TreePicked;
 }
 
 // Placed without a box of their own.
@@ -184,6 +185,10 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
       connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePartner);
       connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::partnerConfirmed);
       cell = ui::boxRow(parent, {line, button});
+    } else if (b.role == R::TreePicked) {
+      QPushButton* button = pickButtonFor(b, parent);
+      connect(button, &QPushButton::clicked, this, [this, &b] { chooseTreeEntry(b); });
+      cell = ui::boxRow(parent, {line, button});
     }
   }
   box->setObjectName(b.objectName);
@@ -291,6 +296,7 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
       {SettingKind::Settlement, {R::Settlement}},
       {SettingKind::Currency, {R::Currency}},
       {SettingKind::Handler, {R::HandlerCode, R::HandlerName}},
+      {SettingKind::TreePicked, {R::TreePicked}},
       {SettingKind::Partner, {R::PartnerCode, R::PartnerField}},
       {SettingKind::Contact, {R::Contact}},
   };
@@ -332,6 +338,13 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
       case SettingKind::Partner:
         if (put(R::PartnerCode)) partnerConfirmed();
         break;
+      case SettingKind::TreePicked:
+        if (const HeaderBox* b = d_.box(R::TreePicked)) {
+          // An entry deleted since leaves the box empty.
+          const auto row = db::accountSetConnection().queryOne(b->lookup, {value});
+          setTreeEntry(*b, row ? row->value(0).toString() : QString(), row ? row->value(1).toString() : QString());
+        }
+        break;
       default: break;
     }
   }
@@ -360,6 +373,7 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
   const HeaderBox* contact = d_.box(R::Contact);
   for (const HeaderBox& b : d_.header) {
     if (b.role == R::PartnerKey) resolved_.insert(b.column.toLower(), header.value(b.column.toLower()));
+    if (b.role == R::TreePicked) resolved_.insert(b.source.toLower(), header.value(b.source.toLower()));
     QWidget* w = box(b.column);
     if (!w || b.role == R::Contact) continue;
     const QVariant value = header.value(b.column.toLower());
@@ -562,6 +576,18 @@ void DocumentHeaderPanel::choosePartner() {
   } catch (const db::DbError&) {
     // The terms stay as they were.
   }
+}
+
+void DocumentHeaderPanel::chooseTreeEntry(const HeaderBox& b) {
+  if (b.picker.release && !used_.contains(b.picker.release)) used_ << b.picker.release;
+  QString code;
+  QString name;
+  if (b.picker.pick && b.picker.pick(code, name)) setTreeEntry(b, code, name);
+}
+
+void DocumentHeaderPanel::setTreeEntry(const HeaderBox& b, const QString& code, const QString& name) {
+  lineBox(b.column)->setText(name);
+  resolved_.insert(b.source.toLower(), code);
 }
 
 void DocumentHeaderPanel::chooseInto(bool (*pick)(QComboBox&), QComboBox* combo) {

@@ -24,7 +24,8 @@ namespace sd::document {
 //
 // It fills the handler's name from the code, the partner's boxes, contacts
 // and trade terms from the partner code (on leaving the box or through the
-// partner picker), the contact's boxes from the contact chosen, loads a
+// partner picker), the contact's boxes from the contact chosen, a tree-picked
+// box and the code kept beside it from its picker, loads a
 // stored header, empties the boxes for a new document, gives the values to
 // store and runs the header's checks of a save.
 class DocumentHeaderPanel : public QWidget {
@@ -104,6 +105,8 @@ class DocumentHeaderPanel : public QWidget {
   void placeHint(const HeaderBox& b, class QGridLayout* grid, int& at, int pairs);
   void choosePerson();
   void choosePartner();
+  void chooseTreeEntry(const HeaderBox& b);
+  void setTreeEntry(const HeaderBox& b, const QString& code, const QString& name);
   void chooseInto(bool (*pick)(QComboBox&), QComboBox* combo);
   void contactChanged();
   void fillPartner(const QVariantMap& partner);
@@ -131,8 +134,8 @@ class DocumentHeaderPanel : public QWidget {
   QGroupBox* payment_ = nullptr;
   QLabel* notice_ = nullptr;
   bool paymentShown_ = false;
-  // Warehouse codes resolved at save and values of the partner kept without
-  // a box, by column.
+  // Warehouse codes resolved at save, values of the partner kept without a
+  // box and the codes of tree-picked boxes, by column.
   QVariantMap resolved_;
   QString contactName_;
   QString contactId_;

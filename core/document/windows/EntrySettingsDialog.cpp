@@ -35,6 +35,7 @@ bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled ==
 bool mayBeRequired(SettingKind kind) {
   switch (kind) {
     case SettingKind::Handler:
+    case SettingKind::TreePicked:
     case SettingKind::Partner:
     case SettingKind::Contact:
     case SettingKind::TaxRate:
@@ -155,8 +156,8 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     ++at;
     return label;
   };
-  const auto codeBox = [&](SettingKind kind, const QString& codeCaption, const QString& nameCaption) {
-    auto* code = new QLineEdit(group);
+  // A box with the "▼" that chooses the item's code beside it.
+  const auto withPick = [&](SettingKind kind, QLineEdit* box) {
     auto* pick = new QPushButton(u"▼"_s, group);
     pick->setToolTip(u"选择"_s);
     pick->setAutoDefault(false);
@@ -165,17 +166,28 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    row->addWidget(code);
+    row->addWidget(box);
     row->addWidget(pick);
-    place(codeCaption, holder);
+    pickButtons_.insert(kind, pick);
+    connect(pick, &QPushButton::clicked, this, [this, kind] { chooseCode(kind); });
+    return holder;
+  };
+  const auto codeBox = [&](SettingKind kind, const QString& codeCaption, const QString& nameCaption) {
+    auto* code = new QLineEdit(group);
+    place(codeCaption, withPick(kind, code));
     auto* name = new QLineEdit(group);
     name->setReadOnly(true);
     place(nameCaption, name);
     values_.insert(kind, code);
     names_.insert(kind, name);
-    pickButtons_.insert(kind, pick);
-    connect(pick, &QPushButton::clicked, this, [this, kind] { chooseCode(kind); });
     connect(code, &QLineEdit::editingFinished, this, [this, kind] { lookUpName(kind); });
+  };
+  // The tree-picked box: the entry's name, its code kept beside it.
+  const auto treeBox = [&](SettingKind kind, const QString& caption) {
+    auto* name = new QLineEdit(group);
+    name->setReadOnly(true);
+    place(caption, withPick(kind, name));
+    names_.insert(kind, name);
   };
   const auto listBox = [&](SettingKind kind, const QString& caption) {
     auto* combo = new QComboBox(group);
@@ -213,6 +225,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
         codeBox(i.kind, boxCaption(HeaderRole::PartnerCode, i.caption + u"编号"_s), name);
         break;
       }
+      case SettingKind::TreePicked: treeBox(i.kind, boxCaption(HeaderRole::TreePicked, i.caption)); break;
       case SettingKind::Warehouse:
       case SettingKind::Listed: itemList(i); break;
       case SettingKind::Settlement:
@@ -341,6 +354,7 @@ void EntrySettingsDialog::setDefaults() {
   for (QComboBox* combo : std::as_const(boxLists_)) combo->setEditText({});
   for (QLineEdit* box : std::as_const(values_)) box->clear();
   for (QLineEdit* box : std::as_const(names_)) box->clear();
+  treeCode_.clear();
   if (QLineEdit* quantity = values_.value(SettingKind::Quantity)) quantity->setText(u"0"_s);
   selectChoice(prices_, d_.defaultPriceSource, {});
   if (hideDiscounts_) hideDiscounts_->setChecked(false);
@@ -361,6 +375,7 @@ void EntrySettingsDialog::showStored(const EntrySettings& s) {
     }
     if (names_.contains(it.key())) lookUpName(it.key());
   }
+  if (names_.contains(SettingKind::TreePicked)) showTreeEntry(s.defaultOf(SettingKind::TreePicked));
   for (auto it = lists_.begin(); it != lists_.end(); ++it) it.value()->setEditText(s.defaultOf(it.key()));
   for (auto it = boxLists_.begin(); it != boxLists_.end(); ++it) it.value()->setEditText(s.defaultOf(it.key()));
   for (auto it = boxRequired_.begin(); it != boxRequired_.end(); ++it) it.value()->setChecked(s.isRequired(it.key()));
@@ -389,15 +404,40 @@ void EntrySettingsDialog::applyGroupRules() {
   if (voucherGroup_) voucherGroup_->setEnabled(!voucherOff_->isChecked());
 }
 
+dictionary::FilterPicker EntrySettingsDialog::pickerOf(SettingKind kind) const {
+  if (kind == SettingKind::Handler) return d_.pickers.person;
+  if (kind == SettingKind::Partner) return d_.pickers.partner;
+  const HeaderBox* b = d_.box(HeaderRole::TreePicked);
+  return b ? b->picker : dictionary::FilterPicker{};
+}
+
 void EntrySettingsDialog::chooseCode(SettingKind kind) {
-  const dictionary::FilterPicker& picker = kind == SettingKind::Handler ? d_.pickers.person : d_.pickers.partner;
+  const dictionary::FilterPicker picker = pickerOf(kind);
   if (!picker.pick) return;
   if (picker.release && !usedPickers_.contains(picker.release)) usedPickers_ << picker.release;
   QString code;
   QString name;
   if (!picker.pick(code, name)) return;
-  values_.value(kind)->setText(code);
+  if (kind == SettingKind::TreePicked) {
+    treeCode_ = code;
+  } else {
+    values_.value(kind)->setText(code);
+  }
   names_.value(kind)->setText(name);
+}
+
+// The stored code of the tree-picked item with its entry's name; an entry
+// deleted since shows none.
+void EntrySettingsDialog::showTreeEntry(const QString& code) {
+  treeCode_.clear();
+  QLineEdit* name = names_.value(SettingKind::TreePicked);
+  name->clear();
+  const HeaderBox* b = d_.box(HeaderRole::TreePicked);
+  if (code.isEmpty() || !b) return;
+  if (const auto row = db::accountSetConnection().queryOne(b->lookup, {code})) {
+    treeCode_ = row->value(0).toString();
+    name->setText(row->value(1).toString());
+  }
 }
 
 void EntrySettingsDialog::lookUpName(SettingKind kind) {
@@ -490,6 +530,8 @@ bool EntrySettingsDialog::checkQuantity(EntrySettings& s) {
   const QString formatted = data::formatNumber(typed, session::sysSettings().qtyFormat);
   box->setText(formatted);
   const double value = formatted.toDouble();
+  // A kind whose lines are never negative proposes no negative quantity.
+  if (value < 0 && d_.refusesNegativeLines) return refuse(u"数量不能小于零!"_s, box);
   if (value < -1000000) return refuse(u"输入的数量太小了!"_s, box);
   if (value < 0) {
     QString meaning = d_.texts.negativeQuantityMeaning;
@@ -526,6 +568,7 @@ bool EntrySettingsDialog::checkDiscount(EntrySettings& s) {
 
 bool EntrySettingsDialog::check(EntrySettings& s) {
   if (values_.contains(SettingKind::Handler) && !checkCode(SettingKind::Handler, s)) return false;
+  if (!treeCode_.isEmpty()) s.defaults.insert(SettingKind::TreePicked, treeCode_);
   for (const SettingItem& i : d_.settings) {
     if (i.kind == SettingKind::Warehouse && !checkBoxList(i, s)) return false;
   }

@@ -46,8 +46,9 @@ class EntrySettingsDialog : public QDialog {
   // The tick of "必填项" of an item; null when the kind has none.
   QCheckBox* requiredBox(SettingKind kind) const { return required_.value(kind); }
   // The "默认项" edit box of an item (handler or partner code, quantity,
-  // tax rate), its read-only name box (handler, partner) and its drop-down
-  // (warehouse, settlement, currency); null when there is none.
+  // tax rate), its read-only name box (handler, partner, the tree-picked
+  // entry, whose code the dialog keeps) and its drop-down (warehouse,
+  // settlement, currency); null when there is none.
   QLineEdit* valueBox(SettingKind kind) const { return values_.value(kind); }
   QLineEdit* nameBox(SettingKind kind) const { return names_.value(kind); }
   QComboBox* listBox(SettingKind kind) const { return lists_.value(kind); }
@@ -81,7 +82,9 @@ class EntrySettingsDialog : public QDialog {
   void setDefaults();
   void showStored(const EntrySettings& stored);
   void applyGroupRules();
+  dictionary::FilterPicker pickerOf(SettingKind kind) const;
   void chooseCode(SettingKind kind);
+  void showTreeEntry(const QString& code);
   void lookUpName(SettingKind kind);
   // The checks of "确定&Y" with their refusals; fills `settings` on success.
   bool check(EntrySettings& settings);
@@ -113,6 +116,7 @@ class EntrySettingsDialog : public QDialog {
   QCheckBox* voucherOff_ = nullptr;
   QGroupBox* voucherGroup_ = nullptr;
   QList<void (*)()> usedPickers_;
+  QString treeCode_;  // of the tree-picked item's entry
 };
 
 // "设置&H" of a document list window: the settings dialog of the

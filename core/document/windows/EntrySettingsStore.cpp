@@ -24,6 +24,7 @@ std::optional<SettingRow> settingRow(const SettingItem& item, const EntrySetting
   switch (kind) {
     case SettingKind::Handler:
     case SettingKind::Partner:
+    case SettingKind::TreePicked:
     case SettingKind::TaxRate:
     case SettingKind::Settlement:
     case SettingKind::Currency: return requiredOrProposed(kind, s);

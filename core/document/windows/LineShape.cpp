@@ -37,6 +37,25 @@ const LineShape& pricedLines() {
   return shape;
 }
 
+const LineShape& unlinkedPricedLines() {
+  static const LineShape shape = [] {
+    const QStringList link = {u"yddh"_s, u"ydid"_s};
+    const auto unlinked = [&link](QList<grid::GridColumn> columns) {
+      columns.removeIf([&link](const grid::GridColumn& c) { return link.contains(c.field); });
+      return columns;
+    };
+    LineShape s = pricedLines();
+    for (const QString& field : link) {
+      s.hiddenFields.removeAll(field);
+      s.storedFields.removeAll(field);
+    }
+    s.listColumns = unlinked(s.listColumns);
+    s.entryColumns = unlinked(s.entryColumns);
+    return s;
+  }();
+  return shape;
+}
+
 const LineShape& stockLines() {
   static const LineShape shape{
       .pickMode = PickMode::Stock,

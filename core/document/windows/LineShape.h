@@ -16,6 +16,8 @@ namespace sd::document {
 //
 //   priced     trade lines with a discount and a link to the source line
 //              (yddh, ydid): je = sl × zk × dj
+//   unlinked   priced lines of a kind never copied from another document:
+//   priced     the same without the source link
 //   stock      lines of stock documents, without discount or source:
 //              je = sl × dj
 //   stocktake  book quantities and amounts of the warehouse beside the
@@ -54,6 +56,7 @@ struct LineShape {
 };
 
 const LineShape& pricedLines();
+const LineShape& unlinkedPricedLines();
 const LineShape& stockLines();
 const LineShape& stocktakeLines();
 
