@@ -6,9 +6,15 @@
 #include "purchase/PurchasePlanWindow.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/ReceiptReports.h"
+#include "purchase/RequisitionDocument.h"
 
 namespace sd::purchase {
 namespace {
+
+template <const document::DocumentDescriptor& (*Kind)()>
+QWidget* listWindow() {
+  return new document::DocumentListWindow(Kind());
+}
 
 template <const document::DocumentReportDescriptor& (*Report)()>
 QWidget* reportWindow() {
@@ -19,8 +25,8 @@ QWidget* reportWindow() {
 }  // namespace
 
 void registerPurchaseWindows() {
-  ui::registerWindow(purchaseReceipts().listClass(),
-                     [] { return new document::DocumentListWindow(purchaseReceipts()); });
+  ui::registerWindow(purchaseRequisitions().listClass(), &listWindow<&purchaseRequisitions>);
+  ui::registerWindow(purchaseReceipts().listClass(), &listWindow<&purchaseReceipts>);
   ui::registerWindow(receiptDetailReport().className(), &reportWindow<&receiptDetailReport>);
   ui::registerWindow(receiptSummaryReport().className(), &reportWindow<&receiptSummaryReport>);
   ui::registerWindow(receiptFulfilmentReport().className(), &reportWindow<&receiptFulfilmentReport>);

@@ -2,6 +2,7 @@
 
 #include "core/ui/ActionCatalogue.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/RequisitionDocument.h"
 #include "tests/support/DatabaseTest.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,7 +11,9 @@ namespace sd::document {
 namespace {
 
 // Every document kind built on the document design, as its windows read it.
-QList<const DocumentDescriptor*> members() { return {&purchase::purchaseReceipts()}; }
+QList<const DocumentDescriptor*> members() {
+  return {&purchase::purchaseReceipts(), &purchase::purchaseRequisitions()};
+}
 
 // What a descriptor names exists: its kind, action, rights, tables and
 // columns, so that no window of it fails on a name.

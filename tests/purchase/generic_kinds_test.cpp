@@ -92,15 +92,6 @@ const DocumentDescriptor& transferKind() {
   return d;
 }
 
-class Host : public DocumentHost {
- public:
-  data::RecordSet rows;
-  data::RecordSet& headerRows() override { return rows; }
-  data::RecordSet* currentLines() override { return nullptr; }
-  void printDocument() override {}
-  void auditDocument() override {}
-};
-
 // The receipt fixture's dictionaries, a second warehouse 02 分仓, two
 // categories, and the kinds' tables in the suite's own database.
 class GenericKindsTest : public purchase::test::ReceiptFixture {
@@ -152,7 +143,7 @@ class GenericKindsTest : public purchase::test::ReceiptFixture {
     f.lines().appendRow({{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 2.5}, {"je", 5.0}});
   }
 
-  Host host;
+  purchase::test::RowsHost host;
   sd::test::ScriptedMessagesScope messages;
 };
 

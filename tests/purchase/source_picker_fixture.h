@@ -19,16 +19,6 @@ namespace sd::purchase::test {
 // the return kind over the receipt's windows) or a purchase receipt.
 class SourcePickerFixture : public ReceiptFixture {
  protected:
-  // The window that opens the entry form: its header rows.
-  class Host : public document::DocumentHost {
-   public:
-    data::RecordSet rows;
-    data::RecordSet& headerRows() override { return rows; }
-    data::RecordSet* currentLines() override { return nullptr; }
-    void printDocument() override {}
-    void auditDocument() override {}
-  };
-
   void SetUp() override {
     ReceiptFixture::SetUp();
     session::sysSettings().negativeStockReminder = 0;
@@ -113,7 +103,7 @@ class SourcePickerFixture : public ReceiptFixture {
   QVariant formLine(int row, const char* field) const { return form->lines().value(row, QString::fromLatin1(field)); }
   int formLines() const { return form->lines().rowCount(); }
 
-  Host host;
+  RowsHost host;
   std::unique_ptr<document::DocumentEntryForm> form;
   sd::test::ScriptedMessagesScope messages;
 };

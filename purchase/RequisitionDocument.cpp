@@ -1,0 +1,67 @@
+#include "purchase/RequisitionDocument.h"
+
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "goods/LinePickerFilters.h"
+#include "purchase/PurchasePicks.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::purchase {
+namespace {
+
+using document::SettingKind;
+
+void requisitionOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({supplierGoodsPick(form), stockAlarmPick(form), purchasePlanPick(form)});
+}
+
+document::DocumentDescriptor build() {
+  document::DocumentDescriptor d;
+  d.kind = document::findKind(u"cgsq");
+  d.name = u"采购申请"_s;
+  d.action = u"cggl_cgsqgl"_s;
+  d.helpFolder = u"采购管理\\采购申请"_s;
+  d.pickers = goods::documentPickers();
+  document::describePartnerHeader(d, {.date = u"申请日期"_s,
+                                      .department = u"申请部门"_s,
+                                      .partner = u"供应商"_s,
+                                      .partnerNumber = false,
+                                      .plannedArrival = u"计划到货日期"_s,
+                                      .discount = true});
+  d.setLines(document::unlinkedPricedLines());
+  d.refusesNegativeLines = true;
+  d.settings = {
+      {SettingKind::Handler, u"jbr"_s, u"经办人"_s},
+      {SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s},
+      {SettingKind::Partner, u"wldw"_s, u"供应商"_s},
+      {SettingKind::Contact, u"lxr"_s, u"联系人"_s},
+      {SettingKind::TaxRate, u"hsl"_s, u"税率(%)"_s},
+      {SettingKind::Settlement, u"jzfs"_s, u"结帐方式"_s},
+      {SettingKind::Currency, u"bbmc"_s, u"交易币别"_s},
+      {SettingKind::Quantity, u"sl"_s, u"数量"_s},
+      {SettingKind::Price, u"dj"_s, u"单价"_s},
+      {SettingKind::Discount, u"zk"_s, u"折扣"_s},
+      {SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s},
+      {SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s},
+  };
+  // No stock cost price: a requisition has no warehouse.
+  d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
+  d.texts = {
+      .auditQuestion = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
+      .unauditQuestion = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
+      .voidQuestion = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
+  };
+  d.openEntry = document::openDocumentEntryForm;
+  d.otherPicks = requisitionOtherPicks;
+  return d;
+}
+
+}  // namespace
+
+const document::DocumentDescriptor& purchaseRequisitions() {
+  static const document::DocumentDescriptor d = build();
+  return d;
+}
+
+}  // namespace sd::purchase
