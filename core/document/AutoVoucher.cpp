@@ -2,15 +2,14 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
-#include "core/kinds/DocumentNumber.h"
 #include "core/document/RoundedValues.h"
+#include "core/kinds/DocumentNumber.h"
 #include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 namespace {
-
 
 QString name(const QString& table) {
   data::requireSqlIdentifier(table);
@@ -26,11 +25,28 @@ void requireOneRow(int rows, const QString& what) {
   if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
 }
 
+// Links the voucher `number` (empty: none) and sets the document's paid
+// amount, and its settled flag, to `paidBefore` plus `paid`; the posting
+// holds the header's lock since it read `paidBefore`.
+void raisePaid(const AutoVoucher& v, const PostingContext& c, const QString& number, double total, double paidBefore,
+               double paid) {
+  const QString header = name(c.kind.headerTable.toString());
+  const double paidAfter = roundedAmount(paidBefore + paid);
+  QString set = u"cwdh = ?, "_s + name(v.paidColumn) + u" = ?"_s;
+  db::Params values = {number, paidAfter};
+  if (!v.settledColumn.isEmpty()) {
+    set += u", "_s + name(v.settledColumn) + u" = ?"_s;
+    values << settledFlag(total, paidAfter);
+  }
+  values << c.djbh;
+  requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
+}
+
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(
-      u"select cxyje, ze, yje, kdrq, "_s + kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
-      {c.djbh});
+  const auto doc = c.conn.queryOne(u"select cxyje, ze, "_s + name(v.paidColumn) + u", kdrq, "_s +
+                                       kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
+                                   {c.djbh});
   if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
   const double paid = roundedAmount(doc->value(0).toDouble());
   if (paid == 0 || !rule.on) return;
@@ -59,7 +75,7 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
                        u"N"_s,
                        v.typeText,
                        paid,
-                       u""_s,
+                       v.namesDocument ? c.djbh : u""_s,
                        u"自动生成"_s,
                        c.djbh};
   for (int i = 0; i < kCopied.size(); ++i) {
@@ -70,24 +86,25 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   c.conn.exec(u"insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) + u") values ("_s +
                   placeholders + u")"_s,
               values);
-  const double open = roundedAmount(total - paidBefore);
-  c.conn.exec(u"insert into "_s + name(v.lineTable) +
-                  u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-              {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), roundedAmount(open - paid)});
+  if (v.allocationLine) {
+    const double open = roundedAmount(total - paidBefore);
+    c.conn.exec(
+        u"insert into "_s + name(v.lineTable) +
+            u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+        {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), roundedAmount(open - paid)});
+  }
 
   if (audited) {
-    const double paidAfter = roundedAmount(paidBefore + paid);
-    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ?, yje = ?, sfcw = ? where djbh = ?"_s,
-                              {number, paidAfter, settledFlag(total, paidAfter), c.djbh}),
-                  c.djbh);
+    raisePaid(v, c, number, total, paidBefore, paid);
   } else {
     requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ? where djbh = ?"_s, {number, c.djbh}), c.djbh);
   }
 }
 
-void removeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
+void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(u"select cwdh, cxyje, ze, yje from "_s + header + u" where djbh = ?"_s, {c.djbh});
+  const auto doc = c.conn.queryOne(
+      u"select cwdh, cxyje, ze, "_s + name(v.paidColumn) + u" from "_s + header + u" where djbh = ?"_s, {c.djbh});
   if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
   const QString cwdh = doc->value(0).toString();
   if (!rule.on || cwdh.isEmpty()) return;
@@ -104,11 +121,37 @@ void removeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingC
     c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
     c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});
     const double total = roundedAmount(doc->value(2).toDouble());
-    const double paidAfter = roundedAmount(roundedAmount(doc->value(3).toDouble()) - roundedAmount(doc->value(1).toDouble()));
-    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '', yje = ?, sfcw = ? where djbh = ?"_s,
-                              {paidAfter, settledFlag(total, paidAfter), c.djbh}),
-                  c.djbh);
+    const double paidBefore = roundedAmount(doc->value(3).toDouble());
+    raisePaid(v, c, u""_s, total, paidBefore, -roundedAmount(doc->value(1).toDouble()));
   }
+}
+
+// The voucher as stored decides, its row locked first: unaudited, deleted;
+// audited, deleted and its total taken back out of the paid amount; void
+// (its total already taken out by its own void) or gone, left as it is. The
+// link goes in every case.
+void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
+  const QString header = name(c.kind.headerTable.toString());
+  const QString cwdh = c.conn.scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {c.djbh}).toString();
+  if (cwdh.isEmpty()) return;
+  const QString vh = name(v.headerTable);
+  const auto voucher = c.conn.queryOne(u"select sfsh, sfzf, ze from "_s + vh + u" where djbh = ? for update"_s, {cwdh});
+  double contributed = 0;
+  if (voucher) {
+    const DocumentState state = documentState(voucher->value(0).toString(), voucher->value(1).toString());
+    if (state != DocumentState::Voided) {
+      if (state == DocumentState::Audited) contributed = voucher->value(2).toDouble();
+      c.conn.exec(u"delete from "_s + name(v.lineTable) + u" where djbh = ?"_s, {cwdh});
+      requireOneRow(c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh}), cwdh);
+    }
+  }
+  // One statement, on the stored amount, rounded as an amount.
+  const QString paid = name(v.paidColumn);
+  const int decimals = data::NumberFormat::parse(session::sysSettings().amountFormat).maxDecimals();
+  requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '', "_s + paid + u" = sp_round(coalesce("_s + paid +
+                                u", 0) - ?, ?) where djbh = ?"_s,
+                            {contributed, decimals, c.djbh}),
+                c.djbh);
 }
 
 }  // namespace
@@ -144,7 +187,11 @@ PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule,
       }
     } else {
       try {
-        removeVoucher(voucher, rule, c);
+        if (voucher.removal == VoucherRemoval::ByStoredState) {
+          removeByStoredState(voucher, c);
+        } else {
+          removeByRule(voucher, rule, c);
+        }
       } catch (const PostingFailure&) {
         throw;
       } catch (const std::exception&) {

@@ -7,16 +7,37 @@
 
 namespace sd::document {
 
-// The money voucher a trade document's audit writes when an amount was paid
-// (or received) together with it: a header in `headerTable` linked both ways
-// (the document's cwdh, the voucher's yddh) and one allocation line.
+// How a reverse audit or void removes the voucher its document's audit wrote.
+enum class VoucherRemoval {
+  // As the rule says when the operation runs: on, the voucher is deleted (an
+  // unaudited rule deletes it only while it is unaudited) and, unless the
+  // rule is unaudited, the document's paid amount goes back down by cxyje;
+  // off, voucher and link stay.
+  ByRule,
+  // As the voucher is stored, whatever the rule: an unaudited voucher is
+  // deleted, an audited one deleted and its total taken back out of the
+  // paid amount, a void one (already taken out by its own void) left; the
+  // link is emptied in every case. The settled flag is not touched: a
+  // voucher of a document with one is removed ByRule.
+  ByStoredState,
+};
+
+// The money voucher a document's audit writes when an amount was paid (or
+// received) together with it: a header in `headerTable` linked both ways (the
+// document's cwdh, the voucher's yddh) and, for a settling voucher, one
+// allocation line.
 struct AutoVoucher {
-  QString headerTable;                           // sp_fkdb
-  QString lineTable;                             // sp_fkdjlb
-  QString counterKey;                            // YF: counter and prefix of its numbers
-  QString name;                                  // 付款单: the voucher's name in questions and notices
-  QString typeText;                              // 应付款: its lx
-  QString settingSuffix = QStringLiteral("cw");  // the settings item that steers it
+  QString headerTable;                             // sp_fkdb
+  QString lineTable;                               // sp_fkdjlb: its lines, removed with it
+  QString counterKey;                              // YF: counter and prefix of its numbers
+  QString name;                                    // 付款单: the voucher's name in questions and notices
+  QString typeText;                                // 应付款: its lx
+  QString settingSuffix = QStringLiteral("cw");    // the settings item that steers it
+  bool allocationLine = true;                      // the audit writes one line allocating it to the document
+  bool namesDocument = false;                      // its dddh names the document (a deposit toward an order)
+  QString paidColumn = QStringLiteral("yje");      // the document's amount an audited voucher raises
+  QString settledColumn = QStringLiteral("sfcw");  // the flag following the settled rule; empty: none
+  VoucherRemoval removal = VoucherRemoval::ByRule;
   bool isNone() const { return headerTable.isEmpty(); }
 };
 
@@ -37,14 +58,13 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 // transaction after the posting function:
 //  audit: when the document's paid amount cxyje, rounded to the amount
 //    decimals, is not 0 and the rule is on, draws a voucher number (failure:
-//    PostingFailure "生成编号时出现错误!"), writes the header and its line
-//    and sets the document's cwdh; unless the voucher is unaudited, yje
-//    grows by cxyje and sfcw follows the settled rule. Any other failure:
-//    PostingFailure `writeFailed`.
-//  reverse audit and void: when the rule is on and cwdh is set, deletes the
-//    voucher (an unaudited rule deletes it only while it is unaudited),
-//    empties cwdh and, unless unaudited, takes cxyje back out of yje.
-//    Failure: PostingFailure `removeFailed`.
+//    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
+//    document when it namesDocument) and, for an allocationLine voucher, its
+//    line, and sets the document's cwdh; unless the voucher is unaudited, the
+//    paidColumn grows by cxyje and the settledColumn follows the settled
+//    rule. Any other failure: PostingFailure `writeFailed`.
+//  reverse audit and void: removes the voucher named by cwdh as its
+//    `removal` says. Failure: PostingFailure `removeFailed`.
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
                             const QString& removeFailed);
 

@@ -15,30 +15,6 @@ QString plainName(QStringView name) {
   return text;
 }
 
-// The posting code of the state of a kind without posting functions, with
-// its header row locked until the transaction ends.
-int lockAndCheck(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
-                 const QString& djbh) {
-  if (djbh.left(kind.prefix.size()).toUpper() != kind.prefix) return posting_code::kNoDocument;
-  const auto row = conn.queryOne(QStringLiteral("select sfsh, sfzf from ") + plainName(kind.headerTable) +
-                                     QStringLiteral(" where djbh = ? for update"),
-                                 {djbh});
-  if (!row) return posting_code::kNoDocument;
-  const StateRule& rule =
-      stateRule(documentState(row->value(0).toString().toUpper(), row->value(1).toString().toUpper()), operation);
-  if (!rule.allowed) return rule.code;
-  if (operation != DocumentOperation::Audit && isDrawnOn(conn, kind, djbh)) return posting_code::kDrawnOn;
-  return posting_code::kOk;
-}
-
-}  // namespace
-
-bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
-  return conn.scalar(QStringLiteral("select sp_doc_drawn_on(?, ?)"), {kind.code.toString(), djbh}).toBool();
-}
-
-namespace {
-
 void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                  const QString& djbh, const PostingStamp& stamp) {
   const QString table = plainName(kind.headerTable);
@@ -67,6 +43,10 @@ void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentO
 
 }  // namespace
 
+bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
+  return conn.scalar(QStringLiteral("select sp_doc_drawn_on(?, ?)"), {kind.code.toString(), djbh}).toBool();
+}
+
 QString postingErrorMessage(DocumentOperation operation) {
   switch (operation) {
     case DocumentOperation::Unaudit:
@@ -85,14 +65,15 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
 
   int code = posting_code::kOk;
   try {
-    if (kind.posts) {
-      const QVariant answer = conn.scalar(QStringLiteral("select ") + plainName(kind.code) + QLatin1Char('_') + op +
-                                              QStringLiteral("(?)"),
-                                          {djbh});
-      code = answer.isNull() ? -1 : answer.toInt();
-    } else {
-      code = lockAndCheck(conn, kind, operation, djbh);
-    }
+    // A kind without procedures is only stamped; the kernel's function of
+    // the kind locks it, checks its state and refuses all the same.
+    const QVariant answer =
+        kind.posts ? conn.scalar(QStringLiteral("select ") + plainName(kind.code) + QLatin1Char('_') + op +
+                                     QStringLiteral("(?)"),
+                                 {djbh})
+                   : conn.scalar(QStringLiteral("select sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)"),
+                                 {djbh, op});
+    code = answer.isNull() ? -1 : answer.toInt();
   } catch (const db::DbError& e) {
     // A refusal the function raises (a line's goods or unit) reads as its
     // text alone; any other failure as the server reported it.

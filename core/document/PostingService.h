@@ -68,8 +68,10 @@ bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QStri
 // the caller's open transaction on `conn`, which the caller commits when the
 // result is ok and rolls back otherwise:
 //  1. the kind's posting function (cgjh_sh, cgjh_fs, cgjh_zf), which locks
-//     the header, re-checks the state and moves stock; a kind without posting
-//     functions has its header locked and its state checked here;
+//     the header, re-checks the state, refuses a reverse audit or void of a
+//     document later documents drew on and moves stock; for a kind without
+//     those procedures the kernel's sp_doc_post_<kind> (cgsq), which does
+//     the same but moves nothing;
 //  2. the hook;
 //  3. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
 //     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,

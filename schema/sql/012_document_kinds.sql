@@ -6,7 +6,8 @@
 --   djlx           caption, written into the stock history: 采购进货
 --   family         trade, order, partner_stock, internal_stock, voucher
 --   header_table, line_table, line_table2 (assembly: the goods received)
---   posts          the kind has posting functions
+--   posts          the kind has the procedures <djh>_sh, _fs and _zf;
+--                  without them it is only stamped, through sp_doc_post_<djh>
 --   shape          none; warehouse (every line into, sign 1, or out of,
 --                  sign -1, the header's ckbh); signed (every line by its
 --                  own signed quantity into ckbh); transfer (out of ckbh,

@@ -12,6 +12,10 @@
 --                               that are gone or a unit its goods do not have
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
+-- A kind without those procedures (posts false: its audit, reverse audit and
+-- void only set or clear the stamps) gets sp_doc_post_<kind> alone, which the
+-- client calls for the lock, the state, the refusal of a document later
+-- documents drew on and the flag.
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
 -- the bodies are static SQL, so each session plans them once.
 --
@@ -162,7 +166,7 @@ END;
 $$;
 
 -- Writes the posting functions of kind p_djh; false when its tables are not
--- there yet (or it has no posting functions), and nothing is written.
+-- there yet (or it is a voucher), and nothing is written.
 CREATE FUNCTION sp_doc_generate(p_djh text)
 RETURNS boolean
 LANGUAGE plpgsql
@@ -182,7 +186,7 @@ DECLARE
   v_drawn text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
-  IF NOT FOUND OR NOT k.posts OR k.family = 'voucher' THEN RETURN false; END IF;
+  IF NOT FOUND OR k.family = 'voucher' THEN RETURN false; END IF;
   IF to_regclass(k.header_table) IS NULL
      OR (k.line_table IS NOT NULL AND to_regclass(k.line_table) IS NULL)
      OR (k.line_table2 IS NOT NULL AND to_regclass(k.line_table2) IS NULL) THEN
@@ -294,6 +298,7 @@ BEGIN
     v_lock_sh, k.header_table, v_forward,
     v_lock_undo, k.header_table, k.header_table, v_undo);
 
+  IF NOT k.posts THEN RETURN true; END IF;
   EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
                  'AS $body$ SELECT %I(a::citext, ''sh'') $body$', k.djh || '_sh', 'sp_doc_post_' || k.djh);
   EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '

@@ -39,7 +39,7 @@ class PostingServiceTest : public test::DatabaseTest {
         "insert into sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, posts, shape, sign) values "
         "('tst', 'TS', '测试入库', 'trade', 'sp_tstb', 'sp_tstjlb', true, 'warehouse', 1), "
         "('tsq', 'TQ', '测试申请', 'order', 'sp_tsqb', 'sp_tsqjlb', false, 'none', 0)"));
-    ASSERT_TRUE(conn().scalar(QStringLiteral("select sp_doc_generate('tst')")).toBool());
+    ASSERT_TRUE(conn().scalar(QStringLiteral("select sp_doc_generate('tst'), sp_doc_generate('tsq')")).toBool());
     conn().exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓')"));
     conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('G1', 'G1', '个')"));
   }

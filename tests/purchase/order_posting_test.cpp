@@ -1,0 +1,272 @@
+#include <gmock/gmock.h>
+
+#include "core/db/Transaction.h"
+#include "core/document/AutoVoucher.h"
+#include "core/document/PostingService.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
+#include "tests/support/StockInvariants.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::purchase::test {
+namespace {
+
+using document::AutoVoucher;
+using document::DocumentOperation;
+using document::PostingResult;
+using Op = DocumentOperation;
+
+const QString kRequisition = u"CS2612010001"_s;
+const QString kOrder = u"CD2612020001"_s;
+const QString kFirst = u"CJ2612030001"_s;
+const QString kSecond = u"CJ2612040001"_s;
+
+// The advance payment an order's audit writes: a voucher header without
+// allocation lines whose dddh names the order, counted into its cwyje, and
+// removed at reverse audit or void by the state it is stored in.
+const AutoVoucher kAdvance{.headerTable = u"sp_fkdb"_s,
+                           .lineTable = u"sp_fkdjlb"_s,
+                           .counterKey = u"YF"_s,
+                           .name = u"付款单"_s,
+                           .typeText = u"预付款"_s,
+                           .allocationLine = false,
+                           .namesDocument = true,
+                           .paidColumn = u"cwyje"_s,
+                           .settledColumn = {},
+                           .removal = document::VoucherRemoval::ByStoredState};
+
+// A requisition, an order copied from it and two receipts copied from the
+// order, each line in another unit than its source line (a box holds 12):
+//   requisition  A 24 个, B 2 箱
+//   order        a 2 箱 of A, b 24 个 of B
+//   receipts     first  1 箱 of a, 12 个 of b; second 12 个 of a, 1 箱 of b
+class OrderPostingTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('01', '总仓')"_s);
+    conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '螺丝', '个')"_s);
+    conn().exec(u"insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)"_s);
+  }
+
+  void SetUp() override {
+    session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+    session::sysSettings() = session::defaultSystemSettings();
+    for (const char* table :
+         {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_doc_source_moves", "sp_cgjhjlb", "sp_cgjhb", "sp_cgddjlb",
+          "sp_cgddb", "sp_cgsqjlb", "sp_cgsqb", "sp_fkdb", "sp_fkdjlb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    conn().exec(u"insert into sp_cgsqb (djbh, kdrq, wldwbh) values (?, '2026-12-01', 'S1')"_s, {kRequisition});
+    const QVariant a = insertLine(u"sp_cgsqjlb"_s, kRequisition, u"个"_s, 24);
+    const QVariant b = insertLine(u"sp_cgsqjlb"_s, kRequisition, u"箱"_s, 2);
+    conn().exec(
+        u"insert into sp_cgddb (djbh, kdrq, wldwbh, wldwmc, ze, cxyje, zffs, zhmc) "
+        "values (?, '2026-12-02', 'S1', '供应商一', 480, 100, '现金', '基本户')"_s,
+        {kOrder});
+    const QVariant oa = insertLine(u"sp_cgddjlb"_s, kOrder, u"箱"_s, 2, kRequisition, a);
+    const QVariant ob = insertLine(u"sp_cgddjlb"_s, kOrder, u"个"_s, 24, kRequisition, b);
+    for (const QString& receipt : {kFirst, kSecond}) {
+      conn().exec(
+          u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh) values (?, '2026-12-03', '01', '总仓', 'S1')"_s,
+          {receipt});
+    }
+    insertLine(u"sp_cgjhjlb"_s, kFirst, u"箱"_s, 1, kOrder, oa);
+    insertLine(u"sp_cgjhjlb"_s, kFirst, u"个"_s, 12, kOrder, ob);
+    insertLine(u"sp_cgjhjlb"_s, kSecond, u"个"_s, 12, kOrder, oa);
+    insertLine(u"sp_cgjhjlb"_s, kSecond, u"箱"_s, 1, kOrder, ob);
+  }
+
+  void TearDown() override { EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty()); }
+
+  static QVariant insertLine(const QString& table, const QString& djbh, const QString& unit, double sl,
+                             const QString& yddh = {}, const QVariant& ydid = {}) {
+    if (yddh.isEmpty()) {
+      conn().exec(u"insert into "_s + table + u" (djbh, spbh, spdwmc, sl, dj, je) values (?, 'G1', ?, ?, 1, ?)"_s,
+                  {djbh, unit, sl, sl});
+    } else {
+      conn().exec(u"insert into "_s + table +
+                      u" (djbh, spbh, spdwmc, sl, dj, je, yddh, ydid) values (?, 'G1', ?, ?, 1, ?, ?, ?)"_s,
+                  {djbh, unit, sl, sl, yddh, ydid});
+    }
+    return conn().scalar(u"select max(id) from "_s + table);
+  }
+
+  static const document::DocumentKind& kindOf(const QString& djbh) { return *document::kindOfNumber(djbh); }
+
+  static PostingResult post(const QString& djbh, Op op) {
+    if (djbh != kOrder) return document::postDocument(conn(), kindOf(djbh), op, djbh);
+    return document::postDocument(
+        conn(), kindOf(djbh), op, djbh,
+        document::autoVoucherHook(kAdvance, document::readVoucherRule(conn(), u"cgddgl_cw"_s),
+                                  u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s));
+  }
+
+  // "ddsl of A, ddsl of B, sfone | jhsl of a, jhsl of b, sfone".
+  static QString executed() {
+    const auto side = [](const QString& lines, const QString& header, const QString& column, const QString& djbh) {
+      QStringList parts;
+      for (const db::Row& r :
+           conn().query(u"select "_s + column + u" from "_s + lines + u" where djbh = ? order by id"_s, {djbh})) {
+        parts << QString::number(r.value(0).toDouble());
+      }
+      parts << conn().scalar(u"select sfone from "_s + header + u" where djbh = ?"_s, {djbh}).toString();
+      return parts.join(u", "_s);
+    };
+    return side(u"sp_cgsqjlb"_s, u"sp_cgsqb"_s, u"ddsl"_s, kRequisition) + u" | "_s +
+           side(u"sp_cgddjlb"_s, u"sp_cgddb"_s, u"jhsl"_s, kOrder);
+  }
+
+  static QVariant order(const QString& column) {
+    return conn().scalar(u"select "_s + column + u" from sp_cgddb where djbh = ?"_s, {kOrder});
+  }
+  static int vouchers() { return conn().scalar(u"select count(*) from sp_fkdb"_s).toInt(); }
+  static void setRule(const char* row) {
+    conn().exec(u"delete from sp_kdszb"_s);
+    if (!row) return;
+    const QString r = QString::fromLatin1(row);
+    conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgddgl_cw', '付款', ?, ?)"_s, {r.left(1), r.mid(1)});
+  }
+};
+
+TEST_F(OrderPostingTest, TheChainRaisesAndLowersExecutedQuantitiesAndCompletion) {
+  const QString drawnUnaudit = u"此单据已经被后续单据引用了,不能进行反审操作!"_s;
+  const QString drawnVoid = u"此单据已经被后续单据引用了,不能作废!"_s;
+  const struct Step {
+    const QString& djbh;
+    Op op;
+    const char* executed;  // after the step
+    QString refusal;       // empty: goes through
+  } steps[] = {
+      {kRequisition, Op::Audit, "0, 0, N | 0, 0, N", {}},
+      {kOrder, Op::Audit, "24, 2, Y | 0, 0, N", {}},
+      {kOrder, Op::Audit, "24, 2, Y | 0, 0, N", u"此单据已经审核过了,不能再审核了!"_s},
+      {kRequisition, Op::Unaudit, "24, 2, Y | 0, 0, N", drawnUnaudit},
+      {kRequisition, Op::Void, "24, 2, Y | 0, 0, N", drawnVoid},
+      {kFirst, Op::Audit, "24, 2, Y | 1, 12, N", {}},
+      {kOrder, Op::Unaudit, "24, 2, Y | 1, 12, N", drawnUnaudit},
+      {kOrder, Op::Void, "24, 2, Y | 1, 12, N", drawnVoid},
+      {kSecond, Op::Audit, "24, 2, Y | 2, 24, Y", {}},
+      {kSecond, Op::Unaudit, "24, 2, Y | 1, 12, N", {}},
+      {kSecond, Op::Audit, "24, 2, Y | 2, 24, Y", {}},
+      {kFirst, Op::Void, "24, 2, Y | 1, 12, N", {}},
+      {kFirst, Op::Unaudit, "24, 2, Y | 1, 12, N", u"此单据已经作废,不能进行反审操作!"_s},
+      {kSecond, Op::Void, "24, 2, Y | 0, 0, N", {}},
+      {kOrder, Op::Unaudit, "0, 0, N | 0, 0, N", {}},
+      {kOrder, Op::Audit, "24, 2, Y | 0, 0, N", {}},
+      {kOrder, Op::Void, "0, 0, N | 0, 0, N", {}},
+      {kRequisition, Op::Unaudit, "0, 0, N | 0, 0, N", {}},
+  };
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(n++);
+    const PostingResult r = post(s.djbh, s.op);
+    EXPECT_EQ(r.message.toStdString(), s.refusal.toStdString());
+    EXPECT_EQ(executed().toStdString(), s.executed);
+  }
+  // Every receipt was taken back; the order itself moved no stock.
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkclslsb where djbh = ?"_s, {kOrder}).toInt(), 0);
+  EXPECT_EQ(conn().scalar(u"select coalesce(sum(kcsl), 0) from sp_spkcb"_s).toDouble(), 0);
+}
+
+// The requisition has no procedures of its own: the kernel's function of
+// the kind locks it, checks it and refuses on the server, whoever asks, and
+// decides on the row as it stands once locked.
+TEST_F(OrderPostingTest, TheServerKeepsADrawnOnRequisitionAudited) {
+  ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
+  ASSERT_TRUE(post(kOrder, Op::Audit).ok());
+  for (const char* action : {"fs", "zf"}) {
+    EXPECT_EQ(conn().scalar(u"select sp_doc_post_cgsq(?, ?)"_s, {kRequisition, QString::fromLatin1(action)}).toInt(),
+              document::posting_code::kDrawnOn)
+        << action;
+  }
+  EXPECT_EQ(conn().scalar(u"select sfsh || sfzf from sp_cgsqb where djbh = ?"_s, {kRequisition}).toString(), u"YN"_s);
+
+  // The order's reverse audit is under way in one client; another client's
+  // reverse audit of the requisition waits for it and then goes through.
+  db::Transaction tx(conn());
+  const document::PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
+  ASSERT_TRUE(document::runPosting(conn(), kindOf(kOrder), Op::Unaudit, kOrder, stamp).ok());
+  sd::test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
+    code = c.scalar(u"select sp_doc_post_cgsq(?, 'fs')"_s, {kRequisition}).toInt();
+    return code == 0;
+  });
+  ASSERT_TRUE(other.waitUntilBlocked(conn()));
+  tx.commit();
+  EXPECT_EQ(other.result(), document::posting_code::kOk);
+  EXPECT_EQ(conn().scalar(u"select sfsh from sp_cgsqb where djbh = ?"_s, {kRequisition}).toString(), u"N"_s);
+}
+
+TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState) {
+  const struct Case {
+    const char* name;
+    const char* ruleAtAudit;  // cgddgl_cw as bt and sz; null: no row
+    double cxyje;
+    const char* voucherSfsh;  // as written; null: none written
+    double cwyjeAfterAudit;
+    const char* meanwhile;  // what the voucher list did to it meanwhile
+    const char* ruleAtRemoval;
+    Op op;
+    int vouchersLeft;
+    double cwyjeAfterRemoval;
+  } cases[] = {
+      {"audited", nullptr, 100, "Y", 100, nullptr, nullptr, Op::Unaudit, 0, 0},
+      {"audited, void", "Y1", 100, "Y", 100, nullptr, "Y1", Op::Void, 0, 0},
+      {"unaudited", "Y2", 100, "N", 0, nullptr, "Y2", Op::Unaudit, 0, 0},
+      {"off", "N1", 100, nullptr, 0, nullptr, "N1", Op::Unaudit, 0, 0},
+      {"nothing paid", nullptr, 0.001, nullptr, 0, nullptr, nullptr, Op::Void, 0, 0},
+      // The voucher's stored state decides, not the rule of the day.
+      {"unaudited, audited since", "Y2", 100, "N", 0, "audit", "Y2", Op::Unaudit, 0, 0},
+      {"audited, voided since", nullptr, 100, "Y", 100, "void", nullptr, Op::Unaudit, 1, 0},
+      {"audited, rule unaudited now", nullptr, 100, "Y", 100, nullptr, "Y2", Op::Void, 0, 0},
+      {"unaudited, rule audited now", "Y2", 100, "N", 0, nullptr, "Y1", Op::Unaudit, 0, 0},
+      {"audited, rule off now", nullptr, 100, "Y", 100, nullptr, "N1", Op::Unaudit, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    conn().exec(u"update sp_cgddb set cxyje = ?"_s, {c.cxyje});
+    setRule(c.ruleAtAudit);
+    ASSERT_EQ(post(kOrder, Op::Audit).message.toStdString(), "");
+    ASSERT_EQ(vouchers(), c.voucherSfsh ? 1 : 0);
+    EXPECT_EQ(order(u"cwyje"_s).toDouble(), c.cwyjeAfterAudit);
+    const QString cwdh = order(u"cwdh"_s).toString();
+    if (c.voucherSfsh) {
+      const auto v = conn().queryOne(
+          u"select djbh, sfsh, coalesce(shrbh, ''), lx, ze, dddh, yddh, djlx, wldwbh, zffs from sp_fkdb"_s);
+      EXPECT_EQ(v->value(0).toString(), cwdh);
+      EXPECT_TRUE(cwdh.startsWith(u"YF"_s));
+      EXPECT_EQ(v->value(1).toString(), QString::fromLatin1(c.voucherSfsh));
+      EXPECT_EQ(v->value(2).toString(), v->value(1).toString() == u"Y"_s ? u"0007"_s : QString());
+      EXPECT_EQ(v->value(3).toString(), u"预付款"_s);
+      EXPECT_EQ(v->value(4).toDouble(), c.cxyje);
+      EXPECT_EQ(v->value(5).toString(), kOrder);
+      EXPECT_EQ(v->value(6).toString(), kOrder);
+      EXPECT_EQ(v->value(7).toString(), u"自动生成"_s);
+      EXPECT_EQ(v->value(8).toString(), u"S1"_s);
+      EXPECT_EQ(v->value(9).toString(), u"现金"_s);
+    } else {
+      EXPECT_TRUE(cwdh.isEmpty());
+    }
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_fkdjlb"_s).toInt(), 0);
+
+    // The voucher list audits or voids a voucher and counts it into or out of
+    // the order named by its dddh.
+    if (c.meanwhile) {
+      const bool audit = QByteArray(c.meanwhile) == "audit";
+      conn().exec(audit ? u"update sp_fkdb set sfsh = 'Y'"_s : u"update sp_fkdb set sfzf = 'Y'"_s);
+      conn().exec(u"update sp_cgddb set cwyje = cwyje + ? * (select ze from sp_fkdb)"_s, {audit ? 1 : -1});
+    }
+    setRule(c.ruleAtRemoval);
+    ASSERT_EQ(post(kOrder, c.op).message.toStdString(), "");
+    EXPECT_EQ(vouchers(), c.vouchersLeft);
+    EXPECT_TRUE(order(u"cwdh"_s).toString().isEmpty());
+    EXPECT_EQ(order(u"cwyje"_s).toDouble(), c.cwyjeAfterRemoval);
+  }
+}
+
+}  // namespace
+}  // namespace sd::purchase::test
