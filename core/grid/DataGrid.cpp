@@ -629,11 +629,15 @@ void DataGrid::invalidateFooters() {
   footerBar_->update();
 }
 
+void DataGrid::dropChangedSums() const {
+  if (!footersDirty_) return;
+  sums_.clear();
+  onceSums_.clear();
+  footersDirty_ = false;
+}
+
 double DataGrid::columnSum(int modelColumn) const {
-  if (footersDirty_) {
-    sums_.clear();
-    footersDirty_ = false;
-  }
+  dropChangedSums();
   const auto cached = sums_.constFind(modelColumn);
   if (cached != sums_.cend()) return *cached;
   double total = 0;
@@ -653,6 +657,11 @@ double DataGrid::columnSum(int modelColumn) const {
 
 double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
   if (keyColumn < 0) return columnSum(modelColumn);
+  // Kept like the plain sums: every paint of the footer asks again, and a
+  // long list takes long to go through.
+  dropChangedSums();
+  const auto cached = onceSums_.constFind({modelColumn, keyColumn});
+  if (cached != onceSums_.cend()) return *cached;
   QSet<QString> counted;
   double total = 0;
   for (int row = 0; row < model()->rowCount(); ++row) {
@@ -663,6 +672,7 @@ double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
     if (!v.isValid()) v = model()->index(row, modelColumn).data(Qt::DisplayRole);
     total += v.toDouble();
   }
+  onceSums_.insert({modelColumn, keyColumn}, total);
   return total;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -197,6 +198,8 @@ class DataGrid : public QTableView {
   void onRecordSetRowChanged(int row);
   void onRecordSetSortChanged();
   void invalidateFooters();
+  // Drops the sums kept while the rows were unchanged once they change.
+  void dropChangedSums() const;
   double columnSum(int modelColumn) const;
   double columnSumOncePer(int modelColumn, int keyColumn) const;
   int footerHeight() const;
@@ -227,6 +230,7 @@ class DataGrid : public QTableView {
 
   mutable bool footersDirty_ = true;
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
+  mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean
 };
 
 }  // namespace sd::grid

@@ -155,6 +155,35 @@ TEST_F(DataGridTest, FootersCountAndSumOverNulls) {
   conn().exec(QStringLiteral("update t_goods set je = null where spbh = 'G3'"));
 }
 
+// A header amount on every line of its document sums once per document,
+// and the sum follows the rows as they change.
+TEST_F(DataGridTest, ASumOncePerDocumentFollowsTheRows) {
+  data::RecordSet lines;
+  lines.setFields({{QStringLiteral("djbh"), data::FieldKind::Text}, {QStringLiteral("cxyje"), data::FieldKind::Real}});
+  const auto line = [&](const char* number, double amount) {
+    lines.appendRow({{QStringLiteral("djbh"), QString::fromLatin1(number)}, {QStringLiteral("cxyje"), amount}});
+  };
+  line("D1", 10);
+  line("D1", 10);
+  line("D2", 5);
+  DataGrid g;
+  g.setModel(&lines);
+  g.setFooterRowCount(2);
+  GridColumn paid{QStringLiteral("cxyje"), QStringLiteral("付款金额"), 70, {}, QStringLiteral("sum"), data::FieldKind::Real};
+  paid.sumOncePer = QStringLiteral("djbh");
+  ASSERT_TRUE(setListFooters(g, {paid}));
+  const auto sum = [&] { return g.footerText(QStringLiteral("cxyje"), 1); };
+  EXPECT_EQ(sum(), QStringLiteral("15"));
+  line("D3", 2);
+  EXPECT_EQ(sum(), QStringLiteral("17"));
+  ASSERT_TRUE(lines.setValue(2, QStringLiteral("cxyje"), 7));
+  EXPECT_EQ(sum(), QStringLiteral("19"));
+  lines.removeRows(0, 1);
+  EXPECT_EQ(sum(), QStringLiteral("19"));
+  lines.removeRows(0, 1);
+  EXPECT_EQ(sum(), QStringLiteral("9"));
+}
+
 TEST_F(DataGridTest, FrozenColumnsStayWhileTheRowsScrollSideways) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je"),
                    QStringLiteral("bz")});
