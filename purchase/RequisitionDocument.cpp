@@ -10,6 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase {
 namespace {
 
+using document::SettingItem;
 using document::SettingKind;
 
 void requisitionOtherPicks(document::DocumentTarget& form) {
@@ -31,20 +32,10 @@ document::DocumentDescriptor build() {
                                       .discount = true});
   d.setLines(document::unlinkedPricedLines());
   d.refusesNegativeLines = true;
-  d.settings = {
-      {SettingKind::Handler, u"jbr"_s, u"经办人"_s},
-      {SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s},
-      {SettingKind::Partner, u"wldw"_s, u"供应商"_s},
-      {SettingKind::Contact, u"lxr"_s, u"联系人"_s},
-      {SettingKind::TaxRate, u"hsl"_s, u"税率(%)"_s},
-      {SettingKind::Settlement, u"jzfs"_s, u"结帐方式"_s},
-      {SettingKind::Currency, u"bbmc"_s, u"交易币别"_s},
-      {SettingKind::Quantity, u"sl"_s, u"数量"_s},
-      {SettingKind::Price, u"dj"_s, u"单价"_s},
-      {SettingKind::Discount, u"zk"_s, u"折扣"_s},
-      {SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s},
-      {SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s},
-  };
+  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}, {SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}} +
+               document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);
+  d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
   // No stock cost price: a requisition has no warehouse.
   d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
   d.texts = {

@@ -29,7 +29,7 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
                                            const QString& caption, int form,
                                            const QList<QPair<QString, QString>>& executed = {});
 
-// Goods: the lines summed per goods item (name, specification, barcode,
+// Goods: the lines summed per goods item (name, size and model, barcode,
 // unit and category from the goods record), prices per stock unit.
 DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code,
                                             const QString& caption, int form);

@@ -272,6 +272,20 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   d.filter.sections = {{4, items}};
 }
 
+QList<SettingItem> partnerSettingItems(const QString& partner) {
+  return {{SettingKind::Partner, u"wldw"_s, partner},
+          {SettingKind::Contact, u"lxr"_s, u"联系人"_s},
+          {SettingKind::TaxRate, u"hsl"_s, u"税率(%)"_s},
+          {SettingKind::Settlement, u"jzfs"_s, u"结帐方式"_s},
+          {SettingKind::Currency, u"bbmc"_s, u"交易币别"_s}};
+}
+
+QList<SettingItem> lineSettingItems(bool discount) {
+  QList<SettingItem> items{{SettingKind::Quantity, u"sl"_s, u"数量"_s}, {SettingKind::Price, u"dj"_s, u"单价"_s}};
+  if (discount) items << SettingItem{SettingKind::Discount, u"zk"_s, u"折扣"_s};
+  return items;
+}
+
 HeaderCheck differentWarehouses(const QString& message) {
   return [message](const QVariantMap& values) -> std::optional<HeaderRefusal> {
     const QString issuing = values.value(u"ckbh"_s).toString();

@@ -75,6 +75,13 @@ struct InternalHeader {
 };
 void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 
+// The entry settings items the partner and line blocks bring, in the order
+// the settings dialog writes them: the partner (`partner`: "供应商"), its
+// contact, tax rate, settlement method and currency; the new lines'
+// quantity, price and (with `discount`) discount.
+QList<SettingItem> partnerSettingItems(const QString& partner);
+QList<SettingItem> lineSettingItems(bool discount);
+
 // The check of a two-warehouse kind: the resolved codes of the two
 // warehouse boxes differ, else `message` with the focus on the second box.
 HeaderCheck differentWarehouses(const QString& message);
