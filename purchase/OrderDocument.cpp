@@ -34,6 +34,7 @@ document::DocumentDescriptor buildOrders() {
                                       .deposit = u"所需订金"_s,
                                       .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
   d.setLines(document::pricedLines());
+  d.paidNeverNegative = true;
   d.refusesNegativeLines = true;
   d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +
                document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);

@@ -11,6 +11,7 @@
 #include "core/ui/WindowPlacement.h"
 #include "goods/GoodsWindows.h"
 #include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -27,5 +28,6 @@ int main(int argc, char* argv[]) {
   sd::stock::registerStockWindows();
   sd::goods::registerGoodsWindows();
   sd::purchase::registerPurchaseWindows();
+  sd::sales::registerSalesWindows();
   return sd::startup::runClient();
 }

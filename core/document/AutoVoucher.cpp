@@ -145,13 +145,22 @@ void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
       requireOneRow(c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh}), cwdh);
     }
   }
-  // One statement, on the stored amount, rounded as an amount.
+  // One statement, on the stored amounts, rounded as amounts; the settled
+  // flag follows the new paid amount as settledFlag() has it.
   const QString paid = name(v.paidColumn);
   const int decimals = data::NumberFormat::parse(session::sysSettings().amountFormat).maxDecimals();
-  requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '', "_s + paid + u" = sp_round(coalesce("_s + paid +
-                                u", 0) - ?, ?) where djbh = ?"_s,
-                            {contributed, decimals, c.djbh}),
-                c.djbh);
+  const QString after = u"sp_round(coalesce("_s + paid + u", 0) - ?, ?)"_s;
+  QString set = u"cwdh = '', "_s + paid + u" = "_s + after;
+  db::Params values = {contributed, decimals};
+  if (!v.settledColumn.isEmpty()) {
+    const QString total = u"sp_round(coalesce(ze, 0), ?)"_s;
+    set += u", "_s + name(v.settledColumn) + u" = CASE WHEN "_s + total + u" >= 0 THEN (CASE WHEN "_s + after +
+           u" >= "_s + total + u" THEN 'Y' ELSE 'N' END) WHEN "_s + after + u" <= "_s + total +
+           u" THEN 'Y' ELSE 'N' END"_s;
+    values << decimals << contributed << decimals << decimals << contributed << decimals << decimals;
+  }
+  values << c.djbh;
+  requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
 }
 
 }  // namespace

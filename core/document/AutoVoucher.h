@@ -16,9 +16,8 @@ enum class VoucherRemoval {
   ByRule,
   // As the voucher is stored, whatever the rule: an unaudited voucher is
   // deleted, an audited one deleted and its total taken back out of the
-  // paid amount, a void one (already taken out by its own void) left; the
-  // link is emptied in every case. The settled flag is not touched: a
-  // voucher of a document with one is removed ByRule.
+  // paid amount (the settled flag following it), a void one (already taken
+  // out by its own void) left; the link is emptied in every case.
   ByStoredState,
 };
 

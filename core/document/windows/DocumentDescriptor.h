@@ -161,6 +161,8 @@ struct DocumentDescriptor {
   // The print also carries the company's telephone ("YMemo38") and fax
   // ("YMemo62").
   bool printsCompanyContact = false;
+  // The print leaves prices and amounts out for a partner whose dr is "N".
+  bool partnerMayHidePrices = false;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
   // The goods lines: their shape (fields, pick mode, amount rule), the
@@ -171,6 +173,9 @@ struct DocumentDescriptor {
   QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
   // Lines with a negative quantity or amount are refused when posted.
   bool refusesNegativeLines = false;
+  // The amount paid or received at once is refused below zero ("收款金额不能
+  // 小于零!"); otherwise a negative total takes a negative amount.
+  bool paidNeverNegative = false;
   // The entry form's header boxes, `headerPairs` label/box pairs a row; the
   // payment-group boxes go into the payment group.
   QList<HeaderBox> header;

@@ -124,8 +124,7 @@ bool DocumentHeaderPanel::checkPayment() {
   QLineEdit* line = lineBox(paid->column);
   const std::optional<double> amount = typedAmount(line);
   if (!amount) return refuse(d_.texts.paidNotNumber, line);
-  // A kind whose lines are never negative pays nothing back.
-  if (d_.refusesNegativeLines && *amount < 0) return refuse(paid->caption + u"不能小于零!"_s, line);
+  if (d_.paidNeverNegative && *amount < 0) return refuse(paid->caption + u"不能小于零!"_s, line);
   return true;
 }
 

@@ -300,8 +300,20 @@ void DocumentListWindow::printDocument() {
     ui::information(kLinesQueryFailed);
     return;
   }
+  bool prices = true;
+  try {
+    const int row = headerRows().currentRow();
+    if (row >= 0 && headerRows().hasField(u"wldwbh"_s)) {
+      prices = pricesPrintedFor(db::accountSetConnection(), descriptor_,
+                                headerRows().value(row, u"wldwbh"_s).toString());
+    }
+  } catch (const std::exception&) {
+    ui::information(u"打印时出现错误,可能是数据库连接中断引起的!"_s);
+    return;
+  }
   report::printReport(
-      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown()), window());
+      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown(), prices),
+      window());
 }
 
 void DocumentListWindow::designReport() {

@@ -35,9 +35,16 @@ bool printed(const HeaderBox& box, bool& partnerNamed) {
   }
 }
 
+// The line columns a print without prices leaves out.
+bool priceColumn(const QString& field) { return field == u"dj"_s || field == u"je"_s; }
+
+// The objects of a designed layout that hold prices and amounts.
+const QStringList kPriceObjects = {u"YMemo30"_s, u"YMemo31"_s, u"YMemo41"_s, report::kAmountInWordsObject};
+
 }  // namespace
 
-report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& descriptor, bool discountsShown) {
+report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& descriptor, bool discountsShown,
+                                                  bool pricesShown) {
   report::ReportDescriptor r;
   r.title = descriptor.name;
   bool partnerNamed = false;
@@ -50,22 +57,26 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
   }
   for (const grid::GridColumn& c : descriptor.lineColumns) {
     if (!discountsShown && c.field == u"zk"_s) continue;
+    if (!pricesShown && priceColumn(c.field)) continue;
     r.columns << report::ReportColumn{c.field, c.title, c.width, grid::displayFormatOf(c.format), c.footer == u"sum"_s};
   }
-  for (const grid::GridColumn& c : descriptor.lineColumns) r.amountInWords = r.amountInWords || c.field == u"je"_s;
+  for (const grid::GridColumn& c : descriptor.lineColumns) {
+    r.amountInWords = r.amountInWords || (pricesShown && c.field == u"je"_s);
+  }
   return r;
 }
 
-report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown) {
-  return report::defaultLayout(documentReportDescriptor(descriptor, discountsShown));
+report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown,
+                                           bool pricesShown) {
+  return report::defaultLayout(documentReportDescriptor(descriptor, discountsShown, pricesShown));
 }
 
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
-                                    const data::RecordSet& lines, bool discountsShown) {
+                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown) {
   report::ReportJob job;
   job.formName = descriptor.listForm();
   job.caption = descriptor.caption();
-  job.layout = defaultDocumentLayout(descriptor, discountsShown);
+  job.layout = defaultDocumentLayout(descriptor, discountsShown, pricesShown);
   job.model = &lines;
   job.operatorName = true;
   if (row >= 0 && row < headers.rowCount()) {
@@ -82,7 +93,15 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     const double total = data::formatNumber(lines.sum(amount), session::sysSettings().amountFormat).toDouble();
     job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
   }
+  if (!pricesShown) {
+    for (const QString& object : kPriceObjects) job.values.insert(object, QString());
+  }
   return job;
+}
+
+bool pricesPrintedFor(const db::Connection& conn, const DocumentDescriptor& descriptor, const QString& wldwbh) {
+  if (!descriptor.partnerMayHidePrices || wldwbh.isEmpty()) return true;
+  return conn.scalar(u"select dr from sp_wldwb where wldwbh = ?"_s, {wldwbh}).toString() != u"N"_s;
 }
 
 }  // namespace sd::document

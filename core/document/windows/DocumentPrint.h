@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
+#include "core/db/Connection.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/report/DefaultLayout.h"
 #include "core/report/ReportActions.h"
@@ -12,15 +13,26 @@ namespace sd::document {
 // entry form's, without codes the names stand for), the lines' columns
 // (without discounts while they are switched off) with the totals, the amount
 // in words ("YMemo88") and the operator.
-report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& descriptor, bool discountsShown);
-report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown);
+// Without `pricesShown` the lines print without unit prices and amounts and
+// there is no amount in words.
+report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& descriptor, bool discountsShown,
+                                                  bool pricesShown = true);
+report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown,
+                                           bool pricesShown = true);
 
 // The print of one document: its lines, under the list's form name and
 // caption, with the values of header row `row` of `headers` named "head_"
 // + column ("head_wldwmc") and the lines' total amount in Chinese capitals in
 // "YMemo88"; a kind that prints the company's contact adds its telephone
-// ("YMemo38") and fax ("YMemo62").
+// ("YMemo38") and fax ("YMemo62"). Without `pricesShown` the price and
+// amount objects of a designed layout ("YMemo30", "YMemo31", "YMemo41",
+// "YMemo88") print empty.
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
-                                    const data::RecordSet& lines, bool discountsShown);
+                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown = true);
+
+// Whether the print of a document of partner `wldwbh` shows prices: always,
+// unless the kind hides them for a partner whose dr is "N". Throws
+// db::DbError.
+bool pricesPrintedFor(const db::Connection& conn, const DocumentDescriptor& descriptor, const QString& wldwbh);
 
 }  // namespace sd::document

@@ -1,0 +1,15 @@
+#include "goods/DocumentLinePicks.h"
+
+namespace sd::goods {
+
+document::OtherPick linePick(const QString& caption, const LinePickerDescriptor& (*descriptor)(),
+                             document::DocumentTarget& form, bool partner) {
+  document::LineTarget* lines = &form.lineTarget();
+  document::DocumentTarget* target = partner ? &form : nullptr;
+  return {caption, [lines, descriptor, target] {
+            runLinePicker(descriptor(), lines->pickContext(lines->lineMode()),
+                          target ? target->partnerCode().trimmed() : QString(), lines->discountShown());
+          }};
+}
+
+}  // namespace sd::goods

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "core/document/windows/DocumentTarget.h"
+#include "core/document/windows/LineTarget.h"
+#include "goods/LinePicker.h"
+
+namespace sd::goods {
+
+// An entry of an entry form's "其它信息&B" menu that runs the line picker
+// `descriptor` over the form's lines, with the form's pick context; with
+// `partner` the picker is handed the form's partner code.
+document::OtherPick linePick(const QString& caption, const LinePickerDescriptor& (*descriptor)(),
+                             document::DocumentTarget& form, bool partner);
+
+}  // namespace sd::goods

@@ -1,0 +1,19 @@
+#include "sales/SalesPicks.h"
+
+#include "core/document/windows/SourcePicker.h"
+#include "goods/DocumentLinePicks.h"
+#include "goods/PartnerGoodsPickers.h"
+#include "goods/StockPickers.h"
+#include "sales/ShipmentSourcePickers.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::sales {
+
+void shipmentOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({document::sourcePick(shipmentCopyPicker(), form),
+                                   goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true),
+                                   goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
+}
+
+}  // namespace sd::sales

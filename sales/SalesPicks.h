@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/document/windows/DocumentTarget.h"
+
+namespace sd::sales {
+
+// The shipment's "其它信息&B" menu: "销售出货" (the shipment copy picker,
+// which writes into the form), "客户--商品关联" (the goods of the customer
+// in the form's customer box, which must not be empty) and "商品库存信息"
+// (the stock of the form's warehouse).
+void shipmentOtherPicks(document::DocumentTarget& form);
+
+}  // namespace sd::sales

@@ -1,0 +1,69 @@
+#include "sales/ShipmentDocument.h"
+
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "goods/LinePickerFilters.h"
+#include "sales/SalesPicks.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::sales {
+namespace {
+
+using document::SettingItem;
+using document::SettingKind;
+
+document::DocumentDescriptor buildShipments() {
+  document::DocumentDescriptor d;
+  d.kind = document::findKind(u"xsch");
+  d.name = u"销售出货"_s;
+  d.action = u"xsgl_xschgl"_s;
+  d.helpFolder = u"销售管理\\销售出货"_s;
+  d.printsCompanyContact = true;
+  d.partnerMayHidePrices = true;
+  d.pickers = goods::documentPickers();
+  document::describePartnerHeader(d, {.date = u"出货日期"_s,
+                                      .warehouse = u"出库仓库"_s,
+                                      .partner = u"客户"_s,
+                                      .dueDate = u"收款期限"_s,
+                                      .discount = true,
+                                      .salespersons = true,
+                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s}});
+  d.setLines(document::pricedLines());
+  d.paidNeverNegative = true;
+  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
+                                  {SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}} +
+               document::partnerSettingItems(u"客户"_s) + document::lineSettingItems(true);
+  d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"收款"_s}
+             << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.defaultPriceSource = u"6"_s;
+  d.voucher = {.headerTable = u"sp_skdb"_s,
+               .lineTable = u"sp_skdjlb"_s,
+               .counterKey = u"YS"_s,
+               .name = u"收款单"_s,
+               .typeText = u"应收款"_s,
+               .removal = document::VoucherRemoval::ByStoredState};
+  d.texts = {
+      .negativeQuantityMeaning = u"代表商品入库的意思"_s,
+      .negativeAmountMeaning = u"代表付款的意思"_s,
+      .auditQuestion = u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s,
+      .unauditQuestion = u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s,
+      .voidQuestion = u"作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?"_s,
+      .paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s,
+      .paidNotBelowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s,
+      .paidNotNumber = u"您输入的不是小数类型的收款金额!"_s,
+  };
+  d.openEntry = document::openDocumentEntryForm;
+  d.otherPicks = shipmentOtherPicks;
+  return d;
+}
+
+}  // namespace
+
+const document::DocumentDescriptor& salesShipments() {
+  static const document::DocumentDescriptor d = buildShipments();
+  return d;
+}
+
+}  // namespace sd::sales
