@@ -3,6 +3,7 @@
 #include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "purchase/OrderDocument.h"
 #include "purchase/PurchasePlanWindow.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/ReceiptReports.h"
@@ -26,6 +27,7 @@ QWidget* reportWindow() {
 
 void registerPurchaseWindows() {
   ui::registerWindow(purchaseRequisitions().listClass(), &listWindow<&purchaseRequisitions>);
+  ui::registerWindow(purchaseOrders().listClass(), &listWindow<&purchaseOrders>);
   ui::registerWindow(purchaseReceipts().listClass(), &listWindow<&purchaseReceipts>);
   ui::registerWindow(receiptDetailReport().className(), &reportWindow<&receiptDetailReport>);
   ui::registerWindow(receiptSummaryReport().className(), &reportWindow<&receiptSummaryReport>);

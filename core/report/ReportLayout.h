@@ -43,6 +43,8 @@ enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, Fra
 inline const QString kCompanyNameObject = QStringLiteral("YMemo100");
 inline const QString kAmountInWordsObject = QStringLiteral("YMemo88");
 inline const QString kOperatorNameObject = QStringLiteral("YMemo18");
+inline const QString kCompanyPhoneObject = QStringLiteral("YMemo38");
+inline const QString kCompanyFaxObject = QStringLiteral("YMemo62");
 
 // The font family every report uses unless an object names another one; it
 // carries the Chinese glyphs on screen, on paper and in PDF files (printed

@@ -158,6 +158,9 @@ struct DocumentDescriptor {
   QString name;                        // 采购进货
   QString action;                      // cggl_cgjhgl
   QString helpFolder;                  // 采购管理\采购进货
+  // The print also carries the company's telephone ("YMemo38") and fax
+  // ("YMemo62").
+  bool printsCompanyContact = false;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
   // The goods lines: their shape (fields, pick mode, amount rule), the
@@ -210,6 +213,8 @@ struct DocumentDescriptor {
   QString right(const QString& button) const {
     return kind->rightsPrefix.toString() + QStringLiteral("f1") + button + QLatin1Char('z');
   }
+  // The right of "审核&W" in the list, the entry form and the source pickers.
+  QString auditRight() const { return right(QStringLiteral("k5")); }
   // The prefix condition every statement over the kind's tables carries.
   QString prefixCondition(const QString& alias = {}) const;
   // "select * from <header> where <prefix> [and <condition>] order by id desc"

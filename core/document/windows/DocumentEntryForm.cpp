@@ -83,7 +83,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
   lookBar_->setVisible(looking);
   new_->setVisible(mode_ == dictionary::kAddMode);
   if (!looking) {
-    audit_->setVisible(session::hasRight(d_.right(u"k5"_s)));
+    audit_->setVisible(session::hasRight(d_.auditRight()));
     print_->setVisible(session::hasRight(d_.right(u"k8"_s)));
   }
 

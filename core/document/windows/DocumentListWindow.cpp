@@ -125,7 +125,7 @@ void DocumentListWindow::applyRights() {
       {r(u"k1"), {ListCommand::Add}},
       {r(u"k2"), {ListCommand::Edit}},
       {r(u"k3"), {ListCommand::Delete}},
-      {r(u"k5"), {ListCommand::Audit}},
+      {d.auditRight(), {ListCommand::Audit}},
       {r(u"k6"), {ListCommand::Unaudit}},
       {r(u"k7"), {ListCommand::Void}},
       {r(u"k8"), {ListCommand::Print}},

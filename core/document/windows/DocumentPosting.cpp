@@ -52,6 +52,16 @@ bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
   return true;
 }
 
+// The state of the voucher `number` as stored: unaudited or audited; none
+// when it is gone or void (a void voucher is left as it is).
+std::optional<bool> storedVoucherUnaudited(const db::Connection& conn, const AutoVoucher& voucher,
+                                           const QString& number) {
+  const db::Rows rows =
+      conn.query(u"select sfsh, sfzf from "_s + voucher.headerTable + u" where djbh = ?"_s, {number});
+  if (rows.isEmpty() || rows.first().value(1).toString() == u"Y"_s) return std::nullopt;
+  return rows.first().value(0).toString() != u"Y"_s;
+}
+
 }  // namespace
 
 QString voucherQuestion(const DocumentDescriptor& descriptor, DocumentOperation operation, bool unauditedVoucher,
@@ -109,15 +119,22 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   if (!d.voucher.isNone()) {
     // Read when the operation runs, before its transaction.
     VoucherRule voucherRule;
+    const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
+    // Whether the voucher a reverse audit or void removes is unaudited; none:
+    // nothing to ask about.
+    std::optional<bool> unauditedVoucher;
     try {
       voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
+      if (operation != Op::Audit && !cwdh.isEmpty()) {
+        unauditedVoucher = d.voucher.removal == VoucherRemoval::ByStoredState
+                               ? storedVoucherUnaudited(conn, d.voucher, cwdh)
+                               : (voucherRule.on ? std::optional<bool>(voucherRule.unaudited) : std::nullopt);
+      }
     } catch (const std::exception&) {
       ui::information(operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed);
       return false;
     }
-    const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
-    if (operation != Op::Audit && voucherRule.on && !cwdh.isEmpty() &&
-        !ui::confirmInformation(voucherQuestion(d, operation, voucherRule.unaudited, cwdh))) {
+    if (unauditedVoucher && !ui::confirmInformation(voucherQuestion(d, operation, *unauditedVoucher, cwdh))) {
       return false;
     }
     hook = autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));

@@ -3,6 +3,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/export/ChineseAmount.h"
 #include "core/grid/GridRoutines.h"
+#include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,6 +44,10 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
   for (const HeaderBox& box : descriptor.header) {
     if (printed(box, partnerNamed)) r.headerFields << report::HeaderField{box.caption, headerValueName(box.column)};
   }
+  if (descriptor.printsCompanyContact) {
+    r.headerFields << report::HeaderField{u"电话"_s, report::kCompanyPhoneObject}
+                   << report::HeaderField{u"传真"_s, report::kCompanyFaxObject};
+  }
   for (const grid::GridColumn& c : descriptor.lineColumns) {
     if (!discountsShown && c.field == u"zk"_s) continue;
     r.columns << report::ReportColumn{c.field, c.title, c.width, grid::displayFormatOf(c.format), c.footer == u"sum"_s};
@@ -66,6 +71,10 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   if (row >= 0 && row < headers.rowCount()) {
     for (int c = 0; c < headers.fieldCount(); ++c)
       job.values.insert(headerValueName(headers.fieldName(c)), headers.text(row, c));
+  }
+  if (descriptor.printsCompanyContact) {
+    job.values.insert(report::kCompanyPhoneObject, session::curCompany().lxdh);
+    job.values.insert(report::kCompanyFaxObject, session::curCompany().gscz);
   }
   const int amount = lines.fieldIndex(u"je"_s);
   if (amount >= 0) {

@@ -18,7 +18,8 @@ report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor,
 // The print of one document: its lines, under the list's form name and
 // caption, with the values of header row `row` of `headers` named "head_"
 // + column ("head_wldwmc") and the lines' total amount in Chinese capitals in
-// "YMemo88".
+// "YMemo88"; a kind that prints the company's contact adds its telephone
+// ("YMemo38") and fax ("YMemo62").
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
                                     const data::RecordSet& lines, bool discountsShown);
 
