@@ -16,5 +16,7 @@ namespace sd::purchase {
 //                            "采购订单".
 // The two order pickers keep their options in the section "cgddgl".
 const document::SourcePickerDescriptor& requisitionPicker();
+const document::SourcePickerDescriptor& orderPicker();
+const document::SourcePickerDescriptor& orderCopyPicker();
 
 }  // namespace sd::purchase

@@ -33,7 +33,8 @@ class SourcePickerFixture : public ReceiptFixture {
   void TearDown() override {
     form.reset();
     for (const document::SourcePickerDescriptor* d :
-         {&receiptPickerForReturns(), &receiptPickerForExchanges(), &receiptCopyPicker(), &requisitionPicker()}) {
+         {&receiptPickerForReturns(), &receiptPickerForExchanges(), &receiptCopyPicker(), &requisitionPicker(),
+          &orderPicker(), &orderCopyPicker()}) {
       document::freeSourcePicker(*d);
     }
   }

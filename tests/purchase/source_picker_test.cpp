@@ -187,7 +187,7 @@ TEST_F(SourcePickerTest, TheHeaderIsFilledOnlyWhileTheFormHasNoSupplierAndAnothe
 // completed it. A document refused so leaves the list of open documents.
 TEST_F(SourcePickerTest, EverySourcePickerRefusesADocumentByItsStoredStateAndAnotherSuppliersDocument) {
   for (const document::SourcePickerDescriptor* d :
-       {&receiptPickerForReturns(), &receiptPickerForExchanges(), &requisitionPicker()}) {
+       {&receiptPickerForReturns(), &receiptPickerForExchanges(), &requisitionPicker(), &orderPicker()}) {
     SCOPED_TRACE(d->className.toStdString());
     const QString number = d->source->prefix() + u"2603020001"_s;
     const QString table = d->source->headerTable();
