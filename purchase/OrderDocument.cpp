@@ -13,10 +13,6 @@ namespace {
 using document::SettingItem;
 using document::SettingKind;
 
-void orderOtherPicks(document::DocumentTarget& form) {
-  form.lineTarget().setOtherPicks({supplierGoodsPick(form), stockAlarmPick(form), purchasePlanPick(form)});
-}
-
 document::DocumentDescriptor buildOrders() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"cgdd");

@@ -5,6 +5,7 @@
 #include "goods/PartnerGoodsPickers.h"
 #include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"
+#include "purchase/OrderSourcePickers.h"
 #include "purchase/PurchasePlanPicker.h"
 #include "purchase/ReceiptSourcePickers.h"
 
@@ -51,9 +52,16 @@ document::OtherPick stockPick(document::DocumentTarget& form) {
 }
 
 void receiptOtherPicks(document::DocumentTarget& form) {
-  form.lineTarget().setOtherPicks({document::sourcePick(receiptCopyPicker(), form), supplierGoodsPick(form),
+  form.lineTarget().setOtherPicks({document::sourcePick(orderPicker(), form),
+                                   document::sourcePick(receiptCopyPicker(), form), supplierGoodsPick(form),
                                    recentPurchasePick(form), stockAlarmPick(form), purchasePlanPick(form),
                                    stockPick(form)});
+}
+
+void orderOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({document::sourcePick(requisitionPicker(), form),
+                                   document::sourcePick(orderCopyPicker(), form), supplierGoodsPick(form),
+                                   stockAlarmPick(form), purchasePlanPick(form)});
 }
 
 }  // namespace sd::purchase

@@ -22,8 +22,13 @@ document::OtherPick stockAlarmPick(document::DocumentTarget& form);
 document::OtherPick purchasePlanPick(document::DocumentTarget& form);
 document::OtherPick stockPick(document::DocumentTarget& form);
 
-// The receipt's menu: "采购进货" (the receipt copy picker, which writes into
-// the form), then the five entries above.
+// The receipt's menu: "采购订单" (the order picker) and "采购进货" (the
+// receipt copy picker), which write into the form, then the five entries
+// above.
 void receiptOtherPicks(document::DocumentTarget& form);
+// The order's menu: "采购申请" (the requisition picker) and "采购订单" (the
+// order copy picker), then "供应商--商品关联", "库存报警信息" and
+// "采购计划分析表".
+void orderOtherPicks(document::DocumentTarget& form);
 
 }  // namespace sd::purchase

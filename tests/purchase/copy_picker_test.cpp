@@ -27,7 +27,7 @@ TEST_F(CopyPickerTest, TheReceiptsMenuCopiesLinesOfAnyReceiptAsEnteredWithoutALi
   line(u"CJ2603020002"_s, "G1", 1, 8, 1, 8);
   receipt(u"CJ2603020003"_s, "N");
   openForm(receipts());
-  QAction* entry = form->lineEditor()->otherMenu()->actions().value(0);
+  QAction* entry = form->lineEditor()->otherMenu()->actions().value(1);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->text(), u"采购进货"_s);
 

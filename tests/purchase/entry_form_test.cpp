@@ -167,7 +167,7 @@ TEST_F(TradeEntryFormTest, AddSavesShowsTheDocumentInTheHostAndTurnsReadOnly) {
   auto form = open(dictionary::kAddMode);
   EXPECT_EQ(form->windowTitle(), "添加采购进货");
   EXPECT_EQ(form->objectName(), "Tsp_cgjhgladd_frm");
-  EXPECT_EQ(form->lineEditor()->otherMenu()->actions().size(), 6);  // the kind's pickers
+  EXPECT_EQ(form->lineEditor()->otherMenu()->actions().size(), 7);  // the kind's pickers
   EXPECT_EQ(form->header()->paymentNotice()->text(),
             "提示:审核采购进货时,将会自动在付款单管理中生成一笔对应已审核的付款单!");
   fill(*form);

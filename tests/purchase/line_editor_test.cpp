@@ -311,23 +311,24 @@ TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
   form.lines = editor;
   purchase::receiptOtherPicks(form);
   const QList<QAction*> entries = editor->otherMenu()->actions();
-  ASSERT_EQ(entries.size(), 6);
-  EXPECT_EQ(entries[0]->text(), u"采购进货"_s);
-  EXPECT_EQ(entries[1]->text(), u"供应商--商品关联"_s);
-  EXPECT_EQ(entries[2]->text(), u"供应商--商品最近进货记录"_s);
-  EXPECT_EQ(entries[3]->text(), u"库存报警信息"_s);
-  EXPECT_EQ(entries[4]->text(), u"采购计划分析表"_s);
-  EXPECT_EQ(entries[5]->text(), u"商品库存信息"_s);
+  ASSERT_EQ(entries.size(), 7);
+  EXPECT_EQ(entries[0]->text(), u"采购订单"_s);
+  EXPECT_EQ(entries[1]->text(), u"采购进货"_s);
+  EXPECT_EQ(entries[2]->text(), u"供应商--商品关联"_s);
+  EXPECT_EQ(entries[3]->text(), u"供应商--商品最近进货记录"_s);
+  EXPECT_EQ(entries[4]->text(), u"库存报警信息"_s);
+  EXPECT_EQ(entries[5]->text(), u"采购计划分析表"_s);
+  EXPECT_EQ(entries[6]->text(), u"商品库存信息"_s);
 
   messages->expectInformation(u"供应商编号不能为空!"_s);
-  entries[1]->trigger();
+  entries[2]->trigger();
 
   modals.whenShown<goods::LinePicker>([](goods::LinePicker& picker) {
     ASSERT_EQ(picker.rows().rowCount(), 1);  // G3 is below its lower limit
     picker.pickRow();
     picker.reject();
   });
-  entries[3]->trigger();
+  entries[4]->trigger();
   ASSERT_EQ(lines().rowCount(), 1);
   EXPECT_EQ(value(0, u"spbh"_s), u"G3"_s);
   EXPECT_EQ(value(0, u"djbh"_s), u"CJ2501010001"_s);
@@ -342,7 +343,7 @@ TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
     picker.pickRow();
     picker.reject();
   });
-  entries[4]->trigger();
+  entries[5]->trigger();
   conn().exec(u"update sp_spb set sphlkcl = null"_s);
   ASSERT_EQ(lines().rowCount(), 2);
   EXPECT_EQ(value(1, u"spbh"_s), u"G1"_s);

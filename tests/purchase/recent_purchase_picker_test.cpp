@@ -46,7 +46,7 @@ class RecentPurchasePickerTest : public SourcePickerFixture {
   }
 
   // "供应商--商品最近进货记录" of the receipt form's menu.
-  QAction* entry() const { return form->lineEditor()->otherMenu()->actions().value(2); }
+  QAction* entry() const { return form->lineEditor()->otherMenu()->actions().value(3); }
   static void choose(goods::LinePicker& p, const char* spbh) {
     p.rows().setCurrentRow(p.rows().findRow(u"spbh"_s, QString::fromLatin1(spbh)));
   }

@@ -8,6 +8,7 @@
 #include "core/document/windows/SourcePicker.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/platform/DataFolder.h"
+#include "purchase/OrderSourcePickers.h"
 #include "purchase/ReceiptSourcePickers.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
@@ -24,12 +25,16 @@ class SourcePickerFixture : public ReceiptFixture {
     session::sysSettings().negativeStockReminder = 0;
     QFile::remove(platform::dataFolder() + QStringLiteral("/ZuzAD.ini"));
     exec("delete from sp_jmwgxslb");
+    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
   }
 
   void TearDown() override {
     form.reset();
     for (const document::SourcePickerDescriptor* d :
-         {&receiptPickerForReturns(), &receiptPickerForExchanges(), &receiptCopyPicker()}) {
+         {&receiptPickerForReturns(), &receiptPickerForExchanges(), &receiptCopyPicker(), &requisitionPicker(),
+          &orderPicker(), &orderCopyPicker()}) {
       document::freeSourcePicker(*d);
     }
   }
@@ -54,28 +59,42 @@ class SourcePickerFixture : public ReceiptFixture {
     return *form;
   }
 
-  // A receipt (audited unless said) of V1, or of `supplier`, naming the
-  // supplier's contact with a department of its own (仓储部) and terms of its
-  // own (tax 17, 月结, 人民币).
+  // A document of kind `d` (audited unless said) of V1, or of `supplier`,
+  // naming the supplier's contact with a department of its own (仓储部) and
+  // terms of its own (tax 17, 月结, 人民币).
+  static void document(const document::DocumentDescriptor& d, const QString& djbh, const char* sfsh = "Y",
+                       const char* sfzf = "N", const char* supplier = "V1") {
+    conn().exec(QStringLiteral("insert into ") + d.headerTable() +
+                    QStringLiteral(
+                        " (djbh, kdrq, wldwbh, wldwmc, lxr_xm, lxr_bh, lxr_bm, lxr_lxdh, lxr_shouji, hsl, jzfs, bbmc, "
+                        "sfsh, sfzf) "
+                        "select ?, '2026-03-02', w.wldwbh, w.wldwmc, c.xm, c.id::text, "
+                        "case when c.xm is null then null else '仓储部' end, c.lxdh, c.shouji, 17, '月结', '人民币', "
+                        "?, ? from sp_wldwb w left join sp_wldw_lxrb c on c.wldwbh = w.wldwbh where w.wldwbh = ?"),
+                {djbh, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), QString::fromLatin1(supplier)});
+  }
+  // A line of a document of a source picker's kind, `executed` of it
+  // executed; answers its id.
+  static qlonglong line(const document::SourcePickerDescriptor& p, const QString& djbh, const char* spbh, double sl,
+                        double dj, double zk, double je, double executed = 0) {
+    return conn()
+        .scalar(QStringLiteral("insert into ") + p.source->lineTable() +
+                    QStringLiteral(" (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, bz, ") + p.executedColumn +
+                    QStringLiteral(") select ?, spbh, spmc, spdwmc, ?, ?, ?, ?, '原备注', ? from sp_spb where spbh = ? "
+                                   "returning id"),
+                {djbh, sl, dj, zk, je, executed, QString::fromLatin1(spbh)})
+        .toLongLong();
+  }
+  // A receipt in the warehouse 总仓, as above.
   static void receipt(const QString& djbh, const char* sfsh = "Y", const char* sfzf = "N",
                       const char* supplier = "V1") {
-    exec(
-        "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, lxr_xm, lxr_bh, lxr_bm, lxr_lxdh, "
-        "lxr_shouji, hsl, jzfs, bbmc, sfsh, sfzf) "
-        "select ?, '2026-03-02', '01', '总仓', w.wldwbh, w.wldwmc, c.xm, c.id::text, "
-        "case when c.xm is null then null else '仓储部' end, c.lxdh, c.shouji, 17, '月结', '人民币', ?, ? "
-        "from sp_wldwb w left join sp_wldw_lxrb c on c.wldwbh = w.wldwbh where w.wldwbh = ?",
-        {djbh, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), QString::fromLatin1(supplier)});
+    document(purchaseReceipts(), djbh, sfsh, sfzf, supplier);
+    exec("update sp_cgjhb set ckbh = '01', ckmc = '总仓' where djbh = ?", {djbh});
   }
-  // A line of a receipt; answers its id.
+  // A line of a receipt, `thsl` of it returned; answers its id.
   static qlonglong line(const QString& djbh, const char* spbh, double sl, double dj, double zk, double je,
                         double thsl = 0) {
-    return conn()
-        .scalar(QStringLiteral("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, thsl, bz) "
-                               "select ?, spbh, spmc, spdwmc, ?, ?, ?, ?, ?, '原备注' from sp_spb where spbh = ? "
-                               "returning id"),
-                {djbh, sl, dj, zk, je, thsl, QString::fromLatin1(spbh)})
-        .toLongLong();
+    return line(receiptPickerForReturns(), djbh, spbh, sl, dj, zk, je, thsl);
   }
 
   // The picker over the form, on its opening list.

@@ -182,6 +182,50 @@ TEST_F(SourcePickerTest, TheHeaderIsFilledOnlyWhileTheFormHasNoSupplierAndAnothe
   EXPECT_EQ(formLines(), 2);
 }
 
+// The state a pick goes by is the document's as stored: the list may show it
+// audited and open while another client has since reversed, voided or
+// completed it. A document refused so leaves the list of open documents.
+TEST_F(SourcePickerTest, EverySourcePickerRefusesADocumentByItsStoredStateAndAnotherSuppliersDocument) {
+  for (const document::SourcePickerDescriptor* d :
+       {&receiptPickerForReturns(), &receiptPickerForExchanges(), &requisitionPicker(), &orderPicker()}) {
+    SCOPED_TRACE(d->className.toStdString());
+    const QString number = d->source->prefix() + u"2603020001"_s;
+    const QString table = d->source->headerTable();
+    line(*d, number, "G1", 10, 8, 1, 80);
+    SourcePicker& p = picker(*d);
+    const struct {
+      const char* supplier;  // in the form
+      QString change;        // of the stored document after it was listed
+      const char* refusal;
+    } cases[] = {
+        {"", u"update "_s + table + u" set sfsh = 'N' where djbh = ?"_s, "此单据还没有审核!"},
+        {"", u"update "_s + table + u" set sfzf = 'Y' where djbh = ?"_s, "此单据已经被作废!"},
+        {"", u"update "_s + table + u" set "_s + d->completionFlag + u" = 'Y' where djbh = ?"_s,
+         "此单据已经处于完成状态了!"},
+        {"V3", {}, "选中的单据的供应商与本单据的供应商不一致,不能选择!"},
+        {"", u"delete from "_s + table + u" where djbh = ?"_s, "没有选中数据!"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.refusal);
+      for (void (SourcePicker::*run)() : {&SourcePicker::pick, &SourcePicker::pickAll}) {
+        form->header()->lineBox(u"wldwbh"_s)->setText(QString::fromLatin1(c.supplier));
+        conn().exec(u"delete from "_s + table + u" where djbh = ?"_s, {number});
+        document(*d->source, number);  // audited and open
+        p.showOpening();
+        select(p, number);
+        if (!c.change.isEmpty()) conn().exec(c.change, {number});
+        messages->expectInformation(QString::fromUtf8(c.refusal));
+        (p.*run)();
+        EXPECT_EQ(formLines(), 0);
+        EXPECT_EQ(p.headerRows().findRow(u"djbh"_s, number) < 0, !c.change.isEmpty());
+      }
+    }
+    conn().exec(u"delete from "_s + table + u" where djbh = ?"_s, {number});
+    conn().exec(u"delete from "_s + d->source->lineTable() + u" where djbh = ?"_s, {number});
+    document::freeSourcePicker(*d);
+  }
+}
+
 TEST_F(SourcePickerTest, CompleteAsksFirstAndRefusesWhatIsNotOpenAsStored) {
   receipt(u"CJ2603020001"_s, "N");
   receipt(u"CJ2603020002"_s, "Y", "Y");

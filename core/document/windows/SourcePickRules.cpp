@@ -73,7 +73,7 @@ QString completionRefusal(const QString& sfsh, const QString& sfzf, const QStrin
   return {};
 }
 
-QString storedCompletionRefusal(const db::Connection& conn, const SourcePickerDescriptor& picker, const QString& djbh) {
+QString storedStateRefusal(const db::Connection& conn, const SourcePickerDescriptor& picker, const QString& djbh) {
   const DocumentDescriptor& d = *picker.source;
   data::requireSqlIdentifier(picker.completionFlag);
   const auto row = conn.queryOne(u"select sfsh, sfzf, "_s + picker.completionFlag + u" from "_s + d.headerTable() +
@@ -100,7 +100,7 @@ QString markSourceComplete(const db::Connection& conn, const SourcePickerDescrip
     if (changed == 1) transaction.commit();
   }
   if (changed == 1) return {};
-  const QString refusal = storedCompletionRefusal(conn, picker, djbh);
+  const QString refusal = storedStateRefusal(conn, picker, djbh);
   return refusal.isEmpty() ? ui::kNothingChosen : refusal;
 }
 

@@ -44,8 +44,9 @@ QString completionRefusal(const QString& sfsh, const QString& sfzf, const QStrin
 // is gone, empty when done. Throws db::DbError.
 QString markSourceComplete(const db::Connection& conn, const SourcePickerDescriptor& picker, const QString& djbh);
 
-// The stored state of document `djbh` as the refusal of marking it
-// complete, "没有选中数据!" when it is gone. Throws db::DbError.
-QString storedCompletionRefusal(const db::Connection& conn, const SourcePickerDescriptor& picker, const QString& djbh);
+// The stored state of document `djbh` as the refusal of picking from it or
+// marking it complete (not audited, void, complete), "没有选中数据!" when it is
+// gone, empty when it is open. Throws db::DbError.
+QString storedStateRefusal(const db::Connection& conn, const SourcePickerDescriptor& picker, const QString& djbh);
 
 }  // namespace sd::document

@@ -200,16 +200,7 @@ bool SourcePicker::documentAllowed() {
     ui::information(ui::kNothingChosen);
     return false;
   }
-  if (!d_.copy) {
-    if (rowText(rows, row, u"sfsh"_s) != u"Y"_s) {
-      ui::information(u"此单据还没有审核!"_s);
-      return false;
-    }
-    if (rowText(rows, row, u"sfzf"_s) == u"Y"_s) {
-      ui::information(u"此单据已经被作废!"_s);
-      return false;
-    }
-  }
+  if (!d_.copy && !storedStateAllowed(row)) return false;
   if (lines.rowCount() == 0) {
     ui::information(ui::kNothingChosen);
     return false;
@@ -225,6 +216,28 @@ bool SourcePicker::documentAllowed() {
     }
   }
   return true;
+}
+
+bool SourcePicker::storedStateAllowed(int row) {
+  data::RecordSet& rows = headerRows();
+  const QVariant id = rows.value(row, u"id"_s);
+  QString refusal;
+  try {
+    // The list may be older than the document: another client may have
+    // reversed, voided or completed it since it was read.
+    refusal = storedStateRefusal(db::accountSetConnection(), d_, rowText(rows, row, u"djbh"_s));
+  } catch (const std::exception&) {
+    ui::information(kConnectionLost);
+    return false;
+  }
+  if (refusal.isEmpty()) return true;
+  ui::information(refusal);
+  try {
+    rows.refreshRow(id);  // the row shows the document as stored
+  } catch (const std::exception&) {
+    // The row stays as it was read.
+  }
+  return false;
 }
 
 bool SourcePicker::lineAllowed(int row, bool quiet) {
@@ -322,7 +335,7 @@ void SourcePicker::complete() {
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    refusal = storedCompletionRefusal(conn, d_, djbh);
+    refusal = storedStateRefusal(conn, d_, djbh);
   } catch (const std::exception&) {
     ui::information(u"处理完成时出现错误,可能是数据库连接中断引起的!"_s);
     return;

@@ -27,10 +27,11 @@ namespace sd::document {
 // "退出&Q" and "连续选择".
 //
 // Picking ("选中&S", a double click on a line) refuses, in this order, with
-// a message: no lines read, no document, a document not audited or void, no
-// line, a line with a negative quantity or amount, a line with nothing left
-// while "省略已完成" is ticked; and a document of another partner than the
-// one the form has. A copy picker asks only for a document and a line. Then,
+// a message: no lines read, no document, a document that as stored is gone,
+// not audited, void or complete, no line, a line with a negative quantity or
+// amount, a line with nothing left while "省略已完成" is ticked; and a document
+// of another partner than the one the form has. A copy picker asks only for
+// a document and a line. Then,
 // when the form's line kind is 1, the form's header takes the document's
 // partner, contact and trade terms (only while the form has no partner) and
 // the line is appended to the form's lines and posted by them; the picker
@@ -90,6 +91,9 @@ class SourcePicker : public QDialog, public DocumentHost {
   void list(const QString& condition, int limit);
   // The checks of the document before any line: false after the message.
   bool documentAllowed();
+  // The state of the document of header row `row` as stored: false after the
+  // message, the row then read again.
+  bool storedStateAllowed(int row);
   // The checks of one line; `quiet` skips without a message.
   bool lineAllowed(int row, bool quiet);
   // Writes line `row` into the form; false when the form refused it.

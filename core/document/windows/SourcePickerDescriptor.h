@@ -35,4 +35,15 @@ struct SourcePickerDescriptor {
   QString caption() const { return source->caption(); }
 };
 
+// The picker of `source` documents whose lines the documents of kind `target`
+// take: the executed quantity and the completion flag are those the catalogue
+// of kinds names for `target` (what its audit raises and sets), the options
+// are in the section of the source list ("cgjhgl") and the filter dialog is
+// the class name with "find" ("Tsp_cgjhglselectfind_frm").
+SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
+                                      const QString& executedCaption, const QString& partnerName);
+// The copy picker of `source` documents, named as above.
+SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QString& className,
+                                    const QString& partnerName);
+
 }  // namespace sd::document

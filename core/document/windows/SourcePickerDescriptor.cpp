@@ -1,0 +1,37 @@
+#include "core/document/windows/SourcePickerDescriptor.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+// Tsp_cgjhglselect_frm: Tsp_cgjhglselectfind_frm.
+QString filterClassOf(const QString& className) { return className.chopped(4) + u"find_frm"_s; }
+
+}  // namespace
+
+SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
+                                      const QString& executedCaption, const QString& partnerName) {
+  const DocumentKind* kind = findKind(target);
+  Q_ASSERT(kind && kind->sourceKind == source.kind->code);
+  return {.source = &source,
+          .className = className,
+          .filterClass = filterClassOf(className),
+          .executedColumn = kind->executedColumn.toString(),
+          .executedCaption = executedCaption,
+          .completionFlag = kind->completionFlag.toString(),
+          .optionSection = source.code() + u"gl"_s,
+          .partnerName = partnerName};
+}
+
+SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QString& className,
+                                    const QString& partnerName) {
+  return {.source = &source,
+          .className = className,
+          .filterClass = filterClassOf(className),
+          .copy = true,
+          .optionSection = source.code() + u"gl"_s,
+          .partnerName = partnerName};
+}
+
+}  // namespace sd::document
