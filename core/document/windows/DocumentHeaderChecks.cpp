@@ -122,7 +122,11 @@ bool DocumentHeaderPanel::checkPayment() {
   const HeaderBox* paid = d_.box(R::PaidNow);
   if (!paid) return true;
   QLineEdit* line = lineBox(paid->column);
-  return typedAmount(line) ? true : refuse(d_.texts.paidNotNumber, line);
+  const std::optional<double> amount = typedAmount(line);
+  if (!amount) return refuse(d_.texts.paidNotNumber, line);
+  // A kind whose lines are never negative pays nothing back.
+  if (d_.refusesNegativeLines && *amount < 0) return refuse(paid->caption + u"不能小于零!"_s, line);
+  return true;
 }
 
 // Every warehouse box names a warehouse of the dictionary; its code is kept

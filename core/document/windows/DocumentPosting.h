@@ -26,7 +26,9 @@ struct PostingTarget {
 //     lines with a negative quantity or amount;
 //  3. the negative-stock check, then the kind's question;
 //  4. the voucher rule of the kind's settings, and at reverse audit and void
-//     the question naming the voucher the audit wrote;
+//     the question naming the voucher the audit wrote: as the rule says, or,
+//     for a voucher removed by its stored state, as that state is (none on a
+//     void or vanished voucher);
 //  5. the posting in a transaction of its own, with the voucher hook; its
 //     failure shows the result's text.
 // No question is asked while the transaction is open. The header row is read

@@ -1,0 +1,134 @@
+// The guards every document kind keeps, over each purchase kind in turn: a
+// save, a delete and a posting decide from the stored, locked row, never
+// from what a list showed; a document later documents drew on is neither
+// changed, deleted, reversed nor voided.
+
+#include "core/dictionary/Refusal.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/StoredDocument.h"
+#include "purchase/OrderDocument.h"
+#include "purchase/RequisitionDocument.h"
+#include "tests/purchase/receipt_fixture.h"
+
+namespace sd::purchase::guards_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentOperation;
+using document::DocumentStore;
+using Op = DocumentOperation;
+
+// The column of `kind`'s lines that a later kind's audit raises.
+QString drawnColumn(const document::DocumentKind& kind) {
+  for (const document::DocumentKind& later : document::documentKinds()) {
+    if (later.sourceKind == kind.code) return later.executedColumn.toString();
+  }
+  return {};
+}
+
+class GuardsByKindTest : public test::ReceiptFixture {
+ protected:
+  void SetUp() override {
+    ReceiptFixture::SetUp();
+    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+  }
+
+  // A document of the kind with two lines, as its entry form stores it.
+  static QString add(const document::DocumentDescriptor& d) {
+    QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"}, {"bz", "原样"}};
+    if (d.box(document::HeaderRole::Warehouse)) {
+      header.insert("ckmc", "总仓");
+      header.insert("ckbh", "01");
+    }
+    data::LineSet lines;
+    DocumentStore store(conn(), d);
+    store.openLines(lines, {});
+    for (const char* code : {"G1", "G2"}) {
+      lines.appendRow({{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"zk", 1.0},
+                       {"je", 10.0}});
+    }
+    return store.add(header, lines).djbh;
+  }
+
+  static QString snapshot(const document::DocumentDescriptor& d, const QString& djbh) {
+    QStringList out;
+    out << conn()
+               .scalar(u"select concat_ws('/', sfsh, sfzf, bz, ze) from "_s + d.headerTable() + u" where djbh = ?"_s,
+                       {djbh})
+               .toString();
+    for (const db::Row& r : conn().query(
+             u"select concat_ws('/', spbh, sl, je) from "_s + d.lineTable() + u" where djbh = ? order by id"_s, {djbh})) {
+      out << r.value(0).toString();
+    }
+    return out.join(u" | "_s);
+  }
+};
+
+TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
+  const document::DocumentDescriptor* kinds[] = {&purchaseRequisitions(), &purchaseOrders(), &receipts()};
+  // What another client did after the list was read, and what each
+  // operation of this client then answers; none: it goes on.
+  struct Case {
+    const char* what;
+    const char* change;  // over the header (%1) or the lines (%2)
+    bool audited;        // the document was audited before the change
+    QString edit;
+    QString remove;
+    QList<std::pair<Op, QString>> postings;
+  };
+  const QString drawnEdit = document::drawnOnRefusal(Op::Edit);
+  const QString drawnDelete = document::drawnOnRefusal(Op::Delete);
+  const QString drawnUnaudit = document::drawnOnRefusal(Op::Unaudit);
+  const QString drawnVoid = document::drawnOnRefusal(Op::Void);
+  const Case cases[] = {
+      {"audited meanwhile", "update %1 set sfsh = 'Y' where djbh = ?", false, u"此单据已经审核了,不能修改!"_s,
+       u"审核过的单据不能删除!"_s, {{Op::Audit, u"此单据已经审核过了,不能再审核了!"_s}}},
+      {"deleted meanwhile", "delete from %1 where djbh = ?", false, u"此单据已经删除了,不能修改!"_s,
+       u"没有要删除的数据!"_s, {}},
+      {"drawn on while unaudited", "update %2 set %3 = 1 where djbh = ?", false, drawnEdit, drawnDelete, {}},
+      {"drawn on after audit", "update %2 set %3 = 1 where djbh = ?", true, u"此单据已经审核了,不能修改!"_s,
+       u"审核过的单据不能删除!"_s, {{Op::Unaudit, drawnUnaudit}, {Op::Void, drawnVoid}}},
+  };
+  for (const document::DocumentDescriptor* d : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(d->name.toStdString() + ": " + c.what);
+      conn().exec(u"delete from "_s + d->lineTable());
+      conn().exec(u"delete from "_s + d->headerTable());
+      const QString djbh = add(*d);
+      if (c.audited) conn().exec(u"update "_s + d->headerTable() + u" set sfsh = 'Y' where djbh = ?"_s, {djbh});
+      const DocumentStore store(conn(), *d);
+      const QString version = store.version(djbh);
+      conn().exec(QString::fromUtf8(c.change)
+                      .replace(u"%1"_s, d->headerTable())
+                      .replace(u"%2"_s, d->lineTable())
+                      .replace(u"%3"_s, drawnColumn(*d->kind)),
+                  {djbh});
+      const QString before = snapshot(*d, djbh);
+
+      // A save of what the form showed.
+      data::LineSet lines;
+      store.openLines(lines, djbh);
+      try {
+        store.update(djbh, version, {{"kdrq", QDate(2026, 3, 6)}, {"wldwbh", "V1"}, {"bz", "改过"}}, lines);
+        ADD_FAILURE() << "saved";
+      } catch (const dictionary::Refusal& r) {
+        EXPECT_EQ(r.text(), c.edit);
+      }
+      EXPECT_EQ(document::deleteDocument(conn(), *d, djbh), c.remove);
+      EXPECT_EQ(snapshot(*d, djbh), before);
+
+      // The postings the list would offer on its (stale) row.
+      for (const auto& [op, refusal] : c.postings) {
+        const document::PostingResult result = document::postDocument(conn(), *d->kind, op, djbh);
+        EXPECT_EQ(result.message, refusal);
+        EXPECT_EQ(snapshot(*d, djbh), before);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::purchase::guards_test
