@@ -28,6 +28,8 @@ enum class FilterKind {
   Day,              // one date, always in force: from its first moment to the next day's
   Month,            // one month ("yyyy年  MM月"), always in force: from its first day to
                     // the first day of the next month
+  Choice,           // one of a few radio buttons (the items), the first chosen at first; each
+                    // asks for its value in itemValues, an empty one for nothing
 };
 
 // The picker behind a box's "▼": it fills the code and the name of what
@@ -82,6 +84,8 @@ struct FilterItem {
   // which answers texts of one or two characters
   // (DictionaryStore::containsCondition).
   bool shortIndex = false;
+  // Choice: the value of each of the items ("" for "全部", "Y" for "已完成").
+  QStringList itemValues = {};
 
   bool isShown() const { return !shown || shown(); }
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/data/SqlNames.h"
@@ -182,6 +183,18 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       r->addWidget(date);
       break;
     }
+    case FilterKind::Choice: {
+      QList<QRadioButton*>& buttons = choices_[item.column];
+      for (const QString& caption : item.items) {
+        auto* b = new QRadioButton(caption, this);
+        b->installEventFilter(this);
+        buttons << b;
+        r->addWidget(b);
+      }
+      if (!buttons.isEmpty()) buttons.first()->setChecked(true);
+      r->addStretch();
+      break;
+    }
     case FilterKind::Flag: {
       auto* flag = new FlagBox(item.items, this);
       flag->setObjectName(item.column);
@@ -299,6 +312,13 @@ FilterValues FilterDialog::values() const {
         }
         break;
       case FilterKind::Combo: v.texts.insert(item.column, combos_.value(item.column)->currentText()); break;
+      case FilterKind::Choice: {
+        const QList<QRadioButton*> buttons = choices_.value(item.column);
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+          if (buttons[i]->isChecked()) v.texts.insert(item.column, item.itemValues.value(i));
+        }
+        break;
+      }
       case FilterKind::Day:
       case FilterKind::Month: v.dates.insert(item.column, periods_.value(item.column)->date()); break;
       case FilterKind::NumberRange:

@@ -13,6 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace sd::dictionary {
 
@@ -63,6 +64,8 @@ class FilterDialog : public QDialog {
   // The date of a Day or Month item.
   QDateEdit* periodBox(const QString& key) const { return periods_.value(key); }
   QPushButton* pickButton(const QString& column) const { return pickers_.value(column); }
+  // The radio buttons of a Choice item, in the order of its items.
+  QList<QRadioButton*> choiceButtons(const QString& column) const { return choices_.value(column); }
   QPushButton* okButton() const { return ok_; }
   // The frame of user-defined columns and its panel; null without them.
   CustomColumnFrame* customFrame() const { return frame_; }
@@ -97,6 +100,7 @@ class FilterDialog : public QDialog {
   QMap<QString, QCheckBox*> ticks_;
   QMap<QString, QDateEdit*> periods_;  // Day and Month boxes
   QMap<QString, QPushButton*> pickers_;
+  QMap<QString, QList<QRadioButton*>> choices_;
   QMap<QString, QString> held_;
   QList<void (*)()> used_;
   QPushButton* ok_;

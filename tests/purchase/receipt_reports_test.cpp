@@ -10,8 +10,7 @@
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/DataGrid.h"
 #include "purchase/ReceiptReports.h"
-#include "tests/purchase/receipt_fixture.h"
-#include "tests/support/ScriptedMessages.h"
+#include "tests/purchase/report_fixture.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -20,10 +19,10 @@ using namespace Qt::Literals::StringLiterals;
 using dictionary::FilterValues;
 using document::DocumentReportDescriptor;
 
-class ReceiptReportsTest : public ReceiptFixture {
+class ReceiptReportsTest : public ReportFixture {
  protected:
   void SetUp() override {
-    ReceiptFixture::SetUp();
+    ReportFixture::SetUp();
     exec("delete from sp_sp_dwb");
     exec("update sp_bbyhlb set hl = 1");
     exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
@@ -67,34 +66,12 @@ class ReceiptReportsTest : public ReceiptFixture {
     }
   }
 
-  // The filter of the detail report as it first shows: audited, not void,
-  // receipts of March 2026.
-  static FilterValues march() {
-    FilterValues v;
-    v.texts = {{u"a.sfsh"_s, u"Y"_s}, {u"a.sfzf"_s, u"N"_s}};
-    v.dates = {{u"a.kdrq"_s, QDate(2026, 3, 1)}, {u"a.kdrq"_s + dictionary::kUpperBound, QDate(2026, 3, 31)}};
-    return v;
-  }
-
-  // The rows a report lists for these filter values.
-  static db::Rows list(const DocumentReportDescriptor& r, const FilterValues& values) {
-    document::ReportQuery query;
-    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
-    return conn().query(document::reportStatementSql(r.statement, *r.document, query), query.params);
-  }
-  static QStringList numbers(const db::Rows& rows) {
-    QStringList list;
-    for (const db::Row& row : rows) list << row.value(u"djbh"_s).toString();
-    return list;
-  }
   static const db::Row* rowOf(const db::Rows& rows, const QString& field, const QVariant& value) {
     for (const db::Row& row : rows) {
       if (row.value(field) == value) return &row;
     }
     return nullptr;
   }
-
-  sd::test::ScriptedMessagesScope messages;
 };
 
 TEST_F(ReceiptReportsTest, DetailListsEachLineInStockUnitsAndTheBaseCurrency) {

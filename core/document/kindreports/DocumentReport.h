@@ -48,7 +48,7 @@ struct DocumentReportDescriptor {
   ReportStatement statement;
   QList<grid::GridColumn> columns;
   dictionary::FilterDescription filter;
-  grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+  std::function<grid::RowColors(const data::RecordSet& rows, int row)> rowColors = {};
   // The discount column follows the kind's discount setting; the currency
   // column and the "本位币" of the titles follow the use of currencies.
   bool discountColumn = false;

@@ -3,7 +3,9 @@
 #include <QHash>
 
 #include "core/data/SqlNames.h"
+#include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentColumns.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,11 +67,13 @@ std::optional<GridColumn> findColumn(const QList<GridColumn>& columns, const QSt
 std::optional<GridColumn> detailColumn(const DocumentDescriptor& kind, const QString& field, int width) {
   std::optional<GridColumn> c = findColumn(computedColumns(), field);
   if (!c) c = findColumn(kind.lineColumns, field);
-  if (!c) c = findColumn(kind.headerColumns, field);
-  if (!c) return std::nullopt;
+  if (!c) {
+    c = findColumn(kind.headerColumns, field);
+    if (!c) return std::nullopt;
+    if (field == u"ze"_s) c->footer.clear();
+    if (!c->footer.isEmpty()) c->sumOncePer = u"djbh"_s;
+  }
   c->width = width;
-  if (field == u"ze"_s) c->footer.clear();
-  if (field == u"cxyje"_s) c->sumOncePer = u"djbh"_s;
   return c;
 }
 
@@ -85,17 +89,6 @@ QString detailSelect(const DocumentDescriptor& kind, const QString& field) {
   return (line || !header ? u"b."_s : u"a."_s) + field;
 }
 
-grid::RowColors stateColors(const data::RecordSet& rows, int row) {
-  grid::RowColors colors;
-  const auto flag = [&](const QString& field) {
-    const int column = rows.fieldIndex(field);
-    return column >= 0 && rows.value(row, column).toString() == u"Y"_s;
-  };
-  if (flag(u"sfsh"_s)) colors.text = Qt::blue;
-  if (flag(u"sfzf"_s)) colors.text = Qt::red;
-  return colors;
-}
-
 // The caption of a header column as the kind's list shows it.
 QString captionOf(const DocumentDescriptor& kind, const QString& field, const QString& otherwise = {}) {
   const auto c = findColumn(kind.headerColumns, field);
@@ -108,7 +101,9 @@ bool hasHeader(const DocumentDescriptor& kind, const QString& field) {
 
 // The boxes of the report filter, goods matched on the lines (b) or, in a
 // summary, on the goods record (hh).
-dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool goodsOnLines) {
+// The completion flag, when given, adds the choice "执行情况".
+dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool goodsOnLines,
+                                           const QString& completionFlag = {}) {
   const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
   const HeaderPickers& p = kind.pickers;
   const QString partner = captionOf(kind, u"wldwbh"_s);
@@ -136,6 +131,11 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
   }
   items << FilterItem{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person}
         << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s};
+  // A department chosen from its tree takes in the departments below it.
+  for (const HeaderBox* box : kind.boxes(HeaderRole::TreePicked)) {
+    items << FilterItem{
+        .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
+  }
   if (findColumn(kind.lineColumns, u"yddh"_s)) items << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"b.yddh"_s};
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
   if (hasHeader(kind, u"ckmc"_s)) {
@@ -165,25 +165,29 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
                       .label = captionOf(kind, u"kdrq"_s),
                       .column = u"a.kdrq"_s,
                       .tickedAtFirst = true};
-  if (hasHeader(kind, u"fkqx"_s)) items << FilterItem{FilterKind::DateRange, captionOf(kind, u"fkqx"_s), u"a.fkqx"_s};
+  for (const QString& date : {u"jhdhrq"_s, u"fkqx"_s}) {
+    if (hasHeader(kind, date)) items << FilterItem{FilterKind::DateRange, captionOf(kind, date), u"a."_s + date};
+  }
+  if (!completionFlag.isEmpty()) items << completionFilter(u"a."_s + completionFlag);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
 
 }  // namespace
 
 DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
-                                           int form, const QList<QPair<QString, QString>>& executed) {
+                                           int form, const QList<QPair<QString, QString>>& executed,
+                                           const QString& completionFlag) {
   static const QList<QPair<QString, int>> kFields = {
-      {u"djbh"_s, 80},       {u"kdrq"_s, 70},     {u"ckmc"_s, 80},      {u"spbh"_s, 60},     {u"spmc"_s, 150},
-      {u"spgg"_s, 80},       {u"spflmc"_s, 80},   {u"spdwmc"_s, 60},    {u"sl"_s, 60},       {u"dj"_s, 60},
-      {u"zk"_s, 40},         {u"je"_s, 70},       {u"bbmc"_s, 60},      {u"hsl"_s, 60},      {u"avgwqsdj"_s, 80},
-      {u"sumwqsje"_s, 80},   {u"avgyqsdj"_s, 80}, {u"sumyqsje"_s, 80},  {u"kcdwmc"_s, 80},   {u"sumsl"_s, 80},
-      {u"jzfs"_s, 60},       {u"sptxm"_s, 100},   {u"wldwbh"_s, 80},    {u"wldwmc"_s, 100},  {u"ze"_s, 70},
-      {u"fkqx"_s, 70},       {u"zffs"_s, 60},     {u"zhmc"_s, 60},      {u"cxyje"_s, 70},    {u"cwdh"_s, 88},
-      {u"wldwdh"_s, 88},     {u"dz"_s, 120},      {u"yb"_s, 60},        {u"dh"_s, 100},      {u"shouji"_s, 100},
-      {u"cz"_s, 100},        {u"lxr_xm"_s, 60},   {u"lxr_bm"_s, 60},    {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100},
-      {u"jbrxm"_s, 60},      {u"sfsh"_s, 40},     {u"shrxm"_s, 50},     {u"sfzf"_s, 40},     {u"zfrxm"_s, 50},
-      {u"yddh"_s, 88},       {u"bz"_s, 150}};
+      {u"djbh"_s, 80},     {u"kdrq"_s, 70},      {u"ckmc"_s, 80},        {u"spbh"_s, 60},    {u"spmc"_s, 150},
+      {u"spgg"_s, 80},     {u"spflmc"_s, 80},    {u"spdwmc"_s, 60},      {u"sl"_s, 60},      {u"dj"_s, 60},
+      {u"zk"_s, 40},       {u"je"_s, 70},        {u"bbmc"_s, 60},        {u"hsl"_s, 60},     {u"avgwqsdj"_s, 80},
+      {u"sumwqsje"_s, 80}, {u"avgyqsdj"_s, 80},  {u"sumyqsje"_s, 80},    {u"kcdwmc"_s, 80},  {u"sumsl"_s, 80},
+      {u"jzfs"_s, 60},     {u"sptxm"_s, 100},    {u"wldwbh"_s, 80},      {u"wldwmc"_s, 100}, {u"ze"_s, 70},
+      {u"bmmc"_s, 60},     {u"jhdhrq"_s, 90},    {u"fkqx"_s, 70},        {u"sxdj"_s, 70},    {u"zffs"_s, 60},
+      {u"zhmc"_s, 60},     {u"cxyje"_s, 70},     {u"cwdh"_s, 88},        {u"wldwdh"_s, 88},  {u"dz"_s, 120},
+      {u"yb"_s, 60},       {u"dh"_s, 100},       {u"shouji"_s, 100},     {u"cz"_s, 100},     {u"lxr_xm"_s, 60},
+      {u"lxr_bm"_s, 60},   {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},   {u"sfsh"_s, 40},
+      {u"shrxm"_s, 50},    {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},    {u"bz"_s, 150}};
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
   QStringList select{u"b.id"_s};
   for (const auto& [field, width] : kFields) {
@@ -193,24 +197,41 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
     r.columns << *c;
     if (!field.startsWith(u"avg"_s)) select << detailSelect(kind, field);
     if (field != u"sl"_s) continue;
+    QString remaining = u"b.sl"_s;
     for (const auto& [done, title] : executed) {
       data::requireSqlIdentifier(done);
       r.columns << grid::quantityColumn(done, title, 60, true);
       select << u"coalesce(b."_s + done + u", 0) as "_s + done;
+      remaining += u" - coalesce(b."_s + done + u", 0)"_s;
     }
+    if (completionFlag.isEmpty()) continue;
+    // What is still open (negative when more was executed) and the flag.
+    data::requireSqlIdentifier(completionFlag);
+    r.columns << grid::quantityColumn(u"hssl"_s, u"还剩数量"_s, 60, true)
+              << GridColumn{completionFlag, u"已完成"_s, 60};
+    select << remaining + u" as hssl"_s << u"a."_s + completionFlag;
   }
-  r.statement = {.select = select.join(u", "_s),
-                 .from = from(kind),
-                 .outer = averages(u"sl"_s),
-                 .orderBy = u"a.djbh, a.id"_s};
-  r.filter = reportFilter(kind, true);
-  r.rowColors = stateColors;
+  r.statement = {
+      .select = select.join(u", "_s), .from = from(kind), .outer = averages(u"sl"_s), .orderBy = u"a.djbh, a.id"_s};
+  r.filter = reportFilter(kind, true, completionFlag);
+  r.rowColors = [completionFlag](const data::RecordSet& rows, int row) {
+    return documentRowColors(rows, row, completionFlag);
+  };
   r.discountColumn = true;
   return r;
 }
 
-DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code,
-                                            const QString& caption, int form) {
+DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& titles) {
+  for (grid::GridColumn& c : report.columns) {
+    for (const auto& [field, title] : titles) {
+      if (c.field == field) c.title = title;
+    }
+  }
+  return report;
+}
+
+DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                            int form) {
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
   const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
   r.statement = {.select = goods + u", sum("_s + kStockQuantity + u") as sumsl, sum("_s + kAmountWithTax +
@@ -229,8 +250,8 @@ DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, cons
   return r;
 }
 
-DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code,
-                                           const QString& caption, int form, bool month) {
+DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                           int form, bool month) {
   DocumentReportDescriptor r = tradeSummaryReport(kind, code, caption, form);
   r.statement.condition = u"a.sfzf = 'N'"_s;
   QString date = captionOf(kind, u"kdrq"_s);

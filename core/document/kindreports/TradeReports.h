@@ -24,10 +24,19 @@ namespace sd::document {
 // Lines: every line of the selected documents, with the base-currency
 // amounts with and without tax and their unit prices, the stock unit and
 // the quantity in it; audited rows blue, void rows red. `executed` adds line
-// columns after the quantity (thsl "已退数量"): a fulfilment report.
+// columns after the quantity (thsl "已退数量"): a fulfilment report. With
+// the header's completion flag (sfone) there follow the quantity still open
+// "还剩数量" (hssl: the quantity less the executed ones, in the line's unit)
+// and the flag "已完成"; a completed document's lines are green and the
+// filter has the choice "执行情况".
 DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code,
                                            const QString& caption, int form,
-                                           const QList<QPair<QString, QString>>& executed = {});
+                                           const QList<QPair<QString, QString>>& executed = {},
+                                           const QString& completionFlag = {});
+
+// The report with its own titles of columns where they differ from the
+// kind's list ({"cxyje", "预付款"}).
+DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& titles);
 
 // Goods: the lines summed per goods item (name, size and model, barcode,
 // unit and category from the goods record), prices per stock unit.

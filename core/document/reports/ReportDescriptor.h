@@ -88,7 +88,7 @@ struct ReportPageDescriptor {
   QString queryName = QStringLiteral("ADOQuery1");
   QString panelName = QStringLiteral("sp_sp01_frm1");
   // The colours of a row; null: the grid's own.
-  grid::RowColors (*rowColors)(const data::RecordSet& rows, int row) = nullptr;
+  std::function<grid::RowColors(const data::RecordSet& rows, int row)> rowColors = {};
   // What a double click on a row does (open its document); null: nothing.
   std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
   // Columns kept by rule at set-up and after "网格列&T", whatever a saved

@@ -36,6 +36,14 @@ QString rowText(const data::RecordSet& rows, int row, const QString& field) {
   return rows.value(row, field).toString();
 }
 
+grid::RowColors documentRowColors(const data::RecordSet& rows, int row, const QString& completionFlag) {
+  grid::RowColors colors;
+  if (rowText(rows, row, u"sfsh"_s) == u"Y"_s) colors.text = Qt::blue;
+  if (rowText(rows, row, u"sfzf"_s) == u"Y"_s) colors.text = Qt::red;
+  if (!completionFlag.isEmpty() && rowText(rows, row, completionFlag) == u"Y"_s) colors.text = Qt::darkGreen;
+  return colors;
+}
+
 DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserColumns columns, QWidget* parent)
     : QWidget(parent),
       descriptor_(descriptor),
@@ -58,13 +66,7 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
   linesGrid_->setModel(&lines_);
   for (grid::DataGrid* g : {grid_, linesGrid_}) g->setTitleColors(grid::kTitleText, grid::kTitleBackground);
   grid_->setRowColors([this](const QAbstractItemModel&, int row) {
-    grid::RowColors colors;
-    if (rowText(rows_, row, u"sfsh"_s) == u"Y"_s) colors.text = Qt::blue;
-    if (rowText(rows_, row, u"sfzf"_s) == u"Y"_s) colors.text = Qt::red;
-    if (!columns_.completionFlag.isEmpty() && rowText(rows_, row, columns_.completionFlag) == u"Y"_s) {
-      colors.text = Qt::darkGreen;
-    }
-    return colors;
+    return documentRowColors(rows_, row, columns_.completionFlag);
   });
   if (!columns_.remainingColumn.isEmpty()) {
     linesGrid_->setRowColors([this](const QAbstractItemModel&, int row) {

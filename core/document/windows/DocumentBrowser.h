@@ -8,10 +8,7 @@
 #include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/document/windows/DocumentDescriptor.h"
-
-namespace sd::grid {
-class DataGrid;
-}
+#include "core/grid/DataGrid.h"
 
 namespace sd::document {
 
@@ -117,5 +114,10 @@ class DocumentBrowser : public QWidget {
 // The value of a field of a row as text; empty for a row or field the rows
 // do not have.
 QString rowText(const data::RecordSet& rows, int row, const QString& field);
+
+// The text colour of a document's row by its state, each later step winning:
+// blue when audited (sfsh), red when void (sfzf), green when the completion
+// flag (sfone; none when empty) says the document is complete.
+grid::RowColors documentRowColors(const data::RecordSet& rows, int row, const QString& completionFlag = {});
 
 }  // namespace sd::document

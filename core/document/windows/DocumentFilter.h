@@ -19,10 +19,13 @@ dictionary::FilterDialog* createDocumentFilter(
     const DocumentDescriptor& descriptor,
     std::function<void(const QStringList& where, const QVariantList& params)> apply, QWidget* parent = nullptr);
 
+// The choice "执行情况" on a document's completion flag (a.sfone): "全部" (the
+// default) asks nothing, "已完成" and "未完成" ask for the flag's "Y" or "N".
+dictionary::FilterItem completionFilter(const QString& column);
+
 // The same dialog for a picker of the kind's documents, as the form
 // `className` (Tsp_cgjhglselectfind_frm). With a completion flag (sfone) it
-// has the group "执行情况": "全部" (the default), "已完成" and "未完成" add the
-// flag's "Y" or "N" to the conditions.
+// ends with the choice "执行情况" on it.
 dictionary::FilterDialog* createPickerFilter(
     const DocumentDescriptor& descriptor, const QString& className, const QString& completionFlag,
     std::function<void(const QStringList& where, const QVariantList& params)> apply, QWidget* parent = nullptr);
