@@ -13,7 +13,7 @@ namespace {
 using document::SettingItem;
 using document::SettingKind;
 
-document::DocumentDescriptor build() {
+document::DocumentDescriptor buildReceipts() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"cgjh");
   d.name = QStringLiteral("采购进货");
@@ -55,7 +55,7 @@ document::DocumentDescriptor build() {
 }  // namespace
 
 const document::DocumentDescriptor& purchaseReceipts() {
-  static const document::DocumentDescriptor d = build();
+  static const document::DocumentDescriptor d = buildReceipts();
   return d;
 }
 

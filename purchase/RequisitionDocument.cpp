@@ -17,7 +17,7 @@ void requisitionOtherPicks(document::DocumentTarget& form) {
   form.lineTarget().setOtherPicks({supplierGoodsPick(form), stockAlarmPick(form), purchasePlanPick(form)});
 }
 
-document::DocumentDescriptor build() {
+document::DocumentDescriptor buildRequisitions() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"cgsq");
   d.name = u"采购申请"_s;
@@ -51,7 +51,7 @@ document::DocumentDescriptor build() {
 }  // namespace
 
 const document::DocumentDescriptor& purchaseRequisitions() {
-  static const document::DocumentDescriptor d = build();
+  static const document::DocumentDescriptor d = buildRequisitions();
   return d;
 }
 
