@@ -364,3 +364,43 @@ INSERT INTO sp_xtqxb (pxbh, qxbh, qxmc, px) VALUES
   ('01030404', '03a3f8k8z', '导出(有默认图)', 614),
   ('01030405', '03a3f8k9z', '设置', 615),
   ('01030406', '03a3f8l1z', '网格列', 616);
+
+-- Adds the buttons of window p_window ("04a3f1z") right after its row: the
+-- codes p_codes ("k1z") after the window's code without its "z", the
+-- captions p_captions, the positions of the window's row followed by two
+-- digits; the rows after the window move down to make room.
+CREATE FUNCTION sp_add_window_buttons(p_window text, p_codes text[], p_captions text[])
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  w sp_xtqxb;
+BEGIN
+  SELECT * INTO STRICT w FROM sp_xtqxb WHERE qxbh = p_window;
+  UPDATE sp_xtqxb SET px = px + array_length(p_codes, 1) WHERE px > w.px;
+  INSERT INTO sp_xtqxb (pxbh, qxbh, qxmc, px)
+  SELECT w.pxbh || lpad(i::text, 2, '0'), left(p_window, -1) || p_codes[i], p_captions[i], w.px + i
+    FROM generate_subscripts(p_codes, 1) i;
+END
+$$;
+
+-- The buttons of a document list window and its entry form.
+CREATE FUNCTION sp_add_list_buttons(p_window text)
+RETURNS void
+LANGUAGE sql
+AS $$
+  SELECT sp_add_window_buttons(p_window,
+    ARRAY['k1z', 'k2z', 'k3z', 'k4z', 'k5z', 'k6z', 'k7z', 'k8z', 'k9z', 'l1z', 'l2z', 'l3z', 'l4z'],
+    ARRAY['添加', '修改', '删除', '查询与查看', '审核', '反审', '作废', '打印', '设计', '导出', '导出(有图)', '设置',
+          '网格列'])
+$$;
+
+-- The buttons of a report window: k1 "查询&F", k2 print, k3 design and
+-- restore, k4 and k5 export without and with pictures, k6 grid columns.
+CREATE FUNCTION sp_add_report_buttons(p_window text)
+RETURNS void
+LANGUAGE sql
+AS $$
+  SELECT sp_add_window_buttons(p_window, ARRAY['k1z', 'k2z', 'k3z', 'k4z', 'k5z', 'k6z'],
+    ARRAY['查询', '打印', '设计', '导出(无默认图)', '导出(有默认图)', '网格列'])
+$$;

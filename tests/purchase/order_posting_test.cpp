@@ -5,6 +5,7 @@
 #include "core/document/PostingService.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "purchase/OrderDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/StockInvariants.h"
@@ -24,19 +25,6 @@ const QString kOrder = u"CD2612020001"_s;
 const QString kFirst = u"CJ2612030001"_s;
 const QString kSecond = u"CJ2612040001"_s;
 
-// The advance payment an order's audit writes: a voucher header without
-// allocation lines whose dddh names the order, counted into its cwyje, and
-// removed at reverse audit or void by the state it is stored in.
-const AutoVoucher kAdvance{.headerTable = u"sp_fkdb"_s,
-                           .lineTable = u"sp_fkdjlb"_s,
-                           .counterKey = u"YF"_s,
-                           .name = u"付款单"_s,
-                           .typeText = u"预付款"_s,
-                           .allocationLine = false,
-                           .namesDocument = true,
-                           .paidColumn = u"cwyje"_s,
-                           .settledColumn = {},
-                           .removal = document::VoucherRemoval::ByStoredState};
 
 // A requisition, an order copied from it and two receipts copied from the
 // order, each line in another unit than its source line (a box holds 12):
@@ -101,7 +89,7 @@ class OrderPostingTest : public sd::test::DatabaseTest {
     if (djbh != kOrder) return document::postDocument(conn(), kindOf(djbh), op, djbh);
     return document::postDocument(
         conn(), kindOf(djbh), op, djbh,
-        document::autoVoucherHook(kAdvance, document::readVoucherRule(conn(), u"cgddgl_cw"_s),
+        document::autoVoucherHook(purchaseOrders().voucher, document::readVoucherRule(conn(), u"cgddgl_cw"_s),
                                   u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s));
   }
 
