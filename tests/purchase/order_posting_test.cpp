@@ -15,7 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase::test {
 namespace {
 
-using document::AutoVoucher;
 using document::DocumentOperation;
 using document::PostingResult;
 using Op = DocumentOperation;
