@@ -1,4 +1,4 @@
-// The guards every document kind keeps, over each purchase kind in turn: a
+// The guards every document kind keeps, over each kind in turn: a
 // save, a delete and a posting decide from the stored, locked row, never
 // from what a list showed; a document later documents drew on is neither
 // changed, deleted, reversed nor voided.
@@ -9,37 +9,36 @@
 #include "core/document/windows/StoredDocument.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/RequisitionDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 
-namespace sd::purchase::guards_test {
+namespace sd::document::guards_test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using document::DocumentOperation;
-using document::DocumentStore;
 using Op = DocumentOperation;
 
 // The column of `kind`'s lines that a later kind's audit raises.
-QString drawnColumn(const document::DocumentKind& kind) {
-  for (const document::DocumentKind& later : document::documentKinds()) {
+QString drawnColumn(const DocumentKind& kind) {
+  for (const DocumentKind& later : documentKinds()) {
     if (later.sourceKind == kind.code) return later.executedColumn.toString();
   }
   return {};
 }
 
-class GuardsByKindTest : public test::ReceiptFixture {
+class GuardsByKindTest : public purchase::test::ReceiptFixture {
  protected:
   void SetUp() override {
     ReceiptFixture::SetUp();
-    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb"}) {
+    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
   }
 
   // A document of the kind with two lines, as its entry form stores it.
-  static QString add(const document::DocumentDescriptor& d) {
+  static QString add(const DocumentDescriptor& d) {
     QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"}, {"bz", "原样"}};
-    if (d.box(document::HeaderRole::Warehouse)) {
+    if (d.box(HeaderRole::Warehouse)) {
       header.insert("ckmc", "总仓");
       header.insert("ckbh", "01");
     }
@@ -53,7 +52,7 @@ class GuardsByKindTest : public test::ReceiptFixture {
     return store.add(header, lines).djbh;
   }
 
-  static QString snapshot(const document::DocumentDescriptor& d, const QString& djbh) {
+  static QString snapshot(const DocumentDescriptor& d, const QString& djbh) {
     QStringList out;
     out << conn()
                .scalar(u"select concat_ws('/', sfsh, sfzf, bz, ze) from "_s + d.headerTable() + u" where djbh = ?"_s,
@@ -68,7 +67,8 @@ class GuardsByKindTest : public test::ReceiptFixture {
 };
 
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
-  const document::DocumentDescriptor* kinds[] = {&purchaseRequisitions(), &purchaseOrders(), &receipts()};
+  const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
+                                       &sales::salesShipments()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {
@@ -79,10 +79,10 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
     QString remove;
     QList<std::pair<Op, QString>> postings;
   };
-  const QString drawnEdit = document::drawnOnRefusal(Op::Edit);
-  const QString drawnDelete = document::drawnOnRefusal(Op::Delete);
-  const QString drawnUnaudit = document::drawnOnRefusal(Op::Unaudit);
-  const QString drawnVoid = document::drawnOnRefusal(Op::Void);
+  const QString drawnEdit = drawnOnRefusal(Op::Edit);
+  const QString drawnDelete = drawnOnRefusal(Op::Delete);
+  const QString drawnUnaudit = drawnOnRefusal(Op::Unaudit);
+  const QString drawnVoid = drawnOnRefusal(Op::Void);
   const Case cases[] = {
       {"audited meanwhile", "update %1 set sfsh = 'Y' where djbh = ?", false, u"此单据已经审核了,不能修改!"_s,
        u"审核过的单据不能删除!"_s, {{Op::Audit, u"此单据已经审核过了,不能再审核了!"_s}}},
@@ -92,7 +92,7 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
       {"drawn on after audit", "update %2 set %3 = 1 where djbh = ?", true, u"此单据已经审核了,不能修改!"_s,
        u"审核过的单据不能删除!"_s, {{Op::Unaudit, drawnUnaudit}, {Op::Void, drawnVoid}}},
   };
-  for (const document::DocumentDescriptor* d : kinds) {
+  for (const DocumentDescriptor* d : kinds) {
     for (const Case& c : cases) {
       SCOPED_TRACE(d->name.toStdString() + ": " + c.what);
       conn().exec(u"delete from "_s + d->lineTable());
@@ -117,12 +117,12 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
       } catch (const dictionary::Refusal& r) {
         EXPECT_EQ(r.text(), c.edit);
       }
-      EXPECT_EQ(document::deleteDocument(conn(), *d, djbh), c.remove);
+      EXPECT_EQ(deleteDocument(conn(), *d, djbh), c.remove);
       EXPECT_EQ(snapshot(*d, djbh), before);
 
       // The postings the list would offer on its (stale) row.
       for (const auto& [op, refusal] : c.postings) {
-        const document::PostingResult result = document::postDocument(conn(), *d->kind, op, djbh);
+        const PostingResult result = postDocument(conn(), *d->kind, op, djbh);
         EXPECT_EQ(result.message, refusal);
         EXPECT_EQ(snapshot(*d, djbh), before);
       }
@@ -131,4 +131,4 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
 }
 
 }  // namespace
-}  // namespace sd::purchase::guards_test
+}  // namespace sd::document::guards_test
