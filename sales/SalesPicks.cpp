@@ -4,6 +4,7 @@
 #include "goods/DocumentLinePicks.h"
 #include "goods/PartnerGoodsPickers.h"
 #include "goods/StockPickers.h"
+#include "sales/SalesOrderSourcePickers.h"
 #include "sales/ShipmentSourcePickers.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +15,16 @@ void shipmentOtherPicks(document::DocumentTarget& form) {
   form.lineTarget().setOtherPicks({document::sourcePick(shipmentCopyPicker(), form),
                                    goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true),
                                    goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
+}
+
+void quotationOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true)});
+}
+
+void salesOrderOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({document::sourcePick(quotationPicker(), form),
+                                   document::sourcePick(salesOrderCopyPicker(), form),
+                                   goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true)});
 }
 
 }  // namespace sd::sales

@@ -10,4 +10,11 @@ namespace sd::sales {
 // (the stock of the form's warehouse).
 void shipmentOtherPicks(document::DocumentTarget& form);
 
+// The quotation's menu: "客户--商品关联".
+void quotationOtherPicks(document::DocumentTarget& form);
+
+// The sales order's menu: "销售报价" (the quotation picker), "销售订单" (the
+// order copy picker), both writing into the form, and "客户--商品关联".
+void salesOrderOtherPicks(document::DocumentTarget& form);
+
 }  // namespace sd::sales

@@ -9,6 +9,8 @@
 #include "core/document/windows/StoredDocument.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/RequisitionDocument.h"
+#include "sales/QuotationDocument.h"
+#include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 
@@ -30,7 +32,8 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
  protected:
   void SetUp() override {
     ReceiptFixture::SetUp();
-    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb"}) {
+    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb", "sp_xsbjjlb", "sp_xsbjb",
+                              "sp_xsddjlb", "sp_xsddb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
   }
@@ -68,7 +71,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
 
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
-                                       &sales::salesShipments()};
+                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {

@@ -1,0 +1,55 @@
+#include "sales/QuotationDocument.h"
+
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "goods/LinePickerFilters.h"
+#include "sales/SalesPicks.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::sales {
+namespace {
+
+using document::SettingItem;
+using document::SettingKind;
+
+document::DocumentDescriptor buildQuotations() {
+  document::DocumentDescriptor d;
+  d.kind = document::findKind(u"xsbj");
+  d.name = u"销售报价"_s;
+  d.action = u"xsgl_xsbjgl"_s;
+  d.helpFolder = u"销售管理\\销售报价"_s;
+  d.printsCompanyContact = true;
+  d.pickers = goods::documentPickers();
+  document::describePartnerHeader(d, {.date = u"报价日期"_s,
+                                      .partner = u"客户"_s,
+                                      .partnerNumber = false,
+                                      .discount = true,
+                                      .salespersons = true});
+  d.setLines(document::unlinkedPricedLines());
+  d.refusesNegativeLines = true;
+  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +
+               document::partnerSettingItems(u"客户"_s) + document::lineSettingItems(true);
+  d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  // No stock cost price: a quotation has no warehouse.
+  d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
+  d.defaultPriceSource = u"6"_s;
+  d.texts = {
+      .auditQuestion = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
+      .unauditQuestion = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
+      .voidQuestion = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
+  };
+  d.openEntry = document::openDocumentEntryForm;
+  d.otherPicks = quotationOtherPicks;
+  return d;
+}
+
+}  // namespace
+
+const document::DocumentDescriptor& salesQuotations() {
+  static const document::DocumentDescriptor d = buildQuotations();
+  return d;
+}
+
+}  // namespace sd::sales

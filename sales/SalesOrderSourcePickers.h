@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/document/windows/SourcePickerDescriptor.h"
+
+namespace sd::sales {
+
+// The quotation picker Tsp_xsbjglselect_frm: audited, not void, not complete
+// quotations whose remaining lines a sales order takes with the source link.
+const document::SourcePickerDescriptor& quotationPicker();
+
+// The sales order copy picker Tsp_xsddglselect_xsdd_frm: orders of every
+// state whose lines a new order copies as they were entered, without a link.
+const document::SourcePickerDescriptor& salesOrderCopyPicker();
+
+}  // namespace sd::sales
