@@ -13,6 +13,12 @@ const document::SourcePickerDescriptor& quotationPicker() {
   return d;
 }
 
+const document::SourcePickerDescriptor& salesOrderPicker() {
+  static const document::SourcePickerDescriptor d =
+      document::sourcePickerOf(salesOrders(), u"xsch", u"Tsp_xsddglselect_frm"_s, u"已出数量"_s, u"客户"_s);
+  return d;
+}
+
 const document::SourcePickerDescriptor& salesOrderCopyPicker() {
   static const document::SourcePickerDescriptor d =
       document::copyPickerOf(salesOrders(), u"Tsp_xsddglselect_xsdd_frm"_s, u"客户"_s);

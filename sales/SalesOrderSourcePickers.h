@@ -8,6 +8,10 @@ namespace sd::sales {
 // quotations whose remaining lines a sales order takes with the source link.
 const document::SourcePickerDescriptor& quotationPicker();
 
+// The order picker Tsp_xsddglselect_frm: audited, not void, not complete
+// sales orders whose remaining lines a shipment takes with the source link.
+const document::SourcePickerDescriptor& salesOrderPicker();
+
 // The sales order copy picker Tsp_xsddglselect_xsdd_frm: orders of every
 // state whose lines a new order copies as they were entered, without a link.
 const document::SourcePickerDescriptor& salesOrderCopyPicker();
