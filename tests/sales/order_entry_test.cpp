@@ -1,0 +1,118 @@
+// The entry forms of quotations and sales orders: members of the document
+// design made of their descriptors, with lines that are never negative and,
+// on the order, a deposit and a received amount between 0 and the total.
+
+#include <QLineEdit>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/document/windows/LineRules.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "sales/QuotationDocument.h"
+#include "sales/SalesOrderDocument.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::sales::order_entry_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentEntryForm;
+
+class Host : public document::DocumentHost {
+ public:
+  data::RecordSet rows;
+  data::RecordSet& headerRows() override { return rows; }
+  data::RecordSet* currentLines() override { return nullptr; }
+  void printDocument() override {}
+  void auditDocument() override {}
+};
+
+class SalesEntryTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    conn().exec(u"insert into sp_wldwb (wldwbh, wldwmc, zrbh, zrxm, bmbh, bmmc) "
+                "values ('C1', '华联商行', 'R1', '张三', '00000001', '销售部')"_s);
+    conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '苹果', '个')"_s);
+  }
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    for (const char* table : {"sp_xsbjjlb", "sp_xsbjb", "sp_xsddjlb", "sp_xsddb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+  }
+
+  std::unique_ptr<DocumentEntryForm> open(const document::DocumentDescriptor& d) {
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    auto form = std::make_unique<DocumentEntryForm>(d, host, dictionary::kAddMode);
+    form->show();
+    return form;
+  }
+  static QLineEdit* line(DocumentEntryForm& f, const QString& column) { return f.header()->lineBox(column); }
+
+  Host host;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+TEST_F(SalesEntryTest, QuotationAndOrderLinesAreNeverNegative) {
+  for (const auto* d : {&salesQuotations(), &salesOrders()}) {
+    for (const auto& [values, refusal] :
+         {std::pair{QVariantMap{{"sl", -1.0}, {"dj", 2.0}, {"je", -2.0}}, document::kNegativeQuantity},
+          std::pair{QVariantMap{{"sl", 1.0}, {"dj", 2.0}, {"je", -2.0}}, document::kNegativeAmount}}) {
+      SCOPED_TRACE(d->name.toStdString() + " " + refusal.toStdString());
+      auto form = open(*d);
+      QVariantMap lineValues{{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"zk", 1.0}};
+      lineValues.insert(values);
+      messages->expectInformation(refusal);
+      EXPECT_FALSE(form->lineEditor()->appendLine(lineValues));
+      EXPECT_EQ(messages->pending(), 0);
+    }
+  }
+}
+
+// The order takes the customer's salespersons and stores its deposit, the
+// ship-by date only while ticked; the deposit and the received amount stay
+// between 0 and the total.
+TEST_F(SalesEntryTest, OrderDepositAndReceivedAmountStayBetweenZeroAndTheTotal) {
+  const struct {
+    const char* deposit;
+    const char* received;
+    QString refusal;
+  } cases[] = {
+      {"", "", {}},
+      {"100", "100", {}},
+      {"100.01", "", u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s},
+      {"", "-5", u"收款金额不能小于零!"_s},
+      {"", "100.01", u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.deposit) + " / " + c.received);
+    SetUp();
+    auto form = open(salesOrders());
+    EXPECT_EQ(form->header()->box(u"ckmc"_s), nullptr);
+    ASSERT_NE(form->header()->dueDateTick(u"fkqx"_s), nullptr);
+    line(*form, u"wldwbh"_s)->setText(u"C1"_s);
+    form->header()->partnerConfirmed();
+    form->lines().appendRow(
+        {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 10.0}, {"dj", 10.0}, {"zk", 1.0}, {"je", 100.0}});
+    line(*form, u"sxdj"_s)->setText(QString::fromUtf8(c.deposit));
+    line(*form, u"cxyje"_s)->setText(QString::fromUtf8(c.received));
+    if (!c.refusal.isEmpty()) messages->expectInformation(c.refusal);
+    EXPECT_EQ(form->saveDocument(), c.refusal.isEmpty());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_xsddb where djbh like 'XD%' and zrxm = '张三' "
+                            "and bmbh = '00000001' and fkqx is null and sfone = 'N'"_s)
+                  .toInt(),
+              c.refusal.isEmpty() ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace sd::sales::order_entry_test
