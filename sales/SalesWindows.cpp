@@ -3,11 +3,18 @@
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ShipmentDocument.h"
+#include "sales/ShipmentReports.h"
 
 namespace sd::sales {
 
 void registerSalesWindows() {
+  using document::newDocumentReportWindow;
   ui::registerWindow(salesShipments().listClass(), [] { return new document::DocumentListWindow(salesShipments()); });
+  ui::registerWindow(shipmentDailyReport().className(), &newDocumentReportWindow<&shipmentDailyReport>);
+  ui::registerWindow(shipmentMonthlyReport().className(), &newDocumentReportWindow<&shipmentMonthlyReport>);
+  ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);
+  ui::registerWindow(shipmentSummaryReport().className(), &newDocumentReportWindow<&shipmentSummaryReport>);
+  ui::registerWindow(shipmentFulfilmentReport().className(), &newDocumentReportWindow<&shipmentFulfilmentReport>);
 }
 
 }  // namespace sd::sales
