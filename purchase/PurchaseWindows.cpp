@@ -12,38 +12,26 @@
 #include "purchase/RequisitionReports.h"
 
 namespace sd::purchase {
-namespace {
-
-template <const document::DocumentDescriptor& (*Kind)()>
-QWidget* listWindow() {
-  return new document::DocumentListWindow(Kind());
-}
-
-template <const document::DocumentReportDescriptor& (*Report)()>
-QWidget* reportWindow() {
-  static const document::ReportWindowDescriptor window = document::documentReportWindow(Report());
-  return new document::ReportWindow(window);
-}
-
-}  // namespace
 
 void registerPurchaseWindows() {
-  ui::registerWindow(purchaseRequisitions().listClass(), &listWindow<&purchaseRequisitions>);
-  ui::registerWindow(purchaseOrders().listClass(), &listWindow<&purchaseOrders>);
-  ui::registerWindow(requisitionDetailReport().className(), &reportWindow<&requisitionDetailReport>);
-  ui::registerWindow(requisitionSummaryReport().className(), &reportWindow<&requisitionSummaryReport>);
-  ui::registerWindow(requisitionFulfilmentReport().className(), &reportWindow<&requisitionFulfilmentReport>);
-  ui::registerWindow(orderDailyReport().className(), &reportWindow<&orderDailyReport>);
-  ui::registerWindow(orderMonthlyReport().className(), &reportWindow<&orderMonthlyReport>);
-  ui::registerWindow(orderDetailReport().className(), &reportWindow<&orderDetailReport>);
-  ui::registerWindow(orderSummaryReport().className(), &reportWindow<&orderSummaryReport>);
-  ui::registerWindow(orderFulfilmentReport().className(), &reportWindow<&orderFulfilmentReport>);
-  ui::registerWindow(purchaseReceipts().listClass(), &listWindow<&purchaseReceipts>);
-  ui::registerWindow(receiptDetailReport().className(), &reportWindow<&receiptDetailReport>);
-  ui::registerWindow(receiptSummaryReport().className(), &reportWindow<&receiptSummaryReport>);
-  ui::registerWindow(receiptFulfilmentReport().className(), &reportWindow<&receiptFulfilmentReport>);
-  ui::registerWindow(receiptDailyReport().className(), &reportWindow<&receiptDailyReport>);
-  ui::registerWindow(receiptMonthlyReport().className(), &reportWindow<&receiptMonthlyReport>);
+  using document::newDocumentListWindow;
+  using document::newDocumentReportWindow;
+  ui::registerWindow(purchaseRequisitions().listClass(), &newDocumentListWindow<&purchaseRequisitions>);
+  ui::registerWindow(purchaseOrders().listClass(), &newDocumentListWindow<&purchaseOrders>);
+  ui::registerWindow(requisitionDetailReport().className(), &newDocumentReportWindow<&requisitionDetailReport>);
+  ui::registerWindow(requisitionSummaryReport().className(), &newDocumentReportWindow<&requisitionSummaryReport>);
+  ui::registerWindow(requisitionFulfilmentReport().className(), &newDocumentReportWindow<&requisitionFulfilmentReport>);
+  ui::registerWindow(orderDailyReport().className(), &newDocumentReportWindow<&orderDailyReport>);
+  ui::registerWindow(orderMonthlyReport().className(), &newDocumentReportWindow<&orderMonthlyReport>);
+  ui::registerWindow(orderDetailReport().className(), &newDocumentReportWindow<&orderDetailReport>);
+  ui::registerWindow(orderSummaryReport().className(), &newDocumentReportWindow<&orderSummaryReport>);
+  ui::registerWindow(orderFulfilmentReport().className(), &newDocumentReportWindow<&orderFulfilmentReport>);
+  ui::registerWindow(purchaseReceipts().listClass(), &newDocumentListWindow<&purchaseReceipts>);
+  ui::registerWindow(receiptDetailReport().className(), &newDocumentReportWindow<&receiptDetailReport>);
+  ui::registerWindow(receiptSummaryReport().className(), &newDocumentReportWindow<&receiptSummaryReport>);
+  ui::registerWindow(receiptFulfilmentReport().className(), &newDocumentReportWindow<&receiptFulfilmentReport>);
+  ui::registerWindow(receiptDailyReport().className(), &newDocumentReportWindow<&receiptDailyReport>);
+  ui::registerWindow(receiptMonthlyReport().className(), &newDocumentReportWindow<&receiptMonthlyReport>);
   ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 

@@ -1,25 +1,26 @@
 #include "sales/SalesWindows.h"
 
+#include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "sales/ShipmentReports.h"
 
 namespace sd::sales {
-namespace {
-
-template <const document::DocumentDescriptor& (*Kind)()>
-QWidget* listWindow() {
-  return new document::DocumentListWindow(Kind());
-}
-
-}  // namespace
 
 void registerSalesWindows() {
-  ui::registerWindow(salesQuotations().listClass(), &listWindow<&salesQuotations>);
-  ui::registerWindow(salesOrders().listClass(), &listWindow<&salesOrders>);
-  ui::registerWindow(salesShipments().listClass(), &listWindow<&salesShipments>);
+  using document::newDocumentListWindow;
+  using document::newDocumentReportWindow;
+  ui::registerWindow(salesQuotations().listClass(), &newDocumentListWindow<&salesQuotations>);
+  ui::registerWindow(salesOrders().listClass(), &newDocumentListWindow<&salesOrders>);
+  ui::registerWindow(salesShipments().listClass(), &newDocumentListWindow<&salesShipments>);
+  ui::registerWindow(shipmentDailyReport().className(), &newDocumentReportWindow<&shipmentDailyReport>);
+  ui::registerWindow(shipmentMonthlyReport().className(), &newDocumentReportWindow<&shipmentMonthlyReport>);
+  ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);
+  ui::registerWindow(shipmentSummaryReport().className(), &newDocumentReportWindow<&shipmentSummaryReport>);
+  ui::registerWindow(shipmentFulfilmentReport().className(), &newDocumentReportWindow<&shipmentFulfilmentReport>);
 }
 
 }  // namespace sd::sales

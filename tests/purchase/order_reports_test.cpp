@@ -10,8 +10,6 @@
 #include "core/document/PostingService.h"
 #include "core/document/reports/ReportWindow.h"
 #include "core/grid/DataGrid.h"
-#include "core/ui/ActionCatalogue.h"
-#include "core/ui/WindowRegistry.h"
 #include "purchase/OrderReports.h"
 #include "purchase/PurchaseWindows.h"
 #include "purchase/RequisitionReports.h"
@@ -24,6 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 using dictionary::FilterValues;
 using document::DocumentOperation;
 using document::DocumentReportDescriptor;
+using sd::test::perGoods;
 
 const QString kRequisitionNo = u"CS2603020001"_s;
 const QString kOpenRequisition = u"CS2603030001"_s;  // not audited
@@ -100,16 +99,6 @@ class OrderReportsTest : public ReportFixture {
                     (yddh.isEmpty() ? QString() : u", ?, ?"_s) + u")"_s,
                 values);
     return conn().scalar(u"select max(id) from "_s + QString::fromLatin1(table));
-  }
-
-  // "goods:value" of a field for each row.
-  static QStringList perGoods(const db::Rows& rows, const QString& field) {
-    QStringList list;
-    for (const db::Row& row : rows) {
-      list << row.value(u"spbh"_s).toString() + u':' +
-                  (row.value(field).isNull() ? u"null"_s : row.value(field).toString());
-    }
-    return list;
   }
 };
 
@@ -334,19 +323,7 @@ TEST_F(OrderReportsTest, EachReportOpensFromItsActionUnderItsRights) {
       {"cggl_cgddhz", orderSummaryReport()},
       {"cggl_cgddzxmx", orderFulfilmentReport()},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.action);
-    const ui::ActionEntry* action = ui::findAction(QString::fromLatin1(c.action));
-    ASSERT_TRUE(action);
-    EXPECT_EQ(action->className, c.report.className());
-    EXPECT_EQ(action->caption, c.report.caption);
-    EXPECT_TRUE(ui::hasWindow(action->className));
-    for (int k = 1; k <= 6; ++k) {
-      const QString right = c.report.right(k);
-      EXPECT_EQ(right.left(6) + u'z', action->rightCode) << right.toStdString();
-      EXPECT_EQ(count(u"select count(*) from sp_xtqxb where qxbh = ?"_s, {right}), 1) << right.toStdString();
-    }
-  }
+  for (const auto& c : cases) sd::test::expectReportUnderItsAction(conn(), c.action, c.report);
 }
 
 }  // namespace

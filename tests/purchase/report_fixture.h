@@ -6,6 +6,7 @@
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/DocumentReportTests.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::purchase::test {
@@ -16,25 +17,13 @@ class ReportFixture : public ReceiptFixture {
  protected:
   // The filter of a detail report as it first shows: audited, not void,
   // documents of March 2026.
-  static dictionary::FilterValues march() {
-    dictionary::FilterValues v;
-    v.texts = {{QStringLiteral("a.sfsh"), QStringLiteral("Y")}, {QStringLiteral("a.sfzf"), QStringLiteral("N")}};
-    v.dates = {{QStringLiteral("a.kdrq"), QDate(2026, 3, 1)},
-               {QStringLiteral("a.kdrq") + dictionary::kUpperBound, QDate(2026, 3, 31)}};
-    return v;
-  }
+  static dictionary::FilterValues march() { return sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31)); }
 
   // The rows a report lists for these filter values.
   static db::Rows list(const document::DocumentReportDescriptor& r, const dictionary::FilterValues& values) {
-    document::ReportQuery query;
-    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
-    return conn().query(document::reportStatementSql(r.statement, *r.document, query), query.params);
+    return sd::test::listReport(conn(), r, values);
   }
-  static QStringList numbers(const db::Rows& rows) {
-    QStringList list;
-    for (const db::Row& row : rows) list << row.value(QStringLiteral("djbh")).toString();
-    return list;
-  }
+  static QStringList numbers(const db::Rows& rows) { return sd::test::documentNumbers(rows); }
 
   sd::test::ScriptedMessagesScope messages;
 };

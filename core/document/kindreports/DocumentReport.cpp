@@ -40,6 +40,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .rowAction = r.rowAction,
       .discountSetting = r.discountColumn ? r.document->settingsPrefix() + u"zk"_s : QString(),
       .currencyColumns = r.currencyColumns,
+      .columnsOutOfUse = [&r] { return r.document->headerColumnsOutOfUse(); },
   };
   return {.className = r.className(),
           .formName = r.formName(),

@@ -6,6 +6,7 @@
 
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/reports/ReportDescriptor.h"
+#include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/grid/GridColumn.h"
 
@@ -64,5 +65,12 @@ struct DocumentReportDescriptor {
 
 // The report window of a descriptor that lives as long as the program.
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& report);
+
+// A new window of a report, for the window registry.
+template <const DocumentReportDescriptor& (*Report)()>
+QWidget* newDocumentReportWindow() {
+  static const ReportWindowDescriptor window = documentReportWindow(Report());
+  return new ReportWindow(window);
+}
 
 }  // namespace sd::document

@@ -178,16 +178,17 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
                                            int form, const QList<QPair<QString, QString>>& executed,
                                            const QString& completionFlag) {
   static const QList<QPair<QString, int>> kFields = {
-      {u"djbh"_s, 80},     {u"kdrq"_s, 70},      {u"ckmc"_s, 80},        {u"spbh"_s, 60},    {u"spmc"_s, 150},
-      {u"spgg"_s, 80},     {u"spflmc"_s, 80},    {u"spdwmc"_s, 60},      {u"sl"_s, 60},      {u"dj"_s, 60},
-      {u"zk"_s, 40},       {u"je"_s, 70},        {u"bbmc"_s, 60},        {u"hsl"_s, 60},     {u"avgwqsdj"_s, 80},
-      {u"sumwqsje"_s, 80}, {u"avgyqsdj"_s, 80},  {u"sumyqsje"_s, 80},    {u"kcdwmc"_s, 80},  {u"sumsl"_s, 80},
-      {u"jzfs"_s, 60},     {u"sptxm"_s, 100},    {u"wldwbh"_s, 80},      {u"wldwmc"_s, 100}, {u"ze"_s, 70},
-      {u"bmmc"_s, 60},     {u"jhdhrq"_s, 90},    {u"fkqx"_s, 70},        {u"sxdj"_s, 70},    {u"zffs"_s, 60},
-      {u"zhmc"_s, 60},     {u"cxyje"_s, 70},     {u"cwdh"_s, 88},        {u"wldwdh"_s, 88},  {u"dz"_s, 120},
-      {u"yb"_s, 60},       {u"dh"_s, 100},       {u"shouji"_s, 100},     {u"cz"_s, 100},     {u"lxr_xm"_s, 60},
-      {u"lxr_bm"_s, 60},   {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},   {u"sfsh"_s, 40},
-      {u"shrxm"_s, 50},    {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},    {u"bz"_s, 150}};
+      {u"djbh"_s, 80},      {u"kdrq"_s, 70},        {u"ckmc"_s, 80},     {u"spbh"_s, 60},    {u"spmc"_s, 150},
+      {u"spgg"_s, 80},      {u"spflmc"_s, 80},      {u"spdwmc"_s, 60},   {u"sl"_s, 60},      {u"dj"_s, 60},
+      {u"zk"_s, 40},        {u"je"_s, 70},          {u"bbmc"_s, 60},     {u"hsl"_s, 60},     {u"avgwqsdj"_s, 80},
+      {u"sumwqsje"_s, 80},  {u"avgyqsdj"_s, 80},    {u"sumyqsje"_s, 80}, {u"kcdwmc"_s, 80},  {u"sumsl"_s, 80},
+      {u"jzfs"_s, 60},      {u"sptxm"_s, 100},      {u"wldwbh"_s, 80},   {u"wldwmc"_s, 100}, {u"ze"_s, 70},
+      {u"bmmc"_s, 60},      {u"jhdhrq"_s, 90},      {u"fkqx"_s, 70},     {u"sxdj"_s, 70},    {u"zffs"_s, 60},
+      {u"zhmc"_s, 60},      {u"cxyje"_s, 70},       {u"cwdh"_s, 88},     {u"wldwdh"_s, 88},  {u"dz"_s, 120},
+      {u"yb"_s, 60},        {u"dh"_s, 100},         {u"shouji"_s, 100},  {u"cz"_s, 100},     {u"zrxm"_s, 60},
+      {u"kfyxm"_s, 60},     {u"gdyxm"_s, 60},       {u"ywyxm"_s, 60},    {u"lxr_xm"_s, 60},  {u"lxr_bm"_s, 60},
+      {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},    {u"sfsh"_s, 40},    {u"shrxm"_s, 50},
+      {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},     {u"bz"_s, 150}};
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
   QStringList select{u"b.id"_s};
   for (const auto& [field, width] : kFields) {
@@ -226,6 +227,23 @@ DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<Q
     for (const auto& [field, title] : titles) {
       if (c.field == field) c.title = title;
     }
+  }
+  return report;
+}
+
+DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& after) {
+  QList<GridColumn>& columns = report.columns;
+  const auto indexOf = [&columns](const QString& field) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+      if (columns[i].field == field) return i;
+    }
+    return qsizetype(-1);
+  };
+  for (const auto& [field, previous] : after) {
+    const qsizetype from = indexOf(field);
+    if (from < 0 || indexOf(previous) < 0) continue;
+    const GridColumn moved = columns.takeAt(from);
+    columns.insert(indexOf(previous) + 1, moved);
   }
   return report;
 }

@@ -15,7 +15,9 @@ namespace sd::document {
 // the base currency by the rate of each document's currency (a currency
 // without a rate counts at 1), without tax by the header's tax rate, and
 // quantities into stock units by the line unit's factors (as the posting
-// does). The captions of header columns are the kind's list captions.
+// does). The captions of header columns are the kind's list captions; the
+// columns of header boxes out of use (the salespersons' while sales
+// performance is off) stay hidden.
 //
 // Each builder fills what the kind does not say itself: the statement, the
 // columns with their formats and footers, the filter dialog. The caller
@@ -37,6 +39,11 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
 // The report with its own titles of columns where they differ from the
 // kind's list ({"cxyje", "预付款"}).
 DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& titles);
+
+// The report with columns placed elsewhere, each right after another
+// ({"wldwdh", "ze"}: the partner's number after the total); a field the
+// report does not show is left as it is.
+DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& after);
 
 // Goods: the lines summed per goods item (name, size and model, barcode,
 // unit and category from the goods record), prices per stock unit.

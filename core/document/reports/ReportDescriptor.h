@@ -98,6 +98,10 @@ struct ReportPageDescriptor {
   // bbmc is hidden and titles lose their leading "本位币".
   QString discountSetting = {};
   bool currencyColumns = false;
+  // Further columns hidden by the same rule while their data is out of use
+  // (the salespersons' and department columns while sales performance is
+  // off); null: none.
+  std::function<QStringList()> columnsOutOfUse = {};
   // The colours of the grid's titles; invalid: the style's own.
   QColor titleText = {};
   QColor titleBackground = {};

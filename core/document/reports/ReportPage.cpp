@@ -431,6 +431,7 @@ void ReportPage::applyColumnRules() {
       if (c.title.startsWith(base)) grid_->setColumnTitle(c.field, c.title.mid(base.size()));
     }
   }
+  if (page_.columnsOutOfUse) hidden << page_.columnsOutOfUse();
   if (hidden.isEmpty()) return;
   grid_->setFrozenColumns(0);
   for (const QString& field : hidden) {

@@ -214,9 +214,7 @@ void DocumentBrowser::applyDiscountRule() {
 // The columns of header boxes out of use (currencies, salespersons) stay
 // hidden, whatever a saved layout says.
 void DocumentBrowser::hideColumnsOutOfUse() {
-  for (const HeaderBox& b : descriptor_.header) {
-    if (!b.used()) showColumn(*grid_, b.column, false);
-  }
+  for (const QString& column : descriptor_.headerColumnsOutOfUse()) showColumn(*grid_, column, false);
 }
 
 void DocumentBrowser::showInPanel() {

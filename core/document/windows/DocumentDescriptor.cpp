@@ -45,6 +45,14 @@ QList<const HeaderBox*> DocumentDescriptor::boxes(HeaderRole role) const {
   return found;
 }
 
+QStringList DocumentDescriptor::headerColumnsOutOfUse() const {
+  QStringList columns;
+  for (const HeaderBox& b : header) {
+    if (!b.used()) columns << b.column;
+  }
+  return columns;
+}
+
 void DocumentDescriptor::setLines(const LineShape& shape) {
   lineShape = &shape;
   lineColumns = shape.listColumns;

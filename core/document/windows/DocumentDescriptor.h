@@ -235,6 +235,9 @@ struct DocumentDescriptor {
   const HeaderBox* box(HeaderRole role) const;
   // The header boxes of a role, in their order.
   QList<const HeaderBox*> boxes(HeaderRole role) const;
+  // The columns of the header boxes out of use now (currencies while
+  // several are not used, salespersons while sales performance is off).
+  QStringList headerColumnsOutOfUse() const;
   // Uses lines of `shape` with its columns.
   void setLines(const LineShape& shape);
   const HeaderBox* boxOfColumn(const QString& column) const;

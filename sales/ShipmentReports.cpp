@@ -1,0 +1,45 @@
+#include "sales/ShipmentReports.h"
+
+#include "core/document/kindreports/TradeReports.h"
+#include "sales/ShipmentDocument.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::sales {
+namespace {
+
+// The customer's number follows the total, the department the salespersons.
+const QList<QPair<QString, QString>> kOrder = {{u"wldwdh"_s, u"ze"_s}, {u"bmmc"_s, u"ywyxm"_s}};
+
+}  // namespace
+
+const document::DocumentReportDescriptor& shipmentDetailReport() {
+  static const auto r =
+      document::reordered(document::tradeDetailReport(salesShipments(), u"xschmx"_s, u"销售出货明细表"_s, 4), kOrder);
+  return r;
+}
+
+const document::DocumentReportDescriptor& shipmentSummaryReport() {
+  static const auto r = document::tradeSummaryReport(salesShipments(), u"xschhz"_s, u"销售出货汇总表"_s, 5);
+  return r;
+}
+
+const document::DocumentReportDescriptor& shipmentFulfilmentReport() {
+  static const auto r =
+      document::reordered(document::tradeDetailReport(salesShipments(), u"xschzxmx"_s, u"销售出货执行明细表"_s, 6,
+                                                      {{u"thsl"_s, u"已退数量"_s}, {u"hhsl"_s, u"已换数量"_s}}),
+                          kOrder);
+  return r;
+}
+
+const document::DocumentReportDescriptor& shipmentDailyReport() {
+  static const auto r = document::tradePeriodReport(salesShipments(), u"xschrbb"_s, u"销售出货日报表"_s, 2, false);
+  return r;
+}
+
+const document::DocumentReportDescriptor& shipmentMonthlyReport() {
+  static const auto r = document::tradePeriodReport(salesShipments(), u"xschybb"_s, u"销售出货月报表"_s, 3, true);
+  return r;
+}
+
+}  // namespace sd::sales
