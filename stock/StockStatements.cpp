@@ -94,8 +94,6 @@ QString stockRowsSql(const QString& select, const QString& extraJoin, const docu
 
 }  // namespace
 
-QString codeKey(const QString& column) { return u"lower("_s + column + u"::text collate \"C\")"_s; }
-
 QString stockByGoodsSql(const document::ReportQuery& q) {
   return u"select s.spbh, "_s + kGoodsColumns + u", s.sumkcsl, s.k as "_s + kCodeKeyField + q.customSelect +
          u" from (select "_s + codeKey(u"b.spbh"_s) +

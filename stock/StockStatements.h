@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/data/SqlNames.h"
 #include "core/document/reports/ReportDescriptor.h"
 
 namespace sd::stock {
@@ -11,12 +12,9 @@ namespace sd::stock {
 // name all three. A stock row whose goods or warehouse no longer exists still
 // lists, with those columns empty.
 //
-// Goods codes are matched, grouped and ordered by their key: the code with
-// its ASCII letters in lower case, compared byte by byte (the indexes of the
-// stock windows serve it). Codes that differ only in the case of those
-// letters are one code, as elsewhere; the order is that of the characters'
-// codes, so "SP10" comes before "SP9" and names keep their pinyin order.
-QString codeKey(const QString& column);
+// Goods codes are matched, grouped and ordered by their key (data::codeKey;
+// the indexes of the stock windows serve it).
+using data::codeKey;
 
 // The stock of each goods item summed over the warehouses the conditions
 // select: spbh (as the stock rows write it), the goods columns, sumkcsl and

@@ -104,8 +104,10 @@ bool PagedReader::readAll() {
 }
 
 void PagedReader::stop() {
+  const bool reading = rest_.has_value();
   rest_.reset();
   timer_->stop();
+  if (reading) Q_EMIT readingEnded();
 }
 
 }  // namespace sd::data

@@ -41,6 +41,9 @@ class PagedReader : public QObject {
  Q_SIGNALS:
   // A page after the first could not be read; reading has stopped.
   void pageFailed();
+  // Reading has stopped: the last page was read, a page failed, or it was
+  // stopped (another statement, stop()).
+  void readingEnded();
 
  private:
   // Remembers what is left after the first page of `firstRead` rows.

@@ -36,4 +36,8 @@ QString sqlName(const QString& name) {
   return name == name.toLower() ? name : QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+QString codeKey(const QString& column) {
+  return QStringLiteral("lower(") + column + QStringLiteral("::text collate \"C\")");
+}
+
 }  // namespace sd::data

@@ -19,4 +19,12 @@ QString sqlName(const QString& name);
 // (PostgreSQL's default escape character is "\").
 QString likeLiteral(const QString& text);
 
+// The key of a code column (goods code, document number): the code with its
+// ASCII letters in lower case, compared byte by byte, which the code-key
+// indexes serve. Codes that differ only in the case of those letters are one
+// code, as elsewhere; the order is that of the characters' codes, so "SP10"
+// comes before "SP9" and names keep their pinyin order. Matching, grouping
+// and ordering by it costs a fraction of the Chinese collation of citext.
+QString codeKey(const QString& column);
+
 }  // namespace sd::data

@@ -676,12 +676,23 @@ double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
   return total;
 }
 
+void DataGrid::setListTotals(std::optional<ListTotals> totals) {
+  totals_ = std::move(totals);
+  footerBar_->update();
+}
+
 QString DataGrid::footerText(const QString& field, int footerRow) const {
   const Footer f = footer(field, footerRow);
   switch (f.kind) {
     case FooterKind::Text: return f.text;
-    case FooterKind::Count: return QString::number(model() ? model()->rowCount() : 0);
+    case FooterKind::Count:
+      if (totals_) return QString::number(totals_->rows);
+      return QString::number(model() ? model()->rowCount() : 0);
     case FooterKind::Sum: {
+      if (totals_) {
+        const auto sum = totals_->sums.constFind(field);
+        return sum == totals_->sums.cend() ? QString() : data::formatNumber(*sum, f.format);
+      }
       const int l = modelColumn(field);
       if (l < 0) return {};
       if (!f.oncePer.isEmpty()) return data::formatNumber(columnSumOncePer(l, modelColumn(f.oncePer)), f.format);

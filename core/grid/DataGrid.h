@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "core/data/RecordSet.h"
 
@@ -34,6 +36,13 @@ struct Footer {
   // Sum: each value of this field counts once, with its first row (a
   // header amount repeated on each line of its document); empty: every row.
   QString oncePer = {};
+};
+
+// The whole list's figures while only part of its rows is read: the record
+// count and the sum of each summed field (a sum once per key included).
+struct ListTotals {
+  qint64 rows = 0;
+  QHash<QString, double> sums;  // field -> sum
 };
 
 // Colours of one row; an invalid colour keeps the grid's own.
@@ -121,6 +130,9 @@ class DataGrid : public QTableView {
   Footer footer(const QString& field, int footerRow) const;
   // The text a footer cell shows now.
   QString footerText(const QString& field, int footerRow) const;
+  // Until cleared (nullopt), count footers show the totals' rows and sum
+  // footers their field's sum (empty without one) instead of the rows'.
+  void setListTotals(std::optional<ListTotals> totals);
 
   // --- Appearance and editing.
   void setRowColors(RowColorFunction colors);
@@ -228,6 +240,7 @@ class DataGrid : public QTableView {
   EditTriggers editTriggers_;
   bool syncingCurrent_ = false;
 
+  std::optional<ListTotals> totals_;
   mutable bool footersDirty_ = true;
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
   mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean

@@ -87,6 +87,10 @@ CREATE TABLE sp_sp_dwb (
   sntwo double precision
 );
 CREATE UNIQUE INDEX sp_sp_dwb_spbh_dwmc ON sp_sp_dwb (spbh, dwmc);
+-- The unit of a report line found by the keys of code and unit name (byte
+-- by byte, ASCII letters in lower case), as reports join goods codes.
+CREATE UNIQUE INDEX sp_sp_dwb_code_key
+    ON sp_sp_dwb ((lower(spbh::text COLLATE "C")), (lower(dwmc::text COLLATE "C")));
 
 -- Extra barcodes; barcode searches read these besides sp_spb.sptxm.
 CREATE TABLE sp_sp_txmb (

@@ -4,6 +4,10 @@
 
 #include <QSet>
 
+#include "core/data/PagedReader.h"
+#include "core/data/RecordSet.h"
+#include "core/document/reports/ListTotals.h"
+
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/kindreports/TradeReports.h"
 #include "core/document/reports/ReportWindow.h"
@@ -210,6 +214,92 @@ TEST_F(ReceiptReportsTest, WindowOpensEmptyAndSumsTheHeaderAmountOncePerDocument
   EXPECT_EQ(page.grid().footerText(u"je"_s, 1), u"286"_s);
   EXPECT_EQ(page.grid().footerText(u"ze"_s, 1), QString());
   EXPECT_EQ(page.grid().footerText(u"sumsl"_s, 1), u"39"_s);
+}
+
+// Read page by page, two rows a page, the detail lists the rows it lists at
+// once, whatever the filter keeps: a document whose lines span pages, one
+// without lines, one that the goods filter leaves out.
+TEST_F(ReceiptReportsTest, DetailReadPageByPageListsTheRowsItListsAtOnce) {
+  receipt("CJ2603060001", "2026-03-06 08:00", "人民币", 0, "Y", "N", 0, {});
+  receipt("CJ2603070001", "2026-03-07 08:00", "人民币", 0, "Y", "N", 0,
+          {{"G1", "个", 1, 10, 10}, {"G2", "个", 2, 1, 2}, {"G1", "箱", 1, 120, 120}});
+  const DocumentReportDescriptor& r = receiptDetailReport();
+  data::Paging paging = r.paging;
+  ASSERT_GT(paging.firstRows, 0);
+  paging.firstRows = 2;
+  paging.laterRows = 2;
+  const struct {
+    const char* name;
+    QMap<QString, QString> texts;  // over the first showing's values
+    int rows;
+  } cases[] = {
+      {"the month", {}, 7},
+      {"audit and void emptied", {{u"a.sfsh"_s, {}}, {u"a.sfzf"_s, {}}}, 9},
+      {"one goods item", {{u"b.spbh"_s, u"G2"_s}}, 2},
+  };
+  const auto keys = [](const data::RecordSet& rows) {
+    QStringList list;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+      list << rows.value(i, u"djbh"_s).toString() + u'/' + rows.value(i, u"id"_s).toString();
+    }
+    return list;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilterValues values = march();
+    for (auto it = c.texts.cbegin(); it != c.texts.cend(); ++it) values.texts.insert(it.key(), it.value());
+    document::ReportQuery query;
+    ASSERT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    data::RecordSet whole;
+    whole.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
+    whole.open();
+    ASSERT_EQ(whole.rowCount(), c.rows);
+
+    data::RecordSet paged;
+    data::PagedReader reader(paged, [] { return conn(); });
+    const data::PagedQuery pages{[&](const QStringList& where, int limit) {
+                                   document::ReportQuery q = query;
+                                   q.where = where;
+                                   q.limit = limit;
+                                   return document::reportStatementSql(r.statement, *r.document, q);
+                                 },
+                                 query.where, query.params};
+    reader.open(pages, paging);
+    EXPECT_EQ(paged.rowCount(), 2);
+    ASSERT_TRUE(reader.readAll());
+    EXPECT_EQ(keys(paged), keys(whole));
+  }
+}
+
+// The footers of a list read page by page show the whole list's figures
+// from one statement: every row counted and summed, the amount paid on a
+// receipt's header once per receipt.
+TEST_F(ReceiptReportsTest, ListTotalsCountEveryRowAndTheHeaderAmountOncePerDocument) {
+  exec("update sp_cgjhb set cxyje = 7 where djbh = 'CJ2603310001'");
+  const DocumentReportDescriptor& r = receiptDetailReport();
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
+  query.anyOrder = true;
+  const QList<document::SummedField> fields{
+      {u"je"_s}, {u"cxyje"_s, u"djbh"_s}, {u"sumsl"_s}, {u"sumwqsje"_s}, {u"sl"_s, u"spbh"_s}};
+  const grid::ListTotals totals =
+      document::readListTotals(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params,
+                               fields);
+  EXPECT_EQ(totals.rows, 3);
+  EXPECT_DOUBLE_EQ(totals.sums.value(u"je"_s), 286);
+  EXPECT_DOUBLE_EQ(totals.sums.value(u"cxyje"_s), 57);
+  EXPECT_DOUBLE_EQ(totals.sums.value(u"sumsl"_s), 39);
+  EXPECT_DOUBLE_EQ(totals.sums.value(u"sumwqsje"_s), 346);
+  // A field summed once per another key has no total.
+  EXPECT_FALSE(totals.sums.contains(u"sl"_s));
+
+  query.where << u"false"_s;
+  const grid::ListTotals none =
+      document::readListTotals(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params,
+                               fields);
+  EXPECT_EQ(none.rows, 0);
+  EXPECT_DOUBLE_EQ(none.sums.value(u"je"_s, -1), 0);
+  EXPECT_DOUBLE_EQ(none.sums.value(u"cxyje"_s, -1), 0);
 }
 
 // A kind outside the catalogue, on tables of its own, gets its reports from

@@ -11,8 +11,9 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
   if (query.nothing) where << u"false"_s;
   QString inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s +
                   where.join(u" and "_s);
-  if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy + query.customSelect;
-  QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a order by "_s + s.orderBy;
+  if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
+  QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a"_s;
+  if (!query.anyOrder) sql += u" order by "_s + s.orderBy;
   if (query.limit > 0) sql += u" limit "_s + QString::number(query.limit);
   return sql;
 }
@@ -32,6 +33,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },
       .openingLimit = 0,
       .opensEmpty = true,
+      .paging = r.paging,
       .filterClass = r.filterClass(),
       .filter = r.filter,
       .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::Columns, ListCommand::Help,

@@ -17,10 +17,12 @@ namespace sd::document {
 //
 //   select a.*<outer> from (select <select><user-defined goods columns>
 //     from <from> where <the kind's prefix on a.djbh> [and <condition>]
-//     [and <the filter's conditions>] [group by <groupBy><user-defined
-//     goods columns>]) as a order by <orderBy>
+//     [and <the filter's conditions>] [group by <groupBy>]) as a
+//     order by <orderBy> [limit <the query's limit>]
 //
-// Every piece is the program's own text; the filter's values are bound.
+// Every piece is the program's own text; the filter's values are bound. A
+// grouping statement groups by the goods record's id (hh.id) among its keys,
+// so that the user-defined goods columns follow from it.
 struct ReportStatement {
   QString select;
   QString from;
@@ -49,6 +51,8 @@ struct DocumentReportDescriptor {
   ReportStatement statement;
   QList<grid::GridColumn> columns;
   dictionary::FilterDescription filter;
+  // How a long list is read page by page (data::Paging); none: at once.
+  data::Paging paging = {};
   std::function<grid::RowColors(const data::RecordSet& rows, int row)> rowColors = {};
   // The discount column follows the kind's discount setting; the currency
   // column and the "本位币" of the titles follow the use of currencies.

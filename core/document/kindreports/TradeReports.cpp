@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentColumns.h"
@@ -22,16 +23,32 @@ using grid::GridColumn;
 const QString kAmountWithTax = u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s;
 const QString kAmountWithoutTax = kAmountWithTax + u" * 100 / (100 + coalesce(a.hsl, 0))"_s;
 const QString kStockQuantity = u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s;
+// The field of the detail that holds the key of the document number.
+const QString kNumberKeyField = u"djbh_key"_s;
 
 bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
 
-QString from(const DocumentDescriptor& kind) {
+// The header (a) with its lines (b), the currency (w), the goods (hh) and
+// the goods unit (d). Lines, goods and units are matched by the keys of
+// numbers, codes and unit names (data::codeKey), which their indexes serve.
+// With `linesPerDocument` the lines of each document are read from the line
+// index by its number (offset 0 keeps the server from joining them any other
+// way): a detail read page by page in number order reads only the documents
+// of its page; otherwise the server joins the lines as it sees fit.
+QString from(const DocumentDescriptor& kind, bool linesPerDocument) {
   data::requireSqlIdentifier(kind.headerTable());
   data::requireSqlIdentifier(kind.lineTable());
-  return kind.headerTable() + u" as a left join "_s + kind.lineTable() +
-         u" as b on b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc "
-         "left join sp_spb as hh on hh.spbh = b.spbh "
-         "left join sp_sp_dwb as d on d.spbh = b.spbh and d.dwmc = b.spdwmc"_s;
+  using data::codeKey;
+  const QString lines =
+      linesPerDocument
+          ? u"left join lateral (select * from "_s + kind.lineTable() + u" as b where "_s + codeKey(u"b.djbh"_s) +
+                u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
+          : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
+                codeKey(u"a.djbh"_s);
+  return kind.headerTable() + u" as a "_s + lines +
+         u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) +
+         u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s +
+         codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
 }
 
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
@@ -190,7 +207,10 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
       {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},    {u"sfsh"_s, 40},    {u"shrxm"_s, 50},
       {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},     {u"bz"_s, 150}};
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
-  QStringList select{u"b.id"_s};
+  const QString number = data::codeKey(u"a.djbh"_s);
+  // Rows in the order of the number's key, then of the line (0 for a
+  // document without lines); pages follow the last row's pair.
+  QStringList select{number + u" as "_s + kNumberKeyField, u"coalesce(b.id, 0) as id"_s};
   for (const auto& [field, width] : kFields) {
     std::optional<GridColumn> c = detailColumn(kind, field, width);
     if (!c) continue;
@@ -212,8 +232,13 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
               << GridColumn{completionFlag, u"已完成"_s, 60};
     select << remaining + u" as hssl"_s << u"a."_s + completionFlag;
   }
-  r.statement = {
-      .select = select.join(u", "_s), .from = from(kind), .outer = averages(u"sl"_s), .orderBy = u"a.djbh, a.id"_s};
+  r.statement = {.select = select.join(u", "_s),
+                 .from = from(kind, true),
+                 .outer = averages(u"sl"_s),
+                 .orderBy = u"a."_s + kNumberKeyField + u", a.id"_s};
+  r.paging = {.firstRows = data::kFirstPageRows,
+              .keys = {kNumberKeyField, kNumberKeyField, u"id"_s},
+              .afterCondition = number + u" >= ? and ("_s + number + u", coalesce(b.id, 0)) > (?, ?)"_s};
   r.filter = reportFilter(kind, true, completionFlag);
   r.rowColors = [completionFlag](const data::RecordSet& rows, int row) {
     return documentRowColors(rows, row, completionFlag);
@@ -251,13 +276,15 @@ DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<
 DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
                                             int form) {
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
-  const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+  // Lines grouped by the key of their goods code and the goods record (whose
+  // columns follow from its id), ordered by that key.
+  const QString goods = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
   r.statement = {.select = goods + u", sum("_s + kStockQuantity + u") as sumsl, sum("_s + kAmountWithTax +
                            u") as sumwqsje, sum("_s + kAmountWithoutTax + u") as sumyqsje"_s,
-                 .from = from(kind),
-                 .groupBy = goods,
+                 .from = from(kind, false),
+                 .groupBy = data::codeKey(u"b.spbh"_s) + u", hh.id"_s,
                  .outer = averages(u"sumsl"_s),
-                 .orderBy = u"a.spbh"_s};
+                 .orderBy = data::codeKey(u"a.spbh"_s)};
   r.columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
   r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
   for (const QString& field : {u"sumsl"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}) {

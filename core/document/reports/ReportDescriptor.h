@@ -21,13 +21,15 @@ namespace sd::document {
 // What a report page lists: the conditions of a tree or of the filter dialog
 // (to be joined by "and") with their bound values, the row limit (0: none)
 // and the user-defined goods columns of goods aliased hh (",hh.zd0001").
-// `nothing` asks for the fields without any row (a page that opens empty).
+// `nothing` asks for the fields without any row (a page that opens empty);
+// `anyOrder` lets the rows come in any order (a statement over all of them).
 struct ReportQuery {
   QStringList where;
   db::Params params;
   int limit = 0;
   QString customSelect;
   bool nothing = false;
+  bool anyOrder = false;
 };
 
 // The rights of a report window's buttons and menu entries, the same on each

@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/document/reports/ListTotals.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
@@ -57,6 +59,8 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
       reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)) {
   connect(&reader_, &data::PagedReader::pageFailed, this, [] { ui::information(kListFailed); });
+  // Once every row is read (or reading stops), the footers sum the rows.
+  connect(&reader_, &data::PagedReader::readingEnded, this, [this] { grid_->setListTotals(std::nullopt); });
   rows_.setObjectName(page_.queryName);
   grid_->setObjectName(page_.gridName);
   grid_->setReadOnly(true);
@@ -275,6 +279,25 @@ void ReportPage::openRows(const ReportQuery& query) {
                          },
                          query.where, query.params, query.limit};
   reader_.open(paged, query.nothing ? data::Paging{} : page_.paging);
+  if (!reader_.isReading()) return;
+  // While the pages are read, the footers show the whole list's count and
+  // sums, from one statement over its rows after the first page shows.
+  const int listing = ++listings_;
+  QTimer::singleShot(0, this, [this, query, listing] {
+    if (listing == listings_ && reader_.isReading()) showListTotals(query);
+  });
+}
+
+void ReportPage::showListTotals(const ReportQuery& query) {
+  ReportQuery all = query;
+  all.limit = 0;
+  all.anyOrder = true;
+  try {
+    grid_->setListTotals(
+        readListTotals(db::accountSetConnection(), page_.statement(all), query.params, summedFields(*grid_)));
+  } catch (const std::exception&) {
+    // The footers keep summing the rows read.
+  }
 }
 
 void ReportPage::list(const QStringList& where, const db::Params& params, int limit) {

@@ -35,7 +35,9 @@ namespace sd::document {
 //
 // Listing: the page opens with its opening statement (the first rows, or
 // nothing) the first time it is shown; "全部&A", a double click on a tree and
-// the filter dialog list without a limit. Print and design use the page's
+// the filter dialog list without a limit. A list read page by page shows the
+// whole list's record count and sums in its footers while its pages are
+// read (from one statement over all its rows), then the sums of its rows. Print and design use the page's
 // layout key, the export its name; Escape in the grid or a tree asks the
 // window to close.
 class ReportPage : public QWidget {
@@ -106,6 +108,8 @@ class ReportPage : public QWidget {
   // Lists the rows of a query: every row, or the first page and the rest
   // page by page after.
   void openRows(const ReportQuery& query);
+  // The whole list's count and sums in the footers while its pages are read.
+  void showListTotals(const ReportQuery& query);
   void showInPanel();
   // The descriptor's column rules (discounts, currencies) applied again.
   void applyColumnRules();
@@ -129,6 +133,7 @@ class ReportPage : public QWidget {
   std::function<void()> beforeListing_;
   QString customSelect_;
   bool listed_ = false;
+  int listings_ = 0;  // lists opened, so that totals go only to their own
 };
 
 }  // namespace sd::document
