@@ -10,11 +10,10 @@
 // scripts/bench --receipts: it needs the throwaway server and its template.
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
@@ -22,12 +21,9 @@
 #include "core/data/LineSet.h"
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
-#include "core/document/AutoVoucher.h"
-#include "core/document/PostingService.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/session/Session.h"
 #include "purchase/ReceiptDocument.h"
-#include "tests/support/TestServer.h"
 
 namespace sd::bench {
 namespace {
@@ -35,6 +31,14 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const document::DocumentDescriptor& receipts() { return purchase::purchaseReceipts(); }
+
+const PlainVoucher kPaymentVoucher{.documentTable = u"sp_cgjhb"_s,
+                                   .headerTable = u"sp_fkdb"_s,
+                                   .lineTable = u"sp_fkdjlb"_s,
+                                   .counter = u"YFP"_s,
+                                   .prefix = u"YF"_s,
+                                   .name = u"付款单"_s,
+                                   .type = u"应付款"_s};
 
 // Warehouses 01..10, goods G0001..G1000 each with a case of 12, one supplier,
 // `headers` audited receipts with one line each (the list's history).
@@ -78,21 +82,6 @@ QStringList layOut(const db::Connection& c, int first, int count) {
   return numbers;
 }
 
-// The audit as the client runs it: the posting function, the voucher, the stamps.
-bool auditOurs(const db::Connection& c, const QString& djbh) {
-  db::Transaction tx(c);
-  const document::PostingStamp stamp{u"0007"_s, u"王五"_s, c.serverTime()};
-  const document::PostingResult r = document::runPosting(
-      c, *receipts().kind, document::DocumentOperation::Audit, djbh, stamp,
-      document::autoVoucherHook(receipts().voucher, document::readVoucherRule(c, u"cgjhgl_cw"_s), u"w"_s, u"r"_s));
-  if (!r.ok()) {
-    std::fprintf(stderr, "audit of %s refused: %s\n", qPrintable(djbh), qPrintable(r.message));
-    return false;
-  }
-  tx.commit();
-  return true;
-}
-
 // The same audit with plain statements: stamp the header, lock the stock
 // rows in (warehouse, goods) order after creating the missing ones, per line
 // update the stock row and write its history row, then the voucher number,
@@ -100,24 +89,11 @@ bool auditOurs(const db::Connection& c, const QString& djbh) {
 bool auditPlain(const db::Connection& c, const QString& djbh) {
   db::Transaction tx(c);
   const QDateTime now = c.serverTime();
-  if (c.exec(u"update sp_cgjhb set sfsh = 'Y', shrbh = '0007', shrxm = '王五', shrq = ? "
-             "where djbh = ? and sfsh = 'N' and sfzf = 'N'"_s,
-             {now, djbh}) != 1) {
-    std::fprintf(stderr, "plain audit of %s found no unaudited receipt\n", qPrintable(djbh));
-    return false;
-  }
+  if (!stampAndLockStock(c, u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, djbh, now)) return false;
   const db::Rows lines = c.query(
       u"select h.ckbh, h.ckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), l.je, h.kdrq "
       "from sp_cgjhb h join sp_cgjhjlb l on l.djbh = h.djbh "
       "left join sp_sp_dwb d on d.spbh = l.spbh and d.dwmc = l.spdwmc where h.djbh = ? order by l.id"_s,
-      {djbh});
-  c.exec(
-      u"insert into sp_spkcb (ckbh, spbh) select h.ckbh, l.spbh from sp_cgjhb h "
-      "join sp_cgjhjlb l on l.djbh = h.djbh where h.djbh = ? on conflict do nothing"_s,
-      {djbh});
-  c.query(
-      u"select 1 from sp_spkcb k where (k.ckbh, k.spbh) in (select h.ckbh, l.spbh from sp_cgjhb h "
-      "join sp_cgjhjlb l on l.djbh = h.djbh where h.djbh = ?) order by k.ckbh, k.spbh for update"_s,
       {djbh});
   for (const db::Row& l : lines) {
     const double q = l.value(3).toDouble();
@@ -133,57 +109,9 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
         {l.value(0), l.value(2), q, q, q, cost, q, cost, l.value(0), l.value(2), l.value(2), now, l.value(0),
          l.value(1), djbh, l.value(5), q});
   }
-  const QString number =
-      u"YF"_s + now.toString(u"yyMMdd"_s) +
-      QString::number(c.scalar(u"insert into sp_lsh (dh, lsh, mc) values ('YFP', '1', '付款单') on conflict (dh) "
-                               "do update set lsh = (sp_lsh.lsh::text::int + 1)::text returning lsh::text::int"_s)
-                          .toInt())
-          .rightJustified(5, u'0');
-  c.exec(
-      u"insert into sp_fkdb (djbh, kdrq, czrq, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf, wldwbh, wldwmc, "
-      "zffs, lx, ze, djlx, yddh) select ?, ?, ?, '0007', '王五', 'Y', '0007', '王五', ?, 'N', wldwbh, wldwmc, "
-      "zffs, '应付款', cxyje, '自动生成', djbh from sp_cgjhb where djbh = ?"_s,
-      {number, now.date(), now, now, djbh});
-  c.exec(
-      u"insert into sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) select ?, djbh, kdrq, ze, yje, "
-      "ze - yje, cxyje, ze - yje - cxyje from sp_cgjhb where djbh = ?"_s,
-      {number, djbh});
-  c.exec(
-      u"update sp_cgjhb set cwdh = ?, yje = yje + cxyje, sfcw = case when yje + cxyje >= ze then 'Y' else 'N' end "
-      "where djbh = ?"_s,
-      {number, djbh});
+  writePlainVoucher(c, kPaymentVoucher, djbh, now);
   tx.commit();
   return true;
-}
-
-// Documents audited per second by `clients` connections, each auditing its
-// share of `numbers` in turn.
-double auditRate(const QString& database, const QStringList& numbers, int clients,
-                 bool (*audit)(const db::Connection&, const QString&)) {
-  std::atomic<int> next{0};
-  std::atomic<int> failed{0};
-  std::vector<std::thread> threads;
-  const Clock::time_point t = Clock::now();
-  for (int i = 0; i < clients; ++i) {
-    threads.emplace_back([&, i] {
-      const QString name = u"bench-audit-"_s + QString::number(i);
-      {
-        const db::Connection c = db::Connection::open(name, test::serverParams(database));
-        for (int n = next++; n < numbers.size(); n = next++) {
-          try {
-            if (!audit(c, numbers.at(n))) ++failed;
-          } catch (const std::exception& e) {
-            if (failed++ == 0) std::fprintf(stderr, "audit failed: %s\n", e.what());
-          }
-        }
-      }
-      db::Connection::remove(name);
-    });
-  }
-  for (std::thread& th : threads) th.join();
-  const double seconds = msSince(t) / 1000;
-  if (failed > 0) std::fprintf(stderr, "%d audits failed\n", failed.load());
-  return numbers.size() / seconds;
 }
 
 int run(int headers, int runs, int documents) {
@@ -280,7 +208,9 @@ int run(int headers, int runs, int documents) {
       first += documents;
       c.exec(u"analyze sp_cgjhb"_s);
       c.exec(u"analyze sp_cgjhjlb"_s);
-      const double a = auditRate(database, ours, clients, auditOurs);
+      const double a = auditRate(database, ours, clients, [](const db::Connection& conn, const QString& djbh) {
+        return auditPosted(conn, receipts(), djbh);
+      });
       const double b = auditRate(database, base, clients, auditPlain);
       std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, a / b,
                   a / b >= 0.5 ? "met" : "missed");

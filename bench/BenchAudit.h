@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/db/Connection.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::bench {
+
+// One document's audit on a connection; false when it was refused.
+using AuditOne = std::function<bool(const db::Connection&, const QString& djbh)>;
+
+// Documents audited per second by `clients` connections to `database`, each
+// auditing its share of `numbers` in turn. Failed audits are counted and
+// said on the error stream.
+double auditRate(const QString& database, const QStringList& numbers, int clients, const AuditOne& audit);
+
+// The audit as the client runs it, in one transaction: the kind's posting
+// function and the voucher of the money paid at once, as the kind's voucher
+// rule says, stamped by operator 0007. False, after saying why on the error
+// stream, when the posting refused it.
+bool auditPosted(const db::Connection& c, const document::DocumentDescriptor& d, const QString& djbh);
+
+// The start of an audit with plain statements, inside the caller's
+// transaction: stamps document `djbh` of `headerTable` audited by operator
+// 0007 at `now`, creates the stock rows its lines in `lineTable` miss and
+// locks them in (warehouse, goods) order. False, after saying so on the
+// error stream, when there is no such unaudited document.
+bool stampAndLockStock(const db::Connection& c, const QString& headerTable, const QString& lineTable,
+                       const QString& djbh, const QDateTime& now);
+
+// The voucher an audit writes for the money paid at once, with plain
+// statements inside the caller's transaction: a number from the counter row
+// `counter` (prefix `prefix`), an audited header of type `type` linked to
+// document `djbh` of `documentTable`, its allocation line, and the
+// document's link and paid amount.
+struct PlainVoucher {
+  QString documentTable;  // sp_cgjhb
+  QString headerTable;    // sp_fkdb
+  QString lineTable;      // sp_fkdjlb
+  QString counter;        // YFP
+  QString prefix;         // YF
+  QString name;           // 付款单
+  QString type;           // 应付款
+};
+void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh, const QDateTime& now);
+
+}  // namespace sd::bench

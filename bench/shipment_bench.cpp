@@ -1,0 +1,229 @@
+// Cost of the sales shipment's heavy paths over a large account set
+// (1 000 000 headers by default in the tables shipments share with sales
+// returns and exchanges): the list window's newest 100 shipments beside the
+// bare statement through libpq, with the server's plan of it; and the audit
+// of 10-line shipments with the money received at once (so the audit writes
+// a receipt voucher) by 1 and 8 clients at once, beside the same audit done
+// with plain statements that lock the stock rows in order, take the goods
+// out, write the history, the lines' cost and the voucher. Run by hand
+// through scripts/bench --shipments: it needs the throwaway server and its
+// template.
+#include <QCoreApplication>
+#include <cstdio>
+#include <vector>
+
+#include "bench/BenchAudit.h"
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
+#include "bench/goods_bench_plain.h"
+#include "core/data/RecordSet.h"
+#include "core/db/Connections.h"
+#include "core/db/Transaction.h"
+#include "core/session/Session.h"
+#include "sales/ShipmentDocument.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const document::DocumentDescriptor& shipments() { return sales::salesShipments(); }
+
+// What a plan of the list's statement does: its scan of sp_xschb without
+// the timings, the rows its filter dropped, whether it sorts, and the
+// execution time.
+struct PlanSummary {
+  QString scan;
+  QString filtered = u"0"_s;
+  QString time;
+  bool sorted = false;
+};
+
+PlanSummary summarise(const QStringList& plan) {
+  PlanSummary s;
+  for (QString line : plan) {
+    line = line.trimmed();
+    if (line.startsWith(u"->"_s)) line = line.mid(2).trimmed();
+    if (line.contains(u" on sp_xschb"_s)) s.scan = line.left(line.indexOf(u" ("_s));
+    if (line.startsWith(u"Rows Removed by Filter: "_s)) s.filtered = line.section(u' ', -1);
+    if (line.startsWith(u"Execution Time: "_s)) s.time = line.section(u' ', 2, 2);
+    if (line.startsWith(u"Sort"_s)) s.sorted = true;
+  }
+  return s;
+}
+
+const PlainVoucher kReceiptVoucher{.documentTable = u"sp_xschb"_s,
+                                   .headerTable = u"sp_skdb"_s,
+                                   .lineTable = u"sp_skdjlb"_s,
+                                   .counter = u"YSP"_s,
+                                   .prefix = u"YS"_s,
+                                   .name = u"收款单"_s,
+                                   .type = u"应收款"_s};
+
+// Warehouses 01..10, goods G0001..G1000 each with a case of 12, every item
+// in stock in every warehouse, one customer, the voucher rule on, and
+// `headers` audited one-line documents in the shared tables: every tenth a
+// return (XT), every tenth after it an exchange (XH), the rest shipments.
+void seed(const db::Connection& c, int headers) {
+  c.exec(u"insert into sp_ckb (ckbh, ckmc) select lpad(g::text, 2, '0'), '仓库' || g from generate_series(1, 10) g"_s);
+  c.exec(
+      u"insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj) "
+      "select 'G' || lpad(g::text, 4, '0'), '商品' || g, '个', 2, 2 from generate_series(1, 1000) g"_s);
+  c.exec(u"insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) select spbh, '箱', 1, 12 from sp_spb"_s);
+  c.exec(u"insert into sp_spkcb (ckbh, spbh, kcsl, rksl, kcdj) select k.ckbh, g.spbh, 1000000, 1000000, 2 "
+         "from sp_ckb k, sp_spb g"_s);
+  c.exec(u"insert into sp_wldwb (wldwbh, wldwmc) values ('C1', '客户一')"_s);
+  c.exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('xschgl_cw', '收款', 'Y', '1')"_s);
+  const QString number =
+      u"case g % 10 when 0 then 'XT' when 1 then 'XH' else 'XC' end || lpad(g::text, 10, '0')"_s;
+  c.exec(u"insert into sp_xschb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf) select "_s + number +
+             u", timestamp '2020-01-01' + g * interval '1 minute', timestamp '2020-01-01' + g * interval '1 minute', "
+             "'01', '仓库1', 'C1', '客户一', 24, 'Y', 'N' from generate_series(1, ?) g"_s,
+         {headers});
+  c.exec(u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je, cbj) select "_s + number +
+             u", 'G' || lpad((g % 1000 + 1)::text, 4, '0'), '商品', '个', 2, 12, 24, 2 from generate_series(1, ?) g"_s,
+         {headers});
+  c.exec(u"analyze"_s);
+}
+
+// Unaudited 10-line shipments to audit, numbered from `first`, each out of
+// one warehouse, the whole amount received at once.
+QStringList layOut(const db::Connection& c, int first, int count) {
+  c.exec(
+      u"insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
+      "select 'XC9' || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
+      "'仓库' || (g % 10 + 1), 'C1', '客户一', 240, 240, '现金' from generate_series(?::int, ?::int) g"_s,
+      {first, first + count - 1});
+  c.exec(
+      u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+      "select 'XC9' || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), '商品', "
+      "case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
+      "from generate_series(?::int, ?::int) g, generate_series(1, 10) i"_s,
+      {first, first + count - 1});
+  QStringList numbers;
+  for (int g = first; g < first + count; ++g) numbers << u"XC9"_s + QString::number(g).rightJustified(9, u'0');
+  return numbers;
+}
+
+// The same audit with plain statements: stamp the header, lock the stock
+// rows in (warehouse, goods) order after creating the missing ones, per line
+// take the goods out of the stock row, write the line's cost and the history
+// row, then the voucher number, header and line, and the shipment's link and
+// received amount.
+bool auditPlain(const db::Connection& c, const QString& djbh) {
+  db::Transaction tx(c);
+  const QDateTime now = c.serverTime();
+  if (!stampAndLockStock(c, u"sp_xschb"_s, u"sp_xschjlb"_s, djbh, now)) return false;
+  const db::Rows lines = c.query(
+      u"select h.ckbh, h.ckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), l.id, h.kdrq "
+      "from sp_xschb h join sp_xschjlb l on l.djbh = h.djbh "
+      "left join sp_sp_dwb d on d.spbh = l.spbh and d.dwmc = l.spdwmc where h.djbh = ? order by l.id"_s,
+      {djbh});
+  for (const db::Row& l : lines) {
+    const double q = l.value(3).toDouble();
+    c.exec(
+        u"with o as (select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?), "
+        "n as (update sp_spkcb k set kcsl = k.kcsl - ?::float8, cksl = k.cksl + ?::float8 "
+        "from o where k.ckbh = ? and k.spbh = ? returning k.kcsl), "
+        "w as (update sp_xschjlb l set cbj = o.kcdj from o where l.id = ?) "
+        "insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
+        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '销售出货', '审核', o.kcsl, 0, ?::float8, n.kcsl, o.kcdj, o.kcdj "
+        "from o, n"_s,
+        {l.value(0), l.value(2), q, q, l.value(0), l.value(2), l.value(4), l.value(2), now, l.value(0), l.value(1),
+         djbh, l.value(5), q});
+  }
+  writePlainVoucher(c, kReceiptVoucher, djbh, now);
+  tx.commit();
+  return true;
+}
+
+int run(int headers, int runs, int documents) {
+  return runOnAccountSet(u"bench_shipments"_s, [&](const QString& database) {
+    int rc = 0;
+    const db::Connection c = db::accountSetConnection();
+    session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+    std::fprintf(stderr, "seeding %d shipments, returns and exchanges...\n", headers);
+    seed(c, headers);
+    const QSqlDatabase plain = openPlainConnection(database);
+    const QString prefixes =
+        c.scalar(u"select string_agg(p || ' ' || n, ', ' order by p) from "
+                 "(select left(djbh::text, 2) p, count(*) n from sp_xschb group by 1) x"_s)
+            .toString();
+    std::printf("shipments: %d headers (%s); median of %d runs; build %s\n\n", headers, qPrintable(prefixes), runs,
+                buildKind());
+
+    // The list window's newest 100 shipments, and the plans of the same
+    // statement for each prefix the tables hold.
+    {
+      const QString sql = shipments().headerSql({}, 100);
+      std::vector<double> a, b;
+      for (int i = 0; i <= runs; ++i) {
+        timed(a, [&] {
+          data::RecordSet rows;
+          rows.setQuery(c, sql);
+          rows.open();
+        });
+        timed(b, [&] { return libpqFetch(plain, sql); });
+      }
+      const double ours = warmMedian(a);
+      const double bare = warmMedian(b);
+      std::printf("%-34s %12s %12s %7s\n", "case", "stockdesk", "libpq", "ratio");
+      std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < 50 ms: %s)\n", "list: newest 100 shipments", ours, bare,
+                  ratio(ours, bare), ours < 50 ? "met" : "missed");
+      if (ours >= 50) rc = 1;
+      std::printf("\nplans of the statement (%s):\n", qPrintable(sql));
+      for (const QString& prefix : {u"XC"_s, u"XT"_s, u"XH"_s}) {
+        const QString condition = shipments().prefixCondition();
+        const QStringList plan =
+            explainPlan(plain, QString(sql).replace(condition, QString(condition).replace(u"'XC'"_s, u"'"_s + prefix + u"'"_s)));
+        const PlanSummary p = summarise(plan);
+        std::printf("  %s: %s, %s rows filtered out, %s ms%s\n", qPrintable(prefix), qPrintable(p.scan),
+                    qPrintable(p.filtered), qPrintable(p.time), p.sorted ? ", sorted" : "");
+        if (p.sorted || !p.scan.contains(u"Index Scan"_s)) {
+          rc = 1;
+          std::printf("    %s\n", qPrintable(plan.join(u"\n    "_s)));
+        }
+      }
+    }
+
+    // Audits of 10-line shipments with a receipt voucher, 1 and 8 clients.
+    int first = 1;
+    std::printf("\naudit of 10-line shipments with a receipt voucher, %d documents per run\n", documents);
+    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
+    for (int clients : {1, 8}) {
+      const QStringList ours = layOut(c, first, documents);
+      first += documents;
+      const QStringList base = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_xschb"_s);
+      c.exec(u"analyze sp_xschjlb"_s);
+      const double a = auditRate(database, ours, clients, [](const db::Connection& conn, const QString& djbh) {
+        return auditPosted(conn, shipments(), djbh);
+      });
+      const double b = auditRate(database, base, clients, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, ratio(a, b),
+                  ratio(a, b) >= 0.5 ? "met" : "missed");
+    }
+    const qint64 vouchers = c.scalar(u"select count(*) from sp_skdb where lx = '应收款'"_s).toLongLong();
+    if (vouchers != 4LL * documents) {
+      std::fprintf(stderr, "%lld receipt vouchers written, %d expected\n", vouchers, 4 * documents);
+      rc = 1;
+    }
+    return rc;
+  });
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  QCoreApplication app(argc, argv);
+  sd::bench::CommandLine line(
+      u"The sales shipment's list and audit beside the bare statement and plain statements."_s,
+      {{u"headers"_s, u"Shipment, return and exchange headers seeded (1000 to 5000000)."_s, 1000000, 1000, 5000000},
+       {u"runs"_s, u"Timed runs of the list case."_s, 7, 1, 50},
+       {u"documents"_s, u"Shipments audited per audit run."_s, 800, 8, 100000}});
+  return line.run(app, &sd::bench::run);
+}
