@@ -68,4 +68,10 @@ const LinePickerDescriptor& recentPurchasePicker() {
   return d;
 }
 
+const LinePickerDescriptor& recentSalePicker() {
+  static const LinePickerDescriptor d = recentLinePicker(
+      {u"kh"_s, u"客户"_s, u"出货"_s, u"sp_xschb"_s, u"sp_xschjlb"_s, u"XC"_s, u"客户编号不能为空!"_s});
+  return d;
+}
+
 }  // namespace sd::goods

@@ -10,7 +10,10 @@ namespace sd::goods {
 // purchase receipts ("CJ") with a positive quantity, with its unit price,
 // the unit that price is for, its discount and date, and appends a priced
 // line in that unit at that price and discount (the discount 1 while its
-// column is hidden).
+// column is hidden). The recent sale picker Tsp_khspzjjhjlselect_frm
+// "客户--商品最近出货记录" does the same over the customer's sales shipments
+// ("XC").
 const LinePickerDescriptor& recentPurchasePicker();
+const LinePickerDescriptor& recentSalePicker();
 
 }  // namespace sd::goods

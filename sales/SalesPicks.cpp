@@ -3,6 +3,7 @@
 #include "core/document/windows/SourcePicker.h"
 #include "goods/DocumentLinePicks.h"
 #include "goods/PartnerGoodsPickers.h"
+#include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"
 #include "sales/SalesOrderSourcePickers.h"
 #include "sales/ShipmentSourcePickers.h"
@@ -14,6 +15,7 @@ namespace sd::sales {
 void shipmentOtherPicks(document::DocumentTarget& form) {
   form.lineTarget().setOtherPicks({document::sourcePick(shipmentCopyPicker(), form),
                                    goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true),
+                                   goods::linePick(u"客户--商品最近出货记录"_s, &goods::recentSalePicker, form, true),
                                    goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
 }
 

@@ -6,8 +6,9 @@ namespace sd::sales {
 
 // The shipment's "其它信息&B" menu: "销售出货" (the shipment copy picker,
 // which writes into the form), "客户--商品关联" (the goods of the customer
-// in the form's customer box, which must not be empty) and "商品库存信息"
-// (the stock of the form's warehouse).
+// in the form's customer box, which must not be empty), "客户--商品最近出货记录"
+// (the latest terms of each goods shipped to that customer) and
+// "商品库存信息" (the stock of the form's warehouse).
 void shipmentOtherPicks(document::DocumentTarget& form);
 
 // The quotation's menu: "客户--商品关联".

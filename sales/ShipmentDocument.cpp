@@ -28,7 +28,9 @@ document::DocumentDescriptor buildShipments() {
                                       .dueDate = u"收款期限"_s,
                                       .discount = true,
                                       .salespersons = true,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s}});
+                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
+                                      .stampFiltersLast = true,
+                                      .typedFilterLists = true});
   d.setLines(document::pricedLines());
   d.paidNeverNegative = true;
   d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s},

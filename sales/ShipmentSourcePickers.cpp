@@ -6,6 +6,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace sd::sales {
 
+const document::SourcePickerDescriptor& shipmentPickerForReturns() {
+  static const document::SourcePickerDescriptor d =
+      document::sourcePickerOf(salesShipments(), u"xsth", u"Tsp_xschglselect_frm"_s, u"已退数量"_s, u"客户"_s);
+  return d;
+}
+
+const document::SourcePickerDescriptor& shipmentPickerForExchanges() {
+  static const document::SourcePickerDescriptor d =
+      document::sourcePickerOf(salesShipments(), u"xshh", u"Tsp_xschglselect02_frm"_s, u"已换数量"_s, u"客户"_s);
+  return d;
+}
+
 const document::SourcePickerDescriptor& shipmentCopyPicker() {
   static const document::SourcePickerDescriptor d =
       document::copyPickerOf(salesShipments(), u"Tsp_xschglselect_xsch_frm"_s, u"客户"_s);

@@ -27,8 +27,14 @@ bool kindFilterCondition(const QString& column, const QString& value, QString* c
     *params << value;
     return true;
   }
-  if (value.size() < 2 || !value.startsWith(delimiter) || !value.endsWith(delimiter)) return false;
-  const QStringList names = value.mid(1, value.size() - 2).split(delimiter);
+  if (!value.startsWith(delimiter) || !value.endsWith(delimiter)) return false;
+  const QStringList names = value.split(delimiter, Qt::SkipEmptyParts);
+  // Delimiters alone name nothing: the rows whose name is empty.
+  if (names.isEmpty()) {
+    *condition = column + QStringLiteral(" = ?");
+    *params << QString();
+    return true;
+  }
   // The names travel as one bound text array; the column's comparison
   // (citext: without letter case) applies to each.
   *condition = column + QStringLiteral(" = any(?::citext[])");

@@ -15,7 +15,9 @@ QString kindFilterString(const QStringList& names, bool exclude);
 //   ""        no condition (condition stays empty), answers true
 //   "/A/B/"   column = any(?)         "\A\B\"   not (column = any(?))
 //   "A"       column = ?
-// A value with a delimiter that does not begin and end with it answers false.
+// Empty names between delimiters are skipped; delimiters alone ("/", "//")
+// ask for the empty name. A value with a delimiter that does not begin and
+// end with it answers false.
 // `column` is a name or an alias and a name ("d.ckmc"), each part checked.
 bool kindFilterCondition(const QString& column, const QString& value, QString* condition, QVariantList* params);
 

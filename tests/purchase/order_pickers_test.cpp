@@ -141,6 +141,26 @@ TEST_F(OrderPickersTest, OrderLinesBecomeReceiptLinesWithWhatRemainsAndTheirLink
   EXPECT_EQ(header("wldwbh"), u"V1"_s);
 }
 
+// An order moves no stock: a line with a negative quantity or amount is
+// taken like any other, by pick and by pick all.
+TEST_F(OrderPickersTest, TheOrderPickerTakesNegativeLines) {
+  document(purchaseOrders(), u"CD2603020001"_s);
+  line(orderPicker(), u"CD2603020001"_s, "G1", -2, 8, 1, -16);
+  line(orderPicker(), u"CD2603020001"_s, "G2", 3, 5, 1, -15);
+  openForm(purchaseReceipts());
+  SourcePicker& p = picker(orderPicker());
+  p.continuousBox()->setChecked(true);
+  p.omitCompletedBox()->setChecked(false);  // nothing of -2 remains to be done
+  select(p, u"CD2603020001"_s, 0);
+  p.pick();
+  select(p, u"CD2603020001"_s, 1);
+  p.pick();
+  p.pickAll();
+  ASSERT_EQ(formLines(), 4);
+  EXPECT_DOUBLE_EQ(formLine(0, "sl").toDouble(), -2);
+  EXPECT_DOUBLE_EQ(formLine(1, "je").toDouble(), -15);
+}
+
 TEST_F(OrderPickersTest, TheOrderCopyPickerCopiesAnyOrderAsEnteredWithoutALink) {
   document(purchaseOrders(), u"CD2603020001"_s, "Y", "Y", "V3");  // void
   line(orderPicker(), u"CD2603020001"_s, "G1", 10, 8, 0.9, 75, 10);

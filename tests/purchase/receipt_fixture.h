@@ -3,25 +3,15 @@
 #include <QDate>
 #include <QString>
 
-#include "core/data/RecordSet.h"
-#include "core/document/windows/DocumentHost.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "purchase/ReceiptDocument.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/SourcePickerDriving.h"
 
 namespace sd::purchase::test {
 
-// The window that opens an entry form: its header rows, nothing printed or
-// audited.
-class RowsHost : public document::DocumentHost {
- public:
-  data::RecordSet rows;
-  data::RecordSet& headerRows() override { return rows; }
-  data::RecordSet* currentLines() override { return nullptr; }
-  void printDocument() override {}
-  void auditDocument() override {}
-};
+using sd::test::RowsHost;
 
 // Purchase receipts over a database of their own: logged in as the
 // administrator, no receipts, and the dictionaries a receipt names:

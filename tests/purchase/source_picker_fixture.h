@@ -99,23 +99,12 @@ class SourcePickerFixture : public ReceiptFixture {
 
   // The picker over the form, on its opening list.
   document::SourcePicker& picker(const document::SourcePickerDescriptor& d) {
-    auto& p = dictionary::obtainGlobalForm<document::SourcePicker>(d.className,
-                                                                   [&d] { return new document::SourcePicker(d); });
-    EXPECT_TRUE(p.isReady());
-    p.setTarget(form.get());
-    p.showOpening();
-    return p;
+    return sd::test::sourcePickerOver(d, form.get());
   }
   // Makes a document the picker's current one, and a line of it current
   // (none for -1).
   static void select(document::SourcePicker& p, const QString& djbh, int line = 0) {
-    data::RecordSet& rows = p.headerRows();
-    const int row = rows.findRow(QStringLiteral("djbh"), djbh);
-    ASSERT_GE(row, 0) << djbh.toStdString();
-    rows.setCurrentRow(row);
-    if (line < 0) return;
-    ASSERT_LT(line, p.browser().lines().rowCount());
-    p.browser().lines().setCurrentRow(line);
+    sd::test::selectSource(p, djbh, line);
   }
 
   // A value of a line of the form.

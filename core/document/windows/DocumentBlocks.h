@@ -59,6 +59,11 @@ struct PartnerHeader {
   bool salespersons = false;   // zr*, kfy*, gdy*, ywy* and bm* of the partner
   QString deposit = {};        // "所需订金" (sxdj); empty: none
   std::optional<MoneyBlock> money = {};
+  // The filter dialog's layout: the audit and void boxes after the
+  // warehouse and the partner's document number (else before them), and
+  // settlement-method and currency lists that also take a typed text.
+  bool stampFiltersLast = false;
+  bool typedFilterLists = false;
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 

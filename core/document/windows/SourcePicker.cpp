@@ -253,10 +253,10 @@ bool SourcePicker::lineAllowed(int row, bool quiet) {
     return column >= 0 ? lines.number(row, column) : 0.0;
   };
   const QString chosen = u"选中的商品编号为"_s + spbh;
-  if (number(u"sl"_s) < 0) {
+  if (d_.refusesNegativeLines && number(u"sl"_s) < 0) {
     return refuse(chosen + u"的商品的数量为负数,"_s + d_.source->texts.negativeQuantityMeaning + u",不能选择!"_s);
   }
-  if (number(u"je"_s) < 0) {
+  if (d_.refusesNegativeLines && number(u"je"_s) < 0) {
     return refuse(chosen + u"的商品的金额为负数,"_s + d_.source->texts.negativeAmountMeaning + u",不能选择!"_s);
   }
   if (omitCompleted_ && omitCompleted_->isChecked() && number(u"hssl"_s) <= 0) {

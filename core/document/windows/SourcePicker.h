@@ -29,7 +29,8 @@ namespace sd::document {
 // Picking ("选中&S", a double click on a line) refuses, in this order, with
 // a message: no lines read, no document, a document that as stored is gone,
 // not audited, void or complete, no line, a line with a negative quantity or
-// amount, a line with nothing left while "省略已完成" is ticked; and a document
+// amount (where the descriptor refuses negative lines), a line with nothing
+// left while "省略已完成" is ticked; and a document
 // of another partner than the one the form has. A copy picker asks only for
 // a document and a line. Then,
 // when the form's line kind is 1, the form's header takes the document's

@@ -20,6 +20,7 @@ SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringV
           .executedColumn = kind->executedColumn.toString(),
           .executedCaption = executedCaption,
           .completionFlag = kind->completionFlag.toString(),
+          .refusesNegativeLines = movesStock(*source.kind),
           .optionSection = source.code() + u"gl"_s,
           .partnerName = partnerName};
 }

@@ -27,6 +27,10 @@ struct SourcePickerDescriptor {
   QString executedColumn = {};
   QString executedCaption = {};
   QString completionFlag = {};
+  // Lines with a negative quantity or amount are refused: in a source that
+  // moves stock they stand for the opposite movement, which the messages
+  // name (the source's texts.negativeQuantityMeaning, negativeAmountMeaning).
+  bool refusesNegativeLines = false;
   // The section of the picker options ("连续选择" bs, "省略已完成" slywc).
   QString optionSection;
   // The partner in messages (供应商).
@@ -37,7 +41,8 @@ struct SourcePickerDescriptor {
 
 // The picker of `source` documents whose lines the documents of kind `target`
 // take: the executed quantity and the completion flag are those the catalogue
-// of kinds names for `target` (what its audit raises and sets), the options
+// of kinds names for `target` (what its audit raises and sets), negative
+// lines are refused when the source moves stock, the options
 // are in the section of the source list ("cgjhgl") and the filter dialog is
 // the class name with "find" ("Tsp_cgjhglselectfind_frm").
 SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
