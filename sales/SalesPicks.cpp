@@ -13,7 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::sales {
 
 void shipmentOtherPicks(document::DocumentTarget& form) {
-  form.lineTarget().setOtherPicks({document::sourcePick(shipmentCopyPicker(), form),
+  form.lineTarget().setOtherPicks({document::sourcePick(salesOrderPicker(), form),
+                                   document::sourcePick(shipmentCopyPicker(), form),
                                    goods::linePick(u"客户--商品关联"_s, &goods::customerGoodsPicker, form, true),
                                    goods::linePick(u"客户--商品最近出货记录"_s, &goods::recentSalePicker, form, true),
                                    goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});

@@ -4,8 +4,8 @@
 
 namespace sd::sales {
 
-// The shipment's "其它信息&B" menu: "销售出货" (the shipment copy picker,
-// which writes into the form), "客户--商品关联" (the goods of the customer
+// The shipment's "其它信息&B" menu: "销售订单" (the order picker) and
+// "销售出货" (the shipment copy picker), which write into the form, "客户--商品关联" (the goods of the customer
 // in the form's customer box, which must not be empty), "客户--商品最近出货记录"
 // (the latest terms of each goods shipped to that customer) and
 // "商品库存信息" (the stock of the form's warehouse).

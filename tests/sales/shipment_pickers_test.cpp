@@ -291,8 +291,9 @@ TEST_F(ShipmentPickersTest, TheRecentSalePickerOffersTheNewestShippedLineOfEachG
   openForm(salesShipments());
   QStringList menu;
   for (const QAction* a : form->lineEditor()->otherMenu()->actions()) menu << a->text();
-  ASSERT_EQ(menu, (QStringList{u"销售出货"_s, u"客户--商品关联"_s, u"客户--商品最近出货记录"_s, u"商品库存信息"_s}));
-  QAction* entry = form->lineEditor()->otherMenu()->actions().value(2);
+  ASSERT_EQ(menu, (QStringList{u"销售订单"_s, u"销售出货"_s, u"客户--商品关联"_s, u"客户--商品最近出货记录"_s,
+                               u"商品库存信息"_s}));
+  QAction* entry = form->lineEditor()->otherMenu()->actions().value(3);
   messages->expectInformation(u"客户编号不能为空!"_s);
   entry->trigger();
 
