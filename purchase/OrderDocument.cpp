@@ -37,25 +37,11 @@ document::DocumentDescriptor buildOrders() {
   d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"付款"_s}
              << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
              << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
-  // No stock cost price: an order has no warehouse.
-  d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
-  d.voucher = {.headerTable = u"sp_fkdb"_s,
-               .lineTable = u"sp_fkdjlb"_s,
-               .counterKey = u"YF"_s,
-               .name = u"付款单"_s,
-               .typeText = u"预付款"_s,
-               .allocationLine = false,
-               .namesDocument = true,
-               .paidColumn = u"cwyje"_s,
-               .settledColumn = {},
-               .removal = document::VoucherRemoval::ByStoredState};
-  d.texts = {
-      .auditQuestion = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
-      .unauditQuestion = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
-      .voidQuestion = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
-      .paidNotAboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s,
-      .paidNotNumber = u"您输入的不是小数类型的付款金额!"_s,
-  };
+  d.priceSources = document::priceSourcesWithoutStockCost();
+  d.voucher = document::advanceVoucher(u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"YF"_s, u"付款单"_s, u"预付款"_s);
+  d.texts = document::postingTextsWithoutStock();
+  d.texts.paidNotAboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s;
+  d.texts.paidNotNumber = u"您输入的不是小数类型的付款金额!"_s;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = orderOtherPicks;
   return d;

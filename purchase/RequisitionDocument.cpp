@@ -36,13 +36,8 @@ document::DocumentDescriptor buildRequisitions() {
                document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);
   d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
              << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
-  // No stock cost price: a requisition has no warehouse.
-  d.priceSources = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s};
-  d.texts = {
-      .auditQuestion = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
-      .unauditQuestion = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
-      .voidQuestion = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
-  };
+  d.priceSources = document::priceSourcesWithoutStockCost();
+  d.texts = document::postingTextsWithoutStock();
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = requisitionOtherPicks;
   return d;

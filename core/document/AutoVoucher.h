@@ -40,6 +40,23 @@ struct AutoVoucher {
   bool isNone() const { return headerTable.isEmpty(); }
 };
 
+// The advance voucher of an order's deposit received with it: a header
+// without allocation lines whose dddh names the order, counted into the
+// order's cwyje and removed by the state it is stored in.
+inline AutoVoucher advanceVoucher(const QString& headerTable, const QString& lineTable, const QString& counterKey,
+                                  const QString& name, const QString& typeText) {
+  return {.headerTable = headerTable,
+          .lineTable = lineTable,
+          .counterKey = counterKey,
+          .name = name,
+          .typeText = typeText,
+          .allocationLine = false,
+          .namesDocument = true,
+          .paidColumn = QStringLiteral("cwyje"),
+          .settledColumn = {},
+          .removal = VoucherRemoval::ByStoredState};
+}
+
 // Whether a voucher is written, and whether unaudited, as the settings row
 // says when the operation runs.
 struct VoucherRule {

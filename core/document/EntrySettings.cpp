@@ -25,7 +25,9 @@ bool byBox(SettingKind kind) { return kind == SettingKind::Warehouse || kind == 
 
 }  // namespace
 
-QStringList allPriceSources() { return {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}; }
+QStringList allPriceSources() { return priceSourcesWithoutStockCost() << u"8"_s; }
+
+QStringList priceSourcesWithoutStockCost() { return {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}; }
 
 EntrySettings readEntrySettings(const db::Connection& conn, const QString& prefix, const QList<SettingItem>& items,
                                 const QStringList& priceSources, const QString& defaultPriceSource) {

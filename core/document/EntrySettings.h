@@ -75,5 +75,7 @@ QString settingValue(const db::Connection& conn, const QString& key);
 
 // The price sources every line picker knows, "1" to "8".
 QStringList allPriceSources();
+// Those of a kind without a warehouse: no stock cost price ("8").
+QStringList priceSourcesWithoutStockCost();
 
 }  // namespace sd::document

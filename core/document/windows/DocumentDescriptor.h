@@ -144,6 +144,14 @@ struct DocumentTexts {
   QString paidNotNumber;      // "您输入的不是小数类型的付款金额!"
 };
 
+// The questions of a kind that moves no stock (requisitions, orders,
+// quotations), without the payment group's texts.
+inline DocumentTexts postingTextsWithoutStock() {
+  return {.auditQuestion = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"),
+          .unauditQuestion = QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?"),
+          .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
+}
+
 // What a document window family (list window, entry form, filter dialog,
 // settings dialog) is made of. Every name goes into SQL text or window
 // identities; all of them are the program's own constants.
