@@ -98,7 +98,7 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
 
   bar_ = new ui::CommandBar(commandsOf(d_), this);
   connect(bar_, &ui::CommandBar::triggered, this, &SourcePicker::run);
-  if (!d_.copy) bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit}}});
+  if (!d_.copy) bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit, ListCommand::Complete}}});
   bar_->addSpacing(12);
   continuous_ = optionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
   bar_->addWidget(continuous_);
