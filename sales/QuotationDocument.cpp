@@ -25,7 +25,9 @@ document::DocumentDescriptor buildQuotations() {
                                       .partner = u"客户"_s,
                                       .partnerNumber = false,
                                       .discount = true,
-                                      .salespersons = true});
+                                      .salespersons = true,
+                                      .stampFiltersLast = true,
+                                      .typedFilterLists = true});
   d.setLines(document::unlinkedPricedLines());
   d.refusesNegativeLines = true;
   d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +

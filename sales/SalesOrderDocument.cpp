@@ -26,7 +26,9 @@ document::DocumentDescriptor buildSalesOrders() {
                                       .discount = true,
                                       .salespersons = true,
                                       .deposit = u"所需订金"_s,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s}});
+                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
+                                      .stampFiltersLast = true,
+                                      .typedFilterLists = true});
   d.setLines(document::pricedLines());
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;

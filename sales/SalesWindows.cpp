@@ -5,6 +5,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
+#include "sales/SalesOrderReports.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentReports.h"
 
@@ -16,6 +17,14 @@ void registerSalesWindows() {
   ui::registerWindow(salesQuotations().listClass(), &newDocumentListWindow<&salesQuotations>);
   ui::registerWindow(salesOrders().listClass(), &newDocumentListWindow<&salesOrders>);
   ui::registerWindow(salesShipments().listClass(), &newDocumentListWindow<&salesShipments>);
+  ui::registerWindow(quotationDetailReport().className(), &newDocumentReportWindow<&quotationDetailReport>);
+  ui::registerWindow(quotationSummaryReport().className(), &newDocumentReportWindow<&quotationSummaryReport>);
+  ui::registerWindow(salesOrderDailyReport().className(), &newDocumentReportWindow<&salesOrderDailyReport>);
+  ui::registerWindow(salesOrderMonthlyReport().className(), &newDocumentReportWindow<&salesOrderMonthlyReport>);
+  ui::registerWindow(salesOrderDetailReport().className(), &newDocumentReportWindow<&salesOrderDetailReport>);
+  ui::registerWindow(salesOrderSummaryReport().className(), &newDocumentReportWindow<&salesOrderSummaryReport>);
+  ui::registerWindow(salesOrderFulfilmentReport().className(),
+                     &newDocumentReportWindow<&salesOrderFulfilmentReport>);
   ui::registerWindow(shipmentDailyReport().className(), &newDocumentReportWindow<&shipmentDailyReport>);
   ui::registerWindow(shipmentMonthlyReport().className(), &newDocumentReportWindow<&shipmentMonthlyReport>);
   ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);

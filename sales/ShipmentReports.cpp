@@ -6,16 +6,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::sales {
-namespace {
 
-// The customer's number follows the total, the department the salespersons.
-const QList<QPair<QString, QString>> kOrder = {{u"wldwdh"_s, u"ze"_s}, {u"bmmc"_s, u"ywyxm"_s}};
-
-}  // namespace
+document::DocumentReportDescriptor inSalesColumnOrder(document::DocumentReportDescriptor report) {
+  return document::reordered(std::move(report), {{u"wldwdh"_s, u"ze"_s}, {u"bmmc"_s, u"ywyxm"_s}});
+}
 
 const document::DocumentReportDescriptor& shipmentDetailReport() {
   static const auto r =
-      document::reordered(document::tradeDetailReport(salesShipments(), u"xschmx"_s, u"销售出货明细表"_s, 4), kOrder);
+      inSalesColumnOrder(document::tradeDetailReport(salesShipments(), u"xschmx"_s, u"销售出货明细表"_s, 4));
   return r;
 }
 
@@ -26,9 +24,8 @@ const document::DocumentReportDescriptor& shipmentSummaryReport() {
 
 const document::DocumentReportDescriptor& shipmentFulfilmentReport() {
   static const auto r =
-      document::reordered(document::tradeDetailReport(salesShipments(), u"xschzxmx"_s, u"销售出货执行明细表"_s, 6,
-                                                      {{u"thsl"_s, u"已退数量"_s}, {u"hhsl"_s, u"已换数量"_s}}),
-                          kOrder);
+      inSalesColumnOrder(document::tradeDetailReport(salesShipments(), u"xschzxmx"_s, u"销售出货执行明细表"_s, 6,
+                                                     {{u"thsl"_s, u"已退数量"_s}, {u"hhsl"_s, u"已换数量"_s}}));
   return r;
 }
 

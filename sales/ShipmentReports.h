@@ -4,6 +4,10 @@
 
 namespace sd::sales {
 
+// The detail columns of every sales report in their order: the customer's
+// number after the total, the department after the salespersons.
+document::DocumentReportDescriptor inSalesColumnOrder(document::DocumentReportDescriptor report);
+
 // The reports of the sales shipments: detail, summary, fulfilment (what
 // returns and exchanges took back), daily and monthly.
 const document::DocumentReportDescriptor& shipmentDetailReport();

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
@@ -111,6 +113,36 @@ TEST_F(SalesEntryTest, OrderDepositAndReceivedAmountStayBetweenZeroAndTheTotal) 
                             "and bmbh = '00000001' and fkqx is null and sfone = 'N'"_s)
                   .toInt(),
               c.refusal.isEmpty() ? 1 : 0);
+  }
+}
+
+// The list filters: no warehouse; the order has the customer's number and
+// the ship-by range; the boxes in the order the operator tabs through them.
+TEST_F(SalesEntryTest, ListFiltersHaveTheirOwnBoxesInTheirOrder) {
+  const QStringList keys = {u"djbh"_s, u"bz"_s,   u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s,
+                            u"jzfs"_s, u"bbmc"_s, u"ckmc"_s,   u"wldwdh"_s, u"sfsh"_s,  u"sfzf"_s};
+  const QStringList orderBoxes = {u"djbh"_s, u"bz"_s,   u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s,
+                                  u"jzfs"_s, u"bbmc"_s, u"wldwdh"_s, u"sfsh"_s,   u"sfzf"_s};
+  QStringList quotationBoxes = orderBoxes;
+  quotationBoxes.removeAll(u"wldwdh"_s);
+  for (const auto& [d, expected, shipBy] :
+       {std::tuple{&salesOrders(), orderBoxes, true}, std::tuple{&salesQuotations(), quotationBoxes, false}}) {
+    SCOPED_TRACE(d->name.toStdString());
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(*d, [](const QStringList&, const QVariantList&) {}));
+    filter->show();
+    QStringList order;
+    for (int i = 0; filter->box(i); ++i) {
+      for (const QString& key : keys) {
+        if (filter->textBox(key) == filter->box(i)) order << key;
+      }
+    }
+    EXPECT_EQ(order, expected);
+    bool hasShipBy = false;
+    for (const auto& section : d->filter.sections) {
+      for (const auto& item : section.items) hasShipBy = hasShipBy || (item.column == u"fkqx"_s && item.label == u"出货期限"_s);
+    }
+    EXPECT_EQ(hasShipBy, shipBy);
   }
 }
 

@@ -9,7 +9,10 @@
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "sales/SalesOrderDocument.h"
+#include "sales/SalesOrderReports.h"
+#include "sales/SalesWindows.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/DocumentReportTests.h"
 #include "tests/support/StockInvariants.h"
 
 namespace sd::sales::chain_test {
@@ -110,6 +113,30 @@ TEST_F(SalesChainTest, EachPostingMovesTheSourceAndTheOrdersAdvanceReceipt) {
     const document::PostingResult result = post(s.djbh, s.op);
     EXPECT_EQ(result.message, s.refusal);
     EXPECT_EQ(state(), QString::fromLatin1(s.after));
+  }
+}
+
+// The order's fulfilment shows what the audited shipments took and what
+// remains; the quotation's and the order's reports open from their actions.
+TEST_F(SalesChainTest, TheOrderReportsFollowTheShipments) {
+  for (const QString& djbh : {kQuotation, kOrder, kFirst}) ASSERT_TRUE(post(djbh, Op::Audit).ok());
+  const db::Rows rows =
+      sd::test::listReport(conn(), salesOrderFulfilmentReport(), sd::test::auditedBetween({2026, 3, 1}, {2026, 3, 31}));
+  ASSERT_EQ(sd::test::documentNumbers(rows), QStringList{kOrder});
+  EXPECT_EQ(sd::test::perGoods(rows, u"chsl"_s), QStringList{u"G1:4"_s});
+  EXPECT_EQ(sd::test::perGoods(rows, u"hssl"_s), QStringList{u"G1:6"_s});
+  EXPECT_EQ(sd::test::perGoods(rows, u"cxyje"_s), QStringList{u"G1:30"_s});
+  EXPECT_EQ(sd::test::documentNumbers(sd::test::listReport(conn(), quotationDetailReport(),
+                                                           sd::test::auditedBetween({2026, 3, 1}, {2026, 3, 31}))),
+            QStringList{kQuotation});
+
+  registerSalesWindows();
+  for (const auto& [action, report] :
+       {std::pair{"xsgl_xsbjmx", &quotationDetailReport()}, std::pair{"xsgl_xsbjhz", &quotationSummaryReport()},
+        std::pair{"xsgl_xsddrbb", &salesOrderDailyReport()}, std::pair{"xsgl_xsddybb", &salesOrderMonthlyReport()},
+        std::pair{"xsgl_xsddmx", &salesOrderDetailReport()}, std::pair{"xsgl_xsddhz", &salesOrderSummaryReport()},
+        std::pair{"xsgl_xsddzxmx", &salesOrderFulfilmentReport()}}) {
+    sd::test::expectReportUnderItsAction(conn(), action, *report);
   }
 }
 
