@@ -74,7 +74,7 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
                        audited ? QVariant(c.stamp.time) : QVariant(QMetaType(QMetaType::QDateTime)),
                        u"N"_s,
                        v.typeText,
-                       paid,
+                       roundedAmount(v.amountSign * paid),
                        v.namesDocument ? c.djbh : u""_s,
                        u"自动生成"_s,
                        c.djbh};
@@ -87,11 +87,15 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
                   placeholders + u")"_s,
               values);
   if (v.allocationLine) {
-    const double open = roundedAmount(total - paidBefore);
+    // The document's amounts as the voucher counts them, each rounded.
+    const double lineTotal = roundedAmount(v.amountSign * total);
+    const double linePaid = roundedAmount(v.amountSign * paidBefore);
+    const double lineNow = roundedAmount(v.amountSign * paid);
+    const double open = roundedAmount(lineTotal - linePaid);
     c.conn.exec(
         u"insert into "_s + name(v.lineTable) +
             u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-        {number, c.djbh, doc->value(3), doc->value(1), doc->value(2), open, doc->value(0), roundedAmount(open - paid)});
+        {number, c.djbh, doc->value(3), lineTotal, linePaid, open, lineNow, roundedAmount(open - lineNow)});
   }
 
   if (audited) {
@@ -140,7 +144,7 @@ void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
   if (voucher) {
     const DocumentState state = documentState(voucher->value(0).toString(), voucher->value(1).toString());
     if (state != DocumentState::Voided) {
-      if (state == DocumentState::Audited) contributed = voucher->value(2).toDouble();
+      if (state == DocumentState::Audited) contributed = v.amountSign * voucher->value(2).toDouble();
       c.conn.exec(u"delete from "_s + name(v.lineTable) + u" where djbh = ?"_s, {cwdh});
       requireOneRow(c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh}), cwdh);
     }
@@ -163,7 +167,34 @@ void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
   requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
 }
 
+// Refuses a reverse audit or void while another audited voucher settles the
+// document; the posting holds the document's lock, which a voucher's audit
+// takes as well when it raises the paid amount.
+void refuseWhileSettled(const AutoVoucher& v, const PostingContext& c) {
+  const QString own =
+      c.conn.scalar(u"select cwdh from "_s + name(c.kind.headerTable.toString()) + u" where djbh = ?"_s, {c.djbh})
+          .toString();
+  if (isSettledByVouchers(c.conn, v, c.djbh, own)) throw PostingFailure(settledRefusal(v, c.operation));
+}
+
 }  // namespace
+
+bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher, const QString& djbh,
+                         const QString& ownVoucher) {
+  if (voucher.isNone() || !voucher.allocationLine) return false;
+  return conn
+      .scalar(u"select exists (select 1 from "_s + name(voucher.lineTable) + u" l join "_s +
+                  name(voucher.headerTable) +
+                  u" h on h.djbh = l.djbh where l.dh = ? and h.sfsh = 'Y' and coalesce(h.sfzf, 'N') <> 'Y' "
+                  "and h.djbh is distinct from ?)"_s,
+              {djbh, ownVoucher})
+      .toBool();
+}
+
+QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation) {
+  return u"此单据已经被"_s + voucher.name +
+         (operation == DocumentOperation::Void ? u"结算了,不能作废!"_s : u"结算了,不能进行反审操作!"_s);
+}
 
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
   VoucherRule rule;
@@ -196,6 +227,7 @@ PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule,
       }
     } else {
       try {
+        refuseWhileSettled(voucher, c);
         if (voucher.removal == VoucherRemoval::ByStoredState) {
           removeByStoredState(voucher, c);
         } else {

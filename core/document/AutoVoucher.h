@@ -37,6 +37,13 @@ struct AutoVoucher {
   QString paidColumn = QStringLiteral("yje");      // the document's amount an audited voucher raises
   QString settledColumn = QStringLiteral("sfcw");  // the flag following the settled rule; empty: none
   VoucherRemoval removal = VoucherRemoval::ByRule;
+  // The sign of the voucher's amounts against the document's: -1 for money
+  // received back on a purchase (a payment voucher with a negative total),
+  // whose audit still raises the document's paidColumn by cxyje.
+  int amountSign = 1;
+  // The voucher as the notices and the settings name what an audit writes
+  // ("总额为负的付款单" for negated amounts).
+  QString writtenName() const { return amountSign < 0 ? QStringLiteral("总额为负的") + name : name; }
   bool isNone() const { return headerTable.isEmpty(); }
 };
 
@@ -76,13 +83,25 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    decimals, is not 0 and the rule is on, draws a voucher number (failure:
 //    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
 //    document when it namesDocument) and, for an allocationLine voucher, its
-//    line, and sets the document's cwdh; unless the voucher is unaudited, the
+//    line, its amounts times amountSign, and sets the document's cwdh; unless the voucher is unaudited, the
 //    paidColumn grows by cxyje and the settledColumn follows the settled
 //    rule. Any other failure: PostingFailure `writeFailed`.
-//  reverse audit and void: removes the voucher named by cwdh as its
-//    `removal` says. Failure: PostingFailure `removeFailed`.
+//  reverse audit and void: refuses (PostingFailure, settledRefusal()) a
+//    document that another audited voucher settles, then removes the
+//    voucher named by cwdh as its `removal` says. Failure: PostingFailure
+//    `removeFailed`.
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
                             const QString& removeFailed);
+
+// Whether an audited, unvoided voucher of `voucher`'s tables other than the
+// document's own automatic one (`ownVoucher`) has a line naming document
+// `djbh`: the document is then settled by it. Throws db::DbError.
+bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher, const QString& djbh,
+                         const QString& ownVoucher);
+
+// The refusal of a reverse audit or void of a document that vouchers of
+// `voucher`'s kind settle.
+QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation);
 
 // The settled flag: with a total of 0 or more "Y" when paid >= total, with a
 // negative total "Y" when paid <= total (both rounded to the amount decimals).

@@ -176,6 +176,9 @@ TEST_F(AutoVoucherTest, AnUnauditedVoucherAuditedMeanwhileStaysOnReverseAudit) {
   // Switched off at reverse audit: the voucher and the link stay.
   ASSERT_TRUE(post(Op::Audit).ok());
   conn().exec(u"update sp_kdszb set bt = 'N'"_s);
+  // The voucher audited meanwhile settles the receipt until it is voided.
+  EXPECT_EQ(post(Op::Void).message, u"此单据已经被付款单结算了,不能作废!"_s);
+  conn().exec(u"update sp_fkdb set sfzf = 'Y' where sfsh = 'Y'"_s);
   ASSERT_TRUE(post(Op::Void).ok());
   EXPECT_EQ(count(u"sp_fkdb"_s), 2);
   EXPECT_FALSE(receipt(u"cwdh"_s).toString().isEmpty());

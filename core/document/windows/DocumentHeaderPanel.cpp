@@ -311,7 +311,7 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
   if (payment_) {
     payment_->setVisible(paymentShown_);
     notice_->setText(u"提示:审核"_s + d_.name + u"时,将会自动在"_s + d_.voucher.name + u"管理中生成一笔对应"_s +
-                     (settings.voucherUnaudited ? u"未审核"_s : u"已审核"_s) + u"的"_s + d_.voucher.name + u"!"_s);
+                     (settings.voucherUnaudited ? u"未审核"_s : u"已审核"_s) + u"的"_s + d_.voucher.writtenName() + u"!"_s);
   }
   // The header discount goes with the lines' discounts.
   for (QWidget* w : cells_.value(u"zk"_s)) w->setVisible(settings.discountsShown);

@@ -101,6 +101,12 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       ui::information(drawnOnRefusal(operation));
       return false;
     }
+    // The posting refuses it again under the document's lock.
+    const QString ownVoucher = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
+    if (operation != Op::Audit && isSettledByVouchers(conn, d.voucher, djbh, ownVoucher)) {
+      ui::information(settledRefusal(d.voucher, operation));
+      return false;
+    }
   } catch (const std::exception&) {
     ui::information(kQueryFailed);
     return false;

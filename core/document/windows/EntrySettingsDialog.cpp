@@ -292,8 +292,8 @@ void EntrySettingsDialog::buildChoices(QVBoxLayout* layout) {
     voucherGroup_ = new QGroupBox(voucher->caption + u"规则"_s, group);
     auto* rules = new QVBoxLayout(voucherGroup_);
     const QString audit = u"审核"_s + d_.name + u"时,自动生成"_s;
-    rules->addWidget(addChoice(voucherRules_, u"1"_s, audit + u"已审核的"_s + d_.voucher.name, voucherGroup_));
-    rules->addWidget(addChoice(voucherRules_, u"2"_s, audit + u"未审核的"_s + d_.voucher.name, voucherGroup_));
+    rules->addWidget(addChoice(voucherRules_, u"1"_s, audit + u"已审核的"_s + d_.voucher.writtenName(), voucherGroup_));
+    rules->addWidget(addChoice(voucherRules_, u"2"_s, audit + u"未审核的"_s + d_.voucher.writtenName(), voucherGroup_));
     inner->addWidget(voucherGroup_);
     column->addWidget(group);
     connect(voucherOff_, &QCheckBox::toggled, this, &EntrySettingsDialog::applyGroupRules);
