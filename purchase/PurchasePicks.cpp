@@ -42,6 +42,16 @@ void receiptOtherPicks(document::DocumentTarget& form) {
                                    stockPick(form)});
 }
 
+void returnOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({document::sourcePick(receiptPickerForReturns(), form), supplierGoodsPick(form),
+                                   recentPurchasePick(form), stockPick(form)});
+}
+
+void exchangeOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({document::sourcePick(receiptPickerForExchanges(), form), supplierGoodsPick(form),
+                                   recentPurchasePick(form), stockPick(form)});
+}
+
 void orderOtherPicks(document::DocumentTarget& form) {
   form.lineTarget().setOtherPicks({document::sourcePick(requisitionPicker(), form),
                                    document::sourcePick(orderCopyPicker(), form), supplierGoodsPick(form),

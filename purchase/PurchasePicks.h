@@ -26,6 +26,11 @@ document::OtherPick stockPick(document::DocumentTarget& form);
 // receipt copy picker), which write into the form, then the five entries
 // above.
 void receiptOtherPicks(document::DocumentTarget& form);
+// The return's and the exchange's menus: "采购进货" (the receipt picker for
+// returns, resp. for exchanges: lines of audited receipts with their source
+// link), "供应商--商品关联", "供应商--商品最近进货记录" and "商品库存信息".
+void returnOtherPicks(document::DocumentTarget& form);
+void exchangeOtherPicks(document::DocumentTarget& form);
 // The order's menu: "采购申请" (the requisition picker) and "采购订单" (the
 // order copy picker), then "供应商--商品关联", "库存报警信息" and
 // "采购计划分析表".

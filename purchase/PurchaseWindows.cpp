@@ -9,6 +9,7 @@
 #include "purchase/ReceiptDocument.h"
 #include "purchase/ReceiptReports.h"
 #include "purchase/RequisitionDocument.h"
+#include "purchase/ReturnDocument.h"
 #include "purchase/RequisitionReports.h"
 
 namespace sd::purchase {
@@ -32,6 +33,8 @@ void registerPurchaseWindows() {
   ui::registerWindow(receiptFulfilmentReport().className(), &newDocumentReportWindow<&receiptFulfilmentReport>);
   ui::registerWindow(receiptDailyReport().className(), &newDocumentReportWindow<&receiptDailyReport>);
   ui::registerWindow(receiptMonthlyReport().className(), &newDocumentReportWindow<&receiptMonthlyReport>);
+  ui::registerWindow(purchaseReturns().listClass(), &newDocumentListWindow<&purchaseReturns>);
+  ui::registerWindow(purchaseExchanges().listClass(), &newDocumentListWindow<&purchaseExchanges>);
   ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 

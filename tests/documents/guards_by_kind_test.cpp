@@ -9,6 +9,7 @@
 #include "core/document/windows/StoredDocument.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/RequisitionDocument.h"
+#include "purchase/ReturnDocument.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
@@ -71,6 +72,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
 
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
+                                       &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
                                        &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
@@ -97,6 +99,8 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   };
   for (const DocumentDescriptor* d : kinds) {
     for (const Case& c : cases) {
+      // Only kinds a later kind draws on can be drawn on.
+      if (QString::fromUtf8(c.change).contains(u"%3"_s) && drawnColumn(*d->kind).isEmpty()) continue;
       SCOPED_TRACE(d->name.toStdString() + ": " + c.what);
       conn().exec(u"delete from "_s + d->lineTable());
       conn().exec(u"delete from "_s + d->headerTable());
