@@ -10,6 +10,7 @@
 #include "purchase/ReceiptReports.h"
 #include "purchase/RequisitionDocument.h"
 #include "purchase/ReturnDocument.h"
+#include "purchase/ReturnReports.h"
 #include "purchase/RequisitionReports.h"
 
 namespace sd::purchase {
@@ -35,6 +36,8 @@ void registerPurchaseWindows() {
   ui::registerWindow(receiptMonthlyReport().className(), &newDocumentReportWindow<&receiptMonthlyReport>);
   ui::registerWindow(purchaseReturns().listClass(), &newDocumentListWindow<&purchaseReturns>);
   ui::registerWindow(purchaseExchanges().listClass(), &newDocumentListWindow<&purchaseExchanges>);
+  ui::registerWindow(returnDetailReport().className(), &newDocumentReportWindow<&returnDetailReport>);
+  ui::registerWindow(returnSummaryReport().className(), &newDocumentReportWindow<&returnSummaryReport>);
   ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 

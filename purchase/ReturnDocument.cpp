@@ -29,7 +29,8 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
                                       .partner = u"供应商"_s,
                                       .dueDate = u"收款期限"_s,
                                       .discount = true,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"付款单号"_s}});
+                                      .money = document::MoneyBlock{u"收款金额"_s, u"付款单号"_s},
+                                      .partnerFiltersFirst = true});
   d.setLines(document::pricedLines());
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;

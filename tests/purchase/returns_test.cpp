@@ -8,9 +8,11 @@
 #include <QPointer>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/LineEditor.h"
@@ -301,6 +303,28 @@ TEST_F(ReturnsTest, TheListRefusesASettledReturnBeforeAnyQuestion) {
   window->voidDocument();
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(text(u"select concat(sfsh, sfzf) from sp_cgjhb where djbh = ?"_s, {kReturn}), u"YN"_s);
+}
+
+// The return and exchange filters start with the supplier, the receipt's
+// with the number.
+TEST_F(ReturnsTest, TheFiltersStartWithTheirOwnBoxes) {
+  const QStringList keys = {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s};
+  for (const auto& [d, expected] :
+       {std::pair{&purchaseReturns(), QStringList{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s}},
+        std::pair{&purchaseExchanges(), QStringList{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s}},
+        std::pair{&receipts(), keys}}) {
+    SCOPED_TRACE(d->name.toStdString());
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(*d, [](const QStringList&, const QVariantList&) {}));
+    filter->show();
+    QStringList order;
+    for (int i = 0; i < 4 && filter->box(i); ++i) {
+      for (const QString& key : keys) {
+        if (filter->textBox(key) == filter->box(i)) order << key;
+      }
+    }
+    EXPECT_EQ(order, expected);
+  }
 }
 
 }  // namespace

@@ -219,13 +219,11 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   d.headerColumns << partnerDetailColumns(h) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   // The filter dialog.
-  QList<FilterItem> items = {numberFilter(),
-                             {FilterKind::Contains, u"备注%"_s, u"bz"_s},
-                             {.kind = FilterKind::Equals,
-                              .label = h.partner + u"编号"_s,
-                              .column = u"wldwbh"_s,
-                              .picker = d.pickers.partner},
-                             {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
+  QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s}};
+  const QList<FilterItem> partner = {
+      {.kind = FilterKind::Equals, .label = h.partner + u"编号"_s, .column = u"wldwbh"_s, .picker = d.pickers.partner},
+      {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
+  items = h.partnerFiltersFirst ? partner + items : items + partner;
   items << handlerFilters(d);
   if (!h.department.isEmpty()) {
     items << FilterItem{

@@ -64,6 +64,8 @@ struct PartnerHeader {
   // settlement-method and currency lists that also take a typed text.
   bool stampFiltersLast = false;
   bool typedFilterLists = false;
+  // The partner's code and name boxes before the number and the remark.
+  bool partnerFiltersFirst = false;
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 
