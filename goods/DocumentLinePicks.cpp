@@ -1,5 +1,7 @@
 #include "goods/DocumentLinePicks.h"
 
+#include "goods/LinePicker.h"
+
 namespace sd::goods {
 
 document::OtherPick linePick(const QString& caption, const LinePickerDescriptor& (*descriptor)(),

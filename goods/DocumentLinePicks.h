@@ -4,9 +4,10 @@
 
 #include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/LineTarget.h"
-#include "goods/LinePicker.h"
 
 namespace sd::goods {
+
+struct LinePickerDescriptor;
 
 // An entry of an entry form's "其它信息&B" menu that runs the line picker
 // `descriptor` over the form's lines, with the form's pick context; with

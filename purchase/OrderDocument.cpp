@@ -10,9 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase {
 namespace {
 
-using document::SettingItem;
-using document::SettingKind;
-
 document::DocumentDescriptor buildOrders() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"cgdd");
@@ -32,11 +29,7 @@ document::DocumentDescriptor buildOrders() {
   d.setLines(document::pricedLines());
   d.paidNeverNegative = true;
   d.refusesNegativeLines = true;
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +
-               document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"付款"_s}
-             << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings = document::partnerKindSettings(u"供应商"_s, {}, u"付款"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.voucher = document::advanceVoucher(u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"YF"_s, u"付款单"_s, u"预付款"_s);
   d.texts = document::postingTextsWithoutStock();

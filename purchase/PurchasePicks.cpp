@@ -2,6 +2,7 @@
 
 #include "core/document/windows/SourcePicker.h"
 #include "goods/DocumentLinePicks.h"
+#include "goods/LinePicker.h"
 #include "goods/PartnerGoodsPickers.h"
 #include "goods/RecentLinePickers.h"
 #include "goods/StockPickers.h"

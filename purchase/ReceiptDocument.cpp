@@ -10,7 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase {
 namespace {
 
-using document::SettingItem;
 using document::SettingKind;
 
 document::DocumentDescriptor buildReceipts() {
@@ -27,11 +26,8 @@ document::DocumentDescriptor buildReceipts() {
                                       .discount = true,
                                       .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
   d.setLines(document::pricedLines());
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}, {SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}} +
-               document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"付款"_s};
-  d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings =
+      document::partnerKindSettings(u"供应商"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}}, u"付款"_s);
   d.voucher = {.headerTable = u"sp_fkdb"_s,
                .lineTable = u"sp_fkdjlb"_s,
                .counterKey = u"YF"_s,

@@ -10,7 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::purchase {
 namespace {
 
-using document::SettingItem;
 using document::SettingKind;
 
 void requisitionOtherPicks(document::DocumentTarget& form) {
@@ -32,10 +31,7 @@ document::DocumentDescriptor buildRequisitions() {
                                       .discount = true});
   d.setLines(document::unlinkedPricedLines());
   d.refusesNegativeLines = true;
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}, {SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}} +
-               document::partnerSettingItems(u"供应商"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings = document::partnerKindSettings(u"供应商"_s, {{SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}});
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.texts = document::postingTextsWithoutStock();
   d.openEntry = document::openDocumentEntryForm;

@@ -10,9 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::sales {
 namespace {
 
-using document::SettingItem;
-using document::SettingKind;
-
 document::DocumentDescriptor buildQuotations() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"xsbj");
@@ -30,10 +27,7 @@ document::DocumentDescriptor buildQuotations() {
                                       .typedFilterLists = true});
   d.setLines(document::unlinkedPricedLines());
   d.refusesNegativeLines = true;
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +
-               document::partnerSettingItems(u"客户"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings = document::partnerKindSettings(u"客户"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.defaultPriceSource = u"6"_s;
   d.texts = document::postingTextsWithoutStock();

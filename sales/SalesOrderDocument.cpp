@@ -10,9 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::sales {
 namespace {
 
-using document::SettingItem;
-using document::SettingKind;
-
 document::DocumentDescriptor buildSalesOrders() {
   document::DocumentDescriptor d;
   d.kind = document::findKind(u"xsdd");
@@ -32,11 +29,7 @@ document::DocumentDescriptor buildSalesOrders() {
   d.setLines(document::pricedLines());
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} +
-               document::partnerSettingItems(u"客户"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"收款"_s}
-             << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings = document::partnerKindSettings(u"客户"_s, {}, u"收款"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.defaultPriceSource = u"6"_s;
   d.voucher = document::advanceVoucher(u"sp_skdb"_s, u"sp_skdjlb"_s, u"YS"_s, u"收款单"_s, u"预收款"_s);

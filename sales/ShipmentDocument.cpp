@@ -10,7 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::sales {
 namespace {
 
-using document::SettingItem;
 using document::SettingKind;
 
 document::DocumentDescriptor buildShipments() {
@@ -33,12 +32,8 @@ document::DocumentDescriptor buildShipments() {
                                       .typedFilterLists = true});
   d.setLines(document::pricedLines());
   d.paidNeverNegative = true;
-  d.settings = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
-                                  {SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}} +
-               document::partnerSettingItems(u"客户"_s) + document::lineSettingItems(true);
-  d.settings << SettingItem{SettingKind::Voucher, u"cw"_s, u"收款"_s}
-             << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
-             << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.settings =
+      document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
   d.defaultPriceSource = u"6"_s;
   d.voucher = {.headerTable = u"sp_skdb"_s,
                .lineTable = u"sp_skdjlb"_s,

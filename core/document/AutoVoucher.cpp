@@ -134,9 +134,8 @@ void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
 // audited, deleted and its total taken back out of the paid amount; void
 // (its total already taken out by its own void) or gone, left as it is. The
 // link goes in every case.
-void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
+void removeByStoredState(const AutoVoucher& v, const PostingContext& c, const QString& cwdh) {
   const QString header = name(c.kind.headerTable.toString());
-  const QString cwdh = c.conn.scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {c.djbh}).toString();
   if (cwdh.isEmpty()) return;
   const QString vh = name(v.headerTable);
   const auto voucher = c.conn.queryOne(u"select sfsh, sfzf, ze from "_s + vh + u" where djbh = ? for update"_s, {cwdh});
@@ -167,14 +166,12 @@ void removeByStoredState(const AutoVoucher& v, const PostingContext& c) {
   requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
 }
 
-// Refuses a reverse audit or void while another audited voucher settles the
-// document; the posting holds the document's lock, which a voucher's audit
-// takes as well when it raises the paid amount.
-void refuseWhileSettled(const AutoVoucher& v, const PostingContext& c) {
-  const QString own =
-      c.conn.scalar(u"select cwdh from "_s + name(c.kind.headerTable.toString()) + u" where djbh = ?"_s, {c.djbh})
-          .toString();
-  if (isSettledByVouchers(c.conn, v, c.djbh, own)) throw PostingFailure(settledRefusal(v, c.operation));
+// The number of the voucher the document's audit wrote (cwdh), as stored;
+// the posting holds the document's lock, which a voucher's audit takes as
+// well when it raises the paid amount.
+QString ownVoucher(const PostingContext& c) {
+  return c.conn.scalar(u"select cwdh from "_s + name(c.kind.headerTable.toString()) + u" where djbh = ?"_s, {c.djbh})
+      .toString();
 }
 
 }  // namespace
@@ -227,9 +224,13 @@ PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule,
       }
     } else {
       try {
-        refuseWhileSettled(voucher, c);
+        // Refused while another audited voucher settles the document.
+        const QString own = ownVoucher(c);
+        if (isSettledByVouchers(c.conn, voucher, c.djbh, own)) {
+          throw PostingFailure(settledRefusal(voucher, c.operation));
+        }
         if (voucher.removal == VoucherRemoval::ByStoredState) {
-          removeByStoredState(voucher, c);
+          removeByStoredState(voucher, c, own);
         } else {
           removeByRule(voucher, rule, c);
         }

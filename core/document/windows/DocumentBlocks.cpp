@@ -286,6 +286,15 @@ QList<SettingItem> lineSettingItems(bool discount) {
   return items;
 }
 
+QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes,
+                                       const QString& voucher) {
+  QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes +
+                             partnerSettingItems(partner) + lineSettingItems(true);
+  if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};
+  return items << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+               << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+}
+
 HeaderCheck differentWarehouses(const QString& message) {
   return [message](const QVariantMap& values) -> std::optional<HeaderRefusal> {
     const QString issuing = values.value(u"ckbh"_s).toString();

@@ -89,6 +89,13 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 QList<SettingItem> partnerSettingItems(const QString& partner);
 QList<SettingItem> lineSettingItems(bool discount);
 
+// All the entry settings items of a kind with a partner, in that order: the
+// handler, the kind's own `boxes` (its warehouse, its department), the
+// partner block, the lines with their discount, the voucher rule when
+// `voucher` names it ("付款"), the cursor and the after-save action.
+QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes = {},
+                                       const QString& voucher = {});
+
 // The check of a two-warehouse kind: the resolved codes of the two
 // warehouse boxes differ, else `message` with the focus on the second box.
 HeaderCheck differentWarehouses(const QString& message);

@@ -1,5 +1,6 @@
 #include "core/document/windows/DocumentPosting.h"
 
+#include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
@@ -56,6 +57,7 @@ bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
 // when it is gone or void (a void voucher is left as it is).
 std::optional<bool> storedVoucherUnaudited(const db::Connection& conn, const AutoVoucher& voucher,
                                            const QString& number) {
+  data::requireSqlIdentifier(voucher.headerTable);
   const db::Rows rows =
       conn.query(u"select sfsh, sfzf from "_s + voucher.headerTable + u" where djbh = ?"_s, {number});
   if (rows.isEmpty() || rows.first().value(1).toString() == u"Y"_s) return std::nullopt;
@@ -93,6 +95,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   const QString djbh = rows.value(row, u"djbh"_s).toString();
   const QVariant id = rows.value(row, u"id"_s);
+  // The voucher the audit wrote, as the list shows it.
+  const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
 
   db::Connection conn;
   try {
@@ -102,8 +106,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       return false;
     }
     // The posting refuses it again under the document's lock.
-    const QString ownVoucher = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
-    if (operation != Op::Audit && isSettledByVouchers(conn, d.voucher, djbh, ownVoucher)) {
+    if (operation != Op::Audit && isSettledByVouchers(conn, d.voucher, djbh, cwdh)) {
       ui::information(settledRefusal(d.voucher, operation));
       return false;
     }
@@ -125,7 +128,6 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   if (!d.voucher.isNone()) {
     // Read when the operation runs, before its transaction.
     VoucherRule voucherRule;
-    const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
     // Whether the voucher a reverse audit or void removes is unaudited; none:
     // nothing to ask about.
     std::optional<bool> unauditedVoucher;

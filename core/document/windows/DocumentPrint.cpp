@@ -1,6 +1,7 @@
 #include "core/document/windows/DocumentPrint.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/db/Connection.h"
 #include "core/export/ChineseAmount.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/Session.h"

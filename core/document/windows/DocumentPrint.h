@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
-#include "core/db/Connection.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/report/DefaultLayout.h"
 #include "core/report/ReportActions.h"
+
+namespace sd::db {
+class Connection;
+}
 
 namespace sd::document {
 
