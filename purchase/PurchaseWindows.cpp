@@ -6,6 +6,7 @@
 #include "purchase/OrderDocument.h"
 #include "purchase/OrderReports.h"
 #include "purchase/PurchasePlanWindow.h"
+#include "purchase/PurchaseStatistics.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/ReceiptReports.h"
 #include "purchase/RequisitionDocument.h"
@@ -38,6 +39,14 @@ void registerPurchaseWindows() {
   ui::registerWindow(purchaseExchanges().listClass(), &newDocumentListWindow<&purchaseExchanges>);
   ui::registerWindow(returnDetailReport().className(), &newDocumentReportWindow<&returnDetailReport>);
   ui::registerWindow(returnSummaryReport().className(), &newDocumentReportWindow<&returnSummaryReport>);
+  ui::registerWindow(exchangeDetailReport().className(), &newDocumentReportWindow<&exchangeDetailReport>);
+  ui::registerWindow(exchangeSummaryReport().className(), &newDocumentReportWindow<&exchangeSummaryReport>);
+  ui::registerWindow(purchaseDailyStatistics().className(), &newDocumentReportWindow<&purchaseDailyStatistics>);
+  ui::registerWindow(purchaseMonthlyStatistics().className(), &newDocumentReportWindow<&purchaseMonthlyStatistics>);
+  ui::registerWindow(purchaseDetailStatistics().className(), &newDocumentReportWindow<&purchaseDetailStatistics>);
+  ui::registerWindow(purchaseSummaryStatistics().className(), &newDocumentReportWindow<&purchaseSummaryStatistics>);
+  ui::registerWindow(purchasePriceAnalysis().className(), &newDocumentReportWindow<&purchasePriceAnalysis>);
+  ui::registerWindow(goodsPriceHistory().className(), &newDocumentReportWindow<&goodsPriceHistory>);
   ui::registerWindow(purchasePlanWindow().className, [] { return new document::ReportWindow(purchasePlanWindow()); });
 }
 

@@ -17,4 +17,14 @@ const document::DocumentReportDescriptor& returnSummaryReport() {
   return r;
 }
 
+const document::DocumentReportDescriptor& exchangeDetailReport() {
+  static const auto r = document::tradeDetailReport(purchaseExchanges(), u"cghhmx"_s, u"采购换货明细表"_s, 2);
+  return r;
+}
+
+const document::DocumentReportDescriptor& exchangeSummaryReport() {
+  static const auto r = document::tradeSummaryReport(purchaseExchanges(), u"cghhhz"_s, u"采购换货汇总表"_s, 3);
+  return r;
+}
+
 }  // namespace sd::purchase

@@ -395,6 +395,17 @@ AS $$
           '网格列'])
 $$;
 
+-- The rights of a report window without button rows, one per operation
+-- right under the window's row: f1 "查询&F", f2 print, f3 design and restore,
+-- f4 and f5 export without and with pictures, f6 grid columns.
+CREATE FUNCTION sp_add_report_operations(p_window text)
+RETURNS void
+LANGUAGE sql
+AS $$
+  SELECT sp_add_window_buttons(p_window, ARRAY['f1z', 'f2z', 'f3z', 'f4z', 'f5z', 'f6z'],
+    ARRAY['查询', '打印', '设计', '导出(无默认图)', '导出(有默认图)', '网格列'])
+$$;
+
 -- The buttons of a report window: k1 "查询&F", k2 print, k3 design and
 -- restore, k4 and k5 export without and with pictures, k6 grid columns.
 CREATE FUNCTION sp_add_report_buttons(p_window text)

@@ -27,10 +27,7 @@ class ReceiptReportsTest : public ReportFixture {
  protected:
   void SetUp() override {
     ReportFixture::SetUp();
-    exec("delete from sp_sp_dwb");
-    exec("update sp_bbyhlb set hl = 1");
-    exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
-    exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)");
+    dollarsAndBoxes();
     // number, date, currency, tax, audited, void, paid; then its lines
     // (goods, unit, quantity, price, amount).
     receipt("CJ2603050001", "2026-03-05 10:30", "人民币", 13, "Y", "N", 50,
@@ -44,30 +41,6 @@ class ReceiptReportsTest : public ReportFixture {
     receipt("CJ2403010001", "2024-03-01 00:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
     receipt("CJ2512310001", "2025-12-31 23:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
     receipt("CJ2601010001", "2026-01-01 00:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
-  }
-
-  struct Line {
-    const char* goods;
-    const char* unit;
-    double sl;
-    double dj;
-    double je;
-  };
-  static void receipt(const char* djbh, const char* date, const char* currency, double tax, const char* audited,
-                      const char* voided, double paid, const QList<Line>& lines) {
-    exec(
-        "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, jbrbh, jbrxm, bbmc, hsl, sfsh, sfzf, cxyje, "
-        "ze, jzfs, wldwdh) values (?, ?::timestamp, '01', '总仓', 'V1', '甲公司', 'R1', '张三', ?, ?, ?, ?, ?, 0, "
-        "'月结', 'W-1')",
-        {QString::fromUtf8(djbh), QString::fromUtf8(date), QString::fromUtf8(currency), tax,
-         QString::fromUtf8(audited), QString::fromUtf8(voided), paid});
-    for (const Line& l : lines) {
-      exec(
-          "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, sptxm) "
-          "values (?, ?, (select spmc from sp_spb where spbh = ?), ?, ?, ?, 1, ?, ?)",
-          {QString::fromUtf8(djbh), QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit),
-           l.sl, l.dj, l.je, QString::fromUtf8(l.goods) + u"-TM"_s});
-    }
   }
 
   static const db::Row* rowOf(const db::Rows& rows, const QString& field, const QVariant& value) {

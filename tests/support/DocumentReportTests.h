@@ -61,7 +61,8 @@ inline void expectReportUnderItsAction(db::Connection conn, const char* actionNa
   EXPECT_TRUE(ui::hasWindow(action->className));
   for (int k = 1; k <= 6; ++k) {
     const QString right = report.right(k);
-    EXPECT_EQ(right.left(6) + u'z', action->rightCode) << right.toStdString();
+    // Under the window's right: "04a3f4z" for "04a3f4k1z", "04a8z" for "04a8f1z".
+    EXPECT_EQ(right.left(report.form == 0 ? 4 : 6) + u'z', action->rightCode) << right.toStdString();
     EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from sp_xtqxb where qxbh = ?"), {right}).toInt(), 1)
         << right.toStdString();
   }

@@ -5,7 +5,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 
 QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& kind, const ReportQuery& query) {
-  QStringList where{kind.prefixCondition(u"a"_s)};
+  QStringList where{s.kinds.isEmpty() ? kind.prefixCondition(u"a"_s) : s.kinds};
   if (!s.condition.isEmpty()) where << s.condition;
   where << query.where;
   if (query.nothing) where << u"false"_s;
@@ -13,14 +13,16 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
                   where.join(u" and "_s);
   if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
   QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a"_s;
+  if (!s.outerFrom.isEmpty()) sql += u" "_s + s.outerFrom;
   if (!query.anyOrder) sql += u" order by "_s + s.orderBy;
   if (query.limit > 0) sql += u" limit "_s + QString::number(query.limit);
   return sql;
 }
 
 QString DocumentReportDescriptor::right(int operation) const {
-  return document->kind->rightsPrefix.toString() + u"f"_s + QString::number(form) + u"k"_s +
-         QString::number(operation) + u"z"_s;
+  const QString group = rightsGroup.isEmpty() ? document->kind->rightsPrefix.toString() : rightsGroup;
+  if (form == 0) return group + u"f"_s + QString::number(operation) + u"z"_s;
+  return group + u"f"_s + QString::number(form) + u"k"_s + QString::number(operation) + u"z"_s;
 }
 
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
@@ -47,7 +49,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
   return {.className = r.className(),
           .formName = r.formName(),
           .caption = r.caption,
-          .helpFolder = r.document->helpFolder,
+          .helpFolder = r.helpFolder.isEmpty() ? r.document->helpFolder : r.helpFolder,
           .rights = {.find = r.right(1),
                      .print = r.right(2),
                      .design = r.right(3),

@@ -16,8 +16,8 @@ namespace sd::document {
 // a and what `from` joins to it:
 //
 //   select a.*<outer> from (select <select><user-defined goods columns>
-//     from <from> where <the kind's prefix on a.djbh> [and <condition>]
-//     [and <the filter's conditions>] [group by <groupBy>]) as a
+//     from <from> where <the kind's prefix on a.djbh, or kinds> [and <condition>]
+//     [and <the filter's conditions>] [group by <groupBy>]) as a <outerFrom>
 //     order by <orderBy> [limit <the query's limit>]
 //
 // Every piece is the program's own text; the filter's values are bound. A
@@ -30,6 +30,8 @@ struct ReportStatement {
   QString outer = {};  // ", (case ...) as avgwqsdj": values over the inner rows
   QString orderBy;
   QString condition = {};  // a condition of the report's own (a.sfzf = 'N')
+  QString kinds = {};      // the documents read, when not the kind's own (a.djbh of several prefixes)
+  QString outerFrom = {};  // tables joined to the inner rows (a) for `outer`
 };
 
 // The statement of a query of a report on a kind.
@@ -59,11 +61,15 @@ struct DocumentReportDescriptor {
   bool discountColumn = false;
   bool currencyColumns = true;
   std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // The rights group and help folder where they are not the kind's. A group
+  // without a form number holds one right per operation ("04a8f1z").
+  QString rightsGroup = {};
+  QString helpFolder = {};
 
   QString className() const { return QStringLiteral("Tsp_") + code + QStringLiteral("_frm"); }
   QString formName() const { return QStringLiteral("sp_") + code + QStringLiteral("_frm"); }
   QString filterClass() const { return QStringLiteral("Tsp_") + code + QStringLiteral("find_frm"); }
-  // "04a3f4k1z" for k1.
+  // "04a3f4k1z" for k1; "04a8f1z" for a rights group without a form.
   QString right(int operation) const;
 };
 

@@ -1,199 +1,25 @@
 #include "core/document/kindreports/TradeReports.h"
 
-#include <QHash>
-
 #include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
+#include "core/document/kindreports/ReportFilters.h"
+#include "core/document/kindreports/TradeSql.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentColumns.h"
-#include "core/document/windows/DocumentFilter.h"
-#include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 namespace {
 
-using dictionary::FilterItem;
-using dictionary::FilterKind;
 using grid::GridColumn;
 
-// Base-currency amounts with and without tax, the stock quantity of a line
-// (the unit factors as the posting applies them).
-const QString kAmountWithTax = u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s;
-const QString kAmountWithoutTax = kAmountWithTax + u" * 100 / (100 + coalesce(a.hsl, 0))"_s;
-const QString kStockQuantity = u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s;
 // The field of the detail that holds the key of the document number.
 const QString kNumberKeyField = u"djbh_key"_s;
 
-bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
-
-// The header (a) with its lines (b), the currency (w), the goods (hh) and
-// the goods unit (d). Lines, goods and units are matched by the keys of
-// numbers, codes and unit names (data::codeKey), which their indexes serve.
-// With `linesPerDocument` the lines of each document are read from the line
-// index by its number (offset 0 keeps the server from joining them any other
-// way): a detail read page by page in number order reads only the documents
-// of its page; otherwise the server joins the lines as it sees fit.
-QString from(const DocumentDescriptor& kind, bool linesPerDocument) {
-  data::requireSqlIdentifier(kind.headerTable());
-  data::requireSqlIdentifier(kind.lineTable());
-  using data::codeKey;
-  const QString lines =
-      linesPerDocument
-          ? u"left join lateral (select * from "_s + kind.lineTable() + u" as b where "_s + codeKey(u"b.djbh"_s) +
-                u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
-          : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
-                codeKey(u"a.djbh"_s);
-  return kind.headerTable() + u" as a "_s + lines +
-         u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) +
-         u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s +
-         codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
-}
-
-// Unit prices over the inner rows: an amount over a quantity, 0 without one.
-QString averages(const QString& quantity) {
-  const QString q = u"a."_s + quantity;
-  return u", case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumwqsje / "_s + q +
-         u" end as avgwqsdj, case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumyqsje / "_s + q +
-         u" end as avgyqsdj"_s;
-}
-
-const QList<GridColumn>& computedColumns() {
-  static const QList<GridColumn> columns = {
-      grid::priceColumn(u"avgwqsdj"_s, u"本位币未去税|单价"_s, 80),
-      grid::amountColumn(u"sumwqsje"_s, u"本位币未去税|金额"_s, 80),
-      grid::priceColumn(u"avgyqsdj"_s, u"本位币已去税|单价"_s, 80),
-      grid::amountColumn(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80),
-      {u"kcdwmc"_s, u"库存单位"_s, 80},
-      grid::quantityColumn(u"sumsl"_s, u"转为库存数量"_s, 80, true),
-  };
-  return columns;
-}
-
-std::optional<GridColumn> findColumn(const QList<GridColumn>& columns, const QString& field) {
-  for (const GridColumn& c : columns) {
-    if (c.field == field) return c;
-  }
-  return std::nullopt;
-}
-
-// A column of the detail at its width: computed, of the lines, or of the
-// header as the kind's list shows it (formats and footers as a report
-// sums them: a header amount once per document, the total not at all).
-std::optional<GridColumn> detailColumn(const DocumentDescriptor& kind, const QString& field, int width) {
-  std::optional<GridColumn> c = findColumn(computedColumns(), field);
-  if (!c) c = findColumn(kind.lineColumns, field);
-  if (!c) {
-    c = findColumn(kind.headerColumns, field);
-    if (!c) return std::nullopt;
-    if (field == u"ze"_s) c->footer.clear();
-    if (!c->footer.isEmpty()) c->sumOncePer = u"djbh"_s;
-  }
-  c->width = width;
-  return c;
-}
-
-// The inner select of a detail column.
-QString detailSelect(const DocumentDescriptor& kind, const QString& field) {
-  static const QHash<QString, QString> computed = {{u"sumwqsje"_s, kAmountWithTax},
-                                                   {u"sumyqsje"_s, kAmountWithoutTax},
-                                                   {u"kcdwmc"_s, u"hh.spdwmc"_s},
-                                                   {u"sumsl"_s, kStockQuantity}};
-  if (const auto it = computed.constFind(field); it != computed.cend()) return *it + u" as "_s + field;
-  const bool line = findColumn(kind.lineColumns, field).has_value();
-  const bool header = findColumn(kind.headerColumns, field).has_value();
-  return (line || !header ? u"b."_s : u"a."_s) + field;
-}
-
-// The caption of a header column as the kind's list shows it.
-QString captionOf(const DocumentDescriptor& kind, const QString& field, const QString& otherwise = {}) {
-  const auto c = findColumn(kind.headerColumns, field);
-  return c ? c->title : otherwise;
-}
-
-bool hasHeader(const DocumentDescriptor& kind, const QString& field) {
-  return findColumn(kind.headerColumns, field).has_value();
-}
-
-// The boxes of the report filter, goods matched on the lines (b) or, in a
-// summary, on the goods record (hh).
-// The completion flag, when given, adds the choice "执行情况".
-dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool goodsOnLines,
-                                           const QString& completionFlag = {}) {
-  const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
-  const HeaderPickers& p = kind.pickers;
-  const QString partner = captionOf(kind, u"wldwbh"_s);
-  const QString partnerName = captionOf(kind, u"wldwmc"_s);
-  QList<FilterItem> items = {
-      {.kind = FilterKind::Equals, .label = u"商品编号"_s, .column = u"b.spbh"_s, .picker = p.goods},
-      {FilterKind::Contains, u"商品名称%"_s, g + u"spmc"_s},
-      {.kind = FilterKind::Subtree, .label = u"分类名称"_s, .column = g + u"spflbh"_s, .picker = p.goodsCategory},
-      {.kind = FilterKind::Combo,
-       .label = u"单位"_s,
-       .column = g + u"spdwmc"_s,
-       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s},
-      {FilterKind::Contains, u"商品规格%"_s, g + u"spgg"_s},
-      {FilterKind::Contains, u"条码%"_s, g + u"sptxm"_s},
-      {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
-      {.kind = FilterKind::Combo,
-       .label = u"交易币别"_s,
-       .column = u"a.bbmc"_s,
-       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
-       .shown = severalCurrencies},
-  };
-  if (!partner.isEmpty()) {
-    items << FilterItem{.kind = FilterKind::Equals, .label = partner, .column = u"a.wldwbh"_s, .picker = p.partner}
-          << FilterItem{FilterKind::Contains, partnerName + u"%"_s, u"a.wldwmc"_s};
-  }
-  items << FilterItem{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person}
-        << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s};
-  // A department chosen from its tree takes in the departments below it.
-  for (const HeaderBox* box : kind.boxes(HeaderRole::TreePicked)) {
-    items << FilterItem{
-        .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
-  }
-  if (findColumn(kind.lineColumns, u"yddh"_s)) items << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"b.yddh"_s};
-  items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
-  if (hasHeader(kind, u"ckmc"_s)) {
-    items << FilterItem{.kind = FilterKind::KindList,
-                        .label = captionOf(kind, u"ckmc"_s),
-                        .column = u"a.ckmc"_s,
-                        .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
-                        .picker = p.warehouses,
-                        .pickCaption = u"多仓库"_s};
-  }
-  if (hasHeader(kind, u"wldwdh"_s)) {
-    items << FilterItem{FilterKind::Contains, captionOf(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
-  }
-  items << FilterItem{.kind = FilterKind::Flag,
-                      .label = u"审核"_s,
-                      .column = u"a.sfsh"_s,
-                      .items = {u"Y"_s, u"N"_s},
-                      .upperCase = true,
-                      .initial = u"Y"_s}
-        << FilterItem{.kind = FilterKind::Flag,
-                      .label = u"作废"_s,
-                      .column = u"a.sfzf"_s,
-                      .items = {u"Y"_s, u"N"_s},
-                      .upperCase = true,
-                      .initial = u"N"_s}
-        << FilterItem{.kind = FilterKind::DateRange,
-                      .label = captionOf(kind, u"kdrq"_s),
-                      .column = u"a.kdrq"_s,
-                      .tickedAtFirst = true};
-  for (const QString& date : {u"jhdhrq"_s, u"fkqx"_s}) {
-    if (hasHeader(kind, date)) items << FilterItem{FilterKind::DateRange, captionOf(kind, date), u"a."_s + date};
-  }
-  if (!completionFlag.isEmpty()) items << completionFilter(u"a."_s + completionFlag);
-  return {.sections = {{4, items}}, .customColumns = p.customColumns};
-}
-
-}  // namespace
-
-DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
-                                           int form, const QList<QPair<QString, QString>>& executed,
-                                           const QString& completionFlag) {
+DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                      int form, const QList<QPair<QString, QString>>& executed,
+                                      const QString& completionFlag, const ReportCounting& counting) {
   static const QList<QPair<QString, int>> kFields = {
       {u"djbh"_s, 80},      {u"kdrq"_s, 70},        {u"ckmc"_s, 80},     {u"spbh"_s, 60},    {u"spmc"_s, 150},
       {u"spgg"_s, 80},      {u"spflmc"_s, 80},      {u"spdwmc"_s, 60},   {u"sl"_s, 60},      {u"dj"_s, 60},
@@ -212,11 +38,11 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
   // document without lines); pages follow the last row's pair.
   QStringList select{number + u" as "_s + kNumberKeyField, u"coalesce(b.id, 0) as id"_s};
   for (const auto& [field, width] : kFields) {
-    std::optional<GridColumn> c = detailColumn(kind, field, width);
+    std::optional<GridColumn> c = tradeDetailColumn(kind, field, width);
     if (!c) continue;
     if (!executed.isEmpty() && field == u"kcdwmc"_s) c->width = 60;
     r.columns << *c;
-    if (!field.startsWith(u"avg"_s)) select << detailSelect(kind, field);
+    if (!field.startsWith(u"avg"_s)) select << tradeDetailSelect(kind, field, counting);
     if (field != u"sl"_s) continue;
     QString remaining = u"b.sl"_s;
     for (const auto& [done, title] : executed) {
@@ -233,18 +59,73 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
     select << remaining + u" as hssl"_s << u"a."_s + completionFlag;
   }
   r.statement = {.select = select.join(u", "_s),
-                 .from = from(kind, true),
-                 .outer = averages(u"sl"_s),
-                 .orderBy = u"a."_s + kNumberKeyField + u", a.id"_s};
+                 .from = tradeFrom(kind, true),
+                 .outer = unitPrices(u"sl"_s),
+                 .orderBy = u"a."_s + kNumberKeyField + u", a.id"_s,
+                 .kinds = counting.kinds};
   r.paging = {.firstRows = data::kFirstPageRows,
               .keys = {kNumberKeyField, kNumberKeyField, u"id"_s},
               .afterCondition = number + u" >= ? and ("_s + number + u", coalesce(b.id, 0)) > (?, ?)"_s};
-  r.filter = reportFilter(kind, true, completionFlag);
+  r.filter = tradeReportFilter(kind, true, completionFlag);
   r.rowColors = [completionFlag](const data::RecordSet& rows, int row) {
     return documentRowColors(rows, row, completionFlag);
   };
   r.discountColumn = true;
   return r;
+}
+
+DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                       int form, const ReportCounting& counting) {
+  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
+  // Lines grouped by the key of their goods code and the goods record (whose
+  // columns follow from its id), ordered by that key.
+  const QString goods = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+  r.statement = {.select = goods + u", sum("_s + stockQuantity(counting) + u") as sumsl, sum("_s +
+                           amountWithTax(counting) + u") as sumwqsje, sum("_s + amountWithoutTax(counting) +
+                           u") as sumyqsje"_s,
+                 .from = tradeFrom(kind, false),
+                 .groupBy = data::codeKey(u"b.spbh"_s) + u", hh.id"_s,
+                 .outer = unitPrices(u"sumsl"_s),
+                 .orderBy = data::codeKey(u"a.spbh"_s),
+                 .kinds = counting.kinds};
+  r.columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
+  r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
+  for (const QString& field : {u"sumsl"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}) {
+    r.columns << *findColumn(computedColumns(), field);
+  }
+  r.columns << lineColumn(u"sptxm"_s, 100);
+  r.filter = tradeReportFilter(kind, false);
+  return r;
+}
+
+DocumentReportDescriptor periodReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                      int form, bool month, const ReportCounting& counting) {
+  DocumentReportDescriptor r = summaryReport(kind, code, caption, form, counting);
+  r.statement.condition = u"a.sfzf = 'N'"_s;
+  r.filter = tradePeriodFilter(kind, month);
+  return r;
+}
+
+// The kinds counted and the sign of each: the condition on the number reads
+// their prefixes, the sign is -1 for the kinds counted negative.
+ReportCounting countingOf(const QList<CountedKind>& kinds) {
+  QStringList all;
+  QStringList negative;
+  for (const auto& [kind, sign] : kinds) {
+    all << kind->prefixCondition(u"a"_s);
+    if (sign < 0) negative << kind->prefixCondition(u"a"_s);
+  }
+  ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
+  if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;
+  return c;
+}
+
+}  // namespace
+
+DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                           int form, const QList<QPair<QString, QString>>& executed,
+                                           const QString& completionFlag) {
+  return detailReport(kind, code, caption, form, executed, completionFlag, {});
 }
 
 DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& titles) {
@@ -275,48 +156,35 @@ DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<
 
 DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
                                             int form) {
-  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
-  // Lines grouped by the key of their goods code and the goods record (whose
-  // columns follow from its id), ordered by that key.
-  const QString goods = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
-  r.statement = {.select = goods + u", sum("_s + kStockQuantity + u") as sumsl, sum("_s + kAmountWithTax +
-                           u") as sumwqsje, sum("_s + kAmountWithoutTax + u") as sumyqsje"_s,
-                 .from = from(kind, false),
-                 .groupBy = data::codeKey(u"b.spbh"_s) + u", hh.id"_s,
-                 .outer = averages(u"sumsl"_s),
-                 .orderBy = data::codeKey(u"a.spbh"_s)};
-  r.columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
-  r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
-  for (const QString& field : {u"sumsl"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}) {
-    r.columns << *findColumn(computedColumns(), field);
-  }
-  r.columns << lineColumn(u"sptxm"_s, 100);
-  r.filter = reportFilter(kind, false);
-  return r;
+  return summaryReport(kind, code, caption, form, {});
 }
 
 DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
                                            int form, bool month) {
-  DocumentReportDescriptor r = tradeSummaryReport(kind, code, caption, form);
-  r.statement.condition = u"a.sfzf = 'N'"_s;
-  QString date = captionOf(kind, u"kdrq"_s);
-  if (month && date.endsWith(u"日期"_s)) date = date.chopped(2) + u"月份"_s;
-  QList<FilterItem> items = {{.kind = FilterKind::Flag,
-                              .label = u"审核"_s,
-                              .column = u"a.sfsh"_s,
-                              .items = {u"Y"_s, u"N"_s},
-                              .upperCase = true,
-                              .initial = u"Y"_s}};
-  if (hasHeader(kind, u"ckmc"_s)) {
-    items << FilterItem{.kind = FilterKind::KindList,
-                        .label = captionOf(kind, u"ckmc"_s),
-                        .column = u"a.ckmc"_s,
-                        .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
-                        .picker = kind.pickers.warehouses,
-                        .pickCaption = u"多仓库"_s};
+  return periodReport(kind, code, caption, form, month, {});
+}
+
+DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsView view) {
+  const ReportCounting counting = countingOf(s.kinds);
+  const DocumentDescriptor& kind = *s.anchor;
+  const int form = static_cast<int>(view);
+  DocumentReportDescriptor r;
+  switch (view) {
+    case StatisticsView::Daily:
+      r = periodReport(kind, s.code + u"rbb"_s, s.title + u"日报表"_s, form, false, counting);
+      break;
+    case StatisticsView::Monthly:
+      r = periodReport(kind, s.code + u"ybb"_s, s.title + u"月报表"_s, form, true, counting);
+      break;
+    case StatisticsView::Detail:
+      r = detailReport(kind, s.code + u"mx"_s, s.title + u"明细表"_s, form, {}, {}, counting);
+      break;
+    case StatisticsView::Summary:
+      r = summaryReport(kind, s.code + u"hz"_s, s.title + u"汇总表"_s, form, counting);
+      break;
   }
-  items << FilterItem{month ? FilterKind::Month : FilterKind::Day, date, u"a.kdrq"_s};
-  r.filter = {.sections = {{1, items}}};
+  r.rightsGroup = s.rightsGroup;
+  r.helpFolder = s.helpFolder;
   return r;
 }
 

@@ -55,4 +55,32 @@ DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, cons
 DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code,
                                            const QString& caption, int form, bool month);
 
+// A kind a statistics report counts, and the sign its lines take there.
+struct CountedKind {
+  const DocumentDescriptor* kind;
+  int sign;  // 1, or -1 for goods going back (a return)
+};
+
+// The statistics of kinds kept in one pair of tables, counted together with
+// their signs (purchase receipts, returns and exchanges: "采购进退换货"). The
+// captions, filter boxes, pickers and discount setting are those of the
+// anchor kind; the signed values are each line's quantity and amount, the
+// document's total and what follows from them, never prices or the amount
+// paid.
+struct KindStatistics {
+  const DocumentDescriptor* anchor;
+  QList<CountedKind> kinds;
+  QString code;         // cgjthh: the windows Tsp_cgjthhrbb_frm, ..ybb, ..mx, ..hz
+  QString title;        // 采购进退换货: 采购进退换货日报表, ..月报表, ..明细表, ..汇总表
+  QString rightsGroup;  // 04a6: the view's rights 04a6f<view>k1z ..
+  QString helpFolder;
+};
+
+// The four views, numbered as their forms.
+enum class StatisticsView { Daily = 1, Monthly = 2, Detail = 3, Summary = 4 };
+
+// One view: the day's or month's goods summary (never void documents), the
+// signed lines, or the signed goods summary.
+DocumentReportDescriptor statisticsReport(const KindStatistics& statistics, StatisticsView view);
+
 }  // namespace sd::document

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/document/windows/DocumentDescriptor.h"
+#include "core/grid/GridColumn.h"
+
+namespace sd::document {
+
+// The pieces of the statements of trade reports: the header (a) with its
+// lines (b), the currency (w), the goods (hh) and the goods unit (d), and
+// the values computed from them.
+
+// Which documents a report reads and the sign each one's lines take. One
+// kind alone counts unsigned; several kinds of one pair of tables (receipts,
+// returns, exchanges) count with the signs of their kinds.
+struct ReportCounting {
+  QString kinds;  // the condition on a.djbh; empty: the report's own kind
+  QString sign;   // "case when <kinds> then -1 else 1 end"; empty: +1
+};
+
+// The value with the counting's sign ("(<sign>) * b.sl").
+QString signedValue(const ReportCounting& counting, const QString& value);
+
+// A line's amount in the base currency with tax (a currency without a rate
+// counts at 1), without tax by the header's tax rate, and its quantity in
+// the goods' stock unit (the unit factors as the posting applies them).
+QString amountWithTax(const ReportCounting& counting = {});
+QString amountWithoutTax(const ReportCounting& counting = {});
+QString stockQuantity(const ReportCounting& counting = {});
+
+// The header (a) with the tables above joined. Lines, goods and units are
+// matched by the keys of numbers, codes and unit names (data::codeKey),
+// which their indexes serve. With `linesPerDocument` the lines of each
+// document are read from the line index by its number: a detail read page
+// by page in number order reads only the documents of its page.
+QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument);
+
+// Unit prices over the inner rows: an amount over a quantity, 0 without one.
+QString unitPrices(const QString& quantity);
+
+// The base-currency amounts and prices, the stock unit and the quantity in it.
+const QList<grid::GridColumn>& computedColumns();
+
+// A column of a detail at its width: computed, of the lines, or of the
+// header as the kind's list shows it (formats and footers as a report sums
+// them: a header amount once per document, the total not at all); none when
+// the kind has no such column.
+std::optional<grid::GridColumn> tradeDetailColumn(const DocumentDescriptor& kind, const QString& field, int width);
+
+// The inner select of a detail column; the line's quantity and amount and
+// the document's total take the counting's sign.
+QString tradeDetailSelect(const DocumentDescriptor& kind, const QString& field, const ReportCounting& counting = {});
+
+std::optional<grid::GridColumn> findColumn(const QList<grid::GridColumn>& columns, const QString& field);
+
+}  // namespace sd::document
