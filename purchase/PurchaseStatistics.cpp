@@ -3,7 +3,6 @@
 #include "core/document/kindreports/PriceReports.h"
 #include "core/document/kindreports/TradeReports.h"
 #include "purchase/ReceiptDocument.h"
-#include "purchase/ReturnDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +14,7 @@ using document::StatisticsView;
 const document::KindStatistics& statistics() {
   static const document::KindStatistics s{
       .anchor = &purchaseReceipts(),
-      .kinds = {{&purchaseReceipts(), 1}, {&purchaseReturns(), -1}, {&purchaseExchanges(), -1}},
+      .kinds = {{u"cgjh", 1}, {u"cgth", -1}, {u"cghh", -1}},
       .code = u"cgjthh"_s,
       .title = u"采购进退换货"_s,
       .rightsGroup = u"04a6"_s,

@@ -6,6 +6,7 @@
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/SalesOrderReports.h"
+#include "sales/SalesStatistics.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentReports.h"
 
@@ -25,6 +26,10 @@ void registerSalesWindows() {
   ui::registerWindow(salesOrderSummaryReport().className(), &newDocumentReportWindow<&salesOrderSummaryReport>);
   ui::registerWindow(salesOrderFulfilmentReport().className(),
                      &newDocumentReportWindow<&salesOrderFulfilmentReport>);
+  ui::registerWindow(salesDailyStatistics().className(), &newDocumentReportWindow<&salesDailyStatistics>);
+  ui::registerWindow(salesMonthlyStatistics().className(), &newDocumentReportWindow<&salesMonthlyStatistics>);
+  ui::registerWindow(salesDetailStatistics().className(), &newDocumentReportWindow<&salesDetailStatistics>);
+  ui::registerWindow(salesSummaryStatistics().className(), &newDocumentReportWindow<&salesSummaryStatistics>);
   ui::registerWindow(shipmentDailyReport().className(), &newDocumentReportWindow<&shipmentDailyReport>);
   ui::registerWindow(shipmentMonthlyReport().className(), &newDocumentReportWindow<&shipmentMonthlyReport>);
   ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);

@@ -1,7 +1,7 @@
 // The sales shipment reports over one small fixture: shipments in two units,
-// two warehouses and two currencies, one void, one not audited, a return
-// that shares the tables and never counts, and shipments at the edges of
-// days and months.
+// two warehouses and two currencies, one void, one not audited, a return and
+// an exchange that share the tables and count only in the statistics, and
+// shipments at the edges of days and months.
 
 #include <QDate>
 
@@ -9,6 +9,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "sales/SalesStatistics.h"
 #include "sales/SalesWindows.h"
 #include "sales/ShipmentReports.h"
 #include "tests/support/DatabaseTest.h"
@@ -41,6 +42,7 @@ class ShipmentReportsTest : public sd::test::DatabaseTest {
     shipment("XC2603100001", "2026-03-10 09:00", "总仓", "人民币", 0, "N", "N", {{"G1", "个", 1, 10}});
     shipment("XC2603110001", "2026-03-11 09:00", "总仓", "人民币", 0, "Y", "Y", {{"G1", "个", 1, 10}});
     shipment("XT2603120001", "2026-03-12 09:00", "总仓", "人民币", 0, "Y", "N", {{"G1", "个", 3, 30}});
+    shipment("XH2603120001", "2026-03-12 10:00", "总仓", "人民币", 0, "Y", "N", {{"G1", "个", 1, 10}});
     shipment("XC2604010001", "2026-04-01 00:00", "总仓", "人民币", 0, "Y", "N", {{"G2", "个", 1, 1}});
     shipment("XC2402290001", "2024-02-29 12:00", "总仓", "人民币", 0, "Y", "N", {{"G2", "个", 1, 1}});
     shipment("XC2403010001", "2024-03-01 00:00", "总仓", "人民币", 0, "Y", "N", {{"G2", "个", 1, 1}});
@@ -253,6 +255,33 @@ TEST_F(ShipmentReportsTest, FulfilmentWindowOpensEmptyAndSumsItsQuantities) {
   EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), u"15"_s);  // 5 per shipment
 }
 
+// The statistics count returns negative and exchanges with the shipments;
+// prices and the amount received stay unsigned.
+TEST_F(ShipmentReportsTest, StatisticsCountReturnsNegativeAndExchangesPositive) {
+  const auto day = [](const DocumentReportDescriptor& report, QDate picked, const QString& field) {
+    FilterValues values;
+    values.texts = {{u"a.sfsh"_s, u"Y"_s}};
+    values.dates = {{u"a.kdrq"_s, picked}};
+    return sd::test::perGoods(list(report, values), field);
+  };
+  EXPECT_EQ(day(salesDailyStatistics(), QDate(2026, 3, 12), u"sumsl"_s), QStringList{u"G1:-2"_s});
+  EXPECT_EQ(day(salesDailyStatistics(), QDate(2026, 3, 12), u"sumwqsje"_s), QStringList{u"G1:-20"_s});
+  EXPECT_EQ(day(salesDailyStatistics(), QDate(2026, 3, 12), u"avgwqsdj"_s), QStringList{u"G1:10"_s});
+  EXPECT_EQ(day(salesMonthlyStatistics(), QDate(2026, 3, 1), u"sumsl"_s), (QStringList{u"G1:28"_s, u"G2:10"_s}));
+  EXPECT_EQ(sd::test::perGoods(list(salesSummaryStatistics(), march()), u"sumsl"_s),
+            (QStringList{u"G1:28"_s, u"G2:10"_s}));
+
+  const db::Rows rows = list(salesDetailStatistics(), march());
+  EXPECT_EQ(sd::test::documentNumbers(rows).last(), u"XT2603120001"_s);
+  const db::Row& back = rows.last();
+  EXPECT_DOUBLE_EQ(back.value(u"sl"_s).toDouble(), -3);
+  EXPECT_DOUBLE_EQ(back.value(u"sumwqsje"_s).toDouble(), -30);
+  EXPECT_DOUBLE_EQ(back.value(u"dj"_s).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(back.value(u"avgwqsdj"_s).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(back.value(u"cxyje"_s).toDouble(), 5);
+  EXPECT_EQ(back.value(u"zrxm"_s).toString(), u"张三"_s);
+}
+
 // Each report opens from its action and answers to the rights the account
 // set lists under its window.
 TEST_F(ShipmentReportsTest, EachReportOpensFromItsActionUnderItsRights) {
@@ -264,6 +293,8 @@ TEST_F(ShipmentReportsTest, EachReportOpensFromItsActionUnderItsRights) {
       {"xsgl_xschrbb", shipmentDailyReport()},       {"xsgl_xschybb", shipmentMonthlyReport()},
       {"xsgl_xschmx", shipmentDetailReport()},       {"xsgl_xschhz", shipmentSummaryReport()},
       {"xsgl_xschzxmx", shipmentFulfilmentReport()},
+      {"xsgl_xscthhrbb", salesDailyStatistics()},    {"xsgl_xscthhybb", salesMonthlyStatistics()},
+      {"xsgl_xscthhmx", salesDetailStatistics()},    {"xsgl_xscthhhz", salesSummaryStatistics()},
   };
   for (const auto& c : cases) sd::test::expectReportUnderItsAction(conn(), c.action, c.report);
 }

@@ -111,9 +111,10 @@ DocumentReportDescriptor periodReport(const DocumentDescriptor& kind, const QStr
 ReportCounting countingOf(const QList<CountedKind>& kinds) {
   QStringList all;
   QStringList negative;
-  for (const auto& [kind, sign] : kinds) {
-    all << kind->prefixCondition(u"a"_s);
-    if (sign < 0) negative << kind->prefixCondition(u"a"_s);
+  for (const auto& [code, sign] : kinds) {
+    const QString condition = numberPrefixCondition(*findKind(code), u"a"_s);
+    all << condition;
+    if (sign < 0) negative << condition;
   }
   ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
   if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;

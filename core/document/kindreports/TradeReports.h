@@ -57,8 +57,8 @@ DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const
 
 // A kind a statistics report counts, and the sign its lines take there.
 struct CountedKind {
-  const DocumentDescriptor* kind;
-  int sign;  // 1, or -1 for goods going back (a return)
+  QStringView code;  // the kind in the catalogue ("cgth")
+  int sign;          // 1, or -1 for goods going back (a return)
 };
 
 // The statistics of kinds kept in one pair of tables, counted together with

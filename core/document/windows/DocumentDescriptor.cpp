@@ -7,12 +7,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 
-QString DocumentDescriptor::prefixCondition(const QString& alias) const {
+QString numberPrefixCondition(const DocumentKind& kind, const QString& alias) {
   // Numbers are drawn in capitals; the comparison of the number's first
   // letters reads the index on them.
   const QString column = alias.isEmpty() ? u"djbh"_s : alias + u".djbh"_s;
-  return u"left("_s + column + u"::text, "_s + QString::number(kind->prefix.size()) + u") = '"_s + prefix() + u"'"_s;
+  return u"left("_s + column + u"::text, "_s + QString::number(kind.prefix.size()) + u") = '"_s +
+         kind.prefix.toString() + u"'"_s;
 }
+
+QString DocumentDescriptor::prefixCondition(const QString& alias) const { return numberPrefixCondition(*kind, alias); }
 
 QString DocumentDescriptor::headerSql(const QString& condition, int limit) const {
   data::requireSqlIdentifier(headerTable());

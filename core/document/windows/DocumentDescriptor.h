@@ -161,6 +161,9 @@ inline DocumentTexts postingTextsWithoutStock() {
 // line grids'), the entry form Tsp_cgjhgladd_frm, the filter dialog
 // Tsp_cgjhglfind_frm, the settings dialog Tsp_cgjhglsz_frm and the settings
 // keys cgjhgl_<item>.
+// The condition that a number (alias.djbh) is of the kind.
+QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
+
 struct DocumentDescriptor {
   const DocumentKind* kind = nullptr;  // tables, prefix, rights group, posting
   QString name;                        // 采购进货
