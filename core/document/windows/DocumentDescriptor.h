@@ -152,6 +152,19 @@ inline DocumentTexts postingTextsWithoutStock() {
           .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
 }
 
+// The questions of a kind whose audit raises the stock of its warehouse
+// (`raisesStock`) or lowers it, and whose reverse audit and void undo that.
+inline DocumentTexts stockPostingTexts(bool raisesStock) {
+  const QString moves = raisesStock ? QStringLiteral("增加") : QStringLiteral("减少");
+  const QString back = raisesStock ? QStringLiteral("减少") : QStringLiteral("增加");
+  return {.auditQuestion = QStringLiteral("审核过后,商品的库存数量将会相应的") + moves +
+                           QStringLiteral(",单据将不能修改与删除,真的要审核吗?"),
+          .unauditQuestion = QStringLiteral("反审过后,商品的库存数量将会相应的") + back +
+                             QStringLiteral(",单据将可以修改与删除,真的要反审吗?"),
+          .voidQuestion = QStringLiteral("作废过后,商品的库存数量将会相应的") + back +
+                          QStringLiteral(",单据将不能反审与删除,真的要作废吗?")};
+}
+
 // What a document window family (list window, entry form, filter dialog,
 // settings dialog) is made of. Every name goes into SQL text or window
 // identities; all of them are the program's own constants.
