@@ -36,6 +36,7 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
   d.helpFolder = u"销售管理\\"_s + name;
   d.printsCompanyContact = w.companyContact;
   d.partnerMayHidePrices = true;
+  d.lookNameTakesSheet = false;
   d.pickers = goods::documentPickers();
   document::describePartnerHeader(d, {.date = w.date,
                                       .warehouse = w.warehouse,

@@ -364,6 +364,30 @@ TEST_F(SalesReturnsTest, EachFormNamesItsVoucherAndPicksFromItsOwnShipmentPicker
   }
 }
 
+// Stepping in "look" onto a document of another kind closes the form with
+// the kind's own name.
+TEST_F(SalesReturnsTest, LookingBeyondTheKindClosesTheFormWithItsName) {
+  // Oldest first: the shipment, the return, the exchange and a shipment.
+  document(kSalesReturn, 0, 0);
+  document(kSalesExchange, 0, 0);
+  document(u"XC2603090001"_s, 0, 0);
+  for (const auto& [d, number] :
+       {std::pair{&salesReturns(), kSalesReturn}, std::pair{&salesExchanges(), kSalesExchange}}) {
+    for (const int step : {-1, 1}) {
+      SCOPED_TRACE(d->name.toStdString() + (step < 0 ? " previous" : " next"));
+      host.rows.setQuery(conn(), u"select * from sp_xschb order by id"_s);
+      host.rows.open();
+      host.rows.setCurrentRow(host.rows.findRow(u"djbh"_s, number));
+      form = std::make_unique<document::DocumentEntryForm>(*d, host, u"look"_s);
+      form->show();
+      messages->expectInformation((step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + d->name + u"!"_s);
+      step < 0 ? form->previous() : form->next();
+      EXPECT_EQ(messages->pending(), 0);
+      form.reset();
+    }
+  }
+}
+
 // The reports of each kind list only that kind, in its own words, and open
 // from their actions under their rights.
 TEST_F(SalesReturnsTest, EachKindsReportsListOnlyItsOwnDocuments) {

@@ -184,6 +184,10 @@ struct DocumentDescriptor {
   bool printsCompanyContact = false;
   // The print leaves prices and amounts out for a partner whose dr is "N".
   bool partnerMayHidePrices = false;
+  // The look mode names a document of another kind it steps onto by the
+  // kind's name with "单" ("上一笔不是采购进货单!"), or by the bare name
+  // ("上一笔不是销售退货!").
+  bool lookNameTakesSheet = true;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
   // The goods lines: their shape (fields, pick mode, amount rule), the
@@ -232,6 +236,8 @@ struct DocumentDescriptor {
   QString filterClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glfind_frm"); }
   QString settingsClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glsz_frm"); }
   QString caption() const { return name + QStringLiteral("管理"); }
+  // The kind as the look mode's refusals name it.
+  QString lookName() const { return lookNameTakesSheet ? name + QStringLiteral("单") : name; }
   // The settings key prefix "cgjhgl_".
   QString settingsPrefix() const { return code() + QStringLiteral("gl_"); }
   // A right of the list window and entry form: the kind's rights group,
