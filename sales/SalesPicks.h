@@ -11,6 +11,12 @@ namespace sd::sales {
 // "商品库存信息" (the stock of the form's warehouse).
 void shipmentOtherPicks(document::DocumentTarget& form);
 
+// The return's and the exchange's menus: "销售出货" (the shipment picker for
+// returns, resp. for exchanges: the remaining lines of audited shipments
+// with their source link), then the last three entries of the shipment's.
+void returnOtherPicks(document::DocumentTarget& form);
+void exchangeOtherPicks(document::DocumentTarget& form);
+
 // The quotation's menu: "客户--商品关联".
 void quotationOtherPicks(document::DocumentTarget& form);
 

@@ -4,6 +4,8 @@
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/QuotationDocument.h"
+#include "sales/ReturnDocument.h"
+#include "sales/ReturnReports.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/SalesOrderReports.h"
 #include "sales/SalesStatistics.h"
@@ -35,6 +37,12 @@ void registerSalesWindows() {
   ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);
   ui::registerWindow(shipmentSummaryReport().className(), &newDocumentReportWindow<&shipmentSummaryReport>);
   ui::registerWindow(shipmentFulfilmentReport().className(), &newDocumentReportWindow<&shipmentFulfilmentReport>);
+  ui::registerWindow(salesReturns().listClass(), &newDocumentListWindow<&salesReturns>);
+  ui::registerWindow(salesExchanges().listClass(), &newDocumentListWindow<&salesExchanges>);
+  ui::registerWindow(returnDetailReport().className(), &newDocumentReportWindow<&returnDetailReport>);
+  ui::registerWindow(returnSummaryReport().className(), &newDocumentReportWindow<&returnSummaryReport>);
+  ui::registerWindow(exchangeDetailReport().className(), &newDocumentReportWindow<&exchangeDetailReport>);
+  ui::registerWindow(exchangeSummaryReport().className(), &newDocumentReportWindow<&exchangeSummaryReport>);
 }
 
 }  // namespace sd::sales

@@ -35,22 +35,13 @@ document::DocumentDescriptor buildShipments() {
   d.settings =
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
   d.defaultPriceSource = u"6"_s;
-  d.voucher = {.headerTable = u"sp_skdb"_s,
-               .lineTable = u"sp_skdjlb"_s,
-               .counterKey = u"YS"_s,
-               .name = u"收款单"_s,
-               .typeText = u"应收款"_s,
-               .removal = document::VoucherRemoval::ByStoredState};
-  d.texts = {
-      .negativeQuantityMeaning = u"代表商品入库的意思"_s,
-      .negativeAmountMeaning = u"代表付款的意思"_s,
-      .auditQuestion = u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s,
-      .unauditQuestion = u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s,
-      .voidQuestion = u"作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?"_s,
-      .paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s,
-      .paidNotBelowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s,
-      .paidNotNumber = u"您输入的不是小数类型的收款金额!"_s,
-  };
+  d.voucher = document::salesReceiptVoucher();
+  d.texts = document::stockPostingTexts(false);
+  d.texts.negativeQuantityMeaning = u"代表商品入库的意思"_s;
+  d.texts.negativeAmountMeaning = u"代表付款的意思"_s;
+  d.texts.paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
+  d.texts.paidNotBelowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s;
+  d.texts.paidNotNumber = u"您输入的不是小数类型的收款金额!"_s;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = shipmentOtherPicks;
   return d;

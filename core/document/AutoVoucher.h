@@ -64,6 +64,20 @@ inline AutoVoucher advanceVoucher(const QString& headerTable, const QString& lin
           .removal = VoucherRemoval::ByStoredState};
 }
 
+// The receipt voucher of the money received together with a sales document
+// ("收款单", "应收款"): allocated to the document by one line and removed by
+// the state it is stored in; `amountSign` -1 for money paid back to the
+// customer (a return's refund: a receipt with a negative total).
+inline AutoVoucher salesReceiptVoucher(int amountSign = 1) {
+  return {.headerTable = QStringLiteral("sp_skdb"),
+          .lineTable = QStringLiteral("sp_skdjlb"),
+          .counterKey = QStringLiteral("YS"),
+          .name = QStringLiteral("收款单"),
+          .typeText = QStringLiteral("应收款"),
+          .removal = VoucherRemoval::ByStoredState,
+          .amountSign = amountSign};
+}
+
 // Whether a voucher is written, and whether unaudited, as the settings row
 // says when the operation runs.
 struct VoucherRule {

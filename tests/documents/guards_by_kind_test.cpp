@@ -11,6 +11,7 @@
 #include "purchase/RequisitionDocument.h"
 #include "purchase/ReturnDocument.h"
 #include "sales/QuotationDocument.h"
+#include "sales/ReturnDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -73,7 +74,8 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
-                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments()};
+                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
+                                       &sales::salesReturns(), &sales::salesExchanges()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {

@@ -19,6 +19,7 @@
 #include "core/document/windows/LineRules.h"
 #include "purchase/ReturnDocument.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/DocumentPostingTests.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::purchase::test {
@@ -68,11 +69,8 @@ class ReturnsTest : public ReceiptFixture {
           {number, quantity, quantity, kReceipt, QString::fromLatin1(goods)});
     }
   }
-  // Posts as the list does, with the kind's voucher rule read now.
   static document::PostingResult post(const DocumentDescriptor& d, Op op, const QString& number) {
-    const auto rule = document::readVoucherRule(conn(), d.settingsPrefix() + d.voucher.settingSuffix);
-    return document::postDocument(conn(), *d.kind, op, number,
-                                  document::autoVoucherHook(d.voucher, rule, u"写入失败"_s, u"删除失败"_s));
+    return sd::test::postAsTheList(conn(), d, op, number);
   }
   static QString text(const QString& sql, const db::Params& params = {}) {
     return conn().scalar(sql, params).toString();

@@ -152,6 +152,19 @@ inline DocumentTexts postingTextsWithoutStock() {
           .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
 }
 
+// The questions of a kind whose audit raises the stock of its warehouse
+// (`raisesStock`) or lowers it, and whose reverse audit and void undo that.
+inline DocumentTexts stockPostingTexts(bool raisesStock) {
+  const QString moves = raisesStock ? QStringLiteral("增加") : QStringLiteral("减少");
+  const QString back = raisesStock ? QStringLiteral("减少") : QStringLiteral("增加");
+  return {.auditQuestion = QStringLiteral("审核过后,商品的库存数量将会相应的") + moves +
+                           QStringLiteral(",单据将不能修改与删除,真的要审核吗?"),
+          .unauditQuestion = QStringLiteral("反审过后,商品的库存数量将会相应的") + back +
+                             QStringLiteral(",单据将可以修改与删除,真的要反审吗?"),
+          .voidQuestion = QStringLiteral("作废过后,商品的库存数量将会相应的") + back +
+                          QStringLiteral(",单据将不能反审与删除,真的要作废吗?")};
+}
+
 // What a document window family (list window, entry form, filter dialog,
 // settings dialog) is made of. Every name goes into SQL text or window
 // identities; all of them are the program's own constants.
@@ -174,6 +187,10 @@ struct DocumentDescriptor {
   bool printsCompanyContact = false;
   // The print leaves prices and amounts out for a partner whose dr is "N".
   bool partnerMayHidePrices = false;
+  // The look mode names a document of another kind it steps onto by the
+  // kind's name with "单" ("上一笔不是采购进货单!"), or by the bare name
+  // ("上一笔不是销售退货!").
+  bool lookNameTakesSheet = true;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
   // The goods lines: their shape (fields, pick mode, amount rule), the
@@ -222,6 +239,8 @@ struct DocumentDescriptor {
   QString filterClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glfind_frm"); }
   QString settingsClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glsz_frm"); }
   QString caption() const { return name + QStringLiteral("管理"); }
+  // The kind as the look mode's refusals name it.
+  QString lookName() const { return lookNameTakesSheet ? name + QStringLiteral("单") : name; }
   // The settings key prefix "cgjhgl_".
   QString settingsPrefix() const { return code() + QStringLiteral("gl_"); }
   // A right of the list window and entry form: the kind's rights group,

@@ -265,7 +265,7 @@ void DocumentEntryForm::step(int delta) {
       rows.setCurrentRow(row);
       const QString djbh = rows.value(row, u"djbh"_s).toString();
       if (!djbh.toUpper().startsWith(d_.prefix().toUpper())) {
-        ui::information((delta < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + d_.name + u"单!"_s);
+        ui::information((delta < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + d_.lookName() + u"!"_s);
         closing_ = true;
         reject();
         return;
