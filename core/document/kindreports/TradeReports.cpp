@@ -4,6 +4,7 @@
 
 #include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
+#include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentColumns.h"
 #include "core/document/windows/DocumentFilter.h"
@@ -166,6 +167,7 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
   if (hasHeader(kind, u"wldwdh"_s)) {
     items << FilterItem{FilterKind::Contains, captionOf(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
   }
+  for (const HeaderBox* box : kind.boxes(HeaderRole::Listed)) items << listedFilterItem(*box, u"a."_s + box->column);
   items << FilterItem{.kind = FilterKind::Flag,
                       .label = u"审核"_s,
                       .column = u"a.sfsh"_s,
@@ -206,12 +208,15 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
       {u"kfyxm"_s, 60},     {u"gdyxm"_s, 60},       {u"ywyxm"_s, 60},    {u"lxr_xm"_s, 60},  {u"lxr_bm"_s, 60},
       {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},    {u"sfsh"_s, 40},    {u"shrxm"_s, 50},
       {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},     {u"bz"_s, 150}};
+  // A listed header box (a category) follows the warehouse.
+  QList<QPair<QString, int>> fields = kFields;
+  for (const HeaderBox* box : kind.boxes(HeaderRole::Listed)) fields.insert(3, {box->column, 80});
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
   const QString number = data::codeKey(u"a.djbh"_s);
   // Rows in the order of the number's key, then of the line (0 for a
   // document without lines); pages follow the last row's pair.
   QStringList select{number + u" as "_s + kNumberKeyField, u"coalesce(b.id, 0) as id"_s};
-  for (const auto& [field, width] : kFields) {
+  for (const auto& [field, width] : fields) {
     std::optional<GridColumn> c = detailColumn(kind, field, width);
     if (!c) continue;
     if (!executed.isEmpty() && field == u"kcdwmc"_s) c->width = 60;
