@@ -13,6 +13,7 @@
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/session/Session.h"
@@ -22,7 +23,6 @@
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/SourcePickerDriving.h"
 #include "tests/support/StockInvariants.h"
 
 namespace sd::stock::test {
@@ -51,7 +51,7 @@ class OtherStockTest : public sd::test::DatabaseTest {
     session::sysSettings() = session::defaultSystemSettings();
     session::sysSettings().negativeStockReminder = 0;
     for (const char* table : {"sp_sprkb", "sp_sprkjlb", "sp_spckb", "sp_spckjlb", "sp_spkcb", "sp_spkclslsb",
-                              "sp_doc_moves", "sp_jmwgxslb"}) {
+                              "sp_doc_moves", "sp_jmwgxslb", "sp_kdszb", "sp_lsh"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
     exec("insert into sp_spkcb (ckbh, spbh, kcsl, qcsl) values ('01', 'G1', 20, 20), ('01', 'G2', 20, 20)");
@@ -178,11 +178,24 @@ TEST_F(OtherStockTest, PostingMovesStockByTheKindsSignWithNegativeLinesTheOtherW
   }
 }
 
+// The window that opens an entry form: its header rows, prints counted.
+class PrintCountingHost : public document::DocumentHost {
+ public:
+  data::RecordSet rows;
+  int printed = 0;
+  data::RecordSet& headerRows() override { return rows; }
+  data::RecordSet* currentLines() override { return nullptr; }
+  void printDocument() override { ++printed; }
+  void auditDocument() override {}
+};
+
 // A new document of each kind: the line added by its code is priced from
-// the kind's own default source (purchase price in, retail price out), and
-// the save asks about the zero and the negative line in the kind's words,
-// nothing about the negative amount, and numbers it with the kind's prefix.
-TEST_F(OtherStockTest, EntryFormPricesAndAsksByTheKind) {
+// the kind's own default source (purchase price in, retail price out); the
+// save asks about the zero and the negative line in the kind's words,
+// nothing about the negative amount, numbers it with the kind's prefix and,
+// as the settings ask, prints it only for an operator with the kind's print
+// right.
+TEST_F(OtherStockTest, EntryFormPricesAsksAndPrintsByTheKind) {
   exec("insert into sp_rklbb (rklb) values ('赠品入库')");
   exec("insert into sp_cklbb (cklb) values ('报损出库')");
   exec("update sp_spb set spjj = 8, spsj = 12");
@@ -196,31 +209,38 @@ TEST_F(OtherStockTest, EntryFormPricesAndAsksByTheKind) {
       {&otherIssues(), u"报损出库"_s, 12, u"存在着一些商品的数量为负数,代表商品入库的意思,是否真的要保存?"_s},
   };
   for (const auto& k : kinds) {
-    SCOPED_TRACE(k.kind->name.toStdString());
-    sd::test::RowsHost host;
-    host.rows.setQuery(conn(), k.kind->headerSql());
-    host.rows.open();
-    document::DocumentEntryForm form(*k.kind, host, dictionary::kAddMode);
-    form.show();
-    const QString category = k.kind->box(document::HeaderRole::Listed)->column;
-    form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
-    form.header()->comboBox(category)->setEditText(k.category);
-    form.lineEditor()->codeBox()->setText(u"G1"_s);
-    form.lineEditor()->addLine();
-    ASSERT_EQ(form.lines().rowCount(), 1);
-    EXPECT_DOUBLE_EQ(form.lines().value(0, u"dj"_s).toDouble(), k.price);
-    ASSERT_TRUE(form.lineEditor()->appendLine(
-        {{"spbh", "G2"}, {"spmc", "梨"}, {"spdwmc", "个"}, {"sl", -2.0}, {"dj", 5.0}, {"je", -10.0}}));
+    for (const bool right : {false, true}) {
+      SCOPED_TRACE(k.kind->name.toStdString() + (right ? " with the print right" : " without it"));
+      SetUp();
+      session::curUser() = {u"0007"_s, u"王五"_s, k.kind->right(u"k8"_s) + (right ? u"_2/"_s : u"_1/"_s)};
+      conn().exec(u"insert into sp_kdszb (gjz, bt, sz) values (?, 'N', '2')"_s,
+                  {k.kind->settingsPrefix() + u"bcwdjh"_s});
+      PrintCountingHost host;
+      host.rows.setQuery(conn(), k.kind->headerSql());
+      host.rows.open();
+      document::DocumentEntryForm form(*k.kind, host, dictionary::kAddMode);
+      form.show();
+      const QString category = k.kind->box(document::HeaderRole::Listed)->column;
+      form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+      form.header()->comboBox(category)->setEditText(k.category);
+      form.lineEditor()->codeBox()->setText(u"G1"_s);
+      form.lineEditor()->addLine();
+      ASSERT_EQ(form.lines().rowCount(), 1);
+      EXPECT_DOUBLE_EQ(form.lines().value(0, u"dj"_s).toDouble(), k.price);
+      ASSERT_TRUE(form.lineEditor()->appendLine(
+          {{"spbh", "G2"}, {"spmc", "梨"}, {"spdwmc", "个"}, {"sl", -2.0}, {"dj", 5.0}, {"je", -10.0}}));
 
-    messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, Answer::Yes);
-    messages->expectQuestion(k.negative, Answer::Yes);
-    ASSERT_TRUE(form.saveDocument());
-    EXPECT_EQ(messages->pending(), 0);
-    EXPECT_EQ(conn()
-                  .scalar(u"select concat_ws('/', left(djbh, 2), ckbh, "_s + category + u", ze) from "_s +
-                          k.kind->headerTable())
-                  .toString(),
-              k.kind->prefix() + u"/01/"_s + k.category + u"/-10"_s);
+      messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, Answer::Yes);
+      messages->expectQuestion(k.negative, Answer::Yes);
+      ASSERT_TRUE(form.saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(conn()
+                    .scalar(u"select concat_ws('/', left(djbh, 2), ckbh, "_s + category + u", ze) from "_s +
+                            k.kind->headerTable())
+                    .toString(),
+                k.kind->prefix() + u"/01/"_s + k.category + u"/-10"_s);
+      EXPECT_EQ(host.printed, right ? 1 : 0);
+    }
   }
 }
 
