@@ -28,15 +28,7 @@ dictionary::FilterPicker goodsCodeFilterPicker() {
 }
 
 dictionary::FilterPicker warehousesFilterPicker() {
-  return {[](QString& code, QString&) {
-            const dictionary::MultiSelectDescriptor& d = basic::warehouseFilterPicker();
-            auto& picker = dictionary::obtainGlobalForm<dictionary::MultiSelectPicker>(
-                d.className, [&d] { return new dictionary::MultiSelectPicker(d); });
-            if (!dictionary::runPicker(picker)) return false;
-            code = d.resultField();
-            return true;
-          },
-          [] { dictionary::freeKindFilterPicker(basic::warehouseFilterPicker()); }};
+  return dictionary::kindFilterPicker<&basic::warehouseFilterPicker>();
 }
 
 document::HeaderPickers documentPickers() {

@@ -1,11 +1,15 @@
 #include "stock/StockWindows.h"
 
 #include "core/db/Connections.h"
+#include "core/document/kindreports/DocumentReport.h"
 #include "core/document/reports/ReportWindow.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"
 #include "stock/StockAlarmWindow.h"
 #include "stock/StockCostWindow.h"
+#include "stock/OtherStockDocuments.h"
+#include "stock/OtherStockReports.h"
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryWindow.h"
@@ -31,6 +35,18 @@ QWidget* plainWindow() {
   return new document::ReportWindow(Descriptor());
 }
 
+// The other stock receipts and issues: their list windows and reports.
+void registerOtherStockWindows() {
+  using document::newDocumentListWindow;
+  using document::newDocumentReportWindow;
+  ui::registerWindow(otherReceipts().listClass(), &newDocumentListWindow<&otherReceipts>);
+  ui::registerWindow(otherIssues().listClass(), &newDocumentListWindow<&otherIssues>);
+  ui::registerWindow(otherReceiptDetailReport().className(), &newDocumentReportWindow<&otherReceiptDetailReport>);
+  ui::registerWindow(otherReceiptSummaryReport().className(), &newDocumentReportWindow<&otherReceiptSummaryReport>);
+  ui::registerWindow(otherIssueDetailReport().className(), &newDocumentReportWindow<&otherIssueDetailReport>);
+  ui::registerWindow(otherIssueSummaryReport().className(), &newDocumentReportWindow<&otherIssueSummaryReport>);
+}
+
 }  // namespace
 
 void registerStockWindows() {
@@ -39,6 +55,7 @@ void registerStockWindows() {
   ui::registerWindow(stockCostWindow().className, &withCustomColumns<&plainWindow<&stockCostWindow>>);
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
+  registerOtherStockWindows();
 }
 
 }  // namespace sd::stock

@@ -189,10 +189,17 @@ bool MultiSelectPicker::eventFilter(QObject* watched, QEvent* event) {
   return PickerDialog::eventFilter(watched, event);
 }
 
-bool pickKindFilter(const MultiSelectDescriptor& d, QComboBox& combo) {
+bool pickKindFilter(const MultiSelectDescriptor& d, QString& value) {
   auto& picker = obtainGlobalForm<MultiSelectPicker>(d.className, [&d] { return new MultiSelectPicker(d); });
   if (!runPicker(picker)) return false;
-  combo.setEditText(d.resultField());
+  value = d.resultField();
+  return true;
+}
+
+bool pickKindFilter(const MultiSelectDescriptor& d, QComboBox& combo) {
+  QString value;
+  if (!pickKindFilter(d, value)) return false;
+  combo.setEditText(value);
   return true;
 }
 

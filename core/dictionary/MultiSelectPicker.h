@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/dictionary/FilterDescription.h"
 #include "core/dictionary/PickerDialog.h"
 
 class QRadioButton;
@@ -72,7 +73,17 @@ class MultiSelectPicker : public PickerDialog {
 // (created on first use, kept between uses) and, when "确定&Y" closed it,
 // puts its value (possibly empty) into the combo box. Answers whether it did.
 bool pickKindFilter(const MultiSelectDescriptor& descriptor, QComboBox& combo);
+// The same into `value`.
+bool pickKindFilter(const MultiSelectDescriptor& descriptor, QString& value);
 // Frees the picker; the filter dialog that used it calls this when it closes.
 void freeKindFilterPicker(const MultiSelectDescriptor& descriptor);
+
+// The picker of `Descriptor` behind a filter box's button ("多仓库"): the box
+// takes its value; the dialog frees it when it closes.
+template <const MultiSelectDescriptor& (*Descriptor)()>
+FilterPicker kindFilterPicker() {
+  return {[](QString& value, QString&) { return pickKindFilter(Descriptor(), value); },
+          [] { freeKindFilterPicker(Descriptor()); }};
+}
 
 }  // namespace sd::dictionary

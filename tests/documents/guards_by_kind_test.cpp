@@ -14,6 +14,7 @@
 #include "sales/ReturnDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "stock/OtherStockDocuments.h"
 #include "tests/purchase/receipt_fixture.h"
 
 namespace sd::document::guards_test {
@@ -35,7 +36,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
   void SetUp() override {
     ReceiptFixture::SetUp();
     for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb", "sp_xsbjjlb", "sp_xsbjb",
-                              "sp_xsddjlb", "sp_xsddb"}) {
+                              "sp_xsddjlb", "sp_xsddb", "sp_sprkjlb", "sp_sprkb", "sp_spckjlb", "sp_spckb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
   }
@@ -51,8 +52,9 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
     for (const char* code : {"G1", "G2"}) {
-      lines.appendRow({{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"zk", 1.0},
-                       {"je", 10.0}});
+      QVariantMap line{{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"je", 10.0}};
+      if (d.lineShape->discount) line.insert("zk", 1.0);
+      lines.appendRow(line);
     }
     return store.add(header, lines).djbh;
   }
@@ -75,7 +77,8 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
                                        &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
-                                       &sales::salesReturns(), &sales::salesExchanges()};
+                                       &sales::salesReturns(), &sales::salesExchanges(), &stock::otherReceipts(),
+                                       &stock::otherIssues()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {

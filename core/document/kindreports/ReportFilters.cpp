@@ -1,6 +1,7 @@
 #include "core/document/kindreports/ReportFilters.h"
 
 #include "core/document/kindreports/TradeSql.h"
+#include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/session/SystemSettings.h"
 
@@ -98,6 +99,7 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
   if (hasHeaderColumn(kind, u"wldwdh"_s)) {
     items << FilterItem{FilterKind::Contains, headerCaption(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
   }
+  for (const HeaderBox* box : kind.boxes(HeaderRole::Listed)) items << listedFilterItem(*box, u"a."_s + box->column);
   items << flagItem(u"审核"_s, u"a.sfsh"_s, u"Y"_s) << flagItem(u"作废"_s, u"a.sfzf"_s, u"N"_s)
         << documentDateFilterItem(kind);
   for (const QString& date : {u"jhdhrq"_s, u"fkqx"_s}) {

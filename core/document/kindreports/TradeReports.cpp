@@ -32,12 +32,15 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
       {u"kfyxm"_s, 60},     {u"gdyxm"_s, 60},       {u"ywyxm"_s, 60},    {u"lxr_xm"_s, 60},  {u"lxr_bm"_s, 60},
       {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},    {u"sfsh"_s, 40},    {u"shrxm"_s, 50},
       {u"sfzf"_s, 40},      {u"zfrxm"_s, 50},       {u"yddh"_s, 88},     {u"bz"_s, 150}};
+  // A listed header box (a category) follows the warehouse.
+  QList<QPair<QString, int>> fields = kFields;
+  for (const HeaderBox* box : kind.boxes(HeaderRole::Listed)) fields.insert(3, {box->column, 80});
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
   const QString number = data::codeKey(u"a.djbh"_s);
   // Rows in the order of the number's key, then of the line (0 for a
   // document without lines); pages follow the last row's pair.
   QStringList select{number + u" as "_s + kNumberKeyField, u"coalesce(b.id, 0) as id"_s};
-  for (const auto& [field, width] : kFields) {
+  for (const auto& [field, width] : fields) {
     std::optional<GridColumn> c = tradeDetailColumn(kind, field, width);
     if (!c) continue;
     if (!executed.isEmpty() && field == u"kcdwmc"_s) c->width = 60;

@@ -51,16 +51,12 @@ HeaderBox listedBox(const ListedBlock& l) {
           .caption = l.caption,
           .column = l.column,
           .objectName = u"ComboBox13"_s,
-          .list = listOf(l.table, l.column, l.pick, l.failure)};
+          .list = listOf(l.table, l.column, l.pick, l.failure),
+          .picker = l.several,
+          .pickCaption = l.severalCaption};
 }
 
-FilterItem listedFilter(const ListedBlock& l) {
-  return {.kind = FilterKind::Combo,
-          .label = l.caption,
-          .column = l.column,
-          .itemsSql = listOf(l.table, l.column, nullptr, {}).sql,
-          .editable = false};
-}
+FilterItem listedFilter(const ListedBlock& l) { return listedFilterItem(listedBox(l), l.column); }
 
 FilterItem warehouseFilter(const DocumentDescriptor& d, const QString& caption, const QString& column) {
   return {.kind = FilterKind::KindList,
@@ -272,6 +268,33 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   d.filter.sections = {{4, items}};
 }
 
+void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
+  const QString partner = u"往来单位"_s;
+  describePartnerHeader(d, {.date = h.date, .warehouse = h.warehouse, .listed = h.listed, .partner = partner});
+  d.setLines(stockLines());
+  QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
+                              {SettingKind::Warehouse, u"ckmc"_s, h.warehouse}};
+  items << partnerSettingItems(partner);
+  if (h.listed) items << SettingItem{SettingKind::Listed, h.listed->column, h.listed->caption};
+  d.settings = items << lineSettingItems(false) << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+                     << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+  d.texts = stockPostingTexts(d.kind->sign);
+}
+
+FilterItem listedFilterItem(const HeaderBox& box, const QString& column) {
+  FilterItem item{.kind = FilterKind::Combo,
+                  .label = box.caption,
+                  .column = column,
+                  .itemsSql = box.list.sql,
+                  .editable = false};
+  if (!box.picker.pick) return item;
+  item.kind = FilterKind::KindList;
+  item.upperCase = true;
+  item.picker = box.picker;
+  item.pickCaption = box.pickCaption;
+  return item;
+}
+
 QList<SettingItem> partnerSettingItems(const QString& partner) {
   return {{SettingKind::Partner, u"wldw"_s, partner},
           {SettingKind::Contact, u"lxr"_s, u"联系人"_s},
@@ -293,6 +316,19 @@ QList<SettingItem> partnerKindSettings(const QString& partner, const QList<Setti
   if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};
   return items << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+}
+
+DocumentTexts stockPostingTexts(int sign) {
+  const QString more = u"增加"_s;
+  const QString less = u"减少"_s;
+  const bool in = sign > 0;
+  return {.negativeQuantityMeaning = in ? u"代表商品出库的意思"_s : u"代表商品入库的意思"_s,
+          .auditQuestion = u"审核过后,商品的库存数量将会相应的"_s + (in ? more : less) +
+                           u",单据将不能修改与删除,真的要审核吗?"_s,
+          .unauditQuestion = u"反审过后,商品的库存数量将会相应的"_s + (in ? less : more) +
+                             u",单据将可以修改与删除,真的要反审吗?"_s,
+          .voidQuestion = u"作废过后,商品的库存数量将会相应的"_s + (in ? less : more) +
+                          u",单据将不能反审与删除,真的要作废吗?"_s};
 }
 
 HeaderCheck differentWarehouses(const QString& message) {

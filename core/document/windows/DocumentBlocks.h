@@ -24,6 +24,10 @@ struct ListedBlock {
   QString table;
   bool (*pick)(QComboBox& combo) = nullptr;
   QString failure = {};
+  // The filters' multi-select picker of names ("/a/b/" one of, "\a\b\" none
+  // of) behind the button `severalCaption` ("多类别"); none: one name.
+  dictionary::FilterPicker several = {};
+  QString severalCaption = {};
 };
 
 // The money paid or received together with the document: the payment
@@ -82,6 +86,23 @@ struct InternalHeader {
 };
 void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 
+// A partner-stock kind (other receipts and issues, borrowing, gifts,
+// outsourced processing): a trade document without money. One warehouse, a
+// partner ("往来单位") with its contact, terms and own document number, a
+// listed category where the kind has one, signed stock lines without
+// discount or source; its settings in the order the dialog writes them; the
+// questions by the direction its audit moves stock (the kind's sign).
+struct PartnerStockHeader {
+  QString date;       // "入库日期"
+  QString warehouse;  // "入库仓库"
+  std::optional<ListedBlock> listed = {};
+};
+void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
+
+// The filter box of a listed header box over `column` ("a.rklb" in a
+// report): its drop-down, with its multi-select picker where it has one.
+dictionary::FilterItem listedFilterItem(const HeaderBox& box, const QString& column);
+
 // The entry settings items the partner and line blocks bring, in the order
 // the settings dialog writes them: the partner (`partner`: "供应商"), its
 // contact, tax rate, settlement method and currency; the new lines'
@@ -95,6 +116,10 @@ QList<SettingItem> lineSettingItems(bool discount);
 // `voucher` names it ("付款"), the cursor and the after-save action.
 QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes = {},
                                        const QString& voucher = {});
+
+// The questions of a kind whose audit moves each line's quantity into
+// (`sign` 1) or out of (-1) its warehouse, and what a negative line means.
+DocumentTexts stockPostingTexts(int sign);
 
 // The check of a two-warehouse kind: the resolved codes of the two
 // warehouse boxes differ, else `message` with the focus on the second box.

@@ -86,11 +86,13 @@ struct HeaderBox {
   // TreePicked: the picker behind its "▼" (code and name; the root gives
   // empty ones) and the statement that reads the code and the name of an
   // entry by its code (one bound value), for the code the settings propose.
+  // Listed: the filters' multi-select picker behind `pickCaption` ("多类别").
   dictionary::FilterPicker picker = {};
   QString lookup = {};
   // Whether the box is in use (currencies, sales performance); a box out of
   // use is not placed, stays empty and is stored empty. Null: always.
   bool (*inUse)() = nullptr;
+  QString pickCaption = {};
   bool used() const { return !inUse || inUse(); }
 };
 
@@ -131,7 +133,8 @@ struct HeaderPickers {
 // The questions and refusals whose words depend on the kind's direction.
 struct DocumentTexts {
   // What a negative quantity and a negative amount on a line mean
-  // ("代表商品出库的意思", "代表收款的意思"), asked at audit and at save.
+  // ("代表商品出库的意思", "代表收款的意思"), asked at audit and at save; a
+  // kind without money asks nothing of a negative amount (empty).
   QString negativeQuantityMeaning;
   QString negativeAmountMeaning;
   // The confirmations of the posting operations.

@@ -103,7 +103,7 @@ bool DocumentEntryForm::askLineQuestions() {
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
-  if (anyLine(rows, je, [](double v) { return v < 0; }) &&
+  if (!d_.texts.negativeAmountMeaning.isEmpty() && anyLine(rows, je, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
     return false;
   }

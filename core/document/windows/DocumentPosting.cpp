@@ -38,7 +38,7 @@ QString writeFailedText(const AutoVoucher& v) { return u"保存到"_s + v.name +
 QString removeFailedText(const AutoVoucher& v) { return u"处理"_s + v.name + u"时出现错误!"_s; }
 
 // The questions on lines that go the other way than the kind: a negative
-// quantity or amount.
+// quantity, and a negative amount where the kind says what it means.
 bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
   const auto below = [&lines](const QString& field) {
     return lines.hasField(field) && grid::hasValueBelow(lines, field, u"0"_s);
@@ -47,7 +47,8 @@ bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + texts.negativeQuantityMeaning + u",是否真的要审核?"_s)) {
     return false;
   }
-  if (below(u"je"_s) && !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + texts.negativeAmountMeaning + u",是否真的要审核?"_s)) {
+  if (!texts.negativeAmountMeaning.isEmpty() && below(u"je"_s) &&
+      !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + texts.negativeAmountMeaning + u",是否真的要审核?"_s)) {
     return false;
   }
   return true;

@@ -1,0 +1,327 @@
+// The other stock receipts and issues, one document design over two kinds:
+// their posting from the list window (the stock each moves, negative lines,
+// the questions, the states) and their reports over a small fixture with a
+// negative line.
+
+#include <gmock/gmock.h>
+
+#include <QPointer>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "stock/OtherStockDocuments.h"
+#include "stock/OtherStockReports.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/DocumentReportTests.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockInvariants.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentDescriptor;
+using document::DocumentListWindow;
+using ui::Answer;
+
+// A warehouse 01 总仓 holding 20 of G1 and of G2, a partner, a box of 12 G1
+// and a currency at the rate of 7; no documents.
+class OtherStockTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    exec("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓')");
+    exec("insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '华联商行')");
+    exec("insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '苹果', '个'), ('G2', '梨', '个')");
+    exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)");
+    exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().negativeStockReminder = 0;
+    for (const char* table : {"sp_sprkb", "sp_sprkjlb", "sp_spckb", "sp_spckjlb", "sp_spkcb", "sp_spkclslsb",
+                              "sp_doc_moves", "sp_jmwgxslb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    exec("insert into sp_spkcb (ckbh, spbh, kcsl, qcsl) values ('01', 'G1', 20, 20), ('01', 'G2', 20, 20)");
+  }
+
+  void TearDown() override {
+    delete window.data();
+    EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty());
+  }
+
+  static void exec(const char* sql, const db::Params& params = {}) { conn().exec(QString::fromUtf8(sql), params); }
+
+  struct Line {
+    const char* goods;
+    const char* unit;
+    double sl;
+    double dj;
+    double je;
+  };
+  // A document of the kind in 总仓 from S1 under `category`.
+  static void add(const DocumentDescriptor& d, const QString& number, const QString& category,
+                  const QList<Line>& lines, const char* sfsh = "N", const char* sfzf = "N",
+                  const char* currency = "", double tax = 0) {
+    const QString column = d.box(document::HeaderRole::Listed)->column;
+    conn().exec(u"insert into "_s + d.headerTable() + u" (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, "_s + column +
+                    u", sfsh, sfzf, bbmc, hsl, ze) values (?, '2026-03-05', '01', '总仓', 'S1', '华联商行', ?, ?, ?, "
+                    u"?, ?, 0)"_s,
+                {number, category, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), QString::fromUtf8(currency),
+                 tax});
+    for (const Line& l : lines) {
+      conn().exec(u"insert into "_s + d.lineTable() +
+                      u" (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, ?, ?, ?, ?, ?, ?)"_s,
+                  {number, QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit), l.sl,
+                   l.dj, l.je});
+    }
+  }
+
+  DocumentListWindow& open(const DocumentDescriptor& d) {
+    window = new DocumentListWindow(d);
+    EXPECT_TRUE(window->isReady());
+    return *window;
+  }
+  QString shown(const QString& field) const {
+    data::RecordSet& rows = window->headerRows();
+    return rows.value(rows.currentRow(), field).toString();
+  }
+  static double stock(const QString& goods) {
+    return conn()
+        .scalar(u"select coalesce(sum(kcsl), 0) from sp_spkcb where ckbh = '01' and spbh = ?"_s, {goods})
+        .toDouble();
+  }
+
+  QPointer<DocumentListWindow> window;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+// A document of 1 box of G1 and -4 G2 through audit, reverse audit, a
+// refused audit, audit again and void: the stock each step leaves in 总仓
+// and the questions each asks, by the kind's direction.
+TEST_F(OtherStockTest, PostingMovesStockByTheKindsSignWithNegativeLinesTheOtherWay) {
+  const struct {
+    const DocumentDescriptor* kind;
+    QString number;
+    QString negative;  // the question of a negative line at audit
+    QString audit, unaudit, voiding;
+    double g1, g2;  // in stock after the audit
+  } kinds[] = {
+      {&otherReceipts(), u"KR2603050001"_s, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"_s,
+       u"审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s,
+       u"反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s,
+       u"作废过后,商品的库存数量将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s, 32, 16},
+      {&otherIssues(), u"KC2603050001"_s, u"存在着一些商品的数量为负数,代表商品入库的意思,是否真的要审核?"_s,
+       u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s,
+       u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s,
+       u"作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?"_s, 8, 24},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind->name.toStdString());
+    add(*k.kind, k.number, {}, {{"G1", "箱", 1, 60, 60}, {"G2", "个", -4, 5, -20}});
+    DocumentListWindow& w = open(*k.kind);
+    const auto state = [this] { return shown(u"sfsh"_s) + shown(u"sfzf"_s); };
+
+    // No to the negative line leaves everything as it was.
+    messages->expectQuestion(k.negative, Answer::No);
+    w.auditDocument();
+    EXPECT_EQ(state(), u"NN"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
+
+    messages->expectQuestion(k.negative, Answer::Yes);
+    messages->expectQuestion(k.audit, Answer::Yes);
+    w.auditDocument();
+    EXPECT_EQ(state(), u"YN"_s);
+    EXPECT_EQ(shown(u"shrxm"_s), u"管理员"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), k.g1);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), k.g2);
+
+    messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
+    w.auditDocument();
+
+    messages->expectQuestion(k.unaudit, Answer::Yes);
+    w.unauditDocument();
+    EXPECT_EQ(state(), u"NN"_s);
+    EXPECT_TRUE(shown(u"shrxm"_s).isEmpty());
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20);
+
+    messages->expectInformation(u"此单据还没有审核,不能作废,如不需要请直接删除!"_s);
+    w.voidDocument();
+
+    messages->expectQuestion(k.negative, Answer::Yes);
+    messages->expectQuestion(k.audit, Answer::Yes);
+    w.auditDocument();
+    messages->expectQuestion(k.voiding, Answer::Yes);
+    w.voidDocument();
+    EXPECT_EQ(state(), u"YY"_s);  // the audit stamp stays
+    EXPECT_EQ(shown(u"shrxm"_s), u"管理员"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20);
+
+    messages->expectInformation(u"此单据已经作废,不能进行反审操作!"_s);
+    w.unauditDocument();
+    EXPECT_EQ(state(), u"YY"_s);
+    delete window.data();
+  }
+}
+
+// The window that opens an entry form: its header rows, prints counted.
+class PrintCountingHost : public document::DocumentHost {
+ public:
+  data::RecordSet rows;
+  int printed = 0;
+  data::RecordSet& headerRows() override { return rows; }
+  data::RecordSet* currentLines() override { return nullptr; }
+  void printDocument() override { ++printed; }
+  void auditDocument() override {}
+};
+
+// A new document of each kind: the line added by its code is priced from
+// the kind's own default source (purchase price in, retail price out); the
+// save asks about the zero and the negative line in the kind's words,
+// nothing about the negative amount, numbers it with the kind's prefix and,
+// as the settings ask, prints it only for an operator with the kind's print
+// right.
+TEST_F(OtherStockTest, EntryFormPricesAsksAndPrintsByTheKind) {
+  exec("insert into sp_rklbb (rklb) values ('赠品入库')");
+  exec("insert into sp_cklbb (cklb) values ('报损出库')");
+  exec("update sp_spb set spjj = 8, spsj = 12");
+  const struct {
+    const DocumentDescriptor* kind;
+    QString category;
+    double price;
+    QString negative;
+  } kinds[] = {
+      {&otherReceipts(), u"赠品入库"_s, 8, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"_s},
+      {&otherIssues(), u"报损出库"_s, 12, u"存在着一些商品的数量为负数,代表商品入库的意思,是否真的要保存?"_s},
+  };
+  for (const auto& k : kinds) {
+    for (const bool right : {false, true}) {
+      SCOPED_TRACE(k.kind->name.toStdString() + (right ? " with the print right" : " without it"));
+      SetUp();
+      session::curUser() = {u"0007"_s, u"王五"_s, k.kind->right(u"k8"_s) + (right ? u"_2/"_s : u"_1/"_s)};
+      conn().exec(u"insert into sp_kdszb (gjz, bt, sz) values (?, 'N', '2')"_s,
+                  {k.kind->settingsPrefix() + u"bcwdjh"_s});
+      PrintCountingHost host;
+      host.rows.setQuery(conn(), k.kind->headerSql());
+      host.rows.open();
+      document::DocumentEntryForm form(*k.kind, host, dictionary::kAddMode);
+      form.show();
+      const QString category = k.kind->box(document::HeaderRole::Listed)->column;
+      form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+      form.header()->comboBox(category)->setEditText(k.category);
+      form.lineEditor()->codeBox()->setText(u"G1"_s);
+      form.lineEditor()->addLine();
+      ASSERT_EQ(form.lines().rowCount(), 1);
+      EXPECT_DOUBLE_EQ(form.lines().value(0, u"dj"_s).toDouble(), k.price);
+      ASSERT_TRUE(form.lineEditor()->appendLine(
+          {{"spbh", "G2"}, {"spmc", "梨"}, {"spdwmc", "个"}, {"sl", -2.0}, {"dj", 5.0}, {"je", -10.0}}));
+
+      messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, Answer::Yes);
+      messages->expectQuestion(k.negative, Answer::Yes);
+      ASSERT_TRUE(form.saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(conn()
+                    .scalar(u"select concat_ws('/', left(djbh, 2), ckbh, "_s + category + u", ze) from "_s +
+                            k.kind->headerTable())
+                    .toString(),
+                k.kind->prefix() + u"/01/"_s + k.category + u"/-10"_s);
+      EXPECT_EQ(host.printed, right ? 1 : 0);
+    }
+  }
+}
+
+// Two receipts and two issues of March, one of each with a negative line,
+// under two categories; an unaudited receipt that the first showing leaves
+// out.
+class OtherStockReportsTest : public OtherStockTest {
+ protected:
+  void SetUp() override {
+    OtherStockTest::SetUp();
+    add(otherReceipts(), u"KR2603050001"_s, u"赠品入库"_s, {{"G1", "箱", 2, 113, 226}, {"G1", "个", -4, 10, -40}},
+        "Y", "N", "", 13);
+    add(otherReceipts(), u"KR2603060001"_s, u"盘盈入库"_s, {{"G2", "个", 10, 1, 10}}, "Y", "N", "美元");
+    add(otherReceipts(), u"KR2603070001"_s, u"盘盈入库"_s, {{"G2", "个", 99, 1, 99}});
+    add(otherIssues(), u"KC2603050001"_s, u"报损出库"_s, {{"G2", "个", 3, 2, 6}, {"G2", "个", -1, 2, -2}}, "Y");
+  }
+  static dictionary::FilterValues march() {
+    return sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+  }
+  static db::Rows list(const document::DocumentReportDescriptor& r, const dictionary::FilterValues& values) {
+    return sd::test::listReport(conn(), r, values);
+  }
+};
+
+TEST_F(OtherStockReportsTest, DetailAndSummaryCountNegativeLinesInStockUnitsAndTheBaseCurrency) {
+  const db::Rows detail = list(otherReceiptDetailReport(), march());
+  ASSERT_EQ(sd::test::documentNumbers(detail),
+            (QStringList{u"KR2603050001"_s, u"KR2603050001"_s, u"KR2603060001"_s}));
+  EXPECT_EQ(detail[0].value(u"rklb"_s).toString(), u"赠品入库"_s);
+  EXPECT_DOUBLE_EQ(detail[0].value(u"sumsl"_s).toDouble(), 24);
+  EXPECT_DOUBLE_EQ(detail[0].value(u"sumyqsje"_s).toDouble(), 200);  // 13% tax taken out
+  EXPECT_DOUBLE_EQ(detail[1].value(u"sumsl"_s).toDouble(), -4);
+  EXPECT_DOUBLE_EQ(detail[1].value(u"avgwqsdj"_s).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(detail[2].value(u"sumwqsje"_s).toDouble(), 70);  // at the rate of 7
+
+  const db::Rows summary = list(otherReceiptSummaryReport(), march());
+  ASSERT_EQ(summary.size(), 2);
+  EXPECT_EQ(summary[0].value(u"spbh"_s).toString(), u"G1"_s);
+  EXPECT_DOUBLE_EQ(summary[0].value(u"sumsl"_s).toDouble(), 20);  // 2 boxes of 12 less 4
+  EXPECT_DOUBLE_EQ(summary[0].value(u"sumwqsje"_s).toDouble(), 186);
+  EXPECT_DOUBLE_EQ(summary[0].value(u"avgwqsdj"_s).toDouble(), 186.0 / 20);
+
+  const db::Rows issues = list(otherIssueSummaryReport(), march());
+  ASSERT_EQ(issues.size(), 1);
+  EXPECT_DOUBLE_EQ(issues[0].value(u"sumsl"_s).toDouble(), 2);
+  EXPECT_DOUBLE_EQ(issues[0].value(u"sumwqsje"_s).toDouble(), 4);
+}
+
+// The category box of the report filters: one name, several, all but some;
+// a malformed list is refused in the kind's words.
+TEST_F(OtherStockReportsTest, TheCategoryBoxSelectsByTheKindsCategory) {
+  const struct {
+    const document::DocumentReportDescriptor* report;
+    QString column;
+    QString text;
+    QStringList expected;
+  } cases[] = {
+      {&otherReceiptDetailReport(), u"a.rklb"_s, u"盘盈入库"_s, {u"KR2603060001"_s}},
+      {&otherReceiptDetailReport(), u"a.rklb"_s, u"/盘盈入库/赠品入库/"_s,
+       {u"KR2603050001"_s, u"KR2603050001"_s, u"KR2603060001"_s}},
+      {&otherReceiptDetailReport(), u"a.rklb"_s, u"\\赠品入库\\"_s, {u"KR2603060001"_s}},
+      {&otherIssueDetailReport(), u"a.cklb"_s, u"报损出库"_s, {u"KC2603050001"_s, u"KC2603050001"_s}},
+      {&otherIssueDetailReport(), u"a.cklb"_s, u"\\报损出库\\"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    dictionary::FilterValues values = march();
+    values.texts.insert(c.column, c.text);
+    EXPECT_EQ(sd::test::documentNumbers(list(*c.report, values)), c.expected);
+  }
+  for (const auto& [report, column, message] :
+       {std::tuple{&otherReceiptSummaryReport(), u"a.rklb"_s, u"入库类别不规范!"_s},
+        std::tuple{&otherIssueSummaryReport(), u"a.cklb"_s, u"出库类别不规范!"_s}}) {
+    dictionary::FilterValues values = march();
+    values.texts.insert(column, u"/盘盈入库"_s);
+    document::ReportQuery query;
+    const auto refusal = dictionary::filterConditions(report->filter, values, query.where, query.params);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, message);
+  }
+}
+
+}  // namespace
+}  // namespace sd::stock::test
