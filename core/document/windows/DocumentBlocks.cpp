@@ -55,11 +55,17 @@ HeaderBox listedBox(const ListedBlock& l) {
 }
 
 FilterItem listedFilter(const ListedBlock& l) {
-  return {.kind = FilterKind::Combo,
+  const QString items = listOf(l.table, l.column, nullptr, {}).sql;
+  if (!l.several.pick) {
+    return {.kind = FilterKind::Combo, .label = l.caption, .column = l.column, .itemsSql = items, .editable = false};
+  }
+  return {.kind = FilterKind::KindList,
           .label = l.caption,
           .column = l.column,
-          .itemsSql = listOf(l.table, l.column, nullptr, {}).sql,
-          .editable = false};
+          .itemsSql = items,
+          .picker = l.several,
+          .upperCase = l.upperCaseFilter,
+          .pickCaption = l.severalCaption};
 }
 
 FilterItem warehouseFilter(const DocumentDescriptor& d, const QString& caption, const QString& column) {
@@ -262,10 +268,16 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   d.headerColumns = leadColumns(h.date) << GridColumn{u"ckmc"_s, h.warehouse, 80};
   if (!h.receivingWarehouse.isEmpty()) d.headerColumns << GridColumn{u"rkckmc"_s, h.receivingWarehouse, 80};
   if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
-  d.headerColumns << grid::amountColumn(u"ze"_s, u"总额"_s) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+  if (!h.category.isEmpty()) d.headerColumns << GridColumn{u"spflmc"_s, h.category, 80};
+  d.headerColumns << grid::amountColumn(u"ze"_s, h.total) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s}};
-  items << handlerFilters(d) << stampFilters() << warehouseFilter(d, h.warehouse, u"ckmc"_s);
+  items << handlerFilters(d) << stampFilters();
+  if (!h.category.isEmpty()) {
+    items << FilterItem{
+        .kind = FilterKind::Subtree, .label = h.category, .column = u"spflbh"_s, .picker = d.pickers.goodsCategory};
+  }
+  items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
   if (!h.receivingWarehouse.isEmpty()) items << warehouseFilter(d, h.receivingWarehouse, u"rkckmc"_s);
   if (h.listed) items << listedFilter(*h.listed);
   items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
@@ -292,6 +304,14 @@ QList<SettingItem> partnerKindSettings(const QString& partner, const QList<Setti
                              partnerSettingItems(partner) + lineSettingItems(true);
   if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};
   return items << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+               << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
+}
+
+QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity) {
+  QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes;
+  if (quantity) items << SettingItem{SettingKind::Quantity, u"sl"_s, u"数量"_s};
+  return items << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
+               << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
 }
 
