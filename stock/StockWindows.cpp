@@ -2,10 +2,12 @@
 
 #include "core/db/Connections.h"
 #include "core/document/reports/ReportWindow.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"
 #include "stock/StockAlarmWindow.h"
 #include "stock/StockCostWindow.h"
+#include "stock/InternalDocuments.h"
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryWindow.h"
@@ -39,6 +41,8 @@ void registerStockWindows() {
   ui::registerWindow(stockCostWindow().className, &withCustomColumns<&plainWindow<&stockCostWindow>>);
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
+  ui::registerWindow(stockAdjustments().listClass(), &document::newDocumentListWindow<&stockAdjustments>);
+  ui::registerWindow(stockTransfers().listClass(), &document::newDocumentListWindow<&stockTransfers>);
 }
 
 }  // namespace sd::stock

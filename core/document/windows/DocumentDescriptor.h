@@ -208,6 +208,10 @@ struct DocumentDescriptor {
   // write into the form.
   void (*otherPicks)(DocumentTarget& form) = nullptr;
 
+  // Whether a negative quantity or amount on a line goes the other way than
+  // the kind and is asked about at save and audit; lines that carry their
+  // own sign (adjustments) are not.
+  bool asksAboutNegativeLines() const { return kind->shape != StockShape::SignedLines; }
   QString code() const { return kind->code.toString(); }
   QString headerTable() const { return kind->headerTable.toString(); }
   QString lineTable() const { return kind->lineTable.toString(); }
