@@ -1,12 +1,14 @@
 #include "stock/StockWindows.h"
 
 #include "core/db/Connections.h"
+#include "core/document/kindreports/DocumentReport.h"
 #include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"
 #include "stock/StockAlarmWindow.h"
 #include "stock/StockCostWindow.h"
+#include "stock/InternalDocumentReports.h"
 #include "stock/InternalDocuments.h"
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
@@ -43,6 +45,11 @@ void registerStockWindows() {
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
   ui::registerWindow(stockAdjustments().listClass(), &document::newDocumentListWindow<&stockAdjustments>);
   ui::registerWindow(stockTransfers().listClass(), &document::newDocumentListWindow<&stockTransfers>);
+  using document::newDocumentReportWindow;
+  ui::registerWindow(adjustmentDetailReport().className(), &newDocumentReportWindow<&adjustmentDetailReport>);
+  ui::registerWindow(adjustmentSummaryReport().className(), &newDocumentReportWindow<&adjustmentSummaryReport>);
+  ui::registerWindow(transferDetailReport().className(), &newDocumentReportWindow<&transferDetailReport>);
+  ui::registerWindow(transferSummaryReport().className(), &newDocumentReportWindow<&transferSummaryReport>);
 }
 
 }  // namespace sd::stock

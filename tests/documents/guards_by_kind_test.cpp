@@ -13,6 +13,7 @@
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "stock/InternalDocuments.h"
 #include "tests/purchase/receipt_fixture.h"
 
 namespace sd::document::guards_test {
@@ -46,6 +47,10 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
       header.insert("ckmc", "总仓");
       header.insert("ckbh", "01");
     }
+    if (d.boxOfColumn(u"rkckmc"_s)) {
+      header.insert("rkckmc", "分仓");
+      header.insert("rkckbh", "02");
+    }
     data::LineSet lines;
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
@@ -73,7 +78,8 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
-                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments()};
+                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
+                                       &stock::stockAdjustments(), &stock::stockTransfers()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {

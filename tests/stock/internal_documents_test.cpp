@@ -13,8 +13,11 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/NegativeStockCheck.h"
+#include "stock/InternalDocumentReports.h"
 #include "stock/InternalDocuments.h"
+#include "stock/StockWindows.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SourcePickerDriving.h"
@@ -201,6 +204,39 @@ TEST_F(InternalDocumentsTest, ATransferRefusesOneWarehouseHoweverItIsSpelled) {
   dialog.confirm();
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_kdszb"_s).toInt(), 0);
+}
+
+// The detail lists each line in stock units beside its header; the summary
+// nets an item's lines, with no price when they cancel.
+TEST_F(InternalDocumentsTest, ReportsListLinesInStockUnitsAndNetThemPerGoods) {
+  registerStockWindows();
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_kctzmxb", adjustmentDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_kctzhzb", adjustmentSummaryReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_spdbmx", transferDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_spdbhz", transferSummaryReport());
+
+  const QString adjustment =
+      add(stockAdjustments(), u"总仓"_s, {}, {{u"G1"_s, u"箱"_s, 2}, {u"G1"_s, u"个"_s, -24}, {u"G2"_s, u"个"_s, 3}});
+  const QString transfer = add(stockTransfers(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 1}});
+  const QString unaudited = add(stockAdjustments(), u"总仓"_s, {}, {{u"G2"_s, u"个"_s, 9}});
+  post(stockAdjustments(), Op::Audit, adjustment);
+  post(stockTransfers(), Op::Audit, transfer);
+  const auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+
+  const db::Rows lines = sd::test::listReport(conn(), adjustmentDetailReport(), values);
+  EXPECT_EQ(sd::test::documentNumbers(lines), QStringList(3, adjustment));
+  EXPECT_EQ(sd::test::perGoods(lines, u"sumsl"_s), (QStringList{u"G1:24"_s, u"G1:-24"_s, u"G2:3"_s}));
+  EXPECT_EQ(lines.first().value(u"kcdwmc"_s).toString(), u"个"_s);
+  const db::Rows moved = sd::test::listReport(conn(), transferDetailReport(), values);
+  ASSERT_EQ(moved.size(), 1);
+  EXPECT_EQ(moved.first().value(u"rkckmc"_s).toString(), u"分仓"_s);
+  EXPECT_EQ(moved.first().value(u"sumsl"_s).toDouble(), 12.0);
+
+  const db::Rows goods = sd::test::listReport(conn(), adjustmentSummaryReport(), values);
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumsl"_s), (QStringList{u"G1:0"_s, u"G2:3"_s}));
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:-22"_s, u"G2:3"_s}));
+  EXPECT_EQ(sd::test::perGoods(goods, u"avgwqsdj"_s), (QStringList{u"G1:0"_s, u"G2:1"_s}));
+  EXPECT_FALSE(unaudited.isEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,36 @@
 #include "core/document/kindreports/DocumentReport.h"
 
+#include "core/data/SqlNames.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
+
+QString reportFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency) {
+  data::requireSqlIdentifier(kind.headerTable());
+  data::requireSqlIdentifier(kind.lineTable());
+  using data::codeKey;
+  const QString lines =
+      linesPerDocument
+          ? u"left join lateral (select * from "_s + kind.lineTable() + u" as b where "_s + codeKey(u"b.djbh"_s) +
+                u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
+          : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
+                codeKey(u"a.djbh"_s);
+  return kind.headerTable() + u" as a "_s + lines +
+         (currency ? u" left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s : QString()) +
+         u" left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) +
+         u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s +
+         codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
+}
+
+QString reportStockQuantity() { return u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s; }
+
+QString listCaption(const DocumentDescriptor& kind, const QString& field) {
+  for (const grid::GridColumn& c : kind.headerColumns) {
+    if (c.field == field) return c.title;
+  }
+  return {};
+}
 
 QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& kind, const ReportQuery& query) {
   QStringList where{kind.prefixCondition(u"a"_s)};

@@ -32,6 +32,24 @@ struct ReportStatement {
   QString condition = {};  // a condition of the report's own (a.sfzf = 'N')
 };
 
+// The tables of a report on a kind: the header (a) with its lines (b), with
+// `currency` the currency (w), the goods (hh) and the goods unit (d). Lines,
+// goods and units are matched by the keys of numbers, codes and unit names
+// (data::codeKey), which their indexes serve. With `linesPerDocument` the
+// lines of each document are read from the line index by its number (offset
+// 0 keeps the server from joining them any other way): a detail read page by
+// page in number order reads only the documents of its page; otherwise the
+// server joins the lines as it sees fit.
+QString reportFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency);
+
+// A line's quantity (b.sl) in stock units of its goods, by the factors of
+// its unit (d) as the posting applies them.
+QString reportStockQuantity();
+
+// The caption of a header column as the kind's list shows it; empty when
+// the list has no such column.
+QString listCaption(const DocumentDescriptor& kind, const QString& field);
+
 // The statement of a query of a report on a kind.
 QString reportStatementSql(const ReportStatement& statement, const DocumentDescriptor& kind, const ReportQuery& query);
 

@@ -22,34 +22,11 @@ using grid::GridColumn;
 // (the unit factors as the posting applies them).
 const QString kAmountWithTax = u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s;
 const QString kAmountWithoutTax = kAmountWithTax + u" * 100 / (100 + coalesce(a.hsl, 0))"_s;
-const QString kStockQuantity = u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s;
+const QString kStockQuantity = reportStockQuantity();
 // The field of the detail that holds the key of the document number.
 const QString kNumberKeyField = u"djbh_key"_s;
 
 bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
-
-// The header (a) with its lines (b), the currency (w), the goods (hh) and
-// the goods unit (d). Lines, goods and units are matched by the keys of
-// numbers, codes and unit names (data::codeKey), which their indexes serve.
-// With `linesPerDocument` the lines of each document are read from the line
-// index by its number (offset 0 keeps the server from joining them any other
-// way): a detail read page by page in number order reads only the documents
-// of its page; otherwise the server joins the lines as it sees fit.
-QString from(const DocumentDescriptor& kind, bool linesPerDocument) {
-  data::requireSqlIdentifier(kind.headerTable());
-  data::requireSqlIdentifier(kind.lineTable());
-  using data::codeKey;
-  const QString lines =
-      linesPerDocument
-          ? u"left join lateral (select * from "_s + kind.lineTable() + u" as b where "_s + codeKey(u"b.djbh"_s) +
-                u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
-          : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
-                codeKey(u"a.djbh"_s);
-  return kind.headerTable() + u" as a "_s + lines +
-         u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) +
-         u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s +
-         codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
-}
 
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
 QString averages(const QString& quantity) {
@@ -106,12 +83,6 @@ QString detailSelect(const DocumentDescriptor& kind, const QString& field) {
   return (line || !header ? u"b."_s : u"a."_s) + field;
 }
 
-// The caption of a header column as the kind's list shows it.
-QString captionOf(const DocumentDescriptor& kind, const QString& field, const QString& otherwise = {}) {
-  const auto c = findColumn(kind.headerColumns, field);
-  return c ? c->title : otherwise;
-}
-
 bool hasHeader(const DocumentDescriptor& kind, const QString& field) {
   return findColumn(kind.headerColumns, field).has_value();
 }
@@ -123,8 +94,8 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
                                            const QString& completionFlag = {}) {
   const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
   const HeaderPickers& p = kind.pickers;
-  const QString partner = captionOf(kind, u"wldwbh"_s);
-  const QString partnerName = captionOf(kind, u"wldwmc"_s);
+  const QString partner = listCaption(kind, u"wldwbh"_s);
+  const QString partnerName = listCaption(kind, u"wldwmc"_s);
   QList<FilterItem> items = {
       {.kind = FilterKind::Equals, .label = u"商品编号"_s, .column = u"b.spbh"_s, .picker = p.goods},
       {FilterKind::Contains, u"商品名称%"_s, g + u"spmc"_s},
@@ -157,14 +128,14 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
   if (hasHeader(kind, u"ckmc"_s)) {
     items << FilterItem{.kind = FilterKind::KindList,
-                        .label = captionOf(kind, u"ckmc"_s),
+                        .label = listCaption(kind, u"ckmc"_s),
                         .column = u"a.ckmc"_s,
                         .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
                         .picker = p.warehouses,
                         .pickCaption = u"多仓库"_s};
   }
   if (hasHeader(kind, u"wldwdh"_s)) {
-    items << FilterItem{FilterKind::Contains, captionOf(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
+    items << FilterItem{FilterKind::Contains, listCaption(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
   }
   items << FilterItem{.kind = FilterKind::Flag,
                       .label = u"审核"_s,
@@ -179,11 +150,11 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
                       .upperCase = true,
                       .initial = u"N"_s}
         << FilterItem{.kind = FilterKind::DateRange,
-                      .label = captionOf(kind, u"kdrq"_s),
+                      .label = listCaption(kind, u"kdrq"_s),
                       .column = u"a.kdrq"_s,
                       .tickedAtFirst = true};
   for (const QString& date : {u"jhdhrq"_s, u"fkqx"_s}) {
-    if (hasHeader(kind, date)) items << FilterItem{FilterKind::DateRange, captionOf(kind, date), u"a."_s + date};
+    if (hasHeader(kind, date)) items << FilterItem{FilterKind::DateRange, listCaption(kind, date), u"a."_s + date};
   }
   if (!completionFlag.isEmpty()) items << completionFilter(u"a."_s + completionFlag);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
@@ -233,7 +204,7 @@ DocumentReportDescriptor tradeDetailReport(const DocumentDescriptor& kind, const
     select << remaining + u" as hssl"_s << u"a."_s + completionFlag;
   }
   r.statement = {.select = select.join(u", "_s),
-                 .from = from(kind, true),
+                 .from = reportFrom(kind, true, true),
                  .outer = averages(u"sl"_s),
                  .orderBy = u"a."_s + kNumberKeyField + u", a.id"_s};
   r.paging = {.firstRows = data::kFirstPageRows,
@@ -281,7 +252,7 @@ DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, cons
   const QString goods = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
   r.statement = {.select = goods + u", sum("_s + kStockQuantity + u") as sumsl, sum("_s + kAmountWithTax +
                            u") as sumwqsje, sum("_s + kAmountWithoutTax + u") as sumyqsje"_s,
-                 .from = from(kind, false),
+                 .from = reportFrom(kind, false, true),
                  .groupBy = data::codeKey(u"b.spbh"_s) + u", hh.id"_s,
                  .outer = averages(u"sumsl"_s),
                  .orderBy = data::codeKey(u"a.spbh"_s)};
@@ -299,7 +270,7 @@ DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const
                                            int form, bool month) {
   DocumentReportDescriptor r = tradeSummaryReport(kind, code, caption, form);
   r.statement.condition = u"a.sfzf = 'N'"_s;
-  QString date = captionOf(kind, u"kdrq"_s);
+  QString date = listCaption(kind, u"kdrq"_s);
   if (month && date.endsWith(u"日期"_s)) date = date.chopped(2) + u"月份"_s;
   QList<FilterItem> items = {{.kind = FilterKind::Flag,
                               .label = u"审核"_s,
@@ -309,7 +280,7 @@ DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const
                               .initial = u"Y"_s}};
   if (hasHeader(kind, u"ckmc"_s)) {
     items << FilterItem{.kind = FilterKind::KindList,
-                        .label = captionOf(kind, u"ckmc"_s),
+                        .label = listCaption(kind, u"ckmc"_s),
                         .column = u"a.ckmc"_s,
                         .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
                         .picker = kind.pickers.warehouses,
