@@ -71,6 +71,7 @@ document::DocumentDescriptor buildTransfers() {
       {.date = u"调拨日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
   d.refusesNegativeLines = true;
+  d.texts.documentNoun = u"商品调拨"_s;
   d.checks = {document::differentWarehouses(u"出库仓库与入库仓库不能为相同的仓库!"_s)};
   return d;
 }

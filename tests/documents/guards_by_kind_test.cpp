@@ -55,8 +55,9 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
     for (const char* code : {"G1", "G2"}) {
-      lines.appendRow({{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"zk", 1.0},
-                       {"je", 10.0}});
+      QVariantMap line{{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"je", 10.0}};
+      if (lines.hasField(u"zk"_s)) line.insert("zk", 1.0);
+      lines.appendRow(line);
     }
     return store.add(header, lines).djbh;
   }

@@ -25,6 +25,22 @@ QString reportFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool c
 
 QString reportStockQuantity() { return u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s; }
 
+QList<dictionary::FilterItem> reportStampFilters() {
+  using dictionary::FilterKind;
+  return {{.kind = FilterKind::Flag,
+           .label = u"审核"_s,
+           .column = u"a.sfsh"_s,
+           .items = {u"Y"_s, u"N"_s},
+           .upperCase = true,
+           .initial = u"Y"_s},
+          {.kind = FilterKind::Flag,
+           .label = u"作废"_s,
+           .column = u"a.sfzf"_s,
+           .items = {u"Y"_s, u"N"_s},
+           .upperCase = true,
+           .initial = u"N"_s}};
+}
+
 QString listCaption(const DocumentDescriptor& kind, const QString& field) {
   for (const grid::GridColumn& c : kind.headerColumns) {
     if (c.field == field) return c.title;

@@ -50,6 +50,10 @@ QString reportStockQuantity();
 // the list has no such column.
 QString listCaption(const DocumentDescriptor& kind, const QString& field);
 
+// The audit and void boxes of a report filter ("审核", "作废"), audited and
+// not void at the dialog's first showing.
+QList<dictionary::FilterItem> reportStampFilters();
+
 // The statement of a query of a report on a kind.
 QString reportStatementSql(const ReportStatement& statement, const DocumentDescriptor& kind, const ReportQuery& query);
 

@@ -54,19 +54,8 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
       {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
       {.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person},
       {FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s},
-      {.kind = FilterKind::Flag,
-       .label = u"审核"_s,
-       .column = u"a.sfsh"_s,
-       .items = {u"Y"_s, u"N"_s},
-       .upperCase = true,
-       .initial = u"Y"_s},
-      {.kind = FilterKind::Flag,
-       .label = u"作废"_s,
-       .column = u"a.sfzf"_s,
-       .items = {u"Y"_s, u"N"_s},
-       .upperCase = true,
-       .initial = u"N"_s},
   };
+  items << reportStampFilters();
   // The warehouses, then the reason, as the list filter has them.
   for (const HeaderBox* b : kind.boxes(HeaderRole::Warehouse)) {
     items << severalNames(b->caption, u"a."_s + b->column, u"select ckmc from sp_ckb order by ckmc"_s, p.warehouses,

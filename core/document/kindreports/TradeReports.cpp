@@ -137,18 +137,7 @@ dictionary::FilterDescription reportFilter(const DocumentDescriptor& kind, bool 
   if (hasHeader(kind, u"wldwdh"_s)) {
     items << FilterItem{FilterKind::Contains, listCaption(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
   }
-  items << FilterItem{.kind = FilterKind::Flag,
-                      .label = u"审核"_s,
-                      .column = u"a.sfsh"_s,
-                      .items = {u"Y"_s, u"N"_s},
-                      .upperCase = true,
-                      .initial = u"Y"_s}
-        << FilterItem{.kind = FilterKind::Flag,
-                      .label = u"作废"_s,
-                      .column = u"a.sfzf"_s,
-                      .items = {u"Y"_s, u"N"_s},
-                      .upperCase = true,
-                      .initial = u"N"_s}
+  items << reportStampFilters()
         << FilterItem{.kind = FilterKind::DateRange,
                       .label = listCaption(kind, u"kdrq"_s),
                       .column = u"a.kdrq"_s,

@@ -142,6 +142,10 @@ struct DocumentTexts {
   QString paidNotAboveTotal;  // with a total of 0 or more
   QString paidNotBelowTotal;  // with a negative total
   QString paidNotNumber;      // "您输入的不是小数类型的付款金额!"
+  // What the entry form's previous and next steps call a document of the
+  // kind when they meet another kind ("上一笔不是商品调拨!"); empty: the
+  // kind's name and "单".
+  QString documentNoun = {};
 };
 
 // The questions of a kind that moves no stock (requisitions, orders,
