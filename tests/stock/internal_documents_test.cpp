@@ -123,6 +123,22 @@ TEST_F(InternalDocumentsTest, AnAdjustmentMovesEachLineByItsOwnSign) {
   EXPECT_EQ(stockRows(), (QStringList{u"01 G1 20"_s, u"01 G2 0"_s}));
 }
 
+// An adjustment's negative line lowers stock as its kind means it: the form
+// saves it without asking.
+TEST_F(InternalDocumentsTest, AnAdjustmentSavesANegativeLineWithoutAQuestion) {
+  const DocumentDescriptor& d = stockAdjustments();
+  sd::test::RowsHost host;
+  host.rows.setQuery(conn(), d.headerSql());
+  host.rows.open();
+  document::DocumentEntryForm form(d, host, dictionary::kAddMode);
+  form.show();
+  form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+  form.lines().appendRow({{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", -5.0}, {"dj", 2.0}, {"je", -10.0}});
+  EXPECT_TRUE(form.saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(conn().scalar(u"select ze from sp_kctzb where djbh = ?"_s, {form.header()->number()}).toDouble(), -10.0);
+}
+
 // The transfer warns whatever the reminder says, on the warehouse that
 // would go below zero: the issuing one on audit, the receiving one when the
 // audit is undone after the goods left it again. An adjustment follows the
