@@ -36,7 +36,6 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
   d.helpFolder = u"销售管理\\"_s + name;
   d.printsCompanyContact = w.companyContact;
   d.partnerMayHidePrices = true;
-  d.lookNameTakesSheet = false;
   d.pickers = goods::documentPickers();
   document::describePartnerHeader(d, {.date = w.date,
                                       .warehouse = w.warehouse,
@@ -54,9 +53,10 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, w.money);
   d.defaultPriceSource = u"6"_s;
   d.voucher = document::salesReceiptVoucher(w.voucherSign);
-  d.texts = document::stockPostingTexts(d.kind->sign > 0);
+  d.texts = document::stockPostingTexts(d.kind->sign);
   d.texts.paidNotAboveTotal = w.money + u"金额不正常,"_s + w.money + u"金额应为不大于单据总额的正数或零!"_s;
   d.texts.paidNotNumber = u"您输入的不是小数类型的"_s + w.money + u"金额!"_s;
+  d.texts.documentNoun = name;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = otherPicks;
   return d;

@@ -36,12 +36,13 @@ document::DocumentDescriptor buildShipments() {
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
   d.defaultPriceSource = u"6"_s;
   d.voucher = document::salesReceiptVoucher();
-  d.texts = document::stockPostingTexts(false);
+  d.texts = document::stockPostingTexts(-1);
   d.texts.negativeQuantityMeaning = u"代表商品入库的意思"_s;
   d.texts.negativeAmountMeaning = u"代表付款的意思"_s;
   d.texts.paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
   d.texts.paidNotBelowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s;
   d.texts.paidNotNumber = u"您输入的不是小数类型的收款金额!"_s;
+  d.texts.documentNoun = d.name;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = shipmentOtherPicks;
   return d;

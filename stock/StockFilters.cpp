@@ -31,20 +31,6 @@ FilterItem warehouseItem(const QString& column) {
                         u"select ckmc from sp_ckb order by ckmc"_s);
 }
 
-// The "▼" of a checklist box: the checklist's value, when "确定&Y" closed it.
-template <const dictionary::MultiSelectDescriptor& (*Checklist)()>
-dictionary::FilterPicker checklistPicker() {
-  return {[](QString& code, QString&) {
-            const dictionary::MultiSelectDescriptor& d = Checklist();
-            auto& picker = dictionary::obtainGlobalForm<dictionary::MultiSelectPicker>(
-                d.className, [&d] { return new dictionary::MultiSelectPicker(d); });
-            if (!dictionary::runPicker(picker)) return false;
-            code = d.resultField();
-            return true;
-          },
-          [] { dictionary::freeKindFilterPicker(Checklist()); }};
-}
-
 }  // namespace
 
 ChecklistPick& docTypeFilter() {

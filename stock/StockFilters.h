@@ -3,9 +3,24 @@
 #include <QString>
 
 #include "core/dictionary/FilterDescription.h"
+#include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/MultiSelectPicker.h"
 
 namespace sd::stock {
+
+// The "▼" of a checklist box: the checklist's value, when "确定&Y" closed it.
+template <const dictionary::MultiSelectDescriptor& (*Checklist)()>
+dictionary::FilterPicker checklistPicker() {
+  return {[](QString& code, QString&) {
+            const dictionary::MultiSelectDescriptor& d = Checklist();
+            auto& picker = dictionary::obtainGlobalForm<dictionary::MultiSelectPicker>(
+                d.className, [&d] { return new dictionary::MultiSelectPicker(d); });
+            if (!dictionary::runPicker(picker)) return false;
+            code = d.resultField();
+            return true;
+          },
+          [] { dictionary::freeKindFilterPicker(Checklist()); }};
+}
 
 // The boxes of the stock query's two filter dialogs (Tsp_spkc1_find_frm,
 // Tsp_spkc2_find_frm) and the cost analysis's (Tsp_spkccbfxbfind_frm):

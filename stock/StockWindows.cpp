@@ -10,6 +10,8 @@
 #include "stock/StockCostWindow.h"
 #include "stock/OtherStockDocuments.h"
 #include "stock/OtherStockReports.h"
+#include "stock/InternalDocumentReports.h"
+#include "stock/InternalDocuments.h"
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryWindow.h"
@@ -56,6 +58,13 @@ void registerStockWindows() {
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
   registerOtherStockWindows();
+  ui::registerWindow(stockAdjustments().listClass(), &document::newDocumentListWindow<&stockAdjustments>);
+  ui::registerWindow(stockTransfers().listClass(), &document::newDocumentListWindow<&stockTransfers>);
+  using document::newDocumentReportWindow;
+  ui::registerWindow(adjustmentDetailReport().className(), &newDocumentReportWindow<&adjustmentDetailReport>);
+  ui::registerWindow(adjustmentSummaryReport().className(), &newDocumentReportWindow<&adjustmentSummaryReport>);
+  ui::registerWindow(transferDetailReport().className(), &newDocumentReportWindow<&transferDetailReport>);
+  ui::registerWindow(transferSummaryReport().className(), &newDocumentReportWindow<&transferSummaryReport>);
 }
 
 }  // namespace sd::stock

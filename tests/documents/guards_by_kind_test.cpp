@@ -15,6 +15,7 @@
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "stock/OtherStockDocuments.h"
+#include "stock/InternalDocuments.h"
 #include "tests/purchase/receipt_fixture.h"
 
 namespace sd::document::guards_test {
@@ -48,6 +49,10 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
       header.insert("ckmc", "总仓");
       header.insert("ckbh", "01");
     }
+    if (d.boxOfColumn(u"rkckmc"_s)) {
+      header.insert("rkckmc", "分仓");
+      header.insert("rkckbh", "02");
+    }
     data::LineSet lines;
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
@@ -78,7 +83,7 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
                                        &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
                                        &sales::salesReturns(), &sales::salesExchanges(), &stock::otherReceipts(),
-                                       &stock::otherIssues()};
+                                       &stock::otherIssues(), &stock::stockAdjustments(), &stock::stockTransfers()};
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {

@@ -68,6 +68,10 @@ QList<FilterItem> warehouseFilterItems(const DocumentDescriptor& kind) {
                      .pickCaption = u"多仓库"_s}};
 }
 
+QList<FilterItem> stampFilterItems() {
+  return {flagItem(u"审核"_s, u"a.sfsh"_s, u"Y"_s), flagItem(u"作废"_s, u"a.sfzf"_s, u"N"_s)};
+}
+
 FilterItem documentDateFilterItem(const DocumentDescriptor& kind) {
   return {.kind = FilterKind::DateRange,
           .label = headerCaption(kind, u"kdrq"_s),
@@ -100,8 +104,7 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
     items << FilterItem{FilterKind::Contains, headerCaption(kind, u"wldwdh"_s) + u"%"_s, u"a.wldwdh"_s};
   }
   for (const HeaderBox* box : kind.boxes(HeaderRole::Listed)) items << listedFilterItem(*box, u"a."_s + box->column);
-  items << flagItem(u"审核"_s, u"a.sfsh"_s, u"Y"_s) << flagItem(u"作废"_s, u"a.sfzf"_s, u"N"_s)
-        << documentDateFilterItem(kind);
+  items << stampFilterItems() << documentDateFilterItem(kind);
   for (const QString& date : {u"jhdhrq"_s, u"fkqx"_s}) {
     if (hasHeaderColumn(kind, date)) {
       items << FilterItem{FilterKind::DateRange, headerCaption(kind, date), u"a."_s + date};

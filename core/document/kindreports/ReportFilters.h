@@ -22,6 +22,10 @@ QList<dictionary::FilterItem> partnerFilterItems(const DocumentDescriptor& kind)
 // kind has one.
 QList<dictionary::FilterItem> warehouseFilterItems(const DocumentDescriptor& kind);
 
+// The audit and void boxes ("审核", "作废"), audited and not void at the
+// first showing.
+QList<dictionary::FilterItem> stampFilterItems();
+
 // The document date's range, ticked at the first showing.
 dictionary::FilterItem documentDateFilterItem(const DocumentDescriptor& kind);
 

@@ -24,7 +24,7 @@ QString stockQuantity(const ReportCounting& counting) {
   return signedValue(counting, u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s);
 }
 
-QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument) {
+QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency) {
   data::requireSqlIdentifier(kind.headerTable());
   data::requireSqlIdentifier(kind.lineTable());
   using data::codeKey;
@@ -36,9 +36,10 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument) {
           : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
                 codeKey(u"a.djbh"_s);
   return kind.headerTable() + u" as a "_s + lines +
-         u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) +
-         u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s +
-         codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
+         (currency ? u" left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s : QString()) + u" left join sp_spb as hh on "_s +
+         codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s +
+         codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s +
+         codeKey(u"b.spdwmc"_s);
 }
 
 QString unitPrices(const QString& quantity) {

@@ -31,12 +31,13 @@ QString amountWithTax(const ReportCounting& counting = {});
 QString amountWithoutTax(const ReportCounting& counting = {});
 QString stockQuantity(const ReportCounting& counting = {});
 
-// The header (a) with the tables above joined. Lines, goods and units are
+// The header (a) with the tables above joined, the currency only with
+// `currency`. Lines, goods and units are
 // matched by the keys of numbers, codes and unit names (data::codeKey),
 // which their indexes serve. With `linesPerDocument` the lines of each
 // document are read from the line index by its number: a detail read page
 // by page in number order reads only the documents of its page.
-QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument);
+QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency = true);
 
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
 QString unitPrices(const QString& quantity);

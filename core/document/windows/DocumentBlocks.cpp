@@ -258,10 +258,16 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   d.headerColumns = leadColumns(h.date) << GridColumn{u"ckmc"_s, h.warehouse, 80};
   if (!h.receivingWarehouse.isEmpty()) d.headerColumns << GridColumn{u"rkckmc"_s, h.receivingWarehouse, 80};
   if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
-  d.headerColumns << grid::amountColumn(u"ze"_s, u"总额"_s) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+  if (!h.category.isEmpty()) d.headerColumns << GridColumn{u"spflmc"_s, h.category, 80};
+  d.headerColumns << grid::amountColumn(u"ze"_s, h.total) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s}};
-  items << handlerFilters(d) << stampFilters() << warehouseFilter(d, h.warehouse, u"ckmc"_s);
+  items << handlerFilters(d) << stampFilters();
+  if (!h.category.isEmpty()) {
+    items << FilterItem{
+        .kind = FilterKind::Subtree, .label = h.category, .column = u"spflbh"_s, .picker = d.pickers.goodsCategory};
+  }
+  items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
   if (!h.receivingWarehouse.isEmpty()) items << warehouseFilter(d, h.receivingWarehouse, u"rkckmc"_s);
   if (h.listed) items << listedFilter(*h.listed);
   items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
@@ -279,6 +285,7 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   d.settings = items << lineSettingItems(false) << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                      << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
   d.texts = stockPostingTexts(d.kind->sign);
+  d.texts.negativeQuantityMeaning = d.kind->sign > 0 ? u"代表商品出库的意思"_s : u"代表商品入库的意思"_s;
 }
 
 FilterItem listedFilterItem(const HeaderBox& box, const QString& column) {
@@ -322,13 +329,20 @@ DocumentTexts stockPostingTexts(int sign) {
   const QString more = u"增加"_s;
   const QString less = u"减少"_s;
   const bool in = sign > 0;
-  return {.negativeQuantityMeaning = in ? u"代表商品出库的意思"_s : u"代表商品入库的意思"_s,
-          .auditQuestion = u"审核过后,商品的库存数量将会相应的"_s + (in ? more : less) +
+  return {.auditQuestion = u"审核过后,商品的库存数量将会相应的"_s + (in ? more : less) +
                            u",单据将不能修改与删除,真的要审核吗?"_s,
           .unauditQuestion = u"反审过后,商品的库存数量将会相应的"_s + (in ? less : more) +
                              u",单据将可以修改与删除,真的要反审吗?"_s,
           .voidQuestion = u"作废过后,商品的库存数量将会相应的"_s + (in ? less : more) +
                           u",单据将不能反审与删除,真的要作废吗?"_s};
+}
+
+QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity) {
+  QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes;
+  if (quantity) items << SettingItem{SettingKind::Quantity, u"sl"_s, u"数量"_s};
+  return items << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
+               << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+               << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
 }
 
 HeaderCheck differentWarehouses(const QString& message) {

@@ -18,6 +18,9 @@ namespace sd::document {
 // sp_rklbb.rklb, an adjustment reason sp_kctzyyb.kctzyy): its caption, the
 // column it is stored in (and the name column of its table), its table, the
 // picker behind its "▼" and the message shown when its list cannot be read.
+// In the list filter it is a drop-down of the names or, with `several`, a
+// box that also takes several names chosen with the button `severalCaption`
+// ("多原因"), its letters in capitals.
 struct ListedBlock {
   QString caption;
   QString column;
@@ -73,16 +76,26 @@ struct PartnerHeader {
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 
-// The header of an internal stock kind (adjustments, transfers, material
-// requisitions): the date, the handler, the warehouse, the receiving
-// warehouse of a two-warehouse kind, a listed drop-down (a reason), the
-// number, the remark, a red hint under it, and the stamps.
+// The header of an internal stock kind (adjustments, transfers, stocktakes,
+// material requisitions): the date, the handler, the warehouse, the
+// receiving warehouse of a two-warehouse kind, a listed drop-down (a
+// reason), the number, the remark, a red hint under it, and the stamps.
+// The list's upper grid shows the number, the date, the warehouse, the
+// kind's fourth column (the receiving warehouse, the reason or the goods
+// category), the total, the stamps and the remark; its filter the number,
+// the remark, the handler, the stamps, the category, the warehouses, the
+// reason and the date range.
 struct InternalHeader {
   QString date;                      // "调拨日期"
   QString warehouse;                 // "出库仓库"
   QString receivingWarehouse = {};   // "入库仓库" (rkckmc, rkckbh); empty: none
   std::optional<ListedBlock> listed = {};
   QString hint = {};                 // "数量填入正值代表增加库存,负值代表减少库存"
+  // The goods category the document covers (spflmc, its code spflbh), shown
+  // in the list and filtered as a subtree; the entry box is the kind's own.
+  // Empty: none.
+  QString category = {};             // "商品分类名称"
+  QString total = QStringLiteral("总额");  // the caption of ze in the list
 };
 void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 
@@ -118,8 +131,15 @@ QList<SettingItem> partnerKindSettings(const QString& partner, const QList<Setti
                                        const QString& voucher = {});
 
 // The questions of a kind whose audit moves each line's quantity into
-// (`sign` 1) or out of (-1) its warehouse, and what a negative line means.
+// (`sign` 1) or out of (-1) its warehouse, and whose reverse audit and void
+// undo that.
 DocumentTexts stockPostingTexts(int sign);
+
+// All the entry settings items of an internal stock kind, in the order the
+// settings dialog writes them: the handler, the kind's own `boxes` (its
+// warehouses, its reason), the quantity of new lines when `quantity`, the
+// price, the cursor and the after-save action.
+QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity = true);
 
 // The check of a two-warehouse kind: the resolved codes of the two
 // warehouse boxes differ, else `message` with the focus on the second box.

@@ -145,6 +145,11 @@ struct DocumentTexts {
   QString paidNotAboveTotal;  // with a total of 0 or more
   QString paidNotBelowTotal;  // with a negative total
   QString paidNotNumber;      // "您输入的不是小数类型的付款金额!"
+  // What the entry form's previous and next steps call a document of the
+  // kind when they meet another kind ("上一笔不是商品调拨!"); empty: the
+  // kind's name with "单" unless it ends with one ("上一笔不是采购进货单!",
+  // "上一笔不是采购订单!").
+  QString documentNoun = {};
 };
 
 // The questions of a kind that moves no stock (requisitions, orders,
@@ -153,19 +158,6 @@ inline DocumentTexts postingTextsWithoutStock() {
   return {.auditQuestion = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"),
           .unauditQuestion = QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?"),
           .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
-}
-
-// The questions of a kind whose audit raises the stock of its warehouse
-// (`raisesStock`) or lowers it, and whose reverse audit and void undo that.
-inline DocumentTexts stockPostingTexts(bool raisesStock) {
-  const QString moves = raisesStock ? QStringLiteral("增加") : QStringLiteral("减少");
-  const QString back = raisesStock ? QStringLiteral("减少") : QStringLiteral("增加");
-  return {.auditQuestion = QStringLiteral("审核过后,商品的库存数量将会相应的") + moves +
-                           QStringLiteral(",单据将不能修改与删除,真的要审核吗?"),
-          .unauditQuestion = QStringLiteral("反审过后,商品的库存数量将会相应的") + back +
-                             QStringLiteral(",单据将可以修改与删除,真的要反审吗?"),
-          .voidQuestion = QStringLiteral("作废过后,商品的库存数量将会相应的") + back +
-                          QStringLiteral(",单据将不能反审与删除,真的要作废吗?")};
 }
 
 // What a document window family (list window, entry form, filter dialog,
@@ -190,10 +182,6 @@ struct DocumentDescriptor {
   bool printsCompanyContact = false;
   // The print leaves prices and amounts out for a partner whose dr is "N".
   bool partnerMayHidePrices = false;
-  // The look mode names a document of another kind it steps onto by the
-  // kind's name with "单" ("上一笔不是采购进货单!"), or by the bare name
-  // ("上一笔不是销售退货!").
-  bool lookNameTakesSheet = true;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
   // The goods lines: their shape (fields, pick mode, amount rule), the
@@ -231,6 +219,10 @@ struct DocumentDescriptor {
   // write into the form.
   void (*otherPicks)(DocumentTarget& form) = nullptr;
 
+  // Whether a negative quantity or amount on a line goes the other way than
+  // the kind and is asked about at save and audit; lines that carry their
+  // own sign (adjustments) are not.
+  bool asksAboutNegativeLines() const { return kind->shape != StockShape::SignedLines; }
   QString code() const { return kind->code.toString(); }
   QString headerTable() const { return kind->headerTable.toString(); }
   QString lineTable() const { return kind->lineTable.toString(); }
@@ -243,7 +235,10 @@ struct DocumentDescriptor {
   QString settingsClass() const { return QStringLiteral("Tsp_") + code() + QStringLiteral("glsz_frm"); }
   QString caption() const { return name + QStringLiteral("管理"); }
   // The kind as the look mode's refusals name it.
-  QString lookName() const { return lookNameTakesSheet ? name + QStringLiteral("单") : name; }
+  QString lookName() const {
+    if (!texts.documentNoun.isEmpty()) return texts.documentNoun;
+    return name.endsWith(u'单') ? name : name + QStringLiteral("单");
+  }
   // The settings key prefix "cgjhgl_".
   QString settingsPrefix() const { return code() + QStringLiteral("gl_"); }
   // A right of the list window and entry form: the kind's rights group,

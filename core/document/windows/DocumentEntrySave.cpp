@@ -99,6 +99,7 @@ bool DocumentEntryForm::askLineQuestions() {
       !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
     return false;
   }
+  if (!d_.asksAboutNegativeLines()) return true;
   if (anyLine(rows, sl, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
     return false;

@@ -128,16 +128,19 @@ bool DocumentHeaderPanel::checkPayment() {
   return true;
 }
 
-// Every warehouse box names a warehouse of the dictionary; its code is kept
-// for the save.
+// Every warehouse box names a warehouse of the dictionary, whatever the
+// spaces around the name and the case of its letters; its code and the
+// dictionary's spelling of the name are kept for the save.
 bool DocumentHeaderPanel::checkWarehouses() {
   for (const HeaderBox* b : d_.boxes(R::Warehouse)) {
     resolved_.remove(b->source.toLower());
-    const QString name = text(b->column);
+    resolved_.remove(b->column.toLower());
+    const QString name = text(b->column).trimmed();
     if (name.isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
-    const auto row = db::accountSetConnection().queryOne(u"select ckbh from sp_ckb where ckmc = ?"_s, {name});
+    const auto row = db::accountSetConnection().queryOne(u"select ckbh, ckmc from sp_ckb where ckmc = ?"_s, {name});
     if (!row) return refuse(b->caption + u"不存在!"_s, box(b->column));
     resolved_.insert(b->source.toLower(), row->value(0).toString());
+    resolved_.insert(b->column.toLower(), row->value(1).toString());
   }
   return true;
 }
@@ -253,7 +256,7 @@ QVariantMap DocumentHeaderPanel::values() const {
       }
       case R::Warehouse:
       case R::TreePicked:
-        v.insert(column, text(column));
+        v.insert(column, resolved_.contains(column) ? resolved_.value(column).toString() : text(column));
         v.insert(b.source.toLower(), resolved_.value(b.source.toLower()).toString());
         break;
       case R::Contact:

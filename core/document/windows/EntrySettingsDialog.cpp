@@ -516,6 +516,23 @@ bool EntrySettingsDialog::checkBoxList(const SettingItem& item, EntrySettings& s
   return true;
 }
 
+// The kind's own header checks over the warehouses proposed, with their
+// codes: a transfer's two warehouses are not one.
+bool EntrySettingsDialog::checkOwn(const EntrySettings& s) {
+  QVariantMap proposed;
+  for (const HeaderBox* b : d_.boxes(HeaderRole::Warehouse)) {
+    const QString name = s.boxDefaults.value(b->column.toLower());
+    if (name.isEmpty()) continue;
+    proposed.insert(b->column.toLower(), name);
+    proposed.insert(b->source.toLower(),
+                    db::accountSetConnection().scalar(u"select ckbh from sp_ckb where ckmc = ?"_s, {name}).toString());
+  }
+  for (const HeaderCheck& own : d_.checks) {
+    if (const auto refusal = own(proposed)) return refuse(refusal->message, boxLists_.value(refusal->column));
+  }
+  return true;
+}
+
 bool EntrySettingsDialog::checkQuantity(EntrySettings& s) {
   QLineEdit* box = values_.value(SettingKind::Quantity);
   const QString text = box->text().trimmed();
@@ -596,6 +613,7 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
   for (const SettingItem& i : d_.settings) {
     if (i.kind == SettingKind::Listed && !checkBoxList(i, s)) return false;
   }
+  if (!checkOwn(s)) return false;
   if (values_.contains(SettingKind::Quantity) && !checkQuantity(s)) return false;
   if (hideDiscounts_ && !checkDiscount(s)) return false;
   if (voucherOff_) {

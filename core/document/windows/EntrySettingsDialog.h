@@ -93,6 +93,7 @@ class EntrySettingsDialog : public QDialog {
   bool checkListed(SettingKind kind, const QString& caption, EntrySettings& settings);
   bool checkBoxList(const SettingItem& item, EntrySettings& settings);
   bool checkQuantity(EntrySettings& settings);
+  bool checkOwn(const EntrySettings& settings);
   bool checkDiscount(EntrySettings& settings);
 
   const DocumentDescriptor& d_;

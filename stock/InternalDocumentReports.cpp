@@ -1,0 +1,30 @@
+#include "stock/InternalDocumentReports.h"
+
+#include "core/document/kindreports/InternalReports.h"
+#include "stock/InternalDocuments.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::stock {
+
+const document::DocumentReportDescriptor& adjustmentDetailReport() {
+  static const auto r = document::internalDetailReport(stockAdjustments(), u"kctzmx"_s, u"库存调整明细表"_s, 2);
+  return r;
+}
+
+const document::DocumentReportDescriptor& adjustmentSummaryReport() {
+  static const auto r = document::internalSummaryReport(stockAdjustments(), u"kctzhz"_s, u"库存调整汇总表"_s, 3);
+  return r;
+}
+
+const document::DocumentReportDescriptor& transferDetailReport() {
+  static const auto r = document::internalDetailReport(stockTransfers(), u"spdbmx"_s, u"商品调拨明细表"_s, 2);
+  return r;
+}
+
+const document::DocumentReportDescriptor& transferSummaryReport() {
+  static const auto r = document::internalSummaryReport(stockTransfers(), u"spdbhz"_s, u"商品调拨汇总表"_s, 3);
+  return r;
+}
+
+}  // namespace sd::stock

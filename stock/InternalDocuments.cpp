@@ -1,0 +1,94 @@
+#include "stock/InternalDocuments.h"
+
+#include "core/dictionary/FlatMember.h"
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/LineTarget.h"
+#include "goods/DocumentLinePicks.h"
+#include "goods/LinePickerFilters.h"
+#include "goods/StockPickers.h"
+#include "stock/StockFilters.h"
+#include "stock/StockLists.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::stock {
+namespace {
+
+using document::SettingKind;
+
+// What the two kinds share: stock lines, every price source with the
+// retail price first, and the posting questions of a stock change.
+document::DocumentDescriptor buildInternal(QStringView code, const QString& name,
+                                           const document::InternalHeader& header,
+                                           const QList<document::SettingItem>& boxes) {
+  document::DocumentDescriptor d;
+  d.kind = document::findKind(code);
+  d.name = name;
+  d.action = u"kcgl_"_s + d.code() + u"gl"_s;
+  d.helpFolder = u"库存管理\\"_s + name;
+  d.pickers = goods::documentPickers();
+  document::describeInternalHeader(d, header);
+  d.setLines(document::stockLines());
+  d.settings = document::internalKindSettings(boxes);
+  d.defaultPriceSource = u"6"_s;
+  d.texts = {
+      .auditQuestion = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
+      .unauditQuestion = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,
+      .voidQuestion = u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s,
+  };
+  d.openEntry = document::openDocumentEntryForm;
+  d.otherPicks = internalOtherPicks;
+  return d;
+}
+
+bool pickReason(QComboBox& combo) { return dictionary::pickIntoCombo(adjustReasons(), combo); }
+
+document::DocumentDescriptor buildAdjustments() {
+  const document::ListedBlock reason{.caption = u"库存调整原因"_s,
+                                     .column = u"kctzyy"_s,
+                                     .table = u"sp_kctzyyb"_s,
+                                     .pick = pickReason,
+                                     .failure = u"添加库存调整原因时出现错误,可能是数据库连接中断引起的!"_s,
+                                     .several = checklistPicker<&adjustReasonFilterPicker>(),
+                                     .severalCaption = u"多原因"_s};
+  document::DocumentDescriptor d = buildInternal(
+      u"kctz", u"库存调整"_s,
+      {.date = u"调整日期"_s,
+       .warehouse = u"调整仓库"_s,
+       .listed = reason,
+       .hint = u"数量填入正值代表增加库存,负值代表减少库存"_s},
+      {{SettingKind::Warehouse, u"ckmc"_s, u"调整仓库"_s}, {SettingKind::Listed, u"kctzyy"_s, u"库存调整原因"_s}});
+  // The settings ask before proposing a negative quantity.
+  d.texts.negativeQuantityMeaning = u"代表商品出库的意思"_s;
+  return d;
+}
+
+document::DocumentDescriptor buildTransfers() {
+  document::DocumentDescriptor d = buildInternal(
+      u"spdb", u"商品调拨"_s,
+      {.date = u"调拨日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
+      {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
+  d.refusesNegativeLines = true;
+  d.texts.documentNoun = u"商品调拨"_s;
+  d.checks = {document::differentWarehouses(u"出库仓库与入库仓库不能为相同的仓库!"_s)};
+  return d;
+}
+
+}  // namespace
+
+void internalOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
+}
+
+const document::DocumentDescriptor& stockAdjustments() {
+  static const document::DocumentDescriptor d = buildAdjustments();
+  return d;
+}
+
+const document::DocumentDescriptor& stockTransfers() {
+  static const document::DocumentDescriptor d = buildTransfers();
+  return d;
+}
+
+}  // namespace sd::stock

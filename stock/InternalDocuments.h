@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::stock {
+
+// The stock adjustment (KM): goods lines of one warehouse whose signed
+// quantities raise or lower its stock, with a reason.
+const document::DocumentDescriptor& stockAdjustments();
+
+// The transfer (KB): goods lines, never negative, that leave the issuing
+// warehouse and enter the receiving one.
+const document::DocumentDescriptor& stockTransfers();
+
+// The entries of their "其它信息&B" menus: "商品库存信息", the stock of the
+// form's (issuing) warehouse.
+void internalOtherPicks(document::DocumentTarget& form);
+
+}  // namespace sd::stock

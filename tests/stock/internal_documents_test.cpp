@@ -1,0 +1,259 @@
+// The stock adjustment and the transfer: what their audits move and their
+// undoing takes back, the negative-stock warnings on a transfer's two
+// warehouses, and the transfer's one-warehouse refusal however the name is
+// spelled.
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/EntrySettingsDialog.h"
+#include "core/document/windows/NegativeStockCheck.h"
+#include "stock/InternalDocumentReports.h"
+#include "stock/InternalDocuments.h"
+#include "stock/StockWindows.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/DocumentReportTests.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/SourcePickerDriving.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentDescriptor;
+using Op = document::DocumentOperation;
+
+const QString kSameWarehouse = u"出库仓库与入库仓库不能为相同的仓库!"_s;
+
+// Warehouses 01 总仓, 02 分仓 and 03 Main; goods G1 (a box holds twelve)
+// and G2; 20 of G1 in 总仓.
+class InternalDocumentsTest : public StockFixture {
+ protected:
+  void SetUp() override {
+    StockFixture::SetUp();
+    for (const char* table : {"sp_kctzb", "sp_kctzjlb", "sp_spdbb", "sp_spdbjlb", "sp_lsh", "sp_kdszb", "sp_sp_dwb"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    warehouse(u"01"_s, u"总仓"_s);
+    warehouse(u"02"_s, u"分仓"_s);
+    warehouse(u"03"_s, u"Main"_s);
+    goodsItem({u"G1"_s, u"螺丝"_s});
+    goodsItem({u"G2"_s, u"螺母"_s});
+    conn().exec(u"insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)"_s);
+    stock(u"01"_s, u"G1"_s, 20);
+    document::negativeStockAnswer() = u"Y"_s;
+  }
+
+  // A saved document of `d` over warehouses `from` (and `to`) with the
+  // lines "spbh unit quantity".
+  static QString add(const DocumentDescriptor& d, const QString& from, const QString& to,
+                     const QList<std::tuple<QString, QString, double>>& lines) {
+    QVariantMap header{{"kdrq", QDate(2026, 3, 5)}};
+    const auto code = [](const QString& name) {
+      return conn().scalar(u"select ckbh from sp_ckb where ckmc = ?"_s, {name}).toString();
+    };
+    header.insert("ckmc", from);
+    header.insert("ckbh", code(from));
+    if (!to.isEmpty()) {
+      header.insert("rkckmc", to);
+      header.insert("rkckbh", code(to));
+    }
+    data::LineSet rows;
+    document::DocumentStore store(conn(), d);
+    store.openLines(rows, {});
+    for (const auto& [spbh, unit, sl] : lines) {
+      rows.appendRow({{"spbh", spbh}, {"spmc", spbh}, {"spdwmc", unit}, {"sl", sl}, {"dj", 1.0}, {"je", sl}});
+    }
+    return store.add(header, rows).djbh;
+  }
+
+  // "ckbh spbh kcsl" of every stock row.
+  static QStringList stockRows() {
+    QStringList out;
+    for (const db::Row& r : conn().query(u"select ckbh, spbh, kcsl from sp_spkcb order by ckbh, spbh"_s)) {
+      out << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString();
+    }
+    return out;
+  }
+
+  static void post(const DocumentDescriptor& d, Op op, const QString& djbh) {
+    const document::PostingResult result = document::postDocument(conn(), *d.kind, op, djbh);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+  sd::test::ModalDriver modals;
+};
+
+TEST_F(InternalDocumentsTest, ATransferMovesOutOfOneWarehouseIntoTheOtherAndItsUndoingMovesBack) {
+  const DocumentDescriptor& d = stockTransfers();
+  const QStringList before = stockRows();
+  // Two boxes and three pieces of G1: 27 pieces out of 总仓 into 分仓.
+  const QString djbh = add(d, u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 2}, {u"G1"_s, u"个"_s, 3}});
+  EXPECT_TRUE(djbh.startsWith(u"KB"_s));
+  const QStringList moved = {u"01 G1 -7"_s, u"02 G1 27"_s};
+
+  post(d, Op::Audit, djbh);
+  EXPECT_EQ(stockRows(), moved);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkclslsb where djbh = ?"_s, {djbh}).toInt(), 4);
+  post(d, Op::Unaudit, djbh);
+  EXPECT_EQ(stockRows(), (QStringList{u"01 G1 20"_s, u"02 G1 0"_s}));
+  post(d, Op::Audit, djbh);
+  EXPECT_EQ(stockRows(), moved);
+  post(d, Op::Void, djbh);
+  EXPECT_EQ(stockRows(), (QStringList{u"01 G1 20"_s, u"02 G1 0"_s}));
+  EXPECT_EQ(conn().scalar(u"select concat(sfsh, sfzf) from sp_spdbb where djbh = ?"_s, {djbh}).toString(), u"YY"_s);
+  EXPECT_EQ(before, QStringList{u"01 G1 20"_s});
+}
+
+TEST_F(InternalDocumentsTest, AnAdjustmentMovesEachLineByItsOwnSign) {
+  const DocumentDescriptor& d = stockAdjustments();
+  const QString djbh = add(d, u"总仓"_s, {}, {{u"G1"_s, u"箱"_s, -1}, {u"G2"_s, u"个"_s, 5}, {u"G1"_s, u"个"_s, 2}});
+  EXPECT_TRUE(djbh.startsWith(u"KM"_s));
+  EXPECT_EQ(conn().scalar(u"select ze from sp_kctzb where djbh = ?"_s, {djbh}).toDouble(), 6.0);
+  post(d, Op::Audit, djbh);
+  EXPECT_EQ(stockRows(), (QStringList{u"01 G1 10"_s, u"01 G2 5"_s}));
+  post(d, Op::Void, djbh);
+  EXPECT_EQ(stockRows(), (QStringList{u"01 G1 20"_s, u"01 G2 0"_s}));
+}
+
+// An adjustment's negative line lowers stock as its kind means it: the form
+// saves it without asking.
+TEST_F(InternalDocumentsTest, AnAdjustmentSavesANegativeLineWithoutAQuestion) {
+  const DocumentDescriptor& d = stockAdjustments();
+  sd::test::RowsHost host;
+  host.rows.setQuery(conn(), d.headerSql());
+  host.rows.open();
+  document::DocumentEntryForm form(d, host, dictionary::kAddMode);
+  form.show();
+  form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+  form.lines().appendRow({{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", -5.0}, {"dj", 2.0}, {"je", -10.0}});
+  EXPECT_TRUE(form.saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(conn().scalar(u"select ze from sp_kctzb where djbh = ?"_s, {form.header()->number()}).toDouble(), -10.0);
+}
+
+// The transfer warns whatever the reminder says, on the warehouse that
+// would go below zero: the issuing one on audit, the receiving one when the
+// audit is undone after the goods left it again. An adjustment follows the
+// reminder.
+TEST_F(InternalDocumentsTest, NegativeStockIsWarnedOnBothWarehousesOfATransfer) {
+  session::sysSettings().negativeStockReminder = 0;
+  QStringList listed;
+  const auto answer = [&](const char* button) {
+    modals.whenShown<document::NegativeStockDialog>([&listed, button](document::NegativeStockDialog& dialog) {
+      for (int row = 0; row < dialog.list().rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < dialog.list().fieldCount(); ++c) cells << dialog.list().text(row, c);
+        listed << cells.join(u'|');
+      }
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == QString::fromUtf8(button)) b->click();
+      }
+    });
+  };
+  const DocumentDescriptor& d = stockTransfers();
+  const QString djbh = add(d, u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"个"_s, 30}});
+
+  answer("否(&N)");
+  EXPECT_FALSE(document::checkNegativeStock(conn(), *d.kind, djbh, Op::Audit));
+  EXPECT_EQ(listed, QStringList{u"总仓|G1|螺丝|个|20|30|-10"_s});
+
+  post(d, Op::Audit, djbh);
+  conn().exec(u"update sp_spkcb set kcsl = 5 where ckbh = '02'"_s);
+  listed.clear();
+  answer("是(&Y)");
+  EXPECT_TRUE(document::checkNegativeStock(conn(), *d.kind, djbh, Op::Void));
+  EXPECT_EQ(listed, QStringList{u"分仓|G1|螺丝|个|5|-30|-25"_s});
+
+  const QString adjustment = add(stockAdjustments(), u"总仓"_s, {}, {{u"G1"_s, u"个"_s, -30}});
+  listed.clear();
+  EXPECT_TRUE(document::checkNegativeStock(conn(), *stockAdjustments().kind, adjustment, Op::Audit));
+  EXPECT_TRUE(listed.isEmpty());
+}
+
+// One warehouse spelled twice is still one warehouse: the entry form
+// refuses it by the resolved codes and stores the dictionary's names, the
+// settings dialog refuses the same name twice.
+TEST_F(InternalDocumentsTest, ATransferRefusesOneWarehouseHoweverItIsSpelled) {
+  const DocumentDescriptor& d = stockTransfers();
+  sd::test::RowsHost host;
+  const auto save = [&](const QString& from, const QString& to, const QString& refusal) {
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    document::DocumentEntryForm form(d, host, dictionary::kAddMode);
+    form.show();
+    form.header()->comboBox(u"ckmc"_s)->setEditText(from);
+    form.header()->comboBox(u"rkckmc"_s)->setEditText(to);
+    form.lines().appendRow({{"spbh", "G1"}, {"spmc", "螺丝"}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 1.0}, {"je", 2.0}});
+    if (!refusal.isEmpty()) messages->expectInformation(refusal);
+    EXPECT_EQ(form.saveDocument(), refusal.isEmpty());
+    EXPECT_EQ(messages->pending(), 0);
+    return form.header()->number();
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    QString refusal;
+  } cases[] = {{"总仓", "总仓 ", kSameWarehouse}, {"Main", "main", kSameWarehouse}, {" 总仓", "Main", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+    save(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.refusal);
+  }
+  // Saved under the dictionary's names.
+  const QString djbh = save(u"main"_s, u"分仓 "_s, {});
+  EXPECT_EQ(conn().scalar(u"select concat_ws('/', ckbh, ckmc, rkckbh, rkckmc) from sp_spdbb where djbh = ?"_s, {djbh})
+                .toString(),
+            u"03/Main/02/分仓"_s);
+
+  document::EntrySettingsDialog dialog(d);
+  ASSERT_TRUE(dialog.setUp());
+  dialog.listBox(u"ckmc"_s)->setEditText(u"分仓"_s);
+  dialog.listBox(u"rkckmc"_s)->setEditText(u"分仓"_s);
+  messages->expectInformation(kSameWarehouse);
+  dialog.confirm();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_kdszb"_s).toInt(), 0);
+}
+
+// The detail lists each line in stock units beside its header; the summary
+// nets an item's lines, with no price when they cancel.
+TEST_F(InternalDocumentsTest, ReportsListLinesInStockUnitsAndNetThemPerGoods) {
+  registerStockWindows();
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_kctzmxb", adjustmentDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_kctzhzb", adjustmentSummaryReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_spdbmx", transferDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_spdbhz", transferSummaryReport());
+
+  const QString adjustment =
+      add(stockAdjustments(), u"总仓"_s, {}, {{u"G1"_s, u"箱"_s, 2}, {u"G1"_s, u"个"_s, -24}, {u"G2"_s, u"个"_s, 3}});
+  const QString transfer = add(stockTransfers(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 1}});
+  const QString unaudited = add(stockAdjustments(), u"总仓"_s, {}, {{u"G2"_s, u"个"_s, 9}});
+  post(stockAdjustments(), Op::Audit, adjustment);
+  post(stockTransfers(), Op::Audit, transfer);
+  const auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+
+  const db::Rows lines = sd::test::listReport(conn(), adjustmentDetailReport(), values);
+  EXPECT_EQ(sd::test::documentNumbers(lines), QStringList(3, adjustment));
+  EXPECT_EQ(sd::test::perGoods(lines, u"sumsl"_s), (QStringList{u"G1:24"_s, u"G1:-24"_s, u"G2:3"_s}));
+  EXPECT_EQ(lines.first().value(u"kcdwmc"_s).toString(), u"个"_s);
+  const db::Rows moved = sd::test::listReport(conn(), transferDetailReport(), values);
+  ASSERT_EQ(moved.size(), 1);
+  EXPECT_EQ(moved.first().value(u"rkckmc"_s).toString(), u"分仓"_s);
+  EXPECT_EQ(moved.first().value(u"sumsl"_s).toDouble(), 12.0);
+
+  const db::Rows goods = sd::test::listReport(conn(), adjustmentSummaryReport(), values);
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumsl"_s), (QStringList{u"G1:0"_s, u"G2:3"_s}));
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:-22"_s, u"G2:3"_s}));
+  EXPECT_EQ(sd::test::perGoods(goods, u"avgwqsdj"_s), (QStringList{u"G1:0"_s, u"G2:1"_s}));
+  EXPECT_FALSE(unaudited.isEmpty());
+}
+
+}  // namespace
+}  // namespace sd::stock::test
