@@ -41,18 +41,11 @@ FilterItem severalNames(const QString& label, const QString& column, const QStri
 }
 
 dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kind, bool goodsOnLines) {
-  const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
   const HeaderPickers& p = kind.pickers;
-  QList<FilterItem> items = {
-      {.kind = FilterKind::Equals, .label = u"商品编号"_s, .column = u"b.spbh"_s, .picker = p.goods},
-      {FilterKind::Contains, u"商品名称%"_s, g + u"spmc"_s},
-      {FilterKind::Contains, u"商品规格%"_s, g + u"spgg"_s},
-      {FilterKind::Contains, u"条码%"_s, g + u"sptxm"_s},
-      {.kind = FilterKind::Subtree, .label = u"分类名称"_s, .column = g + u"spflbh"_s, .picker = p.goodsCategory},
-      {.kind = FilterKind::Combo,
-       .label = u"单位"_s,
-       .column = g + u"spdwmc"_s,
-       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s},
+  // The goods by code, name, size and model, barcode, category and unit.
+  const QList<FilterItem> goods = goodsFilterItems(kind, goodsOnLines);
+  QList<FilterItem> items = goods.mid(0, 2) + goods.mid(4) + goods.mid(2, 2);
+  items << QList<FilterItem>{
       {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
       {.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person},
       {FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s},
