@@ -65,6 +65,7 @@ QString drawnOnRefusal(DocumentOperation operation) {
 QString refusalOfCode(DocumentOperation operation, int code) {
   if (code == posting_code::kOk) return {};
   if (code == posting_code::kDrawnOn) return drawnOnRefusal(operation);
+  if (code == posting_code::kSourceWithdrawn) return QStringLiteral("此单据的源单已经被反审或作废了,不能进行审核操作!");
   for (const StateRule& r : kRules) {
     if (r.operation == operation && !r.allowed && r.code == code) return r.refusal.toString();
   }

@@ -20,6 +20,7 @@ inline constexpr int kAlreadyAudited = 2;
 inline constexpr int kNotAudited = 3;
 inline constexpr int kVoid = 4;
 inline constexpr int kDrawnOn = 5;  // a later document drew on its lines
+inline constexpr int kSourceWithdrawn = 6;  // a source of its lines was reversed or voided
 inline constexpr int kUnknownOperation = 9;
 }  // namespace posting_code
 

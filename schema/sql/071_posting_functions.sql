@@ -7,7 +7,9 @@
 --                               returns the code of sp_doc_state_code, 1 when
 --                               there is no such document of the kind, 5 when
 --                               a reverse audit or void meets lines a later
---                               document drew on; an audit raises an error
+--                               document drew on, 6 when an audit meets a
+--                               source document that is no longer audited
+--                               or is void; an audit raises an error
 --                               (and posts nothing) when a line names goods
 --                               that are gone or a unit its goods do not have
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
@@ -225,10 +227,13 @@ BEGIN
     -- The source documents the recorded source lines belong to.
     v_src_docs := format('SELECT o.djbh FROM %I o JOIN sp_doc_source_moves m ON m.line_id = o.id '
                          'WHERE m.djbh = p_djbh', s.line_table);
+    -- Locked, the source documents must still stand: audited and not void.
     v_lock_sh := format(
       'PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE; '
-      'PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE; ',
-      s.header_table, v_src_join, s.line_table, v_src_join);
+      'PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE; '
+      'IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) '
+      'AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN RETURN 6; END IF; ',
+      s.header_table, v_src_join, s.line_table, v_src_join, s.header_table, v_src_join);
     v_lock_undo := format(
       'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
       'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '

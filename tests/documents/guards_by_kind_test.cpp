@@ -78,12 +78,13 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
   }
 };
 
-TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
-  const DocumentDescriptor* kinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &receipts(),
+const DocumentDescriptor* const kKinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &purchase::purchaseReceipts(),
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
                                        &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
                                        &sales::salesReturns(), &sales::salesExchanges(), &stock::otherReceipts(),
                                        &stock::otherIssues(), &stock::stockAdjustments(), &stock::stockTransfers()};
+
+TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
   struct Case {
@@ -107,7 +108,7 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
       {"drawn on after audit", "update %2 set %3 = 1 where djbh = ?", true, u"此单据已经审核了,不能修改!"_s,
        u"审核过的单据不能删除!"_s, {{Op::Unaudit, drawnUnaudit}, {Op::Void, drawnVoid}}},
   };
-  for (const DocumentDescriptor* d : kinds) {
+  for (const DocumentDescriptor* d : kKinds) {
     for (const Case& c : cases) {
       // Only kinds a later kind draws on can be drawn on.
       if (QString::fromUtf8(c.change).contains(u"%3"_s) && drawnColumn(*d->kind).isEmpty()) continue;
@@ -143,6 +144,47 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
         EXPECT_EQ(result.message, refusal);
         EXPECT_EQ(snapshot(*d, djbh), before);
       }
+    }
+  }
+}
+
+// A document whose lines were copied from a source that has since been
+// reversed or voided is not audited: its audit would raise the executed
+// quantities of a document that no longer stands.
+TEST_F(GuardsByKindTest, AnAuditRefusesASourceReversedOrVoidedSinceTheLinesWereCopied) {
+  const auto descriptorOf = [](QStringView code) -> const DocumentDescriptor* {
+    for (const DocumentDescriptor* d : kKinds) {
+      if (d->kind->code == code) return d;
+    }
+    return nullptr;
+  };
+  for (const DocumentDescriptor* d : kKinds) {
+    const DocumentDescriptor* source = descriptorOf(d->kind->sourceKind);
+    if (!source) continue;
+    for (const Op withdrawal : {Op::Unaudit, Op::Void}) {
+      SCOPED_TRACE(d->name.toStdString() + (withdrawal == Op::Void ? ": source void" : ": source reversed"));
+      for (const DocumentDescriptor* k : {d, source}) {
+        conn().exec(u"delete from "_s + k->lineTable());
+        conn().exec(u"delete from "_s + k->headerTable());
+      }
+      const QString from = add(*source);
+      ASSERT_TRUE(postDocument(conn(), *source->kind, Op::Audit, from).ok());
+      const QString djbh = add(*d);
+      conn().exec(u"update "_s + d->lineTable() + u" l set yddh = o.djbh, ydid = o.id from "_s + source->lineTable() +
+                      u" o where o.djbh = ? and o.spbh = l.spbh and l.djbh = ?"_s,
+                  {from, djbh});
+      ASSERT_TRUE(postDocument(conn(), *source->kind, withdrawal, from).ok());
+
+      const PostingResult result = postDocument(conn(), *d->kind, Op::Audit, djbh);
+      EXPECT_EQ(result.message, u"此单据的源单已经被反审或作废了,不能进行审核操作!"_s);
+      EXPECT_EQ(conn().scalar(u"select sfsh from "_s + d->headerTable() + u" where djbh = ?"_s, {djbh}).toString(),
+                u"N"_s);
+      EXPECT_EQ(conn()
+                    .scalar(u"select count(*) from "_s + source->lineTable() + u" where djbh = ? and coalesce("_s +
+                                d->kind->executedColumn.toString() + u", 0) <> 0"_s,
+                            {from})
+                    .toInt(),
+                0);
     }
   }
 }

@@ -215,6 +215,7 @@ TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
+    ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
     conn().exec(u"update sp_cgddb set cxyje = ?"_s, {c.cxyje});
     setRule(c.ruleAtAudit);
     ASSERT_EQ(post(kOrder, Op::Audit).message.toStdString(), "");

@@ -59,6 +59,7 @@ TEST_F(PostingRulesTest, ReverseAuditAfterTheLinesChangedUndoesTheAudit) {
   move("G1", 10, 20);
   addHeader(kOrder, "TO1");
   const qint64 l1 = addLine(kOrder.lines, "TO1", {"G1", "个", 10});
+  ASSERT_EQ(post(kOrder, "TO1", "sh"), 0);
   addHeader(kIn, "TR1", "01");
   addReceiptLine("TR1", {"G1", "个", 4, 20}, "TO1", l1);
   addLine(kIn.lines, "TR1", {"G2", "包", 2, 9});
@@ -168,6 +169,7 @@ TEST_F(PostingRulesTest, NumbersOfAnotherKindOrOfNoDocumentAnswerOne) {
 TEST_F(PostingRulesTest, AFailedPostingLeavesNothing) {
   addHeader(kOrder, "TO1");
   const qint64 l1 = addLine(kOrder.lines, "TO1", {"G1", "个", 2});
+  ASSERT_EQ(post(kOrder, "TO1", "sh"), 0);
   addHeader(kIn, "TR5", "01");
   addReceiptLine("TR5", {"G1", "个", 2, 8}, "TO1", l1);
   {
