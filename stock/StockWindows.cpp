@@ -2,6 +2,7 @@
 
 #include "core/db/Connections.h"
 #include "core/document/reports/ReportWindow.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"
 #include "stock/StockAlarmWindow.h"
@@ -9,6 +10,10 @@
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryWindow.h"
+#include "stock/StocktakeDocument.h"
+#include "stock/StocktakeOpeningWindow.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace sd::stock {
 
@@ -39,6 +44,8 @@ void registerStockWindows() {
   ui::registerWindow(stockCostWindow().className, &withCustomColumns<&plainWindow<&stockCostWindow>>);
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
+  ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
+  ui::registerWindow(stocktakes().listClass(), &document::newDocumentListWindow<&stocktakes>);
 }
 
 }  // namespace sd::stock

@@ -253,6 +253,7 @@ QVariantMap DocumentHeaderPanel::values() const {
       }
       case R::Warehouse:
       case R::TreePicked:
+      case R::Kept:
         v.insert(column, text(column));
         v.insert(b.source.toLower(), resolved_.value(b.source.toLower()).toString());
         break;

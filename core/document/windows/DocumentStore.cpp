@@ -80,12 +80,14 @@ QVariant storedValue(const QString& type, const QVariant& value) {
   return value.isNull() ? QVariant(u""_s) : QVariant(value.toString());
 }
 
-// Quantity, price, amount and discount of the lines added or changed, as
-// their formats show them.
-void roundLines(data::LineSet& lines) {
+// Quantities, prices, amounts and the discount of the lines added or
+// changed, as their formats show them.
+void roundLines(data::LineSet& lines, const LineShape& shape) {
   const session::SystemSettings& s = session::sysSettings();
-  const QList<QPair<QString, QString>> formats = {
-      {u"sl"_s, s.qtyFormat}, {u"dj"_s, s.priceFormat}, {u"je"_s, s.amountFormat}, {u"zk"_s, s.commonFormat}};
+  QList<QPair<QString, QString>> formats = {{u"zk"_s, s.commonFormat}};
+  for (const QString& f : shape.quantityFields) formats.append({f, s.qtyFormat});
+  for (const QString& f : shape.priceFields) formats.append({f, s.priceFormat});
+  for (const QString& f : shape.amountFields) formats.append({f, s.amountFormat});
   for (int row = 0; row < lines.rowCount(); ++row) {
     if (lines.rowState(row) == data::RowState::Unchanged) continue;
     for (const auto& [field, format] : formats) {
@@ -125,8 +127,8 @@ void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QS
 
 }  // namespace
 
-double documentTotal(const data::RecordSet& lines) {
-  const int column = lines.fieldIndex(u"je"_s);
+double documentTotal(const data::RecordSet& lines, const QString& amountField) {
+  const int column = lines.fieldIndex(amountField);
   return data::roundedTo(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
 }
 
@@ -209,8 +211,13 @@ void DocumentStore::lockForUpdate(const QString& djbh, const QString& version) c
 // transaction, rounded like the entry form's total.
 double DocumentStore::storedTotal(const QString& djbh) const {
   data::requireSqlIdentifier(d_.lineTable());
-  const double sum =
-      conn_.scalar(u"select coalesce(sum(je), 0) from "_s + d_.lineTable() + u" where djbh = ?"_s, {djbh}).toDouble();
+  const QString& amount = d_.lineShape->amountField;
+  data::requireSqlIdentifier(amount);
+  const double sum = conn_
+                         .scalar(u"select coalesce(sum("_s + amount + u"), 0) from "_s + d_.lineTable() +
+                                     u" where djbh = ?"_s,
+                                 {djbh})
+                         .toDouble();
   return data::roundedTo(sum, session::sysSettings().amountFormat);
 }
 
@@ -230,7 +237,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
     }
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
-    roundLines(lines);
+    roundLines(lines, *d_.lineShape);
     std::map<QString, std::unique_ptr<db::Statement>> prepared;
     for (int row = 0; row < lines.rowCount(); ++row) {
       lines.setValue(row, u"djbh"_s, saved.djbh);
@@ -265,7 +272,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, documentTotal(lines));
+      values.insert(u"ze"_s, documentTotal(lines, d_.lineShape->amountField));
       values.insert(u"sfsh"_s, u"N"_s);
       values.insert(u"sfzf"_s, u"N"_s);
       values.insert(u"cwdh"_s, u""_s);
@@ -305,7 +312,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     }
 
     try {
-      roundLines(lines);
+      roundLines(lines, *d_.lineShape);
       for (int row = 0; row < lines.rowCount(); ++row) {
         if (lines.rowState(row) == data::RowState::New) lines.setValue(row, u"djbh"_s, djbh);
       }

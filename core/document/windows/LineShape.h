@@ -47,6 +47,17 @@ struct LineShape {
   // The list's lower grid and the entry form's grid.
   QList<grid::GridColumn> listColumns;
   QList<grid::GridColumn> entryColumns;
+  // The fields the save rounds to the quantity, price and amount formats.
+  QStringList quantityFields = {QStringLiteral("sl")};
+  QStringList priceFields = {QStringLiteral("dj")};
+  QStringList amountFields = {QStringLiteral("je")};
+  // The operator chooses the line's unit (a stocktake counts in the goods'
+  // stock unit, which a line copies): the save refuses a line without a unit
+  // or with a unit the goods do not have.
+  bool unitChosen = true;
+  // A goods code stands on one line at most (compared without regard to
+  // case); the save refuses the second one.
+  bool goodsOnce = false;
 
   // The amount of a line of these values as stored: the quantity and price
   // rounded to their formats, the product rounded to the amount format.
