@@ -1,0 +1,97 @@
+// The stocktake entry form: a new stocktake takes no input until a scope is
+// chosen, then holds the warehouse's stock rows as lines; goods added by
+// hand read their book values in the counted warehouse; the save refuses a
+// goods code met twice and asks about counts below 0.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/LineEditor.h"
+#include "stock/StocktakeDocument.h"
+#include "stock/StocktakeEntryForm.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/SourcePickerDriving.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using ui::Answer;
+
+class StocktakeEntryTest : public StockFixture {
+ protected:
+  void SetUp() override {
+    StockFixture::SetUp();
+    for (const char* table : {"sp_sppdjlb", "sp_sppdb"}) conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    warehouse(u"01"_s, u"总仓"_s);
+    warehouse(u"02"_s, u"分仓"_s);
+    for (const char* code : {"G1", "G2", "G3"}) {
+      goodsItem({.code = QString::fromLatin1(code), .name = QString::fromLatin1(code), .purchase = 2.0});
+    }
+    stock(u"01"_s, u"G1"_s, 10);
+    stock(u"01"_s, u"G2"_s, 4);
+    stock(u"02"_s, u"G3"_s, 9);
+    host.rows.setQuery(conn(), stocktakes().headerSql());
+    host.rows.open();
+    form = std::make_unique<StocktakeEntryForm>(stocktakes(), host, dictionary::kAddMode);
+    form->show();
+  }
+  void TearDown() override { form.reset(); }
+
+  int row(const QString& spbh) const { return form->lines().findRow(u"spbh"_s, spbh); }
+  double value(const QString& spbh, const QString& field) const {
+    return form->lines().value(row(spbh), field).toDouble();
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+  sd::test::RowsHost host;
+  std::unique_ptr<StocktakeEntryForm> form;
+};
+
+TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
+  EXPECT_TRUE(form->newButton()->isEnabled());
+  EXPECT_FALSE(form->saveButton()->isEnabled());
+  EXPECT_FALSE(form->lineEditor()->codeBox()->isEnabled());
+
+  form->startStocktake({u"01"_s, u"总仓"_s, {}, {}});
+  EXPECT_TRUE(form->saveButton()->isEnabled());
+  EXPECT_EQ(form->header()->lineBox(u"ckmc"_s)->text(), u"总仓"_s);
+  ASSERT_EQ(form->lines().rowCount(), 2);
+  EXPECT_DOUBLE_EQ(value(u"G1"_s, u"pdsl"_s), 10);
+
+  // G3 is stocked in the other warehouse only: counted from 0 here.
+  form->lineEditor()->codeBox()->setText(u"G3"_s);
+  form->lineEditor()->addLine();
+  ASSERT_GE(row(u"G3"_s), 0);
+  EXPECT_DOUBLE_EQ(value(u"G3"_s, u"kcsl"_s), 0);
+  EXPECT_DOUBLE_EQ(value(u"G3"_s, u"dj"_s), 2);
+
+  // The same goods twice, whatever the case of the code.
+  form->lines().appendRow({{"spbh", "g1"}, {"spmc", "G1"}, {"pdsl", 1.0}});
+  messages->expectInformation(u"网格中存在商品编号g1重复,请删除后再保存!"_s);
+  EXPECT_FALSE(form->saveDocument());
+  form->lines().removeRows(row(u"g1"_s), 1);
+
+  form->lines().setValue(row(u"G1"_s), u"pdsl"_s, 12.0);
+  form->lines().setValue(row(u"G1"_s), u"pdje"_s, 24.0);
+  form->lines().setValue(row(u"G2"_s), u"pdsl"_s, -1.0);
+  form->lines().setValue(row(u"G2"_s), u"pdje"_s, -2.0);
+  messages->expectQuestion(u"存在着一些商品的盘点数量小于零,是否真的要保存?"_s, Answer::No);
+  EXPECT_FALSE(form->saveDocument());
+  messages->expectQuestion(u"存在着一些商品的盘点数量小于零,是否真的要保存?"_s, Answer::Yes);
+  ASSERT_TRUE(form->saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  const auto stored =
+      conn().queryOne(u"select ckbh, ckmc, coalesce(spflbh, ''), ze from sp_sppdb where djbh like 'KF%'"_s);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->value(0).toString() + stored->value(1).toString() + stored->value(2).toString(), u"01总仓"_s);
+  EXPECT_DOUBLE_EQ(stored->value(3).toDouble(), 22);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toInt(), 3);
+  EXPECT_TRUE(form->newButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace sd::stock::test
