@@ -1,6 +1,7 @@
 #include "stock/StockWindows.h"
 
 #include "core/db/Connections.h"
+#include "core/document/kindreports/DocumentReport.h"
 #include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@
 #include "stock/StockQueryWindow.h"
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeOpeningWindow.h"
+#include "stock/StocktakeReports.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +48,8 @@ void registerStockWindows() {
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
   ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
   ui::registerWindow(stocktakes().listClass(), &document::newDocumentListWindow<&stocktakes>);
+  ui::registerWindow(stocktakeDetailReport().className(), &document::newDocumentReportWindow<&stocktakeDetailReport>);
+  ui::registerWindow(stocktakeSummaryReport().className(), &document::newDocumentReportWindow<&stocktakeSummaryReport>);
 }
 
 }  // namespace sd::stock

@@ -1,5 +1,6 @@
 #include "stock/StocktakeScopeDialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>

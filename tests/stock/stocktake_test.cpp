@@ -8,6 +8,7 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/session/Rights.h"
 #include "stock/StocktakeDocument.h"
+#include "stock/StocktakeReports.h"
 #include "stock/StocktakeScope.h"
 #include "tests/stock/stock_fixture.h"
 
@@ -212,6 +213,31 @@ TEST_F(StocktakeTest, TheAuditRefusesTheFirstLineCountedBelowZero) {
   lines.setCurrentRow(0);
   EXPECT_EQ(negativeCountRefusal(lines), u"商品编号G3的盘点数量不能小于0!"_s);
   EXPECT_EQ(lines.currentRow(), 2);
+}
+
+TEST_F(StocktakeTest, TheReportsListTheLinesAndSumThemPerGoods) {
+  goodsItem({.code = u"G1"_s, .name = u"螺丝"_s});
+  goodsItem({.code = u"G2"_s, .name = u"螺母"_s});
+  conn().exec(u"insert into sp_sppdb (djbh, ckbh, ckmc, spflmc, sfsh) values "
+              u"('KF2603010001', '01', '总仓', '五金', 'Y'), ('KF2603020001', '02', '分仓', '', 'N')"_s);
+  conn().exec(u"insert into sp_sppdjlb (djbh, spbh, kcsl, pdsl, sysl, pdje) values "
+              u"('KF2603020001', 'G1', 1, 2, 1, 4), ('KF2603010001', 'G2', 5, 3, -2, 6), "
+              u"('KF2603010001', 'G1', 4, 4, 0, 8)"_s);
+  const auto rows = [](const document::DocumentReportDescriptor& r) {
+    return conn().query(document::reportStatementSql(r.statement, stocktakes(), {}));
+  };
+  QStringList detail;
+  for (const db::Row& r : rows(stocktakeDetailReport())) {
+    detail << r.value(u"djbh"_s).toString().right(3) + u"/"_s + r.value(u"pdspflmc"_s).toString() + u"/"_s +
+                  r.value(u"spbh"_s).toString() + u"/"_s + r.value(u"sysl"_s).toString();
+  }
+  EXPECT_EQ(detail, QStringList({u"001/五金/G2/-2"_s, u"001/五金/G1/0"_s, u"001//G1/1"_s}));
+  QStringList summary;
+  for (const db::Row& r : rows(stocktakeSummaryReport())) {
+    summary << r.value(u"spbh"_s).toString() + u"/"_s + r.value(u"spmc"_s).toString() + u"/"_s +
+                   r.value(u"sumkcsl"_s).toString() + u"/"_s + r.value(u"sumpdje"_s).toString();
+  }
+  EXPECT_EQ(summary, QStringList({u"G1/螺丝/5/12"_s, u"G2/螺母/5/6"_s}));
 }
 
 TEST_F(StocktakeTest, TheWindowsRightsAreThoseOfTheCatalogue) {
