@@ -13,7 +13,7 @@
 #include "stock/StocktakeEntryForm.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/SourcePickerDriving.h"
+#include "tests/support/RowsHost.h"
 
 namespace sd::stock::test {
 namespace {
@@ -25,9 +25,7 @@ class StocktakeEntryTest : public StockFixture {
  protected:
   void SetUp() override {
     StockFixture::SetUp();
-    for (const char* table : {"sp_sppdjlb", "sp_sppdb"}) conn().exec(u"delete from "_s + QString::fromLatin1(table));
-    warehouse(u"01"_s, u"总仓"_s);
-    warehouse(u"02"_s, u"分仓"_s);
+    stocktakeWarehouses();
     for (const char* code : {"G1", "G2", "G3"}) {
       goodsItem({.code = QString::fromLatin1(code), .name = QString::fromLatin1(code), .purchase = 2.0});
     }

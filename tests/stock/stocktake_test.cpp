@@ -22,9 +22,7 @@ class StocktakeTest : public StockFixture {
  protected:
   void SetUp() override {
     StockFixture::SetUp();
-    for (const char* table : {"sp_sppdjlb", "sp_sppdb"}) conn().exec(u"delete from "_s + QString::fromLatin1(table));
-    warehouse(u"01"_s, u"总仓"_s);
-    warehouse(u"02"_s, u"分仓"_s);
+    stocktakeWarehouses();
     conn().exec(u"update sp_ckb set sfpd = 'Y' where ckbh = '01'"_s);
   }
 
@@ -200,6 +198,33 @@ TEST_F(StocktakeTest, TheAuditSetsTheStockToTheCountsAndItsReversalsTakeThatBack
   bookWithNewRow[u"G1"_s] += 1;
   EXPECT_EQ(stockOf(u"01"_s), bookWithNewRow);
   EXPECT_EQ(conn().scalar(u"select sfsh || sfzf from sp_sppdb where djbh = ?"_s, {djbh}).toString(), u"YY"_s);
+}
+
+// The lines go in batches; a line that cannot be written is still named.
+TEST_F(StocktakeTest, ASaveNamesTheLineThatCannotBeWrittenAndWritesNothing) {
+  conn().exec(u"insert into sp_spb (spbh, spmc) select 'G' || g, 'G' || g from generate_series(1, 600) g"_s);
+  data::LineSet lines;
+  const document::DocumentStore store(conn(), stocktakes());
+  store.openLines(lines, {});
+  for (int i = 1; i <= 600; ++i) {
+    lines.appendRow({{"spbh", u"G"_s + QString::number(i)}, {"pdsl", 1.0}, {"pdje", 1.0},
+                     {"bz", i == 520 ? QString(251, u'长') : QString()}});
+  }
+  const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"ckbh", "01"}, {"ckmc", "总仓"}};
+  try {
+    store.add(header, lines);
+    ADD_FAILURE() << "saved";
+  } catch (const document::DocumentSaveError& e) {
+    EXPECT_EQ(e.text(), u"保存商品编号G520时出现错误!"_s);
+  }
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toInt(), 0);
+  lines.setValue(519, u"bz"_s, u"短"_s);
+  const QString djbh = store.add(header, lines).djbh;
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb where djbh = ?"_s, {djbh}).toInt(), 600);
+  // The ids read back follow the lines.
+  EXPECT_EQ(conn().scalar(u"select spbh from sp_sppdjlb where id = ?"_s, {lines.value(519, u"id"_s)}).toString(),
+            u"G520"_s);
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select ze from sp_sppdb where djbh = ?"_s, {djbh}).toDouble(), 600);
 }
 
 TEST_F(StocktakeTest, TheAuditRefusesTheFirstLineCountedBelowZero) {
