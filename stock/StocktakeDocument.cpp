@@ -60,6 +60,7 @@ document::DocumentDescriptor buildStocktakes() {
       .auditQuestion = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
       .unauditQuestion = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,
       .voidQuestion = u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s,
+      .walkedKind = u"商品盘点"_s,
   };
   d.openEntry = openStocktakeEntryForm;
   return d;

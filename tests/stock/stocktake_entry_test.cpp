@@ -91,5 +91,21 @@ TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
   EXPECT_TRUE(form->newButton()->isEnabled());
 }
 
+// "look" walks the list's rows and stops at one of another kind.
+TEST_F(StocktakeEntryTest, LookingStopsAtADocumentOfAnotherKind) {
+  form.reset();
+  conn().exec(u"insert into sp_sppdb (djbh, ckbh, ckmc) values ('KF2603010001', '01', '总仓')"_s);
+  host.rows.setQuery(conn(), u"select * from sp_sppdb union all select * from sp_sppdb"_s);
+  host.rows.open();
+  host.rows.setValue(1, u"djbh"_s, u"KM2603010001"_s);
+  host.rows.setCurrentRow(0);
+  form = std::make_unique<StocktakeEntryForm>(stocktakes(), host, u"look"_s);
+  form->show();
+  EXPECT_TRUE(form->nextButton()->isEnabled());
+  messages->expectInformation(u"下一笔不是商品盘点!"_s);
+  form->next();
+  EXPECT_EQ(messages->pending(), 0);
+}
+
 }  // namespace
 }  // namespace sd::stock::test

@@ -149,6 +149,9 @@ struct DocumentTexts {
   QString paidNotAboveTotal;  // with a total of 0 or more
   QString paidNotBelowTotal;  // with a negative total
   QString paidNotNumber;      // "您输入的不是小数类型的付款金额!"
+  // What "上一笔不是" / "下一笔不是" name when the look-mode walk meets a
+  // document of another kind; empty: the kind's name and "单" ("采购进货单").
+  QString walkedKind = {};
 };
 
 // The questions of a kind that moves no stock (requisitions, orders,

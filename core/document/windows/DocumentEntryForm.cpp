@@ -266,7 +266,8 @@ void DocumentEntryForm::step(int delta) {
       rows.setCurrentRow(row);
       const QString djbh = rows.value(row, u"djbh"_s).toString();
       if (!djbh.toUpper().startsWith(d_.prefix().toUpper())) {
-        ui::information((delta < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + d_.name + u"单!"_s);
+        const QString kind = d_.texts.walkedKind.isEmpty() ? d_.name + u"单"_s : d_.texts.walkedKind;
+        ui::information((delta < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + kind + u"!"_s);
         closing_ = true;
         reject();
         return;
