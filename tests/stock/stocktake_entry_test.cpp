@@ -11,6 +11,7 @@
 #include "core/document/windows/LineEditor.h"
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeEntryForm.h"
+#include "stock/StocktakeOpeningWindow.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/RowsHost.h"
@@ -89,6 +90,30 @@ TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
   EXPECT_DOUBLE_EQ(stored->value(3).toDouble(), 22);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toInt(), 3);
   EXPECT_TRUE(form->newButton()->isEnabled());
+}
+
+// The opening window writes the flag of its current warehouse after its
+// question, and refuses a warehouse already so.
+TEST_F(StocktakeEntryTest, TheOpeningWindowOpensAndClosesTheCurrentWarehouse) {
+  StocktakeOpeningWindow window;
+  ASSERT_TRUE(window.setUp());
+  data::RecordSet& rows = window.warehouses();
+  ASSERT_EQ(rows.rowCount(), 2);
+  const int branch = rows.findRow(u"ckmc"_s, u"分仓"_s);
+  rows.setCurrentRow(branch);
+  messages->expectQuestion(u"真的要开启盘点吗?"_s, Answer::No);
+  window.setOpen(true);
+  EXPECT_EQ(conn().scalar(u"select sfpd from sp_ckb where ckbh = '02'"_s).toString(), u"N"_s);
+  messages->expectQuestion(u"真的要开启盘点吗?"_s, Answer::Yes);
+  window.setOpen(true);
+  EXPECT_EQ(conn().scalar(u"select sfpd from sp_ckb where ckbh = '02'"_s).toString(), u"Y"_s);
+  EXPECT_EQ(rows.value(rows.currentRow(), u"sfpd"_s).toString(), u"Y"_s);
+  messages->expectInformation(u"分仓已经开启了盘点状态!"_s);
+  window.setOpen(true);
+  messages->expectQuestion(u"真的要关闭盘点吗?"_s, Answer::Yes);
+  window.setOpen(false);
+  EXPECT_EQ(conn().scalar(u"select sfpd from sp_ckb where ckbh = '02'"_s).toString(), u"N"_s);
+  EXPECT_EQ(messages->pending(), 0);
 }
 
 // "look" walks the list's rows and stops at one of another kind.
