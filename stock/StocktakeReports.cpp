@@ -25,6 +25,16 @@ QString stocktakeFrom() {
          u" left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s);
 }
 
+// An audit or void flag box, starting at `initial`.
+FilterItem stampFlag(const QString& label, const QString& column, const QString& initial) {
+  return {.kind = FilterKind::Flag,
+          .label = label,
+          .column = column,
+          .items = {u"Y"_s, u"N"_s},
+          .upperCase = true,
+          .initial = initial};
+}
+
 // The boxes of both filters: goods matched on the lines (b) or, in the
 // summary, on the goods record (hh); the stocktake's own category scope
 // and the goods' category each as a subtree.
@@ -52,18 +62,8 @@ dictionary::FilterDescription stocktakeFilter(bool goodsOnLines) {
        .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
        .picker = p.warehouses,
        .pickCaption = u"多仓库"_s},
-      {.kind = FilterKind::Flag,
-       .label = u"审核"_s,
-       .column = u"a.sfsh"_s,
-       .items = {u"Y"_s, u"N"_s},
-       .upperCase = true,
-       .initial = u"Y"_s},
-      {.kind = FilterKind::Flag,
-       .label = u"作废"_s,
-       .column = u"a.sfzf"_s,
-       .items = {u"Y"_s, u"N"_s},
-       .upperCase = true,
-       .initial = u"N"_s},
+      stampFlag(u"审核"_s, u"a.sfsh"_s, u"Y"_s),
+      stampFlag(u"作废"_s, u"a.sfzf"_s, u"N"_s),
       {.kind = FilterKind::DateRange, .label = u"盘点日期"_s, .column = u"a.kdrq"_s, .tickedAtFirst = true},
   };
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
