@@ -3,7 +3,9 @@
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
+#include "goods/DocumentLinePicks.h"
 #include "goods/LinePickerFilters.h"
+#include "goods/StockPickers.h"
 #include "stock/StocktakeEntryForm.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +30,12 @@ bool stocktakeLineQuestions(data::RecordSet& lines) {
 std::optional<document::HeaderRefusal> hasWarehouse(const QVariantMap& values) {
   if (!values.value(u"ckbh"_s).toString().isEmpty()) return std::nullopt;
   return document::HeaderRefusal{u"盘点仓库不能为空!"_s, u"ckmc"_s};
+}
+
+// "其它信息&B": the stock picker, appending stocktake lines of goods not
+// counted yet.
+void stocktakeOtherPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
 }
 
 // The internal header with the warehouse and the goods category the
@@ -63,6 +71,7 @@ document::DocumentDescriptor buildStocktakes() {
       .walkedKind = u"商品盘点"_s,
   };
   d.openEntry = openStocktakeEntryForm;
+  d.otherPicks = stocktakeOtherPicks;
   return d;
 }
 

@@ -4,6 +4,7 @@
 // goods code met twice and asks about counts below 0.
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -54,6 +55,8 @@ TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
   EXPECT_TRUE(form->newButton()->isEnabled());
   EXPECT_FALSE(form->saveButton()->isEnabled());
   EXPECT_FALSE(form->lineEditor()->codeBox()->isEnabled());
+  ASSERT_EQ(form->lineEditor()->otherMenu()->actions().size(), 1);
+  EXPECT_EQ(form->lineEditor()->otherMenu()->actions().first()->text(), u"商品库存信息"_s);
 
   form->startStocktake({u"01"_s, u"总仓"_s, {}, {}});
   EXPECT_TRUE(form->saveButton()->isEnabled());
