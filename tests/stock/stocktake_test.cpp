@@ -6,6 +6,7 @@
 #include "core/data/LineSet.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/LineRules.h"
 #include "core/session/Rights.h"
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeReports.h"
@@ -198,6 +199,34 @@ TEST_F(StocktakeTest, TheAuditSetsTheStockToTheCountsAndItsReversalsTakeThatBack
   bookWithNewRow[u"G1"_s] += 1;
   EXPECT_EQ(stockOf(u"01"_s), bookWithNewRow);
   EXPECT_EQ(conn().scalar(u"select sfsh || sfzf from sp_sppdb where djbh = ?"_s, {djbh}).toString(), u"YY"_s);
+}
+
+// A posted line's values follow its count and its price; the opening value
+// keeps the opening price.
+TEST_F(StocktakeTest, ALinesValuesFollowItsCountAndPrice) {
+  goodsItem({.code = u"G1"_s, .name = u"螺丝"_s, .purchase = 2.0});
+  stock(u"01"_s, u"G1"_s, 10);
+  conn().exec(u"update sp_spkcb set qcsl = 4, qcdj = 1.5, rksl = 8, cksl = 2"_s);
+  data::LineSet lines;
+  load(lines, wholeWarehouse());
+  ASSERT_EQ(lines.rowCount(), 1);
+  const document::LineRules rules{.shape = &document::stocktakeLines()};
+  const auto post = [&](const QString& field, double value) {
+    lines.setValue(0, field, value);
+    document::LineEdit edit{.valuesChanged = true};
+    return document::postLine(lines, 0, edit, rules, {}, {}, conn()).kind;
+  };
+  const auto values = [&] {
+    QStringList out;
+    for (const char* f : {"kcje", "pdje", "syje", "sysl", "qcje", "rkje", "ckje"}) {
+      out << QString::number(lines.value(0, QString::fromLatin1(f)).toDouble());
+    }
+    return out.join(u' ');
+  };
+  EXPECT_EQ(post(u"pdsl"_s, 12), document::LinePost::Kind::Posted);
+  EXPECT_EQ(values(), u"20 24 4 2 6 16 4"_s);
+  EXPECT_EQ(post(u"dj"_s, 3), document::LinePost::Kind::Posted);
+  EXPECT_EQ(values(), u"30 36 6 2 6 24 6"_s);
 }
 
 // The lines go in batches; a line that cannot be written is still named.

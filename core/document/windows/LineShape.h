@@ -38,6 +38,16 @@ struct LineShape {
   QString bookAmountField = {};
   QString differenceQuantityField = {};
   QString differenceAmountField = {};
+  // Further values of a line that a post computes again: each quantity
+  // rounded, valued at its price (stocktake lines: the book, received and
+  // issued quantities at the line's price, the opening quantity at the
+  // opening price).
+  struct Valued {
+    QString quantity;
+    QString price;
+    QString amount;
+  };
+  QList<Valued> valued = {};
   // Fields typed in the entry grid; the others are read-only there.
   QStringList typedFields;
   // The line's own fields that the entry grid does not show.
