@@ -96,9 +96,10 @@ QString savePlain(const db::Connection& c, const QSqlDatabase& plain, const QStr
     if (++batched == 500) flush();
   }
   flush();
-  c.exec(u"insert into sp_sppdb (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf) "
-         "values (?, '2026-12-01', now(), '01', '总仓', ?, '0007', '王五', 'N', 'N')"_s,
-         {number, total});
+  c.exec(
+      u"insert into sp_sppdb (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf) "
+      "values (?, '2026-12-01', now(), '01', '总仓', ?, '0007', '王五', 'N', 'N')"_s,
+      {number, total});
   tx.commit();
   return number;
 }

@@ -20,8 +20,8 @@ class StocktakeScopeDialog;
 class StocktakeEntryForm : public document::DocumentEntryForm {
   Q_OBJECT
  public:
-  StocktakeEntryForm(const document::DocumentDescriptor& descriptor, document::DocumentHost& host,
-                     const QString& mode, QWidget* parent = nullptr);
+  StocktakeEntryForm(const document::DocumentDescriptor& descriptor, document::DocumentHost& host, const QString& mode,
+                     QWidget* parent = nullptr);
   ~StocktakeEntryForm() override;
 
   void newDocument() override;

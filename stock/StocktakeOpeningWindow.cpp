@@ -70,8 +70,7 @@ bool StocktakeOpeningWindow::setUp() {
     grid_->setFieldWidth(u"ckmc"_s, 118);
     grid_->setFieldWidth(u"sfpd"_s, 100);
     grid_->setFooterRowCount(1);
-    if (!grid::setGridSorting(*grid_, {}, u"ado"_s, true) ||
-        !grid::setGridFooter(*grid_, u"记录数"_s, {}, {}, true)) {
+    if (!grid::setGridSorting(*grid_, {}, u"ado"_s, true) || !grid::setGridFooter(*grid_, u"记录数"_s, {}, {}, true)) {
       throw std::runtime_error("grid set-up");
     }
     return true;

@@ -32,8 +32,8 @@ class StocktakeOpeningWindow : public ui::MdiChild {
   QPushButton* openButton() const { return open_; }
   QPushButton* closeButton() const { return close_; }
 
-  void showAll();                // "全部&A"
-  void setOpen(bool open);       // "开启盘点&N", "关闭盘点&E"
+  void showAll();           // "全部&A"
+  void setOpen(bool open);  // "开启盘点&N", "关闭盘点&E"
 
  private:
   data::RecordSet rows_;

@@ -83,23 +83,39 @@ document::DocumentReportDescriptor buildDetail() {
   document::DocumentReportDescriptor r{
       .document = &stocktakes(), .code = u"sppdmx"_s, .caption = u"商品盘点明细表"_s, .form = 3};
   // Rows in the order of the number's key, then of the line.
-  QStringList select = {data::codeKey(u"a.djbh"_s) + u" as djbh_key"_s, u"coalesce(b.id, 0) as id"_s,
-                        u"a.djbh"_s, u"a.kdrq"_s, u"a.jbrxm"_s, u"a.ze"_s, u"a.shrxm"_s, u"a.zfrxm"_s,
-                        u"a.sfsh"_s, u"a.sfzf"_s, u"a.ckmc"_s, u"a.spflmc as pdspflmc"_s, u"b.spbh"_s, u"b.spmc"_s,
-                        u"b.spgg"_s, u"b.sptxm"_s, u"b.spdwmc"_s, u"b.spflmc"_s, u"b.bz"_s, u"b.dj"_s, u"b.qcdj"_s,
+  QStringList select = {data::codeKey(u"a.djbh"_s) + u" as djbh_key"_s,
+                        u"coalesce(b.id, 0) as id"_s,
+                        u"a.djbh"_s,
+                        u"a.kdrq"_s,
+                        u"a.jbrxm"_s,
+                        u"a.ze"_s,
+                        u"a.shrxm"_s,
+                        u"a.zfrxm"_s,
+                        u"a.sfsh"_s,
+                        u"a.sfzf"_s,
+                        u"a.ckmc"_s,
+                        u"a.spflmc as pdspflmc"_s,
+                        u"b.spbh"_s,
+                        u"b.spmc"_s,
+                        u"b.spgg"_s,
+                        u"b.sptxm"_s,
+                        u"b.spdwmc"_s,
+                        u"b.spflmc"_s,
+                        u"b.bz"_s,
+                        u"b.dj"_s,
+                        u"b.qcdj"_s,
                         u"b.kcdj"_s};
   for (const QString& field : kSummed) select << u"b."_s + field;
-  r.statement = {.select = select.join(u", "_s),
-                 .from = stocktakeFrom(),
-                 .orderBy = u"a.djbh_key, a.id"_s};
-  r.columns = {{u"djbh"_s, u"单据编号"_s, 88}, grid::dateTimeColumn(u"kdrq"_s, u"盘点日期"_s, 70),
-               {u"ckmc"_s, u"盘点仓库"_s, 80}, {u"pdspflmc"_s, u"盘点商品分类"_s, 80}};
+  r.statement = {.select = select.join(u", "_s), .from = stocktakeFrom(), .orderBy = u"a.djbh_key, a.id"_s};
+  r.columns = {{u"djbh"_s, u"单据编号"_s, 88},
+               grid::dateTimeColumn(u"kdrq"_s, u"盘点日期"_s, 70),
+               {u"ckmc"_s, u"盘点仓库"_s, 80},
+               {u"pdspflmc"_s, u"盘点商品分类"_s, 80}};
   r.columns << document::lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}})
-            << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60} << document::lineColumn(u"dj"_s, 70)
-            << summedColumns({}) << document::lineColumn(u"qcdj"_s, 70) << document::lineColumn(u"kcdj"_s, 70)
-            << document::lineColumns({{u"sptxm"_s, 90}, {u"bz"_s, 150}})
-            << GridColumn{u"jbrxm"_s, u"经办人"_s, 50} << GridColumn{u"sfsh"_s, u"审核"_s, 40}
-            << GridColumn{u"sfzf"_s, u"作废"_s, 40};
+            << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60} << document::lineColumn(u"dj"_s, 70) << summedColumns({})
+            << document::lineColumn(u"qcdj"_s, 70) << document::lineColumn(u"kcdj"_s, 70)
+            << document::lineColumns({{u"sptxm"_s, 90}, {u"bz"_s, 150}}) << GridColumn{u"jbrxm"_s, u"经办人"_s, 50}
+            << GridColumn{u"sfsh"_s, u"审核"_s, 40} << GridColumn{u"sfzf"_s, u"作废"_s, 40};
   r.filter = stocktakeFilter(true);
   return r;
 }

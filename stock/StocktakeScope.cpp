@@ -30,7 +30,7 @@ std::variant<StocktakeScope, ScopeRefusal> chooseScope(const db::Connection& con
 
 std::optional<StocktakeLoad> stocktakeLoad(const StocktakeScope& scope, const QString& priceSource,
                                            const QString& costingMethod) {
-  static const QStringList goodsPrices = {u"hh.spcbj"_s, u"hh.spjj"_s,  u"hh.spbj"_s,
+  static const QStringList goodsPrices = {u"hh.spcbj"_s,  u"hh.spjj"_s,  u"hh.spbj"_s,
                                           u"hh.spzdbj"_s, u"hh.sppfj"_s, u"hh.spsj"_s};
   QString price;
   const int source = priceSource.toInt();
@@ -41,20 +41,22 @@ std::optional<StocktakeLoad> stocktakeLoad(const StocktakeScope& scope, const QS
   } else if (priceSource == u"8"_s) {
     price = costingMethod == u"商品成本价"_s ? u"hh.spcbj"_s
             : costingMethod == u"商品进价"_s ? u"hh.spjj"_s
-                                               : u"a.kcdj"_s;
+                                             : u"a.kcdj"_s;
   } else {
     return std::nullopt;
   }
   // Goods gone from the catalogue count at 0 and show empty names.
   const QString p = u"coalesce("_s + price + u", 0)"_s;
   StocktakeLoad load;
-  load.sql = u"select cast(null as bigint) as id, cast('' as citext) as djbh, a.spbh, hh.spmc, hh.sptxm, "
-             u"hh.spdwmc, hh.spflbh, hh.spflmc, hh.spgg, "_s +
-             p + u" as dj, cast('' as citext) as bz, a.kcsl, a.kcsl as pdsl, cast(0 as float) as sysl, a.kcsl * "_s +
-             p + u" as kcje, a.kcsl * "_s + p + u" as pdje, cast(0 as float) as syje, a.qcsl, a.rksl, a.cksl, "
-             u"a.qcsl * a.qcdj as qcje, a.rksl * "_s +
-             p + u" as rkje, a.cksl * "_s + p + u" as ckje, a.qcdj, a.kcdj "_s + session::customColumnSelectList() +
-             u" from sp_spkcb as a left join sp_spb as hh on hh.spbh = a.spbh where a.ckbh = ?"_s;
+  load.sql =
+      u"select cast(null as bigint) as id, cast('' as citext) as djbh, a.spbh, hh.spmc, hh.sptxm, "
+      u"hh.spdwmc, hh.spflbh, hh.spflmc, hh.spgg, "_s +
+      p + u" as dj, cast('' as citext) as bz, a.kcsl, a.kcsl as pdsl, cast(0 as float) as sysl, a.kcsl * "_s + p +
+      u" as kcje, a.kcsl * "_s + p +
+      u" as pdje, cast(0 as float) as syje, a.qcsl, a.rksl, a.cksl, "
+      u"a.qcsl * a.qcdj as qcje, a.rksl * "_s +
+      p + u" as rkje, a.cksl * "_s + p + u" as ckje, a.qcdj, a.kcdj "_s + session::customColumnSelectList() +
+      u" from sp_spkcb as a left join sp_spb as hh on hh.spbh = a.spbh where a.ckbh = ?"_s;
   load.params << scope.ckbh;
   if (!scope.categoryCode.isEmpty()) {
     load.sql += u" and hh.spflbh like ? || '%'"_s;
@@ -72,8 +74,7 @@ QString openingRefusal(const QString& ckmc, const QVariant& sfpd, bool open) {
 }
 
 void setOpenForStocktake(const db::Connection& conn, const QString& ckbh, bool open) {
-  const int written =
-      conn.exec(u"update sp_ckb set sfpd = ? where ckbh = ?"_s, {open ? u"Y"_s : u"N"_s, ckbh});
+  const int written = conn.exec(u"update sp_ckb set sfpd = ? where ckbh = ?"_s, {open ? u"Y"_s : u"N"_s, ckbh});
   if (written != 1) throw std::runtime_error("the warehouse is gone");
 }
 

@@ -14,8 +14,8 @@
 #include "stock/StocktakeEntryForm.h"
 #include "stock/StocktakeOpeningWindow.h"
 #include "tests/stock/stock_fixture.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/support/RowsHost.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace sd::stock::test {
 namespace {

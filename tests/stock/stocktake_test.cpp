@@ -60,12 +60,9 @@ TEST_F(StocktakeTest, OnlyAWarehouseOpenForStocktakingGivesAScope) {
     QString refusal;
     bool onCategory = false;
   } cases[] = {
-      {"no name", {}, false, u"盘点仓库不能为空!"_s},
-      {"no such warehouse", u"别处"_s, false, u"盘点仓库不存在!"_s},
-      {"closed", u"分仓"_s, false, closed},
-      {"new, so closed by default", u"新仓"_s, false, closed},
-      {"empty flag", u"空仓"_s, false, closed},
-      {"category without a name", u"总仓"_s, true, noCategory, true},
+      {"no name", {}, false, u"盘点仓库不能为空!"_s}, {"no such warehouse", u"别处"_s, false, u"盘点仓库不存在!"_s},
+      {"closed", u"分仓"_s, false, closed},           {"new, so closed by default", u"新仓"_s, false, closed},
+      {"empty flag", u"空仓"_s, false, closed},       {"category without a name", u"总仓"_s, true, noCategory, true},
       {"open in lower case", u"小写仓"_s, false, {}},
   };
   for (const auto& c : cases) {
@@ -134,7 +131,10 @@ TEST_F(StocktakeTest, TheLoadTakesEveryStockRowOfTheScopeAtThePriceSource) {
     QString source;
     QString method;
     double price;
-  } prices[] = {{u"1"_s, {}, 2}, {u"7"_s, {}, 0}, {u"8"_s, u"商品成本价"_s, 2}, {u"8"_s, u"商品进价"_s, 3},
+  } prices[] = {{u"1"_s, {}, 2},
+                {u"7"_s, {}, 0},
+                {u"8"_s, u"商品成本价"_s, 2},
+                {u"8"_s, u"商品进价"_s, 3},
                 {u"8"_s, u"移动平均法"_s, 5}};
   for (const auto& p : prices) {
     SCOPED_TRACE(p.source.toStdString() + p.method.toStdString());
@@ -170,14 +170,14 @@ TEST_F(StocktakeTest, TheAuditSetsTheStockToTheCountsAndItsReversalsTakeThatBack
     lines.setValue(row, u"pdje"_s, pdsl * 2);
     lines.setValue(row, u"sysl"_s, pdsl - lines.value(row, u"kcsl"_s).toDouble());
   }
-  lines.appendRow({{"spbh", "G5"}, {"spmc", "G5"}, {"dj", 2.0}, {"kcsl", 0.0}, {"pdsl", 3.0}, {"sysl", 3.0},
-                   {"pdje", 6.0}});
+  lines.appendRow(
+      {{"spbh", "G5"}, {"spmc", "G5"}, {"dj", 2.0}, {"kcsl", 0.0}, {"pdsl", 3.0}, {"sysl", 3.0}, {"pdje", 6.0}});
   const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"ckbh", "01"}, {"ckmc", "总仓"}, {"bz", "月末"}};
   const QString djbh = document::DocumentStore(conn(), d).add(header, lines).djbh;
   EXPECT_TRUE(djbh.startsWith(u"KF"_s));
   EXPECT_DOUBLE_EQ(conn().scalar(u"select ze from sp_sppdb where djbh = ?"_s, {djbh}).toDouble(), 34);
-  EXPECT_DOUBLE_EQ(
-      conn().scalar(u"select sum(sysl) from sp_sppdjlb where djbh = ?"_s, {djbh}).toDouble(), 2 + 4 - 3 + 3);
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select sum(sysl) from sp_sppdjlb where djbh = ?"_s, {djbh}).toDouble(),
+                   2 + 4 - 3 + 3);
   EXPECT_EQ(stockOf(u"01"_s), book);  // a saved stocktake moves nothing
 
   QMap<QString, double> counted = counts;
@@ -236,7 +236,9 @@ TEST_F(StocktakeTest, ASaveNamesTheLineThatCannotBeWrittenAndWritesNothing) {
   const document::DocumentStore store(conn(), stocktakes());
   store.openLines(lines, {});
   for (int i = 1; i <= 600; ++i) {
-    lines.appendRow({{"spbh", u"G"_s + QString::number(i)}, {"pdsl", 1.0}, {"pdje", 1.0},
+    lines.appendRow({{"spbh", u"G"_s + QString::number(i)},
+                     {"pdsl", 1.0},
+                     {"pdje", 1.0},
                      {"bz", i == 520 ? QString(251, u'长') : QString()}});
   }
   const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"ckbh", "01"}, {"ckmc", "总仓"}};
@@ -272,11 +274,13 @@ TEST_F(StocktakeTest, TheAuditRefusesTheFirstLineCountedBelowZero) {
 TEST_F(StocktakeTest, TheReportsListTheLinesAndSumThemPerGoods) {
   goodsItem({.code = u"G1"_s, .name = u"螺丝"_s});
   goodsItem({.code = u"G2"_s, .name = u"螺母"_s});
-  conn().exec(u"insert into sp_sppdb (djbh, ckbh, ckmc, spflmc, sfsh) values "
-              u"('KF2603010001', '01', '总仓', '五金', 'Y'), ('KF2603020001', '02', '分仓', '', 'N')"_s);
-  conn().exec(u"insert into sp_sppdjlb (djbh, spbh, kcsl, pdsl, sysl, pdje) values "
-              u"('KF2603020001', 'G1', 1, 2, 1, 4), ('KF2603010001', 'G2', 5, 3, -2, 6), "
-              u"('KF2603010001', 'G1', 4, 4, 0, 8)"_s);
+  conn().exec(
+      u"insert into sp_sppdb (djbh, ckbh, ckmc, spflmc, sfsh) values "
+      u"('KF2603010001', '01', '总仓', '五金', 'Y'), ('KF2603020001', '02', '分仓', '', 'N')"_s);
+  conn().exec(
+      u"insert into sp_sppdjlb (djbh, spbh, kcsl, pdsl, sysl, pdje) values "
+      u"('KF2603020001', 'G1', 1, 2, 1, 4), ('KF2603010001', 'G2', 5, 3, -2, 6), "
+      u"('KF2603010001', 'G1', 4, 4, 0, 8)"_s);
   const auto rows = [](const document::DocumentReportDescriptor& r) {
     return conn().query(document::reportStatementSql(r.statement, stocktakes(), {}));
   };
