@@ -15,6 +15,11 @@
 #include "stock/StockHistoryWindow.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryWindow.h"
+#include "stock/StocktakeDocument.h"
+#include "stock/StocktakeOpeningWindow.h"
+#include "stock/StocktakeReports.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace sd::stock {
 
@@ -65,6 +70,10 @@ void registerStockWindows() {
   ui::registerWindow(adjustmentSummaryReport().className(), &newDocumentReportWindow<&adjustmentSummaryReport>);
   ui::registerWindow(transferDetailReport().className(), &newDocumentReportWindow<&transferDetailReport>);
   ui::registerWindow(transferSummaryReport().className(), &newDocumentReportWindow<&transferSummaryReport>);
+  ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
+  ui::registerWindow(stocktakes().listClass(), &document::newDocumentListWindow<&stocktakes>);
+  ui::registerWindow(stocktakeDetailReport().className(), &document::newDocumentReportWindow<&stocktakeDetailReport>);
+  ui::registerWindow(stocktakeSummaryReport().className(), &document::newDocumentReportWindow<&stocktakeSummaryReport>);
 }
 
 }  // namespace sd::stock

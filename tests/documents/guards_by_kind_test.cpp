@@ -16,6 +16,7 @@
 #include "sales/ShipmentDocument.h"
 #include "stock/OtherStockDocuments.h"
 #include "stock/InternalDocuments.h"
+#include "stock/StocktakeDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 
 namespace sd::document::guards_test {
@@ -37,7 +38,8 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
   void SetUp() override {
     ReceiptFixture::SetUp();
     for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb", "sp_xsbjjlb", "sp_xsbjb",
-                              "sp_xsddjlb", "sp_xsddb", "sp_sprkjlb", "sp_sprkb", "sp_spckjlb", "sp_spckb"}) {
+                              "sp_xsddjlb", "sp_xsddb", "sp_sprkjlb", "sp_sprkb", "sp_spckjlb", "sp_spckb",
+                              "sp_sppdjlb", "sp_sppdb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
   }
@@ -57,9 +59,17 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
     for (const char* code : {"G1", "G2"}) {
-      QVariantMap line{{"spbh", code}, {"spmc", code}, {"spdwmc", "个"}, {"sl", 2.0}, {"dj", 5.0}, {"je", 10.0}};
-      if (d.lineShape->discount) line.insert("zk", 1.0);
-      lines.appendRow(line);
+      const QVariantMap values{{"spbh", code},
+                               {"spmc", code},
+                               {"spdwmc", "个"},
+                               {d.lineShape->quantityField, 2.0},
+                               {"dj", 5.0},
+                               {"zk", 1.0},
+                               {d.lineShape->amountField, 10.0}};
+      const int row = lines.appendRow();
+      for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
+      }
     }
     return store.add(header, lines).djbh;
   }
@@ -71,7 +81,9 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
                        {djbh})
                .toString();
     for (const db::Row& r : conn().query(
-             u"select concat_ws('/', spbh, sl, je) from "_s + d.lineTable() + u" where djbh = ? order by id"_s, {djbh})) {
+             u"select concat_ws('/', spbh, "_s + d.lineShape->quantityField + u", "_s + d.lineShape->amountField +
+                 u") from "_s + d.lineTable() + u" where djbh = ? order by id"_s,
+             {djbh})) {
       out << r.value(0).toString();
     }
     return out.join(u" | "_s);
@@ -82,7 +94,8 @@ const DocumentDescriptor* const kKinds[] = {&purchase::purchaseRequisitions(), &
                                        &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
                                        &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
                                        &sales::salesReturns(), &sales::salesExchanges(), &stock::otherReceipts(),
-                                       &stock::otherIssues(), &stock::stockAdjustments(), &stock::stockTransfers()};
+                                       &stock::otherIssues(), &stock::stockAdjustments(), &stock::stockTransfers(),
+                                       &stock::stocktakes()};
 
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   // What another client did after the list was read, and what each

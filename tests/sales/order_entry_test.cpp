@@ -17,6 +17,7 @@
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::sales::order_entry_test {
@@ -25,14 +26,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using document::DocumentEntryForm;
 
-class Host : public document::DocumentHost {
- public:
-  data::RecordSet rows;
-  data::RecordSet& headerRows() override { return rows; }
-  data::RecordSet* currentLines() override { return nullptr; }
-  void printDocument() override {}
-  void auditDocument() override {}
-};
+using Host = sd::test::RowsHost;
 
 class SalesEntryTest : public sd::test::DatabaseTest {
  protected:

@@ -44,6 +44,14 @@ class StockFixture : public sd::test::DatabaseTest {
   static void warehouse(const QString& code, const QString& name) {
     conn().exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values (?, ?)"), {code, name});
   }
+  // No stocktakes, and the warehouses 01 总仓 and 02 分仓.
+  static void stocktakeWarehouses() {
+    for (const char* table : {"sp_sppdjlb", "sp_sppdb"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
+    warehouse(QStringLiteral("01"), QStringLiteral("总仓"));
+    warehouse(QStringLiteral("02"), QStringLiteral("分仓"));
+  }
   static void category(const QString& code, const QString& name) {
     conn().exec(QStringLiteral("insert into sp_flb (flbh, flmc) values (?, ?)"), {code, name});
   }

@@ -6,19 +6,9 @@
 #include "core/dictionary/GlobalForms.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/SourcePicker.h"
+#include "tests/support/RowsHost.h"
 
 namespace sd::test {
-
-// The window that opens an entry form: its header rows, nothing printed or
-// audited.
-class RowsHost : public document::DocumentHost {
- public:
-  data::RecordSet rows;
-  data::RecordSet& headerRows() override { return rows; }
-  data::RecordSet* currentLines() override { return nullptr; }
-  void printDocument() override {}
-  void auditDocument() override {}
-};
 
 // The source picker `d` (created on first use) writing into `target`, on
 // its opening list.

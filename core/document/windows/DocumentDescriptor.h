@@ -16,6 +16,10 @@
 
 class QComboBox;
 
+namespace sd::data {
+class RecordSet;
+}
+
 namespace sd::document {
 
 class DocumentHost;
@@ -46,6 +50,9 @@ enum class HeaderRole {
   TreePicked,     // the name of a tree entry (bmmc), read-only, chosen with the
                   // box's picker; its code (`source`: bmbh) is kept without a
                   // box and stored; the root clears both
+  Kept,           // a name the form sets from a choice of its own (a
+                  // stocktake's warehouse and goods category), read-only;
+                  // its code (`source`) is kept without a box and stored
   Contact,        // lxr_xm and lxr_bh: the partner's contacts as "name【id】"
   ContactField,   // a value of the contact's row (`source`), filled
   TaxRate,        // hsl: a number from 0 to 1000
@@ -177,6 +184,9 @@ struct DocumentDescriptor {
   QString name;                        // 采购进货
   QString action;                      // cggl_cgjhgl
   QString helpFolder;                  // 采购管理\采购进货
+  // The list window's form in the kind's rights group: "f1", or "f2" where
+  // another window of the group comes first (the stocktake opening window).
+  QString rightsForm = QStringLiteral("f1");
   // The print also carries the company's telephone ("YMemo38") and fax
   // ("YMemo62").
   bool printsCompanyContact = false;
@@ -192,6 +202,12 @@ struct DocumentDescriptor {
   QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
   // Lines with a negative quantity or amount are refused when posted.
   bool refusesNegativeLines = false;
+  // The kind's own questions on its lines at save, in place of the common
+  // ones on zero and negative quantities and amounts; false stops the save.
+  bool (*lineQuestions)(data::RecordSet& lines) = nullptr;
+  // The refusal of an audit by the document's lines as the list loaded them
+  // (the line it names becomes current); empty: none.
+  QString (*auditRefusal)(data::RecordSet& lines) = nullptr;
   // The amount paid or received at once is refused below zero ("收款金额不能
   // 小于零!"); otherwise a negative total takes a negative amount.
   bool paidNeverNegative = false;
@@ -242,9 +258,9 @@ struct DocumentDescriptor {
   // The settings key prefix "cgjhgl_".
   QString settingsPrefix() const { return code() + QStringLiteral("gl_"); }
   // A right of the list window and entry form: the kind's rights group,
-  // "f1", the button code and "z" ("04a3f1k1z").
+  // the list window's form in it, the button code and "z" ("04a3f1k1z").
   QString right(const QString& button) const {
-    return kind->rightsPrefix.toString() + QStringLiteral("f1") + button + QLatin1Char('z');
+    return kind->rightsPrefix.toString() + rightsForm + button + QLatin1Char('z');
   }
   // The right of "审核&W" in the list, the entry form and the source pickers.
   QString auditRight() const { return right(QStringLiteral("k5")); }

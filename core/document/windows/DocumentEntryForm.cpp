@@ -169,6 +169,7 @@ void DocumentEntryForm::present() {
       lookQuit_->setEnabled(true);
       updateBrowseButtons();
     }
+    presented();
   } catch (const std::exception&) {
     failAndClose(kOpenFailed);
   }
@@ -330,6 +331,10 @@ void DocumentEntryForm::keyPressEvent(QKeyEvent* e) {
 void openDocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                         QWidget* parent) {
   DocumentEntryForm form(descriptor, host, mode, parent);
+  showEntryForm(form, mode);
+}
+
+void showEntryForm(DocumentEntryForm& form, const QString& mode) {
   if (mode == dictionary::kAddMode || mode == dictionary::kUpdateMode) {
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
   } else if (const QScreen* screen = form.screen()) {

@@ -46,6 +46,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
                  QWidget* parent = nullptr);
   ~DocumentEntryForm() override;
 
+  const DocumentDescriptor& descriptor() const { return d_; }
   const QString& entryMode() const { return mode_; }
   DocumentHeaderPanel* header() const { return header_; }
   LineEditor* lineEditor() const { return editor_; }
@@ -72,7 +73,9 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   void loadDocument();
   // "保存&S": answers whether the document was saved.
   bool saveDocument();
-  void newDocument();  // "开新单&N"
+  // "开新单&N"; a kind whose documents start from a choice of their own
+  // (a stocktake's scope) makes it there.
+  virtual void newDocument();
   void print();        // "打印&P"
   void audit();        // "审核&W"
   void previous();     // "上一笔&F"
@@ -91,15 +94,19 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
  protected:
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool isLook() const;
+  // The form has been set up for its mode (the document loaded, or empty
+  // in "add").
+  virtual void presented() {}
+  // Lines were added, changed or removed: "保存&S" while there are lines.
+  virtual void updateSaveButton();
 
  private:
-  bool isLook() const;
   void present();
   void failAndClose(const QString& message);
   void closeNow();
   void step(int delta);
   void updateBrowseButtons();
-  void updateSaveButton();
   void enterSavedState();
   bool checkLines();
   bool checkPaidNow();
@@ -132,6 +139,10 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   bool saved_ = false;
   bool closing_ = false;
 };
+
+// Shows an entry form modally: maximised in "add" and "update", in "look"
+// the screen less a margin.
+void showEntryForm(DocumentEntryForm& form, const QString& mode);
 
 // Opens the entry form of a kind modally over the host's rows and
 // frees it when it closes (a DocumentDescriptor's openEntry).

@@ -43,6 +43,20 @@ bool DocumentEntryForm::checkLines() {
       return false;
     }
   }
+  if (d_.lineShape->goodsOnce) {
+    QSet<QString> seen;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const QString code = rows.value(row, u"spbh"_s).toString();
+      if (!seen.contains(code.toLower())) {
+        seen.insert(code.toLower());
+        continue;
+      }
+      rows.setCurrentRow(row);
+      ui::information(u"网格中存在商品编号"_s + code + u"重复,请删除后再保存!"_s);
+      return false;
+    }
+  }
+  if (!d_.lineShape->unitChosen) return true;
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, u"spdwmc"_s).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
@@ -73,7 +87,7 @@ bool DocumentEntryForm::checkLines() {
 // total's side of 0.
 bool DocumentEntryForm::checkPaidNow() {
   if (!header_->paymentShown()) return true;
-  const double total = documentTotal(lines());
+  const double total = documentTotal(lines(), d_.lineShape->amountField);
   const double paid = header_->paidNow();
   const bool ok = total >= 0 ? paid >= 0 && paid <= total : paid >= total && paid <= 0;
   if (ok) return true;
@@ -85,13 +99,14 @@ bool DocumentEntryForm::checkPaidNow() {
 // The deposit asked lies between 0 and the total.
 bool DocumentEntryForm::checkDeposit() {
   const HeaderBox* b = d_.box(HeaderRole::Deposit);
-  if (!b || header_->deposit() <= documentTotal(lines())) return true;
+  if (!b || header_->deposit() <= documentTotal(lines(), d_.lineShape->amountField)) return true;
   ui::information(b->caption + u"不正常,"_s + b->caption + u"应为不大于单据总额的正数或零!"_s);
   if (QWidget* box = header_->box(b->column)) box->setFocus();
   return false;
 }
 
 bool DocumentEntryForm::askLineQuestions() {
+  if (d_.lineQuestions) return d_.lineQuestions(lines());
   const data::LineSet& rows = lines();
   const QString& sl = d_.lineShape->quantityField;
   const QString& je = d_.lineShape->amountField;

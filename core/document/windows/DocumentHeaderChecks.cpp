@@ -256,6 +256,7 @@ QVariantMap DocumentHeaderPanel::values() const {
       }
       case R::Warehouse:
       case R::TreePicked:
+      case R::Kept:
         v.insert(column, resolved_.contains(column) ? resolved_.value(column).toString() : text(column));
         v.insert(b.source.toLower(), resolved_.value(b.source.toLower()).toString());
         break;

@@ -43,7 +43,7 @@ bool isCombo(HeaderRole role) {
 // Filled by lookups and pickers only.
 bool isFilled(HeaderRole role) {
   return role == R::Number || role == R::HandlerName || role == R::PartnerField || role == R::ContactField ||
-         role == R::TreePicked;
+         role == R::TreePicked || role == R::Kept;
 }
 
 // Placed without a box of their own.
@@ -373,7 +373,9 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
   const HeaderBox* contact = d_.box(R::Contact);
   for (const HeaderBox& b : d_.header) {
     if (b.role == R::PartnerKey) resolved_.insert(b.column.toLower(), header.value(b.column.toLower()));
-    if (b.role == R::TreePicked) resolved_.insert(b.source.toLower(), header.value(b.source.toLower()));
+    if (b.role == R::TreePicked || b.role == R::Kept) {
+      resolved_.insert(b.source.toLower(), header.value(b.source.toLower()));
+    }
     QWidget* w = box(b.column);
     if (!w || b.role == R::Contact) continue;
     const QVariant value = header.value(b.column.toLower());
@@ -588,6 +590,15 @@ void DocumentHeaderPanel::chooseTreeEntry(const HeaderBox& b) {
 void DocumentHeaderPanel::setTreeEntry(const HeaderBox& b, const QString& code, const QString& name) {
   lineBox(b.column)->setText(name);
   resolved_.insert(b.source.toLower(), code);
+}
+
+void DocumentHeaderPanel::setKept(const QString& column, const QString& code, const QString& name) {
+  if (const HeaderBox* b = d_.boxOfColumn(column); b && b->role == R::Kept) setTreeEntry(*b, code, name);
+}
+
+QString DocumentHeaderPanel::kept(const QString& column) const {
+  const HeaderBox* b = d_.boxOfColumn(column);
+  return b ? resolved_.value(b->source.toLower()).toString() : QString();
 }
 
 void DocumentHeaderPanel::chooseInto(bool (*pick)(QComboBox&), QComboBox* combo) {

@@ -88,6 +88,9 @@ class DocumentHeaderPanel : public QWidget {
 
   QString number() const;
   void setNumber(const QString& number);
+  // A kept box (its name column) and the code kept beside it.
+  void setKept(const QString& column, const QString& code, const QString& name);
+  QString kept(const QString& column) const;
   QString text(const QString& column) const;
   bool paymentShown() const;
   // The paid-now amount (0 when empty or when the payment group is hidden).

@@ -121,6 +121,12 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     ui::information(kPostedLinesFailed);
     return false;
   }
+  if (operation == Op::Audit && d.auditRefusal) {
+    if (const QString refusal = d.auditRefusal(*lines); !refusal.isEmpty()) {
+      ui::information(refusal);
+      return false;
+    }
+  }
   if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, *lines)) return false;
   if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
   if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;

@@ -80,17 +80,24 @@ QVariant storedValue(const QString& type, const QVariant& value) {
   return value.isNull() ? QVariant(u""_s) : QVariant(value.toString());
 }
 
-// Quantity, price, amount and discount of the lines added or changed, as
-// their formats show them.
-void roundLines(data::LineSet& lines) {
+// Quantities, prices, amounts and the discount of the lines added or
+// changed, as their formats show them.
+void roundLines(data::LineSet& lines, const LineShape& shape) {
   const session::SystemSettings& s = session::sysSettings();
-  const QList<QPair<QString, QString>> formats = {
-      {u"sl"_s, s.qtyFormat}, {u"dj"_s, s.priceFormat}, {u"je"_s, s.amountFormat}, {u"zk"_s, s.commonFormat}};
+  QList<QPair<QString, QString>> formats = {{u"zk"_s, s.commonFormat}};
+  for (const QString& f : shape.quantityFields) formats.append({f, s.qtyFormat});
+  for (const QString& f : shape.priceFields) formats.append({f, s.priceFormat});
+  for (const QString& f : shape.amountFields) formats.append({f, s.amountFormat});
+  // Each field's column and format, looked up once for all the lines.
+  QList<QPair<int, QString>> columns;
+  for (const auto& [field, format] : formats) {
+    const int column = lines.fieldIndex(field);
+    if (column >= 0) columns.append({column, format});
+  }
   for (int row = 0; row < lines.rowCount(); ++row) {
     if (lines.rowState(row) == data::RowState::Unchanged) continue;
-    for (const auto& [field, format] : formats) {
-      const int column = lines.fieldIndex(field);
-      if (column < 0 || lines.isNull(row, column)) continue;
+    for (const auto& [column, format] : columns) {
+      if (lines.isNull(row, column)) continue;
       const double value = lines.number(row, column);
       const double shown = data::roundedTo(value, format);
       if (shown != value) lines.setValue(row, column, shown);
@@ -111,6 +118,83 @@ QStringList writtenFields(const data::LineSet& lines, const QStringList& lineFie
 
 QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 
+// The inserts of a new document's lines, with the ids the database gives
+// them appended to `ids` in line order. Consecutive lines that fill the
+// same fields go in one statement, a batch at a time (a stocktake holds a
+// warehouse's every stock row); a batch that fails is tried again line by
+// line from a savepoint, so that the failure names its line's goods code.
+class LineInserts {
+ public:
+  LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
+      : conn_(conn), table_(table), lines_(lines), ids_(ids) {}
+
+  void add(int row, const QStringList& names, const db::Params& params) {
+    if (names != names_ || rows_.size() >= kBatchRows || params_.size() + params.size() > kBatchValues) flush();
+    names_ = names;
+    rows_ << row;
+    params_ << params;
+  }
+
+  void flush() {
+    if (rows_.isEmpty()) return;
+    if (rows_.size() == 1) {
+      insertOne(rows_.first(), params_);
+    } else {
+      insertBatch();
+    }
+    rows_.clear();
+    params_.clear();
+  }
+
+ private:
+  static constexpr int kBatchRows = 500;
+  static constexpr int kBatchValues = 30000;
+
+  QString insertSql(int count) const {
+    const QString one = u"("_s + QStringList(names_.size(), u"?"_s).join(u", "_s) + u")"_s;
+    return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values "_s +
+           QStringList(count, one).join(u", "_s) + u" returning id"_s;
+  }
+
+  void insertOne(int row, const db::Params& params) {
+    try {
+      // Each shape of insert is prepared once for the whole save.
+      const QString sql = insertSql(1);
+      auto& statement = prepared_[sql];
+      if (!statement) statement = std::make_unique<db::Statement>(conn_, sql);
+      const std::optional<db::Row> id = statement->queryOne(params);
+      ids_ << (id ? id->value(0) : QVariant());
+    } catch (const std::exception& e) {
+      const QString code = lines_.hasField(u"spbh"_s) ? lines_.value(row, u"spbh"_s).toString() : QString();
+      throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
+    }
+  }
+
+  void insertBatch() {
+    try {
+      conn_.exec(u"savepoint sd_lines"_s);
+      // The rows come back in the order of the values.
+      const db::Rows rows = conn_.query(insertSql(rows_.size()), params_);
+      for (const db::Row& r : rows) ids_ << r.value(0);
+      conn_.exec(u"release savepoint sd_lines"_s);
+      return;
+    } catch (const std::exception&) {
+      conn_.exec(u"rollback to savepoint sd_lines"_s);
+    }
+    const int width = static_cast<int>(names_.size());
+    for (int i = 0; i < rows_.size(); ++i) insertOne(rows_.at(i), params_.mid(i * width, width));
+  }
+
+  const db::Connection& conn_;
+  QString table_;
+  const data::LineSet& lines_;
+  QVariantList& ids_;
+  std::map<QString, std::unique_ptr<db::Statement>> prepared_;
+  QStringList names_;
+  QList<int> rows_;
+  db::Params params_;
+};
+
 // The goods and the partner the save wrote, locked against their deletes.
 void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QString& djbh,
                const QVariantMap& header) {
@@ -125,8 +209,8 @@ void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QS
 
 }  // namespace
 
-double documentTotal(const data::RecordSet& lines) {
-  const int column = lines.fieldIndex(u"je"_s);
+double documentTotal(const data::RecordSet& lines, const QString& amountField) {
+  const int column = lines.fieldIndex(amountField);
   return data::roundedTo(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
 }
 
@@ -209,8 +293,13 @@ void DocumentStore::lockForUpdate(const QString& djbh, const QString& version) c
 // transaction, rounded like the entry form's total.
 double DocumentStore::storedTotal(const QString& djbh) const {
   data::requireSqlIdentifier(d_.lineTable());
-  const double sum =
-      conn_.scalar(u"select coalesce(sum(je), 0) from "_s + d_.lineTable() + u" where djbh = ?"_s, {djbh}).toDouble();
+  const QString& amount = d_.lineShape->amountField;
+  data::requireSqlIdentifier(amount);
+  const double sum = conn_
+                         .scalar(u"select coalesce(sum("_s + amount + u"), 0) from "_s + d_.lineTable() +
+                                     u" where djbh = ?"_s,
+                                 {djbh})
+                         .toDouble();
   return data::roundedTo(sum, session::sysSettings().amountFormat);
 }
 
@@ -230,8 +319,8 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
     }
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
-    roundLines(lines);
-    std::map<QString, std::unique_ptr<db::Statement>> prepared;
+    roundLines(lines, *d_.lineShape);
+    LineInserts inserts(conn_, d_.lineTable(), lines, ids);
     for (int row = 0; row < lines.rowCount(); ++row) {
       lines.setValue(row, u"djbh"_s, saved.djbh);
       QStringList names;
@@ -242,20 +331,9 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
         names << f;
         params << v;
       }
-      try {
-        // Lines fill the same fields mostly: each shape of insert is
-        // prepared once for the whole save.
-        const QString sql = u"insert into "_s + d_.lineTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
-                            QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
-        auto& statement = prepared[sql];
-        if (!statement) statement = std::make_unique<db::Statement>(conn_, sql);
-        const std::optional<db::Row> id = statement->queryOne(params);
-        ids << (id ? id->value(0) : QVariant());
-      } catch (const std::exception& e) {
-        const QString code = lines.hasField(u"spbh"_s) ? lines.value(row, u"spbh"_s).toString() : QString();
-        throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
-      }
+      inserts.add(row, names, params);
     }
+    inserts.flush();
     lockNamed(conn_, d_, saved.djbh, header);
 
     try {
@@ -265,7 +343,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, documentTotal(lines));
+      values.insert(u"ze"_s, documentTotal(lines, d_.lineShape->amountField));
       values.insert(u"sfsh"_s, u"N"_s);
       values.insert(u"sfzf"_s, u"N"_s);
       values.insert(u"cwdh"_s, u""_s);
@@ -305,7 +383,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     }
 
     try {
-      roundLines(lines);
+      roundLines(lines, *d_.lineShape);
       for (int row = 0; row < lines.rowCount(); ++row) {
         if (lines.rowState(row) == data::RowState::New) lines.setValue(row, u"djbh"_s, djbh);
       }

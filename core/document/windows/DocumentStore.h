@@ -11,9 +11,9 @@
 
 namespace sd::document {
 
-// The document total ze: the sum of the lines' je rounded to the amount
-// decimals.
-double documentTotal(const data::RecordSet& lines);
+// The document total ze: the sum of the lines' amounts (je; a stocktake's
+// counted values pdje) rounded to the amount decimals.
+double documentTotal(const data::RecordSet& lines, const QString& amountField = QStringLiteral("je"));
 
 // A save that failed on the database: the text of the step that failed
 // ("保存明细时出现错误!") and what failed, for the operator. Everything written

@@ -79,6 +79,7 @@ struct LineEditor::Private {
   EntrySettings settings;
   std::function<QString()> headerDiscount;
   std::function<QString()> warehouse;
+  std::function<QString()> stocktakeWarehouse;
   std::function<QString()> number;
   bool editable = true;
 
@@ -518,6 +519,7 @@ void LineEditor::setSettings(const EntrySettings& settings) { d->settings = sett
 void LineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
 void LineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
 void LineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
+void LineEditor::setStocktakeWarehouse(std::function<QString()> code) { d->stocktakeWarehouse = std::move(code); }
 
 void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   d->otherMenu->clear();
@@ -555,6 +557,7 @@ PickContext LineEditor::pickContext(PickMode mode) const {
   c.target = &d->lines;
   c.headerDiscount = d->headerDiscount;
   c.warehouseName = d->warehouse ? d->warehouse() : QString();
+  c.stocktakeWarehouseCode = d->stocktakeWarehouse ? d->stocktakeWarehouse() : QString();
   return c;
 }
 

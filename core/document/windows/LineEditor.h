@@ -59,6 +59,8 @@ class LineEditor : public QWidget, public LineTarget {
   void setSettings(const EntrySettings& settings);
   void setHeaderDiscount(std::function<QString()> discount);
   void setWarehouseName(std::function<QString()> warehouse);
+  // The code of the warehouse a stocktake counts (its lines' book values).
+  void setStocktakeWarehouse(std::function<QString()> code);
   void setDocumentNumber(std::function<QString()> number);
   const LineRules& rules() const;
 

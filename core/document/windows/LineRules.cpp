@@ -130,6 +130,13 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
     if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
   }
   if (!edit.inserting) lines.setValue(row, shape.amountField, shape.amount(sl, zk, dj));
+  for (const LineShape::Valued& v : shape.valued) {
+    const double q = roundedQuantity(numberOf(lines, row, v.quantity));
+    const double p = roundedPrice(numberOf(lines, row, v.price));
+    lines.setValue(row, v.quantity, q);
+    lines.setValue(row, v.price, p);
+    lines.setValue(row, v.amount, roundedAmount(q * p));
+  }
   if (!shape.differenceQuantityField.isEmpty()) {
     lines.setValue(row, shape.differenceQuantityField,
                    roundedQuantity(sl - numberOf(lines, row, shape.bookQuantityField)));

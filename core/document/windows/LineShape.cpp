@@ -74,7 +74,8 @@ const LineShape& stockLines() {
 }
 
 const LineShape& stocktakeLines() {
-  static const LineShape shape{
+  static const LineShape shape = [] {
+    LineShape s{
       .pickMode = PickMode::Stocktake,
       .quantityField = u"pdsl"_s,
       .amountField = u"pdje"_s,
@@ -82,22 +83,42 @@ const LineShape& stocktakeLines() {
       .bookAmountField = u"kcje"_s,
       .differenceQuantityField = u"sysl"_s,
       .differenceAmountField = u"syje"_s,
-      .typedFields = {u"spbh"_s, u"sptxm"_s, u"pdsl"_s, u"dj"_s, u"bz"_s},
-      .hiddenFields = {u"djbh"_s, u"spflbh"_s, u"qcsl"_s, u"qcdj"_s, u"qcje"_s, u"rksl"_s, u"rkje"_s, u"cksl"_s,
-                       u"ckje"_s, u"kcdj"_s},
+      .valued = {{u"kcsl"_s, u"dj"_s, u"kcje"_s},
+                 {u"rksl"_s, u"dj"_s, u"rkje"_s},
+                 {u"cksl"_s, u"dj"_s, u"ckje"_s},
+                 {u"qcsl"_s, u"qcdj"_s, u"qcje"_s}},
+      .typedFields = {u"spbh"_s, u"pdsl"_s, u"dj"_s, u"bz"_s},
+      .hiddenFields = {u"djbh"_s, u"spflbh"_s, u"kcdj"_s},
       .storedFields = {u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s,
-                       u"spflmc"_s, u"dj"_s, u"kcsl"_s, u"kcje"_s, u"pdsl"_s, u"pdje"_s, u"sysl"_s, u"syje"_s,
-                       u"qcsl"_s, u"qcdj"_s, u"qcje"_s, u"rksl"_s, u"rkje"_s, u"cksl"_s, u"ckje"_s, u"kcdj"_s,
-                       u"bz"_s},
+                       u"spflmc"_s, u"dj"_s, u"bz"_s, u"kcsl"_s, u"pdsl"_s, u"sysl"_s, u"kcje"_s, u"pdje"_s,
+                       u"syje"_s, u"qcsl"_s, u"rksl"_s, u"cksl"_s, u"qcje"_s, u"rkje"_s, u"ckje"_s, u"qcdj"_s,
+                       u"kcdj"_s},
       .listColumns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80},
-                                  {u"spdwmc"_s, 40}, {u"dj"_s, 70}, {u"kcsl"_s, 70}, {u"kcje"_s, 70},
-                                  {u"pdsl"_s, 70}, {u"pdje"_s, 70}, {u"sysl"_s, 70}, {u"syje"_s, 70},
-                                  {u"sptxm"_s, 90}, {u"bz"_s, 150}}),
+                                  {u"spdwmc"_s, 60}, {u"kcsl"_s, 70}, {u"pdsl"_s, 70}, {u"sysl"_s, 70},
+                                  {u"dj"_s, 70}, {u"kcje"_s, 70}, {u"pdje"_s, 70}, {u"syje"_s, 70},
+                                  {u"qcdj"_s, 70}, {u"qcsl"_s, 70}, {u"rksl"_s, 70}, {u"cksl"_s, 70},
+                                  {u"qcje"_s, 70}, {u"rkje"_s, 70}, {u"ckje"_s, 70}, {u"sptxm"_s, 90},
+                                  {u"bz"_s, 150}}),
       .entryColumns = lineColumns({{u"spbh"_s, 80}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80},
-                                   {u"spdwmc"_s, 50}, {u"dj"_s, 70}, {u"kcsl"_s, 70}, {u"kcje"_s, 70},
-                                   {u"pdsl"_s, 70}, {u"pdje"_s, 70}, {u"sysl"_s, 70}, {u"syje"_s, 70},
-                                   {u"bz"_s, 90}, {u"sptxm"_s, 120}}),
-  };
+                                   {u"spdwmc"_s, 60}, {u"kcsl"_s, 70}, {u"pdsl"_s, 70}, {u"dj"_s, 70},
+                                   {u"bz"_s, 90}, {u"sptxm"_s, 120}, {u"sysl"_s, 70}, {u"kcje"_s, 70},
+                                   {u"pdje"_s, 70}, {u"syje"_s, 70}, {u"qcdj"_s, 70}, {u"qcsl"_s, 70},
+                                   {u"rksl"_s, 70}, {u"cksl"_s, 70}, {u"qcje"_s, 70}, {u"rkje"_s, 70},
+                                   {u"ckje"_s, 70}}),
+      .quantityFields = {u"kcsl"_s, u"pdsl"_s, u"sysl"_s, u"qcsl"_s, u"rksl"_s, u"cksl"_s},
+      .priceFields = {u"dj"_s, u"qcdj"_s, u"kcdj"_s},
+      .amountFields = {u"kcje"_s, u"pdje"_s, u"syje"_s, u"qcje"_s, u"rkje"_s, u"ckje"_s},
+      .unitChosen = false,
+      .goodsOnce = true,
+    };
+    // The lines count in the goods' stock unit.
+    for (QList<grid::GridColumn>* columns : {&s.listColumns, &s.entryColumns}) {
+      for (grid::GridColumn& c : *columns) {
+        if (c.field == u"spdwmc"_s) c.title = u"库存单位"_s;
+      }
+    }
+    return s;
+  }();
   return shape;
 }
 

@@ -38,6 +38,16 @@ struct LineShape {
   QString bookAmountField = {};
   QString differenceQuantityField = {};
   QString differenceAmountField = {};
+  // Further values of a line that a post computes again: each quantity
+  // rounded, valued at its price (stocktake lines: the book, received and
+  // issued quantities at the line's price, the opening quantity at the
+  // opening price).
+  struct Valued {
+    QString quantity;
+    QString price;
+    QString amount;
+  };
+  QList<Valued> valued = {};
   // Fields typed in the entry grid; the others are read-only there.
   QStringList typedFields;
   // The line's own fields that the entry grid does not show.
@@ -47,6 +57,17 @@ struct LineShape {
   // The list's lower grid and the entry form's grid.
   QList<grid::GridColumn> listColumns;
   QList<grid::GridColumn> entryColumns;
+  // The fields the save rounds to the quantity, price and amount formats.
+  QStringList quantityFields = {QStringLiteral("sl")};
+  QStringList priceFields = {QStringLiteral("dj")};
+  QStringList amountFields = {QStringLiteral("je")};
+  // The operator chooses the line's unit (a stocktake counts in the goods'
+  // stock unit, which a line copies): the save refuses a line without a unit
+  // or with a unit the goods do not have.
+  bool unitChosen = true;
+  // A goods code stands on one line at most (compared without regard to
+  // case); the save refuses the second one.
+  bool goodsOnce = false;
 
   // The amount of a line of these values as stored: the quantity and price
   // rounded to their formats, the product rounded to the amount format.
