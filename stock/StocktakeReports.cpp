@@ -1,6 +1,7 @@
 #include "stock/StocktakeReports.h"
 
 #include "core/data/SqlNames.h"
+#include "core/document/kindreports/ReportFilters.h"
 #include "core/document/windows/DocumentColumns.h"
 #include "stock/StocktakeDocument.h"
 
@@ -25,47 +26,20 @@ QString stocktakeFrom() {
          u" left join sp_spb as hh on "_s + codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s);
 }
 
-// An audit or void flag box, starting at `initial`.
-FilterItem stampFlag(const QString& label, const QString& column, const QString& initial) {
-  return {.kind = FilterKind::Flag,
-          .label = label,
-          .column = column,
-          .items = {u"Y"_s, u"N"_s},
-          .upperCase = true,
-          .initial = initial};
-}
-
 // The boxes of both filters: goods matched on the lines (b) or, in the
 // summary, on the goods record (hh); the stocktake's own category scope
 // and the goods' category each as a subtree.
 dictionary::FilterDescription stocktakeFilter(bool goodsOnLines) {
   const document::DocumentDescriptor& d = stocktakes();
-  const QString g = goodsOnLines ? u"b."_s : u"hh."_s;
   const document::HeaderPickers& p = d.pickers;
-  const QList<FilterItem> items = {
-      {.kind = FilterKind::Equals, .label = u"商品编号"_s, .column = u"b.spbh"_s, .picker = p.goods},
-      {FilterKind::Contains, u"商品名称%"_s, g + u"spmc"_s},
-      {.kind = FilterKind::Subtree, .label = u"分类名称"_s, .column = g + u"spflbh"_s, .picker = p.goodsCategory},
-      {.kind = FilterKind::Combo,
-       .label = goodsOnLines ? u"库存单位"_s : u"单位"_s,
-       .column = g + u"spdwmc"_s,
-       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s},
-      {FilterKind::Contains, u"商品规格%"_s, g + u"spgg"_s},
-      {FilterKind::Contains, u"条码%"_s, g + u"sptxm"_s},
-      {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
-      {.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person},
-      {FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s},
-      {.kind = FilterKind::Subtree, .label = u"商品分类名称"_s, .column = u"a.spflbh"_s, .picker = p.goodsCategory},
-      {.kind = FilterKind::KindList,
-       .label = u"盘点仓库"_s,
-       .column = u"a.ckmc"_s,
-       .itemsSql = u"select ckmc from sp_ckb order by ckmc"_s,
-       .picker = p.warehouses,
-       .pickCaption = u"多仓库"_s},
-      stampFlag(u"审核"_s, u"a.sfsh"_s, u"Y"_s),
-      stampFlag(u"作废"_s, u"a.sfzf"_s, u"N"_s),
-      {.kind = FilterKind::DateRange, .label = u"盘点日期"_s, .column = u"a.kdrq"_s, .tickedAtFirst = true},
-  };
+  QList<FilterItem> items = document::goodsFilterItems(d, goodsOnLines);
+  if (goodsOnLines) items[3].label = u"库存单位"_s;  // the line's unit is the stock unit
+  items << FilterItem{.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true}
+        << FilterItem{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person}
+        << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s}
+        << FilterItem{
+               .kind = FilterKind::Subtree, .label = u"商品分类名称"_s, .column = u"a.spflbh"_s, .picker = p.goodsCategory};
+  items << document::warehouseFilterItems(d) << document::stampFilterItems() << document::documentDateFilterItem(d);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
 
