@@ -114,30 +114,44 @@ AS $$
     ELSE 0 END
 $$;
 
--- Creates the stock rows the movements name that are missing, then locks
--- them all in one fixed order (warehouse, goods), so two postings never wait
--- on each other in a circle (the stock rows are the last locks a posting
--- takes), and returns them as they are once locked: the
--- posting reads quantities and costs from them, without looking the rows up
--- again by their codes. Called by sp_doc_forward and sp_doc_undo, whose
--- statements take arrays and are planned once per session
--- (force_generic_plan): their plans do not depend on the values, and
--- planning them anew on every call costs more than running them.
+-- Locks the stock rows the movements name in one fixed order (their ids,
+-- which sort without the case-blind comparison of codes), creating those
+-- that are missing, so two postings never wait on
+-- each other in a circle (the stock rows are the last locks a posting
+-- takes), and returns them as they are once locked: the posting reads
+-- quantities and costs from them, without looking the rows up again by
+-- their codes. The rows there are locked first; when some are missing,
+-- they are inserted in the same order (a posting inserting the same row
+-- waits for the first to end) and the whole set is locked again, which
+-- waits for no row this posting does not hold or has not just seen
+-- committed. Called by sp_doc_forward and sp_doc_undo, whose statements take
+-- arrays and are planned once per session (force_generic_plan): their plans
+-- do not depend on the values, and planning them anew on every call costs
+-- more than running them. A document of many lines (a stocktake of a whole
+-- warehouse) sorts and groups them in memory.
 CREATE FUNCTION sp_doc_lock_stock(p_moves sp_doc_move[])
 RETURNS sp_spkcb[]
 LANGUAGE plpgsql
+SET work_mem = '64MB'
 AS $$
+DECLARE
+  v_stock sp_spkcb[];
 BEGIN
-  IF EXISTS (SELECT 1 FROM unnest(p_moves) m
-              WHERE NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh)) THEN
+  v_stock := array(SELECT s FROM sp_spkcb s
+                    WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
+                    ORDER BY s.id
+                    FOR UPDATE);
+  IF coalesce(array_length(v_stock, 1), 0)
+     < (SELECT count(*) FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) d) THEN
     INSERT INTO sp_spkcb (ckbh, spbh)
     SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m ORDER BY 1, 2
     ON CONFLICT (ckbh, spbh) DO NOTHING;
+    v_stock := array(SELECT s FROM sp_spkcb s
+                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
+                      ORDER BY s.id
+                      FOR UPDATE);
   END IF;
-  RETURN array(SELECT s FROM sp_spkcb s
-                WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
-                ORDER BY s.ckbh, s.spbh
-                FOR UPDATE);
+  RETURN v_stock;
 END;
 $$;
 
@@ -154,6 +168,7 @@ CREATE FUNCTION sp_doc_forward(
 RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
+SET work_mem = '64MB'
 AS $$
 DECLARE
   v_method text := sp_costing_method();
@@ -273,6 +288,7 @@ CREATE FUNCTION sp_doc_undo(
 RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
+SET work_mem = '64MB'
 AS $$
 DECLARE
   v_latest boolean := sp_costing_method() = '最新进价法';
@@ -285,25 +301,35 @@ BEGIN
   IF coalesce(array_length(v_moves, 1), 0) = 0 THEN RETURN; END IF;
   v_stock := sp_doc_lock_stock(v_moves);
 
+  -- Each movement with the figures of its stock row: what the audit
+  -- moved in all, the row as the audit found and left it, and as it is now.
+  -- Computed over each row's movements in one pass (window functions), so
+  -- that no step joins the movements to another step's rows.
   WITH d AS (
-    SELECT d.*, k.id AS kid
+    SELECT d.*, k.id AS kid, k.kcsl AS k_now, k.kcdj AS d_now
       FROM sp_doc_moves d JOIN unnest(v_stock) k ON k.ckbh = d.ckbh AND k.spbh = d.spbh
      WHERE d.djbh = p_djbh
   ),
   g AS (
-    SELECT d.kid, sum(d.q) AS dq,
-           sum(greatest(d.q, 0)) AS qin, sum(greatest(-d.q, 0)) AS qout,
-           sum(d.q * d.c) AS vc,
-           (array_agg(d.ykcsl ORDER BY d.id))[1] AS y_kcsl,
-           (array_agg(d.ykcdj ORDER BY d.id))[1] AS y_kcdj,
-           (array_agg(d.hkcsl ORDER BY d.id DESC))[1] AS h_kcsl,
-           (array_agg(d.hkcdj ORDER BY d.id DESC))[1] AS h_kcdj
-      FROM d GROUP BY d.kid
+    SELECT d.*,
+           sum(d.q) OVER p AS dq,
+           sum(greatest(d.q, 0)) OVER p AS qin,
+           sum(greatest(-d.q, 0)) OVER p AS qout,
+           sum(d.q * d.c) OVER p AS vc,
+           first_value(d.ykcsl) OVER oldest AS y_kcsl,
+           first_value(d.ykcdj) OVER oldest AS y_kcdj,
+           first_value(d.hkcsl) OVER newest AS h_kcsl,
+           first_value(d.hkcdj) OVER newest AS h_kcdj,
+           row_number() OVER newest AS rn,
+           count(*) OVER p AS n,
+           sum(-d.q) OVER (newest ROWS UNBOUNDED PRECEDING) AS cq
+      FROM d
+    WINDOW p AS (PARTITION BY d.kid),
+           oldest AS (PARTITION BY d.kid ORDER BY d.id),
+           newest AS (PARTITION BY d.kid ORDER BY d.id DESC)
   ),
   f AS (
-    SELECT g.*, k.kcsl AS k_now, k.kcdj AS d_now,
-           (k.kcsl = g.h_kcsl AND k.kcdj = g.h_kcdj) AS untouched
-      FROM g JOIN unnest(v_stock) k ON k.id = g.kid
+    SELECT g.*, (g.k_now = g.h_kcsl AND g.d_now = g.h_kcdj) AS untouched FROM g
   ),
   e AS (
     SELECT f.*,
@@ -319,22 +345,12 @@ BEGIN
     UPDATE sp_spkcb k
        SET kcsl = e.kcsl_new, rksl = k.rksl - e.qin, cksl = k.cksl - e.qout, kcdj = e.kcdj_new
       FROM e
-     WHERE k.id = e.kid
+     WHERE k.id = e.kid AND e.rn = 1
   ),
   -- One history row per movement taken back, newest first; the last one of
   -- a stock row ends on the figures restored.
-  r AS (
-    SELECT d.*,
-           row_number() OVER w AS rn,
-           count(*) OVER (PARTITION BY d.kid) AS n,
-           sum(-d.q) OVER (w ROWS UNBOUNDED PRECEDING) AS cq
-      FROM d
-    WINDOW w AS (PARTITION BY d.kid ORDER BY d.id DESC)
-  ),
   rh AS (
-    SELECT r.*, CASE WHEN r.rn = r.n THEN e.kcsl_new ELSE e.k_now + r.cq END AS hk,
-           e.k_now, e.d_now, e.kcdj_new
-      FROM r JOIN e ON e.kid = r.kid
+    SELECT e.*, CASE WHEN e.rn = e.n THEN e.kcsl_new ELSE e.k_now + e.cq END AS hk FROM e
   )
   INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz,
                             ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj)

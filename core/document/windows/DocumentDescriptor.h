@@ -167,6 +167,9 @@ inline DocumentTexts postingTextsWithoutStock() {
           .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
 }
 
+// The condition that a number (alias.djbh) is of the kind.
+QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
+
 // What a document window family (list window, entry form, filter dialog,
 // settings dialog) is made of. Every name goes into SQL text or window
 // identities; all of them are the program's own constants.
@@ -176,9 +179,6 @@ inline DocumentTexts postingTextsWithoutStock() {
 // line grids'), the entry form Tsp_cgjhgladd_frm, the filter dialog
 // Tsp_cgjhglfind_frm, the settings dialog Tsp_cgjhglsz_frm and the settings
 // keys cgjhgl_<item>.
-// The condition that a number (alias.djbh) is of the kind.
-QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
-
 struct DocumentDescriptor {
   const DocumentKind* kind = nullptr;  // tables, prefix, rights group, posting
   QString name;                        // 采购进货
