@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <map>
+#include <stdexcept>
 #include <memory>
 
 #include "core/data/NumberFormat.h"
@@ -121,15 +125,18 @@ QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 // The inserts of a new document's lines, with the ids the database gives
 // them appended to `ids` in line order. Consecutive lines that fill the
 // same fields go in one statement, a batch at a time (a stocktake holds a
-// warehouse's every stock row); a batch that fails is tried again line by
-// line from a savepoint, so that the failure names its line's goods code.
+// warehouse's every stock row): the batch's values travel as one JSON text
+// that the server reads into rows of the line table, so a statement stays
+// short however many lines it carries. A batch that fails is tried again
+// line by line from a savepoint, so that the failure names its line's goods
+// code.
 class LineInserts {
  public:
   LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
       : conn_(conn), table_(table), lines_(lines), ids_(ids) {}
 
   void add(int row, const QStringList& names, const db::Params& params) {
-    if (names != names_ || rows_.size() >= kBatchRows || params_.size() + params.size() > kBatchValues) flush();
+    if (names != names_ || rows_.size() >= kBatchRows) flush();
     names_ = names;
     rows_ << row;
     params_ << params;
@@ -147,19 +154,50 @@ class LineInserts {
   }
 
  private:
-  static constexpr int kBatchRows = 500;
-  static constexpr int kBatchValues = 30000;
+  static constexpr int kBatchRows = 2000;
 
-  QString insertSql(int count) const {
-    const QString one = u"("_s + QStringList(names_.size(), u"?"_s).join(u", "_s) + u")"_s;
-    return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values "_s +
-           QStringList(count, one).join(u", "_s) + u" returning id"_s;
+  QString insertSql() const {
+    return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values ("_s +
+           QStringList(names_.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
+  }
+
+  // The rows come back in the order of the batch's values.
+  QString batchSql() const {
+    const QString columns = names_.join(u", "_s);
+    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns +
+           u" from json_populate_recordset(null::"_s + table_ +
+           u", ?::json) with ordinality as r order by r.ordinality returning id"_s;
+  }
+
+  static QJsonValue jsonOf(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::Double:
+      case QMetaType::Float:
+      case QMetaType::Int:
+      case QMetaType::LongLong: return v.toDouble();
+      case QMetaType::Bool: return v.toBool();
+      case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+      case QMetaType::QDateTime: return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+      default: return v.toString();
+    }
+  }
+
+  // The batch's lines as a JSON array of objects named by their fields.
+  QString batchJson() const {
+    const qsizetype width = names_.size();
+    QJsonArray rows;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      QJsonObject row;
+      for (qsizetype j = 0; j < width; ++j) row.insert(names_.at(j), jsonOf(params_.at(i * width + j)));
+      rows.append(row);
+    }
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
   }
 
   void insertOne(int row, const db::Params& params) {
     try {
       // Each shape of insert is prepared once for the whole save.
-      const QString sql = insertSql(1);
+      const QString sql = insertSql();
       auto& statement = prepared_[sql];
       if (!statement) statement = std::make_unique<db::Statement>(conn_, sql);
       const std::optional<db::Row> id = statement->queryOne(params);
@@ -173,8 +211,8 @@ class LineInserts {
   void insertBatch() {
     try {
       conn_.exec(u"savepoint sd_lines"_s);
-      // The rows come back in the order of the values.
-      const db::Rows rows = conn_.query(insertSql(rows_.size()), params_);
+      const db::Rows rows = conn_.query(batchSql(), {batchJson()});
+      if (rows.size() != rows_.size()) throw std::runtime_error("lines not written");
       for (const db::Row& r : rows) ids_ << r.value(0);
       conn_.exec(u"release savepoint sd_lines"_s);
       return;
