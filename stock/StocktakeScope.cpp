@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/document/LinePick.h"
 #include "core/session/Session.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,12 +31,10 @@ std::variant<StocktakeScope, ScopeRefusal> chooseScope(const db::Connection& con
 
 std::optional<StocktakeLoad> stocktakeLoad(const StocktakeScope& scope, const QString& priceSource,
                                            const QString& costingMethod) {
-  static const QStringList goodsPrices = {u"hh.spcbj"_s,  u"hh.spjj"_s,  u"hh.spbj"_s,
-                                          u"hh.spzdbj"_s, u"hh.sppfj"_s, u"hh.spsj"_s};
   QString price;
   const int source = priceSource.toInt();
   if (priceSource.size() == 1 && source >= 1 && source <= 6) {
-    price = goodsPrices.at(source - 1);
+    price = u"hh."_s + document::goodsPriceColumns().at(source - 1);
   } else if (priceSource == u"7"_s) {
     price = u"cast(0 as float)"_s;
   } else if (priceSource == u"8"_s) {

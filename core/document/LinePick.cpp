@@ -56,13 +56,17 @@ std::optional<PickMode> lineKindMode(int lineKind) {
   }
 }
 
+const QStringList& goodsPriceColumns() {
+  static const QStringList columns{u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s};
+  return columns;
+}
+
 std::optional<QString> priceOf(const QString& priceSource, const GoodsValues& goods) {
-  static const QStringList kColumns{u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s};
   bool ok = false;
   const int source = priceSource.toInt(&ok);
   if (!ok || source < 1 || source > 7) return std::nullopt;
   if (source == 7) return u"0"_s;
-  return text(goods, kColumns[source - 1]);
+  return text(goods, goodsPriceColumns()[source - 1]);
 }
 
 QString discountOf(const PickContext& context, const GoodsValues& goods) {

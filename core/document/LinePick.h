@@ -101,6 +101,10 @@ std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsVal
                                       const QString& labelBarcode = {},
                                       const std::optional<PartnerTerms>& terms = std::nullopt);
 
+// The goods' price columns of the price sources "1" to "6": cost price,
+// purchase price, quoted price, lowest quoted price, wholesale and retail
+// price.
+const QStringList& goodsPriceColumns();
 // The unit price of a price source ("1".."7"; "8" and others: no price).
 std::optional<QString> priceOf(const QString& priceSource, const GoodsValues& goods);
 // The discount of a priced line.
