@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
@@ -40,6 +41,25 @@ double auditRate(const QString& database, const QStringList& numbers, int client
   const double seconds = msSince(t) / 1000;
   if (failed > 0) std::fprintf(stderr, "%d audits failed\n", failed.load());
   return numbers.size() / seconds;
+}
+
+QStringList layOutTradeDocuments(const db::Connection& c, const TradeLayOut& t, int first, int count) {
+  data::requireSqlIdentifier(t.headerTable);
+  data::requireSqlIdentifier(t.lineTable);
+  c.exec(u"insert into "_s + t.headerTable +
+             u" (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
+             "select ? || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
+             "'仓库' || (g % 10 + 1), ?, ?, 240, ?, '现金' from generate_series(?::int, ?::int) g"_s,
+         {t.prefix, t.partnerCode, t.partnerName, t.paid, first, first + count - 1});
+  c.exec(u"insert into "_s + t.lineTable +
+             u" (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+             "select ? || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), "
+             "'商品', case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
+             "from generate_series(?::int, ?::int) g, generate_series(1, 10) i"_s,
+         {t.prefix, first, first + count - 1});
+  QStringList numbers;
+  for (int g = first; g < first + count; ++g) numbers << t.prefix + QString::number(g).rightJustified(9, u'0');
+  return numbers;
 }
 
 bool auditPosted(const db::Connection& c, const document::DocumentDescriptor& d, const QString& djbh) {

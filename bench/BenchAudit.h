@@ -10,6 +10,20 @@
 
 namespace sd::bench {
 
+// Unaudited 10-line trade documents to audit in `headerTable` and
+// `lineTable`, numbered `prefix` and 9 digits from `first`, each in one of
+// ten warehouses, from partner `partner` (code and name) with `paid` of its
+// total of 240 paid at once; their numbers.
+struct TradeLayOut {
+  QString headerTable;  // sp_cgjhb
+  QString lineTable;    // sp_cgjhjlb
+  QString prefix;       // CJ9
+  QString partnerCode;  // S1
+  QString partnerName;  // 供应商一
+  double paid;          // 5
+};
+QStringList layOutTradeDocuments(const db::Connection& c, const TradeLayOut& t, int first, int count);
+
 // One document's audit on a connection; false when it was refused.
 using AuditOne = std::function<bool(const db::Connection&, const QString& djbh)>;
 

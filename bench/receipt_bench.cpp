@@ -66,20 +66,7 @@ void seed(const db::Connection& c, int headers) {
 // Unaudited 10-line receipts to audit, numbered from `first`, each into one
 // warehouse, paid 5 at once (so the audit writes a voucher).
 QStringList layOut(const db::Connection& c, int first, int count) {
-  c.exec(
-      u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
-      "select 'CJ9' || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
-      "'仓库' || (g % 10 + 1), 'S1', '供应商一', 240, 5, '现金' from generate_series(?::int, ?::int) g"_s,
-      {first, first + count - 1});
-  c.exec(
-      u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
-      "select 'CJ9' || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), '商品', "
-      "case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
-      "from generate_series(?::int, ?::int) g, generate_series(1, 10) i"_s,
-      {first, first + count - 1});
-  QStringList numbers;
-  for (int g = first; g < first + count; ++g) numbers << u"CJ9"_s + QString::number(g).rightJustified(9, u'0');
-  return numbers;
+  return layOutTradeDocuments(c, {u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, u"CJ9"_s, u"S1"_s, u"供应商一"_s, 5}, first, count);
 }
 
 // The same audit with plain statements: stamp the header, lock the stock

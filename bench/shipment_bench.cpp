@@ -90,20 +90,7 @@ void seed(const db::Connection& c, int headers) {
 // Unaudited 10-line shipments to audit, numbered from `first`, each out of
 // one warehouse, the whole amount received at once.
 QStringList layOut(const db::Connection& c, int first, int count) {
-  c.exec(
-      u"insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje, zffs) "
-      "select 'XC9' || lpad(g::text, 9, '0'), date '2026-12-01', lpad((g % 10 + 1)::text, 2, '0'), "
-      "'仓库' || (g % 10 + 1), 'C1', '客户一', 240, 240, '现金' from generate_series(?::int, ?::int) g"_s,
-      {first, first + count - 1});
-  c.exec(
-      u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
-      "select 'XC9' || lpad(g::text, 9, '0'), 'G' || lpad(((g * 37 + i * 101) % 1000 + 1)::text, 4, '0'), '商品', "
-      "case when i % 2 = 0 then '个' else '箱' end, 2, 12, 24 "
-      "from generate_series(?::int, ?::int) g, generate_series(1, 10) i"_s,
-      {first, first + count - 1});
-  QStringList numbers;
-  for (int g = first; g < first + count; ++g) numbers << u"XC9"_s + QString::number(g).rightJustified(9, u'0');
-  return numbers;
+  return layOutTradeDocuments(c, {u"sp_xschb"_s, u"sp_xschjlb"_s, u"XC9"_s, u"C1"_s, u"客户一"_s, 240}, first, count);
 }
 
 // The same audit with plain statements: stamp the header, lock the stock
