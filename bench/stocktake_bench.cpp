@@ -4,8 +4,8 @@
 // the plain way on the same server in the same run: the load statement as a
 // forward-only fetch, the lines written by multi-row inserts in one
 // transaction, and an audit of set statements that stamp the header, create
-// and lock the stock rows in order, write the history and set the stock to
-// the counts. Run by hand through scripts/bench --stocktakes: it needs the
+// and lock the stock rows in order, write the history and move the counted
+// differences into the stock. Run by hand through scripts/bench --stocktakes: it needs the
 // throwaway server and its template.
 #include <QApplication>
 #include <QSqlQuery>
@@ -105,21 +105,21 @@ QString savePlain(const db::Connection& c, const QSqlDatabase& plain, const QStr
 }
 
 // The audit the plain way: stamp, stock rows created and locked in order,
-// one history row per line that changes the stock, the stock set to the
-// counts.
+// one history row per line that changes the stock, each line's difference
+// moved into the stock.
 bool auditPlain(const db::Connection& c, const QString& djbh) {
   db::Transaction tx(c);
   const QDateTime now = c.serverTime();
   if (!stampAndLockStock(c, u"sp_sppdb"_s, u"sp_sppdjlb"_s, djbh, now)) return false;
   c.exec(
       u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl) "
-      "select l.spbh, ?, h.ckbh, h.ckmc, h.djbh, h.kdrq, '商品盘点', '审核', k.kcsl, greatest(l.pdsl - k.kcsl, 0), "
-      "greatest(k.kcsl - l.pdsl, 0), l.pdsl from sp_sppdb h join sp_sppdjlb l on l.djbh = h.djbh "
-      "join sp_spkcb k on k.ckbh = h.ckbh and k.spbh = l.spbh where h.djbh = ? and l.pdsl <> k.kcsl"_s,
+      "select l.spbh, ?, h.ckbh, h.ckmc, h.djbh, h.kdrq, '商品盘点', '审核', k.kcsl, greatest(l.sysl, 0), "
+      "greatest(-l.sysl, 0), k.kcsl + l.sysl from sp_sppdb h join sp_sppdjlb l on l.djbh = h.djbh "
+      "join sp_spkcb k on k.ckbh = h.ckbh and k.spbh = l.spbh where h.djbh = ? and l.sysl <> 0"_s,
       {now, djbh});
   c.exec(
-      u"update sp_spkcb k set kcsl = l.pdsl from sp_sppdb h join sp_sppdjlb l on l.djbh = h.djbh "
-      "where h.djbh = ? and k.ckbh = h.ckbh and k.spbh = l.spbh and k.kcsl <> l.pdsl"_s,
+      u"update sp_spkcb k set kcsl = k.kcsl + l.sysl from sp_sppdb h join sp_sppdjlb l on l.djbh = h.djbh "
+      "where h.djbh = ? and k.ckbh = h.ckbh and k.spbh = l.spbh and l.sysl <> 0"_s,
       {djbh});
   tx.commit();
   return true;

@@ -21,7 +21,7 @@ enum class StockShape {
   HeaderWarehouse,  // every line into (sign 1) or out of (sign -1) the header's ckbh
   SignedLines,      // every line by its own signed quantity, in the header's ckbh
   Transfer,         // every line out of ckbh and into rkckbh, at the cost it left with
-  Stocktake,        // the header's ckbh set to the lines' counted quantities pdsl
+  Stocktake,        // the lines' stored differences sysl into the header's ckbh
   Assembly,         // the lines out of ckbh, the second line table into rkckbh
 };
 

@@ -11,9 +11,9 @@
 --   shape          none; warehouse (every line into, sign 1, or out of,
 --                  sign -1, the header's ckbh); signed (every line by its
 --                  own signed quantity into ckbh); transfer (out of ckbh,
---                  into rkckbh at the cost it left with); stocktake (ckbh
---                  set to the counted quantities pdsl); assembly (the lines
---                  out of ckbh, the second lines into rkckbh)
+--                  into rkckbh at the cost it left with); stocktake (each
+--                  line's stored difference sysl into ckbh); assembly (the
+--                  lines out of ckbh, the second lines into rkckbh)
 --   costing_px     row of the costing checklist (null: not listed), whose
 --                  bs says whether the audit recomputes the stock cost
 --   recost_default the checklist row starts ticked

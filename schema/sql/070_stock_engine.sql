@@ -43,8 +43,7 @@ CREATE TYPE sp_doc_move AS (
   spbh citext,
   q double precision,      -- stock units, positive into the warehouse
   c double precision,      -- unit cost of an incoming movement, per stock unit
-  cost_from integer,       -- ord of the pass-1 movement whose carrying cost prices it
-  target double precision  -- a stocktake: the quantity the stock is set to
+  cost_from integer        -- ord of the pass-1 movement whose carrying cost prices it
 );
 
 -- What each audit moved, in stock and in source lines, until it is undone.
@@ -195,7 +194,7 @@ BEGIN
       -- The second pass may be priced at what the first pass carried out.
       v_moves := array(
         SELECT ROW(x.leg, x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, x.q, coalesce(x.c, f.cbj),
-                   x.cost_from, x.target)::sp_doc_move
+                   x.cost_from)::sp_doc_move
           FROM unnest(p_moves) x
           LEFT JOIN sp_doc_moves f ON x.cost_from IS NOT NULL AND f.djbh = p_djbh
                                   AND f.leg = 1 AND f.ord = x.cost_from
@@ -209,7 +208,7 @@ BEGIN
 
     WITH m AS (
       SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid,
-             CASE WHEN x.target IS NULL THEN x.q ELSE x.target - k.kcsl END AS q,
+             x.q,
              x.c AS c0, k.kcsl AS k0, k.kcdj AS d0,
              CASE v_method WHEN '商品成本价' THEN (SELECT g.spcbj FROM sp_spb g WHERE g.spbh = x.spbh)
                            WHEN '商品进价' THEN (SELECT g.spjj FROM sp_spb g WHERE g.spbh = x.spbh) END AS gp
@@ -296,7 +295,7 @@ DECLARE
   v_moves sp_doc_move[];
   v_stock sp_spkcb[];
 BEGIN
-  v_moves := array(SELECT ROW(d.leg, d.ord, d.line_id, d.ckbh, d.ckmc, d.spbh, d.q, NULL, NULL, NULL)::sp_doc_move
+  v_moves := array(SELECT ROW(d.leg, d.ord, d.line_id, d.ckbh, d.ckmc, d.spbh, d.q, NULL, NULL)::sp_doc_move
                      FROM sp_doc_moves d WHERE d.djbh = p_djbh);
   IF coalesce(array_length(v_moves, 1), 0) = 0 THEN RETURN; END IF;
   v_stock := sp_doc_lock_stock(v_moves);
@@ -370,9 +369,8 @@ $$;
 
 -- What document p_djbh of kind p_djh would move by operation p_action,
 -- without moving it: for an audit what its lines say now, for a reverse audit
--- or a void the audit's recorded movements taken back. A stocktake's movement
--- is worked out against the stock as it stands. Read by the negative-stock
--- warning.
+-- or a void the audit's recorded movements taken back. Read by the
+-- negative-stock warning.
 CREATE FUNCTION sp_doc_preview(p_djh text, p_djbh citext, p_action text)
 RETURNS TABLE (leg integer, ckbh citext, ckmc citext, spbh citext, q double precision)
 LANGUAGE plpgsql STABLE
@@ -386,10 +384,7 @@ BEGIN
     END IF;
     EXECUTE format('SELECT %I($1)', 'sp_doc_moves_' || p_djh) INTO v_moves USING p_djbh;
     RETURN QUERY
-      SELECT m.leg, m.ckbh, m.ckmc, m.spbh,
-             coalesce(m.q, m.target - coalesce(k.kcsl, 0))
-        FROM unnest(v_moves) m
-        LEFT JOIN sp_spkcb k ON k.ckbh = m.ckbh AND k.spbh = m.spbh;
+      SELECT m.leg, m.ckbh, m.ckmc, m.spbh, m.q FROM unnest(v_moves) m;
   ELSE
     RETURN QUERY
       SELECT d.leg, d.ckbh, d.ckmc, d.spbh, -d.q

@@ -102,26 +102,29 @@ BEGIN
   WHEN 'warehouse', 'signed' THEN
     RETURN format(
       'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      '%s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move %s ORDER BY l.id)',
+      '%s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move %s ORDER BY l.id)',
       CASE WHEN k.shape = 'signed' THEN 1 ELSE k.sign END, v_units, v_units, v_from);
   WHEN 'transfer' THEN
     RETURN format(
       'WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc, '
       'h.rkckbh, h.rkckmc, l.spbh, %s AS qq %s) '
-      'SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x '
-      'UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)',
+      'SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL)::sp_doc_move FROM x '
+      'UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o)::sp_doc_move FROM x)',
       v_units, v_from);
   WHEN 'stocktake' THEN
+    -- The difference each line stores (counted - book, in stock units), as
+    -- the document and its reports show it: what moved in the warehouse
+    -- since the count stays.
     RETURN format(
       'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      'NULL, l.dj, NULL, coalesce(l.pdsl, 0))::sp_doc_move FROM %I h JOIN %I l ON l.djbh = h.djbh '
+      'coalesce(l.sysl, 0), l.dj, NULL)::sp_doc_move FROM %I h JOIN %I l ON l.djbh = h.djbh '
       'WHERE h.djbh = p_djbh ORDER BY l.id)', k.header_table, k.line_table);
   WHEN 'assembly' THEN
     RETURN format(
       'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      '-(%s), NULL, NULL, NULL)::sp_doc_move %s '
+      '-(%s), NULL, NULL)::sp_doc_move %s '
       'UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh, '
-      '%s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move '
+      '%s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move '
       'FROM %I h JOIN %I l ON l.djbh = h.djbh '
       'LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc WHERE h.djbh = p_djbh)',
       v_units, v_from, v_units, v_units, k.header_table, k.line_table2);

@@ -2,8 +2,9 @@
 -- it. A line keeps, in the goods' stock unit, the book quantity of the stock
 -- row when the line was filled, the counted quantity and the difference
 -- (counted - book), each valued at the line's price, beside the stock row's
--- opening, received and issued quantities and values. The audit sets the
--- warehouse's stock to the counted quantities.
+-- opening, received and issued quantities and values. The audit moves each
+-- line's stored difference into the warehouse's stock, so that what moved
+-- since the count stays (the client asks first when something did).
 SELECT sp_create_document_tables('sp_sppdb', 'sp_sppdjlb',
   ARRAY['warehouse'],
   ARRAY['no_quantity'],

@@ -56,7 +56,7 @@ class PostingKernelTest : public DatabaseTest {
         "select sp_create_document_tables('sp_tsyb', 'sp_tsyjlb', array['warehouse'], array['cost'])",
         "select sp_create_document_tables('sp_tsdb', 'sp_tsdjlb', array['warehouse', 'receiving_warehouse'])",
         "select sp_create_document_tables('sp_tspb', 'sp_tspjlb', array['warehouse'], '{}', null, "
-        "'pdsl double precision')",
+        "'kcsl double precision, pdsl double precision, sysl double precision')",
         "select sp_create_document_tables('sp_tsab', 'sp_tsajlb', array['warehouse', 'receiving_warehouse'])",
         "create table sp_tsajlb2 (like sp_tsajlb including all)",
         "insert into sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, line_table2, posts, "

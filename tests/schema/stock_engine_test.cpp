@@ -44,8 +44,8 @@ TEST_F(StockEngineTest, EveryShapePostsAndUndoesThroughItsWrappers) {
        [] {
          addHeader(kCount, "TP1", "01");
          // G1 counted 3 short; G2 2 over, valued at 6.
-         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, dj) values "
-                                    "('TP1', 'G1', '个', 7, 9), ('TP1', 'G2', '个', 8, 6)"));
+         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, kcsl, pdsl, sysl, dj) values "
+                                    "('TP1', 'G1', '个', 10, 7, -3, 9), ('TP1', 'G2', '个', 6, 8, 2, 6)"));
        },
        {{"01", "G1", 7, 2}, {"01", "G2", 8, 5.25}}, 2},
       // The goods received average with the stock the issued goods left.
@@ -269,6 +269,40 @@ TEST_F(StockEngineTest, UndoAfterLaterMovementsTakesTheValueOut) {
   EXPECT_DOUBLE_EQ(s.kcdj, 1);  // (15*3 - 10*4) / 5
   EXPECT_DOUBLE_EQ(s.rksl, 10);
   EXPECT_DOUBLE_EQ(s.cksl, 5);
+}
+
+// A stocktake moves the differences its lines store (counted - book), as the
+// document shows them: goods received after the count stay in stock, and
+// the history goes from the stock as it is. The undo takes back exactly that.
+TEST_F(StockEngineTest, AStocktakeMovesItsStoredDifferencesWhateverMovedSinceTheCount) {
+  move("G1", 17, 34);
+  move("G2", 6, 30);
+  addHeader(kCount, "TP1", "01");
+  // Counted with G1 at 17 on the books (2 short) and G2 at 6 (2 over).
+  conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, kcsl, pdsl, sysl, dj) values "
+                             "('TP1', 'G1', '个', 17, 15, -2, 2), ('TP1', 'G2', '个', 6, 8, 2, 5)"));
+  move("G1", 10, 20);  // received after the count
+  EXPECT_EQ(preview(kCount, "TP1", "sh"), (QMap<QString, double>{{"01/G1", -2}, {"01/G2", 2}}));
+
+  ASSERT_EQ(post(kCount, "TP1", "sh"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 25);
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 8);
+  // "goods before→after" of the history rows of an operation.
+  const auto history = [](const char* cz) {
+    QStringList out;
+    for (const db::Row& r : conn().query(QStringLiteral("select spbh, ykcsl, hkcsl from sp_spkclslsb "
+                                                        "where djbh = 'TP1' and cz = ? order by id"),
+                                         {QString::fromUtf8(cz)})) {
+      out << QStringLiteral("%1 %2→%3").arg(r.value(0).toString()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble());
+    }
+    return out;
+  };
+  EXPECT_EQ(history("审核"), QStringList({"G1 27→25", "G2 6→8"}));
+
+  ASSERT_EQ(post(kCount, "TP1", "fs"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, 27);
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, 6);
+  EXPECT_EQ(history("反审"), QStringList({"G2 8→6", "G1 25→27"}));
 }
 
 TEST_F(StockEngineTest, StockCostPriceByWarehouseName) {
