@@ -1,7 +1,9 @@
 #include "stock/StocktakeDocument.h"
 
+#include "core/data/NumberFormat.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/GridRoutines.h"
+#include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 #include "goods/DocumentLinePicks.h"
 #include "goods/LinePickerFilters.h"
@@ -24,6 +26,14 @@ bool stocktakeLineQuestions(data::RecordSet& lines) {
   }
   return !grid::hasValueBelow(lines, u"dj"_s, u"0"_s) ||
          ui::confirmInformation(u"存在着一些商品的单价小于零,是否真的要保存?"_s);
+}
+
+// The goods a question names before it says how many there are in all.
+constexpr int kNamedGoods = 5;
+
+bool stockMovedAccepted(const db::Connection& conn, const QString& djbh) {
+  const QString question = stockMovedSinceCountQuestion(conn, djbh);
+  return question.isEmpty() || ui::confirmInformation(question);
 }
 
 // The warehouse the form holds; a stocktake is never saved without one.
@@ -63,6 +73,7 @@ document::DocumentDescriptor buildStocktakes() {
   d.setLines(document::stocktakeLines());
   d.lineQuestions = stocktakeLineQuestions;
   d.auditRefusal = negativeCountRefusal;
+  d.auditQuestions = stockMovedAccepted;
   d.settings = document::internalKindSettings({}, false);
   d.texts = {
       .auditQuestion = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
@@ -80,6 +91,29 @@ document::DocumentDescriptor buildStocktakes() {
 QString negativeCountRefusal(data::RecordSet& lines) {
   if (!grid::hasValueBelow(lines, u"pdsl"_s, u"0"_s)) return {};
   return u"商品编号"_s + lines.value(lines.currentRow(), u"spbh"_s).toString() + u"的盘点数量不能小于0!"_s;
+}
+
+QString stockMovedSinceCountQuestion(const db::Connection& conn, const QString& djbh) {
+  const document::DocumentDescriptor& d = stocktakes();
+  const int decimals = data::NumberFormat::parse(session::sysSettings().qtyFormat).maxDecimals();
+  const db::Rows rows = conn.query(
+      u"select l.spbh, l.spmc, count(*) over () from "_s + d.lineTable() + u" as l join "_s + d.headerTable() +
+          u" as h on h.djbh = l.djbh left join sp_spkcb as k on k.ckbh = h.ckbh and k.spbh = l.spbh"
+          u" where h.djbh = ? and sp_round(coalesce(k.kcsl, 0), ?) <> sp_round(coalesce(l.kcsl, 0), ?)"
+          u" order by l.id limit ?"_s,
+      {djbh, decimals, decimals, kNamedGoods});
+  if (rows.isEmpty()) return {};
+  QStringList names;
+  for (const db::Row& r : rows) {
+    const QString code = r.value(0).toString();
+    const QString name = r.value(1).toString();
+    names << (name.isEmpty() ? code : name + u'(' + code + u')');
+  }
+  const int moved = rows.first().value(2).toInt();
+  QString goods = names.join(u'、');
+  if (moved > names.size()) goods += u"等"_s + QString::number(moved) + u"种商品"_s;
+  return u"以下商品的库存在盘点后发生了变动:"_s + goods +
+         u"。\n审核将按盘点时的损溢数量调整库存,盘点后的出入库保留,是否继续?"_s;
 }
 
 const document::DocumentDescriptor& stocktakes() {

@@ -1,10 +1,12 @@
 // Stocktakes: the scope a new stocktake may take (only a warehouse open for
 // stocktaking), the lines loaded from the warehouse's stock rows, the save
-// of book, counted and difference values, and the audit that sets the stock
-// to the counts and the reverse audit and void that take that back.
+// of book, counted and difference values, the audit that moves the stored
+// differences (asking first when stock moved since the count) and the
+// reverse audit and void that take that back.
 
 #include "core/data/LineSet.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/DocumentPosting.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Rights.h"
@@ -12,6 +14,7 @@
 #include "stock/StocktakeReports.h"
 #include "stock/StocktakeScope.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace sd::stock::test {
 namespace {
@@ -45,6 +48,35 @@ class StocktakeTest : public StockFixture {
   }
   static document::PostingResult post(Op op, const QString& djbh) {
     return document::postDocument(conn(), *stocktakes().kind, op, djbh);
+  }
+  // A stocktake of the whole warehouse 01 saved now: every stock row at its
+  // book quantity, counted as `counts` says (untouched: as booked).
+  static QString saveCount(const QMap<QString, double>& counts) {
+    data::LineSet lines;
+    load(lines, wholeWarehouse());
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      const QString spbh = lines.value(row, u"spbh"_s).toString();
+      const double book = lines.value(row, u"kcsl"_s).toDouble();
+      const double pdsl = counts.value(spbh, book);
+      lines.setValue(row, u"pdsl"_s, pdsl);
+      lines.setValue(row, u"sysl"_s, pdsl - book);
+    }
+    const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"ckbh", "01"}, {"ckmc", "总仓"}};
+    return document::DocumentStore(conn(), stocktakes()).add(header, lines).djbh;
+  }
+  // The audit, reverse audit or void of the list's stocktake `djbh` as the
+  // list window runs it, with its questions.
+  static bool postFromList(Op op, const QString& djbh) {
+    data::RecordSet headers;
+    headers.setQuery(conn(), stocktakes().headerSql(u"djbh = ?"_s), {djbh});
+    headers.open();
+    data::RecordSet lines;
+    lines.setQuery(conn(), stocktakes().linesSql(), {djbh});
+    lines.open();
+    return document::postCurrentDocument({stocktakes(), headers, [&lines] { return &lines; }}, op);
+  }
+  static QString state(const QString& djbh) {
+    return conn().scalar(u"select sfsh || sfzf from sp_sppdb where djbh = ?"_s, {djbh}).toString();
   }
 };
 
@@ -199,6 +231,90 @@ TEST_F(StocktakeTest, TheAuditSetsTheStockToTheCountsAndItsReversalsTakeThatBack
   bookWithNewRow[u"G1"_s] += 1;
   EXPECT_EQ(stockOf(u"01"_s), bookWithNewRow);
   EXPECT_EQ(conn().scalar(u"select sfsh || sfzf from sp_sppdb where djbh = ?"_s, {djbh}).toString(), u"YY"_s);
+}
+
+// Goods received after the count stay: the audit moves the difference the
+// document shows, after a question naming the goods whose stock moved since
+// the count ("no" audits nothing); a stocktake of stock that did not move
+// asks nothing more than the audit's own question.
+TEST_F(StocktakeTest, TheAuditPostsTheStoredDifferenceAndAsksWhenStockMovedSinceTheCount) {
+  goodsItem({.code = u"G1"_s, .name = u"螺丝"_s, .purchase = 2.0});
+  goodsItem({.code = u"G2"_s, .name = u"螺母"_s, .purchase = 2.0});
+  stock(u"01"_s, u"G1"_s, 17);
+  stock(u"01"_s, u"G2"_s, 6);
+  const QString djbh = saveCount({{u"G1"_s, 15}});  // 2 short
+  receipt(u"CJ1"_s, u"G1"_s, 10, 20);
+  ASSERT_EQ(StockFixture::post(conn(), u"CJ1"_s, u"sh"_s), 0);
+
+  const QString moved = u"以下商品的库存在盘点后发生了变动:螺丝(G1)。\n"_s
+                        u"审核将按盘点时的损溢数量调整库存,盘点后的出入库保留,是否继续?"_s;
+  sd::test::ScriptedMessagesScope messages;
+  messages->expectQuestion(moved, ui::Answer::No);
+  EXPECT_FALSE(postFromList(Op::Audit, djbh));
+  EXPECT_EQ(state(djbh), u"NN"_s);
+  EXPECT_EQ(stockOf(u"01"_s), (QMap<QString, double>{{u"G1"_s, 27}, {u"G2"_s, 6}}));
+
+  messages->expectQuestion(moved, ui::Answer::Yes);
+  messages->expectQuestion(stocktakes().texts.auditQuestion, ui::Answer::Yes);
+  EXPECT_TRUE(postFromList(Op::Audit, djbh));
+  EXPECT_EQ(state(djbh), u"YN"_s);
+  EXPECT_EQ(stockOf(u"01"_s), (QMap<QString, double>{{u"G1"_s, 25}, {u"G2"_s, 6}}));
+  const db::Rows history =
+      conn().query(u"select spbh, ykcsl, cksl, hkcsl from sp_spkclslsb where djbh = ? order by id"_s, {djbh});
+  ASSERT_EQ(history.size(), 1);  // G2 did not move
+  EXPECT_EQ(history[0].value(0).toString() + u' ' + history[0].value(1).toString() + u'-' +
+                history[0].value(2).toString() + u'=' + history[0].value(3).toString(),
+            u"G1 27-2=25"_s);
+  // The document and its reports say what moved.
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select sum(sysl) from sp_sppdjlb where djbh = ?"_s, {djbh}).toDouble(), -2);
+
+  messages->expectQuestion(stocktakes().texts.unauditQuestion, ui::Answer::Yes);
+  EXPECT_TRUE(postFromList(Op::Unaudit, djbh));
+  EXPECT_EQ(stockOf(u"01"_s), (QMap<QString, double>{{u"G1"_s, 27}, {u"G2"_s, 6}}));
+
+  // Counted again now: nothing moved since, one question.
+  const QString again = saveCount({{u"G1"_s, 26}, {u"G2"_s, 7}});
+  messages->expectQuestion(stocktakes().texts.auditQuestion, ui::Answer::Yes);
+  EXPECT_TRUE(postFromList(Op::Audit, again));
+  EXPECT_EQ(stockOf(u"01"_s), (QMap<QString, double>{{u"G1"_s, 26}, {u"G2"_s, 7}}));
+  EXPECT_EQ(messages->pending(), 0);
+}
+
+// The question names the goods whose stock in the counted warehouse is no
+// longer the book quantity the line keeps, as quantities are rounded; a few
+// by name, then how many in all.
+TEST_F(StocktakeTest, TheMovedStockQuestionNamesTheGoodsThatMoved) {
+  for (int i = 1; i <= 7; ++i) {
+    const QString code = u"G"_s + QString::number(i);
+    goodsItem({.code = code, .name = i == 2 ? QString() : u"商品"_s + QString::number(i)});
+    stock(u"01"_s, code, 10);
+  }
+  conn().exec(u"update sp_spkcb set kcsl = 10.0 / 3 where spbh = 'G7'"_s);
+  const QString djbh = saveCount({{u"G7"_s, 3}});  // its line edited, so its book is kept rounded
+  ASSERT_DOUBLE_EQ(conn().scalar(u"select kcsl from sp_sppdjlb where djbh = ? and spbh = 'G7'"_s, {djbh}).toDouble(),
+                   3.33);
+  const QString tail = u"。\n审核将按盘点时的损溢数量调整库存,盘点后的出入库保留,是否继续?"_s;
+  const struct {
+    const char* what;
+    const char* change;  // what happens to the stock after the count
+    QString goods;       // named in the question; empty: no question
+  } cases[] = {
+      {"nothing (G7 booked rounded)", "select 1", {}},
+      {"another warehouse", "insert into sp_spkcb (ckbh, spbh, kcsl) values ('02', 'G1', 5)", {}},
+      {"one, and goods without a name", "update sp_spkcb set kcsl = kcsl - 1 where spbh in ('G1', 'G2')",
+       u"商品1(G1)、G2"_s},
+      {"a stock row gone", "delete from sp_spkcb where spbh = 'G4'", u"商品4(G4)"_s},
+      {"by a hundredth", "update sp_spkcb set kcsl = 3.34 where spbh = 'G7'", u"商品7(G7)"_s},
+      {"all", "update sp_spkcb set kcsl = kcsl + 1",
+       u"商品1(G1)、G2、商品3(G3)、商品4(G4)、商品5(G5)等7种商品"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Transaction tx(conn());
+    conn().exec(QString::fromUtf8(c.change));
+    EXPECT_EQ(stockMovedSinceCountQuestion(conn(), djbh),
+              c.goods.isEmpty() ? QString() : u"以下商品的库存在盘点后发生了变动:"_s + c.goods + tail);
+  }  // rolled back
 }
 
 // A posted line's values follow its count and its price; the opening value

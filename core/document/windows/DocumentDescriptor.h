@@ -20,6 +20,10 @@ namespace sd::data {
 class RecordSet;
 }
 
+namespace sd::db {
+class Connection;
+}
+
 namespace sd::document {
 
 class DocumentHost;
@@ -208,6 +212,11 @@ struct DocumentDescriptor {
   // The refusal of an audit by the document's lines as the list loaded them
   // (the line it names becomes current); empty: none.
   QString (*auditRefusal)(data::RecordSet& lines) = nullptr;
+  // The kind's own questions before its audit, on the document `djbh` as
+  // stored and the stock as it stands, asked after the negative-stock
+  // warning and before the kind's question; false stops the audit. Throws
+  // db::DbError when it cannot read what it asks about.
+  bool (*auditQuestions)(const db::Connection& conn, const QString& djbh) = nullptr;
   // The amount paid or received at once is refused below zero ("收款金额不能
   // 小于零!"); otherwise a negative total takes a negative amount.
   bool paidNeverNegative = false;

@@ -129,6 +129,14 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, *lines)) return false;
   if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
+  if (operation == Op::Audit && d.auditQuestions) {
+    try {
+      if (!d.auditQuestions(conn, djbh)) return false;
+    } catch (const std::exception&) {
+      ui::information(kQueryFailed);
+      return false;
+    }
+  }
   if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
 
   PostingHook hook;

@@ -24,7 +24,8 @@ struct PostingTarget {
 //     void, the refusal of a document later documents drew on;
 //  2. the lines ("查询明细信息时出现错误!"), and at audit the questions on
 //     lines with a negative quantity or amount;
-//  3. the negative-stock check, then the kind's question;
+//  3. the negative-stock check, at audit the kind's own questions, then the
+//     kind's question;
 //  4. the voucher rule of the kind's settings, and at reverse audit and void
 //     the question naming the voucher the audit wrote: as the rule says, or,
 //     for a voucher removed by its stored state, as that state is (none on a
