@@ -14,6 +14,7 @@
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
+#include "core/startup/LocalInstances.h"
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
 #include "core/startup/StartupRoute.h"
@@ -223,6 +224,17 @@ TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {
   engine.ensureRunning();
   EXPECT_EQ(engine.port(), third);
   EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_TRUE(listensOn(third));
+
+  // Connected by hand to the engine's instance name, the port saved with it
+  // follows the engine as well.
+  db::closeConnection(db::ConnectionRole::Master);
+  ServerConn manual = readServerSettings(settings);
+  manual.serverName = privateEngineName();
+  manual.port = QString::number(first);
+  saveServerSettings(settings, manual, kModeManual);
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(third));
   EXPECT_TRUE(listensOn(third));
 }
 
