@@ -12,6 +12,7 @@
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
+#include "server/AccountSetShape.h"
 #include "server/BackupContents.h"
 #include "server/PgTools.h"
 #include "server/RestoreProblems.h"
@@ -98,7 +99,7 @@ bool writeText(const QString& path, const QString& text) {
 
 // Loads the entries listed in `useList` of `file` into the new database
 // `restored` through a login of its own, then checks that it holds an
-// account set. The administrator's connection to it stays open meanwhile, so
+// account set of this program and version (accountSetShapeProblem). The administrator's connection to it stays open meanwhile, so
 // that another manager's start never takes it for a leftover.
 RestoreOutcome load(const db::Connection& admin, const db::ConnectionParams& master, const QString& restored,
                     const QString& program, const QString& useList, const QString& file) {
@@ -123,8 +124,8 @@ RestoreOutcome load(const db::Connection& admin, const db::ConnectionParams& mas
       qCWarning(lcStockdesk).noquote() << "restore failed:" << filled.error;
       return {Status::Failed, restoreProblem(filled.error)};
     }
-    if (!(*guard).scalar(QStringLiteral("select to_regclass('public.sp_xtbb') is not null")).toBool()) {
-      return {Status::InvalidFile, QStringLiteral("恢复的数据中没有账套的数据表: sp_xtbb")};
+    if (const QString problem = accountSetShapeProblem(*guard); !problem.isEmpty()) {
+      return {Status::InvalidFile, problem};
     }
   } catch (const db::DbError& e) {
     return {Status::Failed, db::operatorText(e)};

@@ -25,17 +25,20 @@ std::optional<QString> run(const QString& program, const QStringList& args, int 
 
 }  // namespace
 
-void startInstanceWhenDown(const startup::LocalInstance& instance) {
+int startInstanceWhenDown(const startup::LocalInstance& instance) {
   if (instance.privateEngine) {
+    platform::LocalEngine engine;
     try {
-      platform::LocalEngine engine;
       if (engine.state() == platform::LocalEngine::State::Stopped) engine.ensureRunning();
     } catch (const std::exception&) {
       // Not answering is noted below.
     }
-  } else if (!instance.online && !instance.version.isEmpty()) {
+    return engine.port() > 0 ? engine.port() : instance.port;
+  }
+  if (!instance.online && !instance.version.isEmpty()) {
     run(QStringLiteral("pg_ctlcluster"), {instance.version, instance.cluster, QStringLiteral("start")}, 60000);
   }
+  return instance.port;
 }
 
 namespace {
@@ -62,10 +65,10 @@ bool describeServerVersion(const QString& versionOutput, bool privateEngine, Ins
 
 QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances) {
   QList<InstanceRow> rows;
-  for (const startup::LocalInstance& instance : instances) {
+  for (startup::LocalInstance instance : instances) {
     InstanceRow row;
     row.fwq = instance.name;
-    startInstanceWhenDown(instance);
+    instance.port = startInstanceWhenDown(instance);
     if (instance.port > 0) {
       row.dkh = QString::number(instance.port);
     } else {

@@ -19,8 +19,10 @@ struct InstanceRow {
 
 // Starts an instance of this computer that is down: the private engine by
 // itself, a cluster of the system with pg_ctlcluster. Errors are ignored:
-// an instance that stays down fails to connect afterwards.
-void startInstanceWhenDown(const startup::LocalInstance& instance);
+// an instance that stays down fails to connect afterwards. Returns the port
+// to reach it on now: the private engine starts on another port when
+// something else holds its own.
+int startInstanceWhenDown(const startup::LocalInstance& instance);
 
 // Looks at every instance in turn, each by itself: starts it when it is
 // down (errors ignored), notes its port, asks whether it accepts connections

@@ -131,10 +131,10 @@ void LoginDialog::logIn() {
     return;
   }
   const QString instance = instance_->currentText();
-  const ServerAddress address = resolveInstance(instance, local_);
-  for (const startup::LocalInstance& i : local_) {
-    if (i.name.compare(instance, Qt::CaseInsensitive) == 0) startInstanceWhenDown(i);
+  for (startup::LocalInstance& i : local_) {
+    if (i.name.compare(instance, Qt::CaseInsensitive) == 0) i.port = startInstanceWhenDown(i);
   }
+  const ServerAddress address = resolveInstance(instance, local_);
   const db::ConnectionParams params = loginParams(address, login_->text(), password_->text(), masterDatabase_);
   db::Connection master;
   try {

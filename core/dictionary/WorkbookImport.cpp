@@ -240,7 +240,7 @@ SheetSurvey surveySheet(const RowsOpener& open) {
 }
 
 // How a run over the rows ended: the outcome, the message to show (none for
-// a success or an interruption) and the id of the last row imported.
+// a success) and the id of the last row imported.
 struct RunResult {
   ImportOutcome outcome = ImportOutcome::Imported;
   QString message;
@@ -332,13 +332,15 @@ struct ImportRun {
         for (const QVariantMap& values : accepted) {
           result.lastId = values.value(QStringLiteral("id"));
           if (!progress.step()) {
-            end(ImportOutcome::Cancelled, {});
+            end(ImportOutcome::Cancelled, kImportCancelled);
             break;
           }
         }
       }
       // The last steps may still be on their way to the window.
-      if (result.outcome == ImportOutcome::Imported && tx && !progress.settle()) end(ImportOutcome::Cancelled, {});
+      if (result.outcome == ImportOutcome::Imported && tx && !progress.settle()) {
+        end(ImportOutcome::Cancelled, kImportCancelled);
+      }
       if (result.outcome == ImportOutcome::Imported && tx) tx->commit();
     } catch (const std::exception&) {
       result = {ImportOutcome::Failed, kImportFailed, {}};

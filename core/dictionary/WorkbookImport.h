@@ -22,6 +22,8 @@ inline const QString kImportFailed = QStringLiteral("导入数据时出现错误
 inline const QString kImportColumnsWrong = QStringLiteral("Excel的列不规范!");
 // The line under the message of a row that refused the file.
 inline const QString kImportNothingWritten = QStringLiteral("这个文件的数据都没有导入,请改正后重新导入!");
+// An import the operator interrupted ("中断&Q"), rolled back.
+inline const QString kImportCancelled = QStringLiteral("导入已中断,这个文件的数据都没有导入!");
 // The first cell of the footer row the grid export writes; the import ends there.
 inline const QString kImportFooterCaption = QStringLiteral("记录数");
 
@@ -154,7 +156,7 @@ enum class ImportOutcome {
   BadColumns,  // a caption missing: "Excel的列不规范!" and which captions are wrong
   Imported,    // committed: "数据导入成功!"
   Refused,     // a row refused the file: its message, and that nothing was written
-  Cancelled,   // interrupted: rolled back silently
+  Cancelled,   // interrupted: rolled back, "导入已中断,这个文件的数据都没有导入!"
   Failed,      // any other error: "导入数据时出现错误!", rolled back
   Unreadable,  // the workbook could not be read: the reader's text
 };

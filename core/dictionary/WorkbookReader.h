@@ -13,6 +13,8 @@ inline const QString kWorkbookMissing = QStringLiteral("路径所指向的文件
 inline const QString kNotAWorkbook = QStringLiteral("路径所指向的文件不是Excel表!");
 inline const QString kWorkbookUnreadable = QStringLiteral("读取Excel表时出现错误,文件可能已经损坏!");
 inline const QString kWorkbookTooLarge = QStringLiteral("Excel文件太大或已损坏,无法读取!");
+inline const QString kWorkbookCellTooLong =
+    QStringLiteral("Excel表中有单元格的文字超过32767个字符,本系统无法导入这样的文件!");
 
 // What the readers take from a file at most; a workbook that asks for more
 // (a part that inflates beyond its cap, a cell beyond the last row or column
@@ -23,6 +25,10 @@ inline constexpr qint64 kMaxWorkbookPartBytes = qint64(256) << 20;  // one infla
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
 inline constexpr int kMaxSheetCells = 5000000;  // cells with a text; shared texts
+// The longest text of one cell, the spreadsheet programs' own limit: far more
+// than any column an import stores it in holds. A cell with more is refused
+// with kWorkbookCellTooLong, without reading the rest of it into memory.
+inline constexpr int kMaxCellCharacters = 32767;
 
 // The rows of a worksheet, read one after the other: a reader holds the row
 // it gives and what it needs to find the next one, never the whole sheet, so

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/dictionary/WorkbookReader.h"
+#include "core/dictionary/WorkbookXmlPieces.h"
 
 namespace sd::dictionary {
 namespace {
@@ -27,14 +28,21 @@ struct TooLarge : std::runtime_error {
   TooLarge() : std::runtime_error("workbook beyond the reader's caps") {}
 };
 
+// A cell's text is longer than kMaxCellCharacters.
+struct CellTooLong : std::runtime_error {
+  CellTooLong() : std::runtime_error("a cell beyond the reader's cap") {}
+};
+
 // One part of the archive, inflated as it is read: the part's bytes pass
 // through a small buffer and are never held whole. More than
 // kMaxWorkbookPartBytes inflated, whatever the part declares, ends the
 // reading with TooLarge; a damaged part (its checksum at the end included)
-// with Unreadable. Either shows as the end of the data to whoever reads.
+// with Unreadable; a piece of XML no workbook has (see WorkbookXmlPieces)
+// with CellTooLong, TooLarge or Unreadable, before the XML reader gathers
+// it. Each shows as the end of the data to whoever reads.
 class ZipPart final : public QIODevice {
  public:
-  enum class Failure { None, Unreadable, TooLarge };
+  enum class Failure { None, Unreadable, TooLarge, CellTooLong };
 
   explicit ZipPart(unzFile zip) : zip_(zip) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
   ~ZipPart() override {
@@ -47,13 +55,24 @@ class ZipPart final : public QIODevice {
   qint64 readData(char* data, qint64 maxSize) override {
     if (ended_) return -1;
     const int n = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
-    if (n > 0 && (inflated_ += n) <= kMaxWorkbookPartBytes) return n;
+    WorkbookXmlPieces::Verdict pieces = WorkbookXmlPieces::Verdict::Fine;
+    if (n > 0 && (inflated_ += n) <= kMaxWorkbookPartBytes) {
+      pieces = pieces_.feed(data, n);
+      if (pieces == WorkbookXmlPieces::Verdict::Fine) return n;
+    }
     ended_ = true;
     const int closed = unzCloseCurrentFile(zip_);
-    if (n > 0) {
-      failure_ = Failure::TooLarge;
-    } else if (n < 0 || closed != UNZ_OK) {
-      failure_ = Failure::Unreadable;
+    switch (pieces) {
+      case WorkbookXmlPieces::Verdict::CellTooLong: failure_ = Failure::CellTooLong; break;
+      case WorkbookXmlPieces::Verdict::TooLarge: failure_ = Failure::TooLarge; break;
+      case WorkbookXmlPieces::Verdict::Declaration: failure_ = Failure::Unreadable; break;
+      case WorkbookXmlPieces::Verdict::Fine:
+        if (n > 0) {
+          failure_ = Failure::TooLarge;
+        } else if (n < 0 || closed != UNZ_OK) {
+          failure_ = Failure::Unreadable;
+        }
+        break;
     }
     return -1;
   }
@@ -61,6 +80,7 @@ class ZipPart final : public QIODevice {
 
  private:
   unzFile zip_;
+  WorkbookXmlPieces pieces_;
   qint64 inflated_ = 0;
   bool ended_ = false;
   Failure failure_ = Failure::None;
@@ -105,6 +125,7 @@ class ZipArchive {
 // its cap, damaged) decides what the error of the XML is.
 void check(const QXmlStreamReader& xml, const ZipPart& part) {
   if (part.failure() == ZipPart::Failure::TooLarge) throw TooLarge();
+  if (part.failure() == ZipPart::Failure::CellTooLong) throw CellTooLong();
   if (xml.hasError() || part.failure() != ZipPart::Failure::None) throw Unreadable();
 }
 
@@ -151,6 +172,23 @@ Relationships readRelationships(const ZipArchive& zip, const QString& part) {
   return rels;
 }
 
+// Reads the element the reader stands on to its end, appending its text
+// (that of its child elements with it) to `text` when there is one. A text
+// that grows beyond kMaxCellCharacters throws CellTooLong.
+void readTextOf(QXmlStreamReader& xml, QString* text) {
+  for (int depth = 1; depth > 0 && !xml.atEnd();) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      ++depth;
+    } else if (xml.isEndElement()) {
+      --depth;
+    } else if (text && (xml.isCharacters() || xml.isEntityReference())) {
+      if (text->size() + xml.text().size() > kMaxCellCharacters) throw CellTooLong();
+      text->append(xml.text());
+    }
+  }
+}
+
 // The text of a rich or plain string element (<si>, <is>): its <t> runs,
 // without the phonetic runs (<rPh>) some East Asian files carry.
 QString readStringItem(QXmlStreamReader& xml) {
@@ -163,8 +201,7 @@ QString readStringItem(QXmlStreamReader& xml) {
       if (xml.name() == QLatin1String("rPh")) {
         ++phonetic;
       } else if (xml.name() == QLatin1String("t")) {
-        const QString run = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (phonetic == 0) text += run;
+        readTextOf(xml, phonetic == 0 ? &text : nullptr);
       }
     } else if (xml.isEndElement()) {
       if (xml.name() == QLatin1String("rPh")) {
@@ -301,6 +338,8 @@ class XlsxRows final : public WorkbookRowReader {
       if (read(row)) return true;
     } catch (const TooLarge&) {
       error_ = kWorkbookTooLarge;
+    } catch (const CellTooLong&) {
+      error_ = kWorkbookCellTooLong;
     } catch (const std::exception&) {
       error_ = kWorkbookUnreadable;
     }
@@ -344,7 +383,8 @@ class XlsxRows final : public WorkbookRowReader {
     while (!xml_.atEnd()) {
       xml_.readNext();
       if (xml_.isStartElement() && xml_.name() == kValue) {
-        value = xml_.readElementText();
+        value.clear();
+        readTextOf(xml_, &value);
       } else if (xml_.isStartElement() && xml_.name() == kInline) {
         inlineText = readStringItem(xml_);
       } else if (xml_.isEndElement() && xml_.name() == kCell) {
@@ -402,6 +442,8 @@ std::unique_ptr<WorkbookRowReader> openXlsxFirstWorksheet(const QString& path, Q
     return std::make_unique<XlsxRows>(std::move(zip), std::move(shared), std::move(sheet));
   } catch (const TooLarge&) {
     return fail(kWorkbookTooLarge);
+  } catch (const CellTooLong&) {
+    return fail(kWorkbookCellTooLong);
   } catch (const std::exception&) {
     return fail(kWorkbookUnreadable);
   }

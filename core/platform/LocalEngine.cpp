@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTcpServer>
 #include <stdexcept>
 
+#include "core/db/Log.h"
 #include "core/platform/DataFolder.h"
 #include "core/platform/PasswordHash.h"
 #include "core/platform/SecretFile.h"
@@ -63,14 +64,26 @@ int runTool(const QString& tool, const QStringList& args, QString* output, int t
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// True when nothing on this computer (another user's engine, any other
+// program) holds `port` on 127.0.0.1.
+bool portFree(int port) {
+  if (port <= 0 || port > 65535) return false;
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+}
+
 int freePort() {
   for (int port = 55432; port < 55532; ++port) {
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) return port;
+    if (portFree(port)) return port;
   }
   QTcpServer probe;
   if (probe.listen(QHostAddress::LocalHost, 0)) return probe.serverPort();
-  throw std::runtime_error("no free port for the local database engine");
+  throw std::runtime_error("这台电脑上没有可用的网络端口,本机数据库不能启动!");
+}
+
+std::runtime_error cannotWrite(const QString& path) {
+  return std::runtime_error(
+      QStringLiteral("不能写入文件“%1”!").arg(QDir::toNativeSeparators(path)).toStdString());
 }
 
 // True for a folder that holds nothing, hidden files included; a folder we
@@ -103,6 +116,7 @@ QString LocalEngine::serverProgram(const QString& tool) {
 QString LocalEngine::dataDir() const { return folder_ + QStringLiteral("/data"); }
 QString LocalEngine::passwordFile() const { return folder_ + QStringLiteral("/superuser-password"); }
 QString LocalEngine::portFile() const { return folder_ + QStringLiteral("/port"); }
+QString LocalEngine::serverLog() const { return dataDir() + QStringLiteral("/server.log"); }
 
 int LocalEngine::port() const {
   QFile f(portFile());
@@ -168,31 +182,58 @@ void LocalEngine::create() {
                            &out, 300000);
   QFile::remove(pwfile);
   if (code != 0) {
+    qCWarning(lcStockdesk).noquote() << "initdb of the local database engine failed:" << out.trimmed();
     // What a failed initdb left goes only with a folder this run made.
     if (madeHere) QDir(dataDir()).removeRecursively();
-    throw std::runtime_error(("初始化本机数据库失败: " + out).toStdString());
+    throw std::runtime_error("建立本机数据库没有成功,详细原因已记入日志。");
   }
-  const int p = freePort();
-  QFile f(portFile());
-  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the engine's port file");
-  f.write(QByteArray::number(p));
-  f.close();
+  savePort(freePort());
+  // The port is not in the server's settings: each start gives it (see
+  // start()), so that the port file is the one place that holds it.
   QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
-  if (!conf.open(QIODevice::Append)) throw std::runtime_error("cannot write postgresql.conf");
-  conf.write(QStringLiteral("\nlisten_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n")
-                 .arg(p)
+  if (!conf.open(QIODevice::Append)) throw cannotWrite(conf.fileName());
+  conf.write(QStringLiteral("\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%1'\n")
                  .arg(dataDir())
                  .toUtf8());
 }
 
+void LocalEngine::savePort(int port) const {
+  QSaveFile f(portFile());
+  if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(port)) < 0 || !f.commit()) {
+    throw cannotWrite(portFile());
+  }
+}
+
+int LocalEngine::portToStartOn() const {
+  const int saved = port();
+  if (portFree(saved)) return saved;
+  const int chosen = freePort();
+  qCInfo(lcStockdesk).noquote() << "the local database engine's port" << saved << "is held by another program;"
+                                << "it moves to port" << chosen;
+  savePort(chosen);
+  return chosen;
+}
+
 void LocalEngine::start(int waitSeconds) {
-  QString out;
-  const int code = runTool(QStringLiteral("pg_ctl"),
-                           {QStringLiteral("start"), QStringLiteral("-D"), dataDir(), QStringLiteral("-w"),
-                            QStringLiteral("-t"), QString::number(waitSeconds), QStringLiteral("-l"),
-                            dataDir() + QStringLiteral("/server.log")},
-                           &out, (waitSeconds + 15) * 1000);
-  if (code != 0) throw std::runtime_error(("启动本机数据库失败: " + out).toStdString());
+  // Another program may take the port between the look and the start (an
+  // engine of another user starting at the same moment): once more then, on
+  // another port.
+  for (int attempt = 1;; ++attempt) {
+    const int port = portToStartOn();
+    QString out;
+    const int code = runTool(QStringLiteral("pg_ctl"),
+                             {QStringLiteral("start"), QStringLiteral("-D"), dataDir(), QStringLiteral("-w"),
+                              QStringLiteral("-t"), QString::number(waitSeconds), QStringLiteral("-o"),
+                              QStringLiteral("-p ") + QString::number(port), QStringLiteral("-l"), serverLog()},
+                             &out, (waitSeconds + 15) * 1000);
+    if (code == 0) return;
+    qCWarning(lcStockdesk).noquote() << "the local database engine did not start on port" << port << ":"
+                                     << out.trimmed() << "(its log:" << serverLog() << ")";
+    if (attempt < 2 && !portFree(port) && state() == State::Stopped) continue;
+    throw std::runtime_error(QStringLiteral("本机数据库没有启动成功,详细原因已记入日志和数据库的日志文件“%1”。")
+                                 .arg(QDir::toNativeSeparators(serverLog()))
+                                 .toStdString());
+  }
 }
 
 void LocalEngine::ensureRunning(int waitSeconds) {

@@ -10,8 +10,12 @@ namespace sd::platform {
 // no shared server is configured: a data folder of its own under the
 // program's data folder, a superuser password made at random when the
 // instance is created and kept in a file only the user can read, and a free
-// port on 127.0.0.1. As root the instance belongs to the postgres system
-// user (initdb refuses root) and lives under /var/lib/stockdesk.
+// port on 127.0.0.1. The port is kept in the file "port" beside the data
+// folder, which is where clients and the server manager look for it; each
+// start gives it to the server, taking another free port (and keeping that
+// one from then on) when something else holds it. As root the instance
+// belongs to the postgres system user (initdb refuses root) and lives under
+// /var/lib/stockdesk.
 class LocalEngine {
  public:
   enum class State { NotInstalled, Stopped, Running };
@@ -29,7 +33,8 @@ class LocalEngine {
   State state() const;
   // Creates the instance when it does not exist and starts it when it is not
   // running, waiting at most `waitSeconds` for it to accept connections.
-  // Throws std::runtime_error with a readable text on failure.
+  // Throws std::runtime_error with a sentence for the operator on failure;
+  // the programs' own output goes to the log.
   void ensureRunning(int waitSeconds = 60);
   void stop();
 
@@ -41,9 +46,14 @@ class LocalEngine {
  private:
   void create();
   void start(int waitSeconds);
+  // The port to start on: the saved one while nothing else holds it, else
+  // a free one, saved from then on.
+  int portToStartOn() const;
+  void savePort(int port) const;
   QString dataDir() const;
   QString passwordFile() const;
   QString portFile() const;
+  QString serverLog() const;
 
   QString folder_;
 };

@@ -4,6 +4,7 @@
 #include "core/platform/AppIdentity.h"
 #include "core/platform/DataFolder.h"
 #include "core/platform/PasswordHash.h"
+#include "core/startup/LocalInstances.h"
 #include "core/ui/Messages.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
@@ -26,6 +27,17 @@ std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine) {
   c.password = p.password;
   c.port = QString::number(p.port);
   return c;
+}
+
+bool isPrivateEngineName(const QString& server) {
+  return server.trimmed().compare(privateEngineName(), Qt::CaseInsensitive) == 0;
+}
+
+void followLocalEnginePort(const platform::LocalEngine& engine, platform::SettingsStore& settings, ServerConn& conn) {
+  const int port = engine.port();
+  if (port <= 0 || conn.port == QString::number(port)) return;
+  conn.port = QString::number(port);
+  settings.setValue(QStringLiteral("Dkh"), conn.port);
 }
 
 bool createLocalAccountSet(const db::Connection& master) {

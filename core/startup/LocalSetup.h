@@ -4,6 +4,7 @@
 
 #include "core/db/Connection.h"
 #include "core/platform/LocalEngine.h"
+#include "core/platform/SettingsStore.h"
 #include "core/startup/ServerSettings.h"
 
 namespace sd::startup {
@@ -14,6 +15,16 @@ inline const QString kAutomaticAccountSetName = QStringLiteral("数据库(自动
 // Makes sure the private local engine exists and runs, and yields the values
 // to connect to it; shows a message and yields nothing when it cannot.
 std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine);
+
+// True when `server` is the private engine's instance name as the connection
+// form lists it ("HOSTNAME\STOCKDESK", any letter case).
+bool isPrivateEngineName(const QString& server);
+
+// For settings that lead to the private engine (saved by "自动连接", or by a
+// manual connection to its instance name): `conn` takes the port the engine
+// is to be found on now, its port file, which a start may have changed
+// since the settings were saved; the settings keep the new port.
+void followLocalEnginePort(const platform::LocalEngine& engine, platform::SettingsStore& settings, ServerConn& conn);
 
 // On the master connection of the local engine (its superuser): creates the
 // account-set list and the clients' login when missing and, when the list

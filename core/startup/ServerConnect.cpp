@@ -24,7 +24,11 @@ bool connectAndSave(const ServerConn& given, const QString& mode, bool otherComp
     // The set-up runs as the engine's superuser; the client works through
     // its own login from here on.
     if (!createLocalAccountSet(master)) return false;
-    const std::optional<ServerConn> client = prepareClientLogin(master, values, readServerSettings(settings));
+    // What "自动连接" saved before was for the private engine, whatever port
+    // it listened on then.
+    ServerConn saved = readServerSettings(settings);
+    if (settings.value(QStringLiteral("Dlfs")) == kModeAutomatic) saved.port = values.port;
+    const std::optional<ServerConn> client = prepareClientLogin(master, values, saved);
     if (!client) return false;
     values = *client;
     try {

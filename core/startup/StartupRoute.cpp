@@ -1,19 +1,26 @@
 #include "core/startup/StartupRoute.h"
 
+#include <optional>
+
 #include "core/db/Connections.h"
-#include "core/platform/LocalEngine.h"
 #include "core/startup/AccountSets.h"
+#include "core/startup/LocalSetup.h"
 #include "core/startup/ServerSettings.h"
 
 namespace sd::startup {
 
-StartRoute routeStartup(platform::SettingsStore& settings) {
+StartRoute routeStartup(platform::SettingsStore& settings, platform::LocalEngine* engine) {
   if (!settings.exists()) return StartRoute::AutomaticSetup;
   try {
     serverConn() = readServerSettings(settings);
-    if (settings.value(QStringLiteral("Dlfs")) == kModeAutomatic) {
-      // The private engine may be down after a restart of the computer.
-      platform::LocalEngine().ensureRunning();
+    const bool automatic = settings.value(QStringLiteral("Dlfs")) == kModeAutomatic;
+    if (automatic || isPrivateEngineName(serverConn().serverName)) {
+      std::optional<platform::LocalEngine> own;
+      if (!engine) engine = &own.emplace();
+      // The private engine may be down after a restart of the computer, and
+      // start on another port when something else took its own meanwhile.
+      if (automatic) engine->ensureRunning();
+      followLocalEnginePort(*engine, settings, serverConn());
     }
     const db::Connection master = db::openConnection(
         db::ConnectionRole::Master, connectionParams(serverConn(), kMasterDatabase));

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/platform/LocalEngine.h"
 #include "core/platform/SettingsStore.h"
 
 namespace sd::startup {
@@ -16,8 +17,9 @@ enum class StartRoute {
 
 // Decides the first window from the saved settings: opens the master
 // connection (starting the private engine first when it is the configured
-// server) and, for the direct route, the account-set connection. Errors lead
-// to the connection form, without a message.
-StartRoute routeStartup(platform::SettingsStore& settings);
+// server, and taking the port it listens on now) and, for the direct route,
+// the account-set connection. Errors lead to the connection form, without a
+// message. `engine` stands for the user's private engine (tests).
+StartRoute routeStartup(platform::SettingsStore& settings, platform::LocalEngine* engine = nullptr);
 
 }  // namespace sd::startup

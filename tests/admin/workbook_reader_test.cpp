@@ -63,6 +63,17 @@ QList<std::pair<QString, std::function<QByteArray()>>> workbookParts(std::functi
   };
 }
 
+// `head`, then `piece` `count` times, then `tail`, one after the other.
+std::function<QByteArray()> repeated(const QByteArray& head, const QByteArray& piece, qint64 count,
+                                     const QByteArray& tail) {
+  return [=, given = qint64(-1)]() mutable {
+    ++given;
+    if (given == 0) return head;
+    if (given <= count) return piece;
+    return given == count + 1 ? tail : QByteArray();
+  };
+}
+
 QByteArray sheetXml(const QByteArray& sheetData) {
   return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
          "</sheetData></worksheet>";
@@ -386,6 +397,79 @@ TEST_F(WorkbookReaderTest, PartsInflatingBeyondTheCapAreRefused) {
     EXPECT_FALSE(readFirstWorksheet(file, &error));
     EXPECT_EQ(error, expected);
     EXPECT_LT(clock.elapsed(), 2000);
+  }
+}
+
+// A cell can hold no more than kMaxCellCharacters; a workbook with a longer
+// one (here 250 MB of blanks, deflated to a quarter of a megabyte) is refused
+// as soon as the reader has seen that much of it, not once it has gathered it
+// all, whatever way the text is written. Markup as long, or a document type
+// that may declare entities, refuses the workbook too.
+TEST_F(WorkbookReaderTest, ACellLongerThanACellMayBeIsRefusedWithoutReadingIt) {
+  const QByteArray root = "<worksheet><sheetData><row r=\"1\">";
+  const QByteArray end = "</row></sheetData></worksheet>";
+  const QByteArray inlineCell = R"(<c r="A1" t="inlineStr"><is><t>)";
+  const QByteArray inlineEnd = "</t></is></c>";
+  const QByteArray sharedCell = sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+  const QByteArray blanks(1 << 20, ' ');
+  const QByteArray letters(kMaxCellCharacters, 'x');
+  const struct {
+    const char* what;
+    std::function<QByteArray()> sheet;
+    std::function<QByteArray()> shared;  // the shared texts' part, when there is one
+    QString error;                       // empty: read, the cell whole
+  } cases[] = {
+      {"250 MB of blanks in an inline text", repeated(root + inlineCell, blanks, 250, inlineEnd + end), {},
+       kWorkbookCellTooLong},
+      {"a shared text of 8 MB", once(sharedCell), repeated("<sst><si><t>", blanks, 8, "</t></si></sst>"),
+       kWorkbookCellTooLong},
+      {"a number of 8 MB digits", repeated(root + R"(<c r="A1"><v>)", QByteArray(1 << 20, '7'), 8, "</v></c>" + end),
+       {}, kWorkbookCellTooLong},
+      {"a rich text of many short runs", once(sharedCell),
+       repeated("<sst><si>", "<r><t>" + QByteArray(1000, 'y') + "</t></r>", 100, "</si></sst>"),
+       kWorkbookCellTooLong},
+      {"a CDATA section full of brackets", repeated(root + inlineCell + "<![CDATA[", QByteArray(1 << 20, '<'), 4,
+                                                    "]]>" + inlineEnd + end),
+       {}, kWorkbookCellTooLong},
+      {"the longest cell and one more character", once(sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" +
+                                                                letters + "z" + inlineEnd + "</row>")),
+       {}, kWorkbookCellTooLong},
+      {"an attribute of 8 MB", repeated(root + R"(<c r="A1" t="inlineStr" x=")", QByteArray(1 << 20, '>'), 8,
+                                        R"("><is><t>a</t></is></c>)" + end),
+       {}, kWorkbookTooLarge},
+      {"a comment of 8 MB", repeated(root + "<!--", QByteArray(1 << 20, '>'), 8, "-->" + end), {}, kWorkbookTooLarge},
+      {"a document type", once("<!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]>" + sheetXml("")), {},
+       kWorkbookUnreadable},
+      {"the longest cell", once(sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + letters + inlineEnd +
+                                         "</row>")),
+       {}, {}},
+      {"the longest cell, shared in two runs", once(sharedCell),
+       once("<sst><si><r><t>" + letters.left(100) + "</t></r><r><t>" + letters.mid(100) + "</t></r></si></sst>"),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = path("long.xlsx");
+    QFile::remove(file);
+    auto parts = workbookParts(c.sheet);
+    if (c.shared) parts.append({"xl/sharedStrings.xml", c.shared});
+    ASSERT_TRUE(writeZip(file, parts));
+    EXPECT_LT(QFileInfo(file).size(), 2 << 20);
+
+    QString error;
+    std::optional<WorkbookSheet> sheet;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 growth = peakGrowthMb([&] { sheet = readFirstWorksheet(file, &error); });
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(growth, 16) << "MB taken while reading";
+    EXPECT_EQ(error, c.error);
+    if (c.error.isEmpty()) {
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(sheet->cell(1, 1), QString::fromLatin1(letters));
+    } else {
+      EXPECT_FALSE(sheet);
+    }
   }
 }
 

@@ -277,8 +277,9 @@ TEST_F(PersonImportTest, DuplicateNamesAskWhenTheOptionIsTicked) {
   EXPECT_EQ(persons().size(), 4);
 }
 
-TEST_F(PersonImportTest, CancelRollsBackSilently) {
+TEST_F(PersonImportTest, CancelRollsBackAndSaysSo) {
   progress.cancelAfter = 2;
+  messages->expectInformation("导入已中断,这个文件的数据都没有导入!");
   EXPECT_EQ(run(sheetOf({kCaptions,
                          {"B001", "王五", "", "", ""},
                          {"B002", "赵六", "", "", ""},
@@ -530,7 +531,9 @@ TEST_F(PersonImportDialogTest, ProgressStandsOverTheDialogAndItsCancelRollsBack)
     watch.stop();
   });
   watch.start();
-  EXPECT_EQ(dialog.importFile(), ImportOutcome::Cancelled);  // silently
+  messages->expectInformation("导入已中断,这个文件的数据都没有导入!");
+  EXPECT_EQ(dialog.importFile(), ImportOutcome::Cancelled);
+  EXPECT_EQ(messages->pending(), 0);
   EXPECT_TRUE(inFront);
   EXPECT_GT(cancelledAt, 0);
   EXPECT_LT(cancelledAt, kRows);

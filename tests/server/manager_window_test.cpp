@@ -12,8 +12,11 @@
 #include <memory>
 
 #include "core/grid/DataGrid.h"
+#include "core/platform/AppIdentity.h"
+#include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
 #include "server/AccountSetRegistry.h"
+#include "server/AccountSetRestore.h"
 #include "server/LogViewer.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
@@ -142,6 +145,96 @@ TEST_F(ManagerWindowTest, ADamagedBackupIsExplainedInChinese) {
     window->restoreAccountSet();
     EXPECT_EQ(messages->pending(), 0) << c.what;
   }
+}
+
+// A backup that reads and holds only what an account set holds, but whose
+// version row or core tables are not the template's (made by hand, or by
+// another program or version), is refused before anything is replaced: the
+// account set keeps its rows and its clients, no restore database is left.
+// Columns the template does not have (user-defined goods columns) are fine.
+TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
+  const QString database = makeAccountSet(QStringLiteral("目标"));
+  {
+    const db::Connection set = connectTo(QStringLiteral("fill"), database);
+    set.exec(QStringLiteral("insert into sp_spb (spbh, spmc) select 'G' || i, '商品' || i from generate_series(1, 50) i"));
+    db::Connection::remove(set.name());
+  }
+  start();
+  window->select(database);
+  const db::Connection client = connectTo(QStringLiteral("client"), database);
+  const QMap<QString, QString> before = checksums(database);
+  const QString invalid = QStringLiteral("不是有效的数据库文件!\n");
+  const QString table = QStringLiteral("备份文件中的数据表");
+  const struct {
+    const char* what;
+    const char* sql;  // run in a copy of an account set, which is then backed up
+    QString says;     // the start of the message
+  } cases[] = {
+      {"six near-empty tables",
+       "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' loop "
+       "execute format('drop table %I cascade', t); end loop; end $$; "
+       "create table sp_xtbb (xtmc citext, xtbb citext); "
+       "insert into sp_xtbb select 'stockdesk', 'V3.06.18'; "
+       "create table sp_lsh (dh citext); create table sp_spb (spbh citext); create table sp_ckb (ckbh citext); "
+       "create table sp_spkcb (ckbh citext, spbh citext, kcsl double precision); "
+       "create table sp_spkclslsb (spbh citext)",
+       invalid + table + QStringLiteral("sp_lsh与账套的不同: 没有列id、lsh、mc、zhdh\n") + table +
+           QStringLiteral("sp_spb与账套的不同: 没有列id、spmc、")},
+      {"a stock quantity held as text", "alter table sp_spkcb alter column kcsl type text",
+       invalid + table + QStringLiteral("sp_spkcb与账套的不同: 列kcsl的类型是text,应是double precision")},
+      {"a history column missing, a warehouse code as a number",
+       "alter table sp_spkclslsb drop column hkcsl; alter table sp_ckb alter column ckbh type integer using id::integer",
+       invalid + table + QStringLiteral("sp_ckb与账套的不同: 列ckbh的类型是integer,应是citext\n") + table +
+           QStringLiteral("sp_spkclslsb与账套的不同: 没有列hkcsl")},
+      {"no version row", "delete from sp_xtbb", invalid + QStringLiteral("备份文件中没有账套的版本记录。")},
+      {"two version rows", "insert into sp_xtbb select * from sp_xtbb",
+       invalid + QStringLiteral("备份文件中账套的版本记录不止一条。")},
+      {"another version", "update sp_xtbb set xtbb = 'V3.06.17'",
+       invalid + QStringLiteral("备份文件中账套的版本是“stockdesk V3.06.17”,本程序的账套是“") + platform::kAppCode +
+           QLatin1Char(' ') + platform::kAppVersion + QStringLiteral("”。")},
+      {"another program", "update sp_xtbb set xtmc = 'STOCKDESK'",
+       invalid + QStringLiteral("备份文件中账套的版本是“STOCKDESK ") + platform::kAppVersion},
+      {"a version row of other columns", "alter table sp_xtbb rename column xtbb to bbh",
+       invalid + table + QStringLiteral("sp_xtbb与账套的不同: 没有列xtbb")},
+  };
+  const QString file = folder.filePath(QStringLiteral("crafted.BAK"));
+  window->setFileChooser([&](QWidget*, bool, const QString&, const QString&) { return file; });
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString crafted = makeAccountSet(QStringLiteral("伪造%1").arg(++made));
+    {
+      const db::Connection craft = connectTo(QStringLiteral("craft"), crafted);
+      craft.execScript(QString::fromUtf8(c.sql));
+      db::Connection::remove(craft.name());
+    }
+    QFile::remove(file);
+    ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok);
+    messages->expectQuestion(QStringLiteral("数据库中文名:目标,数据库英文名:") + database +
+                                 QStringLiteral("\n现在有1个客户端连接着这个数据库,恢复时它们的连接将被断开。"
+                                                "\n恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,"
+                                                "以防数据丢失,真的要恢复数据库吗?"),
+                             ui::Answer::Yes);
+    messages->expectStartingWith(ui::MessageKind::Information, c.says);
+    window->restoreAccountSet();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(checksums(database), before);
+    EXPECT_TRUE(client.probe()) << "the client's connection was ended";
+    EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList());
+  }
+  db::Connection::remove(client.name());
+
+  // A goods column of the user's own is no reason to refuse a backup.
+  const QString extended = makeAccountSet(QStringLiteral("自定义列"));
+  {
+    const db::Connection craft = connectTo(QStringLiteral("craft"), extended);
+    craft.exec(QStringLiteral("alter table sp_spb add column zd0001 citext"));
+    db::Connection::remove(craft.name());
+  }
+  QFile::remove(file);
+  ASSERT_TRUE(backupDatabase(paramsOf(extended), file).ok);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
+  EXPECT_EQ(restored.status, RestoreOutcome::Status::Restored) << restored.error.toStdString();
 }
 
 // Runs the window's scheduled work once, now, and waits until it has ended.

@@ -3,15 +3,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "core/db/Connections.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
+#include "core/startup/LocalInstances.h"
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
+#include "core/startup/StartupRoute.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
 #include "schema/AccountSetTemplate.h"
@@ -156,6 +162,101 @@ TEST_F(LocalEngineTest, TheClientsPasswordChangesOnlyWhenItMustAndThenSaysSo) {
   const QString replaced = readServerSettings(settings).password;
   EXPECT_NE(replaced, QStringLiteral("given-elsewhere-1234"));
   EXPECT_EQ(db::masterConnection().scalar(QStringLiteral("select current_user")).toString(), schema::kClientLogin);
+}
+
+// The port the engine was set up with may be held by something else when it
+// starts again (another user's engine, any program). It then starts on a free
+// port and keeps that one; the client's next start, "自动连接" and the port
+// file the server manager reads all find it there, and the client keeps its
+// password.
+TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  const QString password = readServerSettings(settings).password;
+  const auto listensOn = [](int port) {
+    return db::masterConnection().scalar(QStringLiteral("select current_setting('port')::int")).toInt() == port &&
+           db::masterConnection().scalar(QStringLiteral("select current_user")).toString() == schema::kClientLogin;
+  };
+  std::vector<std::unique_ptr<QTcpServer>> holders;
+  const auto hold = [&](int port) {
+    holders.push_back(std::make_unique<QTcpServer>());
+    return holders.back()->listen(QHostAddress::LocalHost, quint16(port));
+  };
+
+  // The client's next start, the engine being down and its port taken.
+  const int first = engine.port();
+  db::closeConnection(db::ConnectionRole::Master);
+  engine.stop();
+  ASSERT_TRUE(hold(first));
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
+  const int second = engine.port();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(platform::LocalEngine(engine.folder()).port(), second);
+  EXPECT_EQ(serverConn().port, QString::number(second));
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(second));
+  EXPECT_TRUE(listensOn(second));
+
+  // "自动连接" in the connection form while the settings still name the
+  // port before: the client's login keeps its password, nothing is said.
+  db::closeConnection(db::ConnectionRole::Master);
+  engine.stop();
+  settings.setValue(QStringLiteral("Dkh"), QString::number(first));
+  ASSERT_TRUE(hold(second));
+  const std::optional<ServerConn> again = prepareLocalEngine(engine);
+  ASSERT_TRUE(again);
+  const int third = engine.port();
+  EXPECT_EQ(again->port, QString::number(third));
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  ASSERT_TRUE(connectAndSave(*again, kModeAutomatic, false, settings));
+  EXPECT_EQ(readServerSettings(settings).password, password);
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(third));
+  EXPECT_TRUE(listensOn(third));
+
+  // The new port is kept once the old ones are free again.
+  holders.clear();
+  db::closeConnection(db::ConnectionRole::Master);
+  engine.stop();
+  engine.ensureRunning();
+  EXPECT_EQ(engine.port(), third);
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_TRUE(listensOn(third));
+
+  // Connected by hand to the engine's instance name, the port saved with it
+  // follows the engine as well.
+  db::closeConnection(db::ConnectionRole::Master);
+  ServerConn manual = readServerSettings(settings);
+  manual.serverName = privateEngineName();
+  manual.port = QString::number(first);
+  saveServerSettings(settings, manual, kModeManual);
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(third));
+  EXPECT_TRUE(listensOn(third));
+}
+
+// An engine that cannot start is reported in a Chinese sentence that says
+// where to look; the server programs' own English goes to the log only.
+TEST_F(LocalEngineTest, AnEngineThatCannotStartIsReportedInChinese) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  ASSERT_TRUE(prepareLocalEngine(engine));
+  engine.stop();
+  const QString data = engine.folder() + QStringLiteral("/data");
+  {
+    QFile conf(data + QStringLiteral("/postgresql.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::Append));
+    conf.write("\nthis line is no setting\n");
+  }
+  messages->expectInformation(
+      QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!\n"
+                     "本机数据库没有启动成功,详细原因已记入日志和数据库的日志文件“%1”。")
+          .arg(QDir::toNativeSeparators(data + QStringLiteral("/server.log"))));
+  EXPECT_FALSE(prepareLocalEngine(engine));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Stopped);
 }
 
 // A data folder without a complete database may hold what is left of one (a
