@@ -423,5 +423,30 @@ TEST_F(DocumentStoreTest, ASaveWaitingOnTheNumberCounterSaysBusy) {
   db::Connection::remove(QStringLiteral("counter_holder"));
 }
 
+// A save on a connection the server ended reads as the connection lost,
+// whichever step met it first, and leaves nothing.
+TEST_F(DocumentStoreTest, ASaveOnAConnectionTheServerEndedSaysTheConnectionIsLost) {
+  data::LineSet lines;
+  store().openLines(lines, {});
+  addLine(lines, "G1", 1, 10);
+  const db::ConnectionParams params = conn().params();
+  {
+    const db::Connection other = openExtra(QStringLiteral("ender"));
+    other.exec(QStringLiteral("select pg_terminate_backend(?)"), {conn().scalar("select pg_backend_pid()")});
+  }
+  db::Connection::remove(QStringLiteral("ender"));
+  try {
+    store().add(header(), lines);
+    ADD_FAILURE() << "saved on a lost connection";
+  } catch (const document::DocumentSaveError& e) {
+    EXPECT_EQ(e.reason(), QStringLiteral("数据库连接中断"));
+  } catch (const std::exception& e) {
+    EXPECT_EQ(db::operatorText(e), QStringLiteral("数据库连接中断")) << e.what();
+    EXPECT_TRUE(db::isConnectionLost(e));
+  }
+  db::openConnection(db::ConnectionRole::AccountSet, params);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
+}
+
 }  // namespace
 }  // namespace sd::purchase::test
