@@ -1,7 +1,6 @@
 #include "core/ui/Reconnection.h"
 
 #include <QApplication>
-#include <optional>
 
 #include "core/db/Connections.h"
 #include "core/ui/MainDialogs.h"
@@ -15,14 +14,6 @@ std::function<void()>& quitHandler() {
   return quit;
 }
 
-// The parameters of the account-set connection as last seen open: a failed
-// attempt to reconnect unregisters the connection, and the next attempt
-// still needs them.
-std::optional<db::ConnectionParams>& knownParams() {
-  static std::optional<db::ConnectionParams> params;
-  return params;
-}
-
 bool dialogShown = false;
 
 }  // namespace
@@ -31,15 +22,16 @@ void setConnectionLostQuit(std::function<void()> quit) { quitHandler() = std::mo
 
 bool accountSetConnectionLost() {
   const db::Connection conn = db::accountSetConnection();
-  if (QSqlDatabase::contains(conn.name())) knownParams() = conn.params();
-  if (!knownParams()) return false;  // never opened: nothing to go back to
+  // Never opened (before a login) or closed on purpose: nothing to go back to.
+  if (!QSqlDatabase::contains(conn.name())) return false;
   return !conn.probe();
 }
 
 bool regainAccountSetConnection(QWidget* parent) {
   if (dialogShown) return false;
   if (!accountSetConnectionLost()) return true;
-  const db::ConnectionParams params = *knownParams();
+  // Kept by the dialog: a failed attempt unregisters the connection.
+  const db::ConnectionParams params = db::accountSetConnection().params();
   ConnectionLostDialog lost(
       [params] {
         try {

@@ -16,8 +16,8 @@ namespace sd::ui {
 // dialog just closes.
 void setConnectionLostQuit(std::function<void()> quit);
 
-// Whether the account-set connection was opened once (a login) and no
-// longer answers.
+// Whether the account-set connection is registered (a login opened it and
+// nothing closed it) and no longer answers.
 bool accountSetConnectionLost();
 
 // When the account-set connection was lost, shows "提示信息"
