@@ -115,7 +115,7 @@ bool AccountSetDialog::create() {
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     Q_EMIT listChanged(QString());
-    ui::information(QStringLiteral("保存数据时出现错误,") + QString::fromUtf8(e.what()));
+    ui::failure(QStringLiteral("保存数据时出现错误!"), e);
     name_->setFocus();
     return false;
   }

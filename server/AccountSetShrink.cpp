@@ -25,7 +25,8 @@ ShrinkOutcome shrinkDatabase(const db::ConnectionParams& server, const std::func
       try {
         conn.exec(step.sql);
       } catch (const db::DbError& e) {
-        outcome.failures << step.name + QStringLiteral(": ") + e.text();
+        // The server's text is in the log.
+        outcome.failures << step.name + QStringLiteral(": ") + db::operatorText(e);
       }
       if (stepDone) stepDone();
     }

@@ -30,15 +30,40 @@ QString primaryMessage(const QString& text) {
   return line;
 }
 
+// Whether a text begins in Chinese: the program's own messages do, the
+// server's and the libraries' do not.
+bool isChinese(const QString& text) { return !text.isEmpty() && text.front().unicode() >= 0x2E80; }
+
+bool isBusyState(const QString& code) {
+  return code == QStringLiteral("40001") || code == QStringLiteral("40P01") || code == QStringLiteral("55P03") ||
+         code == QStringLiteral("57014");
+}
+
+// Class 08 (connection exception), the server's shutdowns and ends of a
+// session (57P01 and on), and the end of a session idle in a transaction.
+bool isConnectionState(const QString& code) {
+  return code.startsWith(QStringLiteral("08")) || code.startsWith(QStringLiteral("57P")) ||
+         code == QStringLiteral("25P03");
+}
+
 }  // namespace
+
+bool isBusy(const std::exception& error) {
+  const auto* db = dynamic_cast<const DbError*>(&error);
+  return db && isBusyState(db->sqlState());
+}
+
+bool isConnectionLost(const std::exception& error) {
+  const auto* db = dynamic_cast<const DbError*>(&error);
+  return db && isConnectionState(db->sqlState());
+}
 
 QString operatorText(const DbError& error) {
   const QString code = error.sqlState();
   if (code == QStringLiteral("P0001")) return primaryMessage(error.text());
   // A failure the program found itself says so in Chinese already.
   const QString first = primaryMessage(error.text());
-  if (code.isEmpty() && !first.isEmpty() && first.front().unicode() >= 0x2E80 &&
-      !first.startsWith(QStringLiteral("数据库连接"))) {
+  if (code.isEmpty() && isChinese(first) && !first.startsWith(QStringLiteral("数据库连接"))) {
     return first.section(QStringLiteral(": "), 0, 0);
   }
   if (code == QStringLiteral("22001") || code == QStringLiteral("23514")) {
@@ -50,16 +75,17 @@ QString operatorText(const DbError& error) {
   if (code == QStringLiteral("40001") || code == QStringLiteral("40P01") || code == QStringLiteral("55P03")) {
     return QStringLiteral("数据正被其他用户使用,请稍后再试");
   }
-  if (code == QStringLiteral("57014")) return QStringLiteral("操作超时");
-  if (code.startsWith(QStringLiteral("08")) || code.startsWith(QStringLiteral("57P")) || code.isEmpty()) {
-    return QStringLiteral("数据库连接中断");
-  }
+  if (code == QStringLiteral("57014")) return QStringLiteral("操作超时,请稍后再试");
+  if (isConnectionState(code) || code.isEmpty()) return QStringLiteral("数据库连接中断");
   return QStringLiteral("数据库拒绝了这个操作(错误代码 ") + code + QStringLiteral(")");
 }
 
 QString operatorText(const std::exception& error) {
   if (const auto* db = dynamic_cast<const DbError*>(&error)) return operatorText(*db);
-  return QString::fromUtf8(error.what()).trimmed();
+  // The program's own sentences are Chinese; an English text is a detail
+  // for the log, not for the operator.
+  const QString text = QString::fromUtf8(error.what()).trimmed();
+  return isChinese(text) ? text : QString();
 }
 
 }  // namespace sd::db

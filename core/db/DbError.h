@@ -6,8 +6,14 @@
 
 namespace sd::db {
 
-// A failed database operation. what() carries the server's own text, so a
-// window can put it into its message after its own sentence.
+// SQLSTATE codes the program gives failures it finds itself: a statement on a
+// connection that is not open, and a connection that broke during a call
+// (the server or the network went away without a code of the server's).
+inline const QString kNoConnectionState = QStringLiteral("08003");
+inline const QString kBrokenConnectionState = QStringLiteral("08006");
+
+// A failed database operation. what() carries the server's own text, for the
+// log and for the tests; an operator reads operatorText() instead.
 class DbError : public std::runtime_error {
  public:
   explicit DbError(const QString& text, const QString& sqlState = QString());
@@ -32,7 +38,19 @@ QString errorText(const QSqlError& error);
 // operation. The technical text is in the log already (Connection logs every
 // failure where it happens).
 QString operatorText(const DbError& error);
-// The same for any exception: a DbError as above, anything else its text.
+// The same for any exception: a DbError as above, anything else its text
+// when that is one of the program's Chinese sentences, and empty otherwise
+// (the caller's own sentence says what failed).
 QString operatorText(const std::exception& error);
+
+// Whether the failure is a wait for other sessions that ran out (a lock
+// held too long, a deadlock, a statement past its time): the same operation
+// may go through when tried again.
+bool isBusy(const std::exception& error);
+// Whether the connection to the server is gone or was never open.
+bool isConnectionLost(const std::exception& error);
+// Busy or connection lost: a failure of the moment, not of the data, which
+// the operator is told as it is whatever the operation was.
+inline bool isPassing(const std::exception& error) { return isBusy(error) || isConnectionLost(error); }
 
 }  // namespace sd::db

@@ -91,8 +91,11 @@ struct EncodedParams {
 [[noreturn]] void fail(pg_conn* pg, PGresult* result, const QString& sql) {
   QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(pg)).trimmed();
   const char* code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-  const QString state = code ? QString::fromLatin1(code) : QString();
+  QString state = code ? QString::fromLatin1(code) : QString();
   PQclear(result);
+  // A session the server ended or a network that went away leaves no code
+  // of the server's, only libpq's text: the connection is what failed.
+  if (state.isEmpty() && PQstatus(pg) == CONNECTION_BAD) state = kBrokenConnectionState;
   if (text.isEmpty()) text = QStringLiteral("数据库连接中断");
   qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << text << "(" << state << ")";
   throw DbError(text, state);
@@ -109,7 +112,7 @@ PgResult checked(pg_conn* pg, PGresult* result, const QString& sql) {
 pg_conn* openFor(const Connection& conn, const QString& sql) {
   if (!conn.isOpen()) {
     qCWarning(lcStockdesk).noquote() << "statement on a closed connection:" << sql.simplified();
-    throw DbError(QStringLiteral("数据库连接未打开"));
+    throw DbError(QStringLiteral("数据库连接未打开"), kNoConnectionState);
   }
   return pgConnection(conn);
 }
@@ -136,10 +139,10 @@ void drain(pg_conn* pg) {
 
 pg_conn* pgConnection(const Connection& conn) {
   const QSqlDatabase db = conn.database();
-  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (!db.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"), kNoConnectionState);
   const QVariant handle = db.driver()->handle();
   auto* pg = handle.isValid() ? *static_cast<PGconn* const*>(handle.data()) : nullptr;
-  if (!pg) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (!pg) throw DbError(QStringLiteral("数据库连接未打开"), kNoConnectionState);
   return pg;
 }
 

@@ -3,7 +3,7 @@
 namespace sd::db {
 
 Statement::Statement(const Connection& conn, const QString& sql) : conn_(conn), sql_(sql) {
-  if (!conn.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (!conn.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"), kNoConnectionState);
 }
 
 Statement::~Statement() { dropPrepared(conn_, form_); }

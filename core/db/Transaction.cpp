@@ -1,18 +1,42 @@
 #include "core/db/Transaction.h"
 
+#include <libpq-fe.h>
+
 #include "core/db/Log.h"
+#include "core/db/PgExecute.h"
 
 namespace sd::db {
+namespace {
+
+// Whether the session under `conn` has broken (the server ended it, the
+// network went away).
+bool connectionBroken(const Connection& conn) {
+  try {
+    return PQstatus(pgConnection(conn)) == CONNECTION_BAD;
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
+// A begin or commit the driver refused, with the code of a broken connection
+// where the server gave none.
+DbError driverFailure(const QString& what, const Connection& conn, const QSqlError& error) {
+  QString state = error.nativeErrorCode();
+  if (state.isEmpty() && connectionBroken(conn)) state = kBrokenConnectionState;
+  return DbError(what + QStringLiteral(": ") + errorText(error), state);
+}
+
+}  // namespace
 
 Transaction::Transaction(const Connection& connection) : connection_(connection) {
   QSqlDatabase db = connection_.database();
   if (!db.isOpen()) {
     qCWarning(lcStockdesk) << "transaction on a closed connection";
-    throw DbError(QStringLiteral("数据库连接未打开"));
+    throw DbError(QStringLiteral("数据库连接未打开"), kNoConnectionState);
   }
   if (!db.transaction()) {
     qCWarning(lcStockdesk).noquote() << "begin failed:" << errorText(db.lastError());
-    throw DbError(QStringLiteral("开始事务失败"), db.lastError());
+    throw driverFailure(QStringLiteral("开始事务失败"), connection_, db.lastError());
   }
   active_ = true;
 }
@@ -29,7 +53,7 @@ void Transaction::commit() {
     const QSqlError error = db.lastError();
     qCWarning(lcStockdesk).noquote() << "commit failed:" << errorText(error);
     db.rollback();
-    throw DbError(QStringLiteral("提交事务失败"), error);
+    throw driverFailure(QStringLiteral("提交事务失败"), connection_, error);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 namespace sd::dictionary {
 
@@ -131,12 +132,10 @@ void DictionaryBrowser::run(ui::ListCommand command) {
 }
 
 void DictionaryBrowser::showAll() {
-  try {
+  ui::readList(ui::kListReadFailed, [this] {
     rows_.setQuery(db::accountSetConnection(), member_.descriptor().listSql(false));
     rows_.open();
-  } catch (const db::DbError& e) {
-    ui::warning(db::operatorText(e));
-  }
+  });
 }
 
 void DictionaryBrowser::openEntryForm(const QString& mode) {

@@ -36,6 +36,7 @@
 #include "core/session/Rights.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 namespace sd::dictionary {
 namespace {
@@ -68,7 +69,7 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   const MasterDescriptor& d = member_.descriptor();
   rows_.setObjectName(QStringLiteral("ADOQuery1"));
   connect(&reader_, &data::PagedReader::pageFailed, this,
-          [] { ui::information(QStringLiteral("查询过程中出现错误!")); });
+          [this] { ui::readingFailed(ui::kListReadFailed, [this] { rows_.requery(); }); });
   grid_->setObjectName(QStringLiteral("DBGridEh1"));
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -330,16 +331,14 @@ void MasterBrowser::run(ListCommand command) {
 }
 
 void MasterBrowser::list(const QStringList& where, const QVariantList& params, int limit) {
-  try {
+  ui::readList(ui::kListReadFailed, [&] {
     const MasterDescriptor& d = member_.descriptor();
     const data::PagedQuery query{[&d](const QStringList& conditions, int rows) {
                                    return d.selectSql(conditions.join(QStringLiteral(" and ")), rows);
                                  },
                                  where, params, limit};
     reader_.open(query, data::newestFirstPaging());
-  } catch (const std::exception&) {
-    ui::information(QStringLiteral("查询过程中出现错误!"));
-  }
+  });
   followRow(true);
 }
 

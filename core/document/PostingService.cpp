@@ -41,6 +41,13 @@ void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentO
   if (rows != 1) throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
 }
 
+// What the operator reads when the kind's own writes or the posting's
+// transaction failed: a busy server or a lost connection as such, anything
+// else as the operation's failure.
+QString failureText(DocumentOperation operation, const std::exception& e) {
+  return db::isPassing(e) ? db::operatorText(e) : postingErrorMessage(operation);
+}
+
 }  // namespace
 
 bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
@@ -76,10 +83,11 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
     code = answer.isNull() ? -1 : answer.toInt();
   } catch (const db::DbError& e) {
     // A refusal the function raises (a line's goods or unit) reads as its
-    // text alone; any other failure as the server reported it.
-    return {-1, e.sqlState() == QStringLiteral("P0001") ? db::operatorText(e) : e.text()};
-  } catch (const std::exception& e) {
-    return {-1, QString::fromUtf8(e.what())};
+    // text alone, any other failure as its cause (busy, connection lost);
+    // the server's own text is in the log.
+    return {-1, db::operatorText(e)};
+  } catch (const std::exception&) {
+    return {-1, postingErrorMessage(operation)};
   }
   if (code != posting_code::kOk) {
     const QString refusal = refusalOfCode(operation, code);
@@ -91,8 +99,8 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
     writeStamps(conn, kind, operation, djbh, stamp);
   } catch (const PostingFailure& f) {
     return {-1, f.message()};
-  } catch (const std::exception&) {
-    return {-1, postingErrorMessage(operation)};
+  } catch (const std::exception& e) {
+    return {-1, failureText(operation, e)};
   }
   return {};
 }
@@ -106,8 +114,8 @@ PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind,
         runPosting(conn, kind, operation, djbh, PostingStamp{user.czybh, user.czyxm, conn.serverTime()}, hook);
     if (result.ok()) tx.commit();
     return result;
-  } catch (const std::exception&) {
-    return {-1, postingErrorMessage(operation)};
+  } catch (const std::exception& e) {
+    return {-1, failureText(operation, e)};
   }
 }
 

@@ -77,9 +77,11 @@ bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QStri
 //     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,
 //     the audit stamp left.
 // A refusal of the state shows the state table's text; any other non-zero
-// code "执行语句时出现错误,无返回值!"; an error of the posting function its
-// own text (a refusal it raises, such as a line in a unit its goods lack,
-// just the message); an error of the hook or the stamps postingErrorMessage().
+// code "执行语句时出现错误,无返回值!"; an error of the posting function
+// db::operatorText (a refusal it raises, such as a line in a unit its goods
+// lack, just the message; a lock wait past the limit or a deadlock the busy
+// text); an error of the hook or the stamps postingErrorMessage(), or the
+// busy or connection-lost text when that was the cause.
 PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                          const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
 

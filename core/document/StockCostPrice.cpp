@@ -10,7 +10,7 @@ CostPriceAnswer stockCostPrice(const db::Connection& conn, const QString& wareho
     if (!row || row->value(0).toInt() != 0) return {none, QStringLiteral("执行语句时出现错误,无返回值!")};
     return {QString::number(row->value(1).toDouble(), 'g', 15), {}};
   } catch (const db::DbError& e) {
-    return {none, e.text()};
+    return {none, db::operatorText(e)};
   }
 }
 

@@ -65,11 +65,13 @@ void CellTextViewer::close() {
   if (!box_) return;
   QLineEdit* box = box_;
   box_ = nullptr;
-  const bool hadFocus = box->hasFocus();
   box->removeEventFilter(this);
+  // The grid takes the focus before the box goes: a focused box hidden
+  // hands the focus on as Tab does, which in a grid moves the current cell
+  // on, to the next row from the last column shown.
+  if (box->hasFocus()) grid_->setFocus();
   box->hide();
   box->deleteLater();
-  if (hadFocus) grid_->setFocus();
 }
 
 bool CellTextViewer::eventFilter(QObject* watched, QEvent* event) {

@@ -129,6 +129,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   auto* findKey = new QShortcut(QKeySequence::Find, this);
   findKey->setContext(Qt::WidgetWithChildrenShortcut);
   connect(findKey, &QShortcut::activated, this, &DataGrid::showFindDialog);
+  // Whoever hears a double click finds its row current: connected first,
+  // this runs before any other receiver (a picker taking the current row).
+  connect(this, &QAbstractItemView::doubleClicked, this, &DataGrid::makeCurrent);
   // A click in the frozen columns is a click on the grid.
   connect(frozenView_, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
   connect(frozenView_, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
@@ -792,6 +795,11 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
   syncingCurrent_ = true;
   rs->setCurrentRow(current.row());
   syncingCurrent_ = false;
+}
+
+void DataGrid::makeCurrent(const QModelIndex& index) {
+  if (!index.isValid() || index.model() != model() || index == currentIndex()) return;
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DataGrid::onRecordSetRowChanged(int row) {

@@ -164,7 +164,8 @@ class DataGrid : public QTableView {
   void showFindDialog();
   GridFindDialog* findDialog() const;
 
-  // The current row (-1 when none).
+  // The current row (-1 when none). A double click makes its cell the
+  // current one before the grid's doubleClicked reaches anyone else.
   int currentRow() const;
 
   // Room for the titles, three rows and the footers at least.
@@ -207,6 +208,7 @@ class DataGrid : public QTableView {
   void applySort();
   void updateMarkers();
   void onModelReset();
+  void makeCurrent(const QModelIndex& index);
   void onRecordSetRowChanged(int row);
   void onRecordSetSortChanged();
   void invalidateFooters();

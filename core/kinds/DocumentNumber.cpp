@@ -92,8 +92,11 @@ QString nextDocumentNumber(const db::Connection& conn, int kind, int width,
                 {QString::number(state.serial), state.number, state.id});
       return state.number;
     }
-  } catch (const std::exception&) {
-    // Reported by the caller, which rolls its transaction back.
+  } catch (const std::exception& e) {
+    // A counter another save holds past the lock limit, or a lost
+    // connection, is told as such; anything else is reported by the caller,
+    // which rolls its transaction back.
+    if (db::isPassing(e)) throw;
   }
   return {};
 }

@@ -11,7 +11,9 @@ struct DocumentKind;
 
 // Draws the next number from the counter `counterKey` of sp_lsh and returns
 // it, or the empty text when anything failed (nothing is reported; the caller
-// rolls its transaction back and says "生成编号时出现错误!").
+// rolls its transaction back and says "生成编号时出现错误!"). A counter row
+// that stayed locked past the lock limit, or a lost connection, is thrown as
+// the db::DbError it was (db::isPassing), for the caller to tell as such.
 //
 // Runs inside the caller's open transaction on `conn` and neither begins nor
 // ends one: the counter row stays locked until the caller commits or rolls

@@ -33,6 +33,7 @@
 #include "core/ui/Messages.h"
 #include "core/ui/NavigationTree.h"
 #include "core/ui/OpenWindowBar.h"
+#include "core/ui/Reconnection.h"
 #include "core/ui/StartPage.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -136,10 +137,11 @@ MainWindow::MainWindow() {
   watch_.setInterval(kWatchMs);
   connect(&watch_, &QTimer::timeout, this, &MainWindow::watchTick);
   watch_.start();
+  setConnectionLostQuit([this] { quitNow(); });
   menu_->refreshAvailability();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { setConnectionLostQuit({}); }
 
 QWidget* MainWindow::buildNavigationPanel() {
   navPanel_ = new QWidget;
@@ -252,22 +254,8 @@ void MainWindow::watchTick() {
     reminder.exec();
     if (quitting_) return;
   }
-  if (db::accountSetConnection().probe()) {
-    watch_.start(kWatchMs);
-    return;
-  }
-  const db::ConnectionParams params = db::accountSetConnection().params();
-  ConnectionLostDialog lost(
-      [params] {
-        try {
-          return db::openConnection(db::ConnectionRole::AccountSet, params).probe();
-        } catch (const std::exception&) {
-          return false;
-        }
-      },
-      this);
-  connect(&lost, &ConnectionLostDialog::quitRequested, this, &MainWindow::quitNow);
-  if (lost.exec() == QDialog::Accepted) watch_.start(kWatchMs);
+  regainAccountSetConnection(this);
+  if (!quitting_) watch_.start(kWatchMs);
 }
 
 QMdiSubWindow* MainWindow::findChildWindow(const QString& className) const {
@@ -305,6 +293,11 @@ void MainWindow::closeAllChildren() {
 void MainWindow::runAction(const QString& name) {
   const ActionEntry* entry = findAction(name);
   if (!entry) return;
+  // A window reads the account set as it opens: a connection lost meanwhile
+  // is offered again first, and the window opens once it is back.
+  const bool opensWindow = entry->mode == OpenMode::Modal ||
+                           (entry->mode == OpenMode::Mdi && !findChildWindow(entry->className));
+  if (opensWindow && !regainAccountSetConnection(this)) return;
   try {
     switch (entry->mode) {
       case OpenMode::Mdi:

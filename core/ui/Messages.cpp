@@ -1,6 +1,7 @@
 #include "core/ui/Messages.h"
 
 #include "core/db/DbError.h"
+#include "core/db/Log.h"
 
 #include "core/ui/MessageBoxService.h"
 
@@ -31,6 +32,11 @@ void warning(const QString& text) {
 }
 
 void failure(const QString& text, const std::exception& cause) {
+  // A database failure is in the log where it happened; anything else is
+  // logged here, where its text may go unshown.
+  if (!dynamic_cast<const db::DbError*>(&cause)) {
+    qCWarning(lcStockdesk).noquote() << text << "--" << QString::fromUtf8(cause.what());
+  }
   const QString reason = db::operatorText(cause);
   information(reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }

@@ -17,6 +17,8 @@ inline const QString kQuestionTitle = QStringLiteral("确认框");
 // What a window says when the database did not answer as it should.
 inline const QString kConnectionLost = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 inline const QString kSaveFailed = QStringLiteral("保存数据时出现错误!");
+// What a list says when it could not be read.
+inline const QString kListReadFailed = QStringLiteral("查询过程中出现错误!");
 // What a picker says when nothing is chosen.
 inline const QString kNothingChosen = QStringLiteral("没有选中数据!");
 

@@ -1,4 +1,6 @@
 #include <QThread>
+#include <functional>
+#include <stdexcept>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -153,6 +155,88 @@ TEST_F(ConnectionTest, FailuresAreLoggedWithTheirCauseAndNoPassword) {
   ASSERT_EQ(CapturedLog::lines().size(), 2);
   EXPECT_TRUE(CapturedLog::lines()[1].contains(QStringLiteral("no_such_database")));
   EXPECT_FALSE(CapturedLog::lines()[1].contains(QStringLiteral("s3cret-word")));
+}
+
+// The failures of the moment an operator meets (another session's lock held
+// past the wait, a deadlock, a statement past its time, a connection gone
+// or never open) each reach the operator as the one sentence of their
+// cause, with no word of the server's; the log keeps the server's text.
+TEST_F(ConnectionTest, FailuresOfTheMomentAreToldByTheirCauseAndLoggedInFull) {
+  conn().exec(QStringLiteral("insert into t values ('held', 1)"));
+  db::Connection holder = openExtra(QStringLiteral("holder"));
+  db::Transaction holding(holder);
+  holder.exec(QStringLiteral("select 1 from t where k = 'held' for update"));
+  db::Connection victim = openExtra(QStringLiteral("victim"));
+  conn().exec(QStringLiteral("select pg_terminate_backend(?)"),
+              {victim.scalar(QStringLiteral("select pg_backend_pid()"))});
+
+  const QString busy = QStringLiteral("数据正被其他用户使用,请稍后再试");
+  const QString lost = QStringLiteral("数据库连接中断");
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    QString told;
+    bool busy;
+    bool lost;
+    const char* logged;  // a piece of the server's text in the log; none when null
+  } cases[] = {
+      {"a lock held past the wait",
+       [] {
+         db::Transaction tx(conn());
+         conn().exec(QStringLiteral("set local lock_timeout = '100ms'"));
+         conn().exec(QStringLiteral("select 1 from t where k = 'held' for update"));
+       },
+       busy, true, false, "lock timeout"},
+      {"a deadlock",
+       [] { conn().exec(QStringLiteral("do $$ begin raise exception 'deadlock detected' using errcode = '40P01'; end $$")); },
+       busy, true, false, "40P01"},
+      {"a serialization failure",
+       [] { conn().exec(QStringLiteral("do $$ begin raise exception 'could not serialize' using errcode = '40001'; end $$")); },
+       busy, true, false, "40001"},
+      {"a statement past its time",
+       [] {
+         db::Transaction tx(conn());
+         conn().exec(QStringLiteral("set local statement_timeout = '50ms'"));
+         conn().exec(QStringLiteral("select pg_sleep(2)"));
+       },
+       QStringLiteral("操作超时,请稍后再试"), true, false, "statement timeout"},
+      {"a statement on a connection the server ended",
+       [&victim] { victim.exec(QStringLiteral("update t set v = ?"), {2}); }, lost, false, true, "update t set v"},
+      {"a transaction on it", [&victim] { db::Transaction tx(victim); }, lost, false, true, nullptr},
+      {"a statement on a connection never opened",
+       [] { db::Connection(QStringLiteral("never_opened")).exec(QStringLiteral("select 1")); }, lost, false, true,
+       nullptr},
+      {"a transaction on it", [] { db::Transaction tx(db::Connection(QStringLiteral("never_opened"))); }, lost, false,
+       true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CapturedLog log;
+    try {
+      c.fail();
+      ADD_FAILURE() << "did not fail";
+      continue;
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(db::operatorText(e), c.told) << e.what();
+      EXPECT_EQ(db::isBusy(e), c.busy) << e.sqlState().toStdString();
+      EXPECT_EQ(db::isConnectionLost(e), c.lost) << e.sqlState().toStdString();
+      EXPECT_EQ(db::isPassing(e), c.busy || c.lost);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(CapturedLog::lines().join(QLatin1Char('\n')).contains(QLatin1String(c.logged)))
+          << CapturedLog::lines().join(QLatin1Char('\n')).toStdString();
+    }
+  }
+  // Anything else is not of the moment; a text of the program's own that
+  // is not Chinese stays out of what the operator reads.
+  EXPECT_FALSE(db::isPassing(db::DbError(QStringLiteral("x"), QStringLiteral("23505"))));
+  EXPECT_FALSE(db::isPassing(std::runtime_error("x")));
+  EXPECT_EQ(db::operatorText(std::runtime_error("cannot write the picture file")), QString());
+  EXPECT_EQ(db::operatorText(std::runtime_error("无法读取文件 a.txt")), QStringLiteral("无法读取文件 a.txt"));
+
+  holding.rollback();
+  db::Connection::remove(QStringLiteral("holder"));
+  db::Connection::remove(QStringLiteral("victim"));
 }
 
 TEST_F(ConnectionTest, ServerTimeMovesWithinATransaction) {

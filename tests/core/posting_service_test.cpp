@@ -158,12 +158,44 @@ TEST_F(PostingServiceTest, AFailingHookTakesTheWholePostingBack) {
   EXPECT_DOUBLE_EQ(stock(), 0);
 }
 
-TEST_F(PostingServiceTest, AnErrorOfThePostingFunctionShowsItsOwnText) {
+TEST_F(PostingServiceTest, AnErrorOfThePostingFunctionShowsItsCauseNotTheServersText) {
   DocumentKind missing = kReceipt;
   missing.code = u"tsx";  // no functions were generated for it
   const PostingResult r = postDocument(conn(), missing, DocumentOperation::Audit, QStringLiteral("TS1"));
   EXPECT_FALSE(r.ok());
-  EXPECT_THAT(r.message.toStdString(), ::testing::HasSubstr("tsx_sh"));
+  EXPECT_EQ(r.message, QStringLiteral("数据库拒绝了这个操作(错误代码 42883)"));
+}
+
+// A posting that waits on a document another client holds ends after the
+// lock wait with the busy sentence alone (no English, no server context),
+// and posts nothing; so does one whose kind's own writes wait too long.
+TEST_F(PostingServiceTest, APostingWaitingPastTheLockWaitSaysBusy) {
+  db::Connection holder = openExtra(QStringLiteral("holder"));
+  conn().exec(QStringLiteral("set lock_timeout = '200ms'"));
+  const QString busy = QStringLiteral("数据正被其他用户使用,请稍后再试");
+  const struct {
+    const char* what;
+    const char* held;
+    PostingHook hook;
+  } cases[] = {
+      {"the header", "select 1 from sp_tstb where djbh = 'TS1' for update", {}},
+      {"a row the kind writes", "select 1 from sp_ckb for update",
+       [](const PostingContext& c) { c.conn.exec(QStringLiteral("update sp_ckb set ckmc = ckmc")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      db::Transaction holding(holder);
+      holder.exec(QString::fromLatin1(c.held));
+      const PostingResult r = postDocument(conn(), kReceipt, DocumentOperation::Audit, QStringLiteral("TS1"), c.hook);
+      EXPECT_EQ(r.code, -1);
+      EXPECT_EQ(r.message, busy);
+    }
+    EXPECT_EQ(header(QStringLiteral("sp_tstb"), QStringLiteral("TS1")).first(), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(stock(), 0);
+  }
+  conn().exec(QStringLiteral("reset lock_timeout"));
+  db::Connection::remove(QStringLiteral("holder"));
 }
 
 // A refusal the posting function raises reaches the operator as its text

@@ -25,11 +25,11 @@ TEST_F(StockCostPriceTest, PriceOrNWithTheMessage) {
   EXPECT_EQ(missing.price, QStringLiteral("N"));
   EXPECT_EQ(missing.message, QStringLiteral("执行语句时出现错误,无返回值!"));
 
-  // A failing call gives the database's own text.
+  // A failing call gives its cause in Chinese, not the server's text.
   conn().exec(QStringLiteral("alter function get_kcdj(citext, citext) rename to get_kcdj_gone"));
   const document::CostPriceAnswer failed = price("总仓");
   EXPECT_EQ(failed.price, QStringLiteral("N"));
-  EXPECT_TRUE(failed.message.startsWith(QStringLiteral("ERROR"))) << failed.message.toStdString();
+  EXPECT_EQ(failed.message, QStringLiteral("数据库拒绝了这个操作(错误代码 42883)"));
   conn().exec(QStringLiteral("alter function get_kcdj_gone(citext, citext) rename to get_kcdj"));
 }
 

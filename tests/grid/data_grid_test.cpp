@@ -16,6 +16,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::grid {
@@ -272,6 +273,87 @@ TEST_F(DataGridTest, ClicksInFrozenColumnsAndTheCellTextBox) {
   ASSERT_NE(grid.cellTextBox(), nullptr);
   set.requery();
   EXPECT_EQ(grid.cellTextBox(), nullptr);
+}
+
+// A double click on a row that is not the current one: whoever hears the
+// grid's double click finds the clicked row current, in a frozen column and
+// a scrolling one, with and without the cell text box (which takes the
+// second click of the gesture when the first opened it).
+TEST_F(DataGridTest, ADoubleClickMakesTheClickedRowCurrentFirst) {
+  grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
+  grid.setReadOnly(true);
+  grid.setFrozenColumns(2);
+  grid.show();
+  QApplication::processEvents();
+  QTableView* frozen = nullptr;
+  for (QTableView* v : grid.findChildren<QTableView*>()) {
+    if (v != &grid) frozen = v;
+  }
+  ASSERT_NE(frozen, nullptr);
+  struct Heard {
+    int index = -1;
+    int gridRow = -1;
+    int setRow = -1;
+  };
+  std::optional<Heard> heard;
+  QObject::connect(&grid, &QAbstractItemView::doubleClicked, [&](const QModelIndex& at) {
+    heard = Heard{at.row(), grid.currentRow(), set.currentRow()};
+  });
+
+  const struct {
+    const char* field;
+    bool cellText;
+    int from;
+    int to;
+  } cases[] = {
+      {"spmc", true, 0, 2},  {"spmc", false, 0, 2}, {"je", true, 3, 1},
+      {"je", false, 3, 1},   {"spbh", true, 1, 3},  {"spmc", true, 2, 0},
+  };
+  for (const auto& c : cases) {
+    const QString what = QStringLiteral("%1 box %2 row %3 to %4").arg(c.field).arg(c.cellText).arg(c.from).arg(c.to);
+    grid.setCellTextOnClick(c.cellText);
+    set.setCurrentRow(c.from);
+    heard.reset();
+    const QModelIndex cell = set.index(c.to, grid.modelColumn(QString::fromLatin1(c.field)));
+    QTableView* view = frozen->isColumnHidden(cell.column()) ? static_cast<QTableView*>(&grid) : frozen;
+    test::doubleClick(view->viewport(), view->visualRect(cell).center());
+    ASSERT_TRUE(heard.has_value()) << what.toStdString();
+    EXPECT_EQ(heard->index, c.to) << what.toStdString();
+    EXPECT_EQ(heard->gridRow, c.to) << what.toStdString();
+    EXPECT_EQ(heard->setRow, c.to) << what.toStdString();
+    QApplication::processEvents();
+  }
+}
+
+// The cell text box going away leaves the current row where it is, in a
+// frozen column and a scrolling one: Escape closes it, as does a double
+// click (whose row the grid makes current anyway).
+TEST_F(DataGridTest, TheCellTextBoxGoesWithoutMovingTheCurrentRow) {
+  grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
+  grid.setReadOnly(true);
+  grid.setFrozenColumns(2);
+  grid.setCellTextOnClick(true);
+  grid.show();
+  QApplication::processEvents();
+  QTableView* frozen = nullptr;
+  for (QTableView* v : grid.findChildren<QTableView*>()) {
+    if (v != &grid) frozen = v;
+  }
+  ASSERT_NE(frozen, nullptr);
+  for (const char* field : {"spmc", "je"}) {
+    const QModelIndex cell = set.index(1, grid.modelColumn(QString::fromLatin1(field)));
+    QTableView* view = frozen->isColumnHidden(cell.column()) ? static_cast<QTableView*>(&grid) : frozen;
+    test::click(view->viewport(), view->visualRect(cell).center());
+    QLineEdit* box = grid.cellTextBox();
+    ASSERT_NE(box, nullptr) << field;
+    ASSERT_TRUE(box->hasFocus()) << field;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &escape);
+    EXPECT_EQ(grid.cellTextBox(), nullptr) << field;
+    EXPECT_EQ(grid.currentRow(), 1) << field;
+    EXPECT_EQ(set.currentRow(), 1) << field;
+    EXPECT_TRUE(grid.hasFocus()) << field;
+  }
 }
 
 // The grid's find dialog looks through the shown cells in the grid's order

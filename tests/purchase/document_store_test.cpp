@@ -396,5 +396,57 @@ TEST_F(DocumentStoreTest, ASaveWaitingOnAStoppedClientsLockEndsAsBusy) {
   EXPECT_EQ(storedLines(djbh), linesBefore);
 }
 
+// A save that waits on the number counter another save holds past the lock
+// wait says that the data is busy, not that numbering failed, and leaves
+// nothing; once the counter is free the save goes through.
+TEST_F(DocumentStoreTest, ASaveWaitingOnTheNumberCounterSaysBusy) {
+  addDocument({"G1"});  // the counter row exists
+  db::Connection holder = openExtra(QStringLiteral("counter_holder"));
+  data::LineSet lines;
+  store().openLines(lines, {});
+  addLine(lines, "G2", 1, 10);
+  exec("set lock_timeout = '200ms'");
+  {
+    db::Transaction holding(holder);
+    holder.exec(QStringLiteral("select 1 from sp_lsh for update"));
+    try {
+      store().add(header(), lines);
+      ADD_FAILURE() << "saved while the counter was held";
+    } catch (const document::DocumentSaveError& e) {
+      EXPECT_EQ(e.text(), QStringLiteral("保存数据时出现错误!"));
+      EXPECT_EQ(e.reason(), QStringLiteral("数据正被其他用户使用,请稍后再试"));
+    }
+  }
+  exec("reset lock_timeout");
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 1);
+  EXPECT_EQ(store().add(header(), lines).djbh, numberToday(2));
+  db::Connection::remove(QStringLiteral("counter_holder"));
+}
+
+// A save on a connection the server ended reads as the connection lost,
+// whichever step met it first, and leaves nothing.
+TEST_F(DocumentStoreTest, ASaveOnAConnectionTheServerEndedSaysTheConnectionIsLost) {
+  data::LineSet lines;
+  store().openLines(lines, {});
+  addLine(lines, "G1", 1, 10);
+  const db::ConnectionParams params = conn().params();
+  {
+    const db::Connection other = openExtra(QStringLiteral("ender"));
+    other.exec(QStringLiteral("select pg_terminate_backend(?)"), {conn().scalar("select pg_backend_pid()")});
+  }
+  db::Connection::remove(QStringLiteral("ender"));
+  try {
+    store().add(header(), lines);
+    ADD_FAILURE() << "saved on a lost connection";
+  } catch (const document::DocumentSaveError& e) {
+    EXPECT_EQ(e.reason(), QStringLiteral("数据库连接中断"));
+  } catch (const std::exception& e) {
+    EXPECT_EQ(db::operatorText(e), QStringLiteral("数据库连接中断")) << e.what();
+    EXPECT_TRUE(db::isConnectionLost(e));
+  }
+  db::openConnection(db::ConnectionRole::AccountSet, params);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
+}
+
 }  // namespace
 }  // namespace sd::purchase::test

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/platform/PickerOptions.h"
 #include "tests/purchase/source_picker_fixture.h"
+#include "tests/support/GridGestures.h"
 #include "tests/support/ModalDriver.h"
 
 namespace sd::purchase::test {
@@ -344,6 +346,43 @@ TEST_F(SourcePickerTest, TheFormOpensThePickerOnOpenReceiptsAndItClosesAfterAPic
   });
   document::runSourcePicker(receiptPickerForExchanges(), *form);
   EXPECT_EQ(listed, (QStringList{u"CJ2603020003"_s, u"CJ2603020001"_s}));
+}
+
+// A double click on a line that is not the current one copies that line,
+// whichever of its cells it lands on (the name in the frozen columns, whose
+// text box takes the second click, the code, the quantity), in the pickers
+// of returns and of exchanges.
+TEST_F(SourcePickerTest, ADoubleClickCopiesTheClickedLine) {
+  receipt(u"CJ2603020001"_s);
+  const qlonglong ids[] = {line(u"CJ2603020001"_s, "G1", 1, 8, 1, 8), line(u"CJ2603020001"_s, "G2", 2, 8, 1, 16),
+                           line(u"CJ2603020001"_s, "G1", 3, 8, 1, 24)};
+  const struct {
+    const document::SourcePickerDescriptor& (*picker)();
+    const char* field;
+    int current;
+    int clicked;
+  } cases[] = {
+      {&receiptPickerForReturns, "spmc", 0, 2},   {&receiptPickerForReturns, "spmc", 2, 1},
+      {&receiptPickerForReturns, "spbh", 1, 0},   {&receiptPickerForReturns, "sl", 0, 1},
+      {&receiptPickerForExchanges, "spmc", 0, 2}, {&receiptPickerForExchanges, "spmc", 1, 0},
+      {&receiptPickerForExchanges, "sl", 2, 1},
+  };
+  for (const auto& c : cases) {
+    const document::SourcePickerDescriptor& d = c.picker();
+    SCOPED_TRACE(d.className.toStdString() + " " + c.field + " " + std::to_string(c.clicked));
+    const int before = formLines();
+    SourcePicker& p = picker(d);
+    p.continuousBox()->setChecked(true);
+    p.show();
+    QApplication::processEvents();
+    select(p, u"CJ2603020001"_s, c.current);
+    sd::test::doubleClickCell(p.browser().linesGrid(), c.clicked, QString::fromLatin1(c.field));
+    ASSERT_EQ(formLines(), before + 1);
+    EXPECT_EQ(formLine(before, "ydid").toLongLong(), ids[c.clicked]);
+    EXPECT_DOUBLE_EQ(formLine(before, "sl").toDouble(), c.clicked + 1);
+    EXPECT_EQ(p.browser().lines().currentRow(), c.clicked);
+    p.hide();
+  }
 }
 
 TEST_F(SourcePickerTest, TheFilterListsByExecution) {

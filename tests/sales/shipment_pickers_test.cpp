@@ -4,6 +4,7 @@
 // "其它信息&B" menu, and the shipment list filter.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/GridGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SourcePickerDriving.h"
@@ -193,6 +195,38 @@ TEST_F(ShipmentPickersTest, ReturnsAndExchangesTakeWhatRemainsOfAuditedShipments
     EXPECT_EQ(header("lxr_bm"), u"仓储部"_s);
     EXPECT_EQ(header("hsl"), u"17"_s);
     document::freeSourcePicker(c.picker());
+  }
+}
+
+// A double click on a line that is not the current one copies that line,
+// whichever of its cells it lands on, in both pickers.
+TEST_F(ShipmentPickersTest, ADoubleClickCopiesTheClickedLine) {
+  shipment(u"XC2603050001"_s);
+  const qlonglong ids[] = {line(u"XC2603050001"_s, "G1", 1, 8, 1, 8), line(u"XC2603050001"_s, "G2", 2, 8, 1, 16),
+                           line(u"XC2603050001"_s, "G1", 3, 8, 1, 24)};
+  const struct {
+    int picker;  // of kPickers
+    const char* field;
+    int current;
+    int clicked;
+  } cases[] = {
+      {1, "spmc", 0, 2}, {1, "spmc", 2, 0}, {1, "spbh", 0, 1}, {1, "sl", 1, 2}, {0, "spmc", 0, 1}, {0, "sl", 2, 0},
+  };
+  for (const auto& c : cases) {
+    const PickerCase& k = kPickers[c.picker];
+    SCOPED_TRACE(QString::fromUtf16(k.objectName).toStdString() + " " + c.field + " " + std::to_string(c.clicked));
+    openForm(standIn(k.target, QString::fromUtf16(k.name)));
+    SourcePicker& p = picker(k.picker());
+    p.continuousBox()->setChecked(true);
+    p.show();
+    QApplication::processEvents();
+    sd::test::selectSource(p, u"XC2603050001"_s, c.current);
+    sd::test::doubleClickCell(p.browser().linesGrid(), c.clicked, QString::fromLatin1(c.field));
+    ASSERT_EQ(formLines(), 1);
+    EXPECT_EQ(formLine(0, "ydid").toLongLong(), ids[c.clicked]);
+    EXPECT_DOUBLE_EQ(formLine(0, "sl").toDouble(), c.clicked + 1);
+    EXPECT_EQ(p.browser().lines().currentRow(), c.clicked);
+    document::freeSourcePicker(k.picker());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,7 +52,10 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
       reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)),
       linesGrid_(new grid::DataGrid(this)) {
-  connect(&reader_, &data::PagedReader::pageFailed, this, [] { ui::information(u"查询过程中出现错误!"_s); });
+  // A later page that fails after the connection was lost lists again
+  // from the first once it is back.
+  connect(&reader_, &data::PagedReader::pageFailed, this,
+          [this] { ui::readingFailed(ui::kListReadFailed, [this] { rows_.requery(); }); });
   rows_.setObjectName(u"ADOQuery1"_s);
   lines_.setObjectName(u"ClientDataSet1"_s);
   grid_->setObjectName(u"DBGridEh1"_s);
@@ -154,6 +158,11 @@ void DocumentBrowser::list(const QStringList& where, const QVariantList& params,
       [&d](const QStringList& conditions, int rows) { return d.headerSql(conditions.join(u" and "_s), rows); }, where,
       params, limit};
   reader_.open(query, data::newestFirstPaging());
+}
+
+bool DocumentBrowser::read(const QString& failedText, const QStringList& where, const QVariantList& params,
+                           int limit) {
+  return ui::readList(failedText, [&] { list(where, params, limit); });
 }
 
 void DocumentBrowser::headersChanged() {

@@ -170,21 +170,10 @@ void DocumentListWindow::run(ListCommand command) {
 
 // --- Header rows and their lines.
 
-void DocumentListWindow::showRecent() {
-  try {
-    browser_->list({}, {}, kListRecentRows);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
-  }
-}
+void DocumentListWindow::showRecent() { browser_->read(kConnectionLost, {}, {}, kListRecentRows); }
 
-void DocumentListWindow::showAll() {
-  try {
-    browser_->list({});
-  } catch (const std::exception&) {
-    // The list stays as it was.
-  }
-}
+// A failure leaves the list as it was.
+void DocumentListWindow::showAll() { browser_->read({}, {}); }
 
 data::RecordSet* DocumentListWindow::currentLines() { return browser_->currentLines(); }
 
@@ -267,11 +256,7 @@ void DocumentListWindow::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(descriptor_.filterClass(), [this] {
       return createDocumentFilter(descriptor_, [this](const QStringList& where, const QVariantList& params) {
-        try {
-          browser_->list(where, params);
-        } catch (const std::exception&) {
-          ui::information(kConnectionLost);
-        }
+        browser_->read(kConnectionLost, where, params);
       });
     });
     filter.exec();

@@ -147,11 +147,7 @@ void SourcePicker::run(ListCommand command) {
 // --- Listing.
 
 void SourcePicker::list(const QString& condition, int limit) {
-  try {
-    browser_->list(condition.isEmpty() ? QStringList() : QStringList{condition}, {}, limit);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
-  }
+  browser_->read(kConnectionLost, condition.isEmpty() ? QStringList() : QStringList{condition}, {}, limit);
 }
 
 void SourcePicker::showOpening() {
@@ -171,11 +167,7 @@ void SourcePicker::find() {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
       return createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
                                 [this](const QStringList& where, const QVariantList& params) {
-                                  try {
-                                    browser_->list(where, params);
-                                  } catch (const std::exception&) {
-                                    ui::information(u"查询过程中出现错误!"_s);
-                                  }
+                                  browser_->read(ui::kListReadFailed, where, params);
                                 });
     });
     filter.exec();

@@ -1,0 +1,76 @@
+#include "core/ui/Reconnection.h"
+
+#include <QApplication>
+
+#include "core/db/Connections.h"
+#include "core/ui/MainDialogs.h"
+#include "core/ui/Messages.h"
+
+namespace sd::ui {
+namespace {
+
+std::function<void()>& quitHandler() {
+  static std::function<void()> quit;
+  return quit;
+}
+
+bool dialogShown = false;
+
+}  // namespace
+
+void setConnectionLostQuit(std::function<void()> quit) { quitHandler() = std::move(quit); }
+
+bool accountSetConnectionLost() {
+  const db::Connection conn = db::accountSetConnection();
+  // Never opened (before a login) or closed on purpose: nothing to go back to.
+  if (!QSqlDatabase::contains(conn.name())) return false;
+  return !conn.probe();
+}
+
+bool regainAccountSetConnection(QWidget* parent) {
+  if (dialogShown) return false;
+  if (!accountSetConnectionLost()) return true;
+  // Kept by the dialog: a failed attempt unregisters the connection.
+  const db::ConnectionParams params = db::accountSetConnection().params();
+  ConnectionLostDialog lost(
+      [params] {
+        try {
+          return db::openConnection(db::ConnectionRole::AccountSet, params).probe();
+        } catch (const std::exception&) {
+          return false;
+        }
+      },
+      parent ? parent : QApplication::activeWindow());
+  bool quit = false;
+  QObject::connect(&lost, &ConnectionLostDialog::quitRequested, &lost, [&quit] { quit = true; });
+  dialogShown = true;
+  const bool connected = lost.exec() == QDialog::Accepted;
+  dialogShown = false;
+  if (quit && quitHandler()) quitHandler()();
+  return connected;
+}
+
+bool readList(const QString& failedText, const std::function<void()>& read) {
+  for (;;) {
+    try {
+      read();
+      return true;
+    } catch (const std::exception&) {
+      if (!accountSetConnectionLost()) {
+        if (!failedText.isEmpty()) information(failedText);
+        return false;
+      }
+      if (!regainAccountSetConnection()) return false;
+    }
+  }
+}
+
+void readingFailed(const QString& failedText, const std::function<void()>& readAgain) {
+  if (!accountSetConnectionLost()) {
+    if (!failedText.isEmpty()) information(failedText);
+    return;
+  }
+  if (regainAccountSetConnection()) readList(failedText, readAgain);
+}
+
+}  // namespace sd::ui

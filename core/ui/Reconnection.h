@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace sd::ui {
+
+// The account-set connection lost and opened again. Every offer of "连接"
+// comes from here: the main window's watch, a window about to open, and a
+// list whose reading failed.
+
+// What "退出&Q" of the connection-lost dialog does: the main window installs
+// its end of the program (an empty function removes it); without one the
+// dialog just closes.
+void setConnectionLostQuit(std::function<void()> quit);
+
+// Whether the account-set connection is registered (a login opened it and
+// nothing closed it) and no longer answers.
+bool accountSetConnectionLost();
+
+// When the account-set connection was lost, shows "提示信息"
+// (ConnectionLostDialog) over `parent` until the operator chooses: "连接"
+// opens the connection again with the parameters it had. True when the
+// connection answers now (it was never lost, or it is open again); false
+// after "退出", and while the dialog is on screen for another caller.
+bool regainAccountSetConnection(QWidget* parent = nullptr);
+
+// Reads a list: runs `read`, and when it throws, says `failedText` (nothing
+// when empty) or, when the account-set connection was lost, offers to
+// connect again and then runs `read` anew. True when the list was read.
+bool readList(const QString& failedText, const std::function<void()>& read);
+
+// A list's reading failed after it began (a later page): the same as a
+// failed readList, with `readAgain` run once the connection is back.
+void readingFailed(const QString& failedText, const std::function<void()>& readAgain);
+
+}  // namespace sd::ui
