@@ -271,6 +271,30 @@ TEST_F(StockEngineTest, UndoAfterLaterMovementsTakesTheValueOut) {
   EXPECT_DOUBLE_EQ(s.cksl, 5);
 }
 
+TEST_F(StockEngineTest, StockCostPriceByWarehouseName) {
+  setMethod("最新进价法");
+  move("G1", 4, 10, "02");
+  struct Case {
+    QString warehouse, goods;
+    int ret;
+    double price;
+  };
+  const Case cases[] = {
+      {"门店", "G1", 0, 2.5},
+      {"总仓", "G1", 0, 0},  // never in that warehouse
+      {"无此仓", "G1", 1, 0},
+      {"门店", "NOPE", 1, 0},
+  };
+  for (const Case& c : cases) {
+    const auto r = conn().queryOne(QStringLiteral("select ret, result from get_kcdj(?, ?)"), {c.warehouse, c.goods});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value(0).toInt(), c.ret) << c.warehouse.toStdString();
+    if (c.ret == 0) {
+      EXPECT_DOUBLE_EQ(r->value(1).toDouble(), c.price) << c.warehouse.toStdString();
+    }
+  }
+}
+
 // Stock stays within the numbers the database keeps. An audit that would
 // take it beyond them is refused by the stock table's check and moves
 // nothing; an undo whose remainder is only a rounding remainder keeps the
@@ -297,30 +321,6 @@ TEST_F(StockEngineTest, StockStaysWithinTheRangeOfNumbers) {
   const Stock after = stock("G2");
   EXPECT_LT(after.kcsl, 1e-12);
   EXPECT_EQ(after.kcdj, before.kcdj);
-}
-
-TEST_F(StockEngineTest, StockCostPriceByWarehouseName) {
-  setMethod("最新进价法");
-  move("G1", 4, 10, "02");
-  struct Case {
-    QString warehouse, goods;
-    int ret;
-    double price;
-  };
-  const Case cases[] = {
-      {"门店", "G1", 0, 2.5},
-      {"总仓", "G1", 0, 0},  // never in that warehouse
-      {"无此仓", "G1", 1, 0},
-      {"门店", "NOPE", 1, 0},
-  };
-  for (const Case& c : cases) {
-    const auto r = conn().queryOne(QStringLiteral("select ret, result from get_kcdj(?, ?)"), {c.warehouse, c.goods});
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->value(0).toInt(), c.ret) << c.warehouse.toStdString();
-    if (c.ret == 0) {
-      EXPECT_DOUBLE_EQ(r->value(1).toDouble(), c.price) << c.warehouse.toStdString();
-    }
-  }
 }
 
 }  // namespace
