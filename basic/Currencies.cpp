@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/ComboPicker.h"
 #include "core/dictionary/DictionaryStore.h"
@@ -105,7 +106,7 @@ class CurrencyEntryForm final : public dictionary::NameEntryForm {
   }
   QVariantMap values() const override {
     QVariantMap v = NameEntryForm::values();
-    v.insert(u"hl"_s, rate_->text().toDouble());
+    v.insert(u"hl"_s, data::parseNumber(rate_->text()).value_or(0));
     v.insert(u"bwb"_s, flag_->currentText());
     return v;
   }
@@ -166,10 +167,9 @@ const dictionary::DictionaryMember& currencyMember() {
 }
 
 QString rateRefusal(const QString& text, QString* formatted) {
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  if (!ok) return u"您输入的不是小数类型的汇率!"_s;
-  const QString shown = data::formatNumber(value, session::sysSettings().commonFormat);
+  const std::optional<double> value = data::parseNumber(text);
+  if (!value) return u"您输入的不是小数类型的汇率!"_s;
+  const QString shown = data::formatNumber(*value, session::sysSettings().commonFormat);
   if (formatted) *formatted = shown;
   if (shown.toDouble() < 0) return u"汇率不能小于零!"_s;
   return {};

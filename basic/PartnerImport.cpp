@@ -3,6 +3,7 @@
 #include "basic/PartnerStore.h"
 #include "basic/Partners.h"
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
 #include "core/dictionary/WorkbookImportDialog.h"
 #include "core/session/Session.h"
@@ -170,9 +171,9 @@ RowVerdict PartnerImport::checkRow(const dictionary::ImportContext& context, con
       v.insert(key, QVariant(QMetaType::fromType<double>()));
       return std::nullopt;
     }
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok) return named + what + u"不是小数类型!"_s;
+    const std::optional<double> typed = data::parseNumber(text);
+    if (!typed) return named + what + u"不是小数类型!"_s;
+    const double value = *typed;
     if (value < 0) return named + what + u"不能小于零!"_s;
     if (maximum >= 0 && value > maximum) return named + what + u"不能大于"_s + QString::number(maximum) + u"!"_s;
     v.insert(key, data::formatNumber(value, settings.commonFormat).toDouble());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/grid/GridRoutines.h"
 #include "core/report/DefaultLayout.h"
 #include "core/report/LayoutXml.h"
@@ -11,17 +12,6 @@
 namespace sd::goods {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<double> number(const QString& typed) {
-  bool ok = false;
-  const double value = typed.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 void setUpLabelFields(data::RecordSet& labels) {
   using data::FieldKind;
@@ -43,7 +33,7 @@ void setUpLabelFields(data::RecordSet& labels) {
 
 LabelEdit editLabelPrice(const QString& typed) {
   if (typed.trimmed().isEmpty()) return {0, {}};
-  const auto value = number(typed);
+  const auto value = data::parseNumber(typed);
   if (!value) return {0, kLabelPriceRefused};
   const double price = data::formatNumber(*value, session::sysSettings().priceFormat).toDouble();
   if (price < 0) return {0, kLabelPriceRefused};
@@ -52,7 +42,7 @@ LabelEdit editLabelPrice(const QString& typed) {
 
 LabelEdit editLabelCopies(const QString& typed) {
   if (typed.trimmed().isEmpty()) return {1, {}};
-  const auto value = number(typed);
+  const auto value = data::parseNumber(typed);
   if (!value) return {0, kLabelCopiesRefused};
   const double copies = std::round(*value);  // halves away from zero
   if (copies <= 0) return {0, kLabelCopiesRefused};

@@ -89,7 +89,11 @@ void addGoodsColumn(const db::Connection& conn, const QString& code, const QStri
   const bool number = kind == kNumberColumn;
   lockGoodsTable(conn);
   conn.exec(u"alter table sp_spb add column "_s + column + (number ? u" double precision"_s : u" citext"_s));
-  if (!number) conn.query(u"select sp_limit_texts('sp_spb', ?)"_s, {type->length});
+  if (number) {
+    conn.query(u"select sp_limit_numbers('sp_spb')"_s);
+  } else {
+    conn.query(u"select sp_limit_texts('sp_spb', ?)"_s, {type->length});
+  }
 }
 
 void dropGoodsColumn(const db::Connection& conn, const QString& code) {

@@ -43,8 +43,9 @@ void lockGoodsTable(const db::Connection& conn);
 // code is not of the program's shape.
 QString nextCustomColumnCode(const db::Connection& conn);
 
-// Adds the column `code` of a kind to sp_spb: a number, or a text whose
-// length the database checks (listed in sp_text_limits).
+// Adds the column `code` of a kind to sp_spb: a number whose range the
+// database checks, or a text whose length it checks (listed in
+// sp_text_limits).
 void addGoodsColumn(const db::Connection& conn, const QString& code, const QString& kind);
 // Drops the column `code` from sp_spb with its length check; a column that
 // is already gone is no error.

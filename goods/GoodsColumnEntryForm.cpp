@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/db/DbError.h"
 #include "core/db/TextLimits.h"
 #include "core/dictionary/FieldForm.h"
@@ -92,10 +93,9 @@ bool GoodsColumnEntryForm::checkDefault() {
   QLineEdit* box = defaultBox();
   QString text = box->text().trimmed();
   if (!text.isEmpty() && kindBox()->currentText() == kNumberColumn) {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok) return refuse(u"由于列类型选择了数字,请输入小数类型的默认值!"_s, box);
-    text = generalNumber(v);
+    const std::optional<double> v = data::parseNumber(text);
+    if (!v) return refuse(u"由于列类型选择了数字,请输入小数类型的默认值!"_s, box);
+    text = generalNumber(*v);
   }
   box->setText(text);
   return true;
@@ -110,10 +110,9 @@ bool GoodsColumnEntryForm::checkCommonValues() {
     QString value = line.trimmed();
     if (value.isEmpty()) continue;
     if (kind == kNumberColumn) {
-      bool ok = false;
-      const double v = value.toDouble(&ok);
-      if (!ok) return refuse(u"由于列类型选择了数字,请输入小数类型的常用值!"_s, nullptr);
-      value = generalNumber(v);
+      const std::optional<double> v = data::parseNumber(value);
+      if (!v) return refuse(u"由于列类型选择了数字,请输入小数类型的常用值!"_s, nullptr);
+      value = generalNumber(*v);
     } else if (db::storedLength(value) > length) {
       return refuse(u"常用值中的每个值不能超过%1个字!"_s.arg(length), box);
     }

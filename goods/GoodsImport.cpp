@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/dictionary/WorkbookImportDialog.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -84,14 +85,6 @@ dictionary::WorkbookImportDescriptor makeDescriptor(bool automaticCodes) {
       .identityKeys = {automaticCodes ? kIgnoredCode : kCode, kName},
       .templateFile = u"商品信息.xlsx"_s,
   };
-}
-
-// A cell read as a number: nothing when it is no finite number.
-std::optional<double> numberIn(const QString& text) {
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 // A cell as a stored text: an empty cell is an empty text, as an empty box
@@ -183,7 +176,7 @@ RowVerdict GoodsImport::checkRow(const dictionary::ImportContext& context, const
       v.insert(c.key, 0.0);
       return std::nullopt;
     }
-    const std::optional<double> value = numberIn(text);
+    const std::optional<double> value = data::parseNumber(text);
     if (!value) return named + u"的"_s + c.caption + u"不是小数类型!"_s;
     if (*value < 0) return named + u"的"_s + c.caption + u"不能小于零!"_s;
     v.insert(c.key, data::roundedTo(*value, c.price ? settings.priceFormat : settings.qtyFormat));
@@ -213,7 +206,7 @@ RowVerdict GoodsImport::checkRow(const dictionary::ImportContext& context, const
   const QString discount = row.cell(kDiscount);
   v.insert(kDiscount, QVariant(QMetaType::fromType<double>()));
   if (!discount.isEmpty()) {
-    const std::optional<double> value = numberIn(discount);
+    const std::optional<double> value = data::parseNumber(discount);
     if (!value) return RowVerdict::refused(named + u"的折扣(0到1)不是小数类型!"_s);
     if (*value < 0) return RowVerdict::refused(named + u"的折扣(0到1)不能小于零!"_s);
     if (*value > 1) return RowVerdict::refused(named + u"的折扣(0到1)不能大于1!"_s);

@@ -1,5 +1,6 @@
 #include "goods/LatestLinePick.h"
 
+#include "core/data/NumberInput.h"
 #include "core/document/windows/LineShape.h"
 #include "core/session/Session.h"
 
@@ -11,9 +12,9 @@ using document::PickOutcome;
 PickOutcome pickLatestLine(const document::PickContext& context, const document::GoodsValues& row,
                            const QString& priceColumn, const QString& discountColumn, const QString& unitColumn) {
   if (!context.target) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
-  bool ok = false;
-  const double quantity = context.defaultQuantity.trimmed().toDouble(&ok);
-  if (!ok) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
+  const std::optional<double> typedQuantity = data::parseNumber(context.defaultQuantity);
+  if (!typedQuantity) return {PickOutcome::Kind::Failed, document::kPickFailed, {}};
+  const double quantity = *typedQuantity;
   const QVariant price = row.value(priceColumn);
   const QVariant discount = discountColumn.isEmpty() ? QVariant() : row.value(discountColumn);
   const double zk = discount.isNull() ? 1.0 : discount.toDouble();

@@ -344,6 +344,8 @@ bool RecordSet::setValue(int row, const QString& field, const QVariant& v) {
   return setValue(row, requireField(field), v);
 }
 
+bool RecordSet::accepts(int column, const QVariant& value) const { return columnAt(column).takes(value); }
+
 double RecordSet::sum(int column) const {
   const Column& c = columnAt(column);
   double total = 0;
@@ -536,7 +538,7 @@ int RecordSet::refreshRow(const QVariant& id) {
   const auto store = [&](int s) {
     for (int i = 0; i < fresh->count(); ++i) {
       const int column = fieldIndex(fresh->fieldName(i));
-      if (column >= 0) columns_[column]->set(s, fresh->value(i));
+      if (column >= 0) columns_[column]->setRead(s, fresh->value(i));
     }
   };
   if (row >= 0) {

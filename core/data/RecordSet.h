@@ -124,10 +124,17 @@ class RecordSet : public QAbstractTableModel {
   // The text shown for the value.
   QString text(int row, int column) const;
   // Stores a value converted to the field's kind (an empty text gives NULL
-  // for a number); false when it cannot be converted. The row becomes changed.
+  // for a number); false when it cannot be converted, and a number column
+  // never holds NaN, an infinity or a number beyond data::kNumberLimit. The
+  // row becomes changed.
   bool setValue(int row, int column, const QVariant& value);
   // Throws std::out_of_range for a field the record set does not have.
   bool setValue(int row, const QString& field, const QVariant& value);
+  // Whether setValue would store `value` in the column: a number column
+  // takes no text that is no number and no number that is not finite or
+  // beyond data::kNumberLimit (NumberInput.h); a time column no text that is
+  // no time.
+  bool accepts(int column, const QVariant& value) const;
   // Sum of a column's numbers over all rows.
   double sum(int column) const;
   // First row whose field equals `value`, -1 when none.

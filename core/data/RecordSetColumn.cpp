@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 
+#include "core/data/NumberInput.h"
 #include "core/db/DbError.h"
 #include "core/db/PgRows.h"
 
@@ -41,6 +43,41 @@ bool widenAscii(const char* text, int length, QChar* out) {
     out[i] = QChar(c);
   }
   return all < 0x80;
+}
+
+// A value for a number column: nothing when it is no valid number (not
+// finite, or beyond kNumberLimit), whatever its type. An empty text is
+// handled by the caller.
+std::optional<double> realOf(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Double: {
+      const double d = *static_cast<const double*>(v.constData());
+      if (!isValidNumber(d)) return std::nullopt;
+      return d;
+    }
+    case QMetaType::QString: return parseNumber(*static_cast<const QString*>(v.constData()));
+    default: {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok || !isValidNumber(d)) return std::nullopt;
+      return d;
+    }
+  }
+}
+
+std::optional<qint64> integerOf(const QVariant& v) {
+  const int type = v.typeId();
+  if (type == QMetaType::Int) return *static_cast<const int*>(v.constData());
+  if (type == QMetaType::LongLong) return *static_cast<const qlonglong*>(v.constData());
+  if ((type == QMetaType::Double || type == QMetaType::Float) && !isValidNumber(v.toDouble())) return std::nullopt;
+  bool ok = false;
+  const qint64 n = type == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+bool isEmptyText(const QVariant& v) {
+  return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->trimmed().isEmpty();
 }
 
 }  // namespace
@@ -118,7 +155,7 @@ void RecordSet::Column::appendRows(const db::PgRows& rows, int column, int from,
       if (read(s, text, rows.length(r, column))) {
         nulls[s] = false;
       } else {
-        set(s, rows.value(r, column));
+        setRead(s, rows.value(r, column));
       }
     }
   };
@@ -212,35 +249,21 @@ bool RecordSet::Column::set(int s, const QVariant& v) {
   const int type = v.typeId();
   const bool isText = type == QMetaType::QString;
   switch (kind) {
-    case FieldKind::Integer: {
-      if (type == QMetaType::LongLong || type == QMetaType::Int) {
-        ints[s] = type == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                         : *static_cast<const qlonglong*>(v.constData());
-        break;
-      }
-      if (isText && v.toString().trimmed().isEmpty()) {
-        nulls[s] = true;
-        return true;
-      }
-      bool ok = false;
-      const qint64 n = isText ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
-      if (!ok) return false;
-      ints[s] = n;
-      break;
-    }
+    case FieldKind::Integer:
     case FieldKind::Real: {
-      if (type == QMetaType::Double) {
-        reals[s] = *static_cast<const double*>(v.constData());
-        break;
-      }
-      if (isText && v.toString().trimmed().isEmpty()) {
+      if (isEmptyText(v)) {
         nulls[s] = true;
         return true;
       }
-      bool ok = false;
-      const double d = isText ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-      if (!ok) return false;
-      reals[s] = d;
+      if (kind == FieldKind::Integer) {
+        const std::optional<qint64> n = integerOf(v);
+        if (!n) return false;
+        ints[s] = *n;
+      } else {
+        const std::optional<double> d = realOf(v);
+        if (!d) return false;
+        reals[s] = *d;
+      }
       break;
     }
     case FieldKind::Boolean: ints[s] = v.toBool() ? 1 : 0; break;
@@ -264,6 +287,25 @@ bool RecordSet::Column::set(int s, const QVariant& v) {
   return true;
 }
 
+void RecordSet::Column::setRead(int s, const QVariant& v) {
+  if (kind == FieldKind::Real && v.typeId() == QMetaType::Double) {
+    reals[s] = *static_cast<const double*>(v.constData());
+    nulls[s] = false;
+    return;
+  }
+  set(s, v);
+}
+
+bool RecordSet::Column::takes(const QVariant& v) const {
+  if (v.isNull()) return true;
+  switch (kind) {
+    case FieldKind::Integer: return isEmptyText(v) || integerOf(v).has_value();
+    case FieldKind::Real: return isEmptyText(v) || realOf(v).has_value();
+    case FieldKind::DateTime: return v.toDateTime().isValid();
+    default: return true;
+  }
+}
+
 QVariant RecordSet::Column::get(int s) const {
   switch (kind) {
     case FieldKind::Integer:
@@ -282,7 +324,7 @@ double RecordSet::Column::number(int s) const {
     case FieldKind::Integer:
     case FieldKind::Boolean: return double(ints[s]);
     case FieldKind::Real: return reals[s];
-    case FieldKind::Text: return textView(s).trimmed().toDouble();
+    case FieldKind::Text: return parseNumber(textView(s)).value_or(0);
     case FieldKind::DateTime: return 0;
     default: return others[s].toDouble();
   }

@@ -75,6 +75,13 @@ struct RecordSet::Column {
   // Stores v converted to the column's kind; false (nothing changed) when it
   // cannot be converted. A null value, or an empty text for a number, is NULL.
   bool set(int s, const QVariant& v);
+  // Stores a value a statement gave: as set() does, but a number is kept as
+  // it came, also NaN or an infinity, so that a list shows what the
+  // database holds.
+  void setRead(int s, const QVariant& v);
+  // Whether set() would store v (a number column refuses what is no valid
+  // number, see parseNumber).
+  bool takes(const QVariant& v) const;
 
   QVariant get(int s) const;
   double number(int s) const;

@@ -1,8 +1,8 @@
 #include "core/dictionary/CustomColumnFilter.h"
 
-#include <cmath>
 #include <stdexcept>
 
+#include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
 #include "core/dictionary/FilterDescription.h"
 #include "core/session/Session.h"
@@ -60,12 +60,10 @@ std::optional<FilterRefusal> customColumnConditions(const FilterCustomColumns& h
     if (value.isEmpty()) continue;
     const QString column = columnText(how, row.code);
     if (row.isNumber()) {
-      bool ok = false;
-      const double number = value.toDouble(&ok);
-      if (!ok || !std::isfinite(number))
-        return FilterRefusal{row.code, row.caption + QStringLiteral("必须为小数类型!")};
+      const std::optional<double> number = data::parseNumber(value);
+      if (!number) return FilterRefusal{row.code, row.caption + QStringLiteral("必须为小数类型!")};
       conditions << column + QStringLiteral(" = ?");
-      values << number;
+      values << *number;
     } else if (row.containsMatch()) {
       conditions << column + QStringLiteral("::text ilike '%' || ? || '%'");
       values << value;

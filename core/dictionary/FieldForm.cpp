@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
@@ -377,7 +378,8 @@ QVariantMap FieldForm::values() const {
         if (typed.isEmpty()) {
           v.insert(f.column, f.emptyIsZero ? QVariant(0.0) : nullOf(QMetaType::fromType<double>()));
         } else {
-          v.insert(f.column, numberText(f, typed.toDouble()).toDouble());
+          // A text that is no number is refused by check(); until then it counts as 0.
+          v.insert(f.column, numberText(f, data::parseNumber(typed).value_or(0)).toDouble());
         }
         continue;
       }
@@ -414,9 +416,9 @@ bool FieldForm::check() {
       case FieldKind::Number: {
         const QString text = lineOf(w)->text().trimmed();
         if (text.isEmpty()) break;
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok) return refuse(QStringLiteral("您输入的不是小数类型的") + f.label + QStringLiteral("!"), w);
+        const std::optional<double> typedNumber = data::parseNumber(text);
+        if (!typedNumber) return refuse(QStringLiteral("您输入的不是小数类型的") + f.label + QStringLiteral("!"), w);
+        const double number = *typedNumber;
         if (f.positive && number <= 0) return refuse(f.label + QStringLiteral("必须大于零!"), w);
         if (number < f.minimum) {
           return refuse(f.minimum == 0

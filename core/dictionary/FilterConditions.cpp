@@ -1,4 +1,5 @@
 #include "core/data/SqlNames.h"
+#include "core/data/NumberInput.h"
 #include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/FilterDescription.h"
 #include "core/dictionary/KindFilter.h"
@@ -19,10 +20,10 @@ QString labelWithoutPercent(const QString& label) {
 
 std::optional<FilterRefusal> checkNumber(const FilterItem& item, const QString& key, const QString& text) {
   if (text.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double v = text.toDouble(&ok);
+  const std::optional<double> typed = data::parseNumber(text);
   const QString caption = labelWithoutPercent(item.label);
-  if (!ok) return FilterRefusal{key, QStringLiteral("您输入的不是小数类型的") + caption + QStringLiteral("!")};
+  if (!typed) return FilterRefusal{key, QStringLiteral("您输入的不是小数类型的") + caption + QStringLiteral("!")};
+  const double v = *typed;
   if (v < 0) return FilterRefusal{key, caption + QStringLiteral("不能小于零!")};
   if (item.maximum >= 0 && v > item.maximum) {
     return FilterRefusal{key, caption + QStringLiteral("不能大于") + QString::number(item.maximum) + QStringLiteral("!")};
@@ -59,7 +60,7 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
       break;
     case FilterKind::Number:
       where << sqlColumn(column) + QStringLiteral(" = ?");
-      params << text.toDouble();
+      params << data::parseNumber(text).value_or(0);
       break;
     case FilterKind::KindList: {
       QString condition;
@@ -107,8 +108,8 @@ void rangeCondition(const FilterItem& item, const FilterValues& values, QStringL
   }
   const QString from = values.texts.value(item.column).trimmed();
   const QString to = values.texts.value(item.column + kUpperBound).trimmed();
-  double low = from.toDouble();
-  double high = to.toDouble();
+  double low = data::parseNumber(from).value_or(0);
+  double high = data::parseNumber(to).value_or(0);
   if (!from.isEmpty() && !to.isEmpty() && high < low) std::swap(low, high);
   if (!from.isEmpty()) {
     where << column + QStringLiteral(" >= ?");

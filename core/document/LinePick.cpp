@@ -1,6 +1,7 @@
 #include "core/document/LinePick.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
 #include "core/session/Session.h"
@@ -17,17 +18,12 @@ QString text(const GoodsValues& goods, const QString& column) {
   return v.isNull() ? QString() : v.toString();
 }
 
-std::optional<double> number(const QString& typed) {
-  bool ok = false;
-  const double value = typed.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
+std::optional<double> number(const QString& typed) { return data::parseNumber(typed); }
 
 // A price as the line holds it: NULL for an empty text.
 QVariant priceValue(const QString& typed) {
   if (typed.trimmed().isEmpty()) return QVariant(QMetaType::fromType<double>());
-  return typed.trimmed().toDouble();
+  return data::parseNumber(typed).value_or(0);
 }
 
 }  // namespace
@@ -137,7 +133,7 @@ std::optional<QVariantMap> lineValues(const PickContext& context, const GoodsVal
         v.insert(u"dj"_s, dj);
       } else if (const auto p = priceOf(context.priceSource, goods)) {
         v.insert(u"dj"_s, priceValue(*p));
-        dj = p->trimmed().toDouble();
+        dj = data::parseNumber(*p).value_or(0);
       }
       v.insert(u"kcsl"_s, book.kcsl);
       v.insert(u"qcsl"_s, book.qcsl);

@@ -7,14 +7,17 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 #include "core/data/NumberFormat.h"
 #include "core/grid/CellTextViewer.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
+#include "core/ui/Messages.h"
 
 namespace sd::grid {
 
@@ -752,7 +755,7 @@ bool DataGrid::canEdit(const QModelIndex& index) const {
   return f.testFlag(Qt::ItemIsEditable) || f.testFlag(Qt::ItemIsUserCheckable);
 }
 
-void DataGrid::commitEdit() {
+bool DataGrid::commitEdit() {
   QWidget* focus = QApplication::focusWidget();
   for (QAbstractItemView* view :
        {static_cast<QAbstractItemView*>(this), static_cast<QAbstractItemView*>(frozenView_)}) {
@@ -763,6 +766,21 @@ void DataGrid::commitEdit() {
     QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
   }
+  if (refusal_.isEmpty()) return true;
+  showRefusal();
+  return false;
+}
+
+void DataGrid::refuseTyped(const QString& message) {
+  // Not while the editor is still open: the message box would take its
+  // focus, and losing focus commits the editor again.
+  refusal_ = message;
+  QTimer::singleShot(0, this, &DataGrid::showRefusal);
+}
+
+void DataGrid::showRefusal() {
+  const QString message = std::exchange(refusal_, QString());
+  if (!message.isEmpty()) ui::information(message);
 }
 
 void DataGrid::setColumnDelegate(const QString& field, GridDelegate* delegate) {

@@ -151,8 +151,13 @@ class DataGrid : public QTableView {
   // Whether the cell may be edited: the grid and the column are not read-only.
   bool canEdit(const QModelIndex& index) const;
   // Stores the value of an open editor and closes it (buttons that act on
-  // the rows call it first).
-  void commitEdit();
+  // the rows call it first). False when the typed text was refused: the
+  // message has been shown and the cell keeps its value.
+  bool commitEdit();
+  // A typed text the cell cannot take (the delegates call it while the
+  // editor closes): `message` is shown once the editor has closed, at the
+  // latest when the event loop runs next or commitEdit ends.
+  void refuseTyped(const QString& message);
   // An editor of its own for a column (the grid takes ownership).
   void setColumnDelegate(const QString& field, GridDelegate* delegate);
   // A click on a cell of a read-only grid shows the cell's text in a
@@ -212,6 +217,7 @@ class DataGrid : public QTableView {
   void onRecordSetRowChanged(int row);
   void onRecordSetSortChanged();
   void invalidateFooters();
+  void showRefusal();
   // Drops the sums kept while the rows were unchanged once they change.
   void dropChangedSums() const;
   double columnSum(int modelColumn) const;
@@ -241,6 +247,7 @@ class DataGrid : public QTableView {
   int boldColumns_ = 0;
   EditTriggers editTriggers_;
   bool syncingCurrent_ = false;
+  QString refusal_;  // a typed text refused, not yet named
 
   std::optional<ListTotals> totals_;
   mutable bool footersDirty_ = true;

@@ -1,5 +1,8 @@
 #include "core/grid/GridDelegate.h"
 
+#include <QMetaProperty>
+
+#include "core/data/RecordSet.h"
 #include "core/grid/DataGrid.h"
 
 namespace sd::grid {
@@ -16,6 +19,30 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
                                const QModelIndex& index) {
   if (!grid_->canEdit(index)) return false;
   return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  const QMetaProperty value = editor->metaObject()->userProperty();
+  if (value.isValid()) {
+    const QVariant typed = value.read(editor);
+    if (typed.typeId() == QMetaType::QString && !takesTyped(model, index, typed.toString())) return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::takesTyped(QAbstractItemModel* model, const QModelIndex& index, const QString& typed) const {
+  const auto* set = qobject_cast<const data::RecordSet*>(model);
+  if (!set || !index.isValid() || set->accepts(index.column(), typed)) return true;
+  QString kind;
+  switch (set->fieldKind(index.column())) {
+    case data::FieldKind::Real: kind = QStringLiteral("小数"); break;
+    case data::FieldKind::Integer: kind = QStringLiteral("整数"); break;
+    default: kind = QStringLiteral("日期");
+  }
+  // A two-level title "a|b" names the column by its lower level.
+  const QString title = model->headerData(index.column(), Qt::Horizontal).toString().section(QLatin1Char('|'), -1);
+  grid_->refuseTyped(QStringLiteral("您输入的不是") + kind + QStringLiteral("类型的") + title + QStringLiteral("!"));
+  return false;
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

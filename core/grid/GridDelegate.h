@@ -6,10 +6,12 @@ namespace sd::grid {
 
 class DataGrid;
 
-// The item delegate of a data grid: paints the grid's row colours and opens
+// The item delegate of a data grid: paints the grid's row colours, opens
 // no editor (and toggles no check box) where the grid or the column is
-// read-only. A column with an editor of its own derives from it, so that it
-// keeps both.
+// read-only, and stores no typed text the cell's field cannot take (a text
+// that is no valid number in a number column): the grid names it
+// (DataGrid::refuseTyped) and the cell keeps its value. A column with an
+// editor of its own derives from it, so that it keeps all three.
 class GridDelegate : public QStyledItemDelegate {
  public:
   explicit GridDelegate(DataGrid* grid);
@@ -18,8 +20,13 @@ class GridDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  protected:
+  // Whether the cell takes the typed text as its field's value (a record
+  // set's accepts; any text for another model). When not, the grid is told
+  // why ("您输入的不是小数类型的<title>!") and the caller stores nothing.
+  bool takesTyped(QAbstractItemModel* model, const QModelIndex& index, const QString& typed) const;
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   DataGrid* grid() const { return grid_; }
 

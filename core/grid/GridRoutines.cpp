@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <stdexcept>
 
+#include "core/data/NumberInput.h"
 #include "core/session/Rights.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -215,9 +216,9 @@ void copyCustomGoodsColumns(const data::RecordSet& source, int sourceRow, data::
 }
 
 bool hasValueBelow(data::RecordSet& set, const QString& field, const QString& threshold) {
-  bool ok = false;
-  const double limit = threshold.trimmed().toDouble(&ok);
-  if (!ok) throw std::invalid_argument("threshold is not a number: " + threshold.toStdString());
+  const std::optional<double> typed = data::parseNumber(threshold);
+  if (!typed) throw std::invalid_argument("threshold is not a number: " + threshold.toStdString());
+  const double limit = *typed;
   const int column = set.fieldIndex(field);
   if (column < 0) throw std::out_of_range("record set has no field " + field.toStdString());
   for (int row = 0; row < set.rowCount(); ++row) {

@@ -5,6 +5,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "core/data/NumberInput.h"
+
 namespace sd::report {
 namespace {
 
@@ -156,10 +158,9 @@ class LayoutReader {
 
   double number(const char* name, double fallback) {
     if (!has(name)) return fallback;
-    bool valid = false;
-    const double v = attr(name).toDouble(&valid);
-    if (!valid) fail(QStringLiteral("属性 %1 不是数字").arg(QLatin1String(name)));
-    return valid ? v : fallback;
+    const std::optional<double> v = data::parseNumber(attr(name));
+    if (!v) fail(QStringLiteral("属性 %1 不是数字").arg(QLatin1String(name)));
+    return v.value_or(fallback);
   }
 
   bool boolean(const char* name, bool fallback) const {

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "core/data/NumberInput.h"
 #include "core/data/Rounding.h"
 #include "core/session/Session.h"
 
@@ -119,11 +120,7 @@ bool isNumeric(const QVariant& value) {
     case QMetaType::Short:
     case QMetaType::UShort:
       return true;
-    case QMetaType::QString: {
-      bool ok = false;
-      value.toString().trimmed().toDouble(&ok);
-      return ok;
-    }
+    case QMetaType::QString: return data::parseNumber(value.toString()).has_value();
     default:
       return false;
   }
@@ -151,7 +148,7 @@ QString formatValue(const QVariant& value, const QString& format) {
   }
   const QString text = value.toString();
   if (!format.isEmpty() && !isDateFormat(format) && isNumeric(value)) {
-    return formatNumber(text.trimmed().toDouble(), format);
+    return formatNumber(*data::parseNumber(text), format);
   }
   return text;
 }

@@ -333,9 +333,13 @@ BEGIN
   e AS (
     SELECT f.*,
            CASE WHEN f.untouched THEN f.y_kcsl ELSE f.k_now - f.dq END AS kcsl_new,
+           -- The value taken out of what remains; kept as it is when what
+           -- remains is so little that the cost would leave the range of
+           -- numbers (a remainder of rounding).
            CASE WHEN f.untouched THEN f.y_kcdj
                 WHEN f.vc IS NOT NULL AND NOT v_latest AND f.k_now - f.dq > 0
                      AND f.k_now * f.d_now - f.vc >= 0
+                     AND f.k_now * f.d_now - f.vc <= sp_number_limit() * (f.k_now - f.dq)
                   THEN (f.k_now * f.d_now - f.vc) / (f.k_now - f.dq)
                 ELSE f.d_now END AS kcdj_new
       FROM f

@@ -67,7 +67,7 @@ TEST_F(CustomColumnsTest, NextCodeFollowsTheHighestCodeAndStepsOverColumnsInUse)
   EXPECT_THROW(nextCustomColumnCode(conn()), std::runtime_error);
 }
 
-TEST_F(CustomColumnsTest, ColumnsGetTheirTypesAndTextsTheirCheckedLengths) {
+TEST_F(CustomColumnsTest, ColumnsGetTheirTypesTextsTheirCheckedLengthsAndNumbersTheirRange) {
   {
     db::Transaction tx(conn());
     addGoodsColumn(conn(), QStringLiteral("zd0001"), kNumberColumn);
@@ -90,6 +90,15 @@ TEST_F(CustomColumnsTest, ColumnsGetTheirTypesAndTextsTheirCheckedLengths) {
     EXPECT_EQ(e.sqlState(), "23514");
   }
   EXPECT_THROW(conn().exec("update sp_spb set zd0003 = repeat('x', 1001)"), db::DbError);
+  // A number column takes no NaN, no infinity and nothing beyond 1e15.
+  for (const char* number : {"'NaN'", "'-Infinity'", "1e16"}) {
+    try {
+      conn().exec(QStringLiteral("update sp_spb set zd0001 = %1").arg(QLatin1String(number)));
+      ADD_FAILURE() << number << " was stored in a number column";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), "23514") << number;
+    }
+  }
 
   // Dropping takes the length with the column; dropping again is no error.
   {

@@ -431,6 +431,82 @@ TEST_F(DataGridTest, RowColoursReadOnlyAndCurrentRow) {
   EXPECT_EQ(set.currentRow(), 1);
 }
 
+// A typed text a number cell cannot take is named once the editor has
+// closed, or at once when a button commits the edit, and the cell keeps its
+// value; anything else is stored.
+TEST_F(DataGridTest, ANumberCellRefusesTextThatIsNoValidNumberAndSaysWhy) {
+  data::RecordSet list;
+  list.setFields({{"spmc", data::FieldKind::Text}, {"sl", data::FieldKind::Real}, {"n", data::FieldKind::Integer}});
+  list.setCaption(QStringLiteral("sl"), QStringLiteral("数量"));
+  list.setCaption(QStringLiteral("n"), QStringLiteral("包装|件数"));
+  list.setEditable(true);
+  list.appendRow({{"spmc", "螺丝"}, {"sl", 2.5}, {"n", 3}});
+  DataGrid editable;
+  editable.setModel(&list);
+  editable.resize(400, 200);
+  editable.show();
+  editable.activateWindow();
+  // Opens the cell's editor with `text` typed, focused as the operator has it.
+  const auto typeInto = [&](const char* field, const char* text) -> QWidget* {
+    const QModelIndex at = list.index(0, list.fieldIndex(QString::fromLatin1(field)));
+    editable.setCurrentIndex(at);
+    editable.edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(editable.indexWidget(at));
+    if (!editor) return nullptr;
+    editor->setText(QString::fromUtf8(text));
+    editor->setFocus();
+    return editor;
+  };
+
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // none: stored
+    QVariant stored;
+  };
+  const QString notReal = QStringLiteral("您输入的不是小数类型的数量!");
+  const Case cases[] = {
+      {"sl", "nan", "您输入的不是小数类型的数量!", 2.5},
+      {"sl", "-inf", "您输入的不是小数类型的数量!", 2.5},
+      {"sl", "1e400", "您输入的不是小数类型的数量!", 2.5},
+      {"sl", "1e16", "您输入的不是小数类型的数量!", 2.5},
+      {"sl", "abc", "您输入的不是小数类型的数量!", 2.5},
+      {"n", "1.5", "您输入的不是整数类型的件数!", 3},
+      {"sl", " 4 ", nullptr, 4.0},
+      {"sl", "", nullptr, QVariant()},
+      {"spmc", "nan", nullptr, QStringLiteral("nan")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    QWidget* editor = typeInto(c.field, c.typed);
+    ASSERT_NE(editor, nullptr);
+    QMetaObject::invokeMethod(&editable, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(&editable, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    if (c.refusal) messages->expectInformation(QString::fromUtf8(c.refusal));
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    const QVariant value = list.value(0, QString::fromLatin1(c.field));
+    EXPECT_EQ(value.isNull(), c.stored.isNull());
+    if (!c.stored.isNull()) EXPECT_EQ(value.toString(), c.stored.toString());
+  }
+
+  // A button that commits the open editor first hears of the refusal and
+  // stops; the message is not shown twice.
+  list.setValue(0, QStringLiteral("sl"), 2.5);
+  ASSERT_NE(typeInto("sl", "inf"), nullptr);
+  QApplication::processEvents();
+  messages->expectInformation(notReal);
+  EXPECT_FALSE(editable.commitEdit());
+  EXPECT_EQ(messages->pending(), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(list.value(0, QStringLiteral("sl")).toDouble(), 2.5);
+  ASSERT_NE(typeInto("sl", "6"), nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(editable.commitEdit());
+  EXPECT_EQ(list.value(0, QStringLiteral("sl")).toDouble(), 6.0);
+}
+
 TEST_F(DataGridTest, AnyItemModelSortsAndSumsByItsTitles) {
   QStandardItemModel model(0, 2);
   model.setHorizontalHeaderLabels({QStringLiteral("name"), QStringLiteral("qty")});

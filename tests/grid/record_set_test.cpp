@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <QDateTime>
+#include <limits>
+#include <utility>
 
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
@@ -209,6 +211,50 @@ TEST_F(RecordSetTest, ListInMemoryEditsAndSwaps) {
 // The rows shown can be limited on the client: the filter hides rows, keeps
 // them for its removal, survives a sort and a new reading, and sums see only
 // what is shown.
+// A number field takes no value that is no valid number, typed or given as
+// a number: the value stays as it was and the row unchanged. What a
+// statement reads is another matter (ReadsALongListValueForValue).
+TEST_F(RecordSetTest, ANumberFieldTakesNoNaNNoInfinityAndNothingBeyondTheLimit) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  RecordSet list;
+  list.setFields({{"qty", FieldKind::Real}, {"n", FieldKind::Integer}});
+  list.setEditable(true);
+  const QVariant refused[] = {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf"),
+                              QStringLiteral("1e400"), QStringLiteral("1e16"), QStringLiteral("abc"),
+                              std::numeric_limits<double>::quiet_NaN(), kInfinity, -kInfinity, 2e15};
+  for (const QVariant& value : refused) {
+    SCOPED_TRACE(value.toString().toStdString());
+    const int row = list.appendRow({{"qty", 2.5}, {"n", 7}});
+    EXPECT_FALSE(list.accepts(0, value));
+    EXPECT_FALSE(list.setValue(row, QStringLiteral("qty"), value));
+    EXPECT_FALSE(list.setData(list.index(row, 0), value));
+    EXPECT_EQ(list.value(row, QStringLiteral("qty")).toDouble(), 2.5);
+    if (value.typeId() == QMetaType::Double) {
+      EXPECT_FALSE(list.accepts(1, value));
+      EXPECT_FALSE(list.setValue(row, QStringLiteral("n"), value));
+      EXPECT_EQ(list.value(row, QStringLiteral("n")).toLongLong(), 7);
+    }
+  }
+  const int row = list.appendRow();
+  const std::pair<QVariant, double> taken[] = {
+      {QStringLiteral(" 3.5 "), 3.5}, {QStringLiteral("-1e15"), -1e15}, {1e15, 1e15}, {4, 4.0}};
+  for (const auto& [value, stored] : taken) {
+    EXPECT_TRUE(list.accepts(0, value));
+    EXPECT_TRUE(list.setValue(row, QStringLiteral("qty"), value));
+    EXPECT_EQ(list.value(row, QStringLiteral("qty")).toDouble(), stored);
+  }
+  EXPECT_TRUE(list.accepts(0, QString()));
+  EXPECT_TRUE(list.setValue(row, QStringLiteral("qty"), QStringLiteral(" ")));
+  EXPECT_TRUE(list.isNull(row, 0));
+
+  // A statement's row, refused a value, stays unchanged.
+  RecordSet read;
+  read.setQuery(conn(), QStringLiteral("select * from t_mix order by id"));
+  read.open();
+  EXPECT_FALSE(read.setValue(0, QStringLiteral("qty"), QStringLiteral("nan")));
+  EXPECT_EQ(read.rowState(0), RowState::Unchanged);
+}
+
 TEST_F(RecordSetTest, RowFilterHidesRowsReadUntilCleared) {
   set.setCurrentRow(3);
   set.setRowFilter(QStringLiteral("qty"), [](const QVariant& v) { return !v.isNull() && v.toDouble() >= 10; });

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
+#include "core/grid/DataGrid.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -116,6 +118,8 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       {"unknown handler", nullptr, text("jbrbh", "R9"), "人员信息中没有这个人员编号!"},
       {"stopped handler", nullptr, text("jbrbh", "R2"), "这个人员信息已经被停用,不能再用!"},
       {"paid-now not a number", nullptr, text("cxyje", "abc"), "您输入的不是小数类型的付款金额!"},
+      {"paid-now NaN", nullptr, text("cxyje", "nan"), "您输入的不是小数类型的付款金额!"},
+      {"paid-now beyond the numbers kept", nullptr, text("cxyje", "1e16"), "您输入的不是小数类型的付款金额!"},
       {"payment method not listed", nullptr, choice("zffs", "支票"), "没有这个支付方式,请从下拉框中选择!"},
       {"empty warehouse", nullptr, choice("ckmc", ""), "入库仓库不能为空!"},
       {"unknown warehouse", nullptr, choice("ckmc", "分仓"), "入库仓库不存在!"},
@@ -127,6 +131,7 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       {"tax rate 1000.5", nullptr, text("hsl", "1000.5"), "税率(%)不能大于1000!"},
       {"tax rate below zero", nullptr, text("hsl", "-1"), "税率(%)不能小于零!"},
       {"tax rate as text", nullptr, text("hsl", "abc"), "您输入的不是小数类型的税率(%)!"},
+      {"tax rate NaN", nullptr, text("hsl", "NaN"), "您输入的不是小数类型的税率(%)!"},
       {"settlement not listed", nullptr, choice("jzfs", "季结"), "没有这个结帐方式,请从下拉框中选择!"},
       {"currency not listed", nullptr, choice("bbmc", "美元"), "没有这个交易币别,请从下拉框中选择!"},
       {"empty goods code", nullptr, [](DocumentEntryForm& f) { setLine(f, "spbh", ""); }, "网格中的商品编号不能为空!"},
@@ -161,6 +166,48 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_EQ(count("select count(*) from sp_cgjhb"), c.refusal.isEmpty() ? 1 : 0);
   }
+}
+
+// A quantity typed into the line grid that is no valid number is named and
+// never reaches the line; with its editor still open, it stops the save.
+TEST_F(TradeEntryFormTest, ALineNumberThatIsNoValidNumberIsNamedAndNeverSaved) {
+  auto form = open(dictionary::kAddMode);
+  fill(*form);
+  grid::DataGrid& grid = form->lineEditor()->grid();
+  const QString refusal = QStringLiteral("您输入的不是小数类型的数量!");
+  const auto typeQuantity = [&](const char* text) -> QLineEdit* {
+    const QModelIndex at = form->lines().index(0, form->lines().fieldIndex(QStringLiteral("sl")));
+    grid.setCurrentIndex(at);
+    grid.edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(at));
+    if (!editor) return nullptr;
+    editor->setText(QString::fromUtf8(text));
+    form->activateWindow();
+    editor->setFocus();
+    return editor;
+  };
+  for (const char* typed : {"nan", "-inf", "1e400", "abc"}) {
+    SCOPED_TRACE(typed);
+    QLineEdit* editor = typeQuantity(typed);
+    ASSERT_NE(editor, nullptr);
+    QMetaObject::invokeMethod(&grid, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(&grid, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    messages->expectInformation(refusal);
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(form->lines().value(0, QStringLiteral("sl")).toDouble(), 1.0);
+  }
+
+  ASSERT_NE(typeQuantity("inf"), nullptr);
+  QApplication::processEvents();
+  messages->expectInformation(refusal);
+  EXPECT_FALSE(form->saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
+
+  ASSERT_TRUE(form->saveDocument());
+  EXPECT_EQ(count("select count(*) from sp_cgjhjlb where sl = 1 and je = 100"), 1);
 }
 
 TEST_F(TradeEntryFormTest, AddSavesShowsTheDocumentInTheHostAndTurnsReadOnly) {

@@ -329,5 +329,33 @@ TEST_F(StockEngineTest, StockCostPriceByWarehouseName) {
   }
 }
 
+// Stock stays within the numbers the database keeps. An audit that would
+// take it beyond them is refused by the stock table's check and moves
+// nothing; an undo whose remainder is only a rounding remainder keeps the
+// cost as it is instead of dividing by that remainder.
+TEST_F(StockEngineTest, StockStaysWithinTheRangeOfNumbers) {
+  move("G1", 1e15, 0);
+  addDocument(kIn, "TR8", "01", {{"G1", "个", 1, 1}});
+  try {
+    post(kIn, "TR8", "sh");
+    ADD_FAILURE() << "stock beyond 1e15 was stored";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), QStringLiteral("23514"));
+  }
+  EXPECT_EQ(stock("G1").kcsl, 1e15);
+  EXPECT_EQ(state(kIn, "TR8"), "NN");
+
+  move("G2", 1.1, 1100);  // 1.1 + 2.2 is 3.3000000000000003 at 1000
+  move("G2", 2.2, 2200);
+  addDocument(kIn, "TR9", "01", {{"G2", "个", 1, 1}});
+  ASSERT_EQ(post(kIn, "TR9", "sh"), 0);
+  move("G2", -3.3, 0);  // leaves 1.0000000000000009
+  const Stock before = stock("G2");
+  ASSERT_EQ(post(kIn, "TR9", "fs"), 0);
+  const Stock after = stock("G2");
+  EXPECT_LT(after.kcsl, 1e-12);
+  EXPECT_EQ(after.kcdj, before.kcdj);
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/support/DatabaseTest.h"
 
 namespace sd {
@@ -184,6 +186,73 @@ TEST_F(TablesTest, TheDatabaseRefusesTextsLongerThanTheirColumns) {
     EXPECT_EQ(db::operatorText(e), QStringLiteral("输入的内容太长或不符合要求"));
   }
   conn().exec(QStringLiteral("delete from sp_wldw_lxrb where wldwbh = 'LEN'"));
+}
+
+TEST_F(TablesTest, EveryNumberColumnHasItsRangeChecked) {
+  // Every double precision column of the account set's tables, the posting
+  // kernel's records included, has a range check of its own.
+  const db::Rows unchecked = conn().query(QStringLiteral(
+      "select c.table_name, c.column_name from information_schema.columns c "
+      "join information_schema.tables t using (table_schema, table_name) "
+      "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE' and c.udt_name = 'float8' "
+      "and c.table_name like 'sp\\_%' "
+      "and not exists (select 1 from pg_constraint k where k.conrelid = (c.table_name)::regclass "
+      "                and k.conname = c.table_name || '_' || c.column_name || '_range')"));
+  for (const db::Row& r : unchecked)
+    ADD_FAILURE() << r.value(0).toString().toStdString() << "." << r.value(1).toString().toStdString();
+  EXPECT_GT(conn().scalar(QStringLiteral("select count(*) from pg_constraint where conname like '%\\_range'")).toInt(),
+            100);
+}
+
+TEST_F(TablesTest, TheDatabaseRefusesNumbersThatAreNoValidNumber) {
+  // A line table, the stock table, its history and the kernel's record of
+  // a movement, each written with one number.
+  struct Target {
+    const char* what;
+    const char* write;  // ? is the number
+    const char* undo;
+  };
+  const Target targets[] = {
+      {"line quantity", "insert into sp_sprkjlb (djbh, spbh, sl) values ('NUM', 'G', ?)",
+       "delete from sp_sprkjlb where djbh = 'NUM'"},
+      {"line price", "insert into sp_cgjhjlb (djbh, spbh, dj) values ('NUM', 'G', ?)",
+       "delete from sp_cgjhjlb where djbh = 'NUM'"},
+      {"line amount", "insert into sp_kctzjlb (djbh, spbh, je) values ('NUM', 'G', ?)",
+       "delete from sp_kctzjlb where djbh = 'NUM'"},
+      {"line discount", "insert into sp_xschjlb (djbh, spbh, zk) values ('NUM', 'G', ?)",
+       "delete from sp_xschjlb where djbh = 'NUM'"},
+      {"stock quantity", "insert into sp_spkcb (ckbh, spbh, kcsl) values ('NUM', 'G', ?)",
+       "delete from sp_spkcb where ckbh = 'NUM'"},
+      {"stock cost", "insert into sp_spkcb (ckbh, spbh, kcdj) values ('NUM', 'G', ?)",
+       "delete from sp_spkcb where ckbh = 'NUM'"},
+      {"history", "insert into sp_spkclslsb (spbh, ckbh, djbh, hkcsl) values ('G', 'NUM', 'NUM', ?)",
+       "delete from sp_spkclslsb where djbh = 'NUM'"},
+      {"movement record",
+       "insert into sp_doc_moves (djh, djbh, leg, ord, ckbh, spbh, q) values ('cgjh', 'NUM', 1, 1, 'NUM', 'G', ?)",
+       "delete from sp_doc_moves where djbh = 'NUM'"},
+  };
+  const QVariant refused[] = {QStringLiteral("NaN"), QStringLiteral("Infinity"), QStringLiteral("-Infinity"),
+                              QStringLiteral("1e16"), std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(), -2e15};
+  const QVariant taken[] = {1e15, -1e15, 0.0, QStringLiteral("12.5")};
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.what);
+    const QString write = QString::fromUtf8(t.write).replace(QLatin1Char('?'), QStringLiteral("?::float8"));
+    for (const QVariant& value : refused) {
+      EXPECT_EQ(failureOf(write, {value}), QStringLiteral("23514")) << value.toString().toStdString();
+    }
+    for (const QVariant& value : taken) {
+      EXPECT_EQ(failureOf(write, {value}), QString()) << value.toString().toStdString();
+      conn().exec(QString::fromUtf8(t.undo));
+    }
+  }
+  // A stored stock row is not turned into NaN by an update either.
+  conn().exec(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl) values ('NUM', 'G', 5)"));
+  EXPECT_EQ(failureOf(QStringLiteral("update sp_spkcb set kcsl = kcsl + ?::float8 where ckbh = 'NUM'"),
+                      {QStringLiteral("NaN")}),
+            QStringLiteral("23514"));
+  EXPECT_EQ(conn().scalar(QStringLiteral("select kcsl from sp_spkcb where ckbh = 'NUM'")).toDouble(), 5.0);
+  conn().exec(QStringLiteral("delete from sp_spkcb where ckbh = 'NUM'"));
 }
 
 }  // namespace

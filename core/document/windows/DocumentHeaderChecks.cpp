@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/session/SystemSettings.h"
@@ -38,10 +39,9 @@ std::optional<double> typedAmount(QLineEdit* line) {
     line->setText(u"0"_s);
     return 0.0;
   }
-  bool ok = false;
-  const double amount = typed.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  line->setText(data::formatNumber(amount, session::sysSettings().amountFormat));
+  const std::optional<double> amount = data::parseNumber(typed);
+  if (!amount) return std::nullopt;
+  line->setText(data::formatNumber(*amount, session::sysSettings().amountFormat));
   return amount;
 }
 
@@ -210,9 +210,9 @@ bool DocumentHeaderPanel::checkTaxRate() {
   if (!b) return true;
   const QString typed = text(b->column).trimmed();
   if (typed.isEmpty()) return true;
-  bool ok = false;
-  const double rate = typed.toDouble(&ok);
-  if (!ok) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, box(b->column));
+  const std::optional<double> typedRate = data::parseNumber(typed);
+  if (!typedRate) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, box(b->column));
+  const double rate = *typedRate;
   if (rate < 0) return refuse(b->caption + u"不能小于零!"_s, box(b->column));
   if (rate > 1000) return refuse(b->caption + u"不能大于1000!"_s, box(b->column));
   return true;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/BoxRow.h"
@@ -243,12 +244,12 @@ QCheckBox* DocumentHeaderPanel::dueDateTick(const QString& column) const {
 
 double DocumentHeaderPanel::deposit() const {
   const HeaderBox* b = d_.box(R::Deposit);
-  return b ? text(b->column).trimmed().toDouble() : 0;
+  return b ? data::parseNumber(text(b->column)).value_or(0) : 0;
 }
 
 double DocumentHeaderPanel::paidNow() const {
   const HeaderBox* b = d_.box(R::PaidNow);
-  return paymentShown() && b ? text(b->column).trimmed().toDouble() : 0;
+  return paymentShown() && b ? data::parseNumber(text(b->column)).value_or(0) : 0;
 }
 
 void DocumentHeaderPanel::setItems(QComboBox* combo, const QString& sql) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
@@ -72,10 +73,9 @@ QVariant storedValue(const QString& type, const QVariant& value) {
     if (!isText) return value;
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return QVariant(QMetaType::fromType<double>());
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok) throw std::invalid_argument("not a number: " + text.toStdString());
-    return number;
+    const std::optional<double> number = data::parseNumber(text);
+    if (!number) throw std::invalid_argument("not a number: " + text.toStdString());
+    return *number;
   }
   if (isDateType(type)) {
     if (isText && value.toString().isEmpty()) return QVariant(QMetaType::fromType<QDateTime>());

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/HelpTopic.h"
@@ -541,10 +542,9 @@ bool EntrySettingsDialog::checkQuantity(EntrySettings& s) {
     s.defaultQuantity = u"0"_s;
     return true;
   }
-  bool ok = false;
-  const double typed = text.toDouble(&ok);
-  if (!ok) return refuse(u"您输入的不是小数类型的数量!"_s, box);
-  const QString formatted = data::formatNumber(typed, session::sysSettings().qtyFormat);
+  const std::optional<double> typed = data::parseNumber(text);
+  if (!typed) return refuse(u"您输入的不是小数类型的数量!"_s, box);
+  const QString formatted = data::formatNumber(*typed, session::sysSettings().qtyFormat);
   box->setText(formatted);
   const double value = formatted.toDouble();
   // A kind whose lines are never negative proposes no negative quantity.
@@ -574,9 +574,9 @@ bool EntrySettingsDialog::checkDiscount(EntrySettings& s) {
   if (rule != u"2"_s) return true;
   const QString text = discount_->text().trimmed();
   if (text.isEmpty()) return refuse(u"折扣不能为空!"_s, discount_);
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  if (!ok) return refuse(u"折扣应在0到1之间,您输入的不是小数类型的折扣!"_s, discount_);
+  const std::optional<double> typed = data::parseNumber(text);
+  if (!typed) return refuse(u"折扣应在0到1之间,您输入的不是小数类型的折扣!"_s, discount_);
+  const double value = *typed;
   if (value < 0) return refuse(u"折扣应在0到1之间,不能小于零!"_s, discount_);
   if (value > 1) return refuse(u"折扣应在0到1之间,不能大于1!"_s, discount_);
   s.defaultDiscount = text;
@@ -594,9 +594,9 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
     const QString caption = item(SettingKind::TaxRate)->caption;
     const QString text = rate->text().trimmed();
     if (!text.isEmpty()) {
-      bool ok = false;
-      const double value = text.toDouble(&ok);
-      if (!ok) return refuse(u"您输入的不是小数类型的"_s + caption + u"!"_s, rate);
+      const std::optional<double> typed = data::parseNumber(text);
+      if (!typed) return refuse(u"您输入的不是小数类型的"_s + caption + u"!"_s, rate);
+      const double value = *typed;
       if (value < 0) return refuse(caption + u"不能小于零!"_s, rate);
       if (value > 1000) return refuse(caption + u"不能大于1000!"_s, rate);
       s.defaults.insert(SettingKind::TaxRate, text);

@@ -1,5 +1,7 @@
 #include "core/document/windows/EntrySettingsStore.h"
 
+#include "core/data/NumberInput.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
@@ -41,7 +43,7 @@ std::optional<SettingRow> settingRow(const SettingItem& item, const EntrySetting
       if (!s.isRequired(kind)) return std::nullopt;
       return SettingRow{kYes, {}, {}};
     case SettingKind::Quantity:
-      if (s.defaultQuantity.toDouble() == 0) return std::nullopt;
+      if (data::parseNumber(s.defaultQuantity).value_or(0) == 0) return std::nullopt;
       return SettingRow{kNo, s.defaultQuantity, {}};
     case SettingKind::Price:
       if (s.priceSource == defaultPriceSource) return std::nullopt;

@@ -82,7 +82,7 @@ void LineCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QM
   const QString typed =
       kind_ == Kind::Unit ? static_cast<QComboBox*>(editor)->currentText() : static_cast<QLineEdit*>(editor)->text();
   // Leaving a cell without typing stores nothing (and starts no edit).
-  if (typed == index.data(Qt::EditRole).toString()) return;
+  if (typed == index.data(Qt::EditRole).toString() || !takesTyped(model, index, typed)) return;
   model->setData(index, typed);
 }
 

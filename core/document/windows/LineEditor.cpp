@@ -161,9 +161,10 @@ struct LineEditor::Private {
   }
 
   // Posts the line in edit: an untouched added line goes away; a refused
-  // line stays in edit. False when the line was not posted.
+  // line stays in edit. False when the line was not posted, or when the
+  // text of the open cell editor was refused (a number that is none).
   bool postEdit(bool commit = true) {
-    if (commit) grid->commitEdit();
+    if (commit && !grid->commitEdit()) return false;
     if (!editRow.isValid()) {
       endEdit();
       return true;

@@ -1,6 +1,7 @@
 #include "core/document/windows/LineRules.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/data/NumberInput.h"
 #include "core/dictionary/DictionaryStore.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
@@ -129,19 +130,28 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
     if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
     if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
   }
-  if (!edit.inserting) lines.setValue(row, shape.amountField, shape.amount(sl, zk, dj));
+  // A computed value the line cannot hold refuses the line rather than
+  // leave the field as it was.
+  const auto computed = [&](const QString& field, double value) {
+    if (!data::isValidNumber(value)) return false;
+    lines.setValue(row, field, value);
+    return true;
+  };
+  const LinePost tooLarge{LinePost::Kind::Refused, kAmountTooLarge};
+  if (!edit.inserting && !computed(shape.amountField, shape.amount(sl, zk, dj))) return tooLarge;
   for (const LineShape::Valued& v : shape.valued) {
     const double q = roundedQuantity(numberOf(lines, row, v.quantity));
     const double p = roundedPrice(numberOf(lines, row, v.price));
     lines.setValue(row, v.quantity, q);
     lines.setValue(row, v.price, p);
-    lines.setValue(row, v.amount, roundedAmount(q * p));
+    if (!computed(v.amount, roundedAmount(q * p))) return tooLarge;
   }
   if (!shape.differenceQuantityField.isEmpty()) {
-    lines.setValue(row, shape.differenceQuantityField,
-                   roundedQuantity(sl - numberOf(lines, row, shape.bookQuantityField)));
-    lines.setValue(row, shape.differenceAmountField,
-                   roundedAmount(numberOf(lines, row, shape.amountField) - numberOf(lines, row, shape.bookAmountField)));
+    if (!computed(shape.differenceQuantityField, roundedQuantity(sl - numberOf(lines, row, shape.bookQuantityField))) ||
+        !computed(shape.differenceAmountField, roundedAmount(numberOf(lines, row, shape.amountField) -
+                                                             numberOf(lines, row, shape.bookAmountField)))) {
+      return tooLarge;
+    }
   }
   edit.valuesChanged = false;
   return std::nullopt;

@@ -16,6 +16,7 @@ inline const QString kNegativeDiscount = QStringLiteral("必须为不能小于�
 inline const QString kDiscountAboveOne = QStringLiteral("必须为不能大于1的小数类型的折扣!");
 inline const QString kNegativeQuantity = QStringLiteral("必须为不能小于零的小数类型的数量!");
 inline const QString kNegativeAmount = QStringLiteral("必须为不能小于零的小数类型的金额!");
+inline const QString kAmountTooLarge = QStringLiteral("数量乘以单价得到的金额太大了!");
 
 // What a kind's lines obey: their shape, and whether a negative quantity or
 // amount is refused (transfers, orders, returns).
@@ -72,7 +73,8 @@ struct LinePost {
 //    (when the rules refuse one), a negative price and a discount outside
 //    0..1 are refused, an empty discount becomes 1, and a posted line's
 //    amount is computed again by the shape; stocktake lines take their
-//    differences from the book values.
+//    differences from the book values. An amount computed beyond the
+//    numbers the program keeps (data::kNumberLimit) is refused.
 // 4. The amount is rounded to its format (empty: 0) and refused when negative
 //    and the rules refuse one; the line takes the document number.
 //
