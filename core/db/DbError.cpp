@@ -66,6 +66,10 @@ QString operatorText(const DbError& error) {
   if (code.isEmpty() && isChinese(first) && !first.startsWith(QStringLiteral("数据库连接"))) {
     return first.section(QStringLiteral(": "), 0, 0);
   }
+  // The range checks of number columns are named <table>_<column>_range.
+  if (code == QStringLiteral("23514") && error.text().contains(QStringLiteral("_range\""))) {
+    return QStringLiteral("数量或金额超出了允许的范围");
+  }
   if (code == QStringLiteral("22001") || code == QStringLiteral("23514")) {
     return QStringLiteral("输入的内容太长或不符合要求");
   }

@@ -98,7 +98,8 @@ TEST_F(ConnectionTest, ErrorsCarryTheServerText) {
 // cause; the program's own raised messages come through as they are.
 TEST_F(ConnectionTest, OperatorsAreToldTheCauseInChinese) {
   conn().exec(QStringLiteral("create table t_cause (id int primary key, name varchar(3) check (name <> 'x'), "
-                             "ref int references t_cause(id))"));
+                             "ref int references t_cause(id), "
+                             "qty float8 constraint t_cause_qty_range check (qty between -1e15 and 1e15))"));
   conn().exec(QStringLiteral("insert into t_cause values (1, 'a', null), (2, 'b', 1)"));
   const struct {
     const char* sql;
@@ -107,6 +108,7 @@ TEST_F(ConnectionTest, OperatorsAreToldTheCauseInChinese) {
       {"insert into t_cause values (1, 'c', null)", "已经存在相同的数据"},
       {"insert into t_cause values (3, 'abcd', null)", "输入的内容太长或不符合要求"},
       {"insert into t_cause values (3, 'x', null)", "输入的内容太长或不符合要求"},
+      {"insert into t_cause values (3, 'y', null, 'NaN')", "数量或金额超出了允许的范围"},
       {"delete from t_cause where id = 1", "数据正在被使用或引用的数据不存在"},
       {"insert into t_cause (name) values ('d')", "缺少必须填写的数据"},
       {"do $$ begin raise exception '编码0000下已没有空余的编码'; end $$", "编码0000下已没有空余的编码"},

@@ -180,7 +180,7 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
        "create table sp_spkclslsb (spbh citext)",
        invalid + table + QStringLiteral("sp_lsh与账套的不同: 没有列id、lsh、mc、zhdh\n") + table +
            QStringLiteral("sp_spb与账套的不同: 没有列id、spmc、")},
-      {"a stock quantity held as text", "alter table sp_spkcb alter column kcsl type text",
+      {"a stock quantity held as text", "alter table sp_spkcb drop constraint sp_spkcb_kcsl_range, alter column kcsl type text",
        invalid + table + QStringLiteral("sp_spkcb与账套的不同: 列kcsl的类型是text,应是double precision")},
       {"a history column missing, a warehouse code as a number",
        "alter table sp_spkclslsb drop column hkcsl; alter table sp_ckb alter column ckbh type integer using id::integer",
