@@ -37,7 +37,9 @@
 --      partner that is gone does not stop it: documents keep the partner they
 --      copied); an undo needs none, its goods are named by stock rows and
 --      history;
---   5. the stock rows (FOR UPDATE, by id; sp_doc_lock_stock).
+--   5. the stock rows: the missing ones created first, in the order of
+--      warehouse and goods, then all locked FOR UPDATE by id
+--      (sp_doc_lock_stock).
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
 
