@@ -125,9 +125,10 @@ $$;
 -- another posting has just created and not yet committed waits for that
 -- posting to end while it holds no stock row but those it created itself,
 -- which come before in that order; once every row is there, it waits only
--- for rows that others lock in the order of ids. Only the pairs that are
--- not there are inserted (none, mostly). A row deleted between its creation
--- and its lock (data clearing) is created again.
+-- for rows that others lock in the order of ids. The rows are looked up by
+-- their codes once, unlocked; only when some are missing are those pairs
+-- inserted and the rows looked up again. A row deleted between the look-up
+-- and the lock (data clearing) is created again.
 -- Called by sp_doc_forward and sp_doc_undo, whose statements take arrays and
 -- are planned once per session (force_generic_plan): their plans do not
 -- depend on the values, and planning them anew on every call costs more than
@@ -140,19 +141,23 @@ SET work_mem = '64MB'
 AS $$
 DECLARE
   v_pairs bigint := (SELECT count(*) FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) d);
+  v_ids bigint[];
   v_stock sp_spkcb[];
 BEGIN
   LOOP
-    INSERT INTO sp_spkcb (ckbh, spbh)
-    SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m
-     WHERE NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh)
-     ORDER BY 1, 2
-    ON CONFLICT (ckbh, spbh) DO NOTHING;
-    v_stock := array(SELECT s FROM sp_spkcb s
-                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
-                      ORDER BY s.id
-                      FOR UPDATE);
-    EXIT WHEN coalesce(array_length(v_stock, 1), 0) >= v_pairs;
+    v_ids := array(SELECT s.id FROM sp_spkcb s
+                    WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+    IF cardinality(v_ids) < v_pairs THEN
+      INSERT INTO sp_spkcb (ckbh, spbh)
+      SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m
+       WHERE NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh)
+       ORDER BY 1, 2
+      ON CONFLICT (ckbh, spbh) DO NOTHING;
+      v_ids := array(SELECT s.id FROM sp_spkcb s
+                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+    END IF;
+    v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id = ANY (v_ids) ORDER BY s.id FOR UPDATE);
+    EXIT WHEN cardinality(v_stock) >= v_pairs;
   END LOOP;
   RETURN v_stock;
 END;

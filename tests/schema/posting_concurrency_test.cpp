@@ -216,5 +216,28 @@ TEST_F(PostingConcurrencyTest, ClientsCreatingTheSameStockRowDoNotWaitInACircle)
   EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_tsyb where sfsh = 'Y'")).toInt(), 4);
 }
 
+// A stock row cleared away (as data clearing does) while a posting waits to
+// lock it is created again: the posting moves the new row, not nothing.
+TEST_F(PostingConcurrencyTest, AStockRowDeletedWhileAPostingWaitsForItIsCreatedAgain) {
+  addDocument("TY1", {{"A", "个", 5}});
+  ASSERT_EQ(post(conn(), "TY1", "sh"), 0);
+  addDocument("TY2", {{"A", "个", 3}});
+
+  db::Transaction clearing(conn());
+  conn().exec(QStringLiteral("delete from sp_spkclslsb"));
+  conn().exec(QStringLiteral("delete from sp_spkcb"));
+  test::SecondClient<QString> second(QStringLiteral("posting_second"), conn().params(),
+                                     [](const db::Connection& other, QString& answer) {
+                                       answer = QString::number(post(other, "TY2", "sh"));
+                                       return true;
+                                     });
+  EXPECT_TRUE(second.waitUntilBlocked(conn()));
+  clearing.commit();
+
+  EXPECT_EQ(second.result().toStdString(), "0");
+  EXPECT_DOUBLE_EQ(kcsl("A"), 3);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb where djbh = 'TY2'")).toInt(), 1);
+}
+
 }  // namespace
 }  // namespace sd
