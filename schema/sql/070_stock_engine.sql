@@ -113,43 +113,51 @@ AS $$
     ELSE 0 END
 $$;
 
--- Locks the stock rows the movements name in one fixed order (their ids,
--- which sort without the case-blind comparison of codes), creating those
--- that are missing, so two postings never wait on
--- each other in a circle (the stock rows are the last locks a posting
--- takes), and returns them as they are once locked: the posting reads
--- quantities and costs from them, without looking the rows up again by
--- their codes. The rows there are locked first; when some are missing,
--- they are inserted in the same order (a posting inserting the same row
--- waits for the first to end) and the whole set is locked again, which
--- waits for no row this posting does not hold or has not just seen
--- committed. Called by sp_doc_forward and sp_doc_undo, whose statements take
--- arrays and are planned once per session (force_generic_plan): their plans
--- do not depend on the values, and planning them anew on every call costs
--- more than running them. A document of many lines (a stocktake of a whole
--- warehouse) sorts and groups them in memory.
+-- Creates the stock rows the movements name that are missing, then locks
+-- them all in one fixed order (their ids, which sort without the case-blind
+-- comparison of codes), and returns them as they are once locked: the
+-- posting reads quantities and costs from them, without looking the rows up
+-- again by their codes.
+-- No two postings wait on each other in a circle (the stock rows are the
+-- last locks a posting takes): the missing rows are created before any stock
+-- row is locked, in one order (warehouse, goods). A posting that meets a row
+-- another posting has just created and not yet committed waits for that
+-- posting to end while it holds no stock row but those it created itself,
+-- which come before in that order; once every row is there, it waits only
+-- for rows that others lock in the order of ids. The rows are looked up by
+-- their codes once, unlocked; only when some are missing are those pairs
+-- inserted and the rows looked up again. A row deleted between the look-up
+-- and the lock (data clearing) is created again.
+-- Called by sp_doc_forward and sp_doc_undo, whose statements take arrays and
+-- are planned once per session (force_generic_plan): their plans do not
+-- depend on the values, and planning them anew on every call costs more than
+-- running them. A document of many lines (a stocktake of a whole warehouse)
+-- sorts and groups them in memory.
 CREATE FUNCTION sp_doc_lock_stock(p_moves sp_doc_move[])
 RETURNS sp_spkcb[]
 LANGUAGE plpgsql
 SET work_mem = '64MB'
 AS $$
 DECLARE
+  v_pairs bigint := (SELECT count(*) FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) d);
+  v_ids bigint[];
   v_stock sp_spkcb[];
 BEGIN
-  v_stock := array(SELECT s FROM sp_spkcb s
-                    WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
-                    ORDER BY s.id
-                    FOR UPDATE);
-  IF coalesce(array_length(v_stock, 1), 0)
-     < (SELECT count(*) FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) d) THEN
-    INSERT INTO sp_spkcb (ckbh, spbh)
-    SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m ORDER BY 1, 2
-    ON CONFLICT (ckbh, spbh) DO NOTHING;
-    v_stock := array(SELECT s FROM sp_spkcb s
-                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m)
-                      ORDER BY s.id
-                      FOR UPDATE);
-  END IF;
+  LOOP
+    v_ids := array(SELECT s.id FROM sp_spkcb s
+                    WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+    IF cardinality(v_ids) < v_pairs THEN
+      INSERT INTO sp_spkcb (ckbh, spbh)
+      SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m
+       WHERE NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh)
+       ORDER BY 1, 2
+      ON CONFLICT (ckbh, spbh) DO NOTHING;
+      v_ids := array(SELECT s.id FROM sp_spkcb s
+                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+    END IF;
+    v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id = ANY (v_ids) ORDER BY s.id FOR UPDATE);
+    EXIT WHEN cardinality(v_stock) >= v_pairs;
+  END LOOP;
   RETURN v_stock;
 END;
 $$;

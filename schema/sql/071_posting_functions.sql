@@ -11,7 +11,10 @@
 --                               source document that is no longer audited
 --                               or is void; an audit raises an error
 --                               (and posts nothing) when a line names goods
---                               that are gone or a unit its goods do not have
+--                               that are gone or a unit its goods do not have,
+--                               or was copied from a source line of other
+--                               goods or from a source document of another
+--                               partner
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
 -- A kind without those procedures (posts false: its audit, reverse audit and
@@ -37,7 +40,9 @@
 --      partner that is gone does not stop it: documents keep the partner they
 --      copied); an undo needs none, its goods are named by stock rows and
 --      history;
---   5. the stock rows (FOR UPDATE, by id; sp_doc_lock_stock).
+--   5. the stock rows: the missing ones created first, in the order of
+--      warehouse and goods, then all locked FOR UPDATE by id
+--      (sp_doc_lock_stock).
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
 
@@ -188,6 +193,7 @@ DECLARE
   v_lock_undo text := '';
   v_src_join text;
   v_src_docs text;
+  v_src_check text := '';
   v_drawn text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
@@ -237,6 +243,27 @@ BEGIN
       'IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) '
       'AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN RETURN 6; END IF; ',
       s.header_table, v_src_join, s.line_table, v_src_join, s.header_table, v_src_join);
+    -- A line is copied from a source line of the same goods, in a source
+    -- document of the same partner where both kinds name one (no partner on
+    -- either side counts as the same); the warehouse may differ, the goods
+    -- being returned or exchanged where they are now. Anything else (a
+    -- header changed after the lines were copied, a line copied from another
+    -- document) is refused, naming the first such line's goods and its
+    -- source document.
+    v_src_check := format(
+      'SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh, '
+      'o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods %s '
+      'AND (o.spbh IS DISTINCT FROM l.spbh%s) ORDER BY l.id LIMIT 1; '
+      'IF FOUND AND v_other_goods THEN '
+      '  RAISE EXCEPTION ''商品编号为%%的商品(%%)与源单%%中对应的商品不同,不能审核!'', v_spbh, v_spmc, v_yddh; '
+      'ELSIF FOUND THEN '
+      '  RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%是另一个往来单位的单据,不能审核!'', v_spbh, v_spmc, v_yddh; '
+      'END IF; ',
+      v_src_join,
+      CASE WHEN v_has_partner AND sp_has_column(s.header_table, 'wldwbh') THEN
+        format(' OR coalesce((SELECT h.wldwbh FROM %I h WHERE h.djbh = o.djbh), '''') '
+               '<> coalesce(v_partner, '''')', s.header_table)
+      ELSE '' END);
     v_lock_undo := format(
       'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
       'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '
@@ -261,8 +288,7 @@ BEGIN
     v_forward := v_forward || format(
       ' DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;'
       ' INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)'
-      ' SELECT %L, p_djbh, o.id, sum(CASE WHEN o.spbh = l.spbh'
-      ' THEN l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc) ELSE l.sl END)'
+      ' SELECT %L, p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))'
       ' %s GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;'
       ' PERFORM %I(p_djbh, 1);',
       k.djh, v_src_join, 'sp_doc_source_' || k.djh);
@@ -271,8 +297,9 @@ BEGIN
       'sp_doc_source_' || k.djh);
   END IF;
 
-  -- The goods and the partner an audit names (the goods' units checked).
-  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_check_sql(k), '');
+  -- The goods and the partner an audit names (the goods' units checked),
+  -- then the lines' links to their source lines.
+  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_check_sql(k), '') || v_src_check;
   IF v_has_partner THEN
     v_lock_sh := v_lock_sh || 'PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE; ';
   END IF;
@@ -287,7 +314,7 @@ BEGIN
   EXECUTE format(
     'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; '
-    'v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; BEGIN '
+    'v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean; BEGIN '
     'IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF; '
     'SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h '
     'WHERE h.djbh = p_djbh FOR UPDATE; '

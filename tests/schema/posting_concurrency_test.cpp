@@ -169,5 +169,75 @@ TEST_F(PostingConcurrencyTest, TheSecondClientWaitsAndFindsTheNewState) {
   }
 }
 
+// A posting that creates a stock row holds it until its transaction ends; a
+// second posting that needs the same new row waits for it before it locks any
+// stock row, so the first client's next posting (here of a row the second
+// also moves) goes on, and the second finishes once the first commits. Were
+// the rows locked first and created after, the two would wait on each other
+// in a circle (A is there, B is new).
+TEST_F(PostingConcurrencyTest, ClientsCreatingTheSameStockRowDoNotWaitInACircle) {
+  addDocument("TY1", {{"A", "个", 5}});
+  ASSERT_EQ(post(conn(), "TY1", "sh"), 0);
+  addDocument("TY2", {{"B", "个", 2}});                  // creates B's row
+  addDocument("TY3", {{"A", "个", 3}, {"B", "个", 4}});  // moves A and the new B
+  addDocument("TY4", {{"A", "个", 1}});                  // moves A again
+
+  db::Transaction first(conn());
+  ASSERT_EQ(post(conn(), "TY2", "sh"), 0);
+  test::SecondClient<QString> second(QStringLiteral("posting_second"), conn().params(),
+                                     [](const db::Connection& other, QString& answer) {
+                                       try {
+                                         answer = QString::number(post(other, "TY3", "sh"));
+                                       } catch (const db::DbError& e) {
+                                         answer = e.sqlState() + QLatin1Char(' ') + e.text();
+                                         return false;
+                                       }
+                                       return true;
+                                     });
+  EXPECT_TRUE(second.waitUntilBlocked(conn()));
+  std::string answer;
+  try {
+    answer = std::to_string(post(conn(), "TY4", "sh"));
+  } catch (const db::DbError& e) {
+    answer = (e.sqlState() + QLatin1Char(' ') + e.text()).toStdString();
+  }
+  EXPECT_EQ(answer, "0");
+  EXPECT_FALSE(second.finished());
+  if (answer == "0") {
+    first.commit();
+  } else {
+    first.rollback();
+  }
+
+  EXPECT_EQ(second.result().toStdString(), "0");
+  EXPECT_DOUBLE_EQ(kcsl("A"), 5 + 3 + 1);
+  EXPECT_DOUBLE_EQ(kcsl("B"), 2 + 4);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkcb")).toInt(), 2);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_tsyb where sfsh = 'Y'")).toInt(), 4);
+}
+
+// A stock row cleared away (as data clearing does) while a posting waits to
+// lock it is created again: the posting moves the new row, not nothing.
+TEST_F(PostingConcurrencyTest, AStockRowDeletedWhileAPostingWaitsForItIsCreatedAgain) {
+  addDocument("TY1", {{"A", "个", 5}});
+  ASSERT_EQ(post(conn(), "TY1", "sh"), 0);
+  addDocument("TY2", {{"A", "个", 3}});
+
+  db::Transaction clearing(conn());
+  conn().exec(QStringLiteral("delete from sp_spkclslsb"));
+  conn().exec(QStringLiteral("delete from sp_spkcb"));
+  test::SecondClient<QString> second(QStringLiteral("posting_second"), conn().params(),
+                                     [](const db::Connection& other, QString& answer) {
+                                       answer = QString::number(post(other, "TY2", "sh"));
+                                       return true;
+                                     });
+  EXPECT_TRUE(second.waitUntilBlocked(conn()));
+  clearing.commit();
+
+  EXPECT_EQ(second.result().toStdString(), "0");
+  EXPECT_DOUBLE_EQ(kcsl("A"), 3);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb where djbh = 'TY2'")).toInt(), 1);
+}
+
 }  // namespace
 }  // namespace sd

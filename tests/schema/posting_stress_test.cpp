@@ -13,8 +13,11 @@
 #include "tests/support/StockInvariants.h"
 
 // Eight clients auditing, reversing and voiding purchase receipts and the
-// returns and exchanges drawn on them, over a few goods in two warehouses,
-// for STOCKDESK_STRESS_SECONDS (12 by default; run it for a minute by hand).
+// returns and exchanges drawn on them, over a few goods in two warehouses and
+// over new goods and new warehouses that keep coming (receipts whose stock
+// rows do not exist yet, several of them naming the same new rows, audited by
+// several clients at once), for STOCKDESK_STRESS_SECONDS (12 by default; run
+// it for a minute by hand).
 namespace sd {
 namespace {
 
@@ -40,8 +43,9 @@ class Documents {
   };
 
   // A receipt into `ckbh` of 10 of each goods, in the given order, and two
-  // returns and an exchange drawing on its lines in other orders.
-  void addReceipt(const db::Connection& c, const QString& ckbh, const QStringList& goods) {
+  // returns and an exchange drawing on its lines in other orders. Returns the
+  // receipt's number.
+  QString addReceipt(const db::Connection& c, const QString& ckbh, const QStringList& goods) {
     const QString djbh = next(QStringLiteral("CJ"));
     c.exec(QStringLiteral("insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc) "
                           "select ?, '2026-03-02', ckbh, ckmc, 'S1', '华联商行' from sp_ckb where ckbh = ?"),
@@ -55,6 +59,56 @@ class Documents {
     addDrawing(c, QStringLiteral("CT"), djbh, false);
     addDrawing(c, QStringLiteral("CT"), djbh, true);
     addDrawing(c, QStringLiteral("CH"), djbh, false);
+    return djbh;
+  }
+
+  // Whether the caller is to add new goods and a new warehouse: none of the
+  // receipts naming the last ones is left to hand out, and no other client is
+  // adding them. A true answer is to be followed by addNewRows().
+  bool claimNewRows() {
+    const std::lock_guard lock(mutex_);
+    if (!fresh_.empty() || addingNewRows_) return false;
+    addingNewRows_ = true;
+    return true;
+  }
+
+  // Two new goods and a new warehouse, and six receipts naming them in
+  // different orders: three into the new warehouse, three into an old one.
+  // Their stock rows do not exist until the first of them is audited, and
+  // every two of the receipts share at least two of the new rows; the
+  // receipts are handed out together (pick), so that clients audit them at
+  // once.
+  void addNewRows(const db::Connection& c, std::mt19937& rng) {
+    struct Done {
+      Documents* documents;
+      ~Done() {
+        const std::lock_guard lock(documents->mutex_);
+        documents->addingNewRows_ = false;
+      }
+    } done{this};
+    const QString n = QString::number(++newRows_);
+    const QString ckbh = QStringLiteral("W") + n;
+    const QString first = QStringLiteral("N") + n;
+    const QString second = QStringLiteral("M") + n;
+    c.exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values (?, ?)"), {ckbh, QStringLiteral("新仓") + n});
+    c.exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个'), (?, ?, '个')"),
+           {first, first, second, second});
+    const QString old = rng() % 2 == 0 ? QStringLiteral("01") : QStringLiteral("02");
+    const std::pair<QString, QStringList> receipts[] = {
+        {ckbh, {first, second, QStringLiteral("G1")}},
+        {ckbh, {second, QStringLiteral("G2"), first}},
+        {ckbh, {QStringLiteral("G1"), first, QStringLiteral("G2"), second}},
+        {old, {first, second, QStringLiteral("G3")}},
+        {old, {second, first}},
+        {old, {QStringLiteral("G3"), first, second}},
+    };
+    std::vector<Document> added;
+    for (auto [warehouse, goods] : receipts) {
+      std::shuffle(goods.begin(), goods.end(), rng);
+      added.push_back({addReceipt(c, warehouse, goods), {}});
+    }
+    const std::lock_guard lock(mutex_);
+    fresh_ = std::move(added);
   }
 
   // A return or exchange of one of each goods of `receipt`, its lines in the
@@ -71,9 +125,16 @@ class Documents {
     add({djbh, receipt});
   }
 
-  // A document to post; receipts come up about as often as the others.
+  // A document to post; receipts come up about as often as the others, and
+  // a receipt naming the newest goods and warehouse (each handed out once)
+  // comes first half the time.
   Document pick(std::mt19937& rng) {
     const std::lock_guard lock(mutex_);
+    if (!fresh_.empty() && rng() % 2 == 0) {
+      const Document d = fresh_.back();
+      fresh_.pop_back();
+      return d;
+    }
     std::vector<Document>& from = rng() % 2 == 0 ? receipts_ : drawings_;
     return from[rng() % from.size()];
   }
@@ -108,6 +169,9 @@ class Documents {
   int serial_ = 0;
   std::vector<Document> receipts_;
   std::vector<Document> drawings_;
+  std::vector<Document> fresh_;  // receipts naming the newest rows, not yet handed out
+  bool addingNewRows_ = false;
+  int newRows_ = 0;  // only the client that claimed them adds new rows
 };
 
 // What the clients did.
@@ -165,9 +229,14 @@ TEST_F(PostingStressTest, EightClientsPostReceiptsAndTheirReturnsWithoutAFailure
   test::onConcurrentClients(conn().params(), kClients, [&](int client, const db::Connection& c) {
     std::mt19937 rng(client + 1);
     while (clock.elapsed() < duration) {
-      const Documents::Document d = documents.pick(rng);
+      Documents::Document d;
       QString action;
       try {
+        if (documents.claimNewRows()) {
+          action = QStringLiteral("new rows");
+          documents.addNewRows(c, rng);
+        }
+        d = documents.pick(rng);
         const QString state =
             c.scalar(QStringLiteral("select sfsh || sfzf from sp_cgjhb where djbh = ?"), {d.djbh}).toString();
         if (state == QStringLiteral("NN")) {
@@ -206,6 +275,14 @@ TEST_F(PostingStressTest, EightClientsPostReceiptsAndTheirReturnsWithoutAFailure
   EXPECT_EQ(errors, 0) << tally.failures.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(tally.outcomes.value(QStringLiteral("fs 0")), 0);
   EXPECT_GT(tally.outcomes.value(QStringLiteral("zf 0")), 0);
+  // The tables grew during the run: fresh statistics, so that the checks
+  // below look lines up by their indexes.
+  conn().exec(QStringLiteral("analyze sp_cgjhb, sp_cgjhjlb, sp_spkcb, sp_spkclslsb, sp_doc_moves, sp_doc_source_moves"));
+
+  // The audits created stock rows of the new goods and warehouses.
+  const int created = count("select count(*) from sp_spkcb where ckbh like 'W%' or spbh like 'N%'");
+  std::cout << "  " << created << " stock rows of new goods or warehouses\n";
+  EXPECT_GT(created, 0);
 
   // Every stock row is the sum of its history and of the documents audited
   // and not void.
