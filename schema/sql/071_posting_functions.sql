@@ -243,9 +243,13 @@ BEGIN
       'IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) '
       'AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN RETURN 6; END IF; ',
       s.header_table, v_src_join, s.line_table, v_src_join, s.header_table, v_src_join);
-    -- A line is copied from a source line of the same goods, in a source
-    -- document of the same partner where both kinds name one (no partner on
-    -- either side counts as the same); the warehouse may differ, the goods
+    -- A line is copied from a source line of the same goods. A line drawn
+    -- on a trade (a return or an exchange of a receipt or a shipment) is
+    -- drawn on a trade with the same partner where both kinds name one (no
+    -- partner on either side counts as the same): it takes back part of
+    -- what was traded with that partner. Lines drawn on an order or a
+    -- requisition may come from another partner's, the pickers append them
+    -- to a document of any partner. The warehouse may differ, the goods
     -- being returned or exchanged where they are now. Anything else (a
     -- header changed after the lines were copied, a line copied from another
     -- document) is refused, naming the first such line's goods and its
@@ -260,7 +264,7 @@ BEGIN
       '  RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%是另一个往来单位的单据,不能审核!'', v_spbh, v_spmc, v_yddh; '
       'END IF; ',
       v_src_join,
-      CASE WHEN v_has_partner AND sp_has_column(s.header_table, 'wldwbh') THEN
+      CASE WHEN v_has_partner AND s.family = 'trade' AND sp_has_column(s.header_table, 'wldwbh') THEN
         format(' OR coalesce((SELECT h.wldwbh FROM %I h WHERE h.djbh = o.djbh), '''') '
                '<> coalesce(v_partner, '''')', s.header_table)
       ELSE '' END);

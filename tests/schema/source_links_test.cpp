@@ -92,15 +92,18 @@ TEST_F(SourceLinksTest, AnAuditRefusesALineCopiedFromOtherGoodsOrAnotherPartners
     const char* change;
     const char* needs;    // a header column the case needs; empty: none
     const char* refusal;  // with %1 the source's number; empty: audited
+    // Refused only when drawn on a trade: lines of another partner's order
+    // or requisition may be taken into any partner's document.
+    bool tradeOnly = false;
   };
   const Case cases[] = {
       {"as copied", "", "", ""},
       {"a line's goods changed", "update %2 set spbh = 'G3', spmc = '桃' where djbh = ? and spbh = 'G1'", "",
        "商品编号为G3的商品(桃)与源单%1中对应的商品不同,不能审核!"},
       {"the header's partner changed", "update %1 set wldwbh = 'V2', wldwmc = '乙公司' where djbh = ?", "wldwbh",
-       "商品编号为G2的商品(梨)的源单%1是另一个往来单位的单据,不能审核!"},
+       "商品编号为G2的商品(梨)的源单%1是另一个往来单位的单据,不能审核!", true},
       {"the header's partner emptied", "update %1 set wldwbh = null, wldwmc = null where djbh = ?", "wldwbh",
-       "商品编号为G2的商品(梨)的源单%1是另一个往来单位的单据,不能审核!"},
+       "商品编号为G2的商品(梨)的源单%1是另一个往来单位的单据,不能审核!", true},
       {"the partner's code in other letters", "update %1 set wldwbh = 'v1' where djbh = ?", "wldwbh", ""},
       // Goods are returned or exchanged from where they are now.
       {"another warehouse", "update %1 set ckbh = '02', ckmc = '门店' where djbh = ?", "ckbh", ""},
@@ -145,7 +148,7 @@ TEST_F(SourceLinksTest, AnAuditRefusesALineCopiedFromOtherGoodsOrAnotherPartners
       const qint64 historyBefore = conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb")).toLongLong();
 
       const QString answer = post(kind, djbh, QStringLiteral("sh"));
-      const bool refused = *c.refusal != '\0';
+      const bool refused = *c.refusal != '\0' && (!c.tradeOnly || source.family == document::DocumentFamily::Trade);
       EXPECT_EQ(answer.toStdString(), refused ? QString::fromUtf8(c.refusal).arg(from).toStdString() : "0");
       EXPECT_EQ(conn()
                     .scalar(QStringLiteral("select sfsh from ") + kind.headerTable.toString() +
