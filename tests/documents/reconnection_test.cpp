@@ -19,6 +19,7 @@
 #include "core/dictionary/DictionaryListWindow.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
+#include "core/document/reports/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -27,6 +28,7 @@
 #include "core/ui/MainWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "purchase/PurchaseWindows.h"
+#include "purchase/ReceiptReports.h"
 #include "purchase/ReceiptDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
@@ -75,7 +77,7 @@ class ReconnectionTest : public test::DatabaseTest {
   test::ScriptedMessagesScope messages;
 };
 
-// The list windows of the three list designs: refreshed after the server
+// The list windows of the three list designs and a report: refreshed after the server
 // ended the connection, each offers to connect again and, answered with
 // "连接", reads its list anew, with what was added meanwhile.
 TEST_F(ReconnectionTest, AListWhoseReadingLostTheConnectionOffersToConnectAndReadsAgain) {
@@ -103,6 +105,13 @@ TEST_F(ReconnectionTest, AListWhoseReadingLostTheConnectionOffersToConnectAndRea
          return static_cast<dictionary::DictionaryListWindow&>(w).browser().rows();
        },
        [](QWidget& w) { static_cast<dictionary::DictionaryListWindow&>(w).browser().showAll(); }},
+      {"report", purchase::receiptDetailReport().className(),
+       u"with h as (insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, sfsh, sfzf) "
+       u"values ('CJ2603010003', '2026-03-01', '01', '总仓', 'Y', 'N') returning djbh) "
+       u"insert into sp_cgjhjlb (djbh, spbh, spmc, sl, dj, je) select djbh, 'G1', '苹果', 1, 2, 2 from h"_s,
+       u"djbh"_s, u"CJ2603010003"_s,
+       [](QWidget& w) -> data::RecordSet& { return static_cast<ReportWindow&>(w).page(0).rows(); },
+       [](QWidget& w) { static_cast<ReportWindow&>(w).page(0).showAll(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,6 +28,7 @@
 #include "core/session/SystemSettings.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,7 +59,10 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
       page_(page),
       reader_(rows_, [] { return db::accountSetConnection(); }),
       grid_(new grid::DataGrid(this)) {
-  connect(&reader_, &data::PagedReader::pageFailed, this, [] { ui::information(kListFailed); });
+  // A later page that fails after the connection was lost lists again
+  // from the first once it is back.
+  connect(&reader_, &data::PagedReader::pageFailed, this,
+          [this] { ui::readingFailed(kListFailed, [this] { rows_.requery(); }); });
   // Once every row is read (or reading stops), the footers sum the rows.
   connect(&reader_, &data::PagedReader::readingEnded, this, [this] { grid_->setListTotals(std::nullopt); });
   rows_.setObjectName(page_.queryName);
@@ -312,13 +316,29 @@ void ReportPage::showOpening() {
   listed_ = true;
 }
 
-// Errors of "全部&A" and of the trees reach the operator as they are.
-void ReportPage::showAll() {
-  try {
-    list({}, {});
-  } catch (const std::exception& e) {
-    ui::failure(kListFailed, e);
+void ReportPage::listOrReconnect(const std::function<void()>& listing, bool withCause) {
+  for (;;) {
+    try {
+      listing();
+      return;
+    } catch (const std::exception& e) {
+      if (ui::accountSetConnectionLost()) {
+        if (ui::regainAccountSetConnection()) continue;
+        return;
+      }
+      if (withCause) {
+        ui::failure(kListFailed, e);
+      } else {
+        ui::information(kListFailed);
+      }
+      return;
+    }
   }
+}
+
+// Errors of "全部&A" and of the trees reach the operator with their cause.
+void ReportPage::showAll() {
+  listOrReconnect([this] { list({}, {}); }, true);
 }
 
 void ReportPage::showTrees() {
@@ -338,19 +358,11 @@ void ReportPage::showTrees() {
       params << node->text(0);
     }
   }
-  try {
-    list(where, params);
-  } catch (const std::exception& e) {
-    ui::failure(kListFailed, e);
-  }
+  listOrReconnect([&] { list(where, params); }, true);
 }
 
 void ReportPage::listFromFilter(const QStringList& where, const QVariantList& params) {
-  try {
-    list(where, params);
-  } catch (const std::exception&) {
-    ui::information(kListFailed);
-  }
+  listOrReconnect([&] { list(where, params); }, false);
 }
 
 void ReportPage::find() {

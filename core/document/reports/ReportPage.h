@@ -115,6 +115,10 @@ class ReportPage : public QWidget {
   void applyColumnRules();
   // Lists through list(), a failure showing "查询过程中出现错误!".
   void listFromFilter(const QStringList& where, const QVariantList& params);
+  // Runs `listing`; when it fails because the connection was lost, offers
+  // to connect again and lists anew, otherwise says "查询过程中出现错误!",
+  // with the failure's cause when `withCause`.
+  void listOrReconnect(const std::function<void()>& listing, bool withCause);
 
   const ReportWindowDescriptor& window_;
   const ReportPageDescriptor& page_;
