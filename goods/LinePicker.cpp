@@ -23,6 +23,7 @@
 #include "core/session/Rights.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 #include "core/ui/WindowPlacement.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsPanel.h"
@@ -238,13 +239,12 @@ void LinePicker::list(QStringList where, QVariantList params, bool fromFilter, i
     if (rows > 0) sql += u" limit "_s + QString::number(rows);
     return sql;
   };
-  try {
+  // A reading that lost the connection offers to connect again and reads anew.
+  ui::readList(kListFailed, [&] {
     reader_.open({statement, where, values, limit}, d_.paging);
     listed_ = true;
     listedPartner_ = partner_;
-  } catch (const std::exception&) {
-    ui::information(kListFailed);
-  }
+  });
 }
 
 void LinePicker::showOpening() {
