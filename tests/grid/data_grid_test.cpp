@@ -44,6 +44,18 @@ class DataGridTest : public test::DatabaseTest {
     grid.resize(600, 300);
   }
 
+  // Shows the grid with its first two columns frozen and returns the view
+  // of the frozen columns (null when there is none).
+  QTableView* showFrozen() {
+    grid.setFrozenColumns(2);
+    grid.show();
+    QApplication::processEvents();
+    for (QTableView* v : grid.findChildren<QTableView*>()) {
+      if (v != &grid) return v;
+    }
+    return nullptr;
+  }
+
   QStringList shownFields() const {
     QStringList names;
     const QHeaderView* h = grid.horizontalHeader();
@@ -189,13 +201,7 @@ TEST_F(DataGridTest, FrozenColumnsStayWhileTheRowsScrollSideways) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je"),
                    QStringLiteral("bz")});
   grid.setColumnShown(QStringLiteral("spbh"), false);
-  grid.setFrozenColumns(2);
-  grid.show();
-  QApplication::processEvents();
-  QTableView* frozen = nullptr;
-  for (QTableView* v : grid.findChildren<QTableView*>()) {
-    if (v != &grid) frozen = v;
-  }
+  QTableView* frozen = showFrozen();
   ASSERT_NE(frozen, nullptr);
   EXPECT_TRUE(frozen->isVisible());
   QStringList frozenFields;
@@ -222,13 +228,7 @@ void clickCell(QTableView& view, const QModelIndex& index, QEvent::Type last = Q
 TEST_F(DataGridTest, ClicksInFrozenColumnsAndTheCellTextBox) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
   grid.setReadOnly(true);
-  grid.setFrozenColumns(2);
-  grid.show();
-  QApplication::processEvents();
-  QTableView* frozen = nullptr;
-  for (QTableView* v : grid.findChildren<QTableView*>()) {
-    if (v != &grid) frozen = v;
-  }
+  QTableView* frozen = showFrozen();
   ASSERT_NE(frozen, nullptr);
   QList<int> clicked;
   QList<int> doubleClicked;
@@ -282,13 +282,7 @@ TEST_F(DataGridTest, ClicksInFrozenColumnsAndTheCellTextBox) {
 TEST_F(DataGridTest, ADoubleClickMakesTheClickedRowCurrentFirst) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
   grid.setReadOnly(true);
-  grid.setFrozenColumns(2);
-  grid.show();
-  QApplication::processEvents();
-  QTableView* frozen = nullptr;
-  for (QTableView* v : grid.findChildren<QTableView*>()) {
-    if (v != &grid) frozen = v;
-  }
+  QTableView* frozen = showFrozen();
   ASSERT_NE(frozen, nullptr);
   struct Heard {
     int index = -1;
@@ -331,14 +325,8 @@ TEST_F(DataGridTest, ADoubleClickMakesTheClickedRowCurrentFirst) {
 TEST_F(DataGridTest, TheCellTextBoxGoesWithoutMovingTheCurrentRow) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("je")});
   grid.setReadOnly(true);
-  grid.setFrozenColumns(2);
   grid.setCellTextOnClick(true);
-  grid.show();
-  QApplication::processEvents();
-  QTableView* frozen = nullptr;
-  for (QTableView* v : grid.findChildren<QTableView*>()) {
-    if (v != &grid) frozen = v;
-  }
+  QTableView* frozen = showFrozen();
   ASSERT_NE(frozen, nullptr);
   for (const char* field : {"spmc", "je"}) {
     const QModelIndex cell = set.index(1, grid.modelColumn(QString::fromLatin1(field)));
