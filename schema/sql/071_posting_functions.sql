@@ -100,38 +100,42 @@ DECLARE
   v_units text := 'l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)';
   v_from text;
 BEGIN
-  v_from := format('FROM %I h JOIN %I l ON l.djbh = h.djbh '
-                   'LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc '
-                   'WHERE h.djbh = p_djbh', k.header_table, k.line_table);
+  v_from := format(E'\n    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
+                   '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
+                   '   WHERE h.djbh = p_djbh', k.header_table, k.line_table);
   CASE k.shape
   WHEN 'warehouse', 'signed' THEN
     RETURN format(
-      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      '%s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move %s ORDER BY l.id)',
+      E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
+      '    %s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move%s\n'
+      '   ORDER BY l.id)',
       CASE WHEN k.shape = 'signed' THEN 1 ELSE k.sign END, v_units, v_units, v_from);
   WHEN 'transfer' THEN
     RETURN format(
-      'WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc, '
-      'h.rkckbh, h.rkckmc, l.spbh, %s AS qq %s) '
-      'SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL)::sp_doc_move FROM x '
-      'UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o)::sp_doc_move FROM x)',
+      E'WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,\n'
+      '    h.rkckbh, h.rkckmc, l.spbh, %s AS qq%s)\n'
+      '  SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL)::sp_doc_move FROM x\n'
+      '  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o)::sp_doc_move FROM x)',
       v_units, v_from);
   WHEN 'stocktake' THEN
     -- The difference each line stores (counted - book, in stock units), as
     -- the document and its reports show it: what moved in the warehouse
     -- since the count stays.
     RETURN format(
-      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      'coalesce(l.sysl, 0), l.dj, NULL)::sp_doc_move FROM %I h JOIN %I l ON l.djbh = h.djbh '
-      'WHERE h.djbh = p_djbh ORDER BY l.id)', k.header_table, k.line_table);
+      E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
+      '    coalesce(l.sysl, 0), l.dj, NULL)::sp_doc_move\n'
+      '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
+      '   WHERE h.djbh = p_djbh\n'
+      '   ORDER BY l.id)', k.header_table, k.line_table);
   WHEN 'assembly' THEN
     RETURN format(
-      'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh, '
-      '-(%s), NULL, NULL)::sp_doc_move %s '
-      'UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh, '
-      '%s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move '
-      'FROM %I h JOIN %I l ON l.djbh = h.djbh '
-      'LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc WHERE h.djbh = p_djbh)',
+      E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
+      '    -(%s), NULL, NULL)::sp_doc_move%s\n'
+      '  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,\n'
+      '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move\n'
+      '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
+      '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
+      '   WHERE h.djbh = p_djbh)',
       v_units, v_from, v_units, v_units, k.header_table, k.line_table2);
   ELSE
     RETURN NULL;
@@ -163,14 +167,15 @@ BEGIN
                   'AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)';
   END IF;
   RETURN format(
-    'PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE; '
-    'SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone '
-    'FROM (%s) l LEFT JOIN sp_spb g ON g.spbh = l.spbh WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1; '
-    'IF FOUND AND v_gone THEN '
-    '  RAISE EXCEPTION ''商品编号为%%的商品已经不存在了,不能审核!'', v_spbh; '
-    'ELSIF FOUND THEN '
-    '  RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit; '
-    'END IF; ',
+    E'    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE;\n'
+    '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
+    '      FROM (%s) l LEFT JOIN sp_spb g ON g.spbh = l.spbh\n'
+    '     WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1;\n'
+    '    IF FOUND AND v_gone THEN\n'
+    '      RAISE EXCEPTION ''商品编号为%%的商品已经不存在了,不能审核!'', v_spbh;\n'
+    '    ELSIF FOUND THEN\n'
+    '      RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit;\n'
+    '    END IF;\n',
     v_lines, v_lines, v_bad_unit);
 END;
 $$;
@@ -208,16 +213,16 @@ BEGIN
 
   IF v_stock THEN
     EXECUTE format(
-      'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE '
-      'AS $body$ BEGIN RETURN (%s); END; $body$',
+      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE '
+      'AS $body$\nBEGIN\n  RETURN (%s);\nEND;\n$body$',
       'sp_doc_moves_' || k.djh, sp_doc_moves_sql(k));
-    v_forward := format('PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));',
+    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));\n',
                         k.djh, k.djlx, 'sp_doc_moves_' || k.djh);
-    v_undo := format('PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));', k.djlx);
+    v_undo := format(E'    PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));\n', k.djlx);
     IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
       v_forward := v_forward || format(
-        ' UPDATE %I l SET %I = d.cbj FROM sp_doc_moves d '
-        'WHERE d.djbh = p_djbh AND d.line_id = l.id AND l.djbh = p_djbh;',
+        E'    UPDATE %I l SET %I = d.cbj FROM sp_doc_moves d\n'
+        '     WHERE d.djbh = p_djbh AND d.line_id = l.id AND l.djbh = p_djbh;\n',
         k.line_table, k.cost_column);
     END IF;
   END IF;
@@ -238,10 +243,12 @@ BEGIN
                          'WHERE m.djbh = p_djbh', s.line_table);
     -- Locked, the source documents must still stand: audited and not void.
     v_lock_sh := format(
-      'PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE; '
-      'PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE; '
-      'IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) '
-      'AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN RETURN 6; END IF; ',
+      E'    PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE;\n'
+      '    PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE;\n'
+      '    IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s)\n'
+      '                AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN\n'
+      '      RETURN 6;\n'
+      '    END IF;\n',
       s.header_table, v_src_join, s.line_table, v_src_join, s.header_table, v_src_join);
     -- A line is copied from a source line of the same goods. A line drawn
     -- on a trade (a return or an exchange of a receipt or a shipment) is
@@ -255,49 +262,54 @@ BEGIN
     -- document) is refused, naming the first such line's goods and its
     -- source document.
     v_src_check := format(
-      'SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh, '
-      'o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods %s '
-      'AND (o.spbh IS DISTINCT FROM l.spbh%s) ORDER BY l.id LIMIT 1; '
-      'IF FOUND AND v_other_goods THEN '
-      '  RAISE EXCEPTION ''商品编号为%%的商品(%%)与源单%%中对应的商品不同,不能审核!'', v_spbh, v_spmc, v_yddh; '
-      'ELSIF FOUND THEN '
-      '  RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%是另一个往来单位的单据,不能审核!'', v_spbh, v_spmc, v_yddh; '
-      'END IF; ',
+      E'    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,\n'
+      '           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods\n'
+      '      %s\n'
+      '       AND (o.spbh IS DISTINCT FROM l.spbh%s) ORDER BY l.id LIMIT 1;\n'
+      '    IF FOUND AND v_other_goods THEN\n'
+      '      RAISE EXCEPTION ''商品编号为%%的商品(%%)与源单%%中对应的商品不同,不能审核!'', v_spbh, v_spmc, v_yddh;\n'
+      '    ELSIF FOUND THEN\n'
+      '      RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%是另一个往来单位的单据,不能审核!'', v_spbh, v_spmc, v_yddh;\n'
+      '    END IF;\n',
       v_src_join,
       CASE WHEN v_has_partner AND s.family = 'trade' AND sp_has_column(s.header_table, 'wldwbh') THEN
         format(' OR coalesce((SELECT h.wldwbh FROM %I h WHERE h.djbh = o.djbh), '''') '
                '<> coalesce(v_partner, '''')', s.header_table)
       ELSE '' END);
     v_lock_undo := format(
-      'PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE; '
-      'PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh) '
-      'ORDER BY o.id FOR UPDATE; ',
+      E'    PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE;\n'
+      '    PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)\n'
+      '     ORDER BY o.id FOR UPDATE;\n',
       s.header_table, v_src_docs, s.line_table);
     -- Raises (p_sign 1) or lowers (-1) the recorded source lines, and sets
     -- or clears the source headers' completion flag; the posting holds the
     -- locks of both already.
     EXECUTE format(
-      'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql '
-      'AS $body$ BEGIN '
-      'UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m '
-      'WHERE m.djbh = p_djbh AND m.line_id = o.id; '
+      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql '
+      'AS $body$\n'
+      'BEGIN\n'
+      '  UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m\n'
+      '   WHERE m.djbh = p_djbh AND m.line_id = o.id;\n'
       -- raised: complete when no line has anything left; lowered: no longer
-      'UPDATE %I h SET %I = CASE WHEN p_sign > 0 THEN ''Y'' ELSE ''N'' END '
-      'WHERE h.djbh IN (%s) AND (p_sign > 0) <> EXISTS (SELECT 1 FROM %I o WHERE o.djbh = h.djbh '
-      'AND coalesce(o.%I, 0) < coalesce(o.sl, 0)); '
-      'END; $body$',
+      '  UPDATE %I h SET %I = CASE WHEN p_sign > 0 THEN ''Y'' ELSE ''N'' END\n'
+      '   WHERE h.djbh IN (%s)\n'
+      '     AND (p_sign > 0) <> EXISTS (SELECT 1 FROM %I o WHERE o.djbh = h.djbh\n'
+      '                                    AND coalesce(o.%I, 0) < coalesce(o.sl, 0));\n'
+      'END;\n'
+      '$body$',
       'sp_doc_source_' || k.djh,
       s.line_table, k.source_column, k.source_column,
       s.header_table, k.source_flag, v_src_docs, s.line_table, k.source_column);
     v_forward := v_forward || format(
-      ' DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;'
-      ' INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)'
-      ' SELECT %L, p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))'
-      ' %s GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;'
-      ' PERFORM %I(p_djbh, 1);',
+      E'    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;\n'
+      '    INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)\n'
+      '    SELECT %L, p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))\n'
+      '      %s\n'
+      '     GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;\n'
+      '    PERFORM %I(p_djbh, 1);\n',
       k.djh, v_src_join, 'sp_doc_source_' || k.djh);
     v_undo := v_undo || format(
-      ' PERFORM %I(p_djbh, -1); DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;',
+      E'    PERFORM %I(p_djbh, -1);\n    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;\n',
       'sp_doc_source_' || k.djh);
   END IF;
 
@@ -305,33 +317,47 @@ BEGIN
   -- then the lines' links to their source lines.
   v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_check_sql(k), '') || v_src_check;
   IF v_has_partner THEN
-    v_lock_sh := v_lock_sh || 'PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE; ';
+    v_lock_sh := v_lock_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
   END IF;
 
   -- A document later documents drew on (an executed quantity on one of its
   -- lines) is neither reversed nor voided.
   v_drawn := sp_doc_drawn_sql(k);
   v_drawn := CASE WHEN v_drawn IS NULL THEN ''
-             ELSE format('IF p_action <> ''sh'' AND EXISTS (SELECT 1 FROM %I l WHERE l.djbh = p_djbh AND (%s)) '
-                         'THEN RETURN 5; END IF; ', k.line_table, v_drawn) END;
+             ELSE format(E'  IF p_action <> ''sh'' AND EXISTS (SELECT 1 FROM %I l WHERE l.djbh = p_djbh AND (%s)) THEN\n'
+                         '    RETURN 5;\n'
+                         '  END IF;\n', k.line_table, v_drawn) END;
 
   EXECUTE format(
-    'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
-    'AS $body$ DECLARE v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; '
-    'v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean; BEGIN '
-    'IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF; '
-    'SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h '
-    'WHERE h.djbh = p_djbh FOR UPDATE; '
-    'IF NOT FOUND THEN RETURN 1; END IF; '
-    'v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action); '
-    'IF v_code <> 0 THEN RETURN v_code; END IF; %s'
-    'IF p_action = ''sh'' THEN '
-    '  %s UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh; %s '
-    'ELSE '
-    '  %s IF p_action = ''fs'' THEN UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh; '
-    '  ELSE UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh; END IF; %s '
-    'END IF; '
-    'RETURN 0; END; $body$',
+    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    'AS $body$\n'
+    'DECLARE\n'
+    '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
+    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
+    'BEGIN\n'
+    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
+    '  SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
+    '   WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '%s'
+    '  IF p_action = ''sh'' THEN\n'
+    '%s'
+    '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
+    '%s'
+    '  ELSE\n'
+    '%s'
+    '    IF p_action = ''fs'' THEN\n'
+    '      UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
+    '    ELSE\n'
+    '      UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
+    '    END IF;\n'
+    '%s'
+    '  END IF;\n'
+    '  RETURN 0;\n'
+    'END;\n'
+    '$body$',
     'sp_doc_post_' || k.djh, length(k.qz), k.qz,
     CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn,
     v_lock_sh, k.header_table, v_forward,

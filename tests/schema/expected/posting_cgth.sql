@@ -1,0 +1,108 @@
+CREATE OR REPLACE FUNCTION public.cgth_fs(a text)
+ RETURNS integer
+ LANGUAGE sql
+AS $function$ SELECT sp_doc_post_cgth(a::citext, 'fs') $function$
+
+CREATE OR REPLACE FUNCTION public.cgth_sh(a text)
+ RETURNS integer
+ LANGUAGE sql
+AS $function$ SELECT sp_doc_post_cgth(a::citext, 'sh') $function$
+
+CREATE OR REPLACE FUNCTION public.cgth_zf(a text)
+ RETURNS integer
+ LANGUAGE sql
+AS $function$ SELECT sp_doc_post_cgth(a::citext, 'zf') $function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_moves_cgth(p_djbh citext)
+ RETURNS sp_doc_move[]
+ LANGUAGE plpgsql
+ STABLE
+AS $function$
+BEGIN
+  RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
+    -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL)::sp_doc_move
+    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
+    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc
+   WHERE h.djbh = p_djbh
+   ORDER BY l.id));
+END;
+$function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
+ RETURNS integer
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+BEGIN
+  IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
+  SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
+   WHERE h.djbh = p_djbh FOR UPDATE;
+  IF NOT FOUND THEN RETURN 1; END IF;
+  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
+    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY h.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_cgjhjlb s WHERE s.id IN (SELECT o.id FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY s.id FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
+                AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
+      RETURN 6;
+    END IF;
+    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l) ORDER BY g.spbh FOR KEY SHARE;
+    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
+      FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_gone THEN
+      RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
+    END IF;
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
+           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
+      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
+       AND (o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_other_goods THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
+    END IF;
+    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
+    UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', sp_doc_moves_cgth(p_djbh));
+    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+    INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
+    SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
+      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
+    PERFORM sp_doc_source_cgth(p_djbh, 1);
+  ELSE
+    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
+     ORDER BY o.id FOR UPDATE;
+    IF p_action = 'fs' THEN
+      UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
+    ELSE
+      UPDATE sp_cgjhb SET sfzf = 'Y' WHERE djbh = p_djbh;
+    END IF;
+    PERFORM sp_doc_undo(p_djbh, v_kdrq, '采购退货', sp_history_operation(p_action));
+    PERFORM sp_doc_source_cgth(p_djbh, -1);
+    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+  END IF;
+  RETURN 0;
+END;
+$function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_source_cgth(p_djbh citext, p_sign integer)
+ RETURNS void
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  UPDATE sp_cgjhjlb o SET thsl = coalesce(o.thsl, 0) + p_sign * m.q FROM sp_doc_source_moves m
+   WHERE m.djbh = p_djbh AND m.line_id = o.id;
+  UPDATE sp_cgjhb h SET sfone = CASE WHEN p_sign > 0 THEN 'Y' ELSE 'N' END
+   WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh)
+     AND (p_sign > 0) <> EXISTS (SELECT 1 FROM sp_cgjhjlb o WHERE o.djbh = h.djbh
+                                    AND coalesce(o.thsl, 0) < coalesce(o.sl, 0));
+END;
+$function$
