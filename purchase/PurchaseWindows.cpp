@@ -1,7 +1,7 @@
 #include "purchase/PurchaseWindows.h"
 
 #include "core/document/reports/ReportWindow.h"
-#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/OrderReports.h"
@@ -17,10 +17,9 @@
 namespace sd::purchase {
 
 void registerPurchaseWindows() {
-  using document::newDocumentListWindow;
   using document::newDocumentReportWindow;
-  ui::registerWindow(purchaseRequisitions().listClass(), &newDocumentListWindow<&purchaseRequisitions>);
-  ui::registerWindow(purchaseOrders().listClass(), &newDocumentListWindow<&purchaseOrders>);
+  document::registerDocument(&purchaseRequisitions);
+  document::registerDocument(&purchaseOrders);
   ui::registerWindow(requisitionDetailReport().className(), &newDocumentReportWindow<&requisitionDetailReport>);
   ui::registerWindow(requisitionSummaryReport().className(), &newDocumentReportWindow<&requisitionSummaryReport>);
   ui::registerWindow(requisitionFulfilmentReport().className(), &newDocumentReportWindow<&requisitionFulfilmentReport>);
@@ -29,14 +28,14 @@ void registerPurchaseWindows() {
   ui::registerWindow(orderDetailReport().className(), &newDocumentReportWindow<&orderDetailReport>);
   ui::registerWindow(orderSummaryReport().className(), &newDocumentReportWindow<&orderSummaryReport>);
   ui::registerWindow(orderFulfilmentReport().className(), &newDocumentReportWindow<&orderFulfilmentReport>);
-  ui::registerWindow(purchaseReceipts().listClass(), &newDocumentListWindow<&purchaseReceipts>);
+  document::registerDocument(&purchaseReceipts);
   ui::registerWindow(receiptDetailReport().className(), &newDocumentReportWindow<&receiptDetailReport>);
   ui::registerWindow(receiptSummaryReport().className(), &newDocumentReportWindow<&receiptSummaryReport>);
   ui::registerWindow(receiptFulfilmentReport().className(), &newDocumentReportWindow<&receiptFulfilmentReport>);
   ui::registerWindow(receiptDailyReport().className(), &newDocumentReportWindow<&receiptDailyReport>);
   ui::registerWindow(receiptMonthlyReport().className(), &newDocumentReportWindow<&receiptMonthlyReport>);
-  ui::registerWindow(purchaseReturns().listClass(), &newDocumentListWindow<&purchaseReturns>);
-  ui::registerWindow(purchaseExchanges().listClass(), &newDocumentListWindow<&purchaseExchanges>);
+  document::registerDocument(&purchaseReturns);
+  document::registerDocument(&purchaseExchanges);
   ui::registerWindow(returnDetailReport().className(), &newDocumentReportWindow<&returnDetailReport>);
   ui::registerWindow(returnSummaryReport().className(), &newDocumentReportWindow<&returnSummaryReport>);
   ui::registerWindow(exchangeDetailReport().className(), &newDocumentReportWindow<&exchangeDetailReport>);

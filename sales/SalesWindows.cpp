@@ -1,7 +1,7 @@
 #include "sales/SalesWindows.h"
 
 #include "core/document/kindreports/DocumentReport.h"
-#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/QuotationDocument.h"
 #include "sales/ReturnDocument.h"
@@ -15,11 +15,10 @@
 namespace sd::sales {
 
 void registerSalesWindows() {
-  using document::newDocumentListWindow;
   using document::newDocumentReportWindow;
-  ui::registerWindow(salesQuotations().listClass(), &newDocumentListWindow<&salesQuotations>);
-  ui::registerWindow(salesOrders().listClass(), &newDocumentListWindow<&salesOrders>);
-  ui::registerWindow(salesShipments().listClass(), &newDocumentListWindow<&salesShipments>);
+  document::registerDocument(&salesQuotations);
+  document::registerDocument(&salesOrders);
+  document::registerDocument(&salesShipments);
   ui::registerWindow(quotationDetailReport().className(), &newDocumentReportWindow<&quotationDetailReport>);
   ui::registerWindow(quotationSummaryReport().className(), &newDocumentReportWindow<&quotationSummaryReport>);
   ui::registerWindow(salesOrderDailyReport().className(), &newDocumentReportWindow<&salesOrderDailyReport>);
@@ -37,8 +36,8 @@ void registerSalesWindows() {
   ui::registerWindow(shipmentDetailReport().className(), &newDocumentReportWindow<&shipmentDetailReport>);
   ui::registerWindow(shipmentSummaryReport().className(), &newDocumentReportWindow<&shipmentSummaryReport>);
   ui::registerWindow(shipmentFulfilmentReport().className(), &newDocumentReportWindow<&shipmentFulfilmentReport>);
-  ui::registerWindow(salesReturns().listClass(), &newDocumentListWindow<&salesReturns>);
-  ui::registerWindow(salesExchanges().listClass(), &newDocumentListWindow<&salesExchanges>);
+  document::registerDocument(&salesReturns);
+  document::registerDocument(&salesExchanges);
   ui::registerWindow(returnDetailReport().className(), &newDocumentReportWindow<&returnDetailReport>);
   ui::registerWindow(returnSummaryReport().className(), &newDocumentReportWindow<&returnSummaryReport>);
   ui::registerWindow(exchangeDetailReport().className(), &newDocumentReportWindow<&exchangeDetailReport>);

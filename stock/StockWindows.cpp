@@ -3,7 +3,7 @@
 #include "core/db/Connections.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/reports/ReportWindow.h"
-#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"
 #include "stock/StockAlarmWindow.h"
@@ -44,10 +44,9 @@ QWidget* plainWindow() {
 
 // The other stock receipts and issues: their list windows and reports.
 void registerOtherStockWindows() {
-  using document::newDocumentListWindow;
   using document::newDocumentReportWindow;
-  ui::registerWindow(otherReceipts().listClass(), &newDocumentListWindow<&otherReceipts>);
-  ui::registerWindow(otherIssues().listClass(), &newDocumentListWindow<&otherIssues>);
+  document::registerDocument(&otherReceipts);
+  document::registerDocument(&otherIssues);
   ui::registerWindow(otherReceiptDetailReport().className(), &newDocumentReportWindow<&otherReceiptDetailReport>);
   ui::registerWindow(otherReceiptSummaryReport().className(), &newDocumentReportWindow<&otherReceiptSummaryReport>);
   ui::registerWindow(otherIssueDetailReport().className(), &newDocumentReportWindow<&otherIssueDetailReport>);
@@ -63,15 +62,15 @@ void registerStockWindows() {
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
   registerOtherStockWindows();
-  ui::registerWindow(stockAdjustments().listClass(), &document::newDocumentListWindow<&stockAdjustments>);
-  ui::registerWindow(stockTransfers().listClass(), &document::newDocumentListWindow<&stockTransfers>);
+  document::registerDocument(&stockAdjustments);
+  document::registerDocument(&stockTransfers);
   using document::newDocumentReportWindow;
   ui::registerWindow(adjustmentDetailReport().className(), &newDocumentReportWindow<&adjustmentDetailReport>);
   ui::registerWindow(adjustmentSummaryReport().className(), &newDocumentReportWindow<&adjustmentSummaryReport>);
   ui::registerWindow(transferDetailReport().className(), &newDocumentReportWindow<&transferDetailReport>);
   ui::registerWindow(transferSummaryReport().className(), &newDocumentReportWindow<&transferSummaryReport>);
   ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
-  ui::registerWindow(stocktakes().listClass(), &document::newDocumentListWindow<&stocktakes>);
+  document::registerDocument(&stocktakes);
   ui::registerWindow(stocktakeDetailReport().className(), &document::newDocumentReportWindow<&stocktakeDetailReport>);
   ui::registerWindow(stocktakeSummaryReport().className(), &document::newDocumentReportWindow<&stocktakeSummaryReport>);
 }

@@ -7,16 +7,10 @@
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/StoredDocument.h"
-#include "purchase/OrderDocument.h"
-#include "purchase/RequisitionDocument.h"
-#include "purchase/ReturnDocument.h"
-#include "sales/QuotationDocument.h"
-#include "sales/ReturnDocument.h"
-#include "sales/SalesOrderDocument.h"
-#include "sales/ShipmentDocument.h"
-#include "stock/OtherStockDocuments.h"
-#include "stock/InternalDocuments.h"
-#include "stock/StocktakeDocument.h"
+#include "core/document/windows/DocumentRegistry.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
+#include "stock/StockWindows.h"
 #include "tests/purchase/receipt_fixture.h"
 
 namespace sd::document::guards_test {
@@ -37,11 +31,18 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
  protected:
   void SetUp() override {
     ReceiptFixture::SetUp();
-    for (const char* table : {"sp_cgsqjlb", "sp_cgsqb", "sp_cgddjlb", "sp_cgddb", "sp_xschjlb", "sp_xschb", "sp_xsbjjlb", "sp_xsbjb",
-                              "sp_xsddjlb", "sp_xsddb", "sp_sprkjlb", "sp_sprkb", "sp_spckjlb", "sp_spckb",
-                              "sp_sppdjlb", "sp_sppdb"}) {
-      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    for (const DocumentDescriptor* d : kinds()) {
+      conn().exec(u"delete from "_s + d->lineTable());
+      conn().exec(u"delete from "_s + d->headerTable());
     }
+  }
+
+  // Every kind the areas register.
+  static QList<const DocumentDescriptor*> kinds() {
+    purchase::registerPurchaseWindows();
+    sales::registerSalesWindows();
+    stock::registerStockWindows();
+    return documentDescriptors();
   }
 
   // A document of the kind with two lines, as its entry form stores it.
@@ -90,13 +91,6 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
   }
 };
 
-const DocumentDescriptor* const kKinds[] = {&purchase::purchaseRequisitions(), &purchase::purchaseOrders(), &purchase::purchaseReceipts(),
-                                       &purchase::purchaseReturns(), &purchase::purchaseExchanges(),
-                                       &sales::salesQuotations(), &sales::salesOrders(), &sales::salesShipments(),
-                                       &sales::salesReturns(), &sales::salesExchanges(), &stock::otherReceipts(),
-                                       &stock::otherIssues(), &stock::stockAdjustments(), &stock::stockTransfers(),
-                                       &stock::stocktakes()};
-
 TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   // What another client did after the list was read, and what each
   // operation of this client then answers; none: it goes on.
@@ -121,7 +115,7 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
       {"drawn on after audit", "update %2 set %3 = 1 where djbh = ?", true, u"此单据已经审核了,不能修改!"_s,
        u"审核过的单据不能删除!"_s, {{Op::Unaudit, drawnUnaudit}, {Op::Void, drawnVoid}}},
   };
-  for (const DocumentDescriptor* d : kKinds) {
+  for (const DocumentDescriptor* d : kinds()) {
     for (const Case& c : cases) {
       // Only kinds a later kind draws on can be drawn on.
       if (QString::fromUtf8(c.change).contains(u"%3"_s) && drawnColumn(*d->kind).isEmpty()) continue;
@@ -165,14 +159,8 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
 // reversed or voided is not audited: its audit would raise the executed
 // quantities of a document that no longer stands.
 TEST_F(GuardsByKindTest, AnAuditRefusesASourceReversedOrVoidedSinceTheLinesWereCopied) {
-  const auto descriptorOf = [](QStringView code) -> const DocumentDescriptor* {
-    for (const DocumentDescriptor* d : kKinds) {
-      if (d->kind->code == code) return d;
-    }
-    return nullptr;
-  };
-  for (const DocumentDescriptor* d : kKinds) {
-    const DocumentDescriptor* source = descriptorOf(d->kind->sourceKind);
+  for (const DocumentDescriptor* d : kinds()) {
+    const DocumentDescriptor* source = findDescriptor(d->kind->sourceKind);
     if (!source) continue;
     for (const Op withdrawal : {Op::Unaudit, Op::Void}) {
       SCOPED_TRACE(d->name.toStdString() + (withdrawal == Op::Void ? ": source void" : ": source reversed"));

@@ -112,10 +112,4 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   bool ready_ = false;
 };
 
-// A new list window of a kind, for the window registry.
-template <const DocumentDescriptor& (*Kind)()>
-QWidget* newDocumentListWindow() {
-  return new DocumentListWindow(Kind());
-}
-
 }  // namespace sd::document

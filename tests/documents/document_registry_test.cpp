@@ -1,0 +1,99 @@
+// The registry of document descriptors against the kind catalogue, the
+// menus and the rights: a kind whose windows the areas register has one
+// descriptor, which agrees with its catalogue row, opens from its menu
+// action and is guarded by rights the rights catalogue holds.
+
+#include <QSet>
+
+#include "core/document/windows/DocumentDescriptor.h"
+#include "core/document/windows/DocumentRegistry.h"
+#include "core/ui/ActionCatalogue.h"
+#include "core/ui/WindowRegistry.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
+#include "stock/StockWindows.h"
+#include "tests/support/DatabaseTest.h"
+
+namespace sd::document::registry_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Every area registers its windows, twice as a test run may.
+QList<const DocumentDescriptor*> registeredKinds() {
+  for (int i = 0; i < 2; ++i) {
+    purchase::registerPurchaseWindows();
+    sales::registerSalesWindows();
+    stock::registerStockWindows();
+  }
+  return documentDescriptors();
+}
+
+TEST(DocumentRegistryTest, EveryKindWithWindowsHasOneDescriptorAgreeingWithTheCatalogue) {
+  const QList<const DocumentDescriptor*> descriptors = registeredKinds();
+  ASSERT_FALSE(descriptors.isEmpty());
+  for (const DocumentKind& kind : documentKinds()) {
+    SCOPED_TRACE(kind.code.toString().toStdString());
+    const auto count = std::count_if(descriptors.cbegin(), descriptors.cend(),
+                                     [&kind](const DocumentDescriptor* d) { return d->kind == &kind; });
+    EXPECT_EQ(count, ui::hasWindow(kind.listWindow.toString()) ? 1 : 0);
+    if (count == 1) {
+      EXPECT_EQ(findDescriptor(kind.code)->kind, &kind);
+    }
+  }
+  qsizetype previous = -1;
+  for (const DocumentDescriptor* d : descriptors) {
+    ASSERT_NE(d->kind, nullptr);
+    SCOPED_TRACE(d->name.toStdString());
+    const DocumentKind* row = findKind(d->code());
+    ASSERT_EQ(d->kind, row) << "the descriptor's kind is not the catalogue's row";
+    EXPECT_EQ(d->kind, findKindByPrefix(d->prefix()));
+    EXPECT_EQ(d->name, row->caption.toString());
+    EXPECT_EQ(d->headerTable(), row->headerTable.toString());
+    EXPECT_EQ(d->lineTable(), row->lineTable.toString());
+    EXPECT_EQ(d->listClass(), u"Tsp_"_s + d->code() + u"gl_frm"_s);
+    EXPECT_EQ(d->entryClass(), u"Tsp_"_s + d->code() + u"gladd_frm"_s);
+    EXPECT_NE(d->openEntry, nullptr) << "no entry form";
+    // In the catalogue's order.
+    const qsizetype index = row - documentKinds().data();
+    EXPECT_GT(index, previous);
+    previous = index;
+  }
+  EXPECT_EQ(findDescriptor(u"nosuch"), nullptr);
+}
+
+TEST(DocumentRegistryTest, EveryKindOpensFromItsMenuActionUnderItsRight) {
+  for (const DocumentDescriptor* d : registeredKinds()) {
+    SCOPED_TRACE(d->name.toStdString());
+    const ui::ActionEntry* action = ui::findAction(d->action);
+    ASSERT_NE(action, nullptr) << "no menu action " << d->action.toStdString();
+    EXPECT_EQ(action->className, d->listClass());
+    EXPECT_EQ(action->caption, d->caption());
+    EXPECT_EQ(action->rightCode, d->right({}));
+    EXPECT_FALSE(action->paths.isEmpty());
+  }
+}
+
+class DocumentRightsTest : public test::DatabaseTest {};
+
+TEST_F(DocumentRightsTest, TheRightsCatalogueHoldsEveryKindsWindowAndButtons) {
+  QSet<QString> rights;
+  for (const db::Row& r : conn().query(u"select qxbh, qxmc from sp_xtqxb"_s)) {
+    rights.insert(r.value(0).toString() + u'|' + r.value(1).toString());
+  }
+  const std::pair<const char16_t*, const char16_t*> buttons[] = {
+      {u"k1", u"添加"}, {u"k2", u"修改"}, {u"k3", u"删除"},    {u"k4", u"查询与查看"}, {u"k5", u"审核"},
+      {u"k6", u"反审"}, {u"k7", u"作废"}, {u"k8", u"打印"},    {u"k9", u"设计"},       {u"l1", u"导出"},
+      {u"l2", u"导出(有图)"}, {u"l3", u"设置"}, {u"l4", u"网格列"}};
+  for (const DocumentDescriptor* d : registeredKinds()) {
+    SCOPED_TRACE(d->name.toStdString());
+    EXPECT_TRUE(rights.contains(d->right({}) + u'|' + d->caption())) << d->right({}).toStdString();
+    for (const auto& [code, caption] : buttons) {
+      const QString right = d->right(QString::fromUtf16(code));
+      EXPECT_TRUE(rights.contains(right + u'|' + QString::fromUtf16(caption))) << right.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::registry_test
