@@ -98,9 +98,10 @@ class ReportSubjectsTest : public test::DatabaseTest {
       db::Transaction work(conn());
       goods::lockGoodsTable(conn());
       goods::addGoodsColumn(conn(), kColumn, goods::customColumnKinds().at(1));
-      conn().exec(u"insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, px, zdjzbxs) "
-                  "values (?, '产地', ?, 'nvarchar', 100, 90, 1, 'N')"_s,
-                  {kColumn, goods::customColumnKinds().at(1)});
+      conn().exec(
+          u"insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, px, zdjzbxs) "
+          "values (?, '产地', ?, 'nvarchar', 100, 90, 1, 'N')"_s,
+          {kColumn, goods::customColumnKinds().at(1)});
       work.commit();
     }
     conn().exec(u"update sp_spb set zd0001 = '山东' where spbh = 'G1'"_s);
@@ -169,8 +170,8 @@ TEST_F(ReportSubjectsTest, RightsFollowWhatTheRowsAre) {
   const auto codes = [](const ReportRights& r) {
     return QStringList{r.find, r.print, r.design, r.exportPlain, r.exportPictures, r.columns};
   };
-  EXPECT_EQ(codes(goods), (QStringList{stem + u"1z"_s, stem + u"2z"_s, stem + u"3z"_s, stem + u"4z"_s,
-                                       stem + u"5z"_s, stem + u"6z"_s}));
+  EXPECT_EQ(codes(goods), (QStringList{stem + u"1z"_s, stem + u"2z"_s, stem + u"3z"_s, stem + u"4z"_s, stem + u"5z"_s,
+                                       stem + u"6z"_s}));
   EXPECT_EQ(codes(partners),
             (QStringList{stem + u"1z"_s, stem + u"2z"_s, stem + u"3z"_s, stem + u"4z"_s, {}, stem + u"5z"_s}));
 

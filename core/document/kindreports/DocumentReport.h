@@ -40,8 +40,8 @@ QString reportStatementSql(const ReportStatement& statement, const DocumentDescr
 
 // A report window on one document kind (Tsp_cgjhmx_frm "采购进货明细表"):
 // one page that opens empty and lists what its filter dialog selects, with
-// the toolbar "查询&F" "打印&P" "导出&C" "网格列&T" "帮助&K" "退出&Q" and the
-// goods information panel. Its names follow from the code: the window
+// the toolbar "查询&F" "打印&P" "导出&C" "网格列&T" "帮助&K" "退出&Q" and, for
+// goods rows, the goods information panel. Its names follow from the code: the window
 // Tsp_<code>_frm, the form, grid-layout and report key sp_<code>_frm, the
 // filter dialog Tsp_<code>find_frm; its rights from the kind's rights group
 // and the form number: "04a3" "f4" k1 find, k2 print, k3 design and

@@ -167,9 +167,7 @@ void ReportPage::applyRights() {
   bar_->applyRights(rights + r.own);
 }
 
-bool ReportPage::picturesOffered() const {
-  return page_.goodsRows() && session::sysSettings().picturesEnabled != 0;
-}
+bool ReportPage::picturesOffered() const { return page_.goodsRows() && session::sysSettings().picturesEnabled != 0; }
 
 QToolButton* ReportPage::button(ListCommand command) const { return bar_->button(command); }
 
