@@ -59,7 +59,8 @@ inline void expectReportUnderItsAction(db::Connection conn, const char* actionNa
   EXPECT_EQ(action->className, report.className());
   EXPECT_EQ(action->caption, report.caption);
   EXPECT_TRUE(ui::hasWindow(action->className));
-  for (int k = 1; k <= 6; ++k) {
+  const int operations = report.subject == document::RowSubject::Goods ? 6 : 5;
+  for (int k = 1; k <= operations; ++k) {
     const QString right = report.right(k);
     // Under the window's right: "04a3f4z" for "04a3f4k1z", "04a8z" for "04a8f1z".
     EXPECT_EQ(right.left(report.form == 0 ? 4 : 6) + u'z', action->rightCode) << right.toStdString();

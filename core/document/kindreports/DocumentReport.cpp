@@ -28,6 +28,7 @@ QString DocumentReportDescriptor::right(int operation) const {
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
   using ui::ListCommand;
   ReportPageDescriptor page{
+      .subject = r.subject,
       .layoutKey = r.formName(),
       .title = r.caption,
       .name = r.caption,
@@ -50,12 +51,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
           .formName = r.formName(),
           .caption = r.caption,
           .helpFolder = r.helpFolder.isEmpty() ? r.document->helpFolder : r.helpFolder,
-          .rights = {.find = r.right(1),
-                     .print = r.right(2),
-                     .design = r.right(3),
-                     .exportPlain = r.right(4),
-                     .exportPictures = r.right(5),
-                     .columns = r.right(6)},
+          .rights = numberedReportRights(r.subject, [&r](int operation) { return r.right(operation); }),
           .pages = {page}};
 }
 

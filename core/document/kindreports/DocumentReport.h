@@ -21,8 +21,9 @@ namespace sd::document {
 //     order by <orderBy> [limit <the query's limit>]
 //
 // Every piece is the program's own text; the filter's values are bound. A
-// grouping statement groups by the goods record's id (hh.id) among its keys,
-// so that the user-defined goods columns follow from it.
+// grouping statement over goods rows groups by the goods record's id (hh.id)
+// among its keys, so that the user-defined goods columns follow from it; rows
+// that are not goods get no user-defined goods columns.
 struct ReportStatement {
   QString select;
   QString from;
@@ -39,17 +40,21 @@ QString reportStatementSql(const ReportStatement& statement, const DocumentDescr
 
 // A report window on one document kind (Tsp_cgjhmx_frm "采购进货明细表"):
 // one page that opens empty and lists what its filter dialog selects, with
-// the toolbar "查询&F" "打印&P" "导出&C" "网格列&T" "帮助&K" "退出&Q" and the
-// goods information panel. Its names follow from the code: the window
+// the toolbar "查询&F" "打印&P" "导出&C" "网格列&T" "帮助&K" "退出&Q" and, for
+// goods rows, the goods information panel. Its names follow from the code: the window
 // Tsp_<code>_frm, the form, grid-layout and report key sp_<code>_frm, the
 // filter dialog Tsp_<code>find_frm; its rights from the kind's rights group
 // and the form number: "04a3" "f4" k1 find, k2 print, k3 design and
-// restore, k4 export, k5 export with pictures, k6 grid columns, "z".
+// restore, k4 export, k5 export with pictures, k6 grid columns, "z"; a report
+// whose rows are not goods has no export with pictures and k5 grid columns.
 struct DocumentReportDescriptor {
   const DocumentDescriptor* document = nullptr;
   QString code;     // cgjhmx
   QString caption;  // 采购进货明细表
   int form = 0;     // 4
+  // What the rows are: goods rows (the goods panel, user-defined goods
+  // columns and picture exports) unless said otherwise.
+  RowSubject subject = RowSubject::Goods;
   ReportStatement statement;
   QList<grid::GridColumn> columns;
   dictionary::FilterDescription filter;

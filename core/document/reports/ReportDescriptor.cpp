@@ -5,6 +5,16 @@
 
 namespace sd::document {
 
+ReportRights numberedReportRights(RowSubject subject, const std::function<QString(int operation)>& code) {
+  const bool goods = subject == RowSubject::Goods;
+  return {.find = code(1),
+          .print = code(2),
+          .design = code(3),
+          .exportPlain = code(4),
+          .exportPictures = goods ? code(5) : QString(),
+          .columns = code(goods ? 6 : 5)};
+}
+
 report::ReportLayout ReportPageDescriptor::defaultReportLayout() const {
   report::ReportDescriptor r;
   r.title = title;

@@ -18,9 +18,16 @@
 
 namespace sd::document {
 
+// What the rows of a report page are. Goods rows (goods aliased hh among the
+// statement's tables) bring the goods information panel, the user-defined
+// goods columns and the exports with goods pictures; rows of partners,
+// people or documents have none of them.
+enum class RowSubject { Goods, Partner, Person, Document };
+
 // What a report page lists: the conditions of a tree or of the filter dialog
 // (to be joined by "and") with their bound values, the row limit (0: none)
-// and the user-defined goods columns of goods aliased hh (",hh.zd0001").
+// and the user-defined goods columns of goods aliased hh (",hh.zd0001"; empty
+// for rows that are not goods).
 // `nothing` asks for the fields without any row (a page that opens empty);
 // `anyOrder` lets the rows come in any order (a statement over all of them).
 struct ReportQuery {
@@ -34,7 +41,8 @@ struct ReportQuery {
 
 // The rights of a report window's buttons and menu entries, the same on each
 // of its pages. For an operator other than the administrator every button
-// and entry named here starts hidden and is shown by its right.
+// and entry named here starts hidden and is shown by its right; a report
+// without goods rows has no right of its own for the export with pictures.
 struct ReportRights {
   QString find;                      // "全部&A" and "查询&F"
   QString print;                     // "打印&P" and the print entry
@@ -45,14 +53,21 @@ struct ReportRights {
   QList<ui::CommandRight> own = {};  // the window's own buttons
 };
 
+// The rights of a report numbered by operation (`code` of 1, 2, ...): 1 find,
+// 2 print, 3 design and restore, 4 export, then for goods rows 5 export with
+// pictures and 6 grid columns, for other rows 5 grid columns.
+ReportRights numberedReportRights(RowSubject subject, const std::function<QString(int operation)>& code);
+
 // One page of a report window (a tab, or the whole window when it has one
 // page): a read-only grid over the rows of a statement of the program's own,
-// with the goods-category and warehouse trees on its left and the goods
-// information panel on its right. Every name goes into SQL text or window
-// identities and is the program's own.
+// with the goods-category and warehouse trees on its left and, for goods
+// rows, the goods information panel on its right. Every name goes into SQL
+// text or window identities and is the program's own.
 struct ReportPageDescriptor {
   QString tabCaption = {};  // "商品库存信息(全部仓库)"; none for a window of one page
   QString tabName = {};     // TabSheet1
+  // What the rows are; goods rows unless said otherwise.
+  RowSubject subject = RowSubject::Goods;
   // The key of the grid layout and of the report layout, and their title.
   QString layoutKey;
   QString title;
@@ -60,8 +75,9 @@ struct ReportPageDescriptor {
   // <name>设计(恢复初始报表), <name>(无默认图), <name>(有默认图); the export
   // without pictures is titled <name> while goods pictures are off.
   QString name;
-  // The fields of the statement shown, in order, then the user-defined goods
-  // columns shown in lists; a "sum" footer sums in the column's format.
+  // The fields of the statement shown, in order, then (for goods rows) the
+  // user-defined goods columns shown in lists; a "sum" footer sums in the
+  // column's format.
   QList<grid::GridColumn> columns;
   // The statement of a query.
   std::function<QString(const ReportQuery& query)> statement;
@@ -108,6 +124,7 @@ struct ReportPageDescriptor {
   QColor titleText = {};
   QColor titleBackground = {};
 
+  bool goodsRows() const { return subject == RowSubject::Goods; }
   // The layout printed while none is stored: the title and the columns.
   report::ReportLayout defaultReportLayout() const;
 };

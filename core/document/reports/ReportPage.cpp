@@ -109,7 +109,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   }
   split->addWidget(grid_);
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
-  if (session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) {
+  if (page_.goodsRows() && session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) {
     panel_ = goods.createPanel(this);
     if (panel_) {
       panel_->setObjectName(page_.panelName);
@@ -145,8 +145,8 @@ void ReportPage::buildMenus() {
     entry(menu, printActions_, page_.name + u"设计(恢复初始报表)"_s, r.design, [this] { restore(); });
     bar_->setMenu(ListCommand::Print, menu);
   }
-  // Without goods pictures the button exports at once.
-  if (bar_->button(ListCommand::Export) && session::sysSettings().picturesEnabled != 0) {
+  // Without goods pictures, or without goods rows, the button exports at once.
+  if (bar_->button(ListCommand::Export) && picturesOffered()) {
     auto* menu = new QMenu(this);
     entry(menu, exportActions_, page_.name + u"(无默认图)"_s, r.exportPlain, [this] { exportRows(false); });
     entry(menu, exportActions_, page_.name + u"(有默认图)"_s, r.exportPictures, [this] { exportRows(true); });
@@ -161,11 +161,13 @@ void ReportPage::applyRights() {
       {r.print, {ListCommand::Print}},
       {r.design, {ListCommand::Print}},
       {r.exportPlain, {ListCommand::Export}},
-      {r.exportPictures, {ListCommand::Export}},
       {r.columns, {ListCommand::Columns}},
   };
+  if (!r.exportPictures.isEmpty()) rights << ui::CommandRight{r.exportPictures, {ListCommand::Export}};
   bar_->applyRights(rights + r.own);
 }
+
+bool ReportPage::picturesOffered() const { return page_.goodsRows() && session::sysSettings().picturesEnabled != 0; }
 
 QToolButton* ReportPage::button(ListCommand command) const { return bar_->button(command); }
 
@@ -201,12 +203,13 @@ bool ReportPage::setUp() {
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    customSelect_ = session::customColumnSelectList();
+    // Only goods rows have the user-defined goods columns (goods aliased hh).
+    customSelect_ = page_.goodsRows() ? session::customColumnSelectList() : QString();
     // The fields exist before the first rows, so that the saved layout (and
     // its frozen columns) applies to them.
     grid::setGridColumns(rows_, *grid_, page_.columns);
     grid_->setFooterRowCount(2);
-    grid::addCustomGoodsColumns(&rows_, grid_, u"N"_s, u"N"_s, u"N"_s);
+    if (page_.goodsRows()) grid::addCustomGoodsColumns(&rows_, grid_, u"N"_s, u"N"_s, u"N"_s);
     for (const grid::GridColumn& c : page_.columns) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
     }
@@ -436,9 +439,9 @@ void ReportPage::exportRows(bool withPictures) {
     ui::information(u"数据导出时发生错误!"_s);
     return;
   }
-  const bool pictures = session::sysSettings().picturesEnabled != 0;
+  const bool pictures = picturesOffered();
   const QString title = !pictures ? page_.name : page_.name + (withPictures ? u"(有默认图)"_s : u"(无默认图)"_s);
-  exporting::exportGrid(dictionary::shownGridSource(*grid_), withPictures, title);
+  exporting::exportGrid(dictionary::shownGridSource(*grid_), pictures && withPictures, title);
 }
 
 void ReportPage::editColumns() {

@@ -28,10 +28,11 @@ namespace sd::document {
 
 // One page of a report window: the toolbar across the top, the goods-category
 // and warehouse trees on the left, the read-only grid of the page's rows
-// (with the user-defined goods columns shown in lists, two frozen columns,
-// title sorting and the footers "记录数" and "合计") and the goods information
-// panel on the right, which shows the goods of a clicked row while panels are
-// on.
+// (two frozen columns, title sorting and the footers "记录数" and "合计") and,
+// for goods rows, the goods information panel on the right, which shows the
+// goods of a clicked row while panels are on. Goods rows also show the
+// user-defined goods columns shown in lists and, while goods pictures are on,
+// export with or without pictures; other rows export without.
 //
 // Listing: the page opens with its opening statement (the first rows, or
 // nothing) the first time it is shown; "全部&A", a double click on a tree and
@@ -59,7 +60,8 @@ class ReportPage : public QWidget {
   grid::DataGrid& grid() const { return *grid_; }
   QTreeWidget* categoryTree() const { return categoryTree_; }
   QTreeWidget* warehouseTree() const { return warehouseTree_; }
-  // The goods information panel; null while panels are off.
+  // The goods information panel; null while panels are off and for rows
+  // that are not goods.
   QWidget* goodsPanel() const { return panel_; }
   QToolButton* button(ui::ListCommand command) const;
   bool offers(ui::ListCommand command) const;
@@ -105,6 +107,8 @@ class ReportPage : public QWidget {
  private:
   void buildMenus();
   void applyRights();
+  // Whether the export offers goods pictures: goods rows while pictures are on.
+  bool picturesOffered() const;
   // Lists the rows of a query: every row, or the first page and the rest
   // page by page after.
   void openRows(const ReportQuery& query);
