@@ -33,7 +33,7 @@
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/FilterDescription.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumn.h"
 #include "core/session/Session.h"

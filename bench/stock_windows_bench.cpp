@@ -29,7 +29,7 @@
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
 #include "core/kinds/StockHistoryTexts.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"

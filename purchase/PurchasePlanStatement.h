@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/dictionary/FilterDescription.h"
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 #include "core/grid/GridColumn.h"
 
 namespace sd::purchase {

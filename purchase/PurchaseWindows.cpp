@@ -1,6 +1,6 @@
 #include "purchase/PurchaseWindows.h"
 
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
 #include "purchase/OrderDocument.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 
 namespace sd::stock {
 

@@ -1,6 +1,6 @@
 #include "stock/StockHistoryWindow.h"
 
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "stock/HistoryDeleteDialog.h"
 #include "stock/StockColumns.h"
 #include "stock/StockFilters.h"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "stock/StockColumns.h"
 #include "stock/StockFilters.h"
 #include "stock/StockStatements.h"

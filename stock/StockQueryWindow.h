@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/data/SqlNames.h"
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 
 namespace sd::stock {
 

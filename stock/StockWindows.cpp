@@ -2,7 +2,7 @@
 
 #include "core/db/Connections.h"
 #include "core/document/kindreports/DocumentReport.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/CustomColumns.h"

@@ -19,7 +19,7 @@
 #include "core/dictionary/DictionaryListWindow.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"

@@ -9,7 +9,7 @@
 
 #include "core/db/Transaction.h"
 #include "core/document/kindreports/DocumentReport.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/session/CustomGoodsColumns.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"

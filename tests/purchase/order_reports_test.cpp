@@ -8,7 +8,7 @@
 
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/PostingService.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "purchase/OrderReports.h"
 #include "purchase/PurchaseWindows.h"

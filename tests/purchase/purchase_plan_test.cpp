@@ -9,7 +9,7 @@
 #include "core/data/LineSet.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/DataFolder.h"
 #include "core/ui/ActionCatalogue.h"

@@ -6,11 +6,11 @@
 
 #include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
-#include "core/document/reports/ListTotals.h"
+#include "core/reportwindow/ListTotals.h"
 
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/kindreports/TradeReports.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/DataGrid.h"
 #include "purchase/ReceiptReports.h"

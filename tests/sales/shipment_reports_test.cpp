@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"

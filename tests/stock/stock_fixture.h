@@ -6,7 +6,7 @@
 
 #include "core/db/Transaction.h"
 #include "core/dictionary/FilterDescription.h"
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"

@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "core/dictionary/FilterDialog.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/report/ReportActions.h"
 #include "core/ui/ActionCatalogue.h"

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/dictionary/FilterDescription.h"
-#include "core/document/reports/ReportDescriptor.h"
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportDescriptor.h"
+#include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/grid/GridColumn.h"
 

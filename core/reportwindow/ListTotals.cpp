@@ -1,4 +1,4 @@
-#include "core/document/reports/ListTotals.h"
+#include "core/reportwindow/ListTotals.h"
 
 #include "core/data/SqlNames.h"
 

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "core/document/reports/ReportDescriptor.h"
-#include "core/document/reports/ReportPage.h"
+#include "core/reportwindow/ReportDescriptor.h"
+#include "core/reportwindow/ReportPage.h"
 #include "core/ui/MdiChild.h"
 
 class QTabWidget;

@@ -7,7 +7,7 @@
 
 #include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 
 class QAction;
 class QHBoxLayout;

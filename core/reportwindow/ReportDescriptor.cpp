@@ -1,4 +1,4 @@
-#include "core/document/reports/ReportDescriptor.h"
+#include "core/reportwindow/ReportDescriptor.h"
 
 #include "core/grid/GridRoutines.h"
 #include "core/report/DefaultLayout.h"

@@ -1,4 +1,4 @@
-#include "core/document/reports/ReportPage.h"
+#include "core/reportwindow/ReportPage.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
-#include "core/document/reports/ListTotals.h"
+#include "core/reportwindow/ListTotals.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"

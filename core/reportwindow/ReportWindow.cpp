@@ -1,4 +1,4 @@
-#include "core/document/reports/ReportWindow.h"
+#include "core/reportwindow/ReportWindow.h"
 
 #include <QTabWidget>
 #include <QTimer>
