@@ -94,9 +94,8 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
   connect(editor_, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
   // Boxes shown by whether there are lines follow every change of the lines.
   header_->setHasLines([this] { return lines().rowCount() > 0; });
-  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-    connect(&lines(), signal, header_, &DocumentHeaderPanel::refreshShown);
-  }
+  connect(&lines(), &QAbstractItemModel::rowsInserted, header_, &DocumentHeaderPanel::refreshShown);
+  connect(&lines(), &QAbstractItemModel::rowsRemoved, header_, &DocumentHeaderPanel::refreshShown);
   connect(&lines(), &QAbstractItemModel::modelReset, header_, &DocumentHeaderPanel::refreshShown);
   connect(editor_, &LineEditor::escapePressed, this, [this] {
     if (!isLook()) reject();
