@@ -48,6 +48,11 @@ QList<const HeaderBox*> DocumentDescriptor::boxes(HeaderRole role) const {
   return found;
 }
 
+bool ShownWhen::holds(const QString& other, bool hasLines) const {
+  if ((lines == LinesCondition::Some && !hasLines) || (lines == LinesCondition::None && hasLines)) return false;
+  return column.isEmpty() || values.contains(other.trimmed());
+}
+
 QStringList DocumentDescriptor::headerColumnsOutOfUse() const {
   QStringList columns;
   for (const HeaderBox& b : header) {

@@ -69,6 +69,23 @@ enum class HeaderRole {
   PaymentMethod,  // zffs: a name of its list (payment group)
   Account,        // zhmc: a name of its list (payment group)
   PaidNow,        // cxyje: the amount paid together with the document (payment group)
+  TypedTotal,     // the document total (ze) typed while the document has no
+                  // lines; shown only then, and with lines the total is their sum
+};
+
+// Whether the document has lines, for a box shown by it.
+enum class LinesCondition { Any, Some, None };
+
+// When a box in use is shown: always (the default), or while the box of
+// `column` holds one of `values`, and by whether the document has lines. A
+// box not shown is stored empty.
+struct ShownWhen {
+  QString column = {};
+  QStringList values = {};
+  LinesCondition lines = LinesCondition::Any;
+  bool conditional() const { return !column.isEmpty() || lines != LinesCondition::Any; }
+  // Whether it holds with `other` in the box of `column` (trimmed).
+  bool holds(const QString& other, bool hasLines) const;
 };
 
 // The items of a header drop-down and its "▼": the statement that lists them
@@ -104,6 +121,7 @@ struct HeaderBox {
   // use is not placed, stays empty and is stored empty. Null: always.
   bool (*inUse)() = nullptr;
   QString pickCaption = {};
+  ShownWhen shownWhen = {};
   bool used() const { return !inUse || inUse(); }
 };
 

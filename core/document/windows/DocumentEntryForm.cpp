@@ -92,6 +92,11 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
   editor_->setDocumentNumber([this] { return header_->number(); });
   if (d_.otherPicks) d_.otherPicks(*this);
   connect(editor_, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
+  // Boxes shown by whether there are lines follow every change of the lines.
+  header_->setHasLines([this] { return lines().rowCount() > 0; });
+  connect(&lines(), &QAbstractItemModel::rowsInserted, header_, &DocumentHeaderPanel::refreshShown);
+  connect(&lines(), &QAbstractItemModel::rowsRemoved, header_, &DocumentHeaderPanel::refreshShown);
+  connect(&lines(), &QAbstractItemModel::modelReset, header_, &DocumentHeaderPanel::refreshShown);
   connect(editor_, &LineEditor::escapePressed, this, [this] {
     if (!isLook()) reject();
   });
@@ -158,6 +163,7 @@ void DocumentEntryForm::present() {
     if (mode_ == dictionary::kAddMode) {
       setWindowTitle(u"添加"_s + d_.name);
       for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
+      save_->setEnabled(savesWithoutLines());
     } else if (mode_ == dictionary::kUpdateMode) {
       setWindowTitle(u"修改"_s + d_.name);
       save_->setEnabled(true);
@@ -203,6 +209,7 @@ void DocumentEntryForm::clearDocument() {
   editor_->codeBox()->clear();
   editor_->barcodeBox()->clear();
   for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
+  save_->setEnabled(savesWithoutLines());
   header_->setEditable(true);
   editor_->setEditable(true);
   djbh_.clear();
@@ -245,7 +252,12 @@ void DocumentEntryForm::loadDocument() {
 
 void DocumentEntryForm::updateSaveButton() {
   if (isLook() || saved_) return;
-  save_->setEnabled(lines().rowCount() > 0);
+  save_->setEnabled(lines().rowCount() > 0 || savesWithoutLines());
+}
+
+// A document whose total is typed is saved before it has lines.
+bool DocumentEntryForm::savesWithoutLines() const {
+  return d_.box(HeaderRole::TypedTotal) != nullptr;
 }
 
 void DocumentEntryForm::updateBrowseButtons() {

@@ -109,6 +109,8 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   void updateBrowseButtons();
   void enterSavedState();
   bool checkLines();
+  double total() const;
+  bool savesWithoutLines() const;
   bool checkPaidNow();
   bool checkDeposit();
   bool askLineQuestions();

@@ -83,11 +83,17 @@ bool DocumentEntryForm::checkLines() {
   return true;
 }
 
+// The total of the document: the one typed while there are no lines, or
+// the lines' sum.
+double DocumentEntryForm::total() const {
+  return header_->typedTotal().value_or(documentTotal(lines(), d_.lineShape->amountField));
+}
+
 // The amount paid with the document lies between 0 and the total, on the
 // total's side of 0.
 bool DocumentEntryForm::checkPaidNow() {
   if (!header_->paymentShown()) return true;
-  const double total = documentTotal(lines(), d_.lineShape->amountField);
+  const double total = this->total();
   const double paid = header_->paidNow();
   const bool ok = total >= 0 ? paid >= 0 && paid <= total : paid >= total && paid <= 0;
   if (ok) return true;
@@ -99,7 +105,7 @@ bool DocumentEntryForm::checkPaidNow() {
 // The deposit asked lies between 0 and the total.
 bool DocumentEntryForm::checkDeposit() {
   const HeaderBox* b = d_.box(HeaderRole::Deposit);
-  if (!b || header_->deposit() <= documentTotal(lines(), d_.lineShape->amountField)) return true;
+  if (!b || header_->deposit() <= total()) return true;
   ui::information(b->caption + u"不正常,"_s + b->caption + u"应为不大于单据总额的正数或零!"_s);
   if (QWidget* box = header_->box(b->column)) box->setFocus();
   return false;

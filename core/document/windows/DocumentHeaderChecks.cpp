@@ -59,7 +59,7 @@ bool DocumentHeaderPanel::refuse(const QString& message, QWidget* w) {
 
 bool DocumentHeaderPanel::check(const EntrySettings& settings) {
   if (!checkRequired(settings) || !checkHandler() || !checkDeposit() || !checkPayment() || !checkWarehouses() ||
-      !checkPartner() || !checkContact() || !checkTaxRate()) {
+      !checkPartner() || !checkContact() || !checkTaxRate() || !checkTypedTotal()) {
     return false;
   }
   for (const HeaderBox& b : d_.header) {
@@ -86,11 +86,11 @@ bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
                   {SettingKind::Currency, R::Currency}};
   for (const auto& r : required) {
     const HeaderBox* b = d_.box(r.role);
-    if (!b || !settings.isRequired(r.kind) || !b->used()) continue;
+    if (!b || !settings.isRequired(r.kind) || !shownNow(*b)) continue;
     if (text(b->column).trimmed().isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
   }
   for (const HeaderBox* b : d_.boxes(R::Listed)) {
-    if (settings.isRequired(b->column) && text(b->column).trimmed().isEmpty()) {
+    if (settings.isRequired(b->column) && shownNow(*b) && text(b->column).trimmed().isEmpty()) {
       return refuse(b->caption + u"不能为空!"_s, box(b->column));
     }
   }
@@ -218,6 +218,16 @@ bool DocumentHeaderPanel::checkTaxRate() {
   return true;
 }
 
+// The total typed while the document has no lines: empty is 0, otherwise a
+// number in the amount format.
+bool DocumentHeaderPanel::checkTypedTotal() {
+  const HeaderBox* b = d_.box(R::TypedTotal);
+  if (!b || !shownNow(*b)) return true;
+  QLineEdit* line = lineBox(b->column);
+  if (!typedAmount(line)) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, line);
+  return true;
+}
+
 // A typed name in a drop-down must be one of its items; a box out of use is
 // emptied.
 bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
@@ -227,6 +237,8 @@ bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
     combo->setEditText(QString());
     return true;
   }
+  // A box hidden by its condition keeps what it holds and is stored empty.
+  if (!shownNow(b)) return true;
   const QString typed = combo->currentText();
   if (typed.isEmpty() || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
   return refuse(u"没有这个"_s + b.caption + u",请从下拉框中选择!"_s, combo);
@@ -237,12 +249,12 @@ QVariantMap DocumentHeaderPanel::values() const {
   for (const HeaderBox& b : d_.header) {
     const QString column = b.column.toLower();
     if (b.role == R::PartnerKey) {
-      v.insert(column, b.used() ? resolved_.value(column).toString() : QString());
+      v.insert(column, shownNow(b) ? resolved_.value(column).toString() : QString());
       continue;
     }
     QWidget* w = box(column);
     if (!w) continue;
-    if ((inPaymentGroupRole(b.role) && !paymentShown()) || !b.used()) {
+    if ((inPaymentGroupRole(b.role) && !paymentShown()) || !shownNow(b)) {
       v.insert(column, b.role == R::PaidNow ? u"0"_s : u""_s);
       continue;
     }

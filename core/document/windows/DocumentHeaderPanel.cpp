@@ -127,6 +127,42 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     paymentGrid->addWidget(notice_, 0, paymentAt * 2);
     paymentGrid->setColumnStretch(paymentAt * 2, 1);
   }
+  // A box shown by another box's value follows that box as it changes.
+  for (const HeaderBox& b : d_.header) {
+    QWidget* other = b.shownWhen.column.isEmpty() ? nullptr : box(b.shownWhen.column);
+    if (auto* line = qobject_cast<QLineEdit*>(other)) {
+      connect(line, &QLineEdit::textChanged, this, &DocumentHeaderPanel::refreshShown, Qt::UniqueConnection);
+    } else if (auto* combo = qobject_cast<QComboBox*>(other)) {
+      connect(combo, &QComboBox::currentTextChanged, this, &DocumentHeaderPanel::refreshShown, Qt::UniqueConnection);
+    }
+  }
+  refreshShown();
+}
+
+void DocumentHeaderPanel::setHasLines(std::function<bool()> hasLines) {
+  hasLines_ = std::move(hasLines);
+  refreshShown();
+}
+
+bool DocumentHeaderPanel::shownNow(const HeaderBox& b) const {
+  if (!b.used()) return false;
+  const bool lines = hasLines_ && hasLines_();
+  if (b.role == R::TypedTotal && lines) return false;
+  return b.shownWhen.holds(b.shownWhen.column.isEmpty() ? QString() : text(b.shownWhen.column), lines);
+}
+
+void DocumentHeaderPanel::refreshShown() {
+  for (const HeaderBox& b : d_.header) {
+    if (!b.used() || (!b.shownWhen.conditional() && b.role != R::TypedTotal)) continue;
+    const bool shown = shownNow(b);
+    for (QWidget* w : cells_.value(b.column.toLower())) w->setVisible(shown);
+  }
+}
+
+std::optional<double> DocumentHeaderPanel::typedTotal() const {
+  const HeaderBox* b = d_.box(R::TypedTotal);
+  if (!b || !shownNow(*b)) return std::nullopt;
+  return data::parseNumber(text(b->column)).value_or(0);
 }
 
 // A hint takes a row of its own, in red.
@@ -368,6 +404,7 @@ void DocumentHeaderPanel::clear() {
   resolved_.clear();
   contactName_.clear();
   contactId_.clear();
+  refreshShown();
 }
 
 void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
@@ -391,6 +428,7 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
       combo->setEditText(shown(value));
     }
   }
+  refreshShown();
   const HeaderBox* partner = d_.box(R::PartnerCode);
   if (contacts && partner && !text(partner->column).isEmpty()) reloadContacts();
   if (!contact) return;

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "core/document/EntrySettings.h"
 #include "core/document/windows/DocumentDescriptor.h"
@@ -98,6 +100,17 @@ class DocumentHeaderPanel : public QWidget {
   // The deposit asked (0 when empty or when the kind has none).
   double deposit() const;
 
+  // Whether the document has lines now, for the boxes shown by it; the form
+  // sets it and calls refreshShown() as its lines change.
+  void setHasLines(std::function<bool()> hasLines);
+  // Shows the boxes whose condition holds now and hides the others.
+  void refreshShown();
+  // Whether a box is in use and its condition holds now.
+  bool shownNow(const HeaderBox& b) const;
+  // The total typed while the document has no lines: nothing when there is
+  // no such box or it is hidden, 0 when it is empty or not a number.
+  std::optional<double> typedTotal() const;
+
   // Frees the pickers the panel used; the form calls this when it closes.
   void releasePickers();
 
@@ -126,6 +139,7 @@ class DocumentHeaderPanel : public QWidget {
   bool checkPartner();
   bool checkContact();
   bool checkTaxRate();
+  bool checkTypedTotal();
   bool checkListed(const HeaderBox& b);
 
   const DocumentDescriptor& d_;
@@ -143,6 +157,7 @@ class DocumentHeaderPanel : public QWidget {
   QString contactName_;
   QString contactId_;
   QList<void (*)()> used_;
+  std::function<bool()> hasLines_;
 };
 
 // The parts of a contact item "name【id】"; false when it does not split.

@@ -327,18 +327,27 @@ void DocumentStore::lockForUpdate(const QString& djbh, const QString& version) c
   if (row->value(2).toString() != version) throw dictionary::Refusal(kChangedElsewhere);
 }
 
+// The total typed in the header for a document without lines, rounded to
+// the amount decimals; nothing for a kind without such a box.
+std::optional<double> DocumentStore::typedTotal(const QVariantMap& header) const {
+  const HeaderBox* b = d_.box(HeaderRole::TypedTotal);
+  if (!b) return std::nullopt;
+  const double typed = data::parseNumber(header.value(b->column.toLower()).toString()).value_or(0);
+  return data::roundedTo(typed, session::sysSettings().amountFormat);
+}
+
 // The total of the document's lines as they are stored now, in this
-// transaction, rounded like the entry form's total.
-double DocumentStore::storedTotal(const QString& djbh) const {
+// transaction, rounded like the entry form's total; `withoutLines` when
+// there is none and it is given.
+double DocumentStore::storedTotal(const QString& djbh, std::optional<double> withoutLines) const {
   data::requireSqlIdentifier(d_.lineTable());
   const QString& amount = d_.lineShape->amountField;
   data::requireSqlIdentifier(amount);
-  const double sum = conn_
-                         .scalar(u"select coalesce(sum("_s + amount + u"), 0) from "_s + d_.lineTable() +
-                                     u" where djbh = ?"_s,
-                                 {djbh})
-                         .toDouble();
-  return data::roundedTo(sum, session::sysSettings().amountFormat);
+  const auto row = conn_.queryOne(u"select count(*), coalesce(sum("_s + amount + u"), 0) from "_s + d_.lineTable() +
+                                      u" where djbh = ?"_s,
+                                  {djbh});
+  if (withoutLines && row->value(0).toLongLong() == 0) return *withoutLines;
+  return data::roundedTo(row->value(1).toDouble(), session::sysSettings().amountFormat);
 }
 
 SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines) const {
@@ -381,7 +390,8 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, documentTotal(lines, d_.lineShape->amountField));
+      const std::optional<double> typed = typedTotal(header);
+      values.insert(u"ze"_s, typed && lines.rowCount() == 0 ? *typed : documentTotal(lines, d_.lineShape->amountField));
       values.insert(u"sfsh"_s, u"N"_s);
       values.insert(u"sfzf"_s, u"N"_s);
       values.insert(u"cwdh"_s, u""_s);
@@ -437,7 +447,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, storedTotal(djbh));
+      values.insert(u"ze"_s, storedTotal(djbh, typedTotal(header)));
       const QVariantMap stored = storedHeader(values, kNotWrittenOnUpdate);
       QStringList sets;
       db::Params params;

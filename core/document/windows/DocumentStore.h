@@ -48,6 +48,8 @@ struct SavedDocument {
 //           it); the lines' changes since they were read are applied
 //           (removed, changed and new lines), then the header row is
 //           rewritten with the total of the lines as stored.
+// A document without lines whose kind has a typed-total box takes the total
+// typed there.
 // Both lock the goods and the partner they write against their deletes, as
 // an audit does, and refuse one that is gone (lockNamedRecords).
 // The header values are given by column as the boxes hold them (texts; dates
@@ -90,7 +92,8 @@ class DocumentStore {
   QVariantMap storedHeader(const QVariantMap& header, const QStringList& skipped) const;
   QVariant insertHeader(const QVariantMap& values) const;
   void lockForUpdate(const QString& djbh, const QString& version) const;
-  double storedTotal(const QString& djbh) const;
+  std::optional<double> typedTotal(const QVariantMap& header) const;
+  double storedTotal(const QString& djbh, std::optional<double> withoutLines) const;
 
   db::Connection conn_;
   const DocumentDescriptor& d_;
