@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "core/dictionary/WorkbookReader.h"
-#include "core/dictionary/WorkbookXmlPieces.h"
+#include "core/dictionary/WorkbookXmlScreen.h"
 
 namespace sd::dictionary {
 namespace {
@@ -37,7 +37,7 @@ struct CellTooLong : std::runtime_error {
 // through a small buffer and are never held whole. More than
 // kMaxWorkbookPartBytes inflated, whatever the part declares, ends the
 // reading with TooLarge; a damaged part (its checksum at the end included)
-// with Unreadable; a piece of XML no workbook has (see WorkbookXmlPieces)
+// with Unreadable; a token of XML no workbook has (see WorkbookXmlScreen)
 // with CellTooLong, TooLarge or Unreadable, before the XML reader gathers
 // it. Each shows as the end of the data to whoever reads.
 class ZipPart final : public QIODevice {
@@ -55,18 +55,18 @@ class ZipPart final : public QIODevice {
   qint64 readData(char* data, qint64 maxSize) override {
     if (ended_) return -1;
     const int n = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
-    WorkbookXmlPieces::Verdict pieces = WorkbookXmlPieces::Verdict::Fine;
+    WorkbookXmlScreen::Verdict screened = WorkbookXmlScreen::Verdict::Fine;
     if (n > 0 && (inflated_ += n) <= kMaxWorkbookPartBytes) {
-      pieces = pieces_.feed(data, n);
-      if (pieces == WorkbookXmlPieces::Verdict::Fine) return n;
+      screened = screen_.feed(data, n);
+      if (screened == WorkbookXmlScreen::Verdict::Fine) return n;
     }
     ended_ = true;
     const int closed = unzCloseCurrentFile(zip_);
-    switch (pieces) {
-      case WorkbookXmlPieces::Verdict::CellTooLong: failure_ = Failure::CellTooLong; break;
-      case WorkbookXmlPieces::Verdict::TooLarge: failure_ = Failure::TooLarge; break;
-      case WorkbookXmlPieces::Verdict::Declaration: failure_ = Failure::Unreadable; break;
-      case WorkbookXmlPieces::Verdict::Fine:
+    switch (screened) {
+      case WorkbookXmlScreen::Verdict::CellTooLong: failure_ = Failure::CellTooLong; break;
+      case WorkbookXmlScreen::Verdict::TooLarge: failure_ = Failure::TooLarge; break;
+      case WorkbookXmlScreen::Verdict::Declaration: failure_ = Failure::Unreadable; break;
+      case WorkbookXmlScreen::Verdict::Fine:
         if (n > 0) {
           failure_ = Failure::TooLarge;
         } else if (n < 0 || closed != UNZ_OK) {
@@ -80,7 +80,7 @@ class ZipPart final : public QIODevice {
 
  private:
   unzFile zip_;
-  WorkbookXmlPieces pieces_;
+  WorkbookXmlScreen screen_;
   qint64 inflated_ = 0;
   bool ended_ = false;
   Failure failure_ = Failure::None;

@@ -1,4 +1,4 @@
-#include "core/dictionary/WorkbookXmlPieces.h"
+#include "core/dictionary/WorkbookXmlScreen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,12 +13,12 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-void WorkbookXmlPieces::endMarkup() {
+void WorkbookXmlScreen::endMarkup() {
   state_ = State::Text;
-  piece_ = 0;
+  tokenBytes_ = 0;
 }
 
-WorkbookXmlPieces::Verdict WorkbookXmlPieces::feed(const char* data, qint64 size) {
+WorkbookXmlScreen::Verdict WorkbookXmlScreen::feed(const char* data, qint64 size) {
   const char* p = data;
   const char* const end = data + size;
   while (verdict_ == Verdict::Fine && p < end) {
@@ -26,8 +26,8 @@ WorkbookXmlPieces::Verdict WorkbookXmlPieces::feed(const char* data, qint64 size
     if (state_ == State::Text || state_ == State::Quoted) {
       const char stop = state_ == State::Text ? '<' : quote_;
       const char* found = static_cast<const char*>(std::memchr(p, stop, size_t(end - p)));
-      piece_ += (found ? found : end) - p;
-      if (piece_ > kMaxPieceBytes) {
+      tokenBytes_ += (found ? found : end) - p;
+      if (tokenBytes_ > kMaxTokenBytes) {
         verdict_ = state_ == State::Text && depth_ > 0 ? Verdict::CellTooLong : Verdict::TooLarge;
         break;
       }
@@ -36,16 +36,16 @@ WorkbookXmlPieces::Verdict WorkbookXmlPieces::feed(const char* data, qint64 size
       if (state_ == State::Text) {
         state_ = State::Open;
         opening_.clear();
-        piece_ = 1;
+        tokenBytes_ = 1;
       } else {
-        ++piece_;
+        ++tokenBytes_;
         state_ = State::Tag;
       }
       continue;
     }
 
     const char c = *p++;
-    if (++piece_ > kMaxPieceBytes) {
+    if (++tokenBytes_ > kMaxTokenBytes) {
       verdict_ = state_ == State::CData && depth_ > 0 ? Verdict::CellTooLong : Verdict::TooLarge;
       break;
     }
