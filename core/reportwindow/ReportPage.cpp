@@ -320,23 +320,15 @@ void ReportPage::showOpening() {
 }
 
 void ReportPage::listOrReconnect(const std::function<void()>& listing, bool withCause) {
-  for (;;) {
-    try {
-      listing();
-      return;
-    } catch (const std::exception& e) {
-      if (ui::accountSetConnectionLost()) {
-        if (ui::regainAccountSetConnection()) continue;
-        return;
-      }
-      if (withCause) {
-        ui::failure(kListFailed, e);
-      } else {
-        ui::information(kListFailed);
-      }
-      return;
-    }
-  }
+  ui::readList(
+      [withCause](const std::exception& e) {
+        if (withCause) {
+          ui::failure(kListFailed, e);
+        } else {
+          ui::information(kListFailed);
+        }
+      },
+      listing);
 }
 
 // Errors of "全部&A" and of the trees reach the operator with their cause.

@@ -50,19 +50,27 @@ bool regainAccountSetConnection(QWidget* parent) {
   return connected;
 }
 
-bool readList(const QString& failedText, const std::function<void()>& read) {
+bool readList(const std::function<void(const std::exception&)>& failed, const std::function<void()>& read) {
   for (;;) {
     try {
       read();
       return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       if (!accountSetConnectionLost()) {
-        if (!failedText.isEmpty()) information(failedText);
+        if (failed) failed(e);
         return false;
       }
       if (!regainAccountSetConnection()) return false;
     }
   }
+}
+
+bool readList(const QString& failedText, const std::function<void()>& read) {
+  return readList(
+      [&failedText](const std::exception&) {
+        if (!failedText.isEmpty()) information(failedText);
+      },
+      read);
 }
 
 void readingFailed(const QString& failedText, const std::function<void()>& readAgain) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -31,6 +32,9 @@ bool regainAccountSetConnection(QWidget* parent = nullptr);
 // when empty) or, when the account-set connection was lost, offers to
 // connect again and then runs `read` anew. True when the list was read.
 bool readList(const QString& failedText, const std::function<void()>& read);
+// The same, with `failed` telling the operator of a failure that was not a
+// lost connection.
+bool readList(const std::function<void(const std::exception&)>& failed, const std::function<void()>& read);
 
 // A list's reading failed after it began (a later page): the same as a
 // failed readList, with `readAgain` run once the connection is back.
