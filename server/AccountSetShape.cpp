@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include "core/db/Connection.h"
 #include "core/platform/AppIdentity.h"
 #include "schema/AccountSetTemplate.h"
 #include "server/BackupContents.h"

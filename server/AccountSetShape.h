@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 
-#include "core/db/Connection.h"
+
+namespace sd::db {
+class Connection;
+}
 
 namespace sd::server {
 

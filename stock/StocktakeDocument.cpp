@@ -1,6 +1,7 @@
 #include "stock/StocktakeDocument.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/db/Connection.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"

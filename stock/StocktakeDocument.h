@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/db/Connection.h"
 #include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::db {
+class Connection;
+}
 
 namespace sd::stock {
 

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "core/db/Connections.h"
+#include "core/platform/LocalEngine.h"
+#include "core/platform/SettingsStore.h"
 #include "core/startup/AccountSets.h"
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerSettings.h"

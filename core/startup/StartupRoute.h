@@ -2,8 +2,11 @@
 
 #include <QString>
 
-#include "core/platform/LocalEngine.h"
-#include "core/platform/SettingsStore.h"
+
+namespace sd::platform {
+class LocalEngine;
+class SettingsStore;
+}
 
 namespace sd::startup {
 
