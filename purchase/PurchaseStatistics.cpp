@@ -14,7 +14,7 @@ using document::StatisticsView;
 const document::KindStatistics& statistics() {
   static const document::KindStatistics s{
       .anchor = &purchaseReceipts(),
-      .kinds = {{u"cgjh", 1}, {u"cgth", -1}, {u"cghh", -1}},
+      .kinds = {u"cgjh", u"cgth", u"cghh"},
       .code = u"cgjthh"_s,
       .title = u"采购进退换货"_s,
       .rightsGroup = u"04a6"_s,

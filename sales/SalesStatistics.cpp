@@ -13,7 +13,7 @@ using document::StatisticsView;
 
 const document::KindStatistics& statistics() {
   static const document::KindStatistics s{.anchor = &salesShipments(),
-                                          .kinds = {{u"xsch", 1}, {u"xsth", -1}, {u"xshh", 1}},
+                                          .kinds = {u"xsch", u"xsth", u"xshh"},
                                           .code = u"xscthh"_s,
                                           .title = u"销售出退换货"_s,
                                           .rightsGroup = u"05a6"_s,

@@ -11,9 +11,8 @@ using N = NegativeCheck;
 
 // The rows a kind shares with every other kind of its design; each kind
 // below names only what is its own.
-constexpr DocumentKind kind(QStringView code, QStringView prefix, QStringView caption, F family,
-                            QStringView header, QStringView lines, QStringView listWindow,
-                            QStringView entryWindow, QStringView rights) {
+constexpr DocumentKind kind(QStringView code, QStringView prefix, QStringView caption, F family, QStringView header,
+                            QStringView lines, QStringView listWindow, QStringView entryWindow, QStringView rights) {
   return {.code = code,
           .prefix = prefix,
           .caption = caption,
@@ -34,7 +33,9 @@ constexpr DocumentKind kind(QStringView code, QStringView prefix, QStringView ca
           .costColumn = {},
           .sourceKind = {},
           .executedColumn = {},
-          .completionFlag = {}};
+          .completionFlag = {},
+          .settledBy = {},
+          .moneySign = 0};
 }
 
 constexpr DocumentKind stock(DocumentKind k, int sign, int costingOrder = 0) {
@@ -64,6 +65,12 @@ constexpr DocumentKind withCost(DocumentKind k) {
   return k;
 }
 
+constexpr DocumentKind settledBy(DocumentKind k, QStringView voucher, int sign) {
+  k.settledBy = voucher;
+  k.moneySign = sign;
+  return k;
+}
+
 constexpr DocumentKind clearedAs(DocumentKind k, QStringView caption) {
   k.clearingCaption = caption;
   return k;
@@ -86,81 +93,89 @@ constexpr DocumentKind secondLines(DocumentKind k, QStringView table) {
 
 // The order is that of the counters (sp_lsh keys) of the numbering routine.
 constexpr std::array kKinds = {
-    stampsOnly(kind(u"cgsq", u"CS", u"采购申请", F::Order, u"sp_cgsqb", u"sp_cgsqjlb",
-                    u"Tsp_cgsqgl_frm", u"Tsp_cgsqgladd_frm", u"04a1")),
-    from(kind(u"cgdd", u"CD", u"采购订单", F::Order, u"sp_cgddb", u"sp_cgddjlb",
-              u"Tsp_cgddgl_frm", u"Tsp_cgddgladd_frm", u"04a2"),
-         u"cgsq", u"ddsl", u"sfone"),
-    recostsAtFirst(from(stock(kind(u"cgjh", u"CJ", u"采购进货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb",
-                                   u"Tsp_cgjhgl_frm", u"Tsp_cgjhgladd_frm", u"04a3"),
-                              1, 1),
-                        u"cgdd", u"jhsl", u"sfone")),
-    from(stock(kind(u"cgth", u"CT", u"采购退货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb",
-                    u"Tsp_cgthgl_frm", u"Tsp_cgthgladd_frm", u"04a4"),
-               -1),
-         u"cgjh", u"thsl", u"sfone"),
-    from(stock(kind(u"cghh", u"CH", u"采购换货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb",
-                    u"Tsp_cghhgl_frm", u"Tsp_cghhgladd_frm", u"04a5"),
-               -1),
-         u"cgjh", u"hhsl", u"sftwo"),
-    stampsOnly(kind(u"xsbj", u"XB", u"销售报价", F::Order, u"sp_xsbjb", u"sp_xsbjjlb",
-                    u"Tsp_xsbjgl_frm", u"Tsp_xsbjgladd_frm", u"05a1")),
-    from(kind(u"xsdd", u"XD", u"销售订单", F::Order, u"sp_xsddb", u"sp_xsddjlb",
-              u"Tsp_xsddgl_frm", u"Tsp_xsddgladd_frm", u"05a2"),
-         u"xsbj", u"ddsl", u"sfone"),
-    withCost(from(stock(kind(u"xsch", u"XC", u"销售出货", F::Trade, u"sp_xschb", u"sp_xschjlb",
-                             u"Tsp_xschgl_frm", u"Tsp_xschgladd_frm", u"05a3"),
-                        -1),
-                  u"xsdd", u"chsl", u"sfone")),
-    withCost(from(stock(kind(u"xsth", u"XT", u"销售退货", F::Trade, u"sp_xschb", u"sp_xschjlb",
-                             u"Tsp_xsthgl_frm", u"Tsp_xsthgladd_frm", u"05a4"),
-                        1, 2),
-                  u"xsch", u"thsl", u"sfone")),
-    withCost(from(stock(kind(u"xshh", u"XH", u"销售换货", F::Trade, u"sp_xschb", u"sp_xschjlb",
-                             u"Tsp_xshhgl_frm", u"Tsp_xshhgladd_frm", u"05a5"),
-                        -1),
-                  u"xsch", u"hhsl", u"sftwo")),
-    clearedAs(stock(kind(u"sprk", u"KR", u"其它入库", F::PartnerStock, u"sp_sprkb", u"sp_sprkjlb",
-                         u"Tsp_sprkgl_frm", u"Tsp_sprkgladd_frm", u"06b9"),
+    stampsOnly(kind(u"cgsq", u"CS", u"采购申请", F::Order, u"sp_cgsqb", u"sp_cgsqjlb", u"Tsp_cgsqgl_frm",
+                    u"Tsp_cgsqgladd_frm", u"04a1")),
+    settledBy(from(kind(u"cgdd", u"CD", u"采购订单", F::Order, u"sp_cgddb", u"sp_cgddjlb", u"Tsp_cgddgl_frm",
+                        u"Tsp_cgddgladd_frm", u"04a2"),
+                   u"cgsq", u"ddsl", u"sfone"),
+              u"fkd", 1),
+    settledBy(recostsAtFirst(from(stock(kind(u"cgjh", u"CJ", u"采购进货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb",
+                                             u"Tsp_cgjhgl_frm", u"Tsp_cgjhgladd_frm", u"04a3"),
+                                        1, 1),
+                                  u"cgdd", u"jhsl", u"sfone")),
+              u"fkd", 1),
+    settledBy(from(stock(kind(u"cgth", u"CT", u"采购退货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb", u"Tsp_cgthgl_frm",
+                              u"Tsp_cgthgladd_frm", u"04a4"),
+                         -1),
+                   u"cgjh", u"thsl", u"sfone"),
+              u"fkd", -1),
+    settledBy(from(stock(kind(u"cghh", u"CH", u"采购换货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb", u"Tsp_cghhgl_frm",
+                              u"Tsp_cghhgladd_frm", u"04a5"),
+                         -1),
+                   u"cgjh", u"hhsl", u"sftwo"),
+              u"fkd", -1),
+    stampsOnly(kind(u"xsbj", u"XB", u"销售报价", F::Order, u"sp_xsbjb", u"sp_xsbjjlb", u"Tsp_xsbjgl_frm",
+                    u"Tsp_xsbjgladd_frm", u"05a1")),
+    settledBy(from(kind(u"xsdd", u"XD", u"销售订单", F::Order, u"sp_xsddb", u"sp_xsddjlb", u"Tsp_xsddgl_frm",
+                        u"Tsp_xsddgladd_frm", u"05a2"),
+                   u"xsbj", u"ddsl", u"sfone"),
+              u"skd", 1),
+    settledBy(withCost(from(stock(kind(u"xsch", u"XC", u"销售出货", F::Trade, u"sp_xschb", u"sp_xschjlb",
+                                       u"Tsp_xschgl_frm", u"Tsp_xschgladd_frm", u"05a3"),
+                                  -1),
+                            u"xsdd", u"chsl", u"sfone")),
+              u"skd", 1),
+    settledBy(withCost(from(stock(kind(u"xsth", u"XT", u"销售退货", F::Trade, u"sp_xschb", u"sp_xschjlb",
+                                       u"Tsp_xsthgl_frm", u"Tsp_xsthgladd_frm", u"05a4"),
+                                  1, 2),
+                            u"xsch", u"thsl", u"sfone")),
+              u"skd", -1),
+    settledBy(withCost(from(stock(kind(u"xshh", u"XH", u"销售换货", F::Trade, u"sp_xschb", u"sp_xschjlb",
+                                       u"Tsp_xshhgl_frm", u"Tsp_xshhgladd_frm", u"05a5"),
+                                  -1),
+                            u"xsch", u"hhsl", u"sftwo")),
+              u"skd", 1),
+    clearedAs(stock(kind(u"sprk", u"KR", u"其它入库", F::PartnerStock, u"sp_sprkb", u"sp_sprkjlb", u"Tsp_sprkgl_frm",
+                         u"Tsp_sprkgladd_frm", u"06b9"),
                     1, 3),
               u"其它入库管理"),
-    clearedAs(stock(kind(u"spck", u"KC", u"其它出库", F::PartnerStock, u"sp_spckb", u"sp_spckjlb",
-                         u"Tsp_spckgl_frm", u"Tsp_spckgladd_frm", u"06c1"),
+    clearedAs(stock(kind(u"spck", u"KC", u"其它出库", F::PartnerStock, u"sp_spckb", u"sp_spckjlb", u"Tsp_spckgl_frm",
+                         u"Tsp_spckgladd_frm", u"06c1"),
                     -1),
               u"其它出库管理"),
-    shaped(kind(u"spdb", u"KB", u"商品调拨", F::InternalStock, u"sp_spdbb", u"sp_spdbjlb",
-                u"Tsp_spdbgl_frm", u"Tsp_spdbgladd_frm", u"06a8"),
+    shaped(kind(u"spdb", u"KB", u"商品调拨", F::InternalStock, u"sp_spdbb", u"sp_spdbjlb", u"Tsp_spdbgl_frm",
+                u"Tsp_spdbgladd_frm", u"06a8"),
            S::Transfer, N::Always, 11),
-    clearedAs(shaped(kind(u"kctz", u"KM", u"库存调整", F::InternalStock, u"sp_kctzb", u"sp_kctzjlb",
-                          u"Tsp_kctzgl_frm", u"Tsp_kctzgladd_frm", u"06a9"),
+    clearedAs(shaped(kind(u"kctz", u"KM", u"库存调整", F::InternalStock, u"sp_kctzb", u"sp_kctzjlb", u"Tsp_kctzgl_frm",
+                          u"Tsp_kctzgladd_frm", u"06a9"),
                      S::SignedLines, N::Reminder, 12),
               u"库存调整管理"),
-    shaped(kind(u"sppd", u"KF", u"商品盘点", F::InternalStock, u"sp_sppdb", u"sp_sppdjlb",
-                u"Tsp_sppdgl_frm", u"Tsp_sppdgladd_frm", u"06b1"),
+    shaped(kind(u"sppd", u"KF", u"商品盘点", F::InternalStock, u"sp_sppdb", u"sp_sppdjlb", u"Tsp_sppdgl_frm",
+                u"Tsp_sppdgladd_frm", u"06b1"),
            S::Stocktake, N::None, 13),
     stock(kind(u"lld", u"KS", u"领料单", F::InternalStock, u"sp_lldb", u"sp_lldjlb", u"Tsp_lldgl_frm",
                u"Tsp_lldgladd_frm", u"06a1"),
           -1),
-    stock(kind(u"llghd", u"KY", u"领料归还单", F::InternalStock, u"sp_llghdb", u"sp_llghdjlb",
-               u"Tsp_llghdgl_frm", u"Tsp_llghdgladd_frm", u"06a2"),
+    stock(kind(u"llghd", u"KY", u"领料归还单", F::InternalStock, u"sp_llghdb", u"sp_llghdjlb", u"Tsp_llghdgl_frm",
+               u"Tsp_llghdgladd_frm", u"06a2"),
           1, 4),
     stock(kind(u"lyd", u"KL", u"领用单", F::InternalStock, u"sp_lydb", u"sp_lydjlb", u"Tsp_lydgl_frm",
                u"Tsp_lydgladd_frm", u"06a4"),
           -1),
-    stock(kind(u"lyghd", u"KT", u"领用归还单", F::InternalStock, u"sp_lyghdb", u"sp_lyghdjlb",
-               u"Tsp_lyghdgl_frm", u"Tsp_lyghdgladd_frm", u"06a5"),
+    stock(kind(u"lyghd", u"KT", u"领用归还单", F::InternalStock, u"sp_lyghdb", u"sp_lyghdjlb", u"Tsp_lyghdgl_frm",
+               u"Tsp_lyghdgladd_frm", u"06a5"),
           1, 5),
     stock(kind(u"jrd", u"KJ", u"借入单", F::PartnerStock, u"sp_jrdb", u"sp_jrdjlb", u"Tsp_jrdgl_frm",
                u"Tsp_jrdgladd_frm", u"06b2"),
           1, 6),
-    stock(kind(u"jrghd", u"KK", u"借入归还单", F::PartnerStock, u"sp_jrghdb", u"sp_jrghdjlb",
-               u"Tsp_jrghdgl_frm", u"Tsp_jrghdgladd_frm", u"06b3"),
+    stock(kind(u"jrghd", u"KK", u"借入归还单", F::PartnerStock, u"sp_jrghdb", u"sp_jrghdjlb", u"Tsp_jrghdgl_frm",
+               u"Tsp_jrghdgladd_frm", u"06b3"),
           -1),
     stock(kind(u"jcd", u"KD", u"借出单", F::PartnerStock, u"sp_jcdb", u"sp_jcdjlb", u"Tsp_jcdgl_frm",
                u"Tsp_jcdgladd_frm", u"06b4"),
           -1),
-    stock(kind(u"jcghd", u"KE", u"借出归还单", F::PartnerStock, u"sp_jcghdb", u"sp_jcghdjlb",
-               u"Tsp_jcghdgl_frm", u"Tsp_jcghdgladd_frm", u"06b5"),
+    stock(kind(u"jcghd", u"KE", u"借出归还单", F::PartnerStock, u"sp_jcghdb", u"sp_jcghdjlb", u"Tsp_jcghdgl_frm",
+               u"Tsp_jcghdgladd_frm", u"06b5"),
           1, 7),
     stock(kind(u"zsd", u"KZ", u"赠送单", F::PartnerStock, u"sp_zsdb", u"sp_zsdjlb", u"Tsp_zsdgl_frm",
                u"Tsp_zsdgladd_frm", u"06b6"),
@@ -168,24 +183,24 @@ constexpr std::array kKinds = {
     stock(kind(u"hzd", u"KH", u"获赠单", F::PartnerStock, u"sp_hzdb", u"sp_hzdjlb", u"Tsp_hzdgl_frm",
                u"Tsp_hzdgladd_frm", u"06b7"),
           1, 8),
-    stock(kind(u"wfjgrk", u"KW", u"外发加工入库", F::PartnerStock, u"sp_wfjgrkb", u"sp_wfjgrkjlb",
-               u"Tsp_wfjgrkgl_frm", u"Tsp_wfjgrkgladd_frm", u"06a7"),
+    stock(kind(u"wfjgrk", u"KW", u"外发加工入库", F::PartnerStock, u"sp_wfjgrkb", u"sp_wfjgrkjlb", u"Tsp_wfjgrkgl_frm",
+               u"Tsp_wfjgrkgladd_frm", u"06a7"),
           1, 9),
-    stock(kind(u"wfjgck", u"KQ", u"外发加工出库", F::PartnerStock, u"sp_wfjgckb", u"sp_wfjgckjlb",
-               u"Tsp_wfjgckgl_frm", u"Tsp_wfjgckgladd_frm", u"06a6"),
+    stock(kind(u"wfjgck", u"KQ", u"外发加工出库", F::PartnerStock, u"sp_wfjgckb", u"sp_wfjgckjlb", u"Tsp_wfjgckgl_frm",
+               u"Tsp_wfjgckgladd_frm", u"06a6"),
           -1),
-    clearedAs(secondLines(shaped(kind(u"zzycx", u"KX", u"组装与拆卸", F::InternalStock, u"sp_zzycxb",
-                                      u"sp_zzycxjlb", u"Tsp_zzycxgl_frm", u"Tsp_zzycxgladd_frm", u"06b8"),
+    clearedAs(secondLines(shaped(kind(u"zzycx", u"KX", u"组装与拆卸", F::InternalStock, u"sp_zzycxb", u"sp_zzycxjlb",
+                                      u"Tsp_zzycxgl_frm", u"Tsp_zzycxgladd_frm", u"06b8"),
                                  S::Assembly, N::Always, 14),
                           u"sp_zzycxjl02b"),
               u"组装与拆卸管理"),
-    stock(kind(u"scrk", u"KA", u"生产入库", F::InternalStock, u"sp_scrkb", u"sp_scrkjlb",
-               u"Tsp_scrkgl_frm", u"Tsp_scrkgladd_frm", u"06a3"),
+    stock(kind(u"scrk", u"KA", u"生产入库", F::InternalStock, u"sp_scrkb", u"sp_scrkjlb", u"Tsp_scrkgl_frm",
+               u"Tsp_scrkgladd_frm", u"06a3"),
           1, 10),
-    kind(u"skd", u"YS", u"收款单", F::Voucher, u"sp_skdb", u"sp_skdjlb", u"Tsp_skdgl_frm",
-         u"Tsp_skdgladd_frm", u"07a1"),
-    kind(u"fkd", u"YF", u"付款单", F::Voucher, u"sp_fkdb", u"sp_fkdjlb", u"Tsp_fkdgl_frm",
-         u"Tsp_fkdgladd_frm", u"07a2"),
+    kind(u"skd", u"YS", u"收款单", F::Voucher, u"sp_skdb", u"sp_skdjlb", u"Tsp_skdgl_frm", u"Tsp_skdgladd_frm",
+         u"07a1"),
+    kind(u"fkd", u"YF", u"付款单", F::Voucher, u"sp_fkdb", u"sp_fkdjlb", u"Tsp_fkdgl_frm", u"Tsp_fkdgladd_frm",
+         u"07a2"),
 };
 
 QString quoted(QStringView text) {
@@ -220,13 +235,10 @@ const DocumentKind* kindOfNumber(QStringView djbh) {
 
 int displaySign(const DocumentKind& kind) {
   switch (kind.shape) {
-    case StockShape::HeaderWarehouse:
-      return kind.sign;
+    case StockShape::HeaderWarehouse: return kind.sign;
     case StockShape::Transfer:
-    case StockShape::Assembly:
-      return -1;
-    default:
-      return 1;
+    case StockShape::Assembly: return -1;
+    default: return 1;
   }
 }
 
@@ -257,18 +269,20 @@ QString documentKindRowsSql() {
   QString sql = QStringLiteral(
       "-- The document kinds, written from the program's catalogue of kinds.\n"
       "INSERT INTO sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, line_table2, posts,\n"
-      "  shape, sign, costing_px, recost_default, cost_column, source_djh, source_column, source_flag) VALUES\n");
+      "  shape, sign, costing_px, recost_default, cost_column, source_djh, source_column, source_flag,\n"
+      "  voucher_djh, money_sign) VALUES\n");
   QStringList rows;
   for (const DocumentKind& k : kKinds) {
-    rows << QStringLiteral("  (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16)")
+    rows << QStringLiteral("  (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18)")
                 .arg(quoted(k.code), quoted(k.prefix), quoted(k.caption), quoted(familyName(k.family)),
                      quoted(k.headerTable), quoted(k.lineTable), quoted(k.secondLineTable),
                      k.posts ? QStringLiteral("true") : QStringLiteral("false"), quoted(shapeName(k.shape)))
                 .arg(k.sign)
                 .arg(k.costingOrder > 0 ? QString::number(k.costingOrder) : QStringLiteral("NULL"))
                 .arg(k.recostsByDefault ? QStringLiteral("true") : QStringLiteral("false"))
-                .arg(quoted(k.costColumn), quoted(k.sourceKind), quoted(k.executedColumn),
-                     quoted(k.completionFlag));
+                .arg(quoted(k.costColumn), quoted(k.sourceKind), quoted(k.executedColumn), quoted(k.completionFlag),
+                     quoted(k.settledBy))
+                .arg(moneySign(k));
   }
   sql += rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
   return sql;

@@ -57,6 +57,14 @@ struct DocumentKind {
   QStringView sourceKind;       // the kind its lines are copied from (yddh, ydid)
   QStringView executedColumn;   // the source lines' column the audit raises
   QStringView completionFlag;   // the source header's flag set when nothing remains
+  // Money: the voucher kind whose allocation lines settle the kind ("fkd"),
+  // empty when none does, and the sign in which its total and settled
+  // amount count toward the partner: 1 for what the partner owes or is
+  // owed in the ordinary sense (a receipt, a shipment, an order's
+  // deposit), -1 for money flowing back (the purchase return and exchange,
+  // the sales return). Statistics, settlement and money reports read it.
+  QStringView settledBy;
+  int moneySign;
 };
 
 // Every kind of document, in the order of the counters.
@@ -72,6 +80,9 @@ const DocumentKind* kindOfNumber(QStringView djbh);
 // the quantity shown is the movement times this sign, so that a shipment
 // shows its quantity positive and a transfer the issued quantity positive.
 int displaySign(const DocumentKind& kind);
+
+// The sign of the kind's money (1, -1), 0 for a kind no voucher settles.
+inline int moneySign(const DocumentKind& kind) { return kind.settledBy.isEmpty() ? 0 : kind.moneySign; }
 
 // Whether the kind moves stock.
 inline bool movesStock(const DocumentKind& kind) { return kind.shape != StockShape::None; }

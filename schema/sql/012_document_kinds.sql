@@ -38,5 +38,9 @@ CREATE TABLE sp_doc_kinds (
   cost_column    text,
   source_djh     text REFERENCES sp_doc_kinds (djh),
   source_column  text,
-  source_flag    text
+  source_flag    text,
+  -- the voucher kind that settles the kind's documents, and the sign its
+  -- money counts with toward the partner (-1: money flowing back)
+  voucher_djh    text REFERENCES sp_doc_kinds (djh),
+  money_sign     integer NOT NULL DEFAULT 0 CHECK (money_sign IN (-1, 0, 1))
 );

@@ -110,14 +110,15 @@ DocumentReportDescriptor periodReport(const DocumentDescriptor& kind, const QStr
 }
 
 // The kinds counted and the sign of each: the condition on the number reads
-// their prefixes, the sign is -1 for the kinds counted negative.
-ReportCounting countingOf(const QList<CountedKind>& kinds) {
+// their prefixes, the sign is -1 for the kinds whose money counts negative.
+ReportCounting countingOf(const QList<QStringView>& kinds) {
   QStringList all;
   QStringList negative;
-  for (const auto& [code, sign] : kinds) {
-    const QString condition = numberPrefixCondition(*findKind(code), u"a"_s);
+  for (QStringView code : kinds) {
+    const DocumentKind& kind = *findKind(code);
+    const QString condition = numberPrefixCondition(kind, u"a"_s);
     all << condition;
-    if (sign < 0) negative << condition;
+    if (moneySign(kind) < 0) negative << condition;
   }
   ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
   if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;

@@ -55,21 +55,15 @@ DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, cons
 DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code,
                                            const QString& caption, int form, bool month);
 
-// A kind a statistics report counts, and the sign its lines take there.
-struct CountedKind {
-  QStringView code;  // the kind in the catalogue ("cgth")
-  int sign;          // 1, or -1 for goods going back (a return)
-};
-
 // The statistics of kinds kept in one pair of tables, counted together with
 // their signs (purchase receipts, returns and exchanges: "采购进退换货"). The
 // captions, filter boxes, pickers and discount setting are those of the
 // anchor kind; the signed values are each line's quantity and amount, the
 // document's total and what follows from them, never prices or the amount
-// paid.
+// paid. Each kind counts with its money sign in the catalogue (a return -1).
 struct KindStatistics {
   const DocumentDescriptor* anchor;
-  QList<CountedKind> kinds;
+  QList<QStringView> kinds;  // the kinds counted, by code ("cgth")
   QString code;         // cgjthh: the windows Tsp_cgjthhrbb_frm, ..ybb, ..mx, ..hz
   QString title;        // 采购进退换货: 采购进退换货日报表, ..月报表, ..明细表, ..汇总表
   QString rightsGroup;  // 04a6: the view's rights 04a6f<view>k1z ..
