@@ -35,7 +35,10 @@ constexpr DocumentKind kind(QStringView code, QStringView prefix, QStringView ca
           .executedColumn = {},
           .completionFlag = {},
           .settledBy = {},
-          .moneySign = 0};
+          .moneySign = 0,
+          .settledInAdvance = false,
+          .paidColumn = {},
+          .settledColumn = {}};
 }
 
 constexpr DocumentKind stock(DocumentKind k, int sign, int costingOrder = 0) {
@@ -65,9 +68,22 @@ constexpr DocumentKind withCost(DocumentKind k) {
   return k;
 }
 
+// Settled by the allocation lines of vouchers of kind `voucher`.
 constexpr DocumentKind settledBy(DocumentKind k, QStringView voucher, int sign) {
   k.settledBy = voucher;
   k.moneySign = sign;
+  k.paidColumn = u"yje";
+  k.settledColumn = u"sfcw";
+  return k;
+}
+
+// Settled in advance: vouchers of kind `voucher` whose dddh names the
+// document count toward its deposit.
+constexpr DocumentKind settledInAdvanceBy(DocumentKind k, QStringView voucher) {
+  k.settledBy = voucher;
+  k.moneySign = 1;
+  k.settledInAdvance = true;
+  k.paidColumn = u"cwyje";
   return k;
 }
 
@@ -95,10 +111,10 @@ constexpr DocumentKind secondLines(DocumentKind k, QStringView table) {
 constexpr std::array kKinds = {
     stampsOnly(kind(u"cgsq", u"CS", u"采购申请", F::Order, u"sp_cgsqb", u"sp_cgsqjlb", u"Tsp_cgsqgl_frm",
                     u"Tsp_cgsqgladd_frm", u"04a1")),
-    settledBy(from(kind(u"cgdd", u"CD", u"采购订单", F::Order, u"sp_cgddb", u"sp_cgddjlb", u"Tsp_cgddgl_frm",
-                        u"Tsp_cgddgladd_frm", u"04a2"),
-                   u"cgsq", u"ddsl", u"sfone"),
-              u"fkd", 1),
+    settledInAdvanceBy(from(kind(u"cgdd", u"CD", u"采购订单", F::Order, u"sp_cgddb", u"sp_cgddjlb",
+                                 u"Tsp_cgddgl_frm", u"Tsp_cgddgladd_frm", u"04a2"),
+                            u"cgsq", u"ddsl", u"sfone"),
+                       u"fkd"),
     settledBy(recostsAtFirst(from(stock(kind(u"cgjh", u"CJ", u"采购进货", F::Trade, u"sp_cgjhb", u"sp_cgjhjlb",
                                              u"Tsp_cgjhgl_frm", u"Tsp_cgjhgladd_frm", u"04a3"),
                                         1, 1),
@@ -116,10 +132,10 @@ constexpr std::array kKinds = {
               u"fkd", -1),
     stampsOnly(kind(u"xsbj", u"XB", u"销售报价", F::Order, u"sp_xsbjb", u"sp_xsbjjlb", u"Tsp_xsbjgl_frm",
                     u"Tsp_xsbjgladd_frm", u"05a1")),
-    settledBy(from(kind(u"xsdd", u"XD", u"销售订单", F::Order, u"sp_xsddb", u"sp_xsddjlb", u"Tsp_xsddgl_frm",
-                        u"Tsp_xsddgladd_frm", u"05a2"),
-                   u"xsbj", u"ddsl", u"sfone"),
-              u"skd", 1),
+    settledInAdvanceBy(from(kind(u"xsdd", u"XD", u"销售订单", F::Order, u"sp_xsddb", u"sp_xsddjlb",
+                                 u"Tsp_xsddgl_frm", u"Tsp_xsddgladd_frm", u"05a2"),
+                            u"xsbj", u"ddsl", u"sfone"),
+                       u"skd"),
     settledBy(withCost(from(stock(kind(u"xsch", u"XC", u"销售出货", F::Trade, u"sp_xschb", u"sp_xschjlb",
                                        u"Tsp_xschgl_frm", u"Tsp_xschgladd_frm", u"05a3"),
                                   -1),
@@ -270,10 +286,11 @@ QString documentKindRowsSql() {
       "-- The document kinds, written from the program's catalogue of kinds.\n"
       "INSERT INTO sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, line_table2, posts,\n"
       "  shape, sign, costing_px, recost_default, cost_column, source_djh, source_column, source_flag,\n"
-      "  voucher_djh, money_sign) VALUES\n");
+      "  voucher_djh, money_sign, advance, paid_column, settled_column) VALUES\n");
   QStringList rows;
   for (const DocumentKind& k : kKinds) {
-    rows << QStringLiteral("  (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18)")
+    rows << QStringLiteral("  (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, "
+                           "%19, %20, %21)")
                 .arg(quoted(k.code), quoted(k.prefix), quoted(k.caption), quoted(familyName(k.family)),
                      quoted(k.headerTable), quoted(k.lineTable), quoted(k.secondLineTable),
                      k.posts ? QStringLiteral("true") : QStringLiteral("false"), quoted(shapeName(k.shape)))
@@ -282,7 +299,9 @@ QString documentKindRowsSql() {
                 .arg(k.recostsByDefault ? QStringLiteral("true") : QStringLiteral("false"))
                 .arg(quoted(k.costColumn), quoted(k.sourceKind), quoted(k.executedColumn), quoted(k.completionFlag),
                      quoted(k.settledBy))
-                .arg(moneySign(k));
+                .arg(moneySign(k))
+                .arg(k.settledInAdvance ? QStringLiteral("true") : QStringLiteral("false"))
+                .arg(quoted(k.paidColumn), quoted(k.settledColumn));
   }
   sql += rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
   return sql;

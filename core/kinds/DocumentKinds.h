@@ -65,6 +65,13 @@ struct DocumentKind {
   // the sales return). Statistics, settlement and money reports read it.
   QStringView settledBy;
   int moneySign;
+  // What settling raises: the paid amount (yje) and the settled flag (sfcw)
+  // of a document the voucher's allocation lines name, or, for a kind
+  // settled in advance (an order), the deposit received (cwyje) by the
+  // voucher whose dddh names it, without a flag.
+  bool settledInAdvance;
+  QStringView paidColumn;
+  QStringView settledColumn;
 };
 
 // Every kind of document, in the order of the counters.

@@ -21,6 +21,13 @@
 --   source_djh     kind the lines are copied from (yddh, ydid);
 --   source_column  the executed quantity of the source lines it raises;
 --   source_flag    the source header's completion flag
+--   voucher_djh    the voucher kind that settles the kind's documents
+--   money_sign     the sign its money counts with toward the partner
+--                  (-1: money flowing back, a return)
+--   advance        settled in advance: by the total of a voucher whose dddh
+--                  names it, not by allocation lines
+--   paid_column    what settling raises (yje; an order's deposit cwyje)
+--   settled_column the flag that follows the settled rule (sfcw), or null
 CREATE TABLE sp_doc_kinds (
   djh            text PRIMARY KEY,
   qz             text NOT NULL UNIQUE,
@@ -39,8 +46,9 @@ CREATE TABLE sp_doc_kinds (
   source_djh     text REFERENCES sp_doc_kinds (djh),
   source_column  text,
   source_flag    text,
-  -- the voucher kind that settles the kind's documents, and the sign its
-  -- money counts with toward the partner (-1: money flowing back)
   voucher_djh    text REFERENCES sp_doc_kinds (djh),
-  money_sign     integer NOT NULL DEFAULT 0 CHECK (money_sign IN (-1, 0, 1))
+  money_sign     integer NOT NULL DEFAULT 0 CHECK (money_sign IN (-1, 0, 1)),
+  advance        boolean NOT NULL DEFAULT false,
+  paid_column    text,
+  settled_column text
 );

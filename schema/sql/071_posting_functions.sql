@@ -42,7 +42,10 @@
 --      history;
 --   5. the stock rows: the missing ones created first, in the order of
 --      warehouse and goods, then all locked FOR UPDATE by id
---      (sp_doc_lock_stock).
+--      (sp_doc_lock_stock);
+--   6. the voucher its audit wrote, which a reverse audit or void removes.
+-- A voucher's posting locks the documents it settles before its own header
+-- (073_voucher_posting.sql), so a voucher comes after every document.
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
 
@@ -181,7 +184,8 @@ END;
 $$;
 
 -- Writes the posting functions of kind p_djh; false when its tables are not
--- there yet (or it is a voucher), and nothing is written.
+-- there yet, and nothing is written. A voucher kind's are written by
+-- sp_doc_generate_voucher (073_voucher_posting.sql).
 CREATE FUNCTION sp_doc_generate(p_djh text)
 RETURNS boolean
 LANGUAGE plpgsql
@@ -202,7 +206,8 @@ DECLARE
   v_drawn text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
-  IF NOT FOUND OR k.family = 'voucher' THEN RETURN false; END IF;
+  IF NOT FOUND THEN RETURN false; END IF;
+  IF k.family = 'voucher' THEN RETURN sp_doc_generate_voucher(k); END IF;
   IF to_regclass(k.header_table) IS NULL
      OR (k.line_table IS NOT NULL AND to_regclass(k.line_table) IS NULL)
      OR (k.line_table2 IS NOT NULL AND to_regclass(k.line_table2) IS NULL) THEN

@@ -75,9 +75,9 @@ TEST_P(GeneratedFunctionsTest, MatchesTheKeptText) {
 
 // One kind of each shape: an order drawn on a requisition (none), a purchase
 // return drawn on receipts (warehouse), the stock adjustment (signed), the
-// transfer and the stocktake.
+// transfer, the stocktake and the receipt voucher (settling documents).
 INSTANTIATE_TEST_SUITE_P(OneKindOfEachShape, GeneratedFunctionsTest,
-                         ::testing::Values("cgdd", "cgth", "kctz", "spdb", "sppd"),
+                         ::testing::Values("cgdd", "cgth", "kctz", "spdb", "sppd", "skd"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,0 +1,66 @@
+-- Settlement: the money a voucher (or an amount paid together with a
+-- document) counts toward a document. Every writer of a document's settled
+-- amount goes through sp_doc_settle: the vouchers' posting functions, the
+-- automatic vouchers of an audit and the offsets of an advance.
+
+-- The decimals amounts are kept to: the system parameter ze (1 to 9; any
+-- other value none), 2 without a row, as the client's amount format reads it.
+CREATE FUNCTION sp_amount_decimals()
+RETURNS integer
+LANGUAGE sql STABLE
+AS $$
+  SELECT coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'ze'), 2)
+$$;
+
+-- The settled rule: a document with a total of 0 or more is settled ("Y")
+-- when its paid amount reaches the total, one with a negative total when the
+-- paid amount is at or below it; both compared rounded to p_decimals.
+CREATE FUNCTION sp_settled_flag(p_total double precision, p_paid double precision, p_decimals integer)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT CASE WHEN sp_round(coalesce(p_total, 0), p_decimals) >= 0
+              THEN CASE WHEN sp_round(coalesce(p_paid, 0), p_decimals) >= sp_round(coalesce(p_total, 0), p_decimals)
+                        THEN 'Y' ELSE 'N' END
+              ELSE CASE WHEN sp_round(coalesce(p_paid, 0), p_decimals) <= sp_round(coalesce(p_total, 0), p_decimals)
+                        THEN 'Y' ELSE 'N' END
+         END
+$$;
+
+-- Settles p_amount, counted as the voucher counts it (a return's refund
+-- negative), on document p_djbh: its kind (by the number's prefix) says
+-- which column rises and in which sense: the paid amount (yje) by the
+-- amount times the kind's money sign, its settled flag (sfcw) following the
+-- settled rule; an order settled in advance its deposit received (cwyje).
+-- The paid amount is kept rounded to the amount decimals, from the rounded
+-- amount before and the rounded amount settled. A negative amount takes
+-- back. Raises an error for a number of no kind a voucher settles, and for
+-- a document that is not there. The caller holds the document's lock.
+CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v_decimals integer := sp_amount_decimals();
+  v_paid text;
+  v_rows integer;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds
+   WHERE upper(left(p_djbh, length(qz))) = upper(qz) AND voucher_djh IS NOT NULL
+   ORDER BY length(qz) DESC LIMIT 1;
+  IF NOT FOUND OR k.paid_column IS NULL THEN
+    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
+  END IF;
+  v_paid := format('sp_round(sp_round(coalesce(%I, 0), $2) + sp_round($3, $2), $2)', k.paid_column);
+  EXECUTE format('UPDATE %I SET %I = %s%s WHERE djbh = $1',
+                 k.header_table, k.paid_column, v_paid,
+                 CASE WHEN k.settled_column IS NULL THEN ''
+                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
+    USING p_djbh::citext, v_decimals, k.money_sign * coalesce(p_amount, 0);
+  GET DIAGNOSTICS v_rows = ROW_COUNT;
+  IF v_rows <> 1 THEN
+    RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
+  END IF;
+END;
+$$;

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "core/db/DbError.h"
+#include "tests/support/DatabaseTest.h"
+
+// sp_doc_settle: the one server function through which vouchers, offsets and
+// automatic vouchers raise or take back what a document has been paid.
+namespace sd::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SettlementTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    for (const char* table : {"sp_xschb", "sp_xsddb", "sp_cgjhb", "sp_szb"}) {
+      conn().exec(QStringLiteral("delete from ") + QLatin1String(table));
+    }
+    // Shipments, a return (its total stored positive) and an order.
+    conn().exec(QStringLiteral(
+        "insert into sp_xschb (djbh, ze, yje, sfcw) values ('XC1', 1000, 300, 'N'), ('XC2', -100, 0, 'N'), "
+        "('XC3', 100.04, 0, 'N'), ('XT1', 200, 0, 'N')"));
+    conn().exec(QStringLiteral("insert into sp_xsddb (djbh, ze, cwyje) values ('XD1', 800, 0)"));
+    conn().exec(QStringLiteral("insert into sp_cgjhb (djbh, ze, yje, sfcw) values ('CT1', 50, 10, 'N')"));
+  }
+
+  static void settle(const QString& djbh, double amount) {
+    conn().exec(QStringLiteral("select sp_doc_settle(?, ?)"), {djbh, amount});
+  }
+  static QString paid(const QString& table, const QString& djbh, const QString& column = QStringLiteral("yje")) {
+    return conn()
+        .scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+                    QStringLiteral(" where djbh = ?"),
+                {djbh})
+        .toString();
+  }
+};
+
+// Amounts are counted as the voucher counts them: a return's refund is
+// negative on the voucher and raises the return's paid amount.
+TEST_F(SettlementTest, RaisesThePaidAmountInTheDocumentsSenseAndFollowsTheSettledRule) {
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* djbh;
+    QList<double> amounts;  // settled one after the other
+    const char* decimals;   // the system parameter ze; null: no row
+    const char* yje;
+    const char* sfcw;
+  };
+  const Case cases[] = {
+      {"the open amount settles a shipment", "sp_xschb", "XC1", {700}, nullptr, "1000", "Y"},
+      {"part of it leaves it open", "sp_xschb", "XC1", {500}, nullptr, "800", "N"},
+      {"more than open settles it too", "sp_xschb", "XC1", {800}, nullptr, "1100", "Y"},
+      {"taken back, as before", "sp_xschb", "XC1", {700, -700}, nullptr, "300", "N"},
+      {"a return's refund is negative on the voucher", "sp_xschb", "XT1", {-200}, nullptr, "200", "Y"},
+      {"part of a refund", "sp_xschb", "XT1", {-50}, nullptr, "50", "N"},
+      {"a purchase return takes the same sign", "sp_cgjhb", "CT1", {-40}, nullptr, "50", "Y"},
+      {"a negative total is settled at or below it", "sp_xschb", "XC2", {-100}, nullptr, "-100", "Y"},
+      {"a negative total, not yet", "sp_xschb", "XC2", {-60}, nullptr, "-60", "N"},
+      {"two decimals: 100 of 100.04 is open", "sp_xschb", "XC3", {100}, nullptr, "100", "N"},
+      {"one decimal: 100 of 100.04 is settled", "sp_xschb", "XC3", {100}, "1", "100", "Y"},
+      {"the amount rounded half away from zero", "sp_xschb", "XC3", {100.035}, nullptr, "100.04", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.decimals) {
+      conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', ?)"), {QString::fromLatin1(c.decimals)});
+    }
+    for (double amount : c.amounts) settle(QString::fromLatin1(c.djbh), amount);
+    const QString table = QString::fromLatin1(c.table);
+    EXPECT_EQ(paid(table, QString::fromLatin1(c.djbh)), QString::fromLatin1(c.yje));
+    EXPECT_EQ(paid(table, QString::fromLatin1(c.djbh), QStringLiteral("sfcw")), QString::fromLatin1(c.sfcw));
+  }
+}
+
+TEST_F(SettlementTest, AnAdvanceRaisesTheOrdersDepositAndTakingItBackLowersIt) {
+  settle(QStringLiteral("XD1"), 300);
+  EXPECT_EQ(paid(QStringLiteral("sp_xsddb"), QStringLiteral("XD1"), QStringLiteral("cwyje")), QStringLiteral("300"));
+  settle(QStringLiteral("xd1"), -300);
+  EXPECT_EQ(paid(QStringLiteral("sp_xsddb"), QStringLiteral("XD1"), QStringLiteral("cwyje")), QStringLiteral("0"));
+}
+
+TEST_F(SettlementTest, RefusesADocumentThatIsNotThereOrOfAKindNoVoucherSettles) {
+  const struct Case {
+    const char* djbh;
+    const char* error;
+  } cases[] = {
+      {"XC9", "单据XC9已经不存在了!"},
+      {"KR1", "单据KR1不是可以结算的单据!"},  // other receipts: no voucher settles them
+      {"ZZ1", "单据ZZ1不是可以结算的单据!"},
+      {"", "单据不是可以结算的单据!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.djbh);
+    QString error;
+    try {
+      settle(QString::fromLatin1(c.djbh), 10);
+    } catch (const db::DbError& e) {
+      error = e.text();
+    }
+    EXPECT_THAT(error.toStdString(), HasSubstr(c.error));
+  }
+  EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("300"));
+}
+
+}  // namespace
+}  // namespace sd::test
