@@ -94,6 +94,17 @@ bool stampAndLockStock(const db::Connection& c, const QString& headerTable, cons
   return true;
 }
 
+PlainVoucher plainVoucher(const document::DocumentKind& document, const QString& counter, const QString& type) {
+  const document::DocumentKind& voucher = *document::findKind(document.settledBy);
+  return {.documentTable = document.headerTable.toString(),
+          .headerTable = voucher.headerTable.toString(),
+          .lineTable = voucher.lineTable.toString(),
+          .counter = counter,
+          .prefix = voucher.prefix.toString(),
+          .name = voucher.caption.toString(),
+          .type = type};
+}
+
 void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh, const QDateTime& now) {
   const QString number =
       v.prefix + now.toString(u"yyMMdd"_s) +

@@ -62,4 +62,9 @@ struct PlainVoucher {
 };
 void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh, const QDateTime& now);
 
+// The plain voucher of documents of kind `document`: its table, and the
+// tables, prefix and name of the voucher kind that settles it, from the
+// catalogue; `counter` its own counter row, `type` its lx.
+PlainVoucher plainVoucher(const document::DocumentKind& document, const QString& counter, const QString& type);
+
 }  // namespace sd::bench

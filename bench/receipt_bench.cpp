@@ -32,13 +32,7 @@ using namespace Qt::StringLiterals;
 
 const document::DocumentDescriptor& receipts() { return purchase::purchaseReceipts(); }
 
-const PlainVoucher kPaymentVoucher{.documentTable = u"sp_cgjhb"_s,
-                                   .headerTable = u"sp_fkdb"_s,
-                                   .lineTable = u"sp_fkdjlb"_s,
-                                   .counter = u"YFP"_s,
-                                   .prefix = u"YF"_s,
-                                   .name = u"付款单"_s,
-                                   .type = u"应付款"_s};
+const PlainVoucher kPaymentVoucher = plainVoucher(*document::findKind(u"cgjh"), u"YFP"_s, u"应付款"_s);
 
 // Warehouses 01..10, goods G0001..G1000 each with a case of 12, one supplier,
 // `headers` audited receipts with one line each (the list's history).

@@ -53,13 +53,7 @@ PlanSummary summarise(const QStringList& plan) {
   return s;
 }
 
-const PlainVoucher kReceiptVoucher{.documentTable = u"sp_xschb"_s,
-                                   .headerTable = u"sp_skdb"_s,
-                                   .lineTable = u"sp_skdjlb"_s,
-                                   .counter = u"YSP"_s,
-                                   .prefix = u"YS"_s,
-                                   .name = u"收款单"_s,
-                                   .type = u"应收款"_s};
+const PlainVoucher kReceiptVoucher = plainVoucher(*document::findKind(u"xsch"), u"YSP"_s, u"应收款"_s);
 
 // Warehouses 01..10, goods G0001..G1000 each with a case of 12, every item
 // in stock in every warehouse, one customer, the voucher rule on, and

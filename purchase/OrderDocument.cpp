@@ -31,7 +31,7 @@ document::DocumentDescriptor buildOrders() {
   d.refusesNegativeLines = true;
   d.settings = document::partnerKindSettings(u"供应商"_s, {}, u"付款"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
-  d.voucher = document::advanceVoucher(u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"YF"_s, u"付款单"_s, u"预付款"_s);
+  d.voucher = document::advanceVoucher(*d.kind, u"预付款"_s);
   d.texts = document::postingTextsWithoutStock();
   d.texts.paidNotAboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s;
   d.texts.paidNotNumber = u"您输入的不是小数类型的付款金额!"_s;

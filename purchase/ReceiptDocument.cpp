@@ -28,11 +28,7 @@ document::DocumentDescriptor buildReceipts() {
   d.setLines(document::pricedLines());
   d.settings =
       document::partnerKindSettings(u"供应商"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}}, u"付款"_s);
-  d.voucher = {.headerTable = u"sp_fkdb"_s,
-               .lineTable = u"sp_fkdjlb"_s,
-               .counterKey = u"YF"_s,
-               .name = u"付款单"_s,
-               .typeText = u"应付款"_s};
+  d.voucher = document::settlingVoucher(*d.kind, u"应付款"_s, document::VoucherRemoval::ByRule);
   d.texts = {
       .negativeQuantityMeaning = u"代表商品出库的意思"_s,
       .negativeAmountMeaning = u"代表收款的意思"_s,

@@ -35,13 +35,7 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
   d.paidNeverNegative = true;
   d.settings =
       document::partnerKindSettings(u"供应商"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
-  d.voucher = {.headerTable = u"sp_fkdb"_s,
-               .lineTable = u"sp_fkdjlb"_s,
-               .counterKey = u"YF"_s,
-               .name = u"付款单"_s,
-               .typeText = u"应付款"_s,
-               .removal = document::VoucherRemoval::ByStoredState,
-               .amountSign = -1};
+  d.voucher = document::settlingVoucher(*d.kind, u"应付款"_s);
   d.texts = {
       .auditQuestion = u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s,
       .unauditQuestion = u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s,

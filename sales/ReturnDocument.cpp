@@ -13,15 +13,13 @@ namespace {
 using document::SettingKind;
 
 // What tells a return from an exchange beside its kind (the stock it moves):
-// the words of the date, the warehouse, the due date and the money, the
-// sign of the receipt voucher and the company's telephone and fax on the
-// print.
+// the words of the date, the warehouse, the due date and the money and the
+// company's telephone and fax on the print.
 struct Direction {
   QString date;         // 退货日期
   QString warehouse;    // 入库仓库
   QString dueDate;      // 付款期限
   QString money;        // 付款: the amount "付款金额", the settings item, the texts
-  int voucherSign;      // -1: the voucher's amounts negated
   bool companyContact;  // "YMemo38", "YMemo62"
 };
 
@@ -52,7 +50,7 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
   d.settings =
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, w.money);
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::salesReceiptVoucher(w.voucherSign);
+  d.voucher = document::settlingVoucher(*d.kind, u"应收款"_s);
   d.texts = document::stockPostingTexts(d.kind->sign);
   d.texts.paidNotAboveTotal = w.money + u"金额不正常,"_s + w.money + u"金额应为不大于单据总额的正数或零!"_s;
   d.texts.paidNotNumber = u"您输入的不是小数类型的"_s + w.money + u"金额!"_s;
@@ -67,7 +65,7 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
 const document::DocumentDescriptor& salesReturns() {
   static const document::DocumentDescriptor d =
       buildOfKind(u"xsth", u"销售退货"_s,
-                  {u"退货日期"_s, u"入库仓库"_s, u"付款期限"_s, u"付款"_s, -1, false},
+                  {u"退货日期"_s, u"入库仓库"_s, u"付款期限"_s, u"付款"_s, false},
                   returnOtherPicks);
   return d;
 }
@@ -75,7 +73,7 @@ const document::DocumentDescriptor& salesReturns() {
 const document::DocumentDescriptor& salesExchanges() {
   static const document::DocumentDescriptor d =
       buildOfKind(u"xshh", u"销售换货"_s,
-                  {u"换货日期"_s, u"出库仓库"_s, u"收款期限"_s, u"收款"_s, 1, true},
+                  {u"换货日期"_s, u"出库仓库"_s, u"收款期限"_s, u"收款"_s, true},
                   exchangeOtherPicks);
   return d;
 }

@@ -32,7 +32,7 @@ document::DocumentDescriptor buildSalesOrders() {
   d.settings = document::partnerKindSettings(u"客户"_s, {}, u"收款"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::advanceVoucher(u"sp_skdb"_s, u"sp_skdjlb"_s, u"YS"_s, u"收款单"_s, u"预收款"_s);
+  d.voucher = document::advanceVoucher(*d.kind, u"预收款"_s);
   d.texts = document::postingTextsWithoutStock();
   d.texts.paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
   d.texts.paidNotNumber = u"您输入的不是小数类型的收款金额!"_s;

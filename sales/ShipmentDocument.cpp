@@ -35,7 +35,7 @@ document::DocumentDescriptor buildShipments() {
   d.settings =
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::salesReceiptVoucher();
+  d.voucher = document::settlingVoucher(*d.kind, u"应收款"_s);
   d.texts = document::stockPostingTexts(-1);
   d.texts.negativeQuantityMeaning = u"代表商品入库的意思"_s;
   d.texts.negativeAmountMeaning = u"代表付款的意思"_s;

@@ -1,10 +1,8 @@
 #include "core/document/AutoVoucher.h"
 
-#include "core/data/NumberFormat.h"
 #include "core/data/SqlNames.h"
 #include "core/document/RoundedValues.h"
 #include "core/kinds/DocumentNumber.h"
-#include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,26 +23,19 @@ void requireOneRow(int rows, const QString& what) {
   if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
 }
 
-// Links the voucher `number` (empty: none) and sets the document's paid
-// amount, and its settled flag, to `paidBefore` plus `paid`; the posting
-// holds the header's lock since it read `paidBefore`.
-void raisePaid(const AutoVoucher& v, const PostingContext& c, const QString& number, double total, double paidBefore,
-               double paid) {
-  const QString header = name(c.kind.headerTable.toString());
-  const double paidAfter = roundedAmount(paidBefore + paid);
-  QString set = u"cwdh = ?, "_s + name(v.paidColumn) + u" = ?"_s;
-  db::Params values = {number, paidAfter};
-  if (!v.settledColumn.isEmpty()) {
-    set += u", "_s + name(v.settledColumn) + u" = ?"_s;
-    values << settledFlag(total, paidAfter);
-  }
-  values << c.djbh;
-  requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
+// Settles `amount`, counted as the voucher counts it, on the document
+// (sp_doc_settle) and links the voucher `number` (empty: none); the posting
+// holds the document's lock.
+void settle(const PostingContext& c, const QString& number, double amount) {
+  c.conn.exec(u"select sp_doc_settle(?, ?)"_s, {c.djbh, amount});
+  requireOneRow(c.conn.exec(u"update "_s + name(c.kind.headerTable.toString()) + u" set cwdh = ? where djbh = ?"_s,
+                            {number, c.djbh}),
+                c.djbh);
 }
 
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(u"select cxyje, ze, "_s + name(v.paidColumn) + u", kdrq, "_s +
+  const auto doc = c.conn.queryOne(u"select cxyje, ze, "_s + name(c.kind.paidColumn.toString()) + u", kdrq, "_s +
                                        kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
                                    {c.djbh});
   if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
@@ -99,7 +90,7 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   }
 
   if (audited) {
-    raisePaid(v, c, number, total, paidBefore, paid);
+    settle(c, number, roundedAmount(v.amountSign * paid));
   } else {
     requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ? where djbh = ?"_s, {number, c.djbh}), c.djbh);
   }
@@ -107,8 +98,7 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
 
 void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(
-      u"select cwdh, cxyje, ze, "_s + name(v.paidColumn) + u" from "_s + header + u" where djbh = ?"_s, {c.djbh});
+  const auto doc = c.conn.queryOne(u"select cwdh, cxyje from "_s + header + u" where djbh = ?"_s, {c.djbh});
   if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
   const QString cwdh = doc->value(0).toString();
   if (!rule.on || cwdh.isEmpty()) return;
@@ -124,9 +114,7 @@ void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   } else {
     c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
     c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});
-    const double total = roundedAmount(doc->value(2).toDouble());
-    const double paidBefore = roundedAmount(doc->value(3).toDouble());
-    raisePaid(v, c, u""_s, total, paidBefore, -roundedAmount(doc->value(1).toDouble()));
+    settle(c, u""_s, -roundedAmount(v.amountSign * roundedAmount(doc->value(1).toDouble())));
   }
 }
 
@@ -135,35 +123,21 @@ void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
 // (its total already taken out by its own void) or gone, left as it is. The
 // link goes in every case.
 void removeByStoredState(const AutoVoucher& v, const PostingContext& c, const QString& cwdh) {
-  const QString header = name(c.kind.headerTable.toString());
   if (cwdh.isEmpty()) return;
   const QString vh = name(v.headerTable);
   const auto voucher = c.conn.queryOne(u"select sfsh, sfzf, ze from "_s + vh + u" where djbh = ? for update"_s, {cwdh});
-  double contributed = 0;
+  double settled = 0;
   if (voucher) {
     const DocumentState state = documentState(voucher->value(0).toString(), voucher->value(1).toString());
     if (state != DocumentState::Voided) {
-      if (state == DocumentState::Audited) contributed = v.amountSign * voucher->value(2).toDouble();
+      if (state == DocumentState::Audited) settled = voucher->value(2).toDouble();
       c.conn.exec(u"delete from "_s + name(v.lineTable) + u" where djbh = ?"_s, {cwdh});
       requireOneRow(c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh}), cwdh);
     }
   }
-  // One statement, on the stored amounts, rounded as amounts; the settled
-  // flag follows the new paid amount as settledFlag() has it.
-  const QString paid = name(v.paidColumn);
-  const int decimals = data::NumberFormat::parse(session::sysSettings().amountFormat).maxDecimals();
-  const QString after = u"sp_round(coalesce("_s + paid + u", 0) - ?, ?)"_s;
-  QString set = u"cwdh = '', "_s + paid + u" = "_s + after;
-  db::Params values = {contributed, decimals};
-  if (!v.settledColumn.isEmpty()) {
-    const QString total = u"sp_round(coalesce(ze, 0), ?)"_s;
-    set += u", "_s + name(v.settledColumn) + u" = CASE WHEN "_s + total + u" >= 0 THEN (CASE WHEN "_s + after +
-           u" >= "_s + total + u" THEN 'Y' ELSE 'N' END) WHEN "_s + after + u" <= "_s + total +
-           u" THEN 'Y' ELSE 'N' END"_s;
-    values << decimals << contributed << decimals << decimals << contributed << decimals << decimals;
-  }
-  values << c.djbh;
-  requireOneRow(c.conn.exec(u"update "_s + header + u" set "_s + set + u" where djbh = ?"_s, values), c.djbh);
+  // Taken back as stored; settling nothing still brings the settled flag
+  // in line with the paid amount.
+  settle(c, u""_s, -settled);
 }
 
 // The number of the voucher the document's audit wrote (cwdh), as stored;
@@ -188,6 +162,25 @@ bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher,
       .toBool();
 }
 
+AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText, VoucherRemoval removal) {
+  const DocumentKind* voucher = findKind(kind.settledBy);
+  if (!voucher) return {};
+  return {.headerTable = voucher->headerTable.toString(),
+          .lineTable = voucher->lineTable.toString(),
+          .counterKey = voucher->prefix.toString(),
+          .name = voucher->caption.toString(),
+          .typeText = typeText,
+          .removal = removal,
+          .amountSign = moneySign(kind)};
+}
+
+AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText) {
+  AutoVoucher v = settlingVoucher(kind, typeText);
+  v.allocationLine = false;
+  v.namesDocument = true;
+  return v;
+}
+
 QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation) {
   return u"此单据已经被"_s + voucher.name +
          (operation == DocumentOperation::Void ? u"结算了,不能作废!"_s : u"结算了,不能进行反审操作!"_s);
@@ -201,13 +194,6 @@ VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
     rule.unaudited = rule.on && row->value(1).toString() == u"2"_s;
   }
   return rule;
-}
-
-QString settledFlag(double total, double paid) {
-  total = roundedAmount(total);
-  paid = roundedAmount(paid);
-  if (total >= 0) return paid >= total ? u"Y"_s : u"N"_s;
-  return paid <= total ? u"Y"_s : u"N"_s;
 }
 
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,

@@ -24,22 +24,22 @@ enum class VoucherRemoval {
 // The money voucher a document's audit writes when an amount was paid (or
 // received) together with it: a header in `headerTable` linked both ways (the
 // document's cwdh, the voucher's yddh) and, for a settling voucher, one
-// allocation line.
+// allocation line. What it settles on the document (the paid amount and the
+// settled flag, or an order's deposit) is the server's sp_doc_settle, which
+// reads the document's kind.
 struct AutoVoucher {
-  QString headerTable;                             // sp_fkdb
-  QString lineTable;                               // sp_fkdjlb: its lines, removed with it
-  QString counterKey;                              // YF: counter and prefix of its numbers
-  QString name;                                    // 付款单: the voucher's name in questions and notices
-  QString typeText;                                // 应付款: its lx
-  QString settingSuffix = QStringLiteral("cw");    // the settings item that steers it
-  bool allocationLine = true;                      // the audit writes one line allocating it to the document
-  bool namesDocument = false;                      // its dddh names the document (a deposit toward an order)
-  QString paidColumn = QStringLiteral("yje");      // the document's amount an audited voucher raises
-  QString settledColumn = QStringLiteral("sfcw");  // the flag following the settled rule; empty: none
+  QString headerTable;                           // sp_fkdb
+  QString lineTable;                             // sp_fkdjlb: its lines, removed with it
+  QString counterKey;                            // YF: counter and prefix of its numbers
+  QString name;                                  // 付款单: the voucher's name in questions and notices
+  QString typeText;                              // 应付款: its lx
+  QString settingSuffix = QStringLiteral("cw");  // the settings item that steers it
+  bool allocationLine = true;                    // the audit writes one line allocating it to the document
+  bool namesDocument = false;                    // its dddh names the document (a deposit toward an order)
   VoucherRemoval removal = VoucherRemoval::ByRule;
   // The sign of the voucher's amounts against the document's: -1 for money
-  // received back on a purchase (a payment voucher with a negative total),
-  // whose audit still raises the document's paidColumn by cxyje.
+  // flowing back (a return's refund: a voucher with a negative total), whose
+  // audit still raises the document's paid amount by cxyje.
   int amountSign = 1;
   // The voucher as the notices and the settings name what an audit writes
   // ("总额为负的付款单" for negated amounts).
@@ -47,36 +47,19 @@ struct AutoVoucher {
   bool isNone() const { return headerTable.isEmpty(); }
 };
 
-// The advance voucher of an order's deposit received with it: a header
-// without allocation lines whose dddh names the order, counted into the
-// order's cwyje and removed by the state it is stored in.
-inline AutoVoucher advanceVoucher(const QString& headerTable, const QString& lineTable, const QString& counterKey,
-                                  const QString& name, const QString& typeText) {
-  return {.headerTable = headerTable,
-          .lineTable = lineTable,
-          .counterKey = counterKey,
-          .name = name,
-          .typeText = typeText,
-          .allocationLine = false,
-          .namesDocument = true,
-          .paidColumn = QStringLiteral("cwyje"),
-          .settledColumn = {},
-          .removal = VoucherRemoval::ByStoredState};
-}
+// The voucher that settles a document of `kind` (`typeText` its lx,
+// "应付款"): of the voucher kind the catalogue names (settledBy), whose
+// tables, number prefix and name it takes, its amounts in the sense of the
+// kind's money sign, allocated to the document by one line. None for a kind
+// no voucher settles.
+AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText,
+                            VoucherRemoval removal = VoucherRemoval::ByStoredState);
 
-// The receipt voucher of the money received together with a sales document
-// ("收款单", "应收款"): allocated to the document by one line and removed by
-// the state it is stored in; `amountSign` -1 for money paid back to the
-// customer (a return's refund: a receipt with a negative total).
-inline AutoVoucher salesReceiptVoucher(int amountSign = 1) {
-  return {.headerTable = QStringLiteral("sp_skdb"),
-          .lineTable = QStringLiteral("sp_skdjlb"),
-          .counterKey = QStringLiteral("YS"),
-          .name = QStringLiteral("收款单"),
-          .typeText = QStringLiteral("应收款"),
-          .removal = VoucherRemoval::ByStoredState,
-          .amountSign = amountSign};
-}
+// The advance voucher of an order's deposit paid with it (`typeText`
+// "预付款"): of the voucher kind that settles `kind`, without allocation
+// lines, its dddh naming the order, counted into the order's deposit and
+// removed by the state it is stored in.
+AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText);
 
 // Whether a voucher is written, and whether unaudited, as the settings row
 // says when the operation runs.
@@ -97,9 +80,9 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    decimals, is not 0 and the rule is on, draws a voucher number (failure:
 //    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
 //    document when it namesDocument) and, for an allocationLine voucher, its
-//    line, its amounts times amountSign, and sets the document's cwdh; unless the voucher is unaudited, the
-//    paidColumn grows by cxyje and the settledColumn follows the settled
-//    rule. Any other failure: PostingFailure `writeFailed`.
+//    line, its amounts times amountSign, and sets the document's cwdh;
+//    unless the voucher is unaudited, it settles its total on the document
+//    (sp_doc_settle). Any other failure: PostingFailure `writeFailed`.
 //  reverse audit and void: refuses (PostingFailure, settledRefusal()) a
 //    document that another audited voucher settles, then removes the
 //    voucher named by cwdh as its `removal` says. Failure: PostingFailure
@@ -116,9 +99,5 @@ bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher,
 // The refusal of a reverse audit or void of a document that vouchers of
 // `voucher`'s kind settle.
 QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation);
-
-// The settled flag: with a total of 0 or more "Y" when paid >= total, with a
-// negative total "Y" when paid <= total (both rounded to the amount decimals).
-QString settledFlag(double total, double paid);
 
 }  // namespace sd::document
