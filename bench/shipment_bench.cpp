@@ -186,7 +186,7 @@ int run(int headers, int runs, int documents) {
       std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, ratio(a, b),
                   ratio(a, b) >= 0.5 ? "met" : "missed");
     }
-    const qint64 vouchers = c.scalar(u"select count(*) from sp_skdb where lx = '应收款'"_s).toLongLong();
+    const qint64 vouchers = c.scalar(u"select count(*) from "_s + kReceiptVoucher.headerTable + u" where lx = ?"_s, {kReceiptVoucher.type}).toLongLong();
     if (vouchers != 4LL * documents) {
       std::fprintf(stderr, "%lld receipt vouchers written, %d expected\n", vouchers, 4 * documents);
       rc = 1;

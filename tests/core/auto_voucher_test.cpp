@@ -244,5 +244,57 @@ TEST_F(AutoVoucherTest, AReceiptAReturnDrewOnIsNeitherReversedNorVoided) {
   EXPECT_EQ(stock(), 0);
 }
 
+// A voucher the audit wrote unaudited settles the document when it is
+// audited itself (by the voucher kind's posting function), in the document's
+// sense whatever the sign of its amounts, and the document's reverse audit
+// takes that back with the voucher.
+TEST_F(AutoVoucherTest, AnUnauditedVoucherSettlesByItsOwnAuditAndGoesWithTheDocument) {
+  const struct Case {
+    const char* code;
+    const char* djbh;
+    const char* type;
+    double voucherTotal;
+  } cases[] = {
+      {"cgjh", "CJ2612010009", "应付款", 10},
+      {"cgth", "CT2612010009", "应付款", -10},
+      {"xsch", "XC2612010009", "应收款", 10},
+      {"xsth", "XT2612010009", "应收款", -10},
+  };
+  const VoucherRule unaudited{.on = true, .unaudited = true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetUp();
+    for (const char* table : {"sp_xschb", "sp_skdb", "sp_skdjlb"}) conn().exec(u"delete from "_s + QLatin1String(table));
+    const DocumentKind& kind = *findKind(QString::fromLatin1(c.code));
+    const AutoVoucher voucher = settlingVoucher(kind, QString::fromUtf8(c.type));
+    const QString header = kind.headerTable.toString();
+    const QString djbh = QString::fromLatin1(c.djbh);
+    conn().exec(u"insert into "_s + header +
+                    u" (djbh, kdrq, ckbh, ckmc, wldwbh, ze, cxyje) values (?, '2026-12-01', '01', '总仓', 'S1', 32, 10)"_s,
+                {djbh});
+    const auto paid = [&] {
+      return conn().queryOne(u"select yje, sfcw, cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).value();
+    };
+    const auto postWithVoucher = [&](Op op) {
+      return postDocument(conn(), kind, op, djbh, autoVoucherHook(voucher, unaudited, u"w"_s, u"r"_s));
+    };
+
+    ASSERT_TRUE(postWithVoucher(Op::Audit).ok());
+    const QString number = paid().value(2).toString();
+    EXPECT_EQ(conn().scalar(u"select ze from "_s + voucher.headerTable + u" where djbh = ?"_s, {number}).toDouble(),
+              c.voucherTotal);
+    EXPECT_EQ(paid().value(0).toDouble(), 0);
+
+    ASSERT_EQ(conn().scalar(u"select "_s + kind.settledBy.toString() + u"_sh(?)"_s, {number}).toInt(), 0);
+    EXPECT_EQ(paid().value(0).toDouble(), 10);
+    EXPECT_EQ(paid().value(1).toString(), u"N"_s);
+
+    ASSERT_TRUE(postWithVoucher(Op::Unaudit).ok());
+    EXPECT_EQ(paid().value(0).toDouble(), 0);
+    EXPECT_EQ(paid().value(2).toString(), u""_s);
+    EXPECT_EQ(count(voucher.headerTable), 0);
+  }
+}
+
 }  // namespace
 }  // namespace sd::document

@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
 
 // The generated posting functions of the receipt and payment vouchers: what
 // their audit, reverse audit and void settle on the documents they name.
@@ -185,6 +186,39 @@ TEST_F(VoucherPostingTest, RefusesALineItCannotSettleAndAVoucherNotInTheRightSta
   addLine("XC2")();
   ASSERT_EQ(post(QStringLiteral("skd_sh"), QStringLiteral("YS1")), "0");
   EXPECT_EQ(sale("XC2"), "10 N");
+}
+
+// A voucher comes after the documents it settles in the lock order (a
+// document's reverse audit locks the voucher its audit wrote after itself):
+// its audit takes the return, then the shipment, and only then its own
+// header.
+TEST_F(VoucherPostingTest, TheDocumentsAreLockedBeforeTheVoucherTheReturnBeforeTheShipment) {
+  db::Transaction tx(conn());
+  conn().query(QStringLiteral("select 1 from sp_xschb where djbh = 'XC1' for update"));
+  SecondClient<int> audit(QStringLiteral("voucher"), conn().params(), [](const db::Connection& c, int& code) {
+    code = c.scalar(QStringLiteral("select skd_sh('YS1')")).toInt();
+    return code == 0;
+  });
+  ASSERT_TRUE(audit.waitUntilBlocked(conn()));
+  // Waiting for the shipment it holds the return and not yet the voucher.
+  EXPECT_THROW(conn().query(QStringLiteral("select 1 from sp_xschb where djbh = 'XT1' for update nowait")),
+               db::DbError);
+  tx.rollback();
+  ASSERT_EQ(audit.result(), 0);
+  EXPECT_EQ(sale("XC1"), "1000 Y");
+
+  // Its reverse audit waits for the shipment without holding the voucher.
+  db::Transaction tx2(conn());
+  conn().query(QStringLiteral("select 1 from sp_xschb where djbh = 'XC1' for update"));
+  SecondClient<int> again(QStringLiteral("voucher2"), conn().params(), [](const db::Connection& c, int& code) {
+    code = c.scalar(QStringLiteral("select skd_fs('YS1')")).toInt();
+    return code == 0;
+  });
+  ASSERT_TRUE(again.waitUntilBlocked(conn()));
+  EXPECT_EQ(conn().query(QStringLiteral("select 1 from sp_skdb where djbh = 'YS1' for update nowait")).size(), 1);
+  tx2.rollback();
+  EXPECT_EQ(again.result(), 0);
+  EXPECT_EQ(sale("XC1"), "300 N");
 }
 
 }  // namespace
