@@ -105,5 +105,20 @@ TEST_F(SettlementTest, RefusesADocumentThatIsNotThereOrOfAKindNoVoucherSettles) 
   EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("300"));
 }
 
+// Every kind a voucher settles names columns its header has, and a voucher
+// kind: a slip in the catalogue shows here, not at the first payment.
+TEST_F(SettlementTest, EveryKindAVoucherSettlesNamesItsColumnsAndAVoucherKind) {
+  const db::Rows wrong = conn().query(QStringLiteral(
+      "select k.djh from sp_doc_kinds k left join sp_doc_kinds v on v.djh = k.voucher_djh "
+      "where k.voucher_djh is not null and (v.family is distinct from 'voucher' "
+      "or k.money_sign not in (-1, 1) or not coalesce(sp_has_column(k.header_table, k.paid_column), false) "
+      "or (k.settled_column is not null and not sp_has_column(k.header_table, k.settled_column)) "
+      "or (k.advance and k.settled_column is not null)) order by k.djh"));
+  QStringList kinds;
+  for (const db::Row& row : wrong) kinds << row.value(0).toString();
+  EXPECT_TRUE(kinds.isEmpty()) << kinds.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_doc_kinds where voucher_djh is not null")).toInt(), 8);
+}
+
 }  // namespace
 }  // namespace sd::test
