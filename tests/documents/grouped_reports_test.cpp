@@ -9,7 +9,8 @@
 
 #include <QRadioButton>
 #include <QTableWidget>
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 #include "core/db/Transaction.h"
 #include "core/dictionary/MultiSelectPicker.h"
@@ -23,6 +24,7 @@
 #include "sales/ShipmentDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::grouped_reports_test {
@@ -257,16 +259,32 @@ TEST_F(GroupedReportsTest, RankingsOrderByTheirMeasureLargestFirst) {
 // picker, and asks for the kinds' prefixes as bound values.
 TEST_F(GroupedReportsTest, TheKindBoxRestrictsTheRowsToTheChosenKinds) {
   const DocumentReportDescriptor r = summaryBy(Grouping::Document);
-  const dictionary::MultiSelectDescriptor* picker = kindFilterPicker(u"Tsp_find_xsdj_select_frm"_s);
-  ASSERT_TRUE(picker);
-  dictionary::MultiSelectPicker dialog(*picker);
-  ASSERT_EQ(dialog.list()->rowCount(), 3);
-  EXPECT_EQ(dialog.list()->item(1, 0)->text(), u"销售退货"_s);
-  EXPECT_EQ(dialog.windowTitle(), u"选择销售单据"_s);
-  dialog.list()->item(1, 1)->setCheckState(Qt::Checked);
-  const QString picked = dialog.value();
-  dialog.excludeButton()->setChecked(true);
-  const QString pickedOut = dialog.value();
+  // The box follows the warehouse, its picker behind "多单据".
+  const QList<dictionary::FilterItem> items = r.filter.items();
+  const auto box = std::find_if(items.cbegin(), items.cend(), [](const auto& i) { return i.column == u"djlx"_s; });
+  ASSERT_NE(box, items.cend());
+  EXPECT_EQ(std::prev(box)->column, u"a.ckmc"_s);
+  EXPECT_EQ(box->items, (QStringList{u"销售出货"_s, u"销售退货"_s, u"销售换货"_s}));
+  EXPECT_EQ(box->pickCaption, u"多单据"_s);
+  const auto pick = [&box](bool exclude) {
+    test::ModalDriver driver;
+    driver.whenShown<dictionary::MultiSelectPicker>([exclude](dictionary::MultiSelectPicker& p) {
+      EXPECT_EQ(p.windowTitle(), u"选择销售单据"_s);
+      EXPECT_EQ(p.list()->item(1, 0)->text(), u"销售退货"_s);
+      p.untickAll();
+      p.list()->item(1, 1)->setCheckState(Qt::Checked);
+      (exclude ? p.excludeButton() : p.includeButton())->setChecked(true);
+      p.pick();
+    });
+    QString value;
+    QString name;
+    EXPECT_TRUE(box->picker.pick(value, name));
+    return value;
+  };
+  const QString picked = pick(false);
+  const QString pickedOut = pick(true);
+  box->picker.release();
+  EXPECT_EQ(picked, u"/销售退货/"_s);
 
   const QStringList shipments{u"XC2603050001"_s, u"XC2603080001"_s, u"XC2603090001"_s};
   const struct {

@@ -127,11 +127,4 @@ void addKindFilterBox(dictionary::FilterDescription& filter, const QList<QString
   filter.sections.last().items << item;
 }
 
-const dictionary::MultiSelectDescriptor* kindFilterPicker(const QString& pickerClass) {
-  for (std::size_t i = 0; i < slotsUsed(); ++i) {
-    if (pickerSlots()[i].descriptor.className == pickerClass) return &pickerSlots()[i].descriptor;
-  }
-  return nullptr;
-}
-
 }  // namespace sd::document

@@ -30,7 +30,4 @@ dictionary::FilterItem kindFilterItem(const QList<QStringView>& kinds, const Kin
 void addKindFilterBox(dictionary::FilterDescription& filter, const QList<QStringView>& kinds,
                       const KindFilterBox& box);
 
-// The picker of a box made before (by kindFilterItem); nullptr when none.
-const dictionary::MultiSelectDescriptor* kindFilterPicker(const QString& pickerClass);
-
 }  // namespace sd::document
