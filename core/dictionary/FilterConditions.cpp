@@ -32,10 +32,19 @@ std::optional<FilterRefusal> checkNumber(const FilterItem& item, const QString& 
 }
 
 // A list of names begins and ends with its delimiter ("/a/b/", "\a\").
+// A KindList whose items stand for values matches the values in `match`.
+bool kindListCondition(const FilterItem& item, const QString& column, const QString& text, QString* condition,
+                       QVariantList* values) {
+  if (!item.itemValues.isEmpty()) {
+    return namedValuesCondition(matchedColumn(item), item.items, item.itemValues, text, condition, values);
+  }
+  return kindFilterCondition(sqlColumn(column), text, condition, values);
+}
+
 std::optional<FilterRefusal> checkKindList(const FilterItem& item, const QString& text) {
   QString condition;
   QVariantList values;
-  if (kindFilterCondition(sqlColumn(matchedColumn(item)), text, &condition, &values)) return std::nullopt;
+  if (kindListCondition(item, matchedColumn(item), text, &condition, &values)) return std::nullopt;
   return FilterRefusal{item.column, labelWithoutPercent(item.label) + QStringLiteral("不规范!")};
 }
 
@@ -66,7 +75,7 @@ void textCondition(const FilterItem& item, const QString& column, const QString&
       QString condition;
       QVariantList values;
       // A malformed list asks for nothing rather than everything.
-      if (!kindFilterCondition(sqlColumn(column), text, &condition, &values)) {
+      if (!kindListCondition(item, column, text, &condition, &values)) {
         where << QStringLiteral("false");
       } else if (!condition.isEmpty()) {
         where << condition;

@@ -85,6 +85,9 @@ struct FilterItem {
   // (DictionaryStore::containsCondition).
   bool shortIndex = false;
   // Choice: the value of each of the items ("" for "全部", "Y" for "已完成").
+  // KindList: the value each of the items stands for, matched in `match`,
+  // an expression of the program's own ("XC" for "销售出货" in
+  // "left(a.djbh::text, 2)"); names that are none of the items ask nothing.
   QStringList itemValues = {};
 
   bool isShown() const { return !shown || shown(); }

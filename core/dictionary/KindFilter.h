@@ -21,4 +21,16 @@ QString kindFilterString(const QStringList& names, bool exclude);
 // `column` is a name or an alias and a name ("d.ckmc"), each part checked.
 bool kindFilterCondition(const QString& column, const QString& value, QString* condition, QVariantList* params);
 
+// The same over names that stand for values (the captions of document kinds
+// for their number prefixes): each of `names` in the filter value stands for
+// the value beside it, matched in `expression`, a text of the program's own
+// ("left(a.djbh::text, 2)"):
+//   "/A/B/"   expression = any(?)     "\A\B\"   not (expression = any(?))
+//   "A"       expression = ?
+// Names that are none of `names` are left out; a value that names none of
+// them asks for nothing. A value with a delimiter that does not begin and
+// end with it answers false.
+bool namedValuesCondition(const QString& expression, const QStringList& names, const QStringList& values,
+                          const QString& value, QString* condition, QVariantList* params);
+
 }  // namespace sd::dictionary

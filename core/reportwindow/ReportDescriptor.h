@@ -21,8 +21,8 @@ namespace sd::document {
 // What the rows of a report page are. Goods rows (goods aliased hh among the
 // statement's tables) bring the goods information panel, the user-defined
 // goods columns and the exports with goods pictures; rows of partners,
-// people or documents have none of them.
-enum class RowSubject { Goods, Partner, Person, Document };
+// people, departments or documents have none of them.
+enum class RowSubject { Goods, Partner, Person, Department, Document };
 
 // What a report page lists: the conditions of a tree or of the filter dialog
 // (to be joined by "and") with their bound values, the row limit (0: none)

@@ -458,7 +458,11 @@ void ReportPage::applyColumnRules() {
     hidden << u"bbmc"_s;
     const QString base = u"本位币"_s;
     for (const grid::GridColumn& c : page_.columns) {
-      if (c.title.startsWith(base)) grid_->setColumnTitle(c.field, c.title.mid(base.size()));
+      if (!c.title.startsWith(base)) continue;
+      // "本位币|成本额" loses the separator with the word: "成本额".
+      QString title = c.title.mid(base.size());
+      if (title.startsWith(u'|')) title.remove(0, 1);
+      grid_->setColumnTitle(c.field, title);
     }
   }
   if (page_.columnsOutOfUse) hidden << page_.columnsOutOfUse();

@@ -45,7 +45,12 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .rowAction = r.rowAction,
       .discountSetting = r.discountColumn ? r.document->settingsPrefix() + u"zk"_s : QString(),
       .currencyColumns = r.currencyColumns,
-      .columnsOutOfUse = [&r] { return r.document->headerColumnsOutOfUse(); },
+      .columnsOutOfUse =
+          [&r] {
+            QStringList hidden = r.document->headerColumnsOutOfUse();
+            for (const QString& kept : r.keptColumns) hidden.removeAll(kept);
+            return hidden;
+          },
   };
   return {.className = r.className(),
           .formName = r.formName(),

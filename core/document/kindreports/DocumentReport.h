@@ -65,6 +65,9 @@ struct DocumentReportDescriptor {
   // column and the "本位币" of the titles follow the use of currencies.
   bool discountColumn = false;
   bool currencyColumns = true;
+  // Columns shown whatever the use of the header boxes they come from (the
+  // salespersons' names that a row of a summary stands for).
+  QStringList keptColumns = {};
   std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
   // The rights group and help folder where they are not the kind's. A group
   // without a form number holds one right per operation ("04a8f1z").

@@ -1,5 +1,8 @@
 #include "core/document/kindreports/TradeReports.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
 #include "core/document/kindreports/ReportFilters.h"
@@ -19,7 +22,8 @@ const QString kNumberKeyField = u"djbh_key"_s;
 
 DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
                                       int form, const QList<QPair<QString, QString>>& executed,
-                                      const QString& completionFlag, const ReportCounting& counting) {
+                                      const QString& completionFlag, const ReportCounting& counting,
+                                      const QList<Measure>& measures = {}) {
   static const QList<QPair<QString, int>> kFields = {
       {u"djbh"_s, 80},      {u"kdrq"_s, 70},        {u"ckmc"_s, 80},     {u"spbh"_s, 60},    {u"spmc"_s, 150},
       {u"spgg"_s, 80},      {u"spflmc"_s, 80},      {u"spdwmc"_s, 60},   {u"sl"_s, 60},      {u"dj"_s, 60},
@@ -46,6 +50,17 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
     if (!executed.isEmpty() && field == u"kcdwmc"_s) c->width = 60;
     r.columns << *c;
     if (!field.startsWith(u"avg"_s)) select << tradeDetailSelect(kind, field, counting);
+    // The measures the lines do not show otherwise follow their amounts.
+    if (field == u"sumyqsje"_s) {
+      for (Measure m : measures) {
+        const GridColumn column = measureColumn(m);
+        const bool shown = std::any_of(fields.cbegin(), fields.cend(),
+                                       [&column](const auto& f) { return f.first == column.field; });
+        if (shown || m == Measure::PriceWithTax || m == Measure::PriceWithoutTax) continue;
+        r.columns << column;
+        select << lineMeasure(kind, m, counting);
+      }
+    }
     if (field != u"sl"_s) continue;
     QString remaining = u"b.sl"_s;
     for (const auto& [done, title] : executed) {
@@ -77,26 +92,118 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
   return r;
 }
 
-DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
-                                       int form, const ReportCounting& counting) {
-  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
-  // Lines grouped by the key of their goods code and the goods record (whose
-  // columns follow from its id), ordered by that key.
-  const QString goods = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
-  r.statement = {.select = goods + u", sum("_s + stockQuantity(counting) + u") as sumsl, sum("_s +
-                           amountWithTax(counting) + u") as sumwqsje, sum("_s + amountWithoutTax(counting) +
-                           u") as sumyqsje"_s,
-                 .from = tradeFrom(kind, false),
-                 .groupBy = data::codeKey(u"b.spbh"_s) + u", hh.id"_s,
-                 .outer = unitPrices(u"sumsl"_s),
-                 .orderBy = data::codeKey(u"a.spbh"_s),
-                 .kinds = counting.kinds};
-  r.columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
-  r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
-  for (const QString& field : {u"sumsl"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}) {
-    r.columns << *findColumn(computedColumns(), field);
+// What the rows of a grouping are, their inner select, group and order
+// over the inner rows, and their columns.
+struct GroupKey {
+  RowSubject subject;
+  QString select;
+  QString join = {};  // a table joined for the key's columns
+  QString groupBy;
+  QString orderBy;
+  QList<GridColumn> columns;
+  QList<GridColumn> trailing = {};  // after the measures
+};
+
+// The header columns of the kind by field, or none when it lacks one.
+QList<GridColumn> headerColumnsOf(const DocumentDescriptor& kind, const QList<QPair<QString, int>>& fields) {
+  QList<GridColumn> columns;
+  for (const auto& [field, width] : fields) {
+    std::optional<GridColumn> c = findColumn(kind.headerColumns, field);
+    if (!c) throw std::invalid_argument("the kind's header has no column " + field.toStdString());
+    c->width = width;
+    columns << *c;
   }
-  r.columns << lineColumn(u"sptxm"_s, 100);
+  return columns;
+}
+
+GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
+  using data::codeKey;
+  switch (by) {
+    case Grouping::Goods: {
+      // Lines grouped by the key of their goods code and the goods record
+      // (whose columns follow from its id), ordered by that key.
+      GroupKey g{.subject = RowSubject::Goods,
+                 .select = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s,
+                 .groupBy = codeKey(u"b.spbh"_s) + u", hh.id"_s,
+                 .orderBy = codeKey(u"a.spbh"_s),
+                 .columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}}),
+                 .trailing = {lineColumn(u"sptxm"_s, 100)}};
+      g.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
+      return g;
+    }
+    case Grouping::Partner: {
+      // The documents' partner code, whatever name they copied; the name,
+      // region and industry of the partner's record.
+      QList<GridColumn> columns = headerColumnsOf(kind, {{u"wldwbh"_s, 80}, {u"wldwmc"_s, 150}});
+      columns << GridColumn{u"dqmc"_s, u"所在地区"_s, 80} << GridColumn{u"hymc"_s, u"所属行业"_s, 80};
+      return {.subject = RowSubject::Partner,
+              .select = u"min(a.wldwbh::text collate \"C\") as wldwbh, e.wldwmc, e.dqmc, e.hymc"_s,
+              .join = u" left join sp_wldwb as e on e.wldwbh = a.wldwbh"_s,
+              .groupBy = codeKey(u"a.wldwbh"_s) + u", e.id"_s,
+              .orderBy = codeKey(u"a.wldwbh"_s),
+              .columns = columns};
+    }
+    case Grouping::Salesperson: {
+      const QList<GridColumn> columns =
+          headerColumnsOf(kind, {{u"zrxm"_s, 60}, {u"kfyxm"_s, 60}, {u"gdyxm"_s, 60}, {u"ywyxm"_s, 60}});
+      const QString names = u"a.zrxm, a.kfyxm, a.gdyxm, a.ywyxm"_s;
+      return {.subject = RowSubject::Person,
+              .select = names,
+              .groupBy = names,
+              .orderBy = names,
+              .columns = columns};
+    }
+    case Grouping::Department:
+      return {.subject = RowSubject::Department,
+              .select = u"a.bmmc"_s,
+              .groupBy = u"a.bmmc"_s,
+              .orderBy = u"a.bmmc"_s,
+              .columns = headerColumnsOf(kind, {{u"bmmc"_s, 60}})};
+    case Grouping::Document: {
+      // One row per header; its columns follow from its id.
+      QList<QPair<QString, int>> fields{{u"djbh"_s, 80}, {u"kdrq"_s, 70}};
+      for (const auto& f : {QPair<QString, int>{u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"ckmc"_s, 80}}) {
+        if (hasHeaderColumn(kind, f.first)) fields << f;
+      }
+      QStringList select;
+      for (const auto& f : fields) select << u"a."_s + f.first;
+      return {.subject = RowSubject::Document,
+              .select = select.join(u", "_s),
+              .groupBy = u"a.id"_s,
+              .orderBy = codeKey(u"a.djbh"_s),
+              .columns = headerColumnsOf(kind, fields)};
+    }
+  }
+  throw std::invalid_argument("unknown grouping");
+}
+
+DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
+                                       int form, const ReportCounting& counting, const SummaryShape& shape = {}) {
+  DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption, .form = form};
+  const GroupKey key = groupKey(kind, shape.by);
+  QList<Measure> measures = shape.measures;
+  if (measures.isEmpty()) {
+    measures = shape.by == Grouping::Goods
+                   ? QList<Measure>{Measure::Quantity, Measure::PriceWithTax, Measure::AmountWithTax,
+                                    Measure::PriceWithoutTax, Measure::AmountWithoutTax}
+                   : QList<Measure>{Measure::AmountWithTax, Measure::AmountWithoutTax};
+  }
+  QList<Measure> reckoned = measures;
+  if (shape.rankedBy && !reckoned.contains(*shape.rankedBy)) reckoned << *shape.rankedBy;
+  const GroupedMeasures values = groupedMeasures(kind, reckoned, counting);
+  QString orderBy = key.orderBy;
+  if (shape.rankedBy) orderBy = groupedMeasureValue(*shape.rankedBy) + u" desc nulls last, "_s + orderBy;
+  r.subject = key.subject;
+  r.statement = {.select = key.select + values.sums,
+                 .from = tradeFrom(kind, false) + key.join,
+                 .groupBy = key.groupBy,
+                 .outer = values.outer,
+                 .orderBy = orderBy,
+                 .kinds = counting.kinds};
+  r.columns = key.columns;
+  for (Measure m : measures) r.columns << measureColumn(m);
+  r.columns << key.trailing;
+  if (shape.by != Grouping::Goods) r.keptColumns = grid::fieldsOf(key.columns);
   r.filter = tradeReportFilter(kind, false);
   return r;
 }
@@ -123,6 +230,14 @@ ReportCounting countingOf(const QList<QStringView>& kinds) {
   ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
   if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;
   return c;
+}
+
+// A view of the statistics: its rights group, help and the box of its kinds.
+DocumentReportDescriptor counted(DocumentReportDescriptor r, const KindStatistics& s) {
+  r.rightsGroup = s.rightsGroup;
+  r.helpFolder = s.helpFolder;
+  if (!s.kindBox.label.isEmpty()) addKindFilterBox(r.filter, s.kinds, s.kindBox);
+  return r;
 }
 
 }  // namespace
@@ -160,8 +275,8 @@ DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<
 }
 
 DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
-                                            int form) {
-  return summaryReport(kind, code, caption, form, {});
+                                            int form, const SummaryShape& shape) {
+  return summaryReport(kind, code, caption, form, {}, shape);
 }
 
 DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
@@ -169,7 +284,7 @@ DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const
   return periodReport(kind, code, caption, form, month, {});
 }
 
-DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsView view) {
+DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsView view, const SummaryShape& shape) {
   const ReportCounting counting = countingOf(s.kinds);
   const DocumentDescriptor& kind = *s.anchor;
   const int form = static_cast<int>(view);
@@ -182,15 +297,17 @@ DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsVie
       r = periodReport(kind, s.code + u"ybb"_s, s.title + u"月报表"_s, form, true, counting);
       break;
     case StatisticsView::Detail:
-      r = detailReport(kind, s.code + u"mx"_s, s.title + u"明细表"_s, form, {}, {}, counting);
+      r = detailReport(kind, s.code + u"mx"_s, s.title + u"明细表"_s, form, {}, {}, counting, shape.measures);
       break;
     case StatisticsView::Summary:
-      r = summaryReport(kind, s.code + u"hz"_s, s.title + u"汇总表"_s, form, counting);
-      break;
+      return statisticsSummary(s, s.code + u"hz"_s, s.title + u"汇总表"_s, form, shape);
   }
-  r.rightsGroup = s.rightsGroup;
-  r.helpFolder = s.helpFolder;
-  return r;
+  return counted(std::move(r), s);
+}
+
+DocumentReportDescriptor statisticsSummary(const KindStatistics& s, const QString& code, const QString& caption,
+                                           int form, const SummaryShape& shape) {
+  return counted(summaryReport(*s.anchor, code, caption, form, countingOf(s.kinds), shape), s);
 }
 
 }  // namespace sd::document

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 #include "core/document/kindreports/DocumentReport.h"
+#include "core/document/kindreports/KindFilterBox.h"
+#include "core/document/kindreports/TradeSql.h"
 
 namespace sd::document {
 
@@ -45,10 +48,33 @@ DocumentReportDescriptor retitled(DocumentReportDescriptor report, const QList<Q
 // report does not show is left as it is.
 DocumentReportDescriptor reordered(DocumentReportDescriptor report, const QList<QPair<QString, QString>>& after);
 
-// Goods: the lines summed per goods item (name, size and model, barcode,
-// unit and category from the goods record), prices per stock unit.
+// What one row of a summary adds up:
+enum class Grouping {
+  Goods,        // a goods item: the lines' goods code, with the name, size and model,
+                // category, stock unit and barcode of the goods record
+  Partner,      // a partner: the documents' partner code, with the name, region and
+                // industry of the partner record
+  Salesperson,  // one combination of the four salespersons' names of the documents
+  Department,   // the documents' department name
+  Document,     // a document: its number, date, partner and warehouse
+};
+
+// How a summary groups its lines, what it shows of each group and in which
+// order. With no measures a goods row shows the quantity in stock units,
+// the prices per stock unit and the amounts, any other row the amounts. A
+// ranking lists the rows by its measure, the largest first (an empty sum
+// last), equal ones by their key; else the rows come in the key's order.
+// Rows that are not goods have no goods columns; their key columns show
+// whatever the use of the header boxes they come from.
+struct SummaryShape {
+  Grouping by = Grouping::Goods;
+  QList<Measure> measures = {};
+  std::optional<Measure> rankedBy = {};
+};
+
+// The lines summed per group of the shape (goods unless said otherwise).
 DocumentReportDescriptor tradeSummaryReport(const DocumentDescriptor& kind, const QString& code,
-                                            const QString& caption, int form);
+                                            const QString& caption, int form, const SummaryShape& shape = {});
 
 // One day's or one month's goods summary (`month`): audited or not by the
 // "审核" box, warehouses by their box, never void documents.
@@ -68,13 +94,24 @@ struct KindStatistics {
   QString title;        // 采购进退换货: 采购进退换货日报表, ..月报表, ..明细表, ..汇总表
   QString rightsGroup;  // 04a6: the view's rights 04a6f<view>k1z ..
   QString helpFolder;
+  // The box choosing among the kinds counted ("销售单据"); no label: none.
+  KindFilterBox kindBox = {};
 };
 
 // The four views, numbered as their forms.
 enum class StatisticsView { Daily = 1, Monthly = 2, Detail = 3, Summary = 4 };
 
 // One view: the day's or month's goods summary (never void documents), the
-// signed lines, or the signed goods summary.
-DocumentReportDescriptor statisticsReport(const KindStatistics& statistics, StatisticsView view);
+// signed lines, or the signed goods summary. The shape's grouping, measures
+// and ranking apply to the summary; its measures that the lines do not show
+// (the cost and the profits) follow the base-currency amounts of the lines.
+DocumentReportDescriptor statisticsReport(const KindStatistics& statistics, StatisticsView view,
+                                          const SummaryShape& shape = {});
+
+// A summary of the statistics' kinds under names of its own ("spxslphb"
+// "商品销售量排行榜", form 1 of the statistics' rights group): a ranking, a
+// summary per partner, salesperson or department.
+DocumentReportDescriptor statisticsSummary(const KindStatistics& statistics, const QString& code,
+                                           const QString& caption, int form, const SummaryShape& shape);
 
 }  // namespace sd::document

@@ -1,6 +1,7 @@
 #include "core/document/kindreports/TradeSql.h"
 
 #include <QHash>
+#include <stdexcept>
 
 #include "core/data/SqlNames.h"
 
@@ -42,11 +43,108 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool cu
          codeKey(u"b.spdwmc"_s);
 }
 
-QString unitPrices(const QString& quantity) {
+namespace {
+
+// An amount over a quantity of the inner rows, 0 without a quantity.
+QString unitPrice(const QString& quantity, const QString& amount) {
   const QString q = u"a."_s + quantity;
-  return u", case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumwqsje / "_s + q +
-         u" end as avgwqsdj, case when coalesce("_s + q + u", 0) = 0 then 0 else a.sumyqsje / "_s + q +
-         u" end as avgyqsdj"_s;
+  return u"case when coalesce("_s + q + u", 0) = 0 then 0 else a."_s + amount + u" / "_s + q + u" end"_s;
+}
+
+// An amount less the cost over the inner rows, each missing one counting 0.
+QString profit(const QString& amount) { return u"coalesce(a."_s + amount + u", 0) - coalesce(a.sumcbje, 0)"_s; }
+
+// The sums a measure is worked out from, in the order the inner select
+// lists them.
+QList<Measure> sumsOf(Measure m) {
+  switch (m) {
+    case Measure::PriceWithTax: return {Measure::Quantity, Measure::AmountWithTax};
+    case Measure::PriceWithoutTax: return {Measure::Quantity, Measure::AmountWithoutTax};
+    case Measure::ProfitWithTax: return {Measure::AmountWithTax, Measure::Cost};
+    case Measure::ProfitWithoutTax: return {Measure::AmountWithoutTax, Measure::Cost};
+    default: return {m};
+  }
+}
+
+bool isSum(Measure m) { return sumsOf(m) == QList<Measure>{m}; }
+
+}  // namespace
+
+QString unitPrices(const QString& quantity) {
+  return u", "_s + unitPrice(quantity, u"sumwqsje"_s) + u" as avgwqsdj, "_s + unitPrice(quantity, u"sumyqsje"_s) +
+         u" as avgyqsdj"_s;
+}
+
+QString measureField(Measure measure) { return measureColumn(measure).field; }
+
+grid::GridColumn measureColumn(Measure measure) {
+  switch (measure) {
+    case Measure::Quantity: return *findColumn(computedColumns(), u"sumsl"_s);
+    case Measure::PriceWithTax: return *findColumn(computedColumns(), u"avgwqsdj"_s);
+    case Measure::AmountWithTax: return *findColumn(computedColumns(), u"sumwqsje"_s);
+    case Measure::PriceWithoutTax: return *findColumn(computedColumns(), u"avgyqsdj"_s);
+    case Measure::AmountWithoutTax: return *findColumn(computedColumns(), u"sumyqsje"_s);
+    case Measure::Cost: return grid::amountColumn(u"sumcbje"_s, u"本位币|成本额"_s, 70);
+    case Measure::ProfitWithTax: return grid::amountColumn(u"xsmlwqs"_s, u"本位币未去税|销售利润"_s, 70);
+    case Measure::ProfitWithoutTax: return grid::amountColumn(u"xsmlyqs"_s, u"本位币已去税|销售利润"_s, 70);
+  }
+  throw std::invalid_argument("unknown measure");
+}
+
+QString lineCost(const DocumentDescriptor& kind, const ReportCounting& counting) {
+  const QString column = kind.kind->costColumn.toString();
+  if (column.isEmpty()) throw std::invalid_argument("the kind keeps no cost on its lines");
+  data::requireSqlIdentifier(column);
+  return u"("_s + stockQuantity(counting) + u") * b."_s + column;
+}
+
+namespace {
+
+// The value of a sum or a profit on one line.
+QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportCounting& counting) {
+  switch (measure) {
+    case Measure::Quantity: return stockQuantity(counting);
+    case Measure::AmountWithTax: return amountWithTax(counting);
+    case Measure::AmountWithoutTax: return amountWithoutTax(counting);
+    case Measure::Cost: return lineCost(kind, counting);
+    case Measure::ProfitWithTax: return amountWithTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+    case Measure::ProfitWithoutTax:
+      return amountWithoutTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+    case Measure::PriceWithTax:
+    case Measure::PriceWithoutTax: break;
+  }
+  throw std::invalid_argument("a price is worked out over the row");
+}
+
+}  // namespace
+
+QString lineMeasure(const DocumentDescriptor& kind, Measure measure, const ReportCounting& counting) {
+  return lineValue(kind, measure, counting) + u" as "_s + measureField(measure);
+}
+
+GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,
+                                const ReportCounting& counting) {
+  QList<Measure> needed;
+  for (Measure m : measures) needed << sumsOf(m);
+  GroupedMeasures g;
+  for (Measure sum : {Measure::Quantity, Measure::AmountWithTax, Measure::AmountWithoutTax, Measure::Cost}) {
+    if (!needed.contains(sum)) continue;
+    g.sums += u", sum("_s + lineValue(kind, sum, counting) + u") as "_s + measureField(sum);
+  }
+  for (Measure m : measures) {
+    if (!isSum(m)) g.outer += u", "_s + groupedMeasureValue(m) + u" as "_s + measureField(m);
+  }
+  return g;
+}
+
+QString groupedMeasureValue(Measure measure) {
+  switch (measure) {
+    case Measure::PriceWithTax: return unitPrice(u"sumsl"_s, u"sumwqsje"_s);
+    case Measure::PriceWithoutTax: return unitPrice(u"sumsl"_s, u"sumyqsje"_s);
+    case Measure::ProfitWithTax: return profit(u"sumwqsje"_s);
+    case Measure::ProfitWithoutTax: return profit(u"sumyqsje"_s);
+    default: return u"a."_s + measureField(measure);
+  }
 }
 
 const QList<grid::GridColumn>& computedColumns() {

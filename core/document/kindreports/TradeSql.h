@@ -31,6 +31,47 @@ QString amountWithTax(const ReportCounting& counting = {});
 QString amountWithoutTax(const ReportCounting& counting = {});
 QString stockQuantity(const ReportCounting& counting = {});
 
+// What a report reckons over lines: each sum per line or per group, the
+// unit prices over a quantity and the gross profit over the sums.
+enum class Measure {
+  Quantity,          // sumsl: in the goods' stock unit
+  PriceWithTax,      // avgwqsdj: the amount with tax over the quantity, 0 without one
+  AmountWithTax,     // sumwqsje: in the base currency, tax included
+  PriceWithoutTax,   // avgyqsdj
+  AmountWithoutTax,  // sumyqsje: in the base currency, tax taken out
+  Cost,              // sumcbje: the quantity in stock units at the line's cost price
+  ProfitWithTax,     // xsmlwqs: the amount with tax less the cost, a missing one counting 0
+  ProfitWithoutTax,  // xsmlyqs: the amount without tax less the cost
+};
+
+// The field of a measure and its column (a "sum" footer on every sum).
+QString measureField(Measure measure);
+grid::GridColumn measureColumn(Measure measure);
+
+// A line's cost: its quantity in stock units at the cost price the audit
+// wrote into the kind's cost column (the catalogue's costColumn), signed
+// like the quantity, in no currency; empty while the line has no cost
+// price. Throws std::invalid_argument for a kind without a cost column.
+QString lineCost(const DocumentDescriptor& kind, const ReportCounting& counting = {});
+
+// The value of a measure on one line ("... as sumcbje"): the sums and the
+// profits; the prices are those of the whole row (unitPrices).
+QString lineMeasure(const DocumentDescriptor& kind, Measure measure, const ReportCounting& counting = {});
+
+// The measures of grouped rows: the sums the inner select adds up per group
+// (", sum(...) as sumsl", each needed one once) and the values the outer
+// select works out over them (", ... as avgwqsdj"), in the order given.
+struct GroupedMeasures {
+  QString sums;
+  QString outer;
+};
+GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,
+                                const ReportCounting& counting = {});
+
+// The value of a measure over the inner rows of a grouping (a), for the
+// order: "a.sumsl", or the profit worked out over the sums.
+QString groupedMeasureValue(Measure measure);
+
 // The header (a) with the tables above joined, the currency only with
 // `currency`. Lines, goods and units are
 // matched by the keys of numbers, codes and unit names (data::codeKey),
