@@ -70,7 +70,14 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
 
   header_ = new DocumentHeaderPanel(d_, this);
   const QList<DocumentLines> sets = d_.lineSets();
-  for (int set = 0; set < sets.size(); ++set) editors_ << new LineEditor(d_, set, this);
+  // Several sets share one goods panel, on the right of them all.
+  QWidget* panel = nullptr;
+  bool anyGoods = false;
+  for (const DocumentLines& set : sets) anyGoods = anyGoods || set.carriesGoods();
+  if (sets.size() > 1 && anyGoods && dictionary::goodsServices().createPanel) {
+    panel = dictionary::goodsServices().createPanel(this);
+  }
+  for (int set = 0; set < sets.size(); ++set) editors_ << new LineEditor(d_, set, this, panel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(mainBar_);
@@ -91,7 +98,15 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
       inFrame->addWidget(editors_.at(set));
       split->addWidget(frame);
     }
-    layout->addWidget(split, 1);
+    if (panel) {
+      auto* besidePanel = new QSplitter(Qt::Horizontal, this);
+      besidePanel->addWidget(split);
+      besidePanel->addWidget(panel);
+      besidePanel->setStretchFactor(0, 1);
+      layout->addWidget(besidePanel, 1);
+    } else {
+      layout->addWidget(split, 1);
+    }
   }
   if (QGroupBox* payment = header_->paymentGroup()) layout->addWidget(payment);
 

@@ -407,10 +407,16 @@ void LineEditor::Private::build() {
   grid->setObjectName(u"lineGrid"_s + suffix);
   auto* split = new QSplitter(Qt::Horizontal, q);
   split->addWidget(grid);
-  if (shape.goods && dictionary::goodsServices().createPanel) panel = dictionary::goodsServices().createPanel(split);
-  if (panel) {
-    split->addWidget(panel);
-    split->setStretchFactor(0, 1);
+  if (!shape.goods) {
+    panel = nullptr;
+  } else if (panel) {
+    // The form's panel, shared by its sets, stays where the form put it.
+  } else if (dictionary::goodsServices().createPanel) {
+    panel = dictionary::goodsServices().createPanel(split);
+    if (panel) {
+      split->addWidget(panel);
+      split->setStretchFactor(0, 1);
+    }
   }
 
   auto* layout = new QVBoxLayout(q);
@@ -469,8 +475,9 @@ void LineEditor::Private::setUpGrid() {
 
 LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent) : LineEditor(descriptor, 0, parent) {}
 
-LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent)
+LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent, QWidget* sharedPanel)
     : QWidget(parent), d(std::make_unique<Private>(this, descriptor, set)) {
+  d->panel = sharedPanel;
   d->build();
   d->setUpGrid();
   connect(d->add, &QToolButton::clicked, this, &LineEditor::addLine);

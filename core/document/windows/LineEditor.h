@@ -41,8 +41,11 @@ class LineEditor : public QWidget, public LineTarget {
  public:
   // The editor of the kind's first line set.
   LineEditor(const DocumentDescriptor& descriptor, QWidget* parent = nullptr);
-  // The editor of line set `set` (DocumentDescriptor::lineSets()).
-  LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent = nullptr);
+  // The editor of line set `set` (DocumentDescriptor::lineSets()); with a
+  // `sharedPanel` (a form of several sets) the goods of its lines are shown
+  // there, and the editor has no panel of its own.
+  LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent = nullptr,
+             QWidget* sharedPanel = nullptr);
   ~LineEditor() override;
 
   // The line set it edits.
@@ -61,7 +64,8 @@ class LineEditor : public QWidget, public LineTarget {
   grid::DataGrid& grid() const;
   QLineEdit* codeBox() const;
   QLineEdit* barcodeBox() const;
-  // The goods information panel beside the grid; null when panels are off.
+  // The goods information panel beside the grid (or the form's shared one);
+  // null when panels are off and for lines without goods.
   QWidget* panel() const;
   // The menu of "其它信息&B".
   QMenu* otherMenu() const;
