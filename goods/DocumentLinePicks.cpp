@@ -5,8 +5,8 @@
 namespace sd::goods {
 
 document::OtherPick linePick(const QString& caption, const LinePickerDescriptor& (*descriptor)(),
-                             document::DocumentTarget& form, bool partner) {
-  document::LineTarget* lines = &form.lineTarget();
+                             document::DocumentTarget& form, bool partner, int lineSet) {
+  document::LineTarget* lines = &form.lineTargetOf(lineSet);
   document::DocumentTarget* target = partner ? &form : nullptr;
   return {caption, [lines, descriptor, target] {
             runLinePicker(descriptor(), lines->pickContext(lines->lineMode()),

@@ -1,8 +1,10 @@
 #include "core/document/windows/DocumentBrowser.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 #include "core/db/Connections.h"
 #include "core/dictionary/GoodsServices.h"
@@ -45,53 +47,86 @@ grid::RowColors documentRowColors(const data::RecordSet& rows, int row, const QS
   return colors;
 }
 
+BrowserLines browserLines(const DocumentLines& set) {
+  return {set.listColumns, [set](bool none) { return set.linesSql(none); }, set.layoutKey, set.caption,
+          set.carriesGoods()};
+}
+
+QList<BrowserLines> browserLines(const DocumentDescriptor& descriptor) {
+  QList<BrowserLines> sets;
+  for (const DocumentLines& set : descriptor.lineSets()) sets << browserLines(set);
+  return sets;
+}
+
 DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserColumns columns, QWidget* parent)
     : QWidget(parent),
       descriptor_(descriptor),
       columns_(std::move(columns)),
       reader_(rows_, [] { return db::accountSetConnection(); }),
-      grid_(new grid::DataGrid(this)),
-      linesGrid_(new grid::DataGrid(this)) {
+      grid_(new grid::DataGrid(this)) {
   // A later page that fails after the connection was lost lists again
   // from the first once it is back.
   connect(&reader_, &data::PagedReader::pageFailed, this,
           [this] { ui::readingFailed(ui::kListReadFailed, [this] { rows_.requery(); }); });
   rows_.setObjectName(u"ADOQuery1"_s);
-  lines_.setObjectName(u"ClientDataSet1"_s);
   grid_->setObjectName(u"DBGridEh1"_s);
-  linesGrid_->setObjectName(u"DBGridEh2"_s);
-  for (grid::DataGrid* g : {grid_, linesGrid_}) {
+  for (qsizetype set = 0; set < columns_.lineSets.size(); ++set) {
+    lines_.push_back(std::make_unique<data::RecordSet>());
+    lines_.back()->setObjectName(u"ClientDataSet"_s + QString::number(set + 1));
+    auto* g = new grid::DataGrid(this);
+    g->setObjectName(u"DBGridEh"_s + QString::number(set + 2));
+    linesGrids_ << g;
+  }
+  for (grid::DataGrid* g : QList<grid::DataGrid*>{grid_} + linesGrids_) {
     g->setReadOnly(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->installEventFilter(this);
+    g->setTitleColors(grid::kTitleText, grid::kTitleBackground);
   }
   grid_->setModel(&rows_);
-  linesGrid_->setModel(&lines_);
-  for (grid::DataGrid* g : {grid_, linesGrid_}) g->setTitleColors(grid::kTitleText, grid::kTitleBackground);
   grid_->setRowColors([this](const QAbstractItemModel&, int row) {
     return documentRowColors(rows_, row, columns_.completionFlag);
   });
-  if (!columns_.remainingColumn.isEmpty()) {
-    linesGrid_->setRowColors([this](const QAbstractItemModel&, int row) {
-      grid::RowColors colors;
-      const int column = lines_.fieldIndex(columns_.remainingColumn);
-      if (column >= 0 && row < lines_.rowCount() && lines_.number(row, column) <= 0) colors.text = Qt::darkGreen;
-      return colors;
-    });
-  }
-  linesGrid_->setCellTextOnClick(true);
-  connect(linesGrid_, &QAbstractItemView::clicked, this, &DocumentBrowser::showInPanel);
 
   auto* column = new QSplitter(Qt::Vertical, this);
   column->addWidget(grid_);
-  column->addWidget(linesGrid_);
   column->setStretchFactor(0, 3);
-  column->setStretchFactor(1, 2);
+  for (int set = 0; set < linesGrids_.size(); ++set) {
+    grid::DataGrid* g = linesGrids_.at(set);
+    data::RecordSet* lines = lines_.at(set).get();
+    g->setModel(lines);
+    if (!columns_.remainingColumn.isEmpty()) {
+      g->setRowColors([this, lines](const QAbstractItemModel&, int row) {
+        grid::RowColors colors;
+        const int field = lines->fieldIndex(columns_.remainingColumn);
+        if (field >= 0 && row < lines->rowCount() && lines->number(row, field) <= 0) colors.text = Qt::darkGreen;
+        return colors;
+      });
+    }
+    g->setCellTextOnClick(true);
+    if (columns_.lineSets.at(set).goods) {
+      connect(g, &QAbstractItemView::clicked, this, [this, set] { showInPanel(set); });
+    }
+    if (linesGrids_.size() == 1) {
+      column->addWidget(g);
+    } else {
+      // Several sets: each grid framed with its set's caption.
+      auto* frame = new QGroupBox(columns_.lineSets.at(set).caption, column);
+      frame->setObjectName(u"linesFrame"_s + QString::number(set + 1));
+      auto* inFrame = new QVBoxLayout(frame);
+      inFrame->setContentsMargins(2, 2, 2, 2);
+      inFrame->addWidget(g);
+      column->addWidget(frame);
+    }
+    column->setStretchFactor(set + 1, 2);
+  }
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
-  if (session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) panel_ = goods.createPanel(this);
+  bool anyGoods = false;
+  for (const BrowserLines& set : columns_.lineSets) anyGoods = anyGoods || set.goods;
+  if (anyGoods && session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) panel_ = goods.createPanel(this);
   if (!panel_) {
     layout->addWidget(column);
     return;
@@ -111,12 +146,18 @@ bool DocumentBrowser::setUp(const QString& sql) {
     // (and their frozen columns) apply to them.
     grid::setGridColumns(rows_, *grid_, columns_.header);
     grid_->setFooterRowCount(2);
-    grid::setGridColumns(lines_, *linesGrid_, columns_.lines);
-    linesGrid_->setFooterRowCount(2);
-    grid::addCustomGoodsColumns(&lines_, linesGrid_, u"N"_s, u"N"_s, u"N"_s);
-    for (const auto& [set, columns] : {std::pair{&rows_, &columns_.header}, std::pair{&lines_, &columns_.lines}}) {
+    for (int set = 0; set < linesGrids_.size(); ++set) {
+      grid::setGridColumns(lines(set), linesGrid(set), columns_.lineSets.at(set).columns);
+      linesGrid(set).setFooterRowCount(2);
+      if (columns_.lineSets.at(set).goods) {
+        grid::addCustomGoodsColumns(&lines(set), &linesGrid(set), u"N"_s, u"N"_s, u"N"_s);
+      }
+    }
+    QList<std::pair<data::RecordSet*, const QList<grid::GridColumn>*>> formatted = {{&rows_, &columns_.header}};
+    for (int set = 0; set < linesGrids_.size(); ++set) formatted.append({&lines(set), &columns_.lineSets.at(set).columns});
+    for (const auto& [records, columns] : formatted) {
       for (const grid::GridColumn& c : *columns) {
-        if (!c.format.isEmpty() && !grid::setDisplayFormat(*set, c.format, c.field)) {
+        if (!c.format.isEmpty() && !grid::setDisplayFormat(*records, c.format, c.field)) {
           throw std::runtime_error("format");
         }
       }
@@ -125,8 +166,11 @@ bool DocumentBrowser::setUp(const QString& sql) {
     ui::information(kConnectionLost);
     return false;
   }
-  if (!grid::loadGridLayout(conn, descriptor_.listForm(), *grid_, false) ||
-      !grid::loadGridLayout(conn, descriptor_.lineLayoutKey(), *linesGrid_, false)) {
+  bool layouts = grid::loadGridLayout(conn, descriptor_.listForm(), *grid_, false);
+  for (int set = 0; layouts && set < linesGrids_.size(); ++set) {
+    layouts = grid::loadGridLayout(conn, columns_.lineSets.at(set).layoutKey, linesGrid(set), false);
+  }
+  if (!layouts) {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
@@ -135,9 +179,11 @@ bool DocumentBrowser::setUp(const QString& sql) {
     rows_.open();
     applyDiscountRule();
     hideColumnsOutOfUse();
-    for (const auto& [g, columns] : {std::pair{grid_, &columns_.header}, std::pair{linesGrid_, &columns_.lines}}) {
-      grid::setGridSorting(*g, QString(), u"ado"_s, true);
-      if (!grid::setListFooters(*g, *columns)) throw std::runtime_error("footer");
+    grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
+    if (!grid::setListFooters(*grid_, columns_.header)) throw std::runtime_error("footer");
+    for (int set = 0; set < linesGrids_.size(); ++set) {
+      grid::setGridSorting(linesGrid(set), QString(), u"ado"_s, true);
+      if (!grid::setListFooters(linesGrid(set), columns_.lineSets.at(set).columns)) throw std::runtime_error("footer");
     }
     loadCurrentLines();
   } catch (const std::exception&) {
@@ -181,25 +227,36 @@ void DocumentBrowser::followRow() {
 void DocumentBrowser::loadCurrentLines() {
   const int row = rows_.currentRow();
   const QString number = row >= 0 ? rowText(rows_, row, u"djbh"_s) : QString();
+  const auto allOpen = [this](bool empty) {
+    for (const auto& lines : lines_) {
+      if (!lines->isOpen() || (empty && lines->rowCount() != 0)) return false;
+    }
+    return true;
+  };
   if (number.isEmpty()) {
-    if (lines_.isOpen() && lines_.rowCount() == 0) return;
-    lines_.setQuery(db::accountSetConnection(), columns_.linesSql(true));
-    lines_.open();
+    if (allOpen(true)) return;
     loadedNumber_.clear();
+    for (int set = 0; set < linesGrids_.size(); ++set) {
+      lines(set).setQuery(db::accountSetConnection(), columns_.lineSets.at(set).sql(true));
+      lines(set).open();
+    }
     return;
   }
-  if (lines_.isOpen() && !loadedNumber_.isEmpty() && loadedNumber_ == number) return;
+  if (allOpen(false) && !loadedNumber_.isEmpty() && loadedNumber_ == number) return;
   // Forgotten first: a failed read leaves no number claiming the lines.
   loadedNumber_.clear();
-  lines_.setQuery(db::accountSetConnection(), columns_.linesSql(false), {number});
-  lines_.open();
+  for (int set = 0; set < linesGrids_.size(); ++set) {
+    lines(set).setQuery(db::accountSetConnection(), columns_.lineSets.at(set).sql(false), {number});
+    lines(set).open();
+  }
   loadedNumber_ = number;
 }
 
-data::RecordSet* DocumentBrowser::currentLines() {
+data::RecordSet* DocumentBrowser::currentLinesOf(int set) {
+  if (set < 0 || set >= linesGrids_.size()) return nullptr;
   try {
     loadCurrentLines();
-    return &lines_;
+    return &lines(set);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -207,7 +264,7 @@ data::RecordSet* DocumentBrowser::currentLines() {
 
 void DocumentBrowser::setDiscountsShown(bool shown) {
   discountsShown_ = shown;
-  for (grid::DataGrid* g : {grid_, linesGrid_}) showColumn(*g, u"zk"_s, shown);
+  for (grid::DataGrid* g : QList<grid::DataGrid*>{grid_} + linesGrids_) showColumn(*g, u"zk"_s, shown);
 }
 
 void DocumentBrowser::applyDiscountRule() {
@@ -226,11 +283,12 @@ void DocumentBrowser::hideColumnsOutOfUse() {
   for (const QString& column : descriptor_.headerColumnsOutOfUse()) showColumn(*grid_, column, false);
 }
 
-void DocumentBrowser::showInPanel() {
+void DocumentBrowser::showInPanel(int set) {
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (!panel_ || !goods.showInPanel) return;
-  const int row = lines_.currentRow();
-  const QString code = lines_.isOpen() && row >= 0 ? rowText(lines_, row, u"spbh"_s) : QString();
+  const data::RecordSet& shown = lines(set);
+  const int row = shown.currentRow();
+  const QString code = shown.isOpen() && row >= 0 ? rowText(shown, row, u"spbh"_s) : QString();
   if (code == panelCode_) return;
   panelCode_ = code;
   goods.showInPanel(panel_, code);
@@ -238,7 +296,7 @@ void DocumentBrowser::showInPanel() {
 
 bool DocumentBrowser::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      (watched == grid_ || watched == linesGrid_)) {
+      (watched == grid_ || linesGrids_.contains(qobject_cast<grid::DataGrid*>(watched)))) {
     Q_EMIT escapePressed();
     return true;
   }

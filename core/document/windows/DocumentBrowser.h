@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
@@ -12,13 +14,29 @@
 
 namespace sd::document {
 
+// What a document browser shows of one line set: the lower grid's columns,
+// the statement of one document's lines (one bound value: the number; with
+// `none` the same statement listing no line), the key of the grid's layout,
+// the caption of its frame (several sets) and whether its lines carry goods
+// (shown in the goods panel when clicked).
+struct BrowserLines {
+  QList<grid::GridColumn> columns;
+  std::function<QString(bool none)> sql;
+  QString layoutKey;
+  QString caption = {};
+  bool goods = true;
+};
+
+// The browser's view of a line set of a kind.
+BrowserLines browserLines(const DocumentLines& set);
+// The same of every line set of a kind.
+QList<BrowserLines> browserLines(const DocumentDescriptor& descriptor);
+
 // What a document browser shows of its kind.
 struct BrowserColumns {
   QList<grid::GridColumn> header;
-  QList<grid::GridColumn> lines;
-  // The statement of one document's lines (one bound value: the number);
-  // with `none` the same statement listing no line.
-  std::function<QString(bool none)> linesSql;
+  // One lower grid per set, in order.
+  QList<BrowserLines> lineSets;
   // A header flag whose "Y" draws the row green; empty for none.
   QString completionFlag = {};
   // Lines whose value of this column is not above 0 are drawn green; empty
@@ -30,7 +48,9 @@ struct BrowserColumns {
 // documents: the document headers in the upper grid (ADOQuery1, DBGridEh1),
 // the lines of the current header in the lower grid (ClientDataSet1,
 // DBGridEh2) and the goods information panel on the right, which shows the
-// goods of a clicked line (hidden while panels are off).
+// goods of a clicked goods line (hidden while panels are off). A kind with
+// several line sets has one lower grid per set, each framed with its
+// caption (ClientDataSet2 and DBGridEh3 for the second, and so on).
 //
 // The lines follow the current header row and are read only when the row's
 // number differs from the number whose lines are loaded; any change of the
@@ -40,7 +60,7 @@ struct BrowserColumns {
 // remains of them.
 //
 // The grids take the layouts saved under the kind's list form (the form
-// name, and + "mx" for the lines); while the kind's discount setting
+// name, and each set's layout key for its lines); while the kind's discount setting
 // (<code>gl_zk, bt "N") hides discounts, the zk column of both grids is
 // hidden; with one currency only, the upper grid's bbmc column.
 class DocumentBrowser : public QWidget {
@@ -54,9 +74,13 @@ class DocumentBrowser : public QWidget {
   bool setUp(const QString& sql);
 
   data::RecordSet& rows() { return rows_; }
-  data::RecordSet& lines() { return lines_; }
+  // The lines and the lower grid of the first set, and of set `set`.
+  data::RecordSet& lines() { return *lines_.front(); }
+  data::RecordSet& lines(int set) { return *lines_.at(set); }
   grid::DataGrid& headerGrid() const { return *grid_; }
-  grid::DataGrid& linesGrid() const { return *linesGrid_; }
+  grid::DataGrid& linesGrid() const { return *linesGrids_.first(); }
+  grid::DataGrid& linesGrid(int set) const { return *linesGrids_.at(set); }
+  int lineSetCount() const { return int(linesGrids_.size()); }
   // The goods information panel; null when panels are off.
   QWidget* goodsPanel() const { return panel_; }
 
@@ -72,11 +96,13 @@ class DocumentBrowser : public QWidget {
   // false when one could not be read.
   bool readAllRows() { return reader_.readAll(); }
   bool isReading() const { return reader_.isReading(); }
-  // Makes the lines hold those of the current header row, reading them only
-  // when they are not loaded yet. Throws db::DbError.
+  // Makes the lines of every set hold those of the current header row,
+  // reading them only when they are not loaded yet. Throws db::DbError.
   void loadCurrentLines();
-  // The same; null when they could not be read.
-  data::RecordSet* currentLines();
+  // The same; the first set's lines, or those of set `set`; null when they
+  // could not be read.
+  data::RecordSet* currentLines() { return currentLinesOf(0); }
+  data::RecordSet* currentLinesOf(int set);
   // The same, a failure leaving the lines as they were.
   void followRow();
   // The number whose lines are loaded; empty when none.
@@ -100,15 +126,15 @@ class DocumentBrowser : public QWidget {
 
  private:
   void headersChanged();
-  void showInPanel();
+  void showInPanel(int set);
 
   const DocumentDescriptor& descriptor_;
   BrowserColumns columns_;
   data::RecordSet rows_;
   data::PagedReader reader_;
-  data::RecordSet lines_;
+  std::vector<std::unique_ptr<data::RecordSet>> lines_;
   grid::DataGrid* grid_;
-  grid::DataGrid* linesGrid_;
+  QList<grid::DataGrid*> linesGrids_;
   QWidget* panel_ = nullptr;
   QString panelCode_;
   QString loadedNumber_;

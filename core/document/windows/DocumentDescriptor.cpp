@@ -26,11 +26,35 @@ QString DocumentDescriptor::headerSql(const QString& condition, int limit) const
   return sql;
 }
 
-QString DocumentDescriptor::linesSql(bool none) const {
-  data::requireSqlIdentifier(lineTable());
-  return u"select a.* "_s + session::customColumnSelectList() + u" from "_s + lineTable() +
-         u" as a left join sp_spb as hh on a.spbh = hh.spbh where "_s + (none ? u"1 = 2"_s : u"a.djbh = ?"_s) +
-         u" order by a.id"_s;
+QString DocumentLines::linesSql(bool none) const {
+  data::requireSqlIdentifier(table);
+  const QString where = none ? u"1 = 2"_s : u"a.djbh = ?"_s;
+  if (!carriesGoods()) return u"select a.* from "_s + table + u" as a where "_s + where + u" order by a.id"_s;
+  return u"select a.* "_s + session::customColumnSelectList() + u" from "_s + table +
+         u" as a left join sp_spb as hh on a.spbh = hh.spbh where "_s + where + u" order by a.id"_s;
+}
+
+QString DocumentDescriptor::linesSql(bool none) const { return lineSets().first().linesSql(none); }
+
+QList<DocumentLines> DocumentDescriptor::lineSets() const {
+  const HeaderBox* warehouse = box(HeaderRole::Warehouse);
+  const QString firstWarehouse = warehouse ? warehouse->source : QString();
+  QList<DocumentLines> sets;
+  sets << DocumentLines{.shape = lineShape,
+                        .listColumns = lineColumns,
+                        .entryColumns = entryLineColumns,
+                        .table = lineTable(),
+                        .layoutKey = lineLayoutKey(),
+                        .caption = linesCaption,
+                        .warehouseColumn = firstWarehouse};
+  for (qsizetype i = 0; i < moreLines.size(); ++i) {
+    DocumentLines set = moreLines.at(i);
+    if (set.table.isEmpty()) set.table = kind->secondLineTable.toString();
+    if (set.layoutKey.isEmpty()) set.layoutKey = lineLayoutKey() + u"%1"_s.arg(i + 2, 2, 10, QLatin1Char('0'));
+    if (set.warehouseColumn.isEmpty()) set.warehouseColumn = firstWarehouse;
+    sets << set;
+  }
+  return sets;
 }
 
 const HeaderBox* DocumentDescriptor::box(HeaderRole role) const {

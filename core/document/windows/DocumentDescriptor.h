@@ -192,6 +192,29 @@ inline DocumentTexts postingTextsWithoutStock() {
 // The condition that a number (alias.djbh) is of the kind.
 QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
 
+// One set of a document's lines: its shape, the list's lower grid and the
+// entry form's grid (the shape's columns unless the set shows others), the
+// table it is stored in, the key its grid layouts are saved under, the
+// caption of its frame (a kind with several sets names each), the header
+// column of the warehouse code it moves with (ckbh, rkckbh; empty: the
+// header's first warehouse) and whether its amounts make the document total.
+struct DocumentLines {
+  const LineShape* shape = &pricedLines();
+  QList<grid::GridColumn> listColumns = shape->listColumns;
+  QList<grid::GridColumn> entryColumns = shape->entryColumns;
+  QString table = {};
+  QString layoutKey = {};
+  QString caption = {};
+  QString warehouseColumn = {};
+  bool makesTotal = true;
+
+  bool carriesGoods() const { return shape->goods; }
+  // The lines of one document (one bound value: the number) in the order
+  // they were written; goods lines with the user-defined goods columns
+  // shown in documents. With `none` the same statement listing no line.
+  QString linesSql(bool none = false) const;
+};
+
 // What a document window family (list window, entry form, filter dialog,
 // settings dialog) is made of. Every name goes into SQL text or window
 // identities; all of them are the program's own constants.
@@ -216,12 +239,20 @@ struct DocumentDescriptor {
   bool partnerMayHidePrices = false;
   // The list's upper and lower grids, and the entry form's line grid.
   QList<grid::GridColumn> headerColumns;
-  // The goods lines: their shape (fields, pick mode, amount rule), the
-  // list's lower grid and the entry form's line grid (the shape's columns
-  // unless the kind shows others).
+  // The first line set, most kinds' only one: its shape (fields, pick mode,
+  // amount rule), the list's lower grid and the entry form's line grid (the
+  // shape's columns unless the kind shows others). It is stored in the
+  // kind's line table, its layouts under lineLayoutKey(), and it makes the
+  // document total.
   const LineShape* lineShape = &pricedLines();
   QList<grid::GridColumn> lineColumns = lineShape->listColumns;
   QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
+  // The caption of the first set's frame where the kind has several.
+  QString linesCaption = {};
+  // The line sets after the first (an assembly's goods received). A set
+  // naming no table is stored in the kind's second line table; one naming
+  // no layout key saves its layouts under lineLayoutKey() + "02", "03"...
+  QList<DocumentLines> moreLines = {};
   // Lines with a negative quantity or amount are refused when posted.
   bool refusesNegativeLines = false;
   // The kind's own questions on its lines at save, in place of the common
@@ -296,10 +327,12 @@ struct DocumentDescriptor {
   // "select * from <header> where <prefix> [and <condition>] order by id desc"
   // with a row limit when `limit` > 0.
   QString headerSql(const QString& condition = {}, int limit = 0) const;
-  // The lines of one document (one bound value: the number) with the
-  // user-defined goods columns shown in documents; with `none` the same
-  // statement listing no line.
+  // The lines of one document of the first set (one bound value: the
+  // number); with `none` the same statement listing no line.
   QString linesSql(bool none = false) const;
+  // Every line set of the kind, the first one first, with its table, layout
+  // key and warehouse column filled in.
+  QList<DocumentLines> lineSets() const;
   // The help topic of the list window: folder\caption.htm.
   QString helpTopic() const { return helpFolder + QLatin1Char('\\') + caption() + QStringLiteral(".htm"); }
   // The header box of a role (the first one), or null.
@@ -309,7 +342,7 @@ struct DocumentDescriptor {
   // The columns of the header boxes out of use now (currencies while
   // several are not used, salespersons while sales performance is off).
   QStringList headerColumnsOutOfUse() const;
-  // Uses lines of `shape` with its columns.
+  // Uses lines of `shape` with its columns as the first (only) line set.
   void setLines(const LineShape& shape);
   const HeaderBox* boxOfColumn(const QString& column) const;
   // The settings item of a kind, or null.

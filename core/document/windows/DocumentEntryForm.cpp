@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
@@ -68,13 +69,45 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
   lookLine->addStretch();
 
   header_ = new DocumentHeaderPanel(d_, this);
-  editor_ = new LineEditor(d_, this);
+  const QList<DocumentLines> sets = d_.lineSets();
+  // Several sets share one goods panel, on the right of them all.
+  QWidget* panel = nullptr;
+  bool anyGoods = false;
+  for (const DocumentLines& set : sets) anyGoods = anyGoods || set.carriesGoods();
+  if (sets.size() > 1 && anyGoods && dictionary::goodsServices().createPanel) {
+    panel = dictionary::goodsServices().createPanel(this);
+  }
+  for (int set = 0; set < sets.size(); ++set) editors_ << new LineEditor(d_, set, this, panel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(mainBar_);
   layout->addWidget(lookBar_);
   layout->addWidget(header_);
-  layout->addWidget(editor_, 1);
+  if (editors_.size() == 1) {
+    layout->addWidget(editors_.first(), 1);
+  } else {
+    // The sets one above the other, each in a frame named by its caption.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(u"lineSets"_s);
+    split->setChildrenCollapsible(false);
+    for (int set = 0; set < editors_.size(); ++set) {
+      auto* frame = new QGroupBox(sets.at(set).caption, split);
+      frame->setObjectName(u"lineFrame"_s + QString::number(set + 1));
+      auto* inFrame = new QVBoxLayout(frame);
+      inFrame->setContentsMargins(4, 4, 4, 4);
+      inFrame->addWidget(editors_.at(set));
+      split->addWidget(frame);
+    }
+    if (panel) {
+      auto* besidePanel = new QSplitter(Qt::Horizontal, this);
+      besidePanel->addWidget(split);
+      besidePanel->addWidget(panel);
+      besidePanel->setStretchFactor(0, 1);
+      layout->addWidget(besidePanel, 1);
+    } else {
+      layout->addWidget(split, 1);
+    }
+  }
   if (QGroupBox* payment = header_->paymentGroup()) layout->addWidget(payment);
 
   // The toolbars of the mode, and the rights of audit and print.
@@ -87,19 +120,28 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
     print_->setVisible(session::hasRight(d_.right(u"k8"_s)));
   }
 
-  editor_->setHeaderDiscount([this] { return header_->text(u"zk"_s); });
-  editor_->setWarehouseName([this] { return warehouseName(); });
-  editor_->setDocumentNumber([this] { return header_->number(); });
+  for (LineEditor* editor : editors_) {
+    editor->setHeaderDiscount([this] { return header_->text(u"zk"_s); });
+    // The warehouse the set moves with: the header box storing its code.
+    const QString warehouseColumn = editor->lineSet().warehouseColumn;
+    editor->setWarehouseName([this, warehouseColumn] {
+      for (const HeaderBox* b : d_.boxes(HeaderRole::Warehouse)) {
+        if (b->source.compare(warehouseColumn, Qt::CaseInsensitive) == 0) return header_->text(b->column);
+      }
+      return warehouseName();
+    });
+    editor->setDocumentNumber([this] { return header_->number(); });
+    connect(editor, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
+    // Boxes shown by whether there are lines follow every change of the lines.
+    connect(&editor->lines(), &QAbstractItemModel::rowsInserted, header_, &DocumentHeaderPanel::refreshShown);
+    connect(&editor->lines(), &QAbstractItemModel::rowsRemoved, header_, &DocumentHeaderPanel::refreshShown);
+    connect(&editor->lines(), &QAbstractItemModel::modelReset, header_, &DocumentHeaderPanel::refreshShown);
+    connect(editor, &LineEditor::escapePressed, this, [this] {
+      if (!isLook()) reject();
+    });
+  }
+  header_->setHasLines([this] { return anyLines(); });
   if (d_.otherPicks) d_.otherPicks(*this);
-  connect(editor_, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
-  // Boxes shown by whether there are lines follow every change of the lines.
-  header_->setHasLines([this] { return lines().rowCount() > 0; });
-  connect(&lines(), &QAbstractItemModel::rowsInserted, header_, &DocumentHeaderPanel::refreshShown);
-  connect(&lines(), &QAbstractItemModel::rowsRemoved, header_, &DocumentHeaderPanel::refreshShown);
-  connect(&lines(), &QAbstractItemModel::modelReset, header_, &DocumentHeaderPanel::refreshShown);
-  connect(editor_, &LineEditor::escapePressed, this, [this] {
-    if (!isLook()) reject();
-  });
 
   connect(new_, &QPushButton::clicked, this, &DocumentEntryForm::newDocument);
   connect(save_, &QPushButton::clicked, this, &DocumentEntryForm::saveDocument);
@@ -114,8 +156,23 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
 
 DocumentEntryForm::~DocumentEntryForm() = default;
 
-data::LineSet& DocumentEntryForm::lines() const { return editor_->lines(); }
-LineTarget& DocumentEntryForm::lineTarget() { return *editor_; }
+data::LineSet& DocumentEntryForm::lines() const { return editors_.first()->lines(); }
+data::LineSet& DocumentEntryForm::lines(int set) const { return editors_.at(set)->lines(); }
+LineTarget& DocumentEntryForm::lineTarget() { return *editors_.first(); }
+LineTarget& DocumentEntryForm::lineTargetOf(int set) { return *editors_.at(set); }
+
+bool DocumentEntryForm::anyLines() const {
+  for (LineEditor* editor : editors_) {
+    if (editor->lines().rowCount() > 0) return true;
+  }
+  return false;
+}
+
+QList<data::LineSet*> DocumentEntryForm::lineSets() const {
+  QList<data::LineSet*> sets;
+  for (LineEditor* editor : editors_) sets << &editor->lines();
+  return sets;
+}
 
 bool DocumentEntryForm::isLook() const { return mode_ != dictionary::kAddMode && mode_ != dictionary::kUpdateMode; }
 
@@ -128,11 +185,13 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
 
 void DocumentEntryForm::present() {
   try {
-    if (!editor_->setUp()) {
-      closeNow();
-      return;
+    for (LineEditor* editor : editors_) {
+      if (!editor->setUp()) {
+        closeNow();
+        return;
+      }
+      if (session::sysSettings().goodsPanelEnabled == 0 && editor->panel()) editor->panel()->hide();
     }
-    if (session::sysSettings().goodsPanelEnabled == 0 && editor_->panel()) editor_->panel()->hide();
     const QString listFailure = header_->loadLists(!isLook());
     if (!listFailure.isEmpty()) {
       failAndClose(listFailure);
@@ -196,22 +255,27 @@ void DocumentEntryForm::closeNow() {
 void DocumentEntryForm::applyEntrySettings() {
   settings_ = readEntrySettings(db::accountSetConnection(), d_.settingsPrefix(), d_.settings, d_.priceSources,
                                 d_.defaultPriceSource);
-  editor_->setSettings(settings_);
-  editor_->setDiscountShown(settings_.discountsShown);
+  for (LineEditor* editor : editors_) {
+    editor->setSettings(settings_);
+    editor->setDiscountShown(settings_.discountsShown);
+  }
   header_->applySettings(settings_, mode_ == dictionary::kAddMode);
-  QLineEdit* cursor = settings_.cursorOnBarcode ? editor_->barcodeBox() : editor_->codeBox();
-  if (cursor->isEnabled()) cursor->setFocus();
+  QLineEdit* cursor = settings_.cursorOnBarcode ? lineEditor()->barcodeBox() : lineEditor()->codeBox();
+  if (cursor->isEnabled() && !cursor->isHidden()) cursor->setFocus();
 }
 
 void DocumentEntryForm::clearDocument() {
-  DocumentStore(db::accountSetConnection(), d_).openLines(lines(), {});
+  const DocumentStore store(db::accountSetConnection(), d_);
+  for (int set = 0; set < editors_.size(); ++set) store.openLines(lines(set), {}, set);
   header_->clear();
-  editor_->codeBox()->clear();
-  editor_->barcodeBox()->clear();
+  for (LineEditor* editor : editors_) {
+    editor->codeBox()->clear();
+    editor->barcodeBox()->clear();
+  }
   for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
   save_->setEnabled(savesWithoutLines());
   header_->setEditable(true);
-  editor_->setEditable(true);
+  for (LineEditor* editor : editors_) editor->setEditable(true);
   djbh_.clear();
   id_.clear();
   version_.clear();
@@ -239,11 +303,13 @@ void DocumentEntryForm::loadDocument() {
   version_ = store.version(djbh);
   const std::optional<QVariantMap> header = store.header(djbh);
   if (!header) throw std::runtime_error("document gone");
-  data::RecordSet* shownLines = isLook() ? host_.currentLines() : nullptr;
-  if (shownLines) {
-    store.copyLines(lines(), *shownLines);
-  } else {
-    store.openLines(lines(), djbh);
+  for (int set = 0; set < editors_.size(); ++set) {
+    data::RecordSet* shownLines = isLook() ? host_.currentLinesOf(set) : nullptr;
+    if (shownLines) {
+      store.copyLines(lines(set), *shownLines, set);
+    } else {
+      store.openLines(lines(set), djbh, set);
+    }
   }
   header_->load(*header, mode_ == dictionary::kUpdateMode);
   djbh_ = djbh;
@@ -252,7 +318,7 @@ void DocumentEntryForm::loadDocument() {
 
 void DocumentEntryForm::updateSaveButton() {
   if (isLook() || saved_) return;
-  save_->setEnabled(lines().rowCount() > 0 || savesWithoutLines());
+  save_->setEnabled(anyLines() || savesWithoutLines());
 }
 
 // A document whose total is typed is saved before it has lines.
@@ -302,7 +368,7 @@ void DocumentEntryForm::reject() {
   }
   if (!isLook()) {
     header_->releasePickers();
-    editor_->releasePickers();
+    for (LineEditor* editor : editors_) editor->releasePickers();
     if (dictionary::goodsServices().releasePickers) dictionary::goodsServices().releasePickers();
   }
   QDialog::reject();

@@ -38,6 +38,10 @@ class LineEditor;
 // its current row, which is the saved document. Closing with unsaved
 // changes asks "数据没有保存,真的要退出吗?"; the pickers used are freed.
 //
+// Each line set of the kind has an editor of its own, one above the other,
+// each framed with its set's caption where the kind has several; "保存&S"
+// is enabled while any set has lines.
+//
 // The pickers of source documents write into it as a DocumentTarget.
 class DocumentEntryForm : public QDialog, public DocumentTarget {
   Q_OBJECT
@@ -49,8 +53,12 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   const DocumentDescriptor& descriptor() const { return d_; }
   const QString& entryMode() const { return mode_; }
   DocumentHeaderPanel* header() const { return header_; }
-  LineEditor* lineEditor() const { return editor_; }
+  // The editor and the lines of the first line set, and of set `set`.
+  LineEditor* lineEditor() const { return editors_.first(); }
+  LineEditor* lineEditor(int set) const { return editors_.at(set); }
   data::LineSet& lines() const;
+  data::LineSet& lines(int set) const;
+  int lineSetCount() const { return int(editors_.size()); }
   const EntrySettings& settings() const { return settings_; }
 
   QPushButton* newButton() const { return new_; }
@@ -90,6 +98,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   void setHeaderText(const QString& column, const QString& text) override;
   QString warehouseName() const override;
   LineTarget& lineTarget() override;
+  LineTarget& lineTargetOf(int set) override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -109,6 +118,9 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   void updateBrowseButtons();
   void enterSavedState();
   bool checkLines();
+  bool checkLines(LineEditor& editor);
+  bool anyLines() const;
+  QList<data::LineSet*> lineSets() const;
   double total() const;
   bool savesWithoutLines() const;
   bool checkPaidNow();
@@ -122,7 +134,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   QString mode_;
   EntrySettings settings_;
   DocumentHeaderPanel* header_;
-  LineEditor* editor_;
+  QList<LineEditor*> editors_;
   QWidget* mainBar_;
   QWidget* lookBar_;
   QPushButton* new_;

@@ -35,15 +35,31 @@ bool anyLine(const data::RecordSet& lines, const QString& field, const std::func
 }  // namespace
 
 bool DocumentEntryForm::checkLines() {
-  data::LineSet& rows = lines();
+  for (LineEditor* editor : editors_) {
+    if (!checkLines(*editor)) return false;
+  }
+  return true;
+}
+
+// The key of every line (the goods code, or the number of the document a
+// line names), then the goods lines' own rules: goods that stand once and
+// units the goods have.
+bool DocumentEntryForm::checkLines(LineEditor& editor) {
+  data::LineSet& rows = editor.lines();
+  const LineShape& shape = *editor.lineSet().shape;
   for (int row = 0; row < rows.rowCount(); ++row) {
-    if (rows.value(row, u"spbh"_s).toString().trimmed().isEmpty()) {
+    if (rows.value(row, shape.keyField).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
-      ui::information(u"网格中的商品编号不能为空!"_s);
+      QString caption = shape.keyField;
+      for (const grid::GridColumn& c : editor.lineSet().entryColumns) {
+        if (c.field.compare(shape.keyField, Qt::CaseInsensitive) == 0) caption = c.title;
+      }
+      ui::information(u"网格中的"_s + caption + u"不能为空!"_s);
       return false;
     }
   }
-  if (d_.lineShape->goodsOnce) {
+  if (!shape.goods) return true;
+  if (shape.goodsOnce) {
     QSet<QString> seen;
     for (int row = 0; row < rows.rowCount(); ++row) {
       const QString code = rows.value(row, u"spbh"_s).toString();
@@ -56,7 +72,7 @@ bool DocumentEntryForm::checkLines() {
       return false;
     }
   }
-  if (!d_.lineShape->unitChosen) return true;
+  if (!shape.unitChosen) return true;
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, u"spdwmc"_s).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
@@ -86,7 +102,9 @@ bool DocumentEntryForm::checkLines() {
 // The total of the document: the one typed while there are no lines, or
 // the lines' sum.
 double DocumentEntryForm::total() const {
-  return header_->typedTotal().value_or(documentTotal(lines(), d_.lineShape->amountField));
+  QList<const data::RecordSet*> sets;
+  for (LineEditor* editor : editors_) sets << &editor->lines();
+  return header_->typedTotal().value_or(documentTotal(d_.lineSets(), sets));
 }
 
 // The amount paid with the document lies between 0 and the total, on the
@@ -111,21 +129,34 @@ bool DocumentEntryForm::checkDeposit() {
   return false;
 }
 
+// The questions on the goods lines of every set, each asked once for the
+// document.
 bool DocumentEntryForm::askLineQuestions() {
-  if (d_.lineQuestions) return d_.lineQuestions(lines());
-  const data::LineSet& rows = lines();
-  const QString& sl = d_.lineShape->quantityField;
-  const QString& je = d_.lineShape->amountField;
-  if (anyLine(rows, sl, [](double v) { return v == 0; }) &&
+  if (d_.lineQuestions) {
+    for (LineEditor* editor : editors_) {
+      if (!d_.lineQuestions(editor->lines())) return false;
+    }
+    return true;
+  }
+  const auto anyGoodsLine = [this](bool quantity, const std::function<bool(double)>& test) {
+    for (LineEditor* editor : editors_) {
+      const LineShape& shape = *editor->lineSet().shape;
+      if (shape.goods && anyLine(editor->lines(), quantity ? shape.quantityField : shape.amountField, test)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (anyGoodsLine(true, [](double v) { return v == 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
     return false;
   }
   if (!d_.asksAboutNegativeLines()) return true;
-  if (anyLine(rows, sl, [](double v) { return v < 0; }) &&
+  if (anyGoodsLine(true, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
-  if (!d_.texts.negativeAmountMeaning.isEmpty() && anyLine(rows, je, [](double v) { return v < 0; }) &&
+  if (!d_.texts.negativeAmountMeaning.isEmpty() && anyGoodsLine(false, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的金额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
@@ -133,7 +164,10 @@ bool DocumentEntryForm::askLineQuestions() {
 }
 
 bool DocumentEntryForm::saveDocument() {
-  if (isLook() || saved_ || !editor_->postLine()) return false;
+  if (isLook() || saved_) return false;
+  for (LineEditor* editor : editors_) {
+    if (!editor->postLine()) return false;
+  }
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
   } catch (const std::exception& e) {
@@ -146,8 +180,8 @@ bool DocumentEntryForm::saveDocument() {
   SavedDocument saved;
   try {
     const DocumentStore store(db::accountSetConnection(), d_);
-    saved = mode_ == dictionary::kAddMode ? store.add(header_->values(), lines())
-                                          : store.update(header_->number(), version_, header_->values(), lines());
+    saved = mode_ == dictionary::kAddMode ? store.add(header_->values(), lineSets())
+                                          : store.update(header_->number(), version_, header_->values(), lineSets());
   } catch (const dictionary::Refusal& r) {
     ui::information(r.text());
     return false;
@@ -184,7 +218,7 @@ void DocumentEntryForm::enterSavedState() {
   audit_->setEnabled(true);
   print_->setEnabled(true);
   header_->setEditable(false);
-  editor_->setEditable(false);
+  for (LineEditor* editor : editors_) editor->setEditable(false);
 }
 
 // The saved document in the host's rows, rewritten from the table (or put

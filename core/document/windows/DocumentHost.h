@@ -17,6 +17,9 @@ class DocumentHost {
   // The lines of the current header row as the opener shows them; null when
   // it shows none.
   virtual data::RecordSet* currentLines() = 0;
+  // The same of line set `set` (0 the first); null for a set it does not
+  // show.
+  virtual data::RecordSet* currentLinesOf(int set) { return set == 0 ? currentLines() : nullptr; }
   // Prints the current header row's document.
   virtual void printDocument() = 0;
   // Audits the current header row's document (the questions included).

@@ -52,10 +52,7 @@ const QList<std::pair<ListCommand, QString>> kButtons = {
 DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWidget* parent)
     : ui::MdiChild(descriptor.listClass(), descriptor.listForm(), parent),
       descriptor_(descriptor),
-      browser_(new DocumentBrowser(descriptor,
-                                   {descriptor.headerColumns, descriptor.lineColumns,
-                                    [&descriptor](bool none) { return descriptor.linesSql(none); }},
-                                   this)) {
+      browser_(new DocumentBrowser(descriptor, {descriptor.headerColumns, browserLines(descriptor)}, this)) {
   setWindowTitle(descriptor_.caption());
 
   QList<ListCommand> commands;
@@ -102,18 +99,31 @@ void DocumentListWindow::buildMenus() {
   bar_->setMenu(ListCommand::Print, print);
 
   const bool pictures = session::sysSettings().picturesEnabled != 0;
+  const QList<DocumentLines> sets = d.lineSets();
   auto* exports = new QMenu(this);
   entry(exports, exportActions_, u"N62"_s, d.name + u"列表"_s, d.right(u"l1"_s), [this] { exportList(); });
-  entry(exports, exportActions_, u"N63"_s, d.name + (pictures ? u"商品信息(无默认图)"_s : u"商品信息"_s),
-        d.right(u"l1"_s), [this] { exportLines(false); });
-  entry(exports, exportActions_, u"N64"_s, d.name + u"商品信息(有默认图)"_s, d.right(u"l2"_s),
-        [this] { exportLines(true); });
-  if (!pictures) exportActions_.last()->setVisible(false);
+  for (int set = 0; set < sets.size(); ++set) {
+    // The entries of a further set are named after its caption.
+    const QString suffix = set == 0 ? QString() : QString::number(set + 1);
+    const QString what = sets.size() == 1 ? u"商品信息"_s : sets.at(set).caption;
+    entry(exports, exportActions_, u"N63"_s + suffix, d.name + what + (pictures ? u"(无默认图)"_s : QString()),
+          d.right(u"l1"_s), [this, set] { exportLines(false, set); });
+    entry(exports, exportActions_, u"N64"_s + suffix, d.name + what + u"(有默认图)"_s, d.right(u"l2"_s),
+          [this, set] { exportLines(true, set); });
+    if (!pictures || !sets.at(set).carriesGoods()) exportActions_.last()->setVisible(false);
+  }
   bar_->setMenu(ListCommand::Export, exports);
 
+  // The upper grid, then the lower grid of each set ("中间网格" above the
+  // last one where there are two).
   columnsMenu_ = new QMenu(this);
   columnsMenu_->addAction(u"上面网格"_s, this, [this] { editColumns(false); })->setObjectName(u"N7"_s);
-  columnsMenu_->addAction(u"下面网格"_s, this, [this] { editColumns(true); })->setObjectName(u"N9"_s);
+  for (int set = 0; set < sets.size(); ++set) {
+    const bool last = set == sets.size() - 1;
+    const QString text = last ? u"下面网格"_s : sets.size() == 2 ? u"中间网格"_s : sets.at(set).caption + u"网格"_s;
+    columnsMenu_->addAction(text, this, [this, set] { editGridColumns(set); })
+        ->setObjectName(last ? u"N9"_s : u"N8"_s + QString::number(set + 1));
+  }
   bar_->setMenu(ListCommand::Columns, columnsMenu_);
 }
 
@@ -176,6 +186,7 @@ void DocumentListWindow::showRecent() { browser_->read(kConnectionLost, {}, {}, 
 void DocumentListWindow::showAll() { browser_->read({}, {}); }
 
 data::RecordSet* DocumentListWindow::currentLines() { return browser_->currentLines(); }
+data::RecordSet* DocumentListWindow::currentLinesOf(int set) { return browser_->currentLinesOf(set); }
 
 // --- Entry form, delete and filter.
 
@@ -268,7 +279,9 @@ void DocumentListWindow::find() {
 // --- Posting.
 
 void DocumentListWindow::post(DocumentOperation operation) {
-  postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); }}, operation);
+  postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); },
+                       [this](int set) { return currentLinesOf(set); }},
+                      operation);
 }
 
 void DocumentListWindow::auditDocument() { post(DocumentOperation::Audit); }
@@ -281,7 +294,7 @@ void DocumentListWindow::voidDocument() { post(DocumentOperation::Void); }
 
 void DocumentListWindow::printDocument() {
   if (!session::hasRight(descriptor_.right(u"k8"_s))) return;
-  if (!currentLines()) {
+  if (!currentLines() || !currentLinesOf(lineSetCount() - 1)) {
     ui::information(kLinesQueryFailed);
     return;
   }
@@ -297,8 +310,17 @@ void DocumentListWindow::printDocument() {
     return;
   }
   report::printReport(
-      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown(), prices),
+      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), printed(), discountsShown(), prices),
       window());
+}
+
+// The lines a print shows: the only set's, or those of every set in one list.
+const data::RecordSet& DocumentListWindow::printed() {
+  if (lineSetCount() == 1) return lines();
+  QList<const data::RecordSet*> sets;
+  for (int set = 0; set < lineSetCount(); ++set) sets << &lines(set);
+  printedLines(printedLines_, descriptor_, sets);
+  return printedLines_;
 }
 
 void DocumentListWindow::designReport() {
@@ -308,7 +330,7 @@ void DocumentListWindow::designReport() {
     return;
   }
   report::designReport(
-      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), lines(), discountsShown()), window());
+      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), printed(), discountsShown()), window());
 }
 
 void DocumentListWindow::restoreReport() {
@@ -324,14 +346,15 @@ void DocumentListWindow::exportList() {
   exporting::exportGrid(dictionary::shownGridSource(headerGrid()), false, descriptor_.name + u"列表"_s);
 }
 
-void DocumentListWindow::exportLines(bool withPictures) {
-  if (!currentLines()) {
+void DocumentListWindow::exportLines(bool withPictures, int set) {
+  if (!currentLinesOf(set)) {
     if (withPictures) ui::information(u"数据导出时发生错误!"_s);
     return;
   }
   const bool pictures = session::sysSettings().picturesEnabled != 0;
-  const QString title = withPictures ? u"商品信息(有默认图)"_s : pictures ? u"商品信息(无默认图)"_s : u"商品信息"_s;
-  exporting::exportGrid(dictionary::shownGridSource(linesGrid()), withPictures, descriptor_.name + title);
+  const QString what = lineSetCount() == 1 ? u"商品信息"_s : descriptor_.lineSets().at(set).caption;
+  const QString title = what + (withPictures ? u"(有默认图)"_s : pictures ? u"(无默认图)"_s : QString());
+  exporting::exportGrid(dictionary::shownGridSource(linesGrid(set)), withPictures, descriptor_.name + title);
 }
 
 // --- Settings, columns and help.
@@ -344,11 +367,14 @@ void DocumentListWindow::openSettings() {
   }
 }
 
-void DocumentListWindow::editColumns(bool lines) {
+void DocumentListWindow::editColumns(bool lines) { editGridColumns(lines ? lineSetCount() - 1 : -1); }
+
+void DocumentListWindow::editGridColumns(int set) {
+  const bool lines = set >= 0;
   try {
-    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? &linesGrid() : &headerGrid(),
-                                   lines ? descriptor_.lineLayoutKey() : descriptor_.listForm(), descriptor_.caption(),
-                                   window());
+    grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? &linesGrid(set) : &headerGrid(),
+                                   lines ? descriptor_.lineSets().at(set).layoutKey : descriptor_.listForm(),
+                                   descriptor_.caption(), window());
     dialog.exec();
     // The dialog may have shown what the rules hide.
     browser_->applyDiscountRule();

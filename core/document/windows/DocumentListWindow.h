@@ -52,12 +52,17 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   // DocumentHost.
   data::RecordSet& headerRows() override { return browser_->rows(); }
   data::RecordSet* currentLines() override;
+  data::RecordSet* currentLinesOf(int set) override;
   void printDocument() override;  // "打印" of the print menu
   void auditDocument() override;  // "审核&W"
 
+  // The first line set's lines and lower grid, and those of set `set`.
   data::RecordSet& lines() { return browser_->lines(); }
+  data::RecordSet& lines(int set) { return browser_->lines(set); }
   grid::DataGrid& headerGrid() const { return browser_->headerGrid(); }
   grid::DataGrid& linesGrid() const { return browser_->linesGrid(); }
+  grid::DataGrid& linesGrid(int set) const { return browser_->linesGrid(set); }
+  int lineSetCount() const { return browser_->lineSetCount(); }
   // The goods information panel; null when panels are off.
   QWidget* goodsPanel() const { return browser_->goodsPanel(); }
   QToolButton* button(ui::ListCommand command) const;
@@ -86,9 +91,12 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   void designReport();                  // "设计" of the print menu
   void restoreReport();                 // "设计(恢复初始报表)"
   void exportList();                    // "列表" of the export menu
-  void exportLines(bool withPictures);  // "(无默认图)", "(有默认图)"
+  // "(无默认图)", "(有默认图)" of the lines of set `set`.
+  void exportLines(bool withPictures, int set = 0);
   void openSettings();                  // "设置&H"
   void editColumns(bool lines);         // "上面网格", "下面网格"
+  // The grid-column dialog of the header grid (-1) or of a set's grid.
+  void editGridColumns(int set);
   void help();                          // "帮助&K"
   // Shows or hides the discount columns of both grids.
   void setDiscountsShown(bool shown) { browser_->setDiscountsShown(shown); }
@@ -102,6 +110,7 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   // The refusal of an edit or delete by the state the list shows.
   bool refusedByRow(DocumentOperation operation, const QString& emptyText);
   void post(DocumentOperation operation);
+  const data::RecordSet& printed();
 
   const DocumentDescriptor& descriptor_;
   DocumentBrowser* browser_;
@@ -109,6 +118,8 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
   QList<QAction*> printActions_;
   QList<QAction*> exportActions_;
   QMenu* columnsMenu_ = nullptr;
+  // The lines of every set as a print of several sets shows them.
+  data::RecordSet printedLines_;
   bool ready_ = false;
 };
 

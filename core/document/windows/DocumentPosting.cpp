@@ -37,11 +37,15 @@ QString kindQuestion(const DocumentTexts& texts, Op operation) {
 QString writeFailedText(const AutoVoucher& v) { return u"保存到"_s + v.name + u"中时出现错误!"_s; }
 QString removeFailedText(const AutoVoucher& v) { return u"处理"_s + v.name + u"时出现错误!"_s; }
 
-// The questions on lines that go the other way than the kind: a negative
-// quantity, and a negative amount where the kind says what it means.
-bool negativeLinesAccepted(const DocumentTexts& texts, data::RecordSet& lines) {
-  const auto below = [&lines](const QString& field) {
-    return lines.hasField(field) && grid::hasValueBelow(lines, field, u"0"_s);
+// The questions on goods lines that go the other way than the kind, over
+// every goods set: a negative quantity, and a negative amount where the
+// kind says what it means.
+bool negativeLinesAccepted(const DocumentTexts& texts, const QList<data::RecordSet*>& sets) {
+  const auto below = [&sets](const QString& field) {
+    for (data::RecordSet* lines : sets) {
+      if (lines->hasField(field) && grid::hasValueBelow(*lines, field, u"0"_s)) return true;
+    }
+    return false;
   };
   if (below(u"sl"_s) &&
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + texts.negativeQuantityMeaning + u",是否真的要审核?"_s)) {
@@ -117,6 +121,13 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
 
   data::RecordSet* lines = target.loadLines ? target.loadLines() : nullptr;
+  QList<data::RecordSet*> goodsSets;
+  const QList<DocumentLines> sets = d.lineSets();
+  for (int set = 0; lines && set < sets.size(); ++set) {
+    data::RecordSet* setLines = set == 0 ? lines : target.loadSetLines ? target.loadSetLines(set) : nullptr;
+    if (!setLines) lines = nullptr;
+    else if (sets.at(set).carriesGoods()) goodsSets << setLines;
+  }
   if (!lines) {
     ui::information(kPostedLinesFailed);
     return false;
@@ -127,7 +138,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       return false;
     }
   }
-  if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, *lines)) return false;
+  if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, goodsSets)) return false;
   if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
   if (operation == Op::Audit && d.auditQuestions) {
     try {

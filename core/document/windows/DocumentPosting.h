@@ -11,19 +11,21 @@ namespace sd::document {
 
 // What a list window's posting operations act on: the kind, the window's
 // header rows, whose current row is the document, and how the lines of that
-// row are loaded (null when they could not be read).
+// row are loaded (null when they could not be read): those of the first
+// line set, and those of a further set (a kind with several).
 struct PostingTarget {
   const DocumentDescriptor& descriptor;
   data::RecordSet& headers;
   std::function<data::RecordSet*()> loadLines;
+  std::function<data::RecordSet*(int set)> loadSetLines = {};
 };
 
 // "审核&W", "反审&X" and "作废&R" of a document list on its current row:
 //  1. the refusals by the state the row shows ("没有要审核的数据!" on an
 //     empty list, the state table's texts), then, for a reverse audit or a
 //     void, the refusal of a document later documents drew on;
-//  2. the lines ("查询明细信息时出现错误!"), and at audit the questions on
-//     lines with a negative quantity or amount;
+//  2. the lines of every set ("查询明细信息时出现错误!"), and at audit the
+//     questions on goods lines with a negative quantity or amount;
 //  3. the negative-stock check, at audit the kind's own questions, then the
 //     kind's question;
 //  4. the voucher rule of the kind's settings, and at reverse audit and void

@@ -39,6 +39,37 @@ bool printed(const HeaderBox& box, bool& partnerNamed) {
 // The line columns a print without prices leaves out.
 bool priceColumn(const QString& field) { return field == u"dj"_s || field == u"je"_s; }
 
+// The line columns a print shows: those of the first set, then those of
+// further sets that the first lacks.
+QList<grid::GridColumn> printedColumns(const QList<DocumentLines>& sets) {
+  QList<grid::GridColumn> columns;
+  QStringList fields;
+  for (const DocumentLines& set : sets) {
+    for (const grid::GridColumn& c : set.listColumns) {
+      if (fields.contains(c.field)) continue;
+      fields << c.field;
+      columns << c;
+    }
+  }
+  return columns;
+}
+
+// The total amount of the printed lines: that of the sets making the
+// document total, found by the caption leading each row of several sets.
+double printedTotal(const DocumentDescriptor& descriptor, const data::RecordSet& lines, int amount) {
+  const int setColumn = lines.fieldIndex(kLineSetField);
+  if (setColumn < 0) return lines.sum(amount);
+  QStringList totalled;
+  for (const DocumentLines& set : descriptor.lineSets()) {
+    if (set.makesTotal) totalled << set.caption;
+  }
+  double total = 0;
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (totalled.contains(lines.value(row, setColumn).toString())) total += lines.number(row, amount);
+  }
+  return total;
+}
+
 // The objects of a designed layout that hold prices and amounts.
 const QStringList kPriceObjects = {u"YMemo30"_s, u"YMemo31"_s, u"YMemo41"_s, report::kAmountInWordsObject};
 
@@ -56,15 +87,45 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
     r.headerFields << report::HeaderField{u"电话"_s, report::kCompanyPhoneObject}
                    << report::HeaderField{u"传真"_s, report::kCompanyFaxObject};
   }
-  for (const grid::GridColumn& c : descriptor.lineColumns) {
+  const QList<DocumentLines> sets = descriptor.lineSets();
+  if (sets.size() > 1) r.columns << report::ReportColumn{kLineSetField, u"明细"_s, 60, {}, false};
+  for (const grid::GridColumn& c : printedColumns(sets)) {
     if (!discountsShown && c.field == u"zk"_s) continue;
     if (!pricesShown && priceColumn(c.field)) continue;
     r.columns << report::ReportColumn{c.field, c.title, c.width, grid::displayFormatOf(c.format), c.footer == u"sum"_s};
   }
-  for (const grid::GridColumn& c : descriptor.lineColumns) {
-    r.amountInWords = r.amountInWords || (pricesShown && c.field == u"je"_s);
+  for (const DocumentLines& set : sets) {
+    for (const grid::GridColumn& c : set.listColumns) {
+      r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == u"je"_s);
+    }
   }
   return r;
+}
+
+void printedLines(data::RecordSet& into, const DocumentDescriptor& descriptor,
+                  const QList<const data::RecordSet*>& sets) {
+  const QList<DocumentLines> lineSets = descriptor.lineSets();
+  QList<data::Field> fields = {{kLineSetField, data::FieldKind::Text}};
+  QStringList names = {kLineSetField};
+  for (const data::RecordSet* lines : sets) {
+    for (int c = 0; lines && c < lines->fieldCount(); ++c) {
+      if (names.contains(lines->fieldName(c), Qt::CaseInsensitive)) continue;
+      names << lines->fieldName(c);
+      fields << data::Field{lines->fieldName(c), lines->fieldKind(c)};
+    }
+  }
+  into.setFields(fields);
+  for (qsizetype set = 0; set < sets.size() && set < lineSets.size(); ++set) {
+    const data::RecordSet* lines = sets.at(set);
+    for (int row = 0; lines && row < lines->rowCount(); ++row) {
+      QVariantMap values{{kLineSetField, lineSets.at(set).caption}};
+      for (int c = 0; c < lines->fieldCount(); ++c) values.insert(lines->fieldName(c), lines->value(row, c));
+      into.appendRow(values);
+    }
+  }
+  for (const grid::GridColumn& c : printedColumns(lineSets)) {
+    if (!c.format.isEmpty()) grid::setDisplayFormat(into, c.format, c.field);
+  }
 }
 
 report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown,
@@ -91,7 +152,8 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   const int amount = lines.fieldIndex(u"je"_s);
   if (amount >= 0) {
     // The total as the line grid's footer shows it, in words.
-    const double total = data::formatNumber(lines.sum(amount), session::sysSettings().amountFormat).toDouble();
+    const double total =
+        data::formatNumber(printedTotal(descriptor, lines, amount), session::sysSettings().amountFormat).toDouble();
     job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
   }
   if (!pricesShown) {

@@ -18,6 +18,8 @@ namespace sd::document {
 // in words ("YMemo88") and the operator.
 // Without `pricesShown` the lines print without unit prices and amounts and
 // there is no amount in words.
+// A kind with several line sets prints the lines of all of them, each led
+// by its set's caption ("明细", field mxlb; printedLines()).
 report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& descriptor, bool discountsShown,
                                                   bool pricesShown = true);
 report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown,
@@ -32,6 +34,15 @@ report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor,
 // "YMemo88") print empty.
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
                                     const data::RecordSet& lines, bool discountsShown, bool pricesShown = true);
+
+// The lines a document of a kind with several line sets prints, into
+// `into`: the rows of each set (`sets`, one per line set, in order), each
+// row led by its set's caption in mxlb, with the fields of every set. The
+// amount in words of its print is the total of the sets that make the
+// document total.
+void printedLines(data::RecordSet& into, const DocumentDescriptor& descriptor,
+                  const QList<const data::RecordSet*>& sets);
+inline const QString kLineSetField = QStringLiteral("mxlb");
 
 // Whether the print of a document of partner `wldwbh` shows prices: always,
 // unless the kind hides them for a partner whose dr is "N". Throws

@@ -252,8 +252,24 @@ double documentTotal(const data::RecordSet& lines, const QString& amountField) {
   return data::roundedTo(column < 0 ? 0 : lines.sum(column), session::sysSettings().amountFormat);
 }
 
+double documentTotal(const QList<DocumentLines>& sets, const QList<const data::RecordSet*>& lines) {
+  double total = 0;
+  for (qsizetype i = 0; i < sets.size() && i < lines.size(); ++i) {
+    if (!sets.at(i).makesTotal || !lines.at(i)) continue;
+    const int column = lines.at(i)->fieldIndex(sets.at(i).shape->amountField);
+    if (column >= 0) total += lines.at(i)->sum(column);
+  }
+  return data::roundedTo(total, session::sysSettings().amountFormat);
+}
+
 DocumentStore::DocumentStore(db::Connection conn, const DocumentDescriptor& descriptor)
-    : conn_(std::move(conn)), d_(descriptor) {}
+    : conn_(std::move(conn)), d_(descriptor), sets_(descriptor.lineSets()) {}
+
+void DocumentStore::checkSetCount(const QList<data::LineSet*>& sets) const {
+  if (sets.size() != sets_.size() || sets.contains(nullptr)) {
+    throw std::invalid_argument("the lines handed to the save are not one set per line set of the kind");
+  }
+}
 
 std::optional<QVariantMap> DocumentStore::header(const QString& djbh) const {
   const auto row = conn_.queryOne(d_.headerSql(u"djbh = ?"_s), {djbh});
@@ -272,13 +288,13 @@ QString DocumentStore::version(const QString& djbh) const {
       .toString();
 }
 
-void DocumentStore::openLines(data::LineSet& lines, const QString& djbh) const {
-  lines.setQuery(conn_, d_.linesSql(djbh.isEmpty()), djbh.isEmpty() ? db::Params{} : db::Params{djbh});
+void DocumentStore::openLines(data::LineSet& lines, const QString& djbh, int set) const {
+  lines.setQuery(conn_, sets_.at(set).linesSql(djbh.isEmpty()), djbh.isEmpty() ? db::Params{} : db::Params{djbh});
   lines.open();
 }
 
-void DocumentStore::copyLines(data::LineSet& lines, const data::RecordSet& from) const {
-  openLines(lines, {});
+void DocumentStore::copyLines(data::LineSet& lines, const data::RecordSet& from, int set) const {
+  openLines(lines, {}, set);
   for (int row = 0; row < from.rowCount(); ++row) {
     QVariantMap values;
     for (int c = 0; c < from.fieldCount(); ++c) {
@@ -337,23 +353,29 @@ std::optional<double> DocumentStore::typedTotal(const QVariantMap& header) const
 }
 
 // The total of the document's lines as they are stored now, in this
-// transaction, rounded like the entry form's total; `withoutLines` when
-// there is none and it is given.
+// transaction, over the sets that make it, rounded like the entry form's
+// total; `withoutLines` when the document has no line at all and it is
+// given.
 double DocumentStore::storedTotal(const QString& djbh, std::optional<double> withoutLines) const {
-  data::requireSqlIdentifier(d_.lineTable());
-  const QString& amount = d_.lineShape->amountField;
-  data::requireSqlIdentifier(amount);
-  const auto row = conn_.queryOne(u"select count(*), coalesce(sum("_s + amount + u"), 0) from "_s + d_.lineTable() +
-                                      u" where djbh = ?"_s,
-                                  {djbh});
-  if (withoutLines && row->value(0).toLongLong() == 0) return *withoutLines;
-  return data::roundedTo(row->value(1).toDouble(), session::sysSettings().amountFormat);
+  qlonglong count = 0;
+  double total = 0;
+  for (const DocumentLines& set : sets_) {
+    data::requireSqlIdentifier(set.table);
+    const QString& amount = set.shape->amountField;
+    data::requireSqlIdentifier(amount);
+    const auto row = conn_.queryOne(u"select count(*), coalesce(sum("_s + amount + u"), 0) from "_s + set.table +
+                                        u" where djbh = ?"_s,
+                                    {djbh});
+    count += row->value(0).toLongLong();
+    if (set.makesTotal) total += row->value(1).toDouble();
+  }
+  if (withoutLines && count == 0) return *withoutLines;
+  return data::roundedTo(total, session::sysSettings().amountFormat);
 }
 
-SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines) const {
-  const QStringList fields = writtenFields(lines, d_.lineShape->storedFields);
-  data::requireSqlIdentifier(d_.lineTable());
-  QVariantList ids;
+SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::LineSet*>& sets) const {
+  checkSetCount(sets);
+  QList<QVariantList> ids(sets.size());
   SavedDocument saved;
   {
     db::Transaction tx(conn_);
@@ -366,21 +388,29 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
     }
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
-    roundLines(lines, *d_.lineShape);
-    LineInserts inserts(conn_, d_.lineTable(), lines, ids);
-    for (int row = 0; row < lines.rowCount(); ++row) {
-      lines.setValue(row, u"djbh"_s, saved.djbh);
-      QStringList names;
-      db::Params params;
-      for (const QString& f : fields) {
-        const QVariant v = lines.value(row, f);
-        if (v.isNull()) continue;
-        names << f;
-        params << v;
+    qsizetype lineCount = 0;
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+      data::LineSet& lines = *sets.at(i);
+      const DocumentLines& set = sets_.at(i);
+      const QStringList fields = writtenFields(lines, set.shape->storedFields);
+      data::requireSqlIdentifier(set.table);
+      roundLines(lines, *set.shape);
+      LineInserts inserts(conn_, set.table, lines, ids[i]);
+      for (int row = 0; row < lines.rowCount(); ++row) {
+        lines.setValue(row, u"djbh"_s, saved.djbh);
+        QStringList names;
+        db::Params params;
+        for (const QString& f : fields) {
+          const QVariant v = lines.value(row, f);
+          if (v.isNull()) continue;
+          names << f;
+          params << v;
+        }
+        inserts.add(row, names, params);
       }
-      inserts.add(row, names, params);
+      inserts.flush();
+      lineCount += lines.rowCount();
     }
-    inserts.flush();
     lockNamed(conn_, d_, saved.djbh, header);
 
     try {
@@ -391,7 +421,9 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
       const std::optional<double> typed = typedTotal(header);
-      values.insert(u"ze"_s, typed && lines.rowCount() == 0 ? *typed : documentTotal(lines, d_.lineShape->amountField));
+      values.insert(u"ze"_s, typed && lineCount == 0
+                                 ? *typed
+                                 : documentTotal(sets_, QList<const data::RecordSet*>(sets.cbegin(), sets.cend())));
       values.insert(u"sfsh"_s, u"N"_s);
       values.insert(u"sfzf"_s, u"N"_s);
       values.insert(u"cwdh"_s, u""_s);
@@ -403,19 +435,26 @@ SavedDocument DocumentStore::add(const QVariantMap& header, data::LineSet& lines
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
   }
-  const int idColumn = lines.fieldIndex(u"id"_s);
-  for (int row = 0; idColumn >= 0 && row < lines.rowCount() && row < ids.size(); ++row) {
-    lines.setValue(row, idColumn, ids.at(row));
+  for (qsizetype i = 0; i < sets.size(); ++i) {
+    data::LineSet& lines = *sets.at(i);
+    const int idColumn = lines.fieldIndex(u"id"_s);
+    for (int row = 0; idColumn >= 0 && row < lines.rowCount() && row < ids.at(i).size(); ++row) {
+      lines.setValue(row, idColumn, ids.at(i).at(row));
+    }
+    lines.acceptChanges();
   }
-  lines.acceptChanges();
   return saved;
 }
 
 SavedDocument DocumentStore::update(const QString& djbh, const QString& version, const QVariantMap& header,
-                                    data::LineSet& lines) const {
-  const QStringList fields = writtenFields(lines, d_.lineShape->storedFields);
-  for (int c = 0; c < lines.fieldCount(); ++c) {
-    lines.setFieldWritable(lines.fieldName(c), fields.contains(lines.fieldName(c), Qt::CaseInsensitive));
+                                    const QList<data::LineSet*>& sets) const {
+  checkSetCount(sets);
+  for (qsizetype i = 0; i < sets.size(); ++i) {
+    data::LineSet& lines = *sets.at(i);
+    const QStringList fields = writtenFields(lines, sets_.at(i).shape->storedFields);
+    for (int c = 0; c < lines.fieldCount(); ++c) {
+      lines.setFieldWritable(lines.fieldName(c), fields.contains(lines.fieldName(c), Qt::CaseInsensitive));
+    }
   }
   SavedDocument saved{djbh, {}};
   {
@@ -431,11 +470,15 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     }
 
     try {
-      roundLines(lines, *d_.lineShape);
-      for (int row = 0; row < lines.rowCount(); ++row) {
-        if (lines.rowState(row) == data::RowState::New) lines.setValue(row, u"djbh"_s, djbh);
+      for (qsizetype i = 0; i < sets.size(); ++i) {
+        data::LineSet& lines = *sets.at(i);
+        roundLines(lines, *sets_.at(i).shape);
+        for (int row = 0; row < lines.rowCount(); ++row) {
+          if (lines.rowState(row) == data::RowState::New) lines.setValue(row, u"djbh"_s, djbh);
+        }
+        data::requireSqlIdentifier(sets_.at(i).table);
+        lines.applyDelta(conn_, sets_.at(i).table);
       }
-      lines.applyDelta(conn_, d_.lineTable());
     } catch (const std::exception& e) {
       throw DocumentSaveError(kLinesSaveFailed, operatorReason(e));
     }
@@ -449,14 +492,14 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       values.insert(u"czyxm"_s, user.czyxm);
       values.insert(u"ze"_s, storedTotal(djbh, typedTotal(header)));
       const QVariantMap stored = storedHeader(values, kNotWrittenOnUpdate);
-      QStringList sets;
+      QStringList assignments;
       db::Params params;
       for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        sets << data::sqlName(it.key()) + u" = ?"_s;
+        assignments << data::sqlName(it.key()) + u" = ?"_s;
         params << it.value();
       }
       params << djbh;
-      const int changed = conn_.exec(u"update "_s + d_.headerTable() + u" set "_s + sets.join(u", "_s) +
+      const int changed = conn_.exec(u"update "_s + d_.headerTable() + u" set "_s + assignments.join(u", "_s) +
                                          u" where djbh = ? and "_s + d_.prefixCondition(),
                                      params);
       if (changed != 1) throw db::DbError(u"单据已不存在: "_s + djbh);
@@ -466,7 +509,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
   }
-  lines.acceptChanges();
+  for (data::LineSet* lines : sets) lines->acceptChanges();
   return saved;
 }
 

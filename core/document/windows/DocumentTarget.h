@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
 namespace sd::document {
 
@@ -23,7 +24,14 @@ class DocumentTarget {
   virtual void setHeaderText(const QString& column, const QString& text) = 0;
   // The text of the warehouse box.
   virtual QString warehouseName() const = 0;
+  // The lines of the form's first line set (a kind's only one).
   virtual LineTarget& lineTarget() = 0;
+  // The lines of line set `set` (0 the first); a picker opened for a set
+  // appends to that set. A form of one line set has only set 0.
+  virtual LineTarget& lineTargetOf(int set) {
+    if (set != 0) throw std::out_of_range("the form has one line set");
+    return lineTarget();
+  }
 };
 
 }  // namespace sd::document

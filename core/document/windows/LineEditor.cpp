@@ -58,6 +58,9 @@ bool within(const QWidget* w, const QWidget* area) { return w && (w == area || a
 struct LineEditor::Private {
   LineEditor* q;
   const DocumentDescriptor& d;
+  const DocumentLines set;
+  // Appended to the object names of a further set's widgets.
+  const QString suffix;
   const LineRules rules;
   const LineShape& shape;
   // The typed fields that change a line's amount.
@@ -102,11 +105,13 @@ struct LineEditor::Private {
     ~Busy() { --p->busy; }
   };
 
-  explicit Private(LineEditor* q, const DocumentDescriptor& d)
+  Private(LineEditor* q, const DocumentDescriptor& d, int setIndex)
       : q(q),
         d(d),
-        rules{d.lineShape, d.refusesNegativeLines},
-        shape(*d.lineShape),
+        set(d.lineSets().at(setIndex)),
+        suffix(setIndex > 0 ? QString::number(setIndex + 1) : QString()),
+        rules{set.shape, d.refusesNegativeLines},
+        shape(*set.shape),
         valueFields(QStringList{shape.quantityField, u"dj"_s} + (shape.discount ? QStringList{u"zk"_s} : QStringList{})) {}
 
   QString codeOf(int row) const { return row >= 0 ? lines.value(row, u"spbh"_s).toString() : QString(); }
@@ -312,7 +317,7 @@ struct LineEditor::Private {
   QToolButton* button(const QString& caption, const QString& name) {
     auto* b = new QToolButton(q);
     b->setText(caption);
-    b->setObjectName(name);
+    b->setObjectName(name + suffix);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
   }
@@ -328,6 +333,11 @@ struct LineEditor::Private {
 // the barcode box never adds the goods of a code left in the code box.
 void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
   if (!editable || !postEdit()) return;
+  if (!shape.goods) {
+    addGridLine(false);
+    grid->setFocus();
+    return;
+  }
   Busy b(this);
   const QString codeText = entered == barcode ? QString() : code->text().trimmed();
   const QString barcodeText = entered == code ? QString() : barcode->text().trimmed();
@@ -361,10 +371,10 @@ void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
 
 void LineEditor::Private::build() {
   code = new QLineEdit(q);
-  code->setObjectName(u"codeBox"_s);
+  code->setObjectName(u"codeBox"_s + suffix);
   code->setMaxLength(100);
   barcode = new QLineEdit(q);
-  barcode->setObjectName(u"barcodeBox"_s);
+  barcode->setObjectName(u"barcodeBox"_s + suffix);
   barcode->setMaxLength(100);
   add = button(u"增行&Y"_s, u"addLineButton"_s);
   remove = button(u"删行&D"_s, u"deleteLineButton"_s);
@@ -376,21 +386,37 @@ void LineEditor::Private::build() {
   other->setPopupMode(QToolButton::InstantPopup);
 
   auto* tools = new QHBoxLayout;
-  tools->addWidget(new QLabel(u"商品编号%"_s, q));
+  auto* codeLabel = new QLabel(u"商品编号%"_s, q);
+  auto* barcodeLabel = new QLabel(u"条码"_s, q);
+  tools->addWidget(codeLabel);
   tools->addWidget(code);
-  tools->addWidget(new QLabel(u"条码"_s, q));
+  tools->addWidget(barcodeLabel);
   tools->addWidget(barcode);
   for (QToolButton* b : {add, remove, removeAll, goods, other}) tools->addWidget(b);
   tools->addStretch();
+  // Lines naming documents have no goods to type, scan or pick.
+  if (!shape.goods) {
+    for (QWidget* w : {static_cast<QWidget*>(codeLabel), static_cast<QWidget*>(code),
+                       static_cast<QWidget*>(barcodeLabel), static_cast<QWidget*>(barcode),
+                       static_cast<QWidget*>(goods)}) {
+      w->hide();
+    }
+  }
 
   grid = new grid::DataGrid(q);
-  grid->setObjectName(u"lineGrid"_s);
+  grid->setObjectName(u"lineGrid"_s + suffix);
   auto* split = new QSplitter(Qt::Horizontal, q);
   split->addWidget(grid);
-  if (dictionary::goodsServices().createPanel) panel = dictionary::goodsServices().createPanel(split);
-  if (panel) {
-    split->addWidget(panel);
-    split->setStretchFactor(0, 1);
+  if (!shape.goods) {
+    panel = nullptr;
+  } else if (panel) {
+    // The form's panel, shared by its sets, stays where the form put it.
+  } else if (dictionary::goodsServices().createPanel) {
+    panel = dictionary::goodsServices().createPanel(split);
+    if (panel) {
+      split->addWidget(panel);
+      split->setStretchFactor(0, 1);
+    }
   }
 
   auto* layout = new QVBoxLayout(q);
@@ -401,7 +427,7 @@ void LineEditor::Private::build() {
 
 void LineEditor::Private::setUpGrid() {
   grid->setModel(&lines);
-  grid::setGridColumns(lines, *grid, d.entryLineColumns);
+  grid::setGridColumns(lines, *grid, set.entryColumns);
   // The line's own fields the grid does not show.
   for (const QString& field : shape.hiddenFields) {
     lines.addField(field, field == u"ydid"_s ? data::FieldKind::Integer : data::FieldKind::Text);
@@ -412,16 +438,22 @@ void LineEditor::Private::setUpGrid() {
   for (const QString& field : grid->columns()) {
     if (!shape.typedFields.contains(field)) grid->setColumnReadOnly(field, true);
   }
-  auto* codeCell = new LineCell(grid, LineCell::Kind::Code, 100);
-  codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
-  grid->setColumnDelegate(u"spbh"_s, codeCell);
-  unitCell = new LineCell(grid, LineCell::Kind::Unit, 100);
-  grid->setColumnDelegate(u"spdwmc"_s, unitCell);
-  grid->setColumnDelegate(u"sptxm"_s, new LineCell(grid, LineCell::Kind::Text, 100));
-  grid->setColumnDelegate(u"bz"_s, new LineCell(grid, LineCell::Kind::Text, 250));
-  for (const QString& field : valueFields + QStringList{shape.amountField}) {
-    grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text));
+  if (shape.goods) {
+    auto* codeCell = new LineCell(grid, LineCell::Kind::Code, 100);
+    codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
+    grid->setColumnDelegate(u"spbh"_s, codeCell);
+    unitCell = new LineCell(grid, LineCell::Kind::Unit, 100);
+    grid->setColumnDelegate(u"spdwmc"_s, unitCell);
+    grid->setColumnDelegate(u"sptxm"_s, new LineCell(grid, LineCell::Kind::Text, 100));
+    for (const QString& field : valueFields + QStringList{shape.amountField}) {
+      grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text));
+    }
+  } else {
+    for (const QString& field : shape.typedFields) {
+      grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text, field == shape.keyField ? 100 : 0));
+    }
   }
+  grid->setColumnDelegate(u"bz"_s, new LineCell(grid, LineCell::Kind::Text, 250));
 
   lines.beforeTyping = [this](const QPersistentModelIndex& at) { beforeTyping(at); };
   lines.typed = [this](int, const QString& field) { typed(field); };
@@ -441,8 +473,11 @@ void LineEditor::Private::setUpGrid() {
   QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, q, [this] { updateEnabling(); });
 }
 
-LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent)
-    : QWidget(parent), d(std::make_unique<Private>(this, descriptor)) {
+LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent) : LineEditor(descriptor, 0, parent) {}
+
+LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent, QWidget* sharedPanel)
+    : QWidget(parent), d(std::make_unique<Private>(this, descriptor, set)) {
+  d->panel = sharedPanel;
   d->build();
   d->setUpGrid();
   connect(d->add, &QToolButton::clicked, this, &LineEditor::addLine);
@@ -463,29 +498,33 @@ LineEditor::~LineEditor() {
   ++d->busy;
 }
 
+const DocumentLines& LineEditor::lineSet() const { return d->set; }
+
 bool LineEditor::setUp() {
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    grid::addCustomGoodsColumns(&d->lines, d->grid, u"N"_s, u"N"_s, u"N"_s);
+    if (d->shape.goods) grid::addCustomGoodsColumns(&d->lines, d->grid, u"N"_s, u"N"_s, u"N"_s);
   } catch (const std::exception&) {
     ui::information(u"加载商品列时出现错误,可能是数据库连接中断引起的!"_s);
     return false;
   }
-  if (!grid::loadGridLayout(conn, d->d.lineLayoutKey(), *d->grid, false)) {
+  if (!grid::loadGridLayout(conn, d->set.layoutKey, *d->grid, false)) {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
-  for (const grid::GridColumn& c : d->d.entryLineColumns) {
+  for (const grid::GridColumn& c : d->set.entryColumns) {
     if (!c.format.isEmpty() && !grid::setDisplayFormat(d->lines, c.format, c.field)) {
       ui::information(grid::kDisplayFormatFailed);
       return false;
     }
   }
   try {
-    QStringList units;
-    for (const db::Row& r : conn.query(u"select dwmc from sp_dwb order by dwmc"_s)) units << r.value(0).toString();
-    d->unitCell->setUnits(units);
+    if (d->unitCell) {
+      QStringList units;
+      for (const db::Row& r : conn.query(u"select dwmc from sp_dwb order by dwmc"_s)) units << r.value(0).toString();
+      d->unitCell->setUnits(units);
+    }
   } catch (const std::exception&) {
     ui::information(u"添加单位时出现错误,可能是数据库连接中断引起的!"_s);
     return false;
@@ -497,7 +536,7 @@ bool LineEditor::setUp() {
     return false;
   }
   bool footers = grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false);
-  for (const grid::GridColumn& c : d->d.entryLineColumns) {
+  for (const grid::GridColumn& c : d->set.entryColumns) {
     if (c.footer == u"sum"_s && footers) {
       footers = grid::setGridFooter(*d->grid, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
     }
@@ -636,12 +675,12 @@ void LineEditor::deleteAllLines() {
 }
 
 void LineEditor::pickGoods() {
-  if (!d->editable || !d->postEdit()) return;
+  if (!d->shape.goods || !d->editable || !d->postEdit()) return;
   d->runGoodsPicker(d->shape.pickMode, false, {}, {}, {});
 }
 
 void LineEditor::pickIntoLine() {
-  if (!d->editable || d->grid->isReadOnly()) return;
+  if (!d->shape.goods || !d->editable || d->grid->isReadOnly()) return;
   const dictionary::GoodsServices& services = dictionary::goodsServices();
   if (!services.pickGoods) return;
   // The line in edit takes the goods as it stands; another line is posted

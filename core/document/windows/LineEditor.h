@@ -23,24 +23,39 @@ class DataGrid;
 
 namespace sd::document {
 
-// The goods lines of a document entry form: the row of line tools
+// One line set of a document entry form (the kind's only one, or one of
+// several, each in an editor of its own). Goods lines have the row of line
+// tools
 // ("商品编号%" code box, "条码" box, "增行&Y", "删行&D", "删除全部&C",
 // "商品信息&A", "其它信息&B"), the line grid over the form's line set and
 // the goods information panel on its right. It adds lines from the code
 // and barcode boxes, the goods picker and the "其它信息&B" pickers, fills
 // a line from its goods by the price source and discount rule, and checks,
-// rounds and computes every line when it is posted, all by the kind's line
-// shape and rules.
+// rounds and computes every line when it is posted, all by the set's line
+// shape and the kind's rules. Lines naming documents have no goods boxes,
+// goods picker or goods panel: "增行&Y" adds an empty line to type in, and
+// the kind's "其它信息&B" pickers append lines. The widgets of a further set
+// carry its number after their names ("lineGrid2").
 class LineEditor : public QWidget, public LineTarget {
   Q_OBJECT
  public:
+  // The editor of the kind's first line set.
   LineEditor(const DocumentDescriptor& descriptor, QWidget* parent = nullptr);
+  // The editor of line set `set` (DocumentDescriptor::lineSets()); with a
+  // `sharedPanel` (a form of several sets) the goods of its lines are shown
+  // there, and the editor has no panel of its own.
+  LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent = nullptr,
+             QWidget* sharedPanel = nullptr);
   ~LineEditor() override;
 
+  // The line set it edits.
+  const DocumentLines& lineSet() const;
+
   // Sets the grid up, in this order: the user-defined goods columns shown in
-  // documents, the saved layout (descriptor.lineLayoutKey()), the display
-  // formats, the units of the unit column, title sorting and the footers. A
-  // failure shows its message and answers false (the form then closes).
+  // documents (goods lines), the saved layout (the set's layout key), the
+  // display formats, the units of the unit column, title sorting and the
+  // footers. A failure shows its message and answers false (the form then
+  // closes).
   bool setUp();
 
   // The form's lines: the fields of the line shape and the user-defined
@@ -49,7 +64,8 @@ class LineEditor : public QWidget, public LineTarget {
   grid::DataGrid& grid() const;
   QLineEdit* codeBox() const;
   QLineEdit* barcodeBox() const;
-  // The goods information panel beside the grid; null when panels are off.
+  // The goods information panel beside the grid (or the form's shared one);
+  // null when panels are off and for lines without goods.
   QWidget* panel() const;
   // The menu of "其它信息&B".
   QMenu* otherMenu() const;

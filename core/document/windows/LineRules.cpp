@@ -179,7 +179,10 @@ GoodsMatch match(const db::Connection& conn, const QString& sql, const db::Param
 
 LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,
                   const QString& documentNumber, const db::Connection& conn) {
-  if (auto ended = lookUpGoods(lines, row, edit, rules, context, conn)) {
+  if (!rules.shape->goods) {
+    // Lines naming documents: no goods, unit, quantity or price to settle.
+    edit.codeChanged = edit.unitChanged = edit.valuesChanged = false;
+  } else if (auto ended = lookUpGoods(lines, row, edit, rules, context, conn)) {
     if (ended->kind == LinePost::Kind::Discarded) {
       if (edit.inserting) {
         lines.removeRows(row, 1);

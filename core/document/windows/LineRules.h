@@ -78,6 +78,8 @@ struct LinePost {
 // 4. The amount is rounded to its format (empty: 0) and refused when negative
 //    and the rules refuse one; the line takes the document number.
 //
+// Lines of a shape without goods (document references) take step 4 only.
+//
 // The flags of `edit` are cleared as each step is done. Throws db::DbError.
 LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,
                   const QString& documentNumber, const db::Connection& conn);

@@ -23,7 +23,18 @@ namespace sd::document {
 //   stocktake  book quantities and amounts of the warehouse beside the
 //              counted ones (pdsl, pdje) and the differences (sysl, syje);
 //              the counted quantity is typed: pdje = pdsl × dj
+//
+// Lines that carry no goods name other documents instead (a voucher's
+// allocation lines): they are never joined to the goods nor lock them, and
+// their editor offers no goods boxes, goods picker or goods panel. Such a
+// shape says which field holds the referenced document's number.
 struct LineShape {
+  // The lines carry goods (goods lines) or name documents (references).
+  bool goods = true;
+  // The field no line may leave empty: the goods code, or the number of
+  // the document a reference line names. The save names its column's
+  // caption when one is empty ("网格中的商品编号不能为空!").
+  QString keyField = QStringLiteral("spbh");
   // What the goods picker and the code and barcode boxes append; the
   // ellipsis of the code column rewrites the line in its replace mode.
   PickMode pickMode = PickMode::Priced;

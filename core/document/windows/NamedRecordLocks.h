@@ -9,7 +9,8 @@
 namespace sd::document {
 
 // Inside a save's transaction, once the lines of document `djbh` are
-// written: locks FOR KEY SHARE the goods its stored lines name (by code) and
+// written: locks FOR KEY SHARE the goods its stored goods lines name (by
+// code, over every goods line set; lines naming documents lock nothing) and
 // the partner of its header values, as an audit does. A delete of goods or of
 // a partner locks the row FOR UPDATE and then checks the use, so it either
 // waits for the save and sees the lines, or the save waits for it and finds

@@ -60,13 +60,15 @@ void insertAfter(QList<grid::GridColumn>& columns, const QString& field, const Q
 
 BrowserColumns browserColumns(const SourcePickerDescriptor& d) {
   const DocumentDescriptor& source = *d.source;
-  BrowserColumns c{source.headerColumns, source.lineColumns, [&source](bool none) { return source.linesSql(none); }};
+  // The source's first line set: the lines a copy or a later document takes.
+  BrowserColumns c{source.headerColumns, {browserLines(source.lineSets().first())}};
   if (d.copy) return c;
   insertAfter(c.header, u"bbmc"_s, {{d.completionFlag, u"已完成"_s, 40}});
-  insertAfter(c.lines, u"sl"_s,
+  BrowserLines& lines = c.lineSets.first();
+  insertAfter(lines.columns, u"sl"_s,
               {{d.executedColumn, d.executedCaption, 70, u"sl"_s, u"sum"_s, data::FieldKind::Real},
                {u"hssl"_s, u"还剩数量"_s, 70, u"sl"_s, u"sum"_s, data::FieldKind::Real}});
-  c.linesSql = [&d](bool none) { return remainingLinesSql(d, none); };
+  lines.sql = [&d](bool none) { return remainingLinesSql(d, none); };
   c.completionFlag = d.completionFlag;
   c.remainingColumn = u"hssl"_s;
   return c;
@@ -123,9 +125,10 @@ QToolButton* SourcePicker::button(ListCommand command) const { return bar_->butt
 
 bool SourcePicker::offers(ListCommand command) const { return bar_->offers(command); }
 
-void SourcePicker::setTarget(DocumentTarget* target, int lineKind) {
+void SourcePicker::setTarget(DocumentTarget* target, int lineKind, int lineSet) {
   target_ = target;
   lineKind_ = lineKind;
+  lineSet_ = lineSet;
 }
 
 void SourcePicker::run(ListCommand command) {
@@ -276,7 +279,7 @@ bool SourcePicker::writeLine(int row) {
   const int headerRow = headerRows().currentRow();
   fillHeader(headerRow);
   const QString djbh = rowText(headerRows(), headerRow, u"djbh"_s);
-  return target_->lineTarget().appendLine(pickedLineValues(d_, browser_->lines(), row, djbh));
+  return target_->lineTargetOf(lineSet_).appendLine(pickedLineValues(d_, browser_->lines(), row, djbh));
 }
 
 void SourcePicker::closeRule() {
@@ -384,11 +387,11 @@ void SourcePicker::showEvent(QShowEvent* e) {
   browser_->headerGrid().setFocus();
 }
 
-void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineKind) {
+void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineKind, int lineSet) {
   try {
     auto& picker = dictionary::obtainGlobalForm<SourcePicker>(descriptor.className,
                                                               [&descriptor] { return new SourcePicker(descriptor); });
-    picker.setTarget(&form, lineKind);
+    picker.setTarget(&form, lineKind, lineSet);
     picker.showOpening();
     picker.exec();
     if (auto* still = qobject_cast<SourcePicker*>(dictionary::globalForm(descriptor.className)))
@@ -400,8 +403,8 @@ void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& f
 
 void freeSourcePicker(const SourcePickerDescriptor& descriptor) { dictionary::freeGlobalForm(descriptor.className); }
 
-OtherPick sourcePick(const SourcePickerDescriptor& descriptor, DocumentTarget& form) {
-  return {descriptor.source->name, [&descriptor, &form] { runSourcePicker(descriptor, form); },
+OtherPick sourcePick(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineSet) {
+  return {descriptor.source->name, [&descriptor, &form, lineSet] { runSourcePicker(descriptor, form, 1, lineSet); },
           [&descriptor] { freeSourcePicker(descriptor); }, true};
 }
 

@@ -54,10 +54,11 @@ class SourcePicker : public QDialog, public DocumentHost {
   // False when the set-up failed; the picker then closes at once.
   bool isReady() const { return ready_; }
 
-  // The form the next showing writes into and the line kind it asks for
-  // (lines are appended for kind 1 only); the list opens on the opening
-  // documents again. A null form: nothing is written.
-  void setTarget(DocumentTarget* target, int lineKind = 1);
+  // The form the next showing writes into, the line kind it asks for
+  // (lines are appended for kind 1 only) and the form's line set the lines
+  // go to; the list opens on the opening documents again. A null form:
+  // nothing is written.
+  void setTarget(DocumentTarget* target, int lineKind = 1, int lineSet = 0);
 
   DocumentBrowser& browser() const { return *browser_; }
   QToolButton* button(ui::ListCommand command) const;
@@ -109,16 +110,19 @@ class SourcePicker : public QDialog, public DocumentHost {
   QCheckBox* omitCompleted_ = nullptr;
   DocumentTarget* target_ = nullptr;
   int lineKind_ = 1;
+  int lineSet_ = 0;
   bool ready_ = false;
 };
 
 // What an entry form does from the picker's menu entry: shows the picker
-// (created on first use) modally over the form, with the opening list.
-void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineKind = 1);
+// (created on first use) modally over the form, with the opening list,
+// appending to the form's line set `lineSet`.
+void runSourcePicker(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineKind = 1,
+                     int lineSet = 0);
 // Frees the picker; the form that used it calls this when it closes.
 void freeSourcePicker(const SourcePickerDescriptor& descriptor);
-// The "其它信息&B" entry of the picker for a form: the source kind's name as
-// its caption ("采购进货").
-OtherPick sourcePick(const SourcePickerDescriptor& descriptor, DocumentTarget& form);
+// The "其它信息&B" entry of the picker for a form's line set `lineSet`: the
+// source kind's name as its caption ("采购进货").
+OtherPick sourcePick(const SourcePickerDescriptor& descriptor, DocumentTarget& form, int lineSet = 0);
 
 }  // namespace sd::document

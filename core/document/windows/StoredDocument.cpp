@@ -37,11 +37,13 @@ QString storedRefusal(const db::Connection& conn, const DocumentDescriptor& desc
 }
 
 QString deleteDocument(const db::Connection& conn, const DocumentDescriptor& descriptor, const QString& djbh) {
-  data::requireSqlIdentifier(descriptor.lineTable());
   db::Transaction tx(conn);
   const QString refusal = refusalOf(conn, descriptor, djbh, DocumentOperation::Delete, true);
   if (!refusal.isEmpty()) return refusal;
-  conn.exec(u"delete from "_s + descriptor.lineTable() + u" where djbh = ?"_s, {djbh});
+  for (const DocumentLines& set : descriptor.lineSets()) {
+    data::requireSqlIdentifier(set.table);
+    conn.exec(u"delete from "_s + set.table + u" where djbh = ?"_s, {djbh});
+  }
   const int headers =
       conn.exec(u"delete from "_s + descriptor.headerTable() + u" where djbh = ? and sfsh = 'N'"_s, {djbh});
   if (headers != 1) return goneText(DocumentOperation::Delete);  // rolled back when tx goes
