@@ -80,7 +80,7 @@ void ManagerWindow::deleteAccountSet() {
 void ManagerWindow::backupAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要备份的数据库!"));
   if (!row) return;
-  if (!ask(QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"))) return;
+  if (!ask(named(*row) + QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"))) return;
   QString file = chooseFile_(this, true, QStringLiteral("备份数据库"),
                              fileNamePart(row->ztmc) + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
   if (file.isEmpty()) return;

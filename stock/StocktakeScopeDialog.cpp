@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +49,8 @@ StocktakeScopeDialog::StocktakeScopeDialog(dictionary::FilterPicker categories, 
   categoryButton_->setToolTip(u"选择"_s);
   categoryButton_->setAutoDefault(false);
   categoryButton_->setFixedWidth(24);
+  ui::fitUsualValue(warehouse_, u"ckmc"_s);
+  ui::fitUsualValue(category_, u"spflmc"_s);
 
   auto* warehouseLabel = new QLabel(u"盘点仓库"_s, this);
   categoryLabel_ = new QLabel(u"商品分类名称"_s, this);

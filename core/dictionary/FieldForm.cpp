@@ -196,6 +196,8 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
   }
   box->setObjectName(name);
   boxes_.insert(f.column, box);
+  ui::fitUsualValue(box, f.column);
+  if (!f.nameColumn.isEmpty()) ui::fitUsualValue(boxes_.value(f.nameColumn), f.nameColumn);
   return shown;
 }
 

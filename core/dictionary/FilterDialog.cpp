@@ -17,6 +17,7 @@
 #include "core/db/Connections.h"
 #include "core/dictionary/CustomColumnFrame.h"
 #include "core/dictionary/FlagBox.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -119,6 +120,7 @@ QLineEdit* FilterDialog::addText(const QString& key, bool upperCase) {
   box->setObjectName(key);
   box->installEventFilter(this);
   texts_.insert(key, box);
+  ui::fitUsualValue(box, key);
   if (upperCase) {
     connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
       if (text == text.toUpper()) return;

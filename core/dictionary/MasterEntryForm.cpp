@@ -13,6 +13,7 @@
 #include "core/dictionary/MasterStore.h"
 #include "core/dictionary/NameBox.h"
 #include "core/dictionary/RowStamps.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 #include "core/ui/TextLength.h"
 
@@ -27,6 +28,8 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
       name_(new NameBox(entry, this)) {
   code_->setObjectName(QStringLiteral("codeBox"));
   name_->setObjectName(QStringLiteral("nameBox"));
+  ui::fitUsualValue(code_, master.codeColumn);
+  ui::fitUsualValue(name_, master.nameColumn);
   auto* nameLabel = new QLabel(master.nameLabel, this);
   for (QLabel* required : {codeLabel_, nameLabel}) required->setStyleSheet(QStringLiteral("color: red"));
   const int columns = qMax(1, master.entry.columns);

@@ -1,5 +1,7 @@
 #include "core/grid/DataGrid.h"
 
+#include "core/grid/ColumnWidths.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -14,6 +16,7 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/grid/CellTextViewer.h"
+#include "core/grid/ColumnWidths.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
@@ -157,7 +160,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   connect(frozenHeader_, &QHeaderView::sectionClicked, this, titleClicked);
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
     if (applying_) return;
-    if (Column* c = find(fieldOf(logical)); c && size > 0) c->width = size;
+    if (Column* c = find(fieldOf(logical)); c && size > 0) {
+      c->width = size;
+      c->operatorWidth = true;
+    }
     syncFrozenView();
   });
   connect(frozenHeader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
@@ -295,7 +301,7 @@ void DataGrid::applyColumns() {
     const int from = h->visualIndex(l);
     if (from != visual) h->moveSection(from, visual);
     h->setSectionHidden(l, false);
-    h->resizeSection(l, c.width);
+    h->resizeSection(l, shownWidth(c));
     h->setSectionHidden(l, !c.shown);
     placed.insert(l);
     ++visual;
@@ -378,12 +384,35 @@ void DataGrid::setFieldWidth(const QString& field, int width) {
   Column* c = find(field);
   if (!c || width < 0) return;
   c->width = width;
+  c->operatorWidth = false;
+  applyColumns();
+}
+
+void DataGrid::setOperatorWidth(const QString& field, int width) {
+  Column* c = find(field);
+  if (!c || width < 0) return;
+  c->width = width;
+  c->operatorWidth = true;
   applyColumns();
 }
 
 int DataGrid::fieldWidth(const QString& field) const {
   const Column* c = find(field);
-  return c ? c->width : 0;
+  return c ? shownWidth(*c) : 0;
+}
+
+int DataGrid::shownWidth(const Column& c) const {
+  // A hidden column (width 0 by design) stays hidden.
+  if (c.operatorWidth || c.width == 0) return c.width;
+  const data::RecordSet* rows = recordSet();
+  const int l = modelColumn(c.field);
+  const data::FieldKind kind = rows && l >= 0 ? rows->fieldKind(l) : data::FieldKind::Text;
+  const QString widest = widestValueOf(c.field, kind);
+  if (widest.isEmpty()) return c.width;
+  QFont f = font();
+  f.setBold(c.bold);
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+  return std::max(c.width, QFontMetrics(f).horizontalAdvance(widest) + margin);
 }
 
 void DataGrid::moveColumnTo(const QString& field, int position) {

@@ -99,7 +99,14 @@ class DataGrid : public QTableView {
   void addColumn(const QString& field, const QString& title, int width, bool readOnly);
   void setColumnShown(const QString& field, bool shown);
   bool isColumnShown(const QString& field) const;
+  // The designed width of a column (a descriptor's, a window's). A column
+  // of document numbers, date-times, barcodes or codes opens at least as
+  // wide as the widest value of its kind in the grid's font.
   void setFieldWidth(const QString& field, int width);
+  // The operator's own width (a saved layout, "网格列", a drag of the
+  // title's edge): taken as it stands.
+  void setOperatorWidth(const QString& field, int width);
+  // The width the column is shown with.
   int fieldWidth(const QString& field) const;
   // Moves a column to a display position (0 first).
   void moveColumnTo(const QString& field, int position);
@@ -189,6 +196,7 @@ class DataGrid : public QTableView {
   struct Column {
     QString field;
     int width = 0;
+    bool operatorWidth = false;  // the operator's own width, taken as it stands
     bool shown = true;
     bool readOnly = false;
     bool bold = false;
@@ -201,6 +209,9 @@ class DataGrid : public QTableView {
   const Column* find(const QString& field) const;
   Column& ensureColumn(const QString& field);
   int defaultWidth(const QString& field) const;
+  // The width a column is shown with: its own, raised to its kind of
+  // data's widest value unless the operator set it.
+  int shownWidth(const Column& column) const;
   void reconcileColumns();
   void applyColumns();
   void readHeaderOrder();

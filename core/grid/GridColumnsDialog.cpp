@@ -248,7 +248,7 @@ void GridColumnsDialog::confirm() {
   target_->setFrozenColumns(0);
   for (int i = 0; i < entries.size(); ++i) {
     target_->setColumnShown(entries[i].field, entries[i].shown);
-    target_->setFieldWidth(entries[i].field, entries[i].width);
+    target_->setOperatorWidth(entries[i].field, entries[i].width);
     target_->moveColumnTo(entries[i].field, i);
   }
   if (target_->shownColumnCount() > 3) target_->setFrozenColumns(2);

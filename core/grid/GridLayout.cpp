@@ -43,7 +43,7 @@ bool applyLayoutText(DataGrid& grid, const QString& text, bool keepVisibility) {
     bool ok = false;
     const int width = text.mid(widthAt, kWidthDigits).toInt(&ok);
     if (!ok || width < 0) return false;
-    grid.setFieldWidth(field, width);
+    grid.setOperatorWidth(field, width);
     if (!keepVisibility && text.at(widthAt + kWidthDigits) == QLatin1Char('0')) grid.setColumnShown(field, false);
   }
 

@@ -1,9 +1,12 @@
 #include "core/ui/BoxRow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPushButton>
 
 namespace sd::ui {
@@ -12,6 +15,25 @@ void keepReadableWidth(QLineEdit* box) {
   constexpr int kFrameAndMargins = 8;
   const int eightDigits = box->fontMetrics().horizontalAdvance(QString(8, QLatin1Char('0')));
   box->setMinimumWidth(std::max(box->minimumSizeHint().width(), eightDigits + kFrameAndMargins));
+}
+
+namespace {
+
+QString usualValueOf(const QString& column) {
+  if (column.endsWith(QLatin1String("bh"), Qt::CaseInsensitive)) return QStringLiteral("SP00000000");
+  if (column.endsWith(QLatin1String("mc"), Qt::CaseInsensitive)) return QStringLiteral("汉字汉字汉字汉字汉字");
+  return {};
+}
+
+}  // namespace
+
+void fitUsualValue(QWidget* box, const QString& column) {
+  const QString usual = usualValueOf(column);
+  if (!box || usual.isEmpty()) return;
+  // The frame and the text margins of a line box; a drop-down adds its arrow.
+  int room = QFontMetrics(box->font()).horizontalAdvance(usual) + 12;
+  if (qobject_cast<QComboBox*>(box)) room += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+  box->setMinimumWidth(std::max(box->minimumWidth(), room));
 }
 
 QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {

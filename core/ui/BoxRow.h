@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <initializer_list>
 
 class QLineEdit;
@@ -16,5 +18,11 @@ QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
 // A text box never gets narrower than a code or name of eight digits with
 // its frame and margins, however many boxes share its row.
 void keepReadableWidth(QLineEdit* box);
+
+// Gives a box of a code column (…bh) room for a code of ten characters, and
+// a box of a name column (…mc) room for a name of ten Chinese characters, in
+// the box's own font; any other box is left as it is. The room is a minimum
+// width: a layout may still make the box wider.
+void fitUsualValue(QWidget* box, const QString& column);
 
 }  // namespace sd::ui

@@ -43,7 +43,9 @@ CREATE TYPE sp_doc_move AS (
   spbh citext,
   q double precision,      -- stock units, positive into the warehouse
   c double precision,      -- unit cost of an incoming movement, per stock unit
-  cost_from integer        -- ord of the pass-1 movement whose carrying cost prices it
+  cost_from integer,       -- ord of the pass-1 movement whose carrying cost prices it
+  cb double precision      -- the cost the goods left with (a return: its source line's
+                           -- cost), taken where the warehouse has no cost of its own
 );
 
 -- What each audit moved, in stock and in source lines, until it is undone.
@@ -202,7 +204,7 @@ BEGIN
       -- The second pass may be priced at what the first pass carried out.
       v_moves := array(
         SELECT ROW(x.leg, x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, x.q, coalesce(x.c, f.cbj),
-                   x.cost_from)::sp_doc_move
+                   x.cost_from, x.cb)::sp_doc_move
           FROM unnest(p_moves) x
           LEFT JOIN sp_doc_moves f ON x.cost_from IS NOT NULL AND f.djbh = p_djbh
                                   AND f.leg = 1 AND f.ord = x.cost_from
@@ -217,14 +219,18 @@ BEGIN
     WITH m AS (
       SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid,
              x.q,
-             x.c AS c0, k.kcsl AS k0, k.kcdj AS d0,
+             x.c AS c0, x.cb, k.kcsl AS k0, k.kcdj AS d0,
              CASE v_method WHEN '商品成本价' THEN (SELECT g.spcbj FROM sp_spb g WHERE g.spbh = x.spbh)
                            WHEN '商品进价' THEN (SELECT g.spjj FROM sp_spb g WHERE g.spbh = x.spbh) END AS gp
         FROM unnest(v_moves) x
         JOIN unnest(v_stock) k ON k.ckbh = x.ckbh AND k.spbh = x.spbh
     ),
     n AS (
-      SELECT m.*, CASE WHEN v_recost AND m.q > 0 AND m.c0 IS NOT NULL THEN m.c0 END AS c
+      SELECT m.*,
+             CASE WHEN v_recost AND m.q > 0 AND m.c0 IS NOT NULL THEN m.c0
+                  WHEN m.q > 0 AND coalesce(m.d0, 0) = 0 AND m.cb IS NOT NULL THEN m.cb END AS c,
+             NOT (v_recost AND m.q > 0 AND m.c0 IS NOT NULL)
+               AND m.q > 0 AND coalesce(m.d0, 0) = 0 AND m.cb IS NOT NULL AS came_back
         FROM m WHERE m.q IS NOT NULL AND m.q <> 0
     ),
     r AS (
@@ -278,7 +284,8 @@ BEGIN
                               ykcsl, hkcsl, ykcdj, hkcdj, cbj)
     SELECT p_djh, p_djbh, v_leg, b.ord, b.line_id, b.ckbh, b.ckmc, b.spbh, b.q, b.c,
            b.ykcsl, b.hkcsl, b.ykcdj, b.hkcdj,
-           CASE WHEN v_method IN ('商品成本价', '商品进价') THEN coalesce(b.gp, 0) ELSE b.ykcdj END
+           CASE WHEN v_method IN ('商品成本价', '商品进价') THEN coalesce(b.gp, 0)
+                WHEN b.came_back THEN b.c ELSE b.ykcdj END
       FROM b ORDER BY b.ord, b.kid;
   END LOOP;
 END;
@@ -303,7 +310,7 @@ DECLARE
   v_moves sp_doc_move[];
   v_stock sp_spkcb[];
 BEGIN
-  v_moves := array(SELECT ROW(d.leg, d.ord, d.line_id, d.ckbh, d.ckmc, d.spbh, d.q, NULL, NULL)::sp_doc_move
+  v_moves := array(SELECT ROW(d.leg, d.ord, d.line_id, d.ckbh, d.ckmc, d.spbh, d.q, NULL, NULL, NULL)::sp_doc_move
                      FROM sp_doc_moves d WHERE d.djbh = p_djbh);
   IF coalesce(array_length(v_moves, 1), 0) = 0 THEN RETURN; END IF;
   v_stock := sp_doc_lock_stock(v_moves);

@@ -102,7 +102,17 @@ DECLARE
   -- stock units of a line l whose unit row is d
   v_units text := 'l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)';
   v_from text;
+  -- what an incoming line's goods left with, read from its source line
+  v_back text := 'NULL';
+  s sp_doc_kinds;
 BEGIN
+  IF k.shape = 'warehouse' AND k.sign > 0 AND k.source_djh IS NOT NULL THEN
+    SELECT * INTO s FROM sp_doc_kinds WHERE djh = k.source_djh;
+    IF s.cost_column IS NOT NULL AND sp_has_column(k.line_table, 'ydid')
+       AND sp_has_column(s.line_table, s.cost_column) THEN
+      v_back := format('(SELECT o.%I FROM %I o WHERE o.id = l.ydid)', s.cost_column, s.line_table);
+    END IF;
+  END IF;
   v_from := format(E'\n    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
                    '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
                    '   WHERE h.djbh = p_djbh', k.header_table, k.line_table);
@@ -110,15 +120,15 @@ BEGIN
   WHEN 'warehouse', 'signed' THEN
     RETURN format(
       E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
-      '    %s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move%s\n'
+      '    %s * %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, %s)::sp_doc_move%s\n'
       '   ORDER BY l.id)',
-      CASE WHEN k.shape = 'signed' THEN 1 ELSE k.sign END, v_units, v_units, v_from);
+      CASE WHEN k.shape = 'signed' THEN 1 ELSE k.sign END, v_units, v_units, v_back, v_from);
   WHEN 'transfer' THEN
     RETURN format(
       E'WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,\n'
       '    h.rkckbh, h.rkckmc, l.spbh, %s AS qq%s)\n'
-      '  SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL)::sp_doc_move FROM x\n'
-      '  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o)::sp_doc_move FROM x)',
+      '  SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x\n'
+      '  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)',
       v_units, v_from);
   WHEN 'stocktake' THEN
     -- The difference each line stores (counted - book, in stock units), as
@@ -126,16 +136,16 @@ BEGIN
     -- since the count stays.
     RETURN format(
       E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
-      '    coalesce(l.sysl, 0), l.dj, NULL)::sp_doc_move\n'
+      '    coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move\n'
       '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
       '   WHERE h.djbh = p_djbh\n'
       '   ORDER BY l.id)', k.header_table, k.line_table);
   WHEN 'assembly' THEN
     RETURN format(
       E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
-      '    -(%s), NULL, NULL)::sp_doc_move%s\n'
+      '    -(%s), NULL, NULL, NULL)::sp_doc_move%s\n'
       '  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,\n'
-      '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL)::sp_doc_move\n'
+      '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move\n'
       '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
       '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
       '   WHERE h.djbh = p_djbh)',

@@ -148,7 +148,9 @@ TEST_F(GoodsEntryTest, SaveRefusesEachInvalidValueAndWritesNothing) {
 }
 
 // The default supplier's code and name share one cell of the form and each
-// still shows eight digits.
+// still shows eight digits; a code box shows a code of ten characters and a
+// name box a name of ten Chinese characters, and the form still fits a
+// screen of 1366 × 768.
 TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
   auto f = form(kAddMode);
   QApplication::processEvents();
@@ -158,6 +160,21 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
     ASSERT_TRUE(box) << column;
     EXPECT_GE(box->width(), eightDigits) << column;
   }
+  const QString code = QStringLiteral("SP00001234");
+  const QString name = QStringLiteral("山东烟台红富士苹果礼");
+  const struct {
+    const QWidget* box;
+    const QString& usual;
+  } boxes[] = {{f->codeBox(), code},
+               {f->findChild<QWidget*>(QStringLiteral("nameBox")), name},
+               {f->fields()->box(QStringLiteral("mrgysbh")), code},
+               {f->fields()->box(QStringLiteral("mrgysmc")), name}};
+  for (const auto& b : boxes) {
+    ASSERT_TRUE(b.box);
+    EXPECT_GT(b.box->width(), b.box->fontMetrics().horizontalAdvance(b.usual) + 4) << b.box->objectName().toStdString();
+  }
+  EXPECT_LE(f->width(), 1366);
+  EXPECT_LE(f->height(), 768 - 60);
 }
 
 TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps) {
@@ -409,3 +426,4 @@ TEST_F(GoodsEntryTest, CopyFillsANewItemWithEverythingTheChosenOneHas) {
 
 }  // namespace
 }  // namespace sd::goods
+

@@ -13,6 +13,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridHeader.h"
+#include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
@@ -538,6 +539,57 @@ TEST_F(DataGridTest, DesignedWidthsShowTheirFiguresWhole) {
               designed.horizontalHeader()->sectionSize(i))
         << cells[i].text;
   }
+}
+
+// Whatever width a window designs, a column of document numbers, date-times,
+// barcodes or codes opens wide enough for its widest value in the grid's
+// font (bold included); other columns keep the designed width, and a width
+// the operator saved stands as it is.
+TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
+  const struct {
+    const char* field;
+    data::FieldKind kind;
+    QVariant value;
+    bool bold;
+  } cells[] = {
+      {"djbh", data::FieldKind::Text, QStringLiteral("KR2612150001"), true},
+      {"yddh", data::FieldKind::Text, QStringLiteral("CH2612159999"), false},
+      {"kdrq", data::FieldKind::DateTime, QDateTime(QDate(2026, 12, 15), QTime(3, 15, 48)), false},
+      {"sptxm", data::FieldKind::Text, QStringLiteral("6901000000123"), false},
+      {"spbh", data::FieldKind::Text, QStringLiteral("WP00001234"), false},
+      {"wldwbh", data::FieldKind::Text, QStringLiteral("GY00000088"), false},
+  };
+  data::RecordSet list;
+  QList<data::Field> fields;
+  QVariantMap row;
+  for (const auto& c : cells) {
+    fields.append({QString::fromLatin1(c.field), c.kind});
+    row.insert(QString::fromLatin1(c.field), c.value);
+  }
+  fields.append({QStringLiteral("spmc"), data::FieldKind::Text});
+  row.insert(QStringLiteral("spmc"), QStringLiteral("一个很长很长的商品名称"));
+  list.setFields(fields);
+  list.appendRow(row);
+  DataGrid grid;
+  grid.setModel(&list);
+  const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  for (int i = 0; i < int(std::size(cells)); ++i) {
+    const QString field = QString::fromLatin1(cells[i].field);
+    grid.setColumnBold(field, cells[i].bold);
+    grid.setFieldWidth(field, 40);
+    QFont font = grid.font();
+    font.setBold(cells[i].bold);
+    const QString shown = list.index(0, i).data(Qt::DisplayRole).toString();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown) + 2 * margin, grid.horizontalHeader()->sectionSize(i))
+        << cells[i].field << " " << shown.toStdString();
+    EXPECT_EQ(grid.fieldWidth(field), grid.horizontalHeader()->sectionSize(i)) << cells[i].field;
+  }
+  grid.setFieldWidth(QStringLiteral("spmc"), 40);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(int(std::size(cells))), 40);
+
+  ASSERT_TRUE(applyLayoutText(grid, QStringLiteral(";djbh/000611;kdrq/000521"), true));
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 61);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 52);
 }
 
 // However little room its window leaves it, a grid with footers shows its

@@ -3,6 +3,8 @@
 // order, all posted; an order marked complete by hand; a void and an
 // unaudited order and an unaudited requisition that the defaults leave out.
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -258,6 +260,22 @@ TEST_F(OrderReportsTest, CompletionChoiceSelectsDocumentsByTheirFlag) {
   FilterValues open;
   open.texts = {{u"a.sfone"_s, u"N"_s}};
   EXPECT_EQ(numbers(list(requisitionFulfilmentReport(), open)), QStringList{});
+}
+
+// The goods and partner code boxes of a report's filter show a code of ten
+// characters.
+TEST_F(OrderReportsTest, TheFiltersCodeBoxesShowACodeOfTenCharacters) {
+  dictionary::FilterDialog dialog(orderFulfilmentReport().filter, {u"find"_s, u"查询"_s, {}, {}});
+  dialog.show();
+  dialog.resize(dialog.minimumSizeHint());  // as small as its layout lets it be
+  QApplication::processEvents();
+  const QString code = u"GY00001234"_s;
+  for (const QString& key : {u"b.spbh"_s, u"a.wldwbh"_s}) {
+    const QLineEdit* box = dialog.textBox(key);
+    ASSERT_TRUE(box) << key.toStdString();
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(code) + 4) << key.toStdString();
+  }
+  EXPECT_LE(dialog.width(), 1366);
 }
 
 TEST_F(OrderReportsTest, OrderDailyAndMonthlyReportsTakeWholeDaysAndMonths) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPointer>
 
@@ -192,6 +193,36 @@ TEST_F(SalesReturnsTest, ReturnsAndExchangesDrawOnTheShipmentApartWithVouchersOf
   drawOnShipment(u"XT2603060002"_s, 5, 0, 50);
   ASSERT_TRUE(post(salesReturns(), Op::Audit, u"XT2603060002"_s).ok());
   EXPECT_EQ(paid(u"XT2603060002"_s), u"50 Y [YS]"_s);
+}
+
+// Goods coming back into a warehouse that has no cost of its own take the
+// cost their shipment line left with (the goods came in at 8), in the stock
+// and on the return's line; a warehouse that has a cost keeps it. Reverse
+// audit leaves the empty warehouse as it was.
+TEST_F(SalesReturnsTest, AReturnIntoAWarehouseWithoutCostTakesTheCostItsGoodsLeftWith) {
+  exec("insert into sp_ckb (ckbh, ckmc) values ('02', '门店')");
+  exec("insert into sp_szb (gjz, mc, sz) values ('spcbjsfs', '移动平均法', '0')");
+  const auto method = qScopeGuard([] { exec("delete from sp_szb where gjz = 'spcbjsfs'"); });
+  ASSERT_TRUE(post(salesShipments(), Op::Audit, kShipped).ok());
+  EXPECT_EQ(text(u"select string_agg(cbj::text, ',' order by spbh) from sp_xschjlb where djbh = ?"_s, {kShipped}),
+            u"8,3"_s);
+  const auto cost = [](const char* warehouse, const QString& djbh) {
+    return text(u"select concat(k.kcsl, '@', k.kcdj, ' ', l.cbj) from sp_spkcb k, sp_xschjlb l "
+                "where k.ckbh = ? and k.spbh = 'G1' and l.djbh = ? and l.spbh = 'G1'"_s,
+                {QString::fromLatin1(warehouse), djbh});
+  };
+
+  drawOnShipment(kSalesReturn, 4, 0, 0);
+  exec("update sp_xschb set ckbh = '02', ckmc = '门店' where djbh = ?", {kSalesReturn});
+  ASSERT_EQ(post(salesReturns(), Op::Audit, kSalesReturn).message, QString());
+  EXPECT_EQ(cost("02", kSalesReturn), u"4@8 8"_s);
+
+  drawOnShipment(u"XT2603060002"_s, 2, 0, 0);
+  ASSERT_EQ(post(salesReturns(), Op::Audit, u"XT2603060002"_s).message, QString());
+  EXPECT_EQ(cost("01", u"XT2603060002"_s), u"12@8 8"_s);
+
+  ASSERT_EQ(post(salesReturns(), Op::Unaudit, kSalesReturn).message, QString());
+  EXPECT_EQ(text(u"select concat(kcsl, '@', kcdj) from sp_spkcb where ckbh = '02' and spbh = 'G1'"_s), u"0@0"_s);
 }
 
 // The list asks about the refund voucher as it is stored and removes it so:

@@ -105,7 +105,7 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   window.select(QStringLiteral("jia"));
   const QString backup = home.filePath(QStringLiteral("甲"));
   files << backup;
-  messages->expectQuestion(QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"), ui::Answer::Yes);
+  messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n备份数据库可能要较长的时间,真的要备份数据库吗?"), ui::Answer::Yes);
   messages->expectInformation(QStringLiteral("已成功备份数据库!"));
   window.backupAccountSet();
   ASSERT_TRUE(QFile::exists(backup + QStringLiteral(".BAK")));

@@ -110,6 +110,8 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
                                                   "可能要较长的时间,真的要压缩数据库吗?"),
                            ui::Answer::No);
   window->shrinkAccountSet();
+  messages->expectQuestion(named + QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"), ui::Answer::No);
+  window->backupAccountSet();
   EXPECT_TRUE(first.probe());
   EXPECT_TRUE(second.probe());
   EXPECT_TRUE(readAccountSet(master(), yi));

@@ -3,6 +3,7 @@
 // hand read their book values in the counted warehouse; the save refuses a
 // goods code met twice and asks about counts below 0.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeEntryForm.h"
 #include "stock/StocktakeOpeningWindow.h"
+#include "stock/StocktakeScopeDialog.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -135,5 +137,20 @@ TEST_F(StocktakeEntryTest, LookingStopsAtADocumentOfAnotherKind) {
   EXPECT_EQ(messages->pending(), 0);
 }
 
+// The scope dialog's warehouse and category boxes show a name of ten
+// Chinese characters.
+TEST_F(StocktakeEntryTest, ScopeBoxesShowANameOfTenChineseCharacters) {
+  StocktakeScopeDialog dialog{dictionary::FilterPicker{}};
+  dialog.show();
+  QApplication::processEvents();
+  const QString name = QStringLiteral("华东区第一号中心仓库");
+  for (const char* objectName : {"ComboBox1", "Edit23"}) {
+    const QWidget* box = dialog.findChild<QWidget*>(QString::fromLatin1(objectName));
+    ASSERT_TRUE(box) << objectName;
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(name) + 4) << objectName;
+  }
+}
+
 }  // namespace
 }  // namespace sd::stock::test
+

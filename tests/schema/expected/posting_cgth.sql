@@ -20,7 +20,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_cgth(p_djbh citext)
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
-    -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL)::sp_doc_move
+    -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
     FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
     LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc
    WHERE h.djbh = p_djbh

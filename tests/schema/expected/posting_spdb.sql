@@ -9,8 +9,8 @@ BEGIN
     FROM sp_spdbb h JOIN sp_spdbjlb l ON l.djbh = h.djbh
     LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc
    WHERE h.djbh = p_djbh)
-  SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL)::sp_doc_move FROM x
-  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o)::sp_doc_move FROM x));
+  SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
+  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x));
 END;
 $function$
 

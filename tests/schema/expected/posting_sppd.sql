@@ -5,7 +5,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_sppd(p_djbh citext)
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
-    coalesce(l.sysl, 0), l.dj, NULL)::sp_doc_move
+    coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move
     FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh
    WHERE h.djbh = p_djbh
    ORDER BY l.id));

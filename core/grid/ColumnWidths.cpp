@@ -1,0 +1,39 @@
+#include "core/grid/ColumnWidths.h"
+
+#include <QStringList>
+
+namespace sd::grid {
+namespace {
+
+// The fields that hold a document number: the document's own, its source,
+// its voucher, its order, and a voucher line's settled document.
+const QStringList& numberFields() {
+  static const QStringList fields{QStringLiteral("djbh"), QStringLiteral("yddh"), QStringLiteral("cwdh"),
+                                  QStringLiteral("dddh"), QStringLiteral("dh")};
+  return fields;
+}
+
+const QStringList& barcodeFields() {
+  static const QStringList fields{QStringLiteral("txm"), QStringLiteral("sptxm")};
+  return fields;
+}
+
+// A code column ends in "bh" (spbh, wldwbh, ckbh, jbrbh); a contact's id
+// (lxr_bh) is no code.
+bool isCodeField(const QString& field) {
+  return field.endsWith(QLatin1String("bh"), Qt::CaseInsensitive) &&
+         field.compare(QLatin1String("lxr_bh"), Qt::CaseInsensitive) != 0;
+}
+
+}  // namespace
+
+QString widestValueOf(const QString& field, data::FieldKind kind) {
+  if (kind == data::FieldKind::DateTime) return QStringLiteral("2026-12-28 00:00:00");
+  if (kind != data::FieldKind::Text) return {};
+  if (numberFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("KR2612289999");
+  if (barcodeFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("6901000000000");
+  if (isCodeField(field)) return QStringLiteral("SP00000000");
+  return {};
+}
+
+}  // namespace sd::grid
