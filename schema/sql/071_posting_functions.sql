@@ -196,6 +196,23 @@ $$;
 -- Writes the posting functions of kind p_djh; false when its tables are not
 -- there yet, and nothing is written. A voucher kind's are written by
 -- sp_doc_generate_voucher (073_voucher_posting.sql).
+-- The three operations of a kind that posts, <djh>_sh, _fs and _zf, each
+-- calling the kind's generated sp_doc_post_<djh> with its action.
+CREATE FUNCTION sp_doc_generate_operations(p_djh text)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_action text;
+BEGIN
+  FOREACH v_action IN ARRAY ARRAY['sh', 'fs', 'zf'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
+                   'AS $body$ SELECT %I(a::citext, %L) $body$', p_djh || '_' || v_action, 'sp_doc_post_' || p_djh,
+                   v_action);
+  END LOOP;
+END;
+$$;
+
 CREATE FUNCTION sp_doc_generate(p_djh text)
 RETURNS boolean
 LANGUAGE plpgsql
@@ -378,13 +395,7 @@ BEGIN
     v_lock_sh, k.header_table, v_forward,
     v_lock_undo, k.header_table, k.header_table, v_undo);
 
-  IF NOT k.posts THEN RETURN true; END IF;
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''sh'') $body$', k.djh || '_sh', 'sp_doc_post_' || k.djh);
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''fs'') $body$', k.djh || '_fs', 'sp_doc_post_' || k.djh);
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''zf'') $body$', k.djh || '_zf', 'sp_doc_post_' || k.djh);
+  IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;
 END;
 $$;

@@ -135,13 +135,7 @@ BEGIN
     v_prefixes, k.line_table, v_settled, k.djlx,
     k.header_table, k.header_table, k.header_table, k.line_table, v_advance);
 
-  IF NOT k.posts THEN RETURN true; END IF;
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''sh'') $body$', k.djh || '_sh', 'sp_doc_post_' || k.djh);
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''fs'') $body$', k.djh || '_fs', 'sp_doc_post_' || k.djh);
-  EXECUTE format('CREATE OR REPLACE FUNCTION %I(a text) RETURNS integer LANGUAGE sql '
-                 'AS $body$ SELECT %I(a::citext, ''zf'') $body$', k.djh || '_zf', 'sp_doc_post_' || k.djh);
+  IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;
 END;
 $$;
