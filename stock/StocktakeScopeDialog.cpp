@@ -106,6 +106,14 @@ std::optional<StocktakeScope> StocktakeScopeDialog::choose() {
   return scope_;
 }
 
+// The completion list and the drop-down of the warehouse box are windows of
+// their own: they go with the dialog rather than stay over the entry form.
+void StocktakeScopeDialog::hideEvent(QHideEvent* event) {
+  if (QCompleter* completer = warehouse_->completer(); completer && completer->popup()) completer->popup()->hide();
+  warehouse_->hidePopup();
+  QDialog::hideEvent(event);
+}
+
 void StocktakeScopeDialog::showCategory(bool shown) {
   for (QWidget* w : std::initializer_list<QWidget*>{categoryLabel_, category_, categoryButton_}) w->setVisible(shown);
 }

@@ -39,6 +39,9 @@ class StocktakeScopeDialog : public QDialog {
   // "确定&Y".
   void confirm();
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void showCategory(bool shown);
   void pickCategory();

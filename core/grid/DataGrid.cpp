@@ -778,6 +778,31 @@ void DataGrid::setTitleColors(const QColor& text, const QColor& background) {
   frozenHeader_->setTitleColors(text, background);
 }
 
+void DataGrid::setTitleTextColor(const QString& field, const QColor& color) {
+  if (color.isValid()) {
+    titleTextColors_.insert(field.toLower(), color);
+  } else {
+    titleTextColors_.remove(field.toLower());
+  }
+  updateTitleTextColors();
+}
+
+QColor DataGrid::titleTextColor(const QString& field) const {
+  const int l = modelColumn(field);
+  return l < 0 ? QColor() : header_->sectionTextColor(l);
+}
+
+// The model columns move when fields are added: the colours follow them.
+void DataGrid::updateTitleTextColors() {
+  QHash<int, QColor> colors;
+  for (auto it = titleTextColors_.cbegin(); it != titleTextColors_.cend(); ++it) {
+    const int l = modelColumn(it.key());
+    if (l >= 0) colors.insert(l, it.value());
+  }
+  header_->setSectionTextColors(colors);
+  frozenHeader_->setSectionTextColors(colors);
+}
+
 bool DataGrid::canEdit(const QModelIndex& index) const {
   if (readOnly_ || !index.isValid() || isColumnReadOnly(fieldOf(index.column()))) return false;
   const Qt::ItemFlags f = index.flags();
@@ -873,6 +898,7 @@ void DataGrid::onModelReset() {
   applyColumns();
   applyDelegates();
   updateMarkers();
+  updateTitleTextColors();
   invalidateFooters();
   if (const data::RecordSet* rs = recordSet()) onRecordSetRowChanged(rs->currentRow());
 }

@@ -155,6 +155,10 @@ class DataGrid : public QTableView {
   // The colours of the titles (both invalid: the style's own); lists draw
   // theirs blue on sky blue (kTitleText, kTitleBackground).
   void setTitleColors(const QColor& text, const QColor& background);
+  // The title of one column in its own colour (invalid: as the others).
+  void setTitleTextColor(const QString& field, const QColor& color);
+  // The colour the column's title is drawn in (invalid: the style's own).
+  QColor titleTextColor(const QString& field) const;
   // Whether the cell may be edited: the grid and the column are not read-only.
   bool canEdit(const QModelIndex& index) const;
   // Stores the value of an open editor and closes it (buttons that act on
@@ -223,6 +227,7 @@ class DataGrid : public QTableView {
   void applyDelegates();
   void applySort();
   void updateMarkers();
+  void updateTitleTextColors();
   void onModelReset();
   void makeCurrent(const QModelIndex& index);
   void onRecordSetRowChanged(int row);
@@ -252,6 +257,7 @@ class DataGrid : public QTableView {
   int frozen_ = 0;
   bool titleSorting_ = false;
   QList<data::SortKey> markers_;
+  QHash<QString, QColor> titleTextColors_;  // by lower-case field
   int footerRows_ = 0;
   RowColorFunction rowColors_;
   bool readOnly_ = false;

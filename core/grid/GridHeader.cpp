@@ -43,6 +43,13 @@ void GridHeader::setTitleColors(const QColor& text, const QColor& background) {
   viewport()->update();
 }
 
+void GridHeader::setSectionTextColors(const QHash<int, QColor>& colors) {
+  sectionText_ = colors;
+  viewport()->update();
+}
+
+QColor GridHeader::sectionTextColor(int logical) const { return sectionText_.value(logical, titleText_); }
+
 QSize GridHeader::sizeHint() const {
   QSize size = QHeaderView::sizeHint();
   const int line = fontMetrics().height() + 8;
@@ -68,7 +75,8 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logical, co
     opt.palette.setColor(QPalette::Button, titleBackground_);
     opt.palette.setColor(QPalette::Window, titleBackground_);
   }
-  if (titleText_.isValid()) opt.palette.setColor(QPalette::ButtonText, titleText_);
+  const QColor textColor = sectionTextColor(logical);
+  if (textColor.isValid()) opt.palette.setColor(QPalette::ButtonText, textColor);
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   if (marker && keys_ > 1) {
     painter->save();

@@ -28,6 +28,10 @@ class GridHeader : public QHeaderView {
 
   // The colours of the titles (invalid: the style's own).
   void setTitleColors(const QColor& text, const QColor& background);
+  // Title text colours of single columns, by model column, over the one above.
+  void setSectionTextColors(const QHash<int, QColor>& colors);
+  // The colour a column's title is drawn in (invalid: the style's own).
+  QColor sectionTextColor(int logical) const;
 
   QSize sizeHint() const override;
 
@@ -43,6 +47,7 @@ class GridHeader : public QHeaderView {
   bool twoLevel_ = false;
   QColor titleText_;
   QColor titleBackground_;
+  QHash<int, QColor> sectionText_;
 };
 
 }  // namespace sd::grid

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +109,42 @@ TEST_F(EntrySettingsDialogTest, ShowsTheKindsWordsAndSavingTheDefaultsLeavesNoRo
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(rows(), QStringList{});
   EXPECT_EQ(told, QList<bool>{true});
+}
+
+// Whether the title strip of a group box holds blue text.
+bool titleIsBlue(QGroupBox* group) {
+  const QImage image = group->grab().toImage();
+  const int strip = group->fontMetrics().height() + 4;
+  for (int y = 0; y < std::min(strip, image.height()); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 90 && c.green() < 90) return true;
+    }
+  }
+  return false;
+}
+
+// The group titles are blue; a rule group switched off by its box turns grey.
+TEST_F(EntrySettingsDialogTest, GroupTitlesAreBlueAndASwitchedOffRuleGroupGrey) {
+  auto dialog = open();
+  dialog->show();
+  const QList<QGroupBox*> groups = dialog->findChildren<QGroupBox*>();
+  ASSERT_GE(groups.size(), 5);
+  for (QGroupBox* group : groups) {
+    if (!group->isVisible() || group->title().isEmpty()) continue;
+    EXPECT_TRUE(titleIsBlue(group)) << group->title().toStdString();
+  }
+  const struct {
+    QCheckBox* off;
+    QGroupBox* group;
+  } switches[] = {{dialog->hideDiscounts(), dialog->discountRules()}, {dialog->voucherOff(), dialog->voucherRules()}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.group->title().toStdString());
+    s.off->setChecked(true);
+    EXPECT_FALSE(titleIsBlue(s.group));
+    s.off->setChecked(false);
+    EXPECT_TRUE(titleIsBlue(s.group));
+  }
 }
 
 TEST_F(EntrySettingsDialogTest, WhatIsSavedIsShownAgainAndReadByTheEntryForm) {

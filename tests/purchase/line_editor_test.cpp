@@ -298,6 +298,63 @@ TEST_F(TradeLineEditorTest, TheEllipsisRewritesTheCurrentLineAndThePanelFollowsT
   EXPECT_EQ(panel->code(), u"G3"_s);
 }
 
+// The titles of the goods code and the unit, which every line must have,
+// are red; the other titles keep the grid's colour.
+TEST_F(TradeLineEditorTest, TheCodeAndUnitTitlesAreRed) {
+  const struct {
+    const char* field;
+    bool red;
+  } titles[] = {{"spbh", true}, {"spdwmc", true}, {"spmc", false}, {"sl", false}, {"sptxm", false}, {"bz", false}};
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.field);
+    EXPECT_EQ(editor->grid().titleTextColor(QString::fromLatin1(t.field)) == QColor(Qt::red), t.red);
+  }
+}
+
+// The panel shows the goods of the line the operator stands on: after a
+// move by any cursor key, after the line it showed went, and with no lines
+// of a former document left.
+TEST_F(TradeLineEditorTest, ThePanelShowsTheCurrentLinesGoodsAfterMovesDeletionsAndNewLines) {
+  const struct {
+    const char* name;
+    std::function<void(LineEditor&)> act;
+    QString shown;
+  } cases[] = {
+      {"page down", [](LineEditor& e) { pressKey(&e.grid(), Qt::Key_PageDown); }, u"H1"_s},
+      {"line deleted",
+       [this](LineEditor& e) {
+         messages->expectQuestion(u"真的要删除这条数据吗?"_s, ui::Answer::Yes);
+         e.deleteLine();
+       },
+       u"G3"_s},
+      {"all lines deleted",
+       [this](LineEditor& e) {
+         messages->expectQuestion(u"真的要删除全部数据吗?"_s, ui::Answer::Yes);
+         e.deleteAllLines();
+       },
+       QString()},
+      {"new document",
+       [](LineEditor& e) {
+         e.lines().setQuery(conn(), purchase::purchaseReceipts().linesSql(true));
+         e.lines().open();
+       },
+       QString()},
+  };
+  auto* panel = qobject_cast<goods::GoodsPanel*>(editor->panel());
+  ASSERT_NE(panel, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines().setQuery(conn(), purchase::purchaseReceipts().linesSql(true));
+    lines().open();
+    for (const char* code : {"G1", "G3", "H1"}) addByCode(QString::fromLatin1(code));
+    editor->grid().setCurrentIndex(at(0, u"sl"_s));
+    Q_EMIT editor->grid().clicked(at(0, u"sl"_s));
+    ASSERT_EQ(panel->code(), u"G1"_s);
+    c.act(*editor);
+    EXPECT_EQ(panel->code(), c.shown);
+  }
+}
+
 TEST_F(TradeLineEditorTest, TheReceiptsOtherPicksAppendPostedLines) {
   // The form the menu's pickers write into: the editor and an empty supplier.
   struct Form : DocumentTarget {

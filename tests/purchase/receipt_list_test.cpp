@@ -408,5 +408,33 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
   dictionary::registerGoodsServices({});
 }
 
+// The list's goods panel goes with the current line: a key that moves to
+// another line shows its goods, and the lines of another document leave no
+// goods of the former one on show.
+TEST_F(ReceiptListTest, GoodsPanelFollowsTheCurrentLineAndKeepsNoGoodsOfAnotherDocument) {
+  static QStringList shownCodes;
+  shownCodes.clear();
+  dictionary::GoodsServices services;
+  services.createPanel = [](QWidget* parent) -> QWidget* { return new QLabel(parent); };
+  services.showInPanel = [](QWidget*, const QString& code) { shownCodes << code; };
+  dictionary::registerGoodsServices(services);
+  session::sysSettings().goodsPanelEnabled = 1;
+  receipt(u"CJ2603020001"_s);
+  receipt(u"CJ2603020002"_s);
+  conn().exec(u"delete from sp_cgjhjlb where djbh = 'CJ2603020002'"_s);
+  DocumentListWindow& w = open();
+  w.show();
+  select(u"CJ2603020001"_s);
+  grid::DataGrid& grid = w.linesGrid();
+  grid.setCurrentIndex(w.lines().index(0, 0));
+  emit grid.clicked(w.lines().index(0, 0));
+  sd::test::pressKey(&grid, Qt::Key_Down);
+  EXPECT_EQ(shownCodes, (QStringList{u"G1"_s, u"G2"_s}));
+  select(u"CJ2603020002"_s);
+  EXPECT_EQ(shownCodes, (QStringList{u"G1"_s, u"G2"_s, QString()}));
+  delete window.data();
+  dictionary::registerGoodsServices({});
+}
+
 }  // namespace
 }  // namespace sd::purchase::test

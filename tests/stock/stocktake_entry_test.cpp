@@ -3,7 +3,11 @@
 // hand read their book values in the counted warehouse; the save refuses a
 // goods code met twice and asks about counts below 0.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +19,7 @@
 #include "stock/StocktakeEntryForm.h"
 #include "stock/StocktakeOpeningWindow.h"
 #include "stock/StocktakeScopeDialog.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -95,6 +100,40 @@ TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
   EXPECT_DOUBLE_EQ(stored->value(3).toDouble(), 22);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toInt(), 3);
   EXPECT_TRUE(form->newButton()->isEnabled());
+}
+
+// The completion list of the warehouse box is a window of its own: it goes
+// when the picker closes, however the picker closes.
+TEST_F(StocktakeEntryTest, TheScopePickerLeavesNoCompletionListOnScreen) {
+  const auto visibleWindows = [this] {
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w != form.get()) shown << QString::fromLatin1(w->metaObject()->className());
+    }
+    return shown;
+  };
+  conn().exec(u"update sp_ckb set sfpd = 'Y' where ckbh = '01'"_s);
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed);
+    sd::test::ModalDriver modals;
+    modals.whenShown<StocktakeScopeDialog>([&](StocktakeScopeDialog& d) {
+      d.warehouseBox()->setEditText({});
+      d.warehouseBox()->setFocus();
+      QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"总"_s);
+      QApplication::sendEvent(d.warehouseBox()->lineEdit(), &typed);
+      QApplication::processEvents();
+      EXPECT_TRUE(d.warehouseBox()->completer()->popup()->isVisible());
+      if (!confirmed) {
+        d.reject();
+        return;
+      }
+      d.warehouseBox()->setEditText(u"总仓"_s);
+      d.confirm();
+    });
+    form->newDocument();
+    QApplication::processEvents();
+    EXPECT_EQ(visibleWindows(), QStringList());
+  }
 }
 
 // The opening window writes the flag of its current warehouse after its

@@ -8,6 +8,7 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/GoodsServices.h"
+#include "core/document/windows/GoodsLineFollower.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
@@ -106,7 +107,9 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
     }
     g->setCellTextOnClick(true);
     if (columns_.lineSets.at(set).goods) {
-      connect(g, &QAbstractItemView::clicked, this, [this, set] { showInPanel(set); });
+      followers_.insert(set, new GoodsLineFollower(*g, *lines, [this, set](const QString& code) {
+        showInPanel(set, code);
+      }));
     }
     if (linesGrids_.size() == 1) {
       column->addWidget(g);
@@ -240,6 +243,7 @@ void DocumentBrowser::loadCurrentLines() {
       lines(set).setQuery(db::accountSetConnection(), columns_.lineSets.at(set).sql(true));
       lines(set).open();
     }
+    followReloadedLines();
     return;
   }
   if (allOpen(false) && !loadedNumber_.isEmpty() && loadedNumber_ == number) return;
@@ -250,6 +254,7 @@ void DocumentBrowser::loadCurrentLines() {
     lines(set).open();
   }
   loadedNumber_ = number;
+  followReloadedLines();
 }
 
 data::RecordSet* DocumentBrowser::currentLinesOf(int set) {
@@ -283,15 +288,18 @@ void DocumentBrowser::hideColumnsOutOfUse() {
   for (const QString& column : descriptor_.headerColumnsOutOfUse()) showColumn(*grid_, column, false);
 }
 
-void DocumentBrowser::showInPanel(int set) {
+void DocumentBrowser::showInPanel(int set, const QString& code) {
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (!panel_ || !goods.showInPanel) return;
-  const data::RecordSet& shown = lines(set);
-  const int row = shown.currentRow();
-  const QString code = shown.isOpen() && row >= 0 ? rowText(shown, row, u"spbh"_s) : QString();
+  panelSet_ = set;
   if (code == panelCode_) return;
   panelCode_ = code;
   goods.showInPanel(panel_, code);
+}
+
+void DocumentBrowser::followReloadedLines() {
+  if (panelCode_.isEmpty()) return;
+  if (GoodsLineFollower* follower = followers_.value(panelSet_)) follower->showCurrent();
 }
 
 bool DocumentBrowser::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,8 @@
 #include "core/grid/DataGrid.h"
 
 namespace sd::document {
+
+class GoodsLineFollower;
 
 // What a document browser shows of one line set: the lower grid's columns,
 // the statement of one document's lines (one bound value: the number; with
@@ -126,7 +129,10 @@ class DocumentBrowser : public QWidget {
 
  private:
   void headersChanged();
-  void showInPanel(int set);
+  void showInPanel(int set, const QString& code);
+  // After the lines were read again: a panel showing goods shows the
+  // current line's of its set, so that no goods of another document stay.
+  void followReloadedLines();
 
   const DocumentDescriptor& descriptor_;
   BrowserColumns columns_;
@@ -137,6 +143,9 @@ class DocumentBrowser : public QWidget {
   QList<grid::DataGrid*> linesGrids_;
   QWidget* panel_ = nullptr;
   QString panelCode_;
+  // The set whose line the panel shows, and each goods set's follower.
+  int panelSet_ = 0;
+  QHash<int, GoodsLineFollower*> followers_;
   QString loadedNumber_;
   bool discountsShown_ = true;
 };

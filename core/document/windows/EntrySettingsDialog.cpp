@@ -82,6 +82,8 @@ EntrySettingsDialog::EntrySettingsDialog(const DocumentDescriptor& descriptor, Q
     : QDialog(parent), d_(descriptor) {
   setObjectName(d_.settingsClass().mid(1));
   setWindowTitle(u"设置"_s);
+  // Group titles are blue; a group switched off turns grey.
+  setStyleSheet(u"QGroupBox::title { color: blue; } QGroupBox::title:disabled { color: gray; }"_s);
   auto* layout = new QVBoxLayout(this);
   buildRequired(layout);
   buildDefaults(layout);

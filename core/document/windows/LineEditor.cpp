@@ -13,6 +13,7 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/GoodsServices.h"
+#include "core/document/windows/GoodsLineFollower.h"
 #include "core/document/windows/LineCells.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
@@ -78,6 +79,7 @@ struct LineEditor::Private {
   QList<std::function<void()>> releases;
   LineCell* unitCell = nullptr;
   QWidget* panel = nullptr;
+  GoodsLineFollower* follower = nullptr;
 
   EntrySettings settings;
   std::function<QString()> headerDiscount;
@@ -95,9 +97,6 @@ struct LineEditor::Private {
   // While the editor acts (a post, a picker, a question) focus moves and
   // programmatic cursor moves do not post.
   int busy = 0;
-  // Tab or an arrow key was pressed in the grid: the next change of the
-  // current line shows its goods in the panel.
-  bool follow = false;
 
   struct Busy {
     Private* p;
@@ -291,11 +290,9 @@ struct LineEditor::Private {
     });
   }
 
+  // The panel shows the goods of the current line (none without one).
   void showInPanel() {
-    const dictionary::GoodsServices& services = dictionary::goodsServices();
-    if (!panel || !services.showInPanel) return;
-    const int row = lines.isOpen() ? lines.currentRow() : -1;
-    services.showInPanel(panel, row >= 0 ? codeOf(row) : QString());
+    if (follower) follower->showCurrent();
   }
 
   // Lines were posted, added or removed.
@@ -439,6 +436,10 @@ void LineEditor::Private::setUpGrid() {
     if (!shape.typedFields.contains(field)) grid->setColumnReadOnly(field, true);
   }
   if (shape.goods) {
+    // The goods code and the unit a line must have: their titles are red.
+    for (const QString& field : {u"spbh"_s, u"spdwmc"_s}) {
+      if (shape.typedFields.contains(field)) grid->setTitleTextColor(field, Qt::red);
+    }
     auto* codeCell = new LineCell(grid, LineCell::Kind::Code, 100);
     codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
     grid->setColumnDelegate(u"spbh"_s, codeCell);
@@ -460,14 +461,17 @@ void LineEditor::Private::setUpGrid() {
   QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, q,
                    [this](const QModelIndex& current, const QModelIndex& previous) { cursorMoved(current, previous); });
   QObject::connect(qApp, &QApplication::focusChanged, q, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
-  QObject::connect(&lines, &data::RecordSet::currentRowChanged, q, [this](int) {
-    if (follow) showInPanel();
-    follow = false;
-  });
-  QObject::connect(grid, &QAbstractItemView::clicked, q, [this] { showInPanel(); });
+  if (panel && dictionary::goodsServices().showInPanel) {
+    follower = new GoodsLineFollower(*grid, lines, [this](const QString& code) {
+      if (const auto show = dictionary::goodsServices().showInPanel) show(panel, code);
+    });
+  }
+  // New lines (a new document, another one loaded) leave no goods of the
+  // former ones in the panel.
   QObject::connect(&lines, &QAbstractItemModel::modelReset, q, [this] {
     endEdit();
     updateEnabling();
+    showInPanel();
   });
   QObject::connect(&lines, &QAbstractItemModel::rowsInserted, q, [this] { updateEnabling(); });
   QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, q, [this] { updateEnabling(); });
@@ -658,6 +662,7 @@ void LineEditor::deleteLine() {
   if (d->editing(row)) d->endEdit();
   d->lines.removeRows(row, 1);
   d->changed();
+  d->showInPanel();
 }
 
 void LineEditor::deleteAllLines() {
@@ -672,6 +677,7 @@ void LineEditor::deleteAllLines() {
   d->endEdit();
   d->lines.removeRows(0, d->lines.rowCount());
   d->changed();
+  d->showInPanel();
 }
 
 void LineEditor::pickGoods() {
@@ -733,10 +739,6 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event) {
   if (key == Qt::Key_Insert && d->editable) {
     d->addGridLine(true);
     return true;
-  }
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
-      key == Qt::Key_Right) {
-    d->follow = true;
   }
   return QWidget::eventFilter(watched, event);
 }
