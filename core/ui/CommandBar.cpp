@@ -37,6 +37,21 @@ QString commandCaption(ListCommand command) {
   return {};
 }
 
+namespace {
+
+// The width a toolbar button is drawn at least: 50 pixels, the two settings
+// buttons 60 and "帮助&K" 42.
+int commandWidth(ListCommand command) {
+  switch (command) {
+    case ListCommand::Settings:
+    case ListCommand::Columns: return 60;
+    case ListCommand::Help: return 42;
+    default: return 50;
+  }
+}
+
+}  // namespace
+
 CommandBar::CommandBar(const QList<ListCommand>& commands, QWidget* parent)
     : QWidget(parent), row_(new QHBoxLayout(this)) {
   row_->setContentsMargins(0, 0, 0, 0);
@@ -45,6 +60,7 @@ CommandBar::CommandBar(const QList<ListCommand>& commands, QWidget* parent)
     auto* b = new QToolButton(this);
     b->setText(commandCaption(command));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(commandWidth(command));
     row_->addWidget(b);
     buttons_.insert(command, b);
     connect(b, &QToolButton::clicked, this, [this, command] { Q_EMIT triggered(command); });

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -406,6 +407,30 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
     delete window.data();
   }
   dictionary::registerGoodsServices({});
+}
+
+// The toolbar's buttons are drawn at their designed widths at least: 50
+// pixels, "设置&H" and "网格列&T" 60, "帮助&K" 42.
+TEST_F(ReceiptListTest, ToolbarButtonsHaveTheirDesignedWidths) {
+  DocumentListWindow& w = open();
+  w.resize(1366, 700);
+  w.show();
+  QApplication::processEvents();
+  const struct {
+    const char* caption;
+    int width;
+  } buttons[] = {{"添加&N", 50}, {"删除&D", 50}, {"审核&W", 50}, {"设置&H", 60}, {"网格列&T", 60}, {"帮助&K", 42},
+                 {"退出&Q", 50}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.caption);
+    QToolButton* found = nullptr;
+    for (QToolButton* t : w.findChildren<QToolButton*>()) {
+      if (t->text() == QString::fromUtf8(b.caption)) found = t;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_GE(found->width(), b.width);
+  }
+  delete window.data();
 }
 
 // The list's goods panel goes with the current line: a key that moves to
