@@ -48,7 +48,27 @@ QString failureText(DocumentOperation operation, const std::exception& e) {
   return db::isPassing(e) ? db::operatorText(e) : postingErrorMessage(operation);
 }
 
+// The text of a posting code other than 0.
+QString refusalText(DocumentOperation operation, int code) {
+  const QString refusal = refusalOfCode(operation, code);
+  return refusal.isEmpty() ? kPostingRefused : refusal;
+}
+
 }  // namespace
+
+QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                       const QString& djbh) {
+  const QString op = operationCode(operation);
+  if (op.isEmpty()) return kPostingRefused;
+  try {
+    const QVariant answer = conn.scalar(
+        QStringLiteral("select sp_doc_refusal_") + plainName(kind.code) + QStringLiteral("(?, ?)"), {djbh, op});
+    const int code = answer.isNull() ? -1 : answer.toInt();
+    return code == posting_code::kOk ? QString() : refusalText(operation, code);
+  } catch (const db::DbError& e) {
+    return db::operatorText(e);
+  }
+}
 
 bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
   return conn.scalar(QStringLiteral("select sp_doc_drawn_on(?, ?)"), {kind.code.toString(), djbh}).toBool();
@@ -89,10 +109,7 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   } catch (const std::exception&) {
     return {-1, postingErrorMessage(operation)};
   }
-  if (code != posting_code::kOk) {
-    const QString refusal = refusalOfCode(operation, code);
-    return {code, refusal.isEmpty() ? kPostingRefused : refusal};
-  }
+  if (code != posting_code::kOk) return {code, refusalText(operation, code)};
 
   try {
     if (hook) hook(PostingContext{kind, operation, djbh, stamp, conn});

@@ -64,6 +64,15 @@ QString postingErrorMessage(DocumentOperation operation);
 // nor voided. Throws db::DbError.
 bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh);
 
+// What the posting of `operation` on document `djbh` of `kind` would refuse,
+// read without locks from the document as stored (its state, later
+// documents drawn on it, at audit its sources, goods and units): the text the
+// posting would show, or the empty text when it would go on. Asked before any
+// question to the operator; the posting checks the same again under its
+// locks. A failing read answers db::operatorText of the error.
+QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
+                       const QString& djbh);
+
 // Runs an audit, reverse audit or void of document `djbh` of `kind` inside
 // the caller's open transaction on `conn`, which the caller commits when the
 // result is ok and rolls back otherwise:

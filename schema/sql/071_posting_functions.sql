@@ -15,12 +15,16 @@
 --                               or was copied from a source line of other
 --                               goods or from a source document of another
 --                               partner
+--   sp_doc_refusal_<kind>(djbh, op) those refusals alone, as a code or the
+--                               same error, read without locks; the posting
+--                               calls it under its locks, a client before it
+--                               asks the operator anything
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
 -- A kind without those procedures (posts false: its audit, reverse audit and
--- void only set or clear the stamps) gets sp_doc_post_<kind> alone, which the
--- client calls for the lock, the state, the refusal of a document later
--- documents drew on and the flag.
+-- void only set or clear the stamps) gets sp_doc_post_<kind> and
+-- sp_doc_refusal_<kind> alone, which the client calls for the lock, the
+-- state, the refusal of a document later documents drew on and the flag.
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
 -- the bodies are static SQL, so each session plans them once.
 --
@@ -156,18 +160,14 @@ BEGIN
 END;
 $$;
 
--- The statements of an audit of a document of kind k that lock its goods
--- FOR KEY SHARE and refuse a line naming goods that are gone or, where the
--- shape converts units, a unit that is neither the goods' stock unit (an
--- empty unit stands for it) nor one of its units in sp_sp_dwb. Null for a
--- kind that moves no stock.
-CREATE FUNCTION sp_doc_goods_check_sql(k sp_doc_kinds)
+-- The goods lines of a document p_djbh of kind k (id, spbh, spdwmc), over
+-- both its line tables. Null for a kind that moves no stock.
+CREATE FUNCTION sp_doc_goods_lines_sql(k sp_doc_kinds)
 RETURNS text
 LANGUAGE plpgsql STABLE
 AS $$
 DECLARE
   v_lines text;
-  v_bad_unit text := 'false';
 BEGIN
   IF k.shape = 'none' OR k.line_table IS NULL THEN RETURN NULL; END IF;
   v_lines := format('SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh', k.line_table);
@@ -175,13 +175,40 @@ BEGIN
     v_lines := v_lines || format(' UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh',
                                  k.line_table2);
   END IF;
+  RETURN v_lines;
+END;
+$$;
+
+-- The statement of an audit of a document of kind k that locks the goods its
+-- lines name FOR KEY SHARE. Null for a kind that moves no stock.
+CREATE FUNCTION sp_doc_goods_lock_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT format(E'    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE;\n',
+                sp_doc_goods_lines_sql(k))
+   WHERE sp_doc_goods_lines_sql(k) IS NOT NULL;
+$$;
+
+-- The statements of an audit of a document of kind k that refuse a line
+-- naming goods that are gone or, where the shape converts units, a unit that
+-- is neither the goods' stock unit (an empty unit stands for it) nor one of
+-- its units in sp_sp_dwb. Null for a kind that moves no stock.
+CREATE FUNCTION sp_doc_goods_check_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  v_lines text := sp_doc_goods_lines_sql(k);
+  v_bad_unit text := 'false';
+BEGIN
+  IF v_lines IS NULL THEN RETURN NULL; END IF;
   IF k.shape <> 'stocktake' THEN
     v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc '
                   'AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)';
   END IF;
   RETURN format(
-    E'    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE;\n'
-    '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
+    E'    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
     '      FROM (%s) l LEFT JOIN sp_spb g ON g.spbh = l.spbh\n'
     '     WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1;\n'
     '    IF FOUND AND v_gone THEN\n'
@@ -189,7 +216,7 @@ BEGIN
     '    ELSIF FOUND THEN\n'
     '      RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit;\n'
     '    END IF;\n',
-    v_lines, v_lines, v_bad_unit);
+    v_lines, v_bad_unit);
 END;
 $$;
 
@@ -226,6 +253,7 @@ DECLARE
   v_forward text := '';
   v_undo text := '';
   v_lock_sh text := '';
+  v_check_sh text := '';
   v_lock_undo text := '';
   v_src_join text;
   v_src_docs text;
@@ -273,15 +301,17 @@ BEGIN
     -- The source documents the recorded source lines belong to.
     v_src_docs := format('SELECT o.djbh FROM %I o JOIN sp_doc_source_moves m ON m.line_id = o.id '
                          'WHERE m.djbh = p_djbh', s.line_table);
-    -- Locked, the source documents must still stand: audited and not void.
     v_lock_sh := format(
       E'    PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE;\n'
-      '    PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE;\n'
-      '    IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s)\n'
+      '    PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE;\n',
+      s.header_table, v_src_join, s.line_table, v_src_join);
+    -- The source documents must still stand: audited and not void.
+    v_check_sh := format(
+      E'    IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s)\n'
       '                AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN\n'
       '      RETURN 6;\n'
       '    END IF;\n',
-      s.header_table, v_src_join, s.line_table, v_src_join, s.header_table, v_src_join);
+      s.header_table, v_src_join);
     -- A line is copied from a source line of the same goods. A line drawn
     -- on a trade (a return or an exchange of a receipt or a shipment) is
     -- drawn on a trade with the same partner where both kinds name one (no
@@ -345,9 +375,10 @@ BEGIN
       'sp_doc_source_' || k.djh);
   END IF;
 
-  -- The goods and the partner an audit names (the goods' units checked),
+  -- The goods and the partner an audit names; its checks: the goods' units,
   -- then the lines' links to their source lines.
-  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_check_sql(k), '') || v_src_check;
+  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_lock_sql(k), '');
+  v_check_sh := v_check_sh || coalesce(sp_doc_goods_check_sql(k), '') || v_src_check;
   IF v_has_partner THEN
     v_lock_sh := v_lock_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
   END IF;
@@ -360,12 +391,37 @@ BEGIN
                          '    RETURN 5;\n'
                          '  END IF;\n', k.line_table, v_drawn) END;
 
+  -- What the posting would refuse, read as the document and its sources are
+  -- stored: the posting calls it under its locks, a client before it asks
+  -- the operator anything (without locks, so the answer may be out of date
+  -- by the time the posting runs, which then refuses under its locks).
+  EXECUTE format(
+    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    'AS $body$\n'
+    'DECLARE\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;\n'
+    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
+    'BEGIN\n'
+    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
+    '  SELECT h.sfsh, h.sfzf, %s INTO v_sfsh, v_sfzf, v_partner FROM %I h WHERE h.djbh = p_djbh;\n'
+    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '%s'
+    '  IF p_action = ''sh'' THEN\n'
+    '%s'
+    '  END IF;\n'
+    '  RETURN 0;\n'
+    'END;\n'
+    '$body$',
+    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz,
+    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn, v_check_sh);
+
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
-    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
     '  SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
@@ -373,13 +429,17 @@ BEGIN
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '%s'
     '  IF p_action = ''sh'' THEN\n'
-    '%s'
-    '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '%s'
     '  ELSE\n'
     '%s'
+    '  END IF;\n'
+    '  v_code := %I(p_djbh, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '  IF p_action = ''sh'' THEN\n'
+    '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
+    '%s'
+    '  ELSE\n'
     '    IF p_action = ''fs'' THEN\n'
     '      UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
     '    ELSE\n'
@@ -391,9 +451,10 @@ BEGIN
     'END;\n'
     '$body$',
     'sp_doc_post_' || k.djh, length(k.qz), k.qz,
-    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn,
-    v_lock_sh, k.header_table, v_forward,
-    v_lock_undo, k.header_table, k.header_table, v_undo);
+    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table,
+    v_lock_sh, v_lock_undo, 'sp_doc_refusal_' || k.djh,
+    k.header_table, v_forward,
+    k.header_table, k.header_table, v_undo);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;

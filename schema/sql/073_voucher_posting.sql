@@ -1,7 +1,8 @@
 -- The posting functions of a voucher kind (family voucher), written from the
 -- catalogue rows of the kinds it settles (voucher_djh); sp_doc_generate hands
 -- a voucher kind here. Like every kind's, sp_doc_post_<kind>(djbh, op)
--- returns the code of sp_doc_state_code, 1 when there is no such voucher;
+-- returns the code of sp_doc_state_code, 1 when there is no such voucher,
+-- and sp_doc_refusal_<kind>(djbh, op) answers its refusals without locks;
 -- the wrappers <kind>_sh, _fs and _zf are what the client calls.
 --   audit: every allocation line's document must be of a kind the voucher
 --     kind settles by lines, there, audited and not void, and of the
@@ -80,24 +81,18 @@ BEGIN
   END IF;
   IF v_advance = '' THEN v_advance := 'false'; END IF;
 
+  -- What the posting would refuse, read as the voucher and the documents it
+  -- settles are stored: the posting calls it under its locks, a client
+  -- before it asks the operator anything.
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$\n'
     'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
-    '  v_docs citext[]; v_dh citext; v_problem integer;\n'
-    '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dh citext; v_problem integer;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  v_docs := %s;\n'
-    '  LOOP\n'
-    '%s'
-    '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %I h\n'
-    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
-    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '    EXIT WHEN %s <@ v_docs;\n'
-    '    v_docs := v_docs || %s;\n'
-    '  END LOOP;\n'
+    '  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM %I h WHERE h.djbh = p_djbh;\n'
+    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '  IF p_action = ''sh'' THEN\n'
@@ -118,6 +113,33 @@ BEGIN
     '    ELSIF v_problem = 4 THEN\n'
     '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能审核!'', v_dh;\n'
     '    END IF;\n'
+    '  END IF;\n'
+    '  RETURN 0;\n'
+    'END;\n'
+    '$body$',
+    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, v_prefixes, k.line_table, v_settled, k.djlx);
+
+  EXECUTE format(
+    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    'AS $body$\n'
+    'DECLARE\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
+    '  v_docs citext[];\n'
+    '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
+    'BEGIN\n'
+    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
+    '  v_docs := %s;\n'
+    '  LOOP\n'
+    '%s'
+    '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %I h\n'
+    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '    EXIT WHEN %s <@ v_docs;\n'
+    '    v_docs := v_docs || %s;\n'
+    '  END LOOP;\n'
+    '  v_code := %I(p_djbh, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '  IF p_action = ''sh'' THEN\n'
     '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '  ELSIF p_action = ''fs'' THEN\n'
     '    UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
@@ -132,7 +154,7 @@ BEGIN
     'END;\n'
     '$body$',
     'sp_doc_post_' || k.djh, length(k.qz), k.qz, v_docs, v_locks, k.header_table, v_docs, v_docs,
-    v_prefixes, k.line_table, v_settled, k.djlx,
+    'sp_doc_refusal_' || k.djh,
     k.header_table, k.header_table, k.header_table, k.line_table, v_advance);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;

@@ -5,6 +5,7 @@
 
 #include "core/dictionary/Refusal.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/DocumentPosting.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/StoredDocument.h"
 #include "core/document/windows/DocumentRegistry.h"
@@ -12,6 +13,8 @@
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::guards_test {
 namespace {
@@ -88,6 +91,26 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
       out << r.value(0).toString();
     }
     return out.join(u" | "_s);
+  }
+
+  // "审核&W", "反审&X" or "作废&R" of the list on document `djbh`, with the
+  // header rows as they were read into `rows`.
+  static bool postFromTheList(const DocumentDescriptor& d, data::RecordSet& rows, const QString& djbh, Op op) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      if (rows.value(row, u"djbh"_s).toString() == djbh) rows.setCurrentRow(row);
+    }
+    data::RecordSet lines;
+    const auto load = [&]() -> data::RecordSet* {
+      lines.setQuery(conn(), d.linesSql(), {djbh});
+      lines.open();
+      return &lines;
+    };
+    return postCurrentDocument({d, rows, load, [&](int) { return load(); }}, op);
+  }
+
+  static void readList(const DocumentDescriptor& d, data::RecordSet& rows) {
+    rows.setQuery(conn(), d.headerSql());
+    rows.open();
   }
 };
 
@@ -186,6 +209,98 @@ TEST_F(GuardsByKindTest, AnAuditRefusesASourceReversedOrVoidedSinceTheLinesWereC
                             {from})
                     .toInt(),
                 0);
+    }
+  }
+}
+
+// What the posting would refuse is said before the operator is asked
+// anything: no negative-stock warning (no goods are in stock), no question
+// of the kind, and nothing changes.
+TEST_F(GuardsByKindTest, APostingRefusedAnywayAsksNothingFirst) {
+  struct Case {
+    const char* what;
+    bool listedAudited;  // what the list read
+    const char* change;  // what another client did then: over the header (%1) or the lines (%2)
+    bool (*applies)(const DocumentKind&);
+    QList<std::pair<Op, QString>> postings;
+  };
+  const auto any = [](const DocumentKind&) { return true; };
+  // Goods are checked where stock moves, units where quantities are converted.
+  const auto moving = [](const DocumentKind& k) { return k.shape != StockShape::None; };
+  const auto converting = [](const DocumentKind& k) {
+    return k.shape != StockShape::None && k.shape != StockShape::Stocktake;
+  };
+  const Case cases[] = {
+      {"audited meanwhile", false, "update %1 set sfsh = 'Y' where djbh = ?", any,
+       {{Op::Audit, u"此单据已经审核过了,不能再审核了!"_s}}},
+      {"voided meanwhile", false, "update %1 set sfzf = 'Y' where djbh = ?", any,
+       {{Op::Audit, u"此单据已经审核过了,不能再审核了!"_s}}},
+      {"deleted meanwhile", false, "delete from %1 where djbh = ?", any, {{Op::Audit, kPostingRefused}}},
+      {"reversed meanwhile", true, "update %1 set sfsh = 'N' where djbh = ?", any,
+       {{Op::Unaudit, u"此单据还没有审核,不能进行反审操作!"_s},
+        {Op::Void, u"此单据还没有审核,不能作废,如不需要请直接删除!"_s}}},
+      {"voided after audit", true, "update %1 set sfzf = 'Y' where djbh = ?", any,
+       {{Op::Unaudit, u"此单据已经作废,不能进行反审操作!"_s}, {Op::Void, u"此单据已经作废过了,不能再作废了!"_s}}},
+      {"goods deleted", false, "update %2 set spbh = 'G9' where djbh = ? and spbh = 'G2'", moving,
+       {{Op::Audit, u"商品编号为G9的商品已经不存在了,不能审核!"_s}}},
+      {"unit the goods lack", false, "update %2 set spdwmc = '箱' where djbh = ? and spbh = 'G2'", converting,
+       {{Op::Audit, u"商品编号为G2的商品(螺母)没有\"箱\"这个单位,不能审核!"_s}}},
+  };
+  for (const DocumentDescriptor* d : kinds()) {
+    for (const Case& c : cases) {
+      if (!c.applies(*d->kind)) continue;
+      for (const auto& [op, refusal] : c.postings) {
+        SCOPED_TRACE(d->name.toStdString() + ": " + c.what + " " + operationCode(op).toStdString());
+        conn().exec(u"delete from "_s + d->lineTable());
+        conn().exec(u"delete from "_s + d->headerTable());
+        const QString djbh = add(*d);
+        if (c.listedAudited) conn().exec(u"update "_s + d->headerTable() + u" set sfsh = 'Y' where djbh = ?"_s, {djbh});
+        data::RecordSet rows;
+        readList(*d, rows);
+        conn().exec(QString::fromUtf8(c.change).replace(u"%1"_s, d->headerTable()).replace(u"%2"_s, d->lineTable()),
+                    {djbh});
+        const QString before = snapshot(*d, djbh);
+
+        test::ScriptedMessagesScope messages;
+        test::ModalDriver modals(1000);
+        messages->expectInformation(refusal);
+        EXPECT_FALSE(postFromTheList(*d, rows, djbh, op));
+        EXPECT_EQ(modals.shown(), 0);
+        EXPECT_EQ(snapshot(*d, djbh), before);
+      }
+    }
+  }
+}
+
+// A document drawn on a source reversed or voided since its lines were
+// copied is refused before the negative-stock warning and the question.
+TEST_F(GuardsByKindTest, AnAuditOnAWithdrawnSourceAsksNothingFirst) {
+  for (const DocumentDescriptor* d : kinds()) {
+    const DocumentDescriptor* source = findDescriptor(d->kind->sourceKind);
+    if (!source) continue;
+    for (const Op withdrawal : {Op::Unaudit, Op::Void}) {
+      SCOPED_TRACE(d->name.toStdString() + (withdrawal == Op::Void ? ": source void" : ": source reversed"));
+      for (const DocumentDescriptor* k : {d, source}) {
+        conn().exec(u"delete from "_s + k->lineTable());
+        conn().exec(u"delete from "_s + k->headerTable());
+      }
+      const QString from = add(*source);
+      ASSERT_TRUE(postDocument(conn(), *source->kind, Op::Audit, from).ok());
+      const QString djbh = add(*d);
+      conn().exec(u"update "_s + d->lineTable() + u" l set yddh = o.djbh, ydid = o.id from "_s + source->lineTable() +
+                      u" o where o.djbh = ? and o.spbh = l.spbh and l.djbh = ?"_s,
+                  {from, djbh});
+      data::RecordSet rows;
+      readList(*d, rows);
+      ASSERT_TRUE(postDocument(conn(), *source->kind, withdrawal, from).ok());
+
+      test::ScriptedMessagesScope messages;
+      test::ModalDriver modals(1000);
+      messages->expectInformation(u"此单据的源单已经被反审或作废了,不能进行审核操作!"_s);
+      EXPECT_FALSE(postFromTheList(*d, rows, djbh, Op::Audit));
+      EXPECT_EQ(modals.shown(), 0);
+      EXPECT_EQ(conn().scalar(u"select sfsh from "_s + d->headerTable() + u" where djbh = ?"_s, {djbh}).toString(),
+                u"N"_s);
     }
   }
 }

@@ -103,8 +103,15 @@ class NegativeStockTest : public test::DatabaseTest {
     return nullptr;
   }
 
-  static void key(QWidget& target, int k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+  // Where a key goes in the dialog: the "是(&Y)" it opens with.
+  static QWidget& focused(QDialog& dialog) {
+    QWidget* w = dialog.focusWidget();
+    EXPECT_EQ(w, button(dialog, QStringLiteral("是(&Y)")));
+    return w ? *w : dialog;
+  }
+
+  static void key(QWidget& target, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
     QApplication::sendEvent(&target, &press);
   }
 
@@ -147,6 +154,14 @@ TEST_F(NegativeStockTest, OnlyNoStopsTheOperation) {
       {"否", [](NegativeStockDialog& d) { button(d, QStringLiteral("否(&N)"))->click(); }, false},
       {"Escape in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_Escape); }, true},
       {"close box", [](NegativeStockDialog& d) { d.close(); }, true},
+      // The answer's letter alone, as in every question: on the focused
+      // button, and in the grid, which would take it for a search.
+      {"n", [](NegativeStockDialog& d) { key(focused(d), Qt::Key_N); }, false},
+      {"n in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_N); }, false},
+      {"N in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_N, Qt::ShiftModifier); }, false},
+      {"y", [](NegativeStockDialog& d) { key(focused(d), Qt::Key_Y); }, true},
+      {"y in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_Y); }, true},
+      {"Ctrl+N in the grid", [](NegativeStockDialog& d) { key(d.grid(), Qt::Key_N, Qt::ControlModifier); }, true},
   };
   for (const auto& c : cases) {
     shown = false;

@@ -154,20 +154,19 @@ TEST_F(ReceiptPostingTest, APostingRefusedByTheDatabaseShowsWhyAndTheListCatches
   DocumentListWindow& w = open();
   // Another client audits it after the list was read.
   ASSERT_TRUE(document::postDocument(conn(), *descriptor().kind, DocumentOperation::Audit, kNumber).ok());
-  messages->expectQuestion(kAudit, Answer::Yes);
+  // Refused before any question.
   messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
   w.auditDocument();
   EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);
   EXPECT_DOUBLE_EQ(stock(u"G1"_s), 10);
 }
 
-// A line in a unit its goods do not have: the audit shows which and posts
-// nothing, no voucher either.
+// A line in a unit its goods do not have: the audit shows which before any
+// question and posts nothing, no voucher either.
 TEST_F(ReceiptPostingTest, AnAuditOfALineInAUnitItsGoodsLackShowsWhichAndPostsNothing) {
   receipt(kNumber, 30);
   conn().exec(u"update sp_cgjhjlb set spdwmc = '包' where djbh = ? and spbh = 'G2'"_s, {kNumber});
   DocumentListWindow& w = open();
-  messages->expectQuestion(kAudit, Answer::Yes);
   messages->expectInformation(u"商品编号为G2的商品(梨)没有\"包\"这个单位,不能审核!"_s);
   w.auditDocument();
   EXPECT_EQ(shown(u"sfsh"_s), u"N"_s);

@@ -362,12 +362,12 @@ TEST_F(RequisitionPostingTest, AuditReverseAuditAndVoidOnlyStampTheHeader) {
 }
 
 // The list row says unaudited, the stored row was audited by another client
-// since: the server's check refuses, and the list catches up.
+// since: the server's check refuses before any question, and the list
+// catches up.
 TEST_F(RequisitionPostingTest, TheStoredStateDecidesNotTheListRow) {
   store(kNumber);
   DocumentListWindow& w = openList();
   exec("update sp_cgsqb set sfsh = 'Y', shrxm = '别人' where djbh = ?", {kNumber});
-  messages->expectQuestion(kAudit, Answer::Yes);
   messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
   w.auditDocument();
   EXPECT_EQ(shown(u"shrxm"_s), u"别人"_s);

@@ -22,7 +22,7 @@ class GeneratedFunctionsTest : public DatabaseTest, public ::testing::WithParamI
     const db::Rows rows = conn().query(
         QStringLiteral("select pg_get_functiondef(p.oid) from pg_proc p "
                        "join pg_namespace n on n.oid = p.pronamespace "
-                       "where n.nspname = current_schema() and p.proname ~ ('^(sp_doc_(post|moves|source)_' || ? "
+                       "where n.nspname = current_schema() and p.proname ~ ('^(sp_doc_(post|moves|source|refusal)_' || ? "
                        "|| '|' || ? || '_(sh|fs|zf))$') order by p.proname"),
         {djh, djh});
     QStringList texts;

@@ -103,11 +103,23 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   // The voucher the audit wrote, as the list shows it.
   const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
 
+  // The row as stored, after a refusal too: another client may have changed
+  // the document.
+  const auto refresh = [&rows, &id] {
+    try {
+      rows.refreshRow(id);
+    } catch (const std::exception&) {
+      // The row stays as it was read.
+    }
+  };
+
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    if (operation != Op::Audit && isDrawnOn(conn, *d.kind, djbh)) {
-      ui::information(drawnOnRefusal(operation));
+    // What the posting would refuse now, whatever the list showed.
+    if (const QString refusal = postingRefusal(conn, *d.kind, operation, djbh); !refusal.isEmpty()) {
+      ui::information(refusal);
+      refresh();
       return false;
     }
     // The posting refuses it again under the document's lock.
@@ -138,6 +150,25 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       return false;
     }
   }
+  // The voucher rule and the voucher's state, read before any question.
+  VoucherRule voucherRule;
+  // Whether the voucher a reverse audit or void removes is unaudited; none:
+  // nothing to ask about.
+  std::optional<bool> unauditedVoucher;
+  if (!d.voucher.isNone()) {
+    try {
+      voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
+      if (operation != Op::Audit && !cwdh.isEmpty()) {
+        unauditedVoucher = d.voucher.removal == VoucherRemoval::ByStoredState
+                               ? storedVoucherUnaudited(conn, d.voucher, cwdh)
+                               : (voucherRule.on ? std::optional<bool>(voucherRule.unaudited) : std::nullopt);
+      }
+    } catch (const std::exception&) {
+      ui::information(operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed);
+      return false;
+    }
+  }
+
   if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, goodsSets)) return false;
   if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
   if (operation == Op::Audit && d.auditQuestions) {
@@ -150,38 +181,17 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
 
-  PostingHook hook;
-  if (!d.voucher.isNone()) {
-    // Read when the operation runs, before its transaction.
-    VoucherRule voucherRule;
-    // Whether the voucher a reverse audit or void removes is unaudited; none:
-    // nothing to ask about.
-    std::optional<bool> unauditedVoucher;
-    try {
-      voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
-      if (operation != Op::Audit && !cwdh.isEmpty()) {
-        unauditedVoucher = d.voucher.removal == VoucherRemoval::ByStoredState
-                               ? storedVoucherUnaudited(conn, d.voucher, cwdh)
-                               : (voucherRule.on ? std::optional<bool>(voucherRule.unaudited) : std::nullopt);
-      }
-    } catch (const std::exception&) {
-      ui::information(operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed);
-      return false;
-    }
-    if (unauditedVoucher && !ui::confirmInformation(voucherQuestion(d, operation, *unauditedVoucher, cwdh))) {
-      return false;
-    }
-    hook = autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));
+  if (unauditedVoucher && !ui::confirmInformation(voucherQuestion(d, operation, *unauditedVoucher, cwdh))) {
+    return false;
   }
+  const PostingHook hook =
+      d.voucher.isNone()
+          ? PostingHook()
+          : autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));
 
   const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
   if (!result.ok()) ui::information(result.message);
-  try {
-    // Also after a refusal: another client may have changed the document.
-    rows.refreshRow(id);
-  } catch (const std::exception&) {
-    // The row stays as it was read.
-  }
+  refresh();
   return result.ok();
 }
 

@@ -1,6 +1,7 @@
 #include "core/document/windows/NegativeStockCheck.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -93,20 +94,22 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
   grid_->setReadOnly(true);
   grid_->setFooterRowCount(2);
   grid_->setFrozenColumns(2);
+  // The grid would take a letter as the start of a search.
+  grid_->installEventFilter(this);
 
   auto* exportButton = new QPushButton(QStringLiteral("导出&C"));
   exportButton->setAutoDefault(false);
   exportButton->setEnabled(bool(grid::exportHook()));
   yes_ = new QPushButton(QStringLiteral("是(&Y)"));
   yes_->setDefault(true);
-  auto* no = new QPushButton(QStringLiteral("否(&N)"));
-  no->setAutoDefault(false);
+  no_ = new QPushButton(QStringLiteral("否(&N)"));
+  no_->setAutoDefault(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(exportButton);
   buttons->addStretch();
   buttons->addWidget(yes_);
-  buttons->addWidget(no);
+  buttons->addWidget(no_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(grid_, 1);
@@ -114,7 +117,7 @@ NegativeStockDialog::NegativeStockDialog(QWidget* parent) : QDialog(parent) {
   resize(720, 400);
 
   connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(no, &QPushButton::clicked, this, [this] {
+  connect(no_, &QPushButton::clicked, this, [this] {
     refused_ = true;
     reject();
   });
@@ -148,6 +151,31 @@ bool NegativeStockDialog::setUp() {
 void NegativeStockDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   yes_->setFocus();
+}
+
+bool NegativeStockDialog::answerByLetter(const QKeyEvent* e) {
+  if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+  for (QPushButton* answer : {yes_, no_}) {
+    // The letter after "&" in the button's text, whatever the platform does
+    // with mnemonics.
+    const QString text = answer->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    if (e->key() == text.at(amp + 1).toUpper().unicode()) {
+      answer->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void NegativeStockDialog::keyPressEvent(QKeyEvent* e) {
+  if (!answerByLetter(e)) QDialog::keyPressEvent(e);
+}
+
+bool NegativeStockDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_ && e->type() == QEvent::KeyPress && answerByLetter(static_cast<QKeyEvent*>(e))) return true;
+  return QDialog::eventFilter(watched, e);
 }
 
 }  // namespace sd::document

@@ -7,6 +7,7 @@
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace sd::grid {
@@ -46,8 +47,9 @@ inline const QString kNegativeStockCheckFailed =
 
 // "商品负库存时提醒" (Tsp_spfkcstx_frm): the read-only list of the rows that
 // would go below zero, with count and quantity sums. Only "否(&N)" refuses;
-// "是(&Y)", Escape and the close box let the operation go on. Shown only by
-// checkNegativeStock.
+// "是(&Y)", Escape and the close box let the operation go on. As in every
+// question, the letter of an answer alone ("y", "n", without Alt) gives it,
+// wherever the focus is in the dialog. Shown only by checkNegativeStock.
 class NegativeStockDialog : public QDialog {
   Q_OBJECT
  public:
@@ -65,11 +67,17 @@ class NegativeStockDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Clicks the answer whose letter key `e` is; false when it is none.
+  bool answerByLetter(const QKeyEvent* e);
+
   data::RecordSet list_;
   grid::DataGrid* grid_;
   QPushButton* yes_;
+  QPushButton* no_;
   bool refused_ = false;
 };
 

@@ -34,7 +34,6 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
-  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
@@ -45,11 +44,56 @@ BEGIN
   IF p_action = 'sh' THEN
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb s WHERE s.id IN (SELECT o.id FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY s.id FOR UPDATE;
+    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l) ORDER BY g.spbh FOR KEY SHARE;
+    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
+  ELSE
+    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
+     ORDER BY o.id FOR UPDATE;
+  END IF;
+  v_code := sp_doc_refusal_cgth(p_djbh, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
+    UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', sp_doc_moves_cgth(p_djbh));
+    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+    INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
+    SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
+      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
+    PERFORM sp_doc_source_cgth(p_djbh, 1);
+  ELSE
+    IF p_action = 'fs' THEN
+      UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
+    ELSE
+      UPDATE sp_cgjhb SET sfzf = 'Y' WHERE djbh = p_djbh;
+    END IF;
+    PERFORM sp_doc_undo(p_djbh, v_kdrq, '采购退货', sp_history_operation(p_action));
+    PERFORM sp_doc_source_cgth(p_djbh, -1);
+    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+  END IF;
+  RETURN 0;
+END;
+$function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgth(p_djbh citext, p_action text)
+ RETURNS integer
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+BEGIN
+  IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
+  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_cgjhb h WHERE h.djbh = p_djbh;
+  IF NOT FOUND THEN RETURN 1; END IF;
+  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
     IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
     END IF;
-    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l) ORDER BY g.spbh FOR KEY SHARE;
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
@@ -67,27 +111,6 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
     END IF;
-    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
-    UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
-    PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', sp_doc_moves_cgth(p_djbh));
-    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
-    INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
-    SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
-      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
-     GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
-    PERFORM sp_doc_source_cgth(p_djbh, 1);
-  ELSE
-    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
-     ORDER BY o.id FOR UPDATE;
-    IF p_action = 'fs' THEN
-      UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
-    ELSE
-      UPDATE sp_cgjhb SET sfzf = 'Y' WHERE djbh = p_djbh;
-    END IF;
-    PERFORM sp_doc_undo(p_djbh, v_kdrq, '采购退货', sp_history_operation(p_action));
-    PERFORM sp_doc_source_cgth(p_djbh, -1);
-    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
   END IF;
   RETURN 0;
 END;

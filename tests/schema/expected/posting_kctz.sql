@@ -34,7 +34,6 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_kctz(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
-  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KM' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_kctzb h
@@ -44,14 +43,11 @@ BEGIN
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
     PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE l.djbh = p_djbh) l) ORDER BY g.spbh FOR KEY SHARE;
-    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
-    IF FOUND AND v_gone THEN
-      RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
-    ELSIF FOUND THEN
-      RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
-    END IF;
+  ELSE
+  END IF;
+  v_code := sp_doc_refusal_kctz(p_djbh, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
     UPDATE sp_kctzb SET sfsh = 'Y' WHERE djbh = p_djbh;
     PERFORM sp_doc_forward('kctz', p_djbh, v_kdrq, '库存调整', sp_doc_moves_kctz(p_djbh));
   ELSE
@@ -61,6 +57,33 @@ BEGIN
       UPDATE sp_kctzb SET sfzf = 'Y' WHERE djbh = p_djbh;
     END IF;
     PERFORM sp_doc_undo(p_djbh, v_kdrq, '库存调整', sp_history_operation(p_action));
+  END IF;
+  RETURN 0;
+END;
+$function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_refusal_kctz(p_djbh citext, p_action text)
+ RETURNS integer
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+BEGIN
+  IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KM' THEN RETURN 1; END IF;
+  SELECT h.sfsh, h.sfzf, NULL INTO v_sfsh, v_sfzf, v_partner FROM sp_kctzb h WHERE h.djbh = p_djbh;
+  IF NOT FOUND THEN RETURN 1; END IF;
+  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
+    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
+      FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_gone THEN
+      RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
+    END IF;
   END IF;
   RETURN 0;
 END;

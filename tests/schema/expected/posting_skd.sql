@@ -19,7 +19,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_skd(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;
-  v_docs citext[]; v_dh citext; v_problem integer;
+  v_docs citext[];
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
@@ -39,6 +39,33 @@ BEGIN
     EXIT WHEN array(SELECT l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL UNION SELECT h.dddh FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL) <@ v_docs;
     v_docs := v_docs || array(SELECT l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL UNION SELECT h.dddh FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
   END LOOP;
+  v_code := sp_doc_refusal_skd(p_djbh, p_action);
+  IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action = 'sh' THEN
+    UPDATE sp_skdb SET sfsh = 'Y' WHERE djbh = p_djbh;
+  ELSIF p_action = 'fs' THEN
+    UPDATE sp_skdb SET sfsh = 'N' WHERE djbh = p_djbh;
+  ELSE
+    UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
+  END IF;
+  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM sp_skdjlb l WHERE l.djbh = p_djbh ORDER BY l.id;
+  IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
+    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
+  END IF;
+  RETURN 0;
+END;
+$function$
+
+CREATE OR REPLACE FUNCTION public.sp_doc_refusal_skd(p_djbh citext, p_action text)
+ RETURNS integer
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dh citext; v_problem integer;
+BEGIN
+  IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
+  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_skdb h WHERE h.djbh = p_djbh;
+  IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
@@ -61,15 +88,6 @@ BEGIN
     ELSIF v_problem = 4 THEN
       RAISE EXCEPTION '单据%没有审核或者已经作废,不能审核!', v_dh;
     END IF;
-    UPDATE sp_skdb SET sfsh = 'Y' WHERE djbh = p_djbh;
-  ELSIF p_action = 'fs' THEN
-    UPDATE sp_skdb SET sfsh = 'N' WHERE djbh = p_djbh;
-  ELSE
-    UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
-  END IF;
-  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM sp_skdjlb l WHERE l.djbh = p_djbh ORDER BY l.id;
-  IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
-    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
   END IF;
   RETURN 0;
 END;
