@@ -115,11 +115,13 @@ struct FilterDescription {
 
 // What the boxes hold: the text of each box by key (a Subtree's held code
 // under its column, given only while its name box is filled), the ticked
-// dates by key and the rows of the frame of user-defined columns.
+// dates by key, the rows of the frame of user-defined columns and the name
+// a Subtree's box shows, under its column.
 struct FilterValues {
   QMap<QString, QString> texts;
   QMap<QString, QDate> dates;
   QList<CustomColumnRow> custom = {};
+  QMap<QString, QString> shown = {};
 };
 
 // A typed value a filter refuses: the key of its box (a frame row: its

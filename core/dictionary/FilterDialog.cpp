@@ -306,7 +306,10 @@ FilterValues FilterDialog::values() const {
   for (const FilterItem& item : description_.items()) {
     switch (item.kind) {
       case FilterKind::Subtree:
-        if (!texts_.value(item.column)->text().isEmpty()) v.texts.insert(item.column, held_.value(item.column));
+        if (!texts_.value(item.column)->text().isEmpty()) {
+          v.texts.insert(item.column, held_.value(item.column));
+          v.shown.insert(item.column, texts_.value(item.column)->text());
+        }
         break;
       case FilterKind::DateRange:
         for (const QString& key : {item.column, item.column + kUpperBound}) {

@@ -177,6 +177,13 @@ Band titleBand(const ReportDescriptor& d, double width) {
   rule.frameWidth = 0.35;
   band.objects << rule;
   y += 2.5;
+  if (d.conditions) {
+    ReportObject conditions = named(kConditionsObject, QRectF(0, y, width, 5.5), 9, false, Qt::AlignCenter);
+    conditions.wordWrap = true;
+    conditions.stretch = true;
+    band.objects << conditions;
+    y += 5.5;
+  }
   const int perRow = width > 230 ? 4 : 3;
   const double cellWidth = width / perRow;
   for (int i = 0; i < d.headerFields.size(); ++i) {

@@ -34,11 +34,14 @@ struct ReportDescriptor {
   QList<ReportColumn> columns;  // the grid's visible columns, in order
   bool amountInWords = false;  // a row "金额大写" with "YMemo88"
   bool operatorName = true;  // "制表人" with "YMemo18"
+  // A line under the title with the conditions the rows were listed with
+  // (kConditionsObject), growing to as many lines as they take.
+  bool conditions = false;
   QString paper = QStringLiteral("A4");
 };
 
 // The layout a window prints when none was saved for it: company name and
-// title, the header fields three to a row, the columns as a ruled table whose
+// title, the listing conditions, the header fields three to a row, the columns as a ruled table whose
 // title repeats on every page, the total row, the amount in words, the
 // operator and the print date, and "第 n 页 / 共 m 页" at the foot. The
 // columns keep their proportions and fill the width of the paper, turned to

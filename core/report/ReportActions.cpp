@@ -13,6 +13,11 @@ using ui::kConnectionLost;
 
 }  // namespace
 
+QString conditionsText(const QStringList& conditions) {
+  return QStringLiteral("查询条件: ") +
+         (conditions.isEmpty() ? QStringLiteral("全部") : conditions.join(QStringLiteral("    ")));
+}
+
 ReportViewer& reportViewer() {
   static ReportViewer viewer = [](const PreparedReport& report, const QString& title, QWidget* parent) {
     previewReport(report, title, parent);
@@ -31,6 +36,7 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& jo
   if (job.operatorName && layout.hasObject(kOperatorNameObject)) {
     values.insert(kOperatorNameObject, session::curUser().czyxm);
   }
+  if (layout.hasObject(kConditionsObject)) values.insert(kConditionsObject, conditionsText(job.conditions));
   for (auto it = job.values.constBegin(); it != job.values.constEnd(); ++it) values.insert(it.key(), it.value());
   return std::make_pair(layout, values);
 }

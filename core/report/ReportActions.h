@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/report/ReportEngine.h"
@@ -21,7 +22,14 @@ struct ReportJob {
   ReportValues values;  // the window's own named objects (amount in words, header values)
   bool companyName = true;  // put the company name into "YMemo100"
   bool operatorName = false;  // put the operator's name into "YMemo18"
+  // The conditions the rows were listed with, one per line ("开单日期: 2026-12-01
+  // 至 2026-12-31"), put into kConditionsObject; none: the rows are all there is.
+  QStringList conditions = {};
 };
+
+// The text of listing conditions as a print shows them: the conditions one
+// after the other, "查询条件: " before them, "查询条件: 全部" without any.
+QString conditionsText(const QStringList& conditions);
 
 // Shows a prepared report; the print preview unless a test put another
 // viewer in its place.

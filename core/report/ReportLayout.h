@@ -45,6 +45,8 @@ inline const QString kAmountInWordsObject = QStringLiteral("YMemo88");
 inline const QString kOperatorNameObject = QStringLiteral("YMemo18");
 inline const QString kCompanyPhoneObject = QStringLiteral("YMemo38");
 inline const QString kCompanyFaxObject = QStringLiteral("YMemo62");
+// The conditions the printed rows were listed with (period and filter).
+inline const QString kConditionsObject = QStringLiteral("YMemoConditions");
 
 // The font family every report uses unless an object names another one; it
 // carries the Chinese glyphs on screen, on paper and in PDF files (printed

@@ -18,6 +18,7 @@ ReportRights numberedReportRights(RowSubject subject, const std::function<QStrin
 report::ReportLayout ReportPageDescriptor::defaultReportLayout() const {
   report::ReportDescriptor r;
   r.title = title;
+  r.conditions = true;
   for (const grid::GridColumn& c : columns) {
     r.columns << report::ReportColumn{.field = c.field,
                                       .caption = c.title,

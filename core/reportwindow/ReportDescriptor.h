@@ -125,7 +125,8 @@ struct ReportPageDescriptor {
   QColor titleBackground = {};
 
   bool goodsRows() const { return subject == RowSubject::Goods; }
-  // The layout printed while none is stored: the title and the columns.
+  // The layout printed while none is stored: the title, the conditions the
+  // rows were listed with and the columns.
   report::ReportLayout defaultReportLayout() const;
 };
 

@@ -13,6 +13,7 @@
 #include "core/db/Connections.h"
 #include "core/reportwindow/ListTotals.h"
 #include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/FilterSummary.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/HelpTopic.h"
 #include "core/dictionary/ShownGridSource.h"
@@ -307,15 +308,17 @@ void ReportPage::showListTotals(const ReportQuery& query) {
   }
 }
 
-void ReportPage::list(const QStringList& where, const db::Params& params, int limit) {
+void ReportPage::list(const QStringList& where, const db::Params& params, int limit, const QStringList& described) {
   if (beforeListing_) beforeListing_();
   openRows({where, params, limit, customSelect_});
+  conditions_ = described;
   listed_ = true;
 }
 
 void ReportPage::showOpening() {
   if (beforeListing_) beforeListing_();
   openRows({{}, {}, page_.openingLimit, customSelect_, page_.opensEmpty});
+  conditions_.clear();
   listed_ = true;
 }
 
@@ -339,11 +342,14 @@ void ReportPage::showAll() {
 void ReportPage::showTrees() {
   QStringList where;
   db::Params params;
+  QStringList described;
   if (categoryTree_) {
-    const QString code = grid::nodeCode(categoryTree_->currentItem());
+    const QTreeWidgetItem* node = categoryTree_->currentItem();
+    const QString code = grid::nodeCode(node);
     if (!code.isEmpty() && code != kRootCode) {
       where << kCategoryCondition;
       params << code;
+      described << u"商品分类: "_s + node->text(0);
     }
   }
   if (warehouseTree_) {
@@ -351,21 +357,22 @@ void ReportPage::showTrees() {
     if (node && node->parent()) {
       where << page_.warehouseCondition;
       params << node->text(0);
+      described << u"仓库: "_s + node->text(0);
     }
   }
-  listOrReconnect([&] { list(where, params); }, true);
+  listOrReconnect([&] { list(where, params, 0, described); }, true);
 }
 
-void ReportPage::listFromFilter(const QStringList& where, const QVariantList& params) {
-  listOrReconnect([&] { list(where, params); }, false);
+void ReportPage::listFromFilter(const QStringList& where, const QVariantList& params, const QStringList& described) {
+  listOrReconnect([&] { list(where, params, 0, described); }, false);
 }
 
 void ReportPage::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(page_.filterClass, [this] {
       auto* dialog = new dictionary::FilterDialog(page_.filter, {page_.filterClass.mid(1), u"查询"_s, {}, {}}, this);
-      dialog->listRows = [this](const QStringList& where, const QVariantList& params) {
-        listFromFilter(where, params);
+      dialog->listRows = [this, dialog](const QStringList& where, const QVariantList& params) {
+        listFromFilter(where, params, dictionary::filterSummary(page_.filter, dialog->values()));
       };
       return dialog;
     });
@@ -391,13 +398,15 @@ void ReportPage::showInPanel() {
 
 namespace {
 
-report::ReportJob reportJob(const ReportPageDescriptor& page, const data::RecordSet& rows) {
+report::ReportJob reportJob(const ReportPageDescriptor& page, const data::RecordSet& rows,
+                            const QStringList& conditions) {
   report::ReportJob job;
   job.formName = page.layoutKey;
   job.caption = page.title;
   job.layout = page.defaultReportLayout();
   job.model = &rows;
   job.operatorName = true;
+  job.conditions = conditions;
   return job;
 }
 
@@ -409,7 +418,7 @@ void ReportPage::print() {
     ui::information(kConnectionLost);
     return;
   }
-  report::printReport(reportJob(page_, rows_), window());
+  report::printReport(reportJob(page_, rows_, conditions_), window());
 }
 
 void ReportPage::design() {
@@ -418,7 +427,7 @@ void ReportPage::design() {
     ui::information(kConnectionLost);
     return;
   }
-  report::designReport(reportJob(page_, rows_), window());
+  report::designReport(reportJob(page_, rows_, conditions_), window());
 }
 
 void ReportPage::restore() {

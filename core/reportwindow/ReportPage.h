@@ -80,9 +80,13 @@ class ReportPage : public QWidget {
   void setBeforeListing(std::function<void()> hook) { beforeListing_ = std::move(hook); }
 
   void run(ui::ListCommand command);
-  // Lists the statement of these conditions, without a limit unless given.
-  // Throws db::DbError; the rows are then as they were.
-  void list(const QStringList& where, const db::Params& params, int limit = 0);
+  // Lists the statement of these conditions, without a limit unless given;
+  // `described` says them in words for the print (filterSummary). Throws
+  // db::DbError; the rows and their conditions are then as they were.
+  void list(const QStringList& where, const db::Params& params, int limit = 0, const QStringList& described = {});
+  // The conditions of the rows listed, in words: what the filter dialog or
+  // the trees asked for; none for every row or the opening rows.
+  const QStringList& conditions() const { return conditions_; }
   // Whether pages of a large list remain to be read; reads them all (what
   // print and export do first). False when a page could not be read.
   bool isReading() const { return reader_.isReading(); }
@@ -118,7 +122,7 @@ class ReportPage : public QWidget {
   // The descriptor's column rules (discounts, currencies) applied again.
   void applyColumnRules();
   // Lists through list(), a failure showing "查询过程中出现错误!".
-  void listFromFilter(const QStringList& where, const QVariantList& params);
+  void listFromFilter(const QStringList& where, const QVariantList& params, const QStringList& described);
   // Runs `listing`; when it fails because the connection was lost, offers
   // to connect again and lists anew, otherwise says "查询过程中出现错误!",
   // with the failure's cause when `withCause`.
@@ -140,6 +144,7 @@ class ReportPage : public QWidget {
   QMap<ui::ListCommand, std::function<void()>> handlers_;
   std::function<void()> beforeListing_;
   QString customSelect_;
+  QStringList conditions_;
   bool listed_ = false;
   int listings_ = 0;  // lists opened, so that totals go only to their own
 };

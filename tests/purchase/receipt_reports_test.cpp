@@ -2,19 +2,25 @@
 // units and two currencies, one void, one not audited, a return that never
 // counts, and receipts at the edges of days and months.
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QSet>
+#include <functional>
 
 #include "core/data/PagedReader.h"
 #include "core/data/RecordSet.h"
 #include "core/reportwindow/ListTotals.h"
 
 #include "core/dictionary/FilterDescription.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/report/ReportActions.h"
 #include "core/document/kindreports/TradeReports.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/grid/DataGrid.h"
 #include "purchase/ReceiptReports.h"
 #include "tests/purchase/report_fixture.h"
+#include "tests/support/ModalDriver.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -277,6 +283,67 @@ TEST_F(ReceiptReportsTest, ListTotalsCountEveryRowAndTheHeaderAmountOncePerDocum
 
 // A kind outside the catalogue, on tables of its own, gets its reports from
 // its descriptor alone.
+// A report's print says the day, the month or the dates its rows were
+// listed for and the other conditions the filter dialog set, as listed.
+TEST_F(ReceiptReportsTest, PrintSaysThePeriodAndTheFilterTheRowsWereListedWith) {
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    std::function<void(dictionary::FilterDialog&)> fill;
+    int rows;
+    QString conditions;
+  } cases[] = {
+      {"a day",
+       receiptDailyReport(),
+       [](dictionary::FilterDialog& f) { f.periodBox(u"a.kdrq"_s)->setDate(QDate(2026, 3, 31)); },
+       1,
+       u"查询条件: 审核: 是    进货日期: 2026-03-31"_s},
+      {"a month of every audit state",
+       receiptMonthlyReport(),
+       [](dictionary::FilterDialog& f) {
+         f.textBox(u"a.sfsh"_s)->clear();
+         f.periodBox(u"a.kdrq"_s)->setDate(QDate(2026, 3, 20));
+       },
+       2,
+       u"查询条件: 进货月份: 2026年03月 (2026-03-01 至 2026-03-31)"_s},
+      {"dates, a warehouse and goods",
+       receiptDetailReport(),
+       [](dictionary::FilterDialog& f) {
+         f.dateBox(u"a.kdrq"_s)->setDate(QDate(2026, 3, 1));
+         f.dateBox(u"a.kdrq_to"_s)->setDate(QDate(2026, 3, 31));
+         f.textBox(u"b.spbh"_s)->setText(u"G1"_s);
+         f.textBox(u"a.ckmc"_s)->setText(u"总仓"_s);
+       },
+       2,
+       u"查询条件: 商品编号: G1    入库仓库: 总仓    审核: 是    作废: 否    进货日期: 2026-03-01 至 2026-03-31"_s},
+  };
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport& r, const QString&, QWidget*) {
+    texts.clear();
+    for (const report::PreparedPage& page : r.pages) texts << page.texts();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const document::ReportWindowDescriptor descriptor = document::documentReportWindow(c.report);
+    document::ReportWindow window(descriptor);
+    ASSERT_TRUE(window.isReady());
+    document::ReportPage& page = window.page(0);
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+      c.fill(f);
+      f.apply();
+      f.reject();
+    });
+    page.find();
+    EXPECT_EQ(page.rows().rowCount(), c.rows);
+    page.print();
+    EXPECT_TRUE(texts.contains(c.conditions)) << texts.join(u'|').toStdString();
+    window.close();
+  }
+  report::reportViewer() = saved;
+}
+
 TEST_F(ReceiptReportsTest, AnotherKindsReportNeedsOnlyItsDescriptor) {
   static constexpr document::DocumentKind kKind{.code = u"tstjh",
                                                 .prefix = u"QJ",

@@ -392,6 +392,33 @@ TEST_F(StockWindowsTest, PagesPrintTheirDefaultLayouts) {
   EXPECT_EQ(titles, (QStringList{u"商品库存信息"_s, u"商品库存信息2"_s, u"商品库存成本分析表"_s}));
 }
 
+// The print says which tree nodes the rows were listed for, and that
+// "全部&A" lists them all.
+TEST_F(StockWindowsTest, PrintSaysTheTreeNodesTheRowsWereListedFor) {
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport& r, const QString&, QWidget*) {
+    texts.clear();
+    for (const report::PreparedPage& page : r.pages) texts << page.texts();
+  };
+  category(u"00000001"_s, u"螺钉"_s);
+  conn().exec(u"update sp_spb set spflbh = '00000001' where spbh = 'SP003'"_s);
+  const auto w = open(u"kcgl_spkc"_s);
+  ASSERT_TRUE(w && w->isReady());
+  w->showPage(1);
+  ReportPage& page = w->page(1);
+  page.warehouseTree()->setCurrentItem(page.warehouseTree()->topLevelItem(0)->child(1));  // 西仓
+  page.categoryTree()->setCurrentItem(page.categoryTree()->topLevelItem(0)->child(0));    // 螺钉
+  page.showTrees();
+  ASSERT_EQ(page.rows().rowCount(), 1);
+  page.print();
+  EXPECT_TRUE(texts.contains(u"查询条件: 商品分类: 螺钉    仓库: 西仓"_s)) << texts.join(u'|').toStdString();
+  page.run(ListCommand::All);
+  page.print();
+  EXPECT_TRUE(texts.contains(u"查询条件: 全部"_s)) << texts.join(u'|').toStdString();
+  report::reportViewer() = saved;
+}
+
 TEST_F(StockWindowsTest, BatchDeleteAsksThenReportsWhatIsLeft) {
   historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
   historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate(), QTime(0, 0)));
