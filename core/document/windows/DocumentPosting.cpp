@@ -26,11 +26,16 @@ QString emptyListText(Op operation) {
   }
 }
 
-QString kindQuestion(const DocumentTexts& texts, Op operation) {
+// The kind's question, or its question for a document with lines where
+// it has one.
+QString kindQuestion(const DocumentTexts& texts, Op operation, bool hasLines) {
+  const auto pick = [hasLines](const QString& plain, const QString& withLines) {
+    return hasLines && !withLines.isEmpty() ? withLines : plain;
+  };
   switch (operation) {
-    case Op::Unaudit: return texts.unauditQuestion;
-    case Op::Void: return texts.voidQuestion;
-    default: return texts.auditQuestion;
+    case Op::Unaudit: return pick(texts.unauditQuestion, texts.linesUnauditQuestion);
+    case Op::Void: return pick(texts.voidQuestion, texts.linesVoidQuestion);
+    default: return pick(texts.auditQuestion, texts.linesAuditQuestion);
   }
 }
 
@@ -91,13 +96,6 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     ui::information(emptyListText(operation));
     return false;
   }
-  // The state as the list read it; the posting function checks it again.
-  const StateRule& rule =
-      stateRule(documentState(rows.value(row, u"sfsh"_s).toString(), rows.value(row, u"sfzf"_s).toString()), operation);
-  if (!rule.allowed) {
-    ui::information(rule.refusal.toString());
-    return false;
-  }
   const QString djbh = rows.value(row, u"djbh"_s).toString();
   const QVariant id = rows.value(row, u"id"_s);
   // The voucher the audit wrote, as the list shows it.
@@ -106,6 +104,17 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
+    // The state as stored now, not as the list read it; the posting
+    // function checks it once more under the document's lock.
+    if (const QString refusal = storedRefusal(conn, d, djbh, operation); !refusal.isEmpty()) {
+      ui::information(refusal);
+      try {
+        rows.refreshRow(id);
+      } catch (const std::exception&) {
+        // The row stays as it was read.
+      }
+      return false;
+    }
     if (operation != Op::Audit && isDrawnOn(conn, *d.kind, djbh)) {
       ui::information(drawnOnRefusal(operation));
       return false;
@@ -148,7 +157,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       return false;
     }
   }
-  if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
+  if (!ui::confirmInformation(kindQuestion(d.texts, operation, lines->rowCount() > 0))) return false;
 
   PostingHook hook;
   if (!d.voucher.isNone()) {
