@@ -104,16 +104,22 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    // The state as stored now, not as the list read it; the posting
-    // function checks it once more under the document's lock.
-    if (const QString refusal = storedRefusal(conn, d, djbh, operation); !refusal.isEmpty()) {
-      ui::information(refusal);
+    // A list row that refuses the operation may be stale: the stored state
+    // decides (and the row catches up); the posting function checks it once
+    // more under the document's lock.
+    const StateRule& listed = stateRule(
+        documentState(rows.value(row, u"sfsh"_s).toString(), rows.value(row, u"sfzf"_s).toString()), operation);
+    if (!listed.allowed) {
+      const QString refusal = storedRefusal(conn, d, djbh, operation);
       try {
         rows.refreshRow(id);
       } catch (const std::exception&) {
         // The row stays as it was read.
       }
-      return false;
+      if (!refusal.isEmpty()) {
+        ui::information(refusal);
+        return false;
+      }
     }
     if (operation != Op::Audit && isDrawnOn(conn, *d.kind, djbh)) {
       ui::information(drawnOnRefusal(operation));

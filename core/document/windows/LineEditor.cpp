@@ -219,7 +219,7 @@ struct LineEditor::Private {
     edit.inserting = true;
     edit.rememberedCode = remembered;
     touched = false;
-    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(u"spbh"_s);
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(shape.keyField);
     grid->setCurrentIndex(lines.index(row, column));
   }
 
@@ -236,7 +236,7 @@ struct LineEditor::Private {
     if (postEdit()) return;
     if (editRow.isValid()) {
       Busy b(this);
-      const int column = previous.isValid() ? previous.column() : grid->modelColumn(u"spbh"_s);
+      const int column = previous.isValid() ? previous.column() : grid->modelColumn(shape.keyField);
       grid->setCurrentIndex(lines.index(editRow.row(), column));
     }
   }
