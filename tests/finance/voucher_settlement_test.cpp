@@ -5,7 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include "core/document/PostingService.h"
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/DocumentPrint.h"
+#include "core/export/ChineseAmount.h"
 #include "core/grid/DataGrid.h"
 #include "tests/finance/voucher_fixture.h"
 
@@ -157,6 +160,47 @@ TEST_F(VoucherSettlementTest, AnAdvanceRaisesItsOrdersDepositAndItsOrderIsChecke
   list.voidDocument();
   EXPECT_DOUBLE_EQ(deposit(), 0);
   EXPECT_EQ(conn().scalar(u"select dddh from sp_skdb where djbh = ?"_s, {djbh}).toString(), u"XD1"_s);
+}
+
+// The list read a voucher audited, and another client reversed that audit
+// since: the audit goes on by the stored state instead of refusing by the
+// list's row, and the row catches up.
+TEST_F(VoucherSettlementTest, AStaleListRowDoesNotRefuseWhatTheStoredVoucherAllows) {
+  const document::DocumentDescriptor& d = receiptVouchers();
+  QString djbh;
+  {
+    auto form = newVoucher(d, u"应收款"_s);
+    addByNumber(*form, u"XC1"_s);
+    ASSERT_TRUE(form->saveDocument());
+    djbh = form->header()->number();
+  }
+  ASSERT_TRUE(document::postDocument(conn(), *d.kind, document::DocumentOperation::Audit, djbh).ok());
+  document::DocumentListWindow list(d);
+  ASSERT_EQ(list.headerRows().value(0, u"sfsh"_s).toString(), u"Y"_s);
+  ASSERT_TRUE(document::postDocument(conn(), *d.kind, document::DocumentOperation::Unaudit, djbh).ok());
+  EXPECT_EQ(docState(kReceipts, u"XC1"_s), u"300 N"_s);
+
+  messages->expectQuestion(u"审核过后,销售单据的已收金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s,
+                           ui::Answer::Yes);
+  list.auditDocument();
+  EXPECT_EQ(docState(kReceipts, u"XC1"_s), u"1000 Y"_s);
+  EXPECT_EQ(list.headerRows().value(0, u"sfsh"_s).toString(), u"Y"_s);
+  EXPECT_EQ(messages->pending(), 0);
+}
+
+// The print of a voucher carries its total in capitals.
+TEST_F(VoucherSettlementTest, ThePrintCarriesTheTotalInCapitals) {
+  const document::DocumentDescriptor& d = paymentVouchers();
+  {
+    auto form = newVoucher(d, u"预付款"_s);
+    form->header()->lineBox(u"ze"_s)->setText(u"1234.5"_s);
+    ASSERT_TRUE(form->saveDocument());
+  }
+  document::DocumentListWindow list(d);
+  data::RecordSet printed;
+  document::printedLines(printed, d, {&list.lines(0)});
+  const report::ReportJob job = document::documentReportJob(d, list.headerRows(), 0, printed, true);
+  EXPECT_EQ(job.values.value(report::kAmountInWordsObject), exporting::moneyToChineseCapitals(1234.5));
 }
 
 }  // namespace

@@ -481,6 +481,12 @@ void LineEditor::Private::build() {
 }
 
 void LineEditor::Private::setUpGrid() {
+  // A line in edit that is removed ends its edit before the grid's cursor
+  // leaves it (connected before the grid, so that it runs first): leaving an
+  // added line would remove it a second time.
+  QObject::connect(&lines, &QAbstractItemModel::rowsAboutToBeRemoved, q, [this](const QModelIndex&, int first, int last) {
+    if (editRow.isValid() && editRow.row() >= first && editRow.row() <= last) endEdit();
+  });
   grid->setModel(&lines);
   grid::setGridColumns(lines, *grid, set.entryColumns);
   // The line's own fields the grid does not show.
