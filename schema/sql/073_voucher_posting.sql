@@ -9,6 +9,7 @@
 --     line that is not); then each line settles its bckje on its document
 --     (sp_doc_settle) and, when dddh names a document of a kind it settles in
 --     advance (an order) that is there, the voucher's total settles on it;
+--     an order of another partner than the voucher's refuses the audit;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change).
 --
@@ -51,6 +52,7 @@ DECLARE
   v_settled text := '';
   v_prefixes text := '';
   v_advance text := '';
+  v_foreign text := '';
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
   -- The documents the voucher names: its lines' and its dddh.
@@ -66,6 +68,10 @@ BEGIN
       v_advance := v_advance || CASE WHEN v_advance = '' THEN '' ELSE ' OR ' END || format(
         'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L)',
         s.header_table, length(s.qz), s.qz);
+      v_foreign := v_foreign || CASE WHEN v_foreign = '' THEN '' ELSE ' OR ' END || format(
+        'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L '
+        'AND d.wldwbh IS DISTINCT FROM v_partner)',
+        s.header_table, length(s.qz), s.qz);
     ELSE
       v_settled := v_settled || CASE WHEN v_settled = '' THEN '' ELSE E'\n        UNION ALL ' END || format(
         'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE upper(left(d.djbh::text, %s)) = %L',
@@ -79,6 +85,7 @@ BEGIN
     v_prefixes := 'false';
   END IF;
   IF v_advance = '' THEN v_advance := 'false'; END IF;
+  IF v_foreign = '' THEN v_foreign := 'false'; END IF;
 
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
@@ -118,6 +125,9 @@ BEGIN
     '    ELSIF v_problem = 4 THEN\n'
     '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能审核!'', v_dh;\n'
     '    END IF;\n'
+    '    IF coalesce(v_dddh, '''') <> '''' AND coalesce(v_partner, '''') <> '''' AND (%s) THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dddh;\n'
+    '    END IF;\n'
     '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '  ELSIF p_action = ''fs'' THEN\n'
     '    UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
@@ -132,7 +142,7 @@ BEGIN
     'END;\n'
     '$body$',
     'sp_doc_post_' || k.djh, length(k.qz), k.qz, v_docs, v_locks, k.header_table, v_docs, v_docs,
-    v_prefixes, k.line_table, v_settled, k.djlx,
+    v_prefixes, k.line_table, v_settled, k.djlx, v_foreign,
     k.header_table, k.header_table, k.header_table, k.line_table, v_advance);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;

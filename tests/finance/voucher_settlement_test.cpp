@@ -160,6 +160,14 @@ TEST_F(VoucherSettlementTest, AnAdvanceRaisesItsOrdersDepositAndItsOrderIsChecke
   list.voidDocument();
   EXPECT_DOUBLE_EQ(deposit(), 0);
   EXPECT_EQ(conn().scalar(u"select dddh from sp_skdb where djbh = ?"_s, {djbh}).toString(), u"XD1"_s);
+
+  // The audit refuses it too: an advance stored naming another partner's order.
+  exec("insert into sp_skdb (djbh, wldwbh, lx, ze, dddh, sfsh, sfzf) values ('YS9', 'V1', '预收款', 10, 'XD2', 'N', 'N')");
+  const document::PostingResult foreign =
+      document::postDocument(conn(), *d.kind, document::DocumentOperation::Audit, u"YS9"_s);
+  EXPECT_FALSE(foreign.ok());
+  EXPECT_THAT(foreign.message.toStdString(), ::testing::HasSubstr("单据XD2不是属于此往来单位的,不能审核!"));
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select cwyje from sp_xsddb where djbh = 'XD2'"_s).toDouble(), 0);
 }
 
 // The list read a voucher audited, and another client reversed that audit

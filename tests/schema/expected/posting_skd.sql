@@ -61,6 +61,9 @@ BEGIN
     ELSIF v_problem = 4 THEN
       RAISE EXCEPTION '单据%没有审核或者已经作废,不能审核!', v_dh;
     END IF;
+    IF coalesce(v_dddh, '') <> '' AND coalesce(v_partner, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD' AND d.wldwbh IS DISTINCT FROM v_partner)) THEN
+      RAISE EXCEPTION '单据%不是属于此往来单位的,不能审核!', v_dddh;
+    END IF;
     UPDATE sp_skdb SET sfsh = 'Y' WHERE djbh = p_djbh;
   ELSIF p_action = 'fs' THEN
     UPDATE sp_skdb SET sfsh = 'N' WHERE djbh = p_djbh;
