@@ -196,6 +196,30 @@ TEST_F(VoucherSettlementTest, AStaleListRowDoesNotRefuseWhatTheStoredVoucherAllo
   EXPECT_EQ(messages->pending(), 0);
 }
 
+// Audit, reverse audit and void follow the operator's rights, whichever
+// button or form asks for them.
+TEST_F(VoucherSettlementTest, PostingsFollowTheOperatorsRights) {
+  const document::DocumentDescriptor& d = receiptVouchers();
+  {
+    auto form = newVoucher(d, u"应收款"_s);
+    addByNumber(*form, u"XC1"_s);
+    ASSERT_TRUE(form->saveDocument());
+  }
+  document::DocumentListWindow list(d);
+  session::curUser() = {u"00001"_s, u"张三"_s, u"07a1f1k4z_0"_s};
+  list.auditDocument();  // no right: nothing asked, nothing posted
+  EXPECT_EQ(docState(kReceipts, u"XC1"_s), u"300 N"_s);
+  session::curUser() = {u"00001"_s, u"张三"_s, u"07a1f1k4z_0,07a1f1k5z_0"_s};
+  messages->expectQuestion(u"审核过后,销售单据的已收金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s,
+                           ui::Answer::Yes);
+  list.auditDocument();
+  EXPECT_EQ(docState(kReceipts, u"XC1"_s), u"1000 Y"_s);
+  list.unauditDocument();
+  list.voidDocument();
+  EXPECT_EQ(docState(kReceipts, u"XC1"_s), u"1000 Y"_s);
+  EXPECT_EQ(messages->pending(), 0);
+}
+
 // The print of a voucher carries its total in capitals.
 TEST_F(VoucherSettlementTest, ThePrintCarriesTheTotalInCapitals) {
   const document::DocumentDescriptor& d = paymentVouchers();

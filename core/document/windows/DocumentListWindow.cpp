@@ -71,7 +71,7 @@ DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWi
   applyRights();
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
   connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, [this] {
-    if (offers(ListCommand::View)) view();
+    if (session::hasRight(descriptor_.right(u"k4"_s))) view();
   });
 
   ready_ = browser_->setUp(descriptor_.headerSql({}, kListRecentRows));
@@ -293,6 +293,11 @@ void DocumentListWindow::find() {
 // --- Posting.
 
 void DocumentListWindow::post(DocumentOperation operation) {
+  // The operator's right decides, whichever button or form asked.
+  const QString button = operation == DocumentOperation::Audit     ? u"k5"_s
+                         : operation == DocumentOperation::Unaudit ? u"k6"_s
+                                                                   : u"k7"_s;
+  if (!session::hasRight(descriptor_.right(button))) return;
   postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); },
                        [this](int set) { return currentLinesOf(set); }},
                       operation);
