@@ -93,6 +93,21 @@ TEST_F(AllocationLinesTest, NumbersTheVoucherMayNotSettleAreRefusedOnBothPaths) 
   }
 }
 
+// A picker appends a document by its number (the form's line target): the
+// line is filled from the document and refused like a typed one.
+TEST_F(AllocationLinesTest, APickerAppendsByNumberThroughTheLineTarget) {
+  auto form = newVoucher(paymentVouchers(), u"应付款"_s);
+  document::LineTarget& target = *form->lineEditor();
+  ASSERT_TRUE(target.appendLine({{u"dh"_s, u"CH1"_s}}));
+  ASSERT_EQ(form->lines().rowCount(), 1);
+  EXPECT_DOUBLE_EQ(form->lines().value(0, u"ze"_s).toDouble(), -400);
+  EXPECT_DOUBLE_EQ(form->lines().value(0, u"bckje"_s).toDouble(), -400);
+  EXPECT_FALSE(form->lines().value(0, u"rq"_s).isNull());
+  messages->expectInformation(u"此采购单据不是属于此往来单位的!"_s);
+  EXPECT_FALSE(target.appendLine({{u"dh"_s, u"CJ2"_s}}));
+  EXPECT_EQ(messages->pending(), 0);
+}
+
 // A line filled while its document could be named is looked up again at
 // save: a document voided since, or of another partner than the one chosen
 // later, stops the save with nothing written.
