@@ -152,6 +152,33 @@ TEST_F(AllocationLinesTest, TheOrderBoxShowsForAnAdvanceAndTheTotalWithoutLines)
   EXPECT_EQ(row->value(2).toString(), u"应付款"_s);
 }
 
+// A saved voucher opened for a change shows its lines without the typed
+// total; a changed amount is saved with the total and left amount following.
+TEST_F(AllocationLinesTest, AChangedVoucherKeepsItsLinesAndTotalInStep) {
+  {
+    auto form = newVoucher(receiptVouchers(), u"应收款"_s);
+    addByNumber(*form, u"XC1"_s);
+    addByNumber(*form, u"XT1"_s);
+    ASSERT_TRUE(form->saveDocument());
+  }
+  host.rows.setQuery(conn(), receiptVouchers().headerSql());
+  host.rows.open();
+  auto form = open(receiptVouchers(), dictionary::kUpdateMode);
+  ASSERT_EQ(form->lines().rowCount(), 2);
+  EXPECT_FALSE(form->header()->box(u"ze"_s)->isVisible());
+  EXPECT_FALSE(form->header()->box(u"dddh"_s)->isVisible());
+  data::LineSet& lines = form->lines();
+  lines.setData(lines.index(0, lines.fieldIndex(u"bckje"_s)), u"100.005"_s);
+  ASSERT_TRUE(form->lineEditor()->postLine());
+  EXPECT_DOUBLE_EQ(lines.value(0, u"hsje"_s).toDouble(), 599.99);
+  messages->expectQuestion(u"总额为负数,代表付款的意思,是否真的要保存?"_s, ui::Answer::Yes);
+  ASSERT_TRUE(form->saveDocument());
+  const auto row = conn().queryOne(u"select ze, djlx from sp_skdb"_s);
+  EXPECT_DOUBLE_EQ(row->value(0).toDouble(), -99.99);
+  EXPECT_EQ(row->value(1).toString(), u"手动生成"_s);
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select hsje from sp_skdjlb where dh = 'XC1'"_s).toDouble(), 599.99);
+}
+
 // Saving an automatic voucher again marks it changed by hand; the list asks
 // before such an edit begins.
 TEST_F(AllocationLinesTest, AnAutomaticVoucherAsksBeforeItIsEditedAndIsMarkedChangedByHand) {
