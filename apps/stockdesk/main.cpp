@@ -10,6 +10,7 @@
 #include "core/ui/ReadOnlyLook.h"
 #include "core/ui/WindowPlacement.h"
 #include "goods/GoodsWindows.h"
+#include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
@@ -29,5 +30,6 @@ int main(int argc, char* argv[]) {
   sd::goods::registerGoodsWindows();
   sd::purchase::registerPurchaseWindows();
   sd::sales::registerSalesWindows();
+  sd::finance::registerFinanceWindows();
   return sd::startup::runClient();
 }

@@ -51,6 +51,9 @@ struct PickContext {
   QString warehouseName = {};
   // The code of the stocktake's warehouse (book values of stocktake lines).
   QString stocktakeWarehouseCode = {};
+  // The partner code of the caller's header: lines naming documents take
+  // only that partner's documents (empty: any partner's).
+  QString partnerCode = {};
 };
 
 bool isReplace(PickMode mode);

@@ -10,6 +10,7 @@
 --     line that is not); then each line settles its bckje on its document
 --     (sp_doc_settle) and, when dddh names a document of a kind it settles in
 --     advance (an order) that is there, the voucher's total settles on it;
+--     an order of another partner than the voucher's refuses the audit;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change).
 --
@@ -52,6 +53,7 @@ DECLARE
   v_settled text := '';
   v_prefixes text := '';
   v_advance text := '';
+  v_foreign text := '';
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
   -- The documents the voucher names: its lines' and its dddh.
@@ -67,6 +69,10 @@ BEGIN
       v_advance := v_advance || CASE WHEN v_advance = '' THEN '' ELSE ' OR ' END || format(
         'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L)',
         s.header_table, length(s.qz), s.qz);
+      v_foreign := v_foreign || CASE WHEN v_foreign = '' THEN '' ELSE ' OR ' END || format(
+        'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L '
+        'AND d.wldwbh IS DISTINCT FROM v_partner)',
+        s.header_table, length(s.qz), s.qz);
     ELSE
       v_settled := v_settled || CASE WHEN v_settled = '' THEN '' ELSE E'\n        UNION ALL ' END || format(
         'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE upper(left(d.djbh::text, %s)) = %L',
@@ -80,6 +86,7 @@ BEGIN
     v_prefixes := 'false';
   END IF;
   IF v_advance = '' THEN v_advance := 'false'; END IF;
+  IF v_foreign = '' THEN v_foreign := 'false'; END IF;
 
   -- What the posting would refuse, read as the voucher and the documents it
   -- settles are stored: the posting calls it under its locks, a client
@@ -88,10 +95,12 @@ BEGIN
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$\n'
     'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dh citext; v_problem integer;\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;\n'
+    '  v_problem integer;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM %I h WHERE h.djbh = p_djbh;\n'
+    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %I h\n'
+    '   WHERE h.djbh = p_djbh;\n'
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
@@ -113,11 +122,15 @@ BEGIN
     '    ELSIF v_problem = 4 THEN\n'
     '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能审核!'', v_dh;\n'
     '    END IF;\n'
+    '    IF coalesce(v_dddh, '''') <> '''' AND coalesce(v_partner, '''') <> '''' AND (%s) THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dddh;\n'
+    '    END IF;\n'
     '  END IF;\n'
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, v_prefixes, k.line_table, v_settled, k.djlx);
+    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, v_prefixes, k.line_table, v_settled, k.djlx,
+    v_foreign);
 
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '

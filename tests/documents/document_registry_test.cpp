@@ -9,6 +9,7 @@
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
+#include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
@@ -24,6 +25,7 @@ QList<const DocumentDescriptor*> registeredKinds() {
   for (int i = 0; i < 2; ++i) {
     purchase::registerPurchaseWindows();
     sales::registerSalesWindows();
+    finance::registerFinanceWindows();
     stock::registerStockWindows();
   }
   return documentDescriptors();

@@ -40,12 +40,15 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     }
   }
 
-  // Every kind the areas register.
+  // Every kind with goods lines the areas register (the documents here
+  // carry goods lines; the vouchers' lines name documents).
   static QList<const DocumentDescriptor*> kinds() {
     purchase::registerPurchaseWindows();
     sales::registerSalesWindows();
     stock::registerStockWindows();
-    return documentDescriptors();
+    QList<const DocumentDescriptor*> goodsKinds = documentDescriptors();
+    goodsKinds.removeIf([](const DocumentDescriptor* d) { return !d->lineShape->goods; });
+    return goodsKinds;
   }
 
   // A document of the kind with two lines, as its entry form stores it.

@@ -23,7 +23,7 @@ const QString kWarehouseFailure = u"出现错误,可能是数据库连接中断�
 ListSource listOf(const QString& table, const QString& column, bool (*pick)(QComboBox&), const QString& failure) {
   data::requireSqlIdentifier(table);
   data::requireSqlIdentifier(column);
-  return {u"select "_s + column + u" from "_s + table + u" order by "_s + column, pick, failure};
+  return {.sql = u"select "_s + column + u" from "_s + table + u" order by "_s + column, .pick = pick, .failure = failure};
 }
 
 HeaderBox warehouseBox(const DocumentDescriptor& d, const QString& caption, const QString& column,
@@ -286,6 +286,83 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
                      << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
   d.texts = stockPostingTexts(d.kind->sign);
   d.texts.negativeQuantityMeaning = d.kind->sign > 0 ? u"代表商品出库的意思"_s : u"代表商品入库的意思"_s;
+}
+
+void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
+  const QString partner = u"往来单位"_s;
+  const auto listed = [](const QString& caption, const QString& column, const QString& objectName, ListSource list) {
+    return HeaderBox{.role = R::Listed, .caption = caption, .column = column, .objectName = objectName, .list = list};
+  };
+  d.header = {{R::Date, h.date, u"kdrq"_s, u"DateTimePicker1"_s},
+              {R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s},
+              {R::HandlerCode, u"经办人编号"_s, u"jbrbh"_s, u"Edit1"_s},
+              {R::HandlerName, u"经办人姓名"_s, u"jbrxm"_s, u"Edit2"_s},
+              {R::Text, u"原始单号"_s, u"ysdh"_s, u"Edit77"_s}};
+  addPartner(d, {.date = h.date, .partner = partner, .discount = true});
+  addContact(d);
+  d.header << listed(u"支付方式"_s, u"zffs"_s, u"ComboBox67"_s,
+                     listOf(u"sp_zffsb"_s, u"zffs"_s, d.pickers.paymentMethod,
+                            u"添加支付方式时出现错误,可能是数据库连接中断引起的!"_s))
+           << listed(u"帐户名称"_s, u"zhmc"_s, u"ComboBox68"_s,
+                     listOf(u"sp_zhxxb"_s, u"zhmc"_s, d.pickers.account,
+                            u"添加帐户名称时出现错误,可能是数据库连接中断引起的!"_s))
+           << listed(h.type, u"lx"_s, u"ComboBox75"_s, {.items = h.types})
+           << HeaderBox{.role = R::Currency,
+                        .caption = u"交易币别"_s,
+                        .column = u"bbmc"_s,
+                        .objectName = u"ComboBox93"_s,
+                        .list = listOf(u"sp_bbyhlb"_s, u"bbmc"_s, d.pickers.currency,
+                                       u"添加交易币别时出现错误,可能是数据库连接中断引起的!"_s),
+                        .inUse = severalCurrencies}
+           << HeaderBox{.role = R::TypedTotal,
+                        .caption = u"总额"_s,
+                        .column = u"ze"_s,
+                        .objectName = u"Edit7"_s,
+                        .shownWhen = {.lines = LinesCondition::None}}
+           << HeaderBox{.role = R::Text,
+                        .caption = h.order,
+                        .column = u"dddh"_s,
+                        .objectName = u"Edit76"_s,
+                        .shownWhen = {.column = u"lx"_s, .values = {h.types.value(0)}}}
+           << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
+
+  d.settings = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
+                {SettingKind::Partner, u"wldw"_s, partner},
+                {SettingKind::Contact, u"lxr"_s, u"联系人"_s},
+                {SettingKind::Listed, u"zffs"_s, u"支付方式"_s},
+                {SettingKind::Listed, u"zhmc"_s, u"帐户名称"_s},
+                {SettingKind::Listed, u"lx"_s, h.type},
+                {SettingKind::Currency, u"bbmc"_s, u"交易币别"_s},
+                {SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
+
+  d.headerColumns = leadColumns(h.date)
+                    << GridColumn{u"wldwbh"_s, partner + u"编号"_s, 85} << GridColumn{u"wldwmc"_s, partner + u"名称"_s, 120}
+                    << GridColumn{u"lx"_s, h.type, 60} << grid::amountColumn(u"ze"_s, u"总额"_s)
+                    << GridColumn{u"zffs"_s, u"支付方式"_s, 60} << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60}
+                    << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << GridColumn{u"dddh"_s, h.order, 88}
+                    << GridColumn{u"djlx"_s, u"单据类型"_s, 60} << GridColumn{u"yddh"_s, u"源单单号"_s, 88}
+                    << GridColumn{u"ysdh"_s, u"原始单号"_s, 88} << partnerDetailColumns({.discount = true})
+                    << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+
+  QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s},
+                             {.kind = FilterKind::Equals, .label = partner + u"编号"_s, .column = u"wldwbh"_s,
+                              .picker = d.pickers.partner},
+                             {FilterKind::Contains, partner + u"名称%"_s, u"wldwmc"_s}};
+  items << handlerFilters(d) << stampFilters()
+        << FilterItem{FilterKind::Combo, h.type, u"lx"_s, h.types, {}, false}
+        << FilterItem{FilterKind::Combo, u"支付方式"_s, u"zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, false}
+        << FilterItem{FilterKind::Combo, u"帐户名称"_s, u"zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, false}
+        << FilterItem{.kind = FilterKind::Combo,
+                      .label = u"交易币别"_s,
+                      .column = u"bbmc"_s,
+                      .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                      .editable = false,
+                      .shown = severalCurrencies}
+        << FilterItem{FilterKind::Contains, h.order + u"%"_s, u"dddh"_s}
+        << FilterItem{FilterKind::Combo, u"单据类型"_s, u"djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, false}
+        << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"yddh"_s}
+        << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
+  d.filter.sections = {{4, items}};
 }
 
 FilterItem listedFilterItem(const HeaderBox& box, const QString& column) {

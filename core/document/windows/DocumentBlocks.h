@@ -112,6 +112,21 @@ struct PartnerStockHeader {
 };
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
 
+// The header of a voucher (money received from or paid to a partner): the
+// date, the number, the handler, the partner's own number (原始单号), the
+// partner block with its discount and contact, the payment method, the
+// account, the voucher's type (one of `types`, the first an advance), the
+// currency, the total typed while there are no lines, the order an advance
+// is paid toward (shown only for an advance) and the remark. Its settings
+// items, the list's columns and the filter's boxes go with it.
+struct VoucherHeader {
+  QString date;                  // "收款日期"
+  QString type;                  // "收款类型"
+  QStringList types;             // "预收款", "应收款", "其它收款"
+  QString order;                 // "销售订单号"
+};
+void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h);
+
 // The filter box of a listed header box over `column` ("a.rklb" in a
 // report): its drop-down, with its multi-select picker where it has one.
 dictionary::FilterItem listedFilterItem(const HeaderBox& box, const QString& column);

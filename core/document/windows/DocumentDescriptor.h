@@ -94,6 +94,8 @@ struct ShownWhen {
 // the message shown when the list cannot be read.
 struct ListSource {
   QString sql;
+  // Fixed items in place of a statement (a kind's three types).
+  QStringList items = {};
   bool (*pick)(QComboBox& combo) = nullptr;
   QString failure = {};
 };
@@ -170,6 +172,11 @@ struct DocumentTexts {
   QString auditQuestion;
   QString unauditQuestion;
   QString voidQuestion;
+  // The same for a document with lines where they say more (what the
+  // lines' documents gain or lose); empty: the ones above.
+  QString linesAuditQuestion = {};
+  QString linesUnauditQuestion = {};
+  QString linesVoidQuestion = {};
   // The payment group's paid amount checks.
   QString paidNotAboveTotal;  // with a total of 0 or more
   QString paidNotBelowTotal;  // with a negative total
@@ -188,6 +195,30 @@ inline DocumentTexts postingTextsWithoutStock() {
           .unauditQuestion = QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?"),
           .voidQuestion = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?")};
 }
+
+// Lines refused while the header box of `column` holds one of `values` (an
+// advance voucher has none): adding or typing a line shows `added`, the
+// save of a document with lines `saved`.
+struct LinesRefused {
+  QString column = {};
+  QStringList values = {};
+  QString added = {};
+  QString saved = {};
+  bool holds(const QString& text) const { return !column.isEmpty() && values.contains(text.trimmed()); }
+};
+
+// Where a document came from (djlx): entered by hand (`manual`, written by
+// the first save), written by another document's audit (`automatic`), or
+// written so and changed by hand since (`changed`, written by a save of an
+// automatic one). Before an automatic document is edited, `question` asks.
+// An empty column: the kind keeps no origin.
+struct DocumentOrigin {
+  QString column = {};
+  QString manual = {};
+  QString automatic = {};
+  QString changed = {};
+  QString question = {};
+};
 
 // The condition that a number (alias.djbh) is of the kind.
 QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
@@ -287,6 +318,9 @@ struct DocumentDescriptor {
   // The voucher the audit writes when an amount was paid at once.
   AutoVoucher voucher = {};
   DocumentTexts texts = {};
+  // Lines refused by a header box's value, and the document's origin.
+  LinesRefused linesRefused = {};
+  DocumentOrigin origin = {};
   // The entry form of the kind.
   EntryOpener openEntry = nullptr;
   // Fills the "其它信息&B" menu of the entry form's lines; the pickers

@@ -131,6 +131,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
       return warehouseName();
     });
     editor->setDocumentNumber([this] { return header_->number(); });
+    editor->setHeaderText([this](const QString& column) { return header_->text(column); });
     connect(editor, &LineEditor::linesChanged, this, &DocumentEntryForm::updateSaveButton);
     // Boxes shown by whether there are lines follow every change of the lines.
     connect(&editor->lines(), &QAbstractItemModel::rowsInserted, header_, &DocumentHeaderPanel::refreshShown);

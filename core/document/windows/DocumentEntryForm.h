@@ -118,6 +118,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   void updateBrowseButtons();
   void enterSavedState();
   bool checkLines();
+  bool checkReferences(LineEditor& editor);
   bool checkLines(LineEditor& editor);
   bool anyLines() const;
   QList<data::LineSet*> lineSets() const;

@@ -13,6 +13,7 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
+#include "core/document/windows/ReferenceLines.h"
 #include "core/session/Rights.h"
 #include "core/ui/Messages.h"
 
@@ -41,37 +42,47 @@ bool DocumentEntryForm::checkLines() {
   return true;
 }
 
+// The caption of a line field in the set's entry grid.
+static QString fieldCaption(const DocumentLines& set, const QString& field) {
+  for (const grid::GridColumn& c : set.entryColumns) {
+    if (c.field.compare(field, Qt::CaseInsensitive) == 0) return c.title;
+  }
+  return field;
+}
+
 // The key of every line (the goods code, or the number of the document a
-// line names), then the goods lines' own rules: goods that stand once and
-// units the goods have.
+// line names) and keys that stand once; lines naming documents looked up
+// again as they stand now; then the goods lines' own rules: units the goods
+// have.
 bool DocumentEntryForm::checkLines(LineEditor& editor) {
   data::LineSet& rows = editor.lines();
   const LineShape& shape = *editor.lineSet().shape;
+  const QString keyCaption = fieldCaption(editor.lineSet(), shape.keyField);
+  if (rows.rowCount() > 0 && d_.linesRefused.holds(header_->text(d_.linesRefused.column))) {
+    ui::information(d_.linesRefused.saved);
+    return false;
+  }
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, shape.keyField).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
-      QString caption = shape.keyField;
-      for (const grid::GridColumn& c : editor.lineSet().entryColumns) {
-        if (c.field.compare(shape.keyField, Qt::CaseInsensitive) == 0) caption = c.title;
-      }
-      ui::information(u"网格中的"_s + caption + u"不能为空!"_s);
+      ui::information(u"网格中的"_s + keyCaption + u"不能为空!"_s);
       return false;
     }
   }
-  if (!shape.goods) return true;
   if (shape.goodsOnce) {
     QSet<QString> seen;
     for (int row = 0; row < rows.rowCount(); ++row) {
-      const QString code = rows.value(row, u"spbh"_s).toString();
-      if (!seen.contains(code.toLower())) {
-        seen.insert(code.toLower());
+      const QString code = rows.value(row, shape.keyField).toString();
+      if (!seen.contains(code.trimmed().toLower())) {
+        seen.insert(code.trimmed().toLower());
         continue;
       }
       rows.setCurrentRow(row);
-      ui::information(u"网格中存在商品编号"_s + code + u"重复,请删除后再保存!"_s);
+      ui::information(u"网格中存在"_s + keyCaption + code + u"重复,请删除后再保存!"_s);
       return false;
     }
   }
+  if (!shape.goods) return checkReferences(editor);
   if (!shape.unitChosen) return true;
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, u"spdwmc"_s).toString().trimmed().isEmpty()) {
@@ -95,6 +106,25 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
       return false;
     }
     known.insert(pair);
+  }
+  return true;
+}
+
+// Every line naming a document names one it may still name: of a kind the
+// document settles, there, audited, not void and of the header's partner.
+bool DocumentEntryForm::checkReferences(LineEditor& editor) {
+  data::LineSet& rows = editor.lines();
+  const LineShape& shape = *editor.lineSet().shape;
+  if (!shape.settles) return true;
+  const db::Connection conn = db::accountSetConnection();
+  const QString partner = header_->text(u"wldwbh"_s).trimmed();
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    const QString number = rows.value(row, shape.keyField).toString().trimmed();
+    const ReferenceFill fill = fillReference(conn, shape, number, partner, ReferenceSource::Save);
+    if (!fill.refused()) continue;
+    rows.setCurrentRow(row);
+    ui::information(number + u": "_s + fill.refusal);
+    return false;
   }
   return true;
 }
@@ -147,6 +177,18 @@ bool DocumentEntryForm::askLineQuestions() {
     }
     return false;
   };
+  for (LineEditor* editor : editors_) {
+    const LineShape& shape = *editor->lineSet().shape;
+    if (!shape.settles || !anyLine(editor->lines(), shape.amountField, [](double v) { return v == 0; })) continue;
+    if (!ui::confirmInformation(u"存在着一些"_s + shape.referenceNoun + u"的"_s +
+                                fieldCaption(editor->lineSet(), shape.amountField) + u"等于零,是否真的要保存?"_s)) {
+      return false;
+    }
+  }
+  if (d_.box(HeaderRole::TypedTotal) && !d_.texts.negativeAmountMeaning.isEmpty() && total() < 0 &&
+      !ui::confirmInformation(u"总额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
+    return false;
+  }
   if (anyGoodsLine(true, [](double v) { return v == 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
     return false;

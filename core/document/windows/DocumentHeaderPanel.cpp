@@ -302,6 +302,15 @@ void DocumentHeaderPanel::setItems(QComboBox* combo, const QString& sql) {
 QString DocumentHeaderPanel::loadLists(bool all) {
   for (const HeaderBox& b : d_.header) {
     auto* combo = qobject_cast<QComboBox*>(box(b.column));
+    if (combo && all && !b.list.items.isEmpty()) {
+      const QString typed = combo->currentText();
+      const QSignalBlocker blocker(combo);
+      combo->clear();
+      combo->addItems(b.list.items);
+      combo->setCurrentIndex(-1);
+      combo->setEditText(typed);
+      continue;
+    }
     if (!combo || b.list.sql.isEmpty() || (!all && b.role != R::Warehouse)) continue;
     try {
       setItems(combo, b.list.sql);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
@@ -70,7 +71,7 @@ DocumentListWindow::DocumentListWindow(const DocumentDescriptor& descriptor, QWi
   applyRights();
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
   connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, [this] {
-    if (offers(ListCommand::View)) view();
+    if (session::hasRight(descriptor_.right(u"k4"_s))) view();
   });
 
   ready_ = browser_->setUp(descriptor_.headerSql({}, kListRecentRows));
@@ -221,10 +222,23 @@ void DocumentListWindow::edit() {
   if (refusedByRow(DocumentOperation::Edit, u"没有要修改的数据!"_s)) return;
   const QString number = rowText(headerRows(), headerRows().currentRow(), u"djbh"_s);
   try {
-    const QString refusal = storedRefusal(db::accountSetConnection(), descriptor_, number, DocumentOperation::Edit);
+    const db::Connection conn = db::accountSetConnection();
+    const QString refusal = storedRefusal(conn, descriptor_, number, DocumentOperation::Edit);
     if (!refusal.isEmpty()) {
       ui::information(refusal);
       return;
+    }
+    // A document another document's audit wrote, as it is stored: asked
+    // about before it is changed by hand.
+    const DocumentOrigin& origin = descriptor_.origin;
+    if (!origin.column.isEmpty()) {
+      data::requireSqlIdentifier(origin.column);
+      const QVariant stored = conn.scalar(u"select "_s + origin.column + u" from "_s + descriptor_.headerTable() +
+                                              u" where djbh = ?"_s,
+                                          {number});
+      if (stored.toString() == origin.automatic && !ui::confirm(origin.question, ui::Answer::Yes, ui::kInformationTitle)) {
+        return;
+      }
     }
   } catch (const std::exception&) {
     return;
@@ -279,6 +293,11 @@ void DocumentListWindow::find() {
 // --- Posting.
 
 void DocumentListWindow::post(DocumentOperation operation) {
+  // The operator's right decides, whichever button or form asked.
+  const QString button = operation == DocumentOperation::Audit     ? u"k5"_s
+                         : operation == DocumentOperation::Unaudit ? u"k6"_s
+                                                                   : u"k7"_s;
+  if (!session::hasRight(descriptor_.right(button))) return;
   postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); },
                        [this](int set) { return currentLinesOf(set); }},
                       operation);

@@ -26,11 +26,16 @@ QString emptyListText(Op operation) {
   }
 }
 
-QString kindQuestion(const DocumentTexts& texts, Op operation) {
+// The kind's question, or its question for a document with lines where
+// it has one.
+QString kindQuestion(const DocumentTexts& texts, Op operation, bool hasLines) {
+  const auto pick = [hasLines](const QString& plain, const QString& withLines) {
+    return hasLines && !withLines.isEmpty() ? withLines : plain;
+  };
   switch (operation) {
-    case Op::Unaudit: return texts.unauditQuestion;
-    case Op::Void: return texts.voidQuestion;
-    default: return texts.auditQuestion;
+    case Op::Unaudit: return pick(texts.unauditQuestion, texts.linesUnauditQuestion);
+    case Op::Void: return pick(texts.voidQuestion, texts.linesVoidQuestion);
+    default: return pick(texts.auditQuestion, texts.linesAuditQuestion);
   }
 }
 
@@ -89,13 +94,6 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   const int row = rows.currentRow();
   if (row < 0 || rows.rowCount() == 0) {
     ui::information(emptyListText(operation));
-    return false;
-  }
-  // The state as the list read it; the posting function checks it again.
-  const StateRule& rule =
-      stateRule(documentState(rows.value(row, u"sfsh"_s).toString(), rows.value(row, u"sfzf"_s).toString()), operation);
-  if (!rule.allowed) {
-    ui::information(rule.refusal.toString());
     return false;
   }
   const QString djbh = rows.value(row, u"djbh"_s).toString();
@@ -179,7 +177,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       return false;
     }
   }
-  if (!ui::confirmInformation(kindQuestion(d.texts, operation))) return false;
+  if (!ui::confirmInformation(kindQuestion(d.texts, operation, lines->rowCount() > 0))) return false;
 
   if (unauditedVoucher && !ui::confirmInformation(voucherQuestion(d, operation, *unauditedVoucher, cwdh))) {
     return false;

@@ -56,6 +56,10 @@ QList<grid::GridColumn> printedColumns(const QList<DocumentLines>& sets) {
 
 // The total amount of the printed lines: that of the sets making the
 // document total, found by the caption leading each row of several sets.
+// The amount a document's total in words adds up: goods lines' je, the
+// amount of lines naming documents.
+QString printedAmountField(const LineShape& shape) { return shape.goods ? u"je"_s : shape.amountField; }
+
 double printedTotal(const DocumentDescriptor& descriptor, const data::RecordSet& lines, int amount) {
   const int setColumn = lines.fieldIndex(kLineSetField);
   if (setColumn < 0) return lines.sum(amount);
@@ -96,7 +100,7 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
   }
   for (const DocumentLines& set : sets) {
     for (const grid::GridColumn& c : set.listColumns) {
-      r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == u"je"_s);
+      r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == printedAmountField(*set.shape));
     }
   }
   return r;
@@ -149,8 +153,14 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     job.values.insert(report::kCompanyPhoneObject, session::curCompany().lxdh);
     job.values.insert(report::kCompanyFaxObject, session::curCompany().gscz);
   }
-  const int amount = lines.fieldIndex(u"je"_s);
-  if (amount >= 0) {
+  const int amount = lines.fieldIndex(printedAmountField(*descriptor.lineShape));
+  const bool typedTotal = descriptor.box(HeaderRole::TypedTotal) && lines.rowCount() == 0;
+  if (typedTotal && row >= 0 && row < headers.rowCount()) {
+    // A document without lines prints the total typed for it.
+    const double total = data::formatNumber(headers.value(row, u"ze"_s).toDouble(),
+                                            session::sysSettings().amountFormat).toDouble();
+    job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
+  } else if (amount >= 0) {
     // The total as the line grid's footer shows it, in words.
     const double total =
         data::formatNumber(printedTotal(descriptor, lines, amount), session::sysSettings().amountFormat).toDouble();

@@ -429,6 +429,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       values.insert(u"cwdh"_s, u""_s);
       values.insert(u"yje"_s, 0.0);
       values.insert(u"sfcw"_s, u"N"_s);
+      if (!d_.origin.column.isEmpty()) values.insert(d_.origin.column, d_.origin.manual);
       saved.id = insertHeader(storedHeader(values, {u"id"_s}));
       tx.commit();
     } catch (const std::exception& e) {
@@ -503,6 +504,13 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
                                          u" where djbh = ? and "_s + d_.prefixCondition(),
                                      params);
       if (changed != 1) throw db::DbError(u"单据已不存在: "_s + djbh);
+      if (!d_.origin.column.isEmpty()) {
+        // A document an audit wrote is one changed by hand from now on.
+        data::requireSqlIdentifier(d_.origin.column);
+        conn_.exec(u"update "_s + d_.headerTable() + u" set "_s + d_.origin.column + u" = ? where djbh = ? and "_s +
+                       d_.origin.column + u" = ?"_s,
+                   {d_.origin.changed, djbh, d_.origin.automatic});
+      }
       saved.id = conn_.scalar(u"select id from "_s + d_.headerTable() + u" where djbh = ?"_s, {djbh});
       tx.commit();
     } catch (const std::exception& e) {

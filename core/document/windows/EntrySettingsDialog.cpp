@@ -329,6 +329,12 @@ bool EntrySettingsDialog::setUp() {
       const HeaderBox* b = d_.boxOfColumn(it.key());
       const bool warehouse = !b || b->role == HeaderRole::Warehouse;
       const QString sql = b && !b->list.sql.isEmpty() ? b->list.sql : u"select ckmc from sp_ckb order by ckmc"_s;
+      if (b && !b->list.items.isEmpty()) {
+        it.value()->clear();
+        it.value()->addItems(b->list.items);
+        it.value()->setEditText({});
+        continue;
+      }
       try {
         it.value()->clear();
         for (const db::Row& r : conn.query(sql)) it.value()->addItem(r.value(0).toString());

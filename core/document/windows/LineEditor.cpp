@@ -1,5 +1,7 @@
 #include "core/document/windows/LineEditor.h"
 
+#include "core/document/windows/ReferenceLines.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,6 +88,7 @@ struct LineEditor::Private {
   std::function<QString()> warehouse;
   std::function<QString()> stocktakeWarehouse;
   std::function<QString()> number;
+  std::function<QString(const QString&)> headerText;
   bool editable = true;
 
   // The line in edit: a posted line being changed, or a line added in the
@@ -113,7 +116,13 @@ struct LineEditor::Private {
         shape(*set.shape),
         valueFields(QStringList{shape.quantityField, u"dj"_s} + (shape.discount ? QStringList{u"zk"_s} : QStringList{})) {}
 
-  QString codeOf(int row) const { return row >= 0 ? lines.value(row, u"spbh"_s).toString() : QString(); }
+  QString codeOf(int row) const { return row >= 0 ? lines.value(row, shape.keyField).toString() : QString(); }
+  QString header(const QString& column) const { return headerText ? headerText(column) : QString(); }
+  // The refusal of lines by the header's box, or nothing.
+  QString linesRefusal() const {
+    const LinesRefused& r = d.linesRefused;
+    return r.holds(header(r.column)) ? r.added : QString();
+  }
   bool editing(int row) const { return editRow.isValid() && editRow.row() == row; }
   void endEdit() {
     editRow = QPersistentModelIndex();
@@ -143,7 +152,7 @@ struct LineEditor::Private {
   }
 
   void typed(const QString& field) {
-    if (field.compare(u"spbh"_s, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
+    if (field.compare(shape.keyField, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
     if (valueFields.contains(field.toLower())) edit.valuesChanged = true;
     if (field.compare(u"spdwmc"_s, Qt::CaseInsensitive) == 0) edit.unitChanged = true;
   }
@@ -153,6 +162,10 @@ struct LineEditor::Private {
   LinePost post(int row, LineEdit& e) {
     Busy b(this);
     LinePost result;
+    if (const QString refusal = linesRefusal(); !refusal.isEmpty()) {
+      ui::information(refusal);
+      return {LinePost::Kind::Refused, refusal};
+    }
     try {
       result = document::postLine(lines, row, e, rules, q->pickContext(shape.pickMode), number ? number() : QString(),
                                   db::accountSetConnection());
@@ -205,7 +218,7 @@ struct LineEditor::Private {
     edit.inserting = true;
     edit.rememberedCode = remembered;
     touched = false;
-    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(u"spbh"_s);
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(shape.keyField);
     grid->setCurrentIndex(lines.index(row, column));
   }
 
@@ -222,7 +235,7 @@ struct LineEditor::Private {
     if (postEdit()) return;
     if (editRow.isValid()) {
       Busy b(this);
-      const int column = previous.isValid() ? previous.column() : grid->modelColumn(u"spbh"_s);
+      const int column = previous.isValid() ? previous.column() : grid->modelColumn(shape.keyField);
       grid->setCurrentIndex(lines.index(editRow.row(), column));
     }
   }
@@ -320,6 +333,7 @@ struct LineEditor::Private {
   }
 
   void addFromBoxes(QLineEdit* entered);
+  void addReference();
   void build();
   void setUpGrid();
 };
@@ -331,8 +345,7 @@ struct LineEditor::Private {
 void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
   if (!editable || !postEdit()) return;
   if (!shape.goods) {
-    addGridLine(false);
-    grid->setFocus();
+    addReference();
     return;
   }
   Busy b(this);
@@ -366,6 +379,45 @@ void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
   box->selectAll();
 }
 
+// Lines naming documents: the document of the number box is appended as a
+// line filled from it; without a rule to fill lines by, an empty line to
+// type into.
+void LineEditor::Private::addReference() {
+  if (!shape.settles) {
+    addGridLine(false);
+    grid->setFocus();
+    return;
+  }
+  if (const QString refusal = linesRefusal(); !refusal.isEmpty()) {
+    ui::information(refusal);
+    return;
+  }
+  const QString number = code->text().trimmed();
+  const auto refuse = [this](const QString& message) {
+    ui::information(message);
+    code->setFocus();
+    code->selectAll();
+  };
+  if (number.isEmpty()) return refuse(shape.referenceNoun + u"不能为空!"_s);
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (codeOf(row).trimmed().compare(number, Qt::CaseInsensitive) == 0) {
+      return refuse(d.name + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
+    }
+  }
+  ReferenceFill fill;
+  try {
+    fill = fillReference(db::accountSetConnection(), shape, number, header(u"wldwbh"_s), ReferenceSource::Box);
+  } catch (const std::exception& error) {
+    ui::failure(kLookupFailed, error);
+    return;
+  }
+  if (fill.refused()) return refuse(fill.refusal);
+  if (q->appendLine(fill.values)) {
+    code->clear();
+    code->setFocus();
+  }
+}
+
 void LineEditor::Private::build() {
   code = new QLineEdit(q);
   code->setObjectName(u"codeBox"_s + suffix);
@@ -391,13 +443,16 @@ void LineEditor::Private::build() {
   tools->addWidget(barcode);
   for (QToolButton* b : {add, remove, removeAll, goods, other}) tools->addWidget(b);
   tools->addStretch();
-  // Lines naming documents have no goods to type, scan or pick.
+  // Lines naming documents have no goods to type, scan or pick; lines
+  // filled from their documents take a number in the code box.
   if (!shape.goods) {
-    for (QWidget* w : {static_cast<QWidget*>(codeLabel), static_cast<QWidget*>(code),
-                       static_cast<QWidget*>(barcodeLabel), static_cast<QWidget*>(barcode),
-                       static_cast<QWidget*>(goods)}) {
-      w->hide();
+    QList<QWidget*> hidden = {barcodeLabel, barcode, goods};
+    if (shape.settles) {
+      codeLabel->setText(shape.referenceNoun);
+    } else {
+      hidden << codeLabel << code;
     }
+    for (QWidget* w : hidden) w->hide();
   }
 
   grid = new grid::DataGrid(q);
@@ -423,6 +478,12 @@ void LineEditor::Private::build() {
 }
 
 void LineEditor::Private::setUpGrid() {
+  // A line in edit that is removed ends its edit before the grid's cursor
+  // leaves it (connected before the grid, so that it runs first): leaving an
+  // added line would remove it a second time.
+  QObject::connect(&lines, &QAbstractItemModel::rowsAboutToBeRemoved, q, [this](const QModelIndex&, int first, int last) {
+    if (editRow.isValid() && editRow.row() >= first && editRow.row() <= last) endEdit();
+  });
   grid->setModel(&lines);
   grid::setGridColumns(lines, *grid, set.entryColumns);
   // The line's own fields the grid does not show.
@@ -563,6 +624,7 @@ void LineEditor::setSettings(const EntrySettings& settings) { d->settings = sett
 void LineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
 void LineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
 void LineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
+void LineEditor::setHeaderText(std::function<QString(const QString&)> text) { d->headerText = std::move(text); }
 void LineEditor::setStocktakeWarehouse(std::function<QString()> code) { d->stocktakeWarehouse = std::move(code); }
 
 void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
@@ -602,6 +664,7 @@ PickContext LineEditor::pickContext(PickMode mode) const {
   c.headerDiscount = d->headerDiscount;
   c.warehouseName = d->warehouse ? d->warehouse() : QString();
   c.stocktakeWarehouseCode = d->stocktakeWarehouse ? d->stocktakeWarehouse() : QString();
+  c.partnerCode = d->header(u"wldwbh"_s).trimmed();
   return c;
 }
 

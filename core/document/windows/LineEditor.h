@@ -78,6 +78,9 @@ class LineEditor : public QWidget, public LineTarget {
   // The code of the warehouse a stocktake counts (its lines' book values).
   void setStocktakeWarehouse(std::function<QString()> code);
   void setDocumentNumber(std::function<QString()> number);
+  // The text of the form's header box of a column (the partner code whose
+  // documents lines may name, the box that refuses lines).
+  void setHeaderText(std::function<QString(const QString& column)> text);
   const LineRules& rules() const;
 
   // LineTarget.
@@ -101,6 +104,8 @@ class LineEditor : public QWidget, public LineTarget {
 
   // "增行&Y": the goods of the code box, or of the barcode box when the code
   // box is empty. Enter in either box adds the goods of that box alone.
+  // Lines naming documents: the document whose number is in the number box
+  // (the code box, captioned as the number column).
   void addLine();
   void deleteLine();      // "删行&D"
   void deleteAllLines();  // "删除全部&C"

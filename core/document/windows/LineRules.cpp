@@ -5,6 +5,7 @@
 #include "core/dictionary/DictionaryStore.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/StockCostPrice.h"
+#include "core/document/windows/ReferenceLines.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 
@@ -157,6 +158,30 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
   return std::nullopt;
 }
 
+// Lines naming documents: a line without its document's date, or whose
+// number was typed over, is filled from the document of its trimmed number
+// (a refusal leaves the line as it is); an emptied number empties the line.
+std::optional<LinePost> lookUpReference(data::RecordSet& lines, int row, LineEdit& edit, const LineShape& shape,
+                                        const PickContext& context, const db::Connection& conn) {
+  const bool changed = edit.codeChanged && !edit.inserting;
+  edit.codeChanged = false;
+  if (!shape.settles) return std::nullopt;
+  const QString number = lines.value(row, shape.keyField).toString().trimmed();
+  lines.setValue(row, shape.keyField, number);
+  const bool dated = !lines.value(row, u"rq"_s).toString().isEmpty();
+  if (dated && !(changed && number.compare(edit.rememberedCode.trimmed(), Qt::CaseInsensitive) != 0)) {
+    return std::nullopt;
+  }
+  if (number.isEmpty()) {
+    refill(lines, row, {}, {});
+    return std::nullopt;
+  }
+  const ReferenceFill fill = fillReference(conn, shape, number, context.partnerCode, ReferenceSource::Grid);
+  if (fill.refused()) return LinePost{LinePost::Kind::Refused, fill.refusal};
+  refill(lines, row, {}, fill.values);
+  return std::nullopt;
+}
+
 GoodsMatch match(const db::Connection& conn, const QString& sql, const db::Params& params, const QString& none,
                  const QString& stoppedMessage) {
   const db::Rows rows = conn.query(sql + u" limit 2"_s, params);
@@ -180,8 +205,16 @@ GoodsMatch match(const db::Connection& conn, const QString& sql, const db::Param
 LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,
                   const QString& documentNumber, const db::Connection& conn) {
   if (!rules.shape->goods) {
-    // Lines naming documents: no goods, unit, quantity or price to settle.
-    edit.codeChanged = edit.unitChanged = edit.valuesChanged = false;
+    // Lines naming documents: no goods, unit, quantity or price to settle;
+    // their amounts rounded, and the differences of the rounded amounts.
+    edit.unitChanged = edit.valuesChanged = false;
+    if (auto refused = lookUpReference(lines, row, edit, *rules.shape, context, conn)) return *refused;
+    for (const QString& field : rules.shape->amountFields) {
+      if (lines.hasField(field)) lines.setValue(row, field, roundedAmount(numberOf(lines, row, field)));
+    }
+    for (const LineShape::Difference& diff : rules.shape->differences) {
+      lines.setValue(row, diff.result, roundedAmount(numberOf(lines, row, diff.from) - numberOf(lines, row, diff.less)));
+    }
   } else if (auto ended = lookUpGoods(lines, row, edit, rules, context, conn)) {
     if (ended->kind == LinePost::Kind::Discarded) {
       if (edit.inserting) {

@@ -78,7 +78,11 @@ struct LinePost {
 // 4. The amount is rounded to its format (empty: 0) and refused when negative
 //    and the rules refuse one; the line takes the document number.
 //
-// Lines of a shape without goods (document references) take step 4 only.
+// Lines of a shape without goods (document references) take, in place of
+// steps 1 to 3, the fill from their document (fillReference) when the line
+// has no date yet or its number was typed over on a posted line (a refusal
+// leaves the line as it is), their amounts rounded and their differences
+// computed from the rounded amounts; then step 4.
 //
 // The flags of `edit` are cleared as each step is done. Throws db::DbError.
 LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRules& rules, const PickContext& context,

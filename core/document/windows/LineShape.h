@@ -9,6 +9,8 @@
 
 namespace sd::document {
 
+struct DocumentKind;
+
 // The shape of a document kind's goods lines: which fields they have and the
 // save writes, which of them the operator types, how the goods picker and
 // the code and barcode boxes fill a new line, and how a line's amount follows
@@ -76,9 +78,24 @@ struct LineShape {
   // stock unit, which a line copies): the save refuses a line without a unit
   // or with a unit the goods do not have.
   bool unitChosen = true;
-  // A goods code stands on one line at most (compared without regard to
-  // case); the save refuses the second one.
+  // The key (a goods code, a document's number) stands on one line at most
+  // (compared without regard to case); the save refuses the second one.
   bool goodsOnce = false;
+  // Lines naming documents: the voucher kind they allocate money for (a
+  // number is filled from its document when it is of a kind the catalogue
+  // says the voucher settles by lines) and the documents' name in the
+  // messages ("销售单据"). Null: the lines are typed as they stand.
+  const DocumentKind* settles = nullptr;
+  QString referenceNoun = {};
+  // Values a post computes again, each the difference of two others
+  // rounded to the amount format, from the rounded operands (hsje = wje −
+  // bckje).
+  struct Difference {
+    QString result;
+    QString from;
+    QString less;
+  };
+  QList<Difference> differences = {};
 
   // The amount of a line of these values as stored: the quantity and price
   // rounded to their formats, the product rounded to the amount format.

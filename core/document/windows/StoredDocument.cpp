@@ -10,7 +10,13 @@ namespace sd::document {
 namespace {
 
 QString goneText(DocumentOperation operation) {
-  return operation == DocumentOperation::Delete ? u"没有要删除的数据!"_s : u"没有要修改的数据!"_s;
+  switch (operation) {
+    case DocumentOperation::Delete: return u"没有要删除的数据!"_s;
+    case DocumentOperation::Audit: return u"没有要审核的数据!"_s;
+    case DocumentOperation::Unaudit: return u"没有要反审的数据!"_s;
+    case DocumentOperation::Void: return u"没有要作废的数据!"_s;
+    default: return u"没有要修改的数据!"_s;
+  }
 }
 
 // The refusal of the stored header; `lock` keeps it locked until the

@@ -61,10 +61,12 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_skd(p_djbh citext, p_action tex
  LANGUAGE plpgsql
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dh citext; v_problem integer;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;
+  v_problem integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_skdb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM sp_skdb h
+   WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
@@ -87,6 +89,9 @@ BEGIN
       RAISE EXCEPTION '单据%不是属于此往来单位的,不能审核!', v_dh;
     ELSIF v_problem = 4 THEN
       RAISE EXCEPTION '单据%没有审核或者已经作废,不能审核!', v_dh;
+    END IF;
+    IF coalesce(v_dddh, '') <> '' AND coalesce(v_partner, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD' AND d.wldwbh IS DISTINCT FROM v_partner)) THEN
+      RAISE EXCEPTION '单据%不是属于此往来单位的,不能审核!', v_dddh;
     END IF;
   END IF;
   RETURN 0;

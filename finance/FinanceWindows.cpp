@@ -1,0 +1,20 @@
+#include "finance/FinanceWindows.h"
+
+#include "core/document/windows/DocumentRegistry.h"
+#include "core/ui/WindowRegistry.h"
+#include "finance/VoucherDocument.h"
+#include "finance/VoucherReports.h"
+
+namespace sd::finance {
+
+void registerFinanceWindows() {
+  document::registerDocument(&receiptVouchers);
+  document::registerDocument(&paymentVouchers);
+  using document::newDocumentReportWindow;
+  ui::registerWindow(receiptVoucherDetailReport().className(), &newDocumentReportWindow<&receiptVoucherDetailReport>);
+  ui::registerWindow(receiptVoucherSummaryReport().className(), &newDocumentReportWindow<&receiptVoucherSummaryReport>);
+  ui::registerWindow(paymentVoucherDetailReport().className(), &newDocumentReportWindow<&paymentVoucherDetailReport>);
+  ui::registerWindow(paymentVoucherSummaryReport().className(), &newDocumentReportWindow<&paymentVoucherSummaryReport>);
+}
+
+}  // namespace sd::finance

@@ -1,0 +1,116 @@
+#include "finance/VoucherDocument.h"
+
+#include "core/db/Connections.h"
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/ReferenceLines.h"
+#include "goods/LinePickerFilters.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::finance {
+namespace {
+
+// The words that differ between the two sides.
+struct Side {
+  QStringView code;   // skd
+  QString name;       // 收款单
+  QString money;      // 收款
+  QString documents;  // 销售单据
+  QString date;       // 出货日期
+  QString moved;      // 出货金额
+  QString done;       // 已收
+  QString undone;     // 未收
+  QString order;      // 销售订单
+  QString flowsBack;  // 付款: what a negative total means
+};
+
+// An advance's order: there, audited, not void and of the voucher's partner.
+document::HeaderCheck advanceOrder(const document::DocumentKind& voucher, const QString& order) {
+  const QList<const document::DocumentKind*> orders = document::settledKinds(voucher, true);
+  return [orders, order](const QVariantMap& v) -> std::optional<document::HeaderRefusal> {
+    const QString number = v.value(u"dddh"_s).toString().trimmed();
+    if (number.isEmpty()) return std::nullopt;
+    const document::DocumentKind* kind = document::kindOfNumber(number);
+    const auto refuse = [](const QString& message) { return document::HeaderRefusal{message, u"dddh"_s}; };
+    const QString none = order + u"中没有这个"_s + order + u"号!"_s;
+    if (!kind || !orders.contains(kind)) return refuse(none);
+    const auto row = db::accountSetConnection().queryOne(
+        u"select sfsh, sfzf, wldwbh from "_s + kind->headerTable.toString() + u" where djbh = ? limit 1"_s, {number});
+    if (!row) return refuse(none);
+    if (row->value(0).toString() == u"N"_s) return refuse(order + u"号还没有审核!"_s);
+    if (row->value(1).toString() == u"Y"_s) return refuse(order + u"号已经被作废!"_s);
+    const QString partner = v.value(u"wldwbh"_s).toString();
+    if (!partner.isEmpty() && row->value(2).toString() != partner) {
+      return refuse(u"此"_s + order + u"号不是属于此往来单位的!"_s);
+    }
+    return std::nullopt;
+  };
+}
+
+document::DocumentDescriptor buildVouchers(const Side& s, const document::LineShape& lines) {
+  document::DocumentDescriptor d;
+  d.kind = document::findKind(s.code);
+  d.name = s.name;
+  d.action = u"cwgl_"_s + s.code.toString() + u"gl"_s;
+  d.helpFolder = u"财务管理\\"_s + s.name;
+  d.pickers = goods::documentPickers();
+  const QString type = s.money + u"类型"_s;
+  const QStringList types = {u"预"_s + s.money, u"应"_s + s.money, u"其它"_s + s.money};
+  document::describeVoucherHeader(d, {.date = s.money + u"日期"_s, .type = type, .types = types,
+                                      .order = s.order + u"号"_s});
+  d.setLines(lines);
+  d.checks = {advanceOrder(*d.kind, s.order)};
+  const QString advance = type + u"为"_s + types.first();
+  d.linesRefused = {.column = u"lx"_s,
+                    .values = {types.first()},
+                    .added = advance + u"的,不用添加"_s + s.documents + u"!"_s,
+                    .saved = advance + u",请不要添加"_s + s.documents + u"!"_s};
+  d.origin = {.column = u"djlx"_s,
+              .manual = u"手动生成"_s,
+              .automatic = u"自动生成"_s,
+              .changed = u"自动转手动"_s,
+              .question = u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s};
+  d.texts = document::postingTextsWithoutStock();
+  d.texts.negativeAmountMeaning = u"代表"_s + s.flowsBack + u"的意思"_s;
+  d.texts.linesAuditQuestion = u"审核过后,"_s + s.documents + u"的"_s + s.done +
+                               u"金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s;
+  d.texts.linesUnauditQuestion = u"反审过后,"_s + s.documents + u"的"_s + s.done +
+                                 u"金额将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s;
+  d.texts.linesVoidQuestion = u"作废过后,"_s + s.documents + u"的"_s + s.done +
+                              u"金额将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s;
+  d.texts.documentNoun = s.name;
+  d.openEntry = document::openDocumentEntryForm;
+  return d;
+}
+
+const Side kReceipt{u"skd", u"收款单"_s, u"收款"_s, u"销售单据"_s, u"出货日期"_s, u"出货金额"_s,
+                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s};
+const Side kPayment{u"fkd", u"付款单"_s, u"付款"_s, u"采购单据"_s, u"进货日期"_s, u"进货金额"_s,
+                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s};
+
+document::LineShape allocationsOf(const Side& s) {
+  return document::allocationLines(
+      *document::findKind(s.code), {.noun = s.documents,
+                                    .date = s.date,
+                                    .total = s.moved,
+                                    .paid = s.done + u"金额"_s,
+                                    .unpaid = s.undone + u"金额"_s,
+                                    .now = u"本次"_s + s.money + u"金额"_s});
+}
+
+}  // namespace
+
+const document::DocumentDescriptor& receiptVouchers() {
+  static const document::LineShape lines = allocationsOf(kReceipt);
+  static const document::DocumentDescriptor d = buildVouchers(kReceipt, lines);
+  return d;
+}
+
+const document::DocumentDescriptor& paymentVouchers() {
+  static const document::LineShape lines = allocationsOf(kPayment);
+  static const document::DocumentDescriptor d = buildVouchers(kPayment, lines);
+  return d;
+}
+
+}  // namespace sd::finance

@@ -1,0 +1,172 @@
+#include "finance/VoucherReports.h"
+
+#include "core/document/kindreports/ReportFilters.h"
+#include "core/grid/GridColumn.h"
+#include "core/session/SystemSettings.h"
+#include "finance/VoucherDocument.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::finance {
+namespace {
+
+using dictionary::FilterItem;
+using dictionary::FilterKind;
+using grid::GridColumn;
+
+bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
+
+// The caption of a column of the voucher's lines or header.
+QString captionOf(const QList<GridColumn>& columns, const QString& field) {
+  for (const GridColumn& c : columns) {
+    if (c.field == field) return c.title;
+  }
+  return field;
+}
+
+// The filter of both reports; `partnerName` is the column of the partner's
+// name (the voucher's copy, or the partner table's in the summary).
+dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName) {
+  const QString type = captionOf(d.headerColumns, u"lx"_s);
+  const QString order = captionOf(d.headerColumns, u"dddh"_s);
+  const QString documents = captionOf(d.lineColumns, u"dh"_s);
+  QStringList types;
+  if (const document::HeaderBox* b = d.boxOfColumn(u"lx"_s)) types = b->list.items;
+  QList<FilterItem> items = {
+      {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
+      {FilterKind::Contains, u"原始单号%"_s, u"a.ysdh"_s},
+      {.kind = FilterKind::Equals, .label = u"往来单位编号"_s, .column = u"a.wldwbh"_s, .picker = d.pickers.partner},
+      {FilterKind::Contains, u"往来单位名称%"_s, partnerName},
+      {.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = d.pickers.person},
+      {FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s},
+      {FilterKind::Combo, u"支付方式"_s, u"a.zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, false},
+      {FilterKind::Combo, u"帐户名称"_s, u"a.zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, false},
+      {FilterKind::Combo, u"单据类型"_s, u"a.djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, false},
+      {FilterKind::Combo, type, u"a.lx"_s, types, {}, false},
+      {.kind = FilterKind::Equals, .label = order, .column = u"a.dddh"_s, .upperCase = true},
+      {.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"a.yddh"_s, .upperCase = true},
+      {.kind = FilterKind::Equals, .label = documents, .column = u"b.dh"_s, .upperCase = true},
+      {.kind = FilterKind::Combo,
+       .label = u"交易币别"_s,
+       .column = u"a.bbmc"_s,
+       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+       .editable = false,
+       .shown = severalCurrencies},
+  };
+  items << document::stampFilterItems() << document::documentDateFilterItem(d);
+  dictionary::FilterDescription f;
+  f.sections = {{4, items}};
+  return f;
+}
+
+// The voucher's lines with its header, and its rate.
+QString joinedLines(const document::DocumentDescriptor& d) {
+  return d.headerTable() + u" as a left join "_s + d.lineTable() +
+         u" as b on b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s;
+}
+
+document::DocumentReportDescriptor detailReport(const document::DocumentDescriptor& d, const QString& code,
+                                                const QString& caption) {
+  document::DocumentReportDescriptor r;
+  r.document = &d;
+  r.code = code;
+  r.caption = caption;
+  r.form = 2;
+  r.subject = document::RowSubject::Document;
+  r.statement = {
+      .select = u"a.djbh, a.kdrq, a.jbrxm, a.wldwbh, a.wldwmc, a.dz, a.yb, a.dh, a.shouji, a.cz, a.lxr_xm, "
+                "a.lxr_bm, a.lxr_lxdh, a.lxr_shouji, a.sfsh, a.sfzf, a.zffs, a.zhmc, a.ysdh, a.lx, a.dddh, a.djlx, "
+                "a.yddh, a.bbmc, b.id as lineid, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, "
+                "coalesce(b.bckje, a.ze) as bckje, b.hsje, b.bz, b.ze * coalesce(w.hl, 1) as sumze, "
+                "b.yje * coalesce(w.hl, 1) as sumyje, b.wje * coalesce(w.hl, 1) as sumwje, "
+                "coalesce(b.bckje, a.ze) * coalesce(w.hl, 1) as sumbckje, b.hsje * coalesce(w.hl, 1) as sumhsje"_s,
+      .from = joinedLines(d),
+      .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s};
+  const auto line = [&d](const QString& field) { return captionOf(d.lineColumns, field); };
+  const auto head = [&d](const QString& field) { return captionOf(d.headerColumns, field); };
+  const auto amount = [](const QString& field, const QString& title, int width = 70) {
+    return grid::amountColumn(field, title, width);
+  };
+  r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
+               {u"wldwmc"_s, u"往来单位名称"_s, 100},
+               {u"djbh"_s, u"单据编号"_s, 80},
+               grid::dateTimeColumn(u"kdrq"_s, head(u"kdrq"_s), 70),
+               {u"lx"_s, head(u"lx"_s), 60},
+               {u"djdh"_s, line(u"dh"_s), 88},
+               grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70),
+               {u"zffs"_s, u"支付方式"_s, 60},
+               {u"zhmc"_s, u"帐户名称"_s, 60},
+               {u"ysdh"_s, u"原始单号"_s, 88},
+               {u"bbmc"_s, u"交易币别"_s, 80},
+               amount(u"ze"_s, line(u"ze"_s)),
+               amount(u"yje"_s, line(u"yje"_s)),
+               amount(u"wje"_s, line(u"wje"_s)),
+               amount(u"bckje"_s, line(u"bckje"_s), 80),
+               amount(u"hsje"_s, line(u"hsje"_s)),
+               amount(u"sumze"_s, u"本位币|"_s + line(u"ze"_s)),
+               amount(u"sumyje"_s, u"本位币|"_s + line(u"yje"_s)),
+               amount(u"sumwje"_s, u"本位币|"_s + line(u"wje"_s)),
+               amount(u"sumbckje"_s, u"本位币|"_s + line(u"bckje"_s), 80),
+               amount(u"sumhsje"_s, u"本位币|"_s + line(u"hsje"_s)),
+               {u"dz"_s, u"地址"_s, 120},
+               {u"yb"_s, u"邮编"_s, 60},
+               {u"dh"_s, u"座机"_s, 100},
+               {u"shouji"_s, u"手机"_s, 100},
+               {u"cz"_s, u"传真"_s, 100},
+               {u"lxr_xm"_s, u"联系人"_s, 60},
+               {u"lxr_bm"_s, u"部门"_s, 60},
+               {u"lxr_lxdh"_s, u"座机"_s, 100},
+               {u"lxr_shouji"_s, u"手机"_s, 100},
+               {u"jbrxm"_s, u"经办人"_s, 60},
+               {u"sfsh"_s, u"审核"_s, 40},
+               {u"sfzf"_s, u"作废"_s, 40},
+               {u"dddh"_s, head(u"dddh"_s), 88},
+               {u"djlx"_s, u"单据类型"_s, 60},
+               {u"yddh"_s, u"源单单号"_s, 88},
+               {u"bz"_s, u"备注"_s, 150}};
+  r.filter = voucherFilter(d, u"a.wldwmc"_s);
+  return r;
+}
+
+document::DocumentReportDescriptor summaryReport(const document::DocumentDescriptor& d, const QString& code,
+                                                 const QString& caption, const QString& amountCaption) {
+  document::DocumentReportDescriptor r;
+  r.document = &d;
+  r.code = code;
+  r.caption = caption;
+  r.form = 3;
+  r.subject = document::RowSubject::Partner;
+  r.statement = {.select = u"a.wldwbh, c.wldwmc, sum(coalesce(b.bckje, a.ze) * coalesce(w.hl, 1)) as sumwqsje"_s,
+                 .from = joinedLines(d) + u" left join sp_wldwb as c on c.wldwbh = a.wldwbh"_s,
+                 .groupBy = u"a.wldwbh, c.wldwmc"_s,
+                 .orderBy = u"a.wldwbh"_s};
+  r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
+               {u"wldwmc"_s, u"往来单位名称"_s, 200},
+               grid::amountColumn(u"sumwqsje"_s, u"本位币|"_s + amountCaption, 100)};
+  r.filter = voucherFilter(d, u"c.wldwmc"_s);
+  return r;
+}
+
+}  // namespace
+
+const document::DocumentReportDescriptor& receiptVoucherDetailReport() {
+  static const auto r = detailReport(receiptVouchers(), u"skdmx"_s, u"收款单明细表"_s);
+  return r;
+}
+
+const document::DocumentReportDescriptor& paymentVoucherDetailReport() {
+  static const auto r = detailReport(paymentVouchers(), u"fkdmx"_s, u"付款单明细表"_s);
+  return r;
+}
+
+const document::DocumentReportDescriptor& receiptVoucherSummaryReport() {
+  static const auto r = summaryReport(receiptVouchers(), u"skdhz"_s, u"收款单汇总表"_s, u"收款金额"_s);
+  return r;
+}
+
+const document::DocumentReportDescriptor& paymentVoucherSummaryReport() {
+  static const auto r = summaryReport(paymentVouchers(), u"fkdhz"_s, u"付款单汇总表"_s, u"付款金额"_s);
+  return r;
+}
+
+}  // namespace sd::finance

@@ -1,0 +1,205 @@
+// The allocation lines of both voucher kinds: the refusals of the number box
+// and of a number typed into the grid, the check of every line again at
+// save, and the form's boxes shown by the voucher's type and its lines.
+
+#include <gmock/gmock.h>
+
+#include <QLabel>
+
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/grid/DataGrid.h"
+#include "tests/finance/voucher_fixture.h"
+#include "tests/support/ModalDriver.h"
+
+namespace sd::finance::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class AllocationLinesTest : public VoucherFixture {
+ protected:
+  // Types `number` into a new line of the grid and posts it: whether it was
+  // posted.
+  static bool typeIntoGrid(document::DocumentEntryForm& form, const QString& number) {
+    grid::DataGrid& grid = form.lineEditor()->grid();
+    grid.setFocus();
+    sd::test::pressKey(&grid, Qt::Key_Down);
+    data::LineSet& lines = form.lines();
+    lines.setData(lines.index(lines.rowCount() - 1, lines.fieldIndex(u"dh"_s)), number);
+    return form.lineEditor()->postLine();
+  }
+};
+
+// Each refusal on both sides and both paths: the number box ("增行&Y") and a
+// number typed into the grid. A refused number adds no line.
+TEST_F(AllocationLinesTest, NumbersTheVoucherMayNotSettleAreRefusedOnBothPaths) {
+  const struct {
+    const char* what;
+    const char16_t* number;  // the receipt side's; the payment side's has its prefixes
+    const char16_t* box;     // the refusal, %1 the documents' name
+    const char16_t* grid;
+  } cases[] = {
+      {"another partner's", u"XC2", u"此%1不是属于此往来单位的!", u"此%1不是属于此往来单位的!"},
+      {"unaudited", u"XC3", u"此%1没有审核,不能使用!", u"此%1没有审核,不能使用!"},
+      {"void", u"XC4", u"此%1已经作废,不能使用!", u"此%1已经作废,不能使用!"},
+      {"not there", u"XC9", u"无此%1!", u"没有这个%1!"},
+      {"an order, settled in advance only", u"XD1", u"无此%1!", u"没有这个%1!"},
+      {"of the other side", u"CJ1", u"无此%1!", u"没有这个%1!"},
+  };
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    const bool payment = side == &kPayments;
+    const auto onSide = [payment](QString number) {
+      if (!payment) return number;
+      if (number.startsWith(u"X"_s)) return number.replace(u"XC"_s, u"CJ"_s).replace(u"XD"_s, u"CD"_s);
+      return number.replace(u"CJ"_s, u"XC"_s);
+    };
+    const QString documents = QString::fromUtf8(side->documents);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + ": " + c.what);
+      auto form = newVoucher(side->descriptor(), u"应"_s + QString::fromUtf8(side->name));
+      const QString number = onSide(QString::fromUtf16(c.number));
+      messages->expectInformation(QString::fromUtf16(c.box).arg(documents));
+      addByNumber(*form, number);
+      EXPECT_EQ(form->lines().rowCount(), 0);
+      messages->expectInformation(QString::fromUtf16(c.grid).arg(documents));
+      EXPECT_FALSE(typeIntoGrid(*form, number));
+      EXPECT_TRUE(form->lines().value(0, u"rq"_s).isNull());  // nothing filled
+      EXPECT_EQ(messages->pending(), 0);
+    }
+    SCOPED_TRACE(std::string(side->name) + ": twice, and an advance");
+    auto form = newVoucher(side->descriptor(), u"应"_s + QString::fromUtf8(side->name));
+    const QString first = onSide(u"XC1"_s);
+    addByNumber(*form, first);
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    messages->expectInformation(QString::fromUtf8(side->name) + u"单中已经添加了这个"_s + documents + u",不能重复添加!"_s);
+    addByNumber(*form, first.toLower());
+    EXPECT_EQ(form->lines().rowCount(), 1);
+    // Typed twice into the grid: the save refuses it.
+    ASSERT_TRUE(typeIntoGrid(*form, first));
+    messages->expectInformation(u"网格中存在"_s + documents + first + u"重复,请删除后再保存!"_s);
+    EXPECT_FALSE(form->saveDocument());
+    form->lines().removeRows(1, 1);
+
+    const QString advance = u"预"_s + QString::fromUtf8(side->name);
+    const QString type = QString::fromUtf8(side->name) + u"类型为"_s + advance;
+    form->header()->comboBox(u"lx"_s)->setEditText(advance);
+    messages->expectInformation(type + u"的,不用添加"_s + documents + u"!"_s);
+    addByNumber(*form, onSide(u"XT1"_s));
+    messages->expectInformation(type + u",请不要添加"_s + documents + u"!"_s);
+    EXPECT_FALSE(form->saveDocument());
+    EXPECT_EQ(count(u"select count(*) from "_s + side->descriptor().headerTable()), 0);
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// A picker appends a document by its number (the form's line target): the
+// line is filled from the document and refused like a typed one.
+TEST_F(AllocationLinesTest, APickerAppendsByNumberThroughTheLineTarget) {
+  auto form = newVoucher(paymentVouchers(), u"应付款"_s);
+  document::LineTarget& target = *form->lineEditor();
+  ASSERT_TRUE(target.appendLine({{u"dh"_s, u"CH1"_s}}));
+  ASSERT_EQ(form->lines().rowCount(), 1);
+  EXPECT_DOUBLE_EQ(form->lines().value(0, u"ze"_s).toDouble(), -400);
+  EXPECT_DOUBLE_EQ(form->lines().value(0, u"bckje"_s).toDouble(), -400);
+  EXPECT_FALSE(form->lines().value(0, u"rq"_s).isNull());
+  messages->expectInformation(u"此采购单据不是属于此往来单位的!"_s);
+  EXPECT_FALSE(target.appendLine({{u"dh"_s, u"CJ2"_s}}));
+  EXPECT_EQ(messages->pending(), 0);
+}
+
+// A line filled while its document could be named is looked up again at
+// save: a document voided since, or of another partner than the one chosen
+// later, stops the save with nothing written.
+TEST_F(AllocationLinesTest, EveryLineIsCheckedAgainAtSave) {
+  auto form = newVoucher(receiptVouchers(), u"应收款"_s);
+  form->header()->lineBox(u"wldwbh"_s)->clear();
+  addByNumber(*form, u"XC2"_s);  // V3's, accepted while no partner is chosen
+  ASSERT_EQ(form->lines().rowCount(), 1);
+  form->header()->lineBox(u"wldwbh"_s)->setText(u"V1"_s);
+  messages->expectInformation(u"XC2: 此销售单据不是属于此往来单位的!"_s);
+  EXPECT_FALSE(form->saveDocument());
+  form->header()->lineBox(u"wldwbh"_s)->setText(u"V3"_s);
+  exec("update sp_xschb set sfzf = 'Y' where djbh = 'XC2'");
+  messages->expectInformation(u"XC2: 此销售单据已经作废,不能使用!"_s);
+  EXPECT_FALSE(form->saveDocument());
+  EXPECT_EQ(count(u"select count(*) from sp_skdb"_s), 0);
+  EXPECT_EQ(count(u"select count(*) from sp_skdjlb"_s), 0);
+}
+
+// The order box shows only for an advance, the typed total only while
+// there are no lines; a box hidden is stored empty.
+TEST_F(AllocationLinesTest, TheOrderBoxShowsForAnAdvanceAndTheTotalWithoutLines) {
+  auto form = newVoucher(paymentVouchers(), u"预付款"_s);
+  QWidget* order = form->header()->box(u"dddh"_s);
+  QWidget* total = form->header()->box(u"ze"_s);
+  EXPECT_EQ(form->header()->findChild<QLabel*>(u"Edit76Label"_s)->text(), u"采购订单号"_s);
+  EXPECT_TRUE(order->isVisible());
+  EXPECT_TRUE(total->isVisible());
+  form->header()->lineBox(u"dddh"_s)->setText(u"CD1"_s);
+  form->header()->comboBox(u"lx"_s)->setEditText(u"应付款"_s);
+  EXPECT_FALSE(order->isVisible());
+  addByNumber(*form, u"CJ1"_s);
+  EXPECT_FALSE(total->isVisible());
+  form->lines().removeRows(0, 1);
+  EXPECT_TRUE(total->isVisible());
+  form->header()->lineBox(u"ze"_s)->setText(u"12.345"_s);
+  ASSERT_TRUE(form->saveDocument());
+  const auto row = conn().queryOne(u"select dddh, ze, lx from sp_fkdb"_s);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->value(0).toString(), QString());
+  EXPECT_DOUBLE_EQ(row->value(1).toDouble(), 12.35);
+  EXPECT_EQ(row->value(2).toString(), u"应付款"_s);
+}
+
+// A saved voucher opened for a change shows its lines without the typed
+// total; a changed amount is saved with the total and left amount following.
+TEST_F(AllocationLinesTest, AChangedVoucherKeepsItsLinesAndTotalInStep) {
+  {
+    auto form = newVoucher(receiptVouchers(), u"应收款"_s);
+    addByNumber(*form, u"XC1"_s);
+    addByNumber(*form, u"XT1"_s);
+    ASSERT_TRUE(form->saveDocument());
+  }
+  host.rows.setQuery(conn(), receiptVouchers().headerSql());
+  host.rows.open();
+  auto form = open(receiptVouchers(), dictionary::kUpdateMode);
+  ASSERT_EQ(form->lines().rowCount(), 2);
+  EXPECT_FALSE(form->header()->box(u"ze"_s)->isVisible());
+  EXPECT_FALSE(form->header()->box(u"dddh"_s)->isVisible());
+  data::LineSet& lines = form->lines();
+  lines.setData(lines.index(0, lines.fieldIndex(u"bckje"_s)), u"100.005"_s);
+  ASSERT_TRUE(form->lineEditor()->postLine());
+  EXPECT_DOUBLE_EQ(lines.value(0, u"hsje"_s).toDouble(), 599.99);
+  messages->expectQuestion(u"总额为负数,代表付款的意思,是否真的要保存?"_s, ui::Answer::Yes);
+  ASSERT_TRUE(form->saveDocument());
+  const auto row = conn().queryOne(u"select ze, djlx from sp_skdb"_s);
+  EXPECT_DOUBLE_EQ(row->value(0).toDouble(), -99.99);
+  EXPECT_EQ(row->value(1).toString(), u"手动生成"_s);
+  EXPECT_DOUBLE_EQ(conn().scalar(u"select hsje from sp_skdjlb where dh = 'XC1'"_s).toDouble(), 599.99);
+}
+
+// Saving an automatic voucher again marks it changed by hand; the list asks
+// before such an edit begins.
+TEST_F(AllocationLinesTest, AnAutomaticVoucherAsksBeforeItIsEditedAndIsMarkedChangedByHand) {
+  exec("insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, yddh, sfsh, sfzf) values "
+       "('YS2603010001', '2026-03-01', 'V1', '甲公司', '预收款', 50, '自动生成', 'XD1', 'N', 'N')");
+  document::DocumentListWindow list(receiptVouchers());
+  ASSERT_TRUE(list.isReady());
+  const QString question = u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s;
+  messages->expectQuestion(question, ui::Answer::No);
+  list.edit();  // no form opens
+  EXPECT_EQ(messages->pending(), 0);
+
+  document::DocumentStore store(conn(), receiptVouchers());
+  data::LineSet lines;
+  store.openLines(lines, u"YS2603010001"_s);
+  store.update(u"YS2603010001"_s, store.version(u"YS2603010001"_s),
+               {{"kdrq", QDate(2026, 3, 2)}, {"wldwbh", "V1"}, {"lx", "预收款"}, {"ze", 60.0}}, lines);
+  const auto row = conn().queryOne(u"select djlx, yddh from sp_skdb"_s);
+  EXPECT_EQ(row->value(0).toString(), u"自动转手动"_s);
+  EXPECT_EQ(row->value(1).toString(), u"XD1"_s);
+}
+
+}  // namespace
+}  // namespace sd::finance::test
