@@ -3,6 +3,8 @@
 // they take out, and the payment voucher with negated amounts the refund
 // received at once becomes; a document settled by vouchers stays audited.
 
+#include <gmock/gmock.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include "purchase/ReturnDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/DocumentPostingTests.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::purchase::test {
@@ -49,7 +52,10 @@ class ReturnsTest : public ReceiptFixture {
         "(?, 'G1', '螺丝', '个', 10, 8, 1, 80), (?, 'G2', '螺母', '个', 5, 4, 1, 20)",
         {kReceipt, kReceipt});
   }
-  void TearDown() override { delete window.data(); }
+  void TearDown() override {
+    EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
+    delete window.data();
+  }
 
   static void document(const QString& number, double total, double refund) {
     exec(
