@@ -103,6 +103,8 @@ class ReturnsTest : public ReceiptFixture {
         {QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), amount});
     exec("insert into sp_fkdjlb (djbh, dh, ze, yje, wje, bckje, hsje) values ('YF2603050001', ?, 100, 0, 100, ?, 0)",
          {djbh, amount});
+    // An audited voucher has settled its line, as its audit would.
+    if (QByteArray(sfsh) == "Y" && QByteArray(sfzf) != "Y") exec("select sp_doc_settle(?, ?)", {djbh, amount});
   }
 
   RowsHost host;
@@ -276,7 +278,7 @@ TEST_F(ReturnsTest, ADocumentSettledByAnAuditedVoucherStaysAudited) {
       SCOPED_TRACE(std::string(v.sfsh) + v.sfzf + (op == Op::Void ? " void" : " unaudit"));
       exec("delete from sp_fkdjlb");
       exec("delete from sp_fkdb");
-      exec("update sp_cgjhb set sfsh = 'N', sfzf = 'N' where djbh = ?", {kReceipt});
+      exec("update sp_cgjhb set sfsh = 'N', sfzf = 'N', yje = 0, sfcw = 'N' where djbh = ?", {kReceipt});
       exec("delete from sp_spkcb");
       exec("delete from sp_spkclslsb");
       exec("delete from sp_doc_moves");
