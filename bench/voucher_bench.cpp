@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchAudit.h"
@@ -34,8 +35,7 @@ using namespace Qt::StringLiterals;
 constexpr int kLines = 100;
 
 // `documents` audited sales documents of 100 customers (C000..C099), a
-// shipment, return or exchange by turns, 1 in 20 not yet settled; then the
-// shipments the vouchers settle.
+// shipment, return or exchange by turns, 1 in 7 not yet settled.
 void seed(const db::Connection& c, int documents) {
   c.exec(u"insert into sp_wldwb (wldwbh, wldwmc) select 'C' || lpad(g::text, 3, '0'), '客户' || g "
          "from generate_series(0, 99) g"_s);
@@ -44,7 +44,7 @@ void seed(const db::Connection& c, int documents) {
       "select (array['XC', 'XT', 'XH'])[g % 3 + 1] || lpad(g::text, 10, '0'), "
       "timestamp '2020-01-01' + g * interval '1 minute', timestamp '2020-01-01' + g * interval '1 minute', "
       "'01', '仓库1', 'C' || lpad((g % 100)::text, 3, '0'), '客户', 100, "
-      "case when g % 20 = 0 then 0 else 100 end, case when g % 20 = 0 then 'N' else 'Y' end, 'Y', 'N' "
+      "case when g % 7 = 0 then 0 else 100 end, case when g % 7 = 0 then 'N' else 'Y' end, 'Y', 'N' "
       "from generate_series(1, ?) g"_s,
       {documents});
   c.exec(u"analyze"_s);
@@ -118,8 +118,9 @@ int run(int documents, int runs, int vouchers) {
     const QSqlDatabase plain = openPlainConnection(database);
     std::printf("vouchers: %d sales documents; median of %d runs; build %s\n\n", documents, runs, buildKind());
 
-    // The unsettled-document picker's first screen: the picker made and its
-    // four tabs listing the customer's newest 100 unsettled documents.
+    // The unsettled-document picker's first screen: the tab of every kind
+    // listing the customer's newest 100 unsettled documents, in a picker made
+    // on first use (its four tabs' grids and layouts) and in one shown again.
     {
       const document::SettlementPickerDescriptor& d = sales::unsettledSalesPicker();
       struct Form : document::DocumentTarget {
@@ -135,31 +136,33 @@ int run(int documents, int runs, int vouchers) {
                                       "order by ordinal_position"_s)) {
         columns << r.value(0).toString();
       }
-      std::vector<double> a, b;
+      // The plain way: the tab's statement fetched forward-only.
+      const QString shown = document::settlementHeaderSql(d, d.tabs.first(), columns,
+                                                          document::unsettledCondition(u"C001"_s), 100);
+      std::vector<double> made, opened, base;
       qint64 rows = 0;
       for (int i = 0; i <= runs; ++i) {
-        timed(a, [&] {
-          document::SettlementPicker picker(d);
-          picker.setTarget(&form);
-          picker.showOpening();
-          rows = picker.browser(0).rows().rowCount();
+        std::unique_ptr<document::SettlementPicker> picker;
+        timed(made, [&] {
+          picker = std::make_unique<document::SettlementPicker>(d);
+          picker->setTarget(&form);
+          picker->showOpening();
         });
-        timed(b, [&] {
-          for (const document::SettlementTab& tab : d.tabs) {
-            plainFetch(plain,
-                       document::settlementHeaderSql(d, tab, columns,
-                                                     document::unsettledCondition(u"C001"_s), 100),
-                       {u"C001"_s});
-          }
+        timed(opened, [&] {
+          picker->showOpening();
+          rows = picker->browser(0).rows().rowCount();
         });
+        timed(base, [&] { plainFetch(plain, shown, {u"C001"_s}); });
       }
-      const double ours = warmMedian(a);
-      const double base = warmMedian(b);
+      const double plainMs = warmMedian(base);
       std::printf("%-40s %12s %12s %7s\n", "case", "stockdesk", "plain", "ratio");
-      std::printf("%-40s %9.2f ms %9.2f ms %7.2f  (%lld rows; goal < 100 ms: %s)\n",
-                  "picker: first screen, 4 tabs", ours, base, ours / base, static_cast<long long>(rows),
-                  ours < 100 ? "met" : "missed");
-      if (ours >= 100) rc = 1;
+      for (const auto& [caption, times] : {std::pair{"picker: first screen, made on first use", &made},
+                                           std::pair{"picker: first screen, shown again", &opened}}) {
+        const double ours = warmMedian(*times);
+        std::printf("%-40s %9.2f ms %9.2f ms %7.2f  (%lld rows; goal < 100 ms: %s)\n", caption, ours, plainMs,
+                    ours / plainMs, static_cast<long long>(rows), ours < 100 ? "met" : "missed");
+        if (ours >= 100) rc = 1;
+      }
     }
 
     // Audits of 100-line vouchers, 1 and 8 clients.

@@ -22,6 +22,9 @@
 -- that changed them in between is met under the header's lock, and the
 -- documents it added are locked too.
 
+-- Each line's document is looked up by its number (a lateral lookup through
+-- the number's index), so an audit costs its lines, not the documents kept.
+
 -- The kinds that voucher kind p_djh settles, whose header tables are there:
 -- the kinds drawn on others first, then by code.
 CREATE FUNCTION sp_voucher_settled_kinds(p_djh text)
@@ -68,7 +71,7 @@ BEGIN
         s.header_table, length(s.qz), s.qz);
     ELSE
       v_settled := v_settled || CASE WHEN v_settled = '' THEN '' ELSE E'\n        UNION ALL ' END || format(
-        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE upper(left(d.djbh::text, %s)) = %L',
+        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, %s)) = %L',
         s.header_table, length(s.qz), s.qz);
       v_prefixes := v_prefixes || CASE WHEN v_prefixes = '' THEN '' ELSE ' OR ' END || format(
         'upper(left(l.dh::text, %s)) = %L', length(s.qz), s.qz);
@@ -104,7 +107,7 @@ BEGIN
     '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
     '                      ELSE 4 END INTO v_dh, v_problem\n'
-    '      FROM %I l LEFT JOIN (%s) d ON d.djbh = l.dh\n'
+    '      FROM %I l LEFT JOIN LATERAL (%s) d ON true\n'
     '     WHERE l.djbh = p_djbh\n'
     '       AND (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
     '            OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0)\n'

@@ -130,6 +130,9 @@ SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor,
     ready_ = browser->setUp(settlementHeaderSql(d_, tab, columns, unsettledCondition({}), kPickerRecentRows));
   }
 
+  opened_ = QList<bool>(browsers_.size(), true);
+  connect(tabs_, &QTabWidget::currentChanged, this, &SettlementPicker::showTab);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(bar_);
   layout->addWidget(tabs_, 1);
@@ -166,6 +169,7 @@ QString SettlementPicker::partner() const { return target_ ? target_->partnerCod
 // --- Listing.
 
 void SettlementPicker::list(int tab, QString condition, int limit) {
+  opened_[tab] = true;
   QVariantList params;
   const QString code = partner();
   if (!code.isEmpty()) {
@@ -178,7 +182,14 @@ void SettlementPicker::list(int tab, QString condition, int limit) {
 
 void SettlementPicker::showOpening() {
   if (!ready_) return;
-  for (int tab = 0; tab < browsers_.size(); ++tab) list(tab, unsettledCondition({}), kPickerRecentRows);
+  // The tab shown lists at once, each other one when it is first shown.
+  for (int tab = 0; tab < browsers_.size(); ++tab) opened_[tab] = false;
+  showTab(tabs_->currentIndex());
+}
+
+void SettlementPicker::showTab(int tab) {
+  if (tab < 0 || tab >= browsers_.size() || opened_.at(tab)) return;
+  list(tab, unsettledCondition({}), kPickerRecentRows);
 }
 
 void SettlementPicker::showRecent() { list(tabs_->currentIndex(), {}, kPickerRecentRows); }

@@ -24,8 +24,9 @@ namespace sd::document {
 // the boxes "连续选择" and "省略已完成" (kept in the picker options at each
 // click), and one tab per kind the voucher settles after the tab "全部单据"
 // of all of them, each a document browser. Every command acts on the tab
-// shown; a showing opens on the newest 100 audited, not void, unsettled
-// documents of the form's partner (of every partner when it has none).
+// shown; a showing opens the tab shown (and each other tab when it is first
+// shown) on the newest 100 audited, not void, unsettled documents of the
+// form's partner (of every partner when it has none).
 //
 // A pick ("选中&S", a double click on a header) appends one allocation line
 // per document to the form's line set: the document's number, date, total
@@ -64,7 +65,9 @@ class SettlementPicker : public QDialog, public DocumentHost {
   void printDocument() override {}
   void auditDocument() override {}
 
-  void showOpening();     // every tab on the unsettled documents of the partner
+  // The tab shown on the newest 100 unsettled documents of the partner,
+  // each other tab so when it is first shown.
+  void showOpening();
   void showRecent();      // "最近&U"
   void showAll();         // "全部&A"
   void showUnfinished();  // "未完成&B"
@@ -82,6 +85,7 @@ class SettlementPicker : public QDialog, public DocumentHost {
  private:
   void run(ui::ListCommand command);
   void list(int tab, QString condition, int limit);
+  void showTab(int tab);
   QString partner() const;
   int shownSign() const;
   bool writeLine(int row);
@@ -90,6 +94,7 @@ class SettlementPicker : public QDialog, public DocumentHost {
   const SettlementPickerDescriptor& d_;
   QTabWidget* tabs_;
   QList<DocumentBrowser*> browsers_;
+  QList<bool> opened_;  // listed since the last opening
   ui::CommandBar* bar_ = nullptr;
   QCheckBox* continuous_ = nullptr;
   QCheckBox* omitSettled_ = nullptr;

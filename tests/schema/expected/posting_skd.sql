@@ -45,9 +45,9 @@ BEGIN
     SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) THEN 1 WHEN d.djbh IS NULL THEN 2
                       WHEN coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3
                       ELSE 4 END INTO v_dh, v_problem
-      FROM sp_skdjlb l LEFT JOIN (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XH'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XT'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XC') d ON d.djbh = l.dh
+      FROM sp_skdjlb l LEFT JOIN LATERAL (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XH'
+        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XT'
+        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XC') d ON true
      WHERE l.djbh = p_djbh
        AND (d.djbh IS NULL OR (coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner)
             OR sp_doc_state_code(d.sfsh, d.sfzf, 'fs') <> 0)
