@@ -7,7 +7,8 @@
 --     kind settles by lines, there, audited and not void, and of the
 --     voucher's partner when the voucher names one (an error names the first
 --     line that is not); then each line settles its bckje on its document
---     (sp_doc_settle) and, when dddh names a document of a kind it settles in
+--     (sp_doc_settle_all, one statement per kind) and, when dddh names a
+--     document of a kind it settles in
 --     advance (an order) that is there, the voucher's total settles on it;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change).
@@ -88,7 +89,7 @@ BEGIN
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
-    '  v_docs citext[]; v_dh citext; v_problem integer;\n'
+    '  v_docs citext[]; v_dh citext; v_problem integer; v_dhs text[]; v_amounts double precision[];\n'
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
@@ -127,7 +128,9 @@ BEGIN
     '  ELSE\n'
     '    UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
     '  END IF;\n'
-    '  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM %I l WHERE l.djbh = p_djbh ORDER BY l.id;\n'
+    '  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)\n'
+    '    INTO v_dhs, v_amounts FROM %I l WHERE l.djbh = p_djbh;\n'
+    '  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;\n'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%s) THEN\n'
     '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
     '  END IF;\n'

@@ -19,7 +19,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_skd(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;
-  v_docs citext[]; v_dh citext; v_problem integer;
+  v_docs citext[]; v_dh citext; v_problem integer; v_dhs text[]; v_amounts double precision[];
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
@@ -67,7 +67,9 @@ BEGIN
   ELSE
     UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
   END IF;
-  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM sp_skdjlb l WHERE l.djbh = p_djbh ORDER BY l.id;
+  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)
+    INTO v_dhs, v_amounts FROM sp_skdjlb l WHERE l.djbh = p_djbh;
+  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
     PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
   END IF;
