@@ -213,10 +213,13 @@ constexpr std::array kKinds = {
     stock(kind(u"scrk", u"KA", u"生产入库", F::InternalStock, u"sp_scrkb", u"sp_scrkjlb", u"Tsp_scrkgl_frm",
                u"Tsp_scrkgladd_frm", u"06a3"),
           1, 10),
-    kind(u"skd", u"YS", u"收款单", F::Voucher, u"sp_skdb", u"sp_skdjlb", u"Tsp_skdgl_frm", u"Tsp_skdgladd_frm",
-         u"07a1"),
-    kind(u"fkd", u"YF", u"付款单", F::Voucher, u"sp_fkdb", u"sp_fkdjlb", u"Tsp_fkdgl_frm", u"Tsp_fkdgladd_frm",
-         u"07a2"),
+    // A voucher's second lines: the offsets of an advance against documents.
+    secondLines(kind(u"skd", u"YS", u"收款单", F::Voucher, u"sp_skdb", u"sp_skdjlb", u"Tsp_skdgl_frm",
+                     u"Tsp_skdgladd_frm", u"07a1"),
+                u"sp_skdjl02b"),
+    secondLines(kind(u"fkd", u"YF", u"付款单", F::Voucher, u"sp_fkdb", u"sp_fkdjlb", u"Tsp_fkdgl_frm",
+                     u"Tsp_fkdgladd_frm", u"07a2"),
+                u"sp_fkdjl02b"),
 };
 
 QString quoted(QStringView text) {

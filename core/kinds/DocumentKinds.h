@@ -43,7 +43,7 @@ struct DocumentKind {
   DocumentFamily family;
   QStringView headerTable;      // sp_cgjhb
   QStringView lineTable;        // sp_cgjhjlb
-  QStringView secondLineTable;  // sp_zzycxjl02b (assembly) or empty
+  QStringView secondLineTable;  // sp_zzycxjl02b (assembly), sp_skdjl02b (a voucher's offsets) or empty
   QStringView listWindow;       // Tsp_cgjhgl_frm
   QStringView entryWindow;      // Tsp_cgjhgladd_frm
   QStringView rightsPrefix;     // 04a3: the rights group of its windows

@@ -5,7 +5,8 @@
 --   qz             number prefix (and counter key): CJ
 --   djlx           caption, written into the stock history: 采购进货
 --   family         trade, order, partner_stock, internal_stock, voucher
---   header_table, line_table, line_table2 (assembly: the goods received)
+--   header_table, line_table, line_table2 (assembly: the goods received;
+--                  a voucher: the offsets of an advance)
 --   posts          the kind has the procedures <djh>_sh, _fs and _zf;
 --                  without them it is only stamped, through sp_doc_post_<djh>
 --   shape          none; warehouse (every line into, sign 1, or out of,

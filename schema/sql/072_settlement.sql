@@ -64,3 +64,57 @@ BEGIN
   END IF;
 END;
 $$;
+
+-- Settles p_amounts[i] on document p_djbhs[i] for every i, as sp_doc_settle
+-- settles each, in one statement per kind: every document of a kind named
+-- gets the sum of its amounts, each rounded first, counted in its kind's
+-- sense. Raises sp_doc_settle's errors for a number of no kind a voucher
+-- settles and for a document that is not there. The caller holds the
+-- documents' locks.
+CREATE FUNCTION sp_doc_settle_all(p_djbhs text[], p_amounts double precision[])
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v_decimals integer := sp_amount_decimals();
+  v_paid text;
+  v_djbh text;
+  v_named text;
+  v_count integer;
+  v_rows integer;
+BEGIN
+  SELECT u.dh INTO v_djbh FROM unnest(p_djbhs) AS u(dh)
+   WHERE NOT EXISTS (SELECT 1 FROM sp_doc_kinds s WHERE s.voucher_djh IS NOT NULL AND s.paid_column IS NOT NULL
+                        AND upper(left(coalesce(u.dh, ''), length(s.qz))) = upper(s.qz))
+   LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_djbh, '');
+  END IF;
+  -- The kinds named, each updated once; a document that is not there shows
+  -- in the count of rows.
+  FOR k IN SELECT * FROM sp_doc_kinds s WHERE s.voucher_djh IS NOT NULL AND s.paid_column IS NOT NULL
+              AND EXISTS (SELECT 1 FROM unnest(p_djbhs) AS u(dh) WHERE upper(left(u.dh, length(s.qz))) = upper(s.qz))
+            ORDER BY s.djh LOOP
+    SELECT count(DISTINCT u.dh::citext) INTO v_count FROM unnest(p_djbhs) AS u(dh)
+     WHERE upper(left(u.dh, length(k.qz))) = upper(k.qz);
+    v_named := format('SELECT u.dh::citext AS dh, sum(sp_round($3 * coalesce(u.amount, 0), $2)) AS amount '
+                      'FROM unnest($1::text[], $4::double precision[]) AS u(dh, amount) '
+                      'WHERE upper(left(u.dh, %s)) = %L GROUP BY u.dh::citext', length(k.qz), upper(k.qz));
+    v_paid := format('sp_round(sp_round(coalesce(d.%I, 0), $2) + s.amount, $2)', k.paid_column);
+    EXECUTE format('UPDATE %I d SET %I = %s%s FROM (%s) s WHERE d.djbh = s.dh',
+                   k.header_table, k.paid_column, v_paid,
+                   CASE WHEN k.settled_column IS NULL THEN ''
+                        ELSE format(', %I = sp_settled_flag(d.ze, %s, $2)', k.settled_column, v_paid) END,
+                   v_named)
+      USING p_djbhs, v_decimals, k.money_sign, p_amounts;
+    GET DIAGNOSTICS v_rows = ROW_COUNT;
+    IF v_rows <> v_count THEN
+      EXECUTE format('SELECT s.dh::text FROM (%s) s WHERE NOT EXISTS (SELECT 1 FROM %I d WHERE d.djbh = s.dh) LIMIT 1',
+                     v_named, k.header_table)
+        INTO v_djbh USING p_djbhs, v_decimals, k.money_sign, p_amounts;
+      RAISE EXCEPTION '单据%已经不存在了!', v_djbh;
+    END IF;
+  END LOOP;
+END;
+$$;

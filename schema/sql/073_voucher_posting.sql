@@ -8,7 +8,8 @@
 --     kind settles by lines, there, audited and not void, and of the
 --     voucher's partner when the voucher names one (an error names the first
 --     line that is not); then each line settles its bckje on its document
---     (sp_doc_settle) and, when dddh names a document of a kind it settles in
+--     (sp_doc_settle_all, one statement per kind) and, when dddh names a
+--     document of a kind it settles in
 --     advance (an order) that is there, the voucher's total settles on it;
 --     an order of another partner than the voucher's refuses the audit;
 --   reverse audit and void: the same amounts taken back, without the checks
@@ -75,7 +76,7 @@ BEGIN
         s.header_table, length(s.qz), s.qz);
     ELSE
       v_settled := v_settled || CASE WHEN v_settled = '' THEN '' ELSE E'\n        UNION ALL ' END || format(
-        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE upper(left(d.djbh::text, %s)) = %L',
+        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, %s)) = %L',
         s.header_table, length(s.qz), s.qz);
       v_prefixes := v_prefixes || CASE WHEN v_prefixes = '' THEN '' ELSE ' OR ' END || format(
         'upper(left(l.dh::text, %s)) = %L', length(s.qz), s.qz);
@@ -108,7 +109,7 @@ BEGIN
     '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
     '                      ELSE 4 END INTO v_dh, v_problem\n'
-    '      FROM %I l LEFT JOIN (%s) d ON d.djbh = l.dh\n'
+    '      FROM %I l LEFT JOIN LATERAL (%s) d ON true\n'
     '     WHERE l.djbh = p_djbh\n'
     '       AND (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
     '            OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0)\n'
@@ -137,7 +138,7 @@ BEGIN
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
-    '  v_docs citext[];\n'
+    '  v_docs citext[]; v_dhs text[]; v_amounts double precision[];\n'
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
@@ -159,7 +160,9 @@ BEGIN
     '  ELSE\n'
     '    UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
     '  END IF;\n'
-    '  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM %I l WHERE l.djbh = p_djbh ORDER BY l.id;\n'
+    '  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)\n'
+    '    INTO v_dhs, v_amounts FROM %I l WHERE l.djbh = p_djbh;\n'
+    '  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;\n'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%s) THEN\n'
     '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
     '  END IF;\n'

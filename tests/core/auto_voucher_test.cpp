@@ -6,6 +6,7 @@
 #include "core/session/Session.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/StockInvariants.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,7 +52,10 @@ class AutoVoucherTest : public test::DatabaseTest {
         "('CJ2612010001', 'G1', '个', 4, 2, 8), ('CJ2612010001', 'G1', '箱', 1, 24, 24)"_s);
   }
 
-  void TearDown() override { EXPECT_THAT(test::stockInvariantViolations(conn()), IsEmpty()); }
+  void TearDown() override {
+    EXPECT_THAT(test::stockInvariantViolations(conn()), IsEmpty());
+    EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  }
 
   static PostingResult post(Op op, const QString& djbh = u"CJ2612010001"_s) {
     const VoucherRule rule = readVoucherRule(conn(), u"cgjhgl_cw"_s);

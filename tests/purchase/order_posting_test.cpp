@@ -8,6 +8,7 @@
 #include "purchase/OrderDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/StockInvariants.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,7 +68,10 @@ class OrderPostingTest : public sd::test::DatabaseTest {
     insertLine(u"sp_cgjhjlb"_s, kSecond, u"箱"_s, 1, kOrder, ob);
   }
 
-  void TearDown() override { EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty()); }
+  void TearDown() override {
+    EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty());
+    EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
+  }
 
   static QVariant insertLine(const QString& table, const QString& djbh, const QString& unit, double sl,
                              const QString& yddh = {}, const QVariant& ydid = {}) {

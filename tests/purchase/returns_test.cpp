@@ -3,6 +3,8 @@
 // they take out, and the payment voucher with negated amounts the refund
 // received at once becomes; a document settled by vouchers stays audited.
 
+#include <gmock/gmock.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include "purchase/ReturnDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/DocumentPostingTests.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::purchase::test {
@@ -49,7 +52,10 @@ class ReturnsTest : public ReceiptFixture {
         "(?, 'G1', '螺丝', '个', 10, 8, 1, 80), (?, 'G2', '螺母', '个', 5, 4, 1, 20)",
         {kReceipt, kReceipt});
   }
-  void TearDown() override { delete window.data(); }
+  void TearDown() override {
+    EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
+    delete window.data();
+  }
 
   static void document(const QString& number, double total, double refund) {
     exec(
@@ -97,6 +103,8 @@ class ReturnsTest : public ReceiptFixture {
         {QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), amount});
     exec("insert into sp_fkdjlb (djbh, dh, ze, yje, wje, bckje, hsje) values ('YF2603050001', ?, 100, 0, 100, ?, 0)",
          {djbh, amount});
+    // An audited voucher has settled its line, as its audit would.
+    if (QByteArray(sfsh) == "Y" && QByteArray(sfzf) != "Y") exec("select sp_doc_settle(?, ?)", {djbh, amount});
   }
 
   RowsHost host;
@@ -270,7 +278,7 @@ TEST_F(ReturnsTest, ADocumentSettledByAnAuditedVoucherStaysAudited) {
       SCOPED_TRACE(std::string(v.sfsh) + v.sfzf + (op == Op::Void ? " void" : " unaudit"));
       exec("delete from sp_fkdjlb");
       exec("delete from sp_fkdb");
-      exec("update sp_cgjhb set sfsh = 'N', sfzf = 'N' where djbh = ?", {kReceipt});
+      exec("update sp_cgjhb set sfsh = 'N', sfzf = 'N', yje = 0, sfcw = 'N' where djbh = ?", {kReceipt});
       exec("delete from sp_spkcb");
       exec("delete from sp_spkclslsb");
       exec("delete from sp_doc_moves");

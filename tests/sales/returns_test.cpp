@@ -4,6 +4,8 @@
 // return's with negated amounts); a document settled by vouchers stays
 // audited; their forms, menus and reports.
 
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
@@ -32,6 +34,7 @@
 #include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentPostingTests.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -81,6 +84,7 @@ class SalesReturnsTest : public sd::test::DatabaseTest {
          {kShipped, kShipped});
   }
   void TearDown() override {
+    EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
     delete window.data();
     form.reset();
     for (const auto* p : {&shipmentPickerForReturns(), &shipmentPickerForExchanges()}) document::freeSourcePicker(*p);

@@ -13,6 +13,7 @@
 #include "sales/SalesWindows.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/support/StockInvariants.h"
 
 namespace sd::sales::chain_test {
@@ -57,7 +58,10 @@ class SalesChainTest : public sd::test::DatabaseTest {
     }
   }
 
-  void TearDown() override { EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty()); }
+  void TearDown() override {
+    EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty());
+    EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
+  }
 
   static QVariant line(const QString& table, const QString& djbh, double sl, const QString& yddh = {},
                        const QVariant& ydid = {}) {

@@ -105,6 +105,42 @@ TEST_F(SettlementTest, RefusesADocumentThatIsNotThereOrOfAKindNoVoucherSettles) 
   EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("300"));
 }
 
+// Many amounts at once settle as each would alone, each rounded first; a
+// number of no settled kind or of no document changes nothing.
+TEST_F(SettlementTest, ManyAmountsAtOnceSettleAsEachAlone) {
+  const auto settleAll = [](const QStringList& numbers, const QList<double>& amounts) {
+    QString error;
+    try {
+      conn().exec(QStringLiteral("select sp_doc_settle_all(string_to_array(?, ','), string_to_array(?, ',')::float8[])"),
+                  {numbers.join(QLatin1Char(',')),
+                   [&amounts] {
+                     QStringList t;
+                     for (double a : amounts) t << QString::number(a, 'g', 17);
+                     return t.join(QLatin1Char(','));
+                   }()});
+    } catch (const db::DbError& e) {
+      error = e.text();
+    }
+    return error;
+  };
+  EXPECT_EQ(settleAll({QStringLiteral("XC1"), QStringLiteral("xt1"), QStringLiteral("XC1"), QStringLiteral("CT1"),
+                       QStringLiteral("XD1")},
+                      {300.004, -50, 100.004, -40, 200}),
+            QString());
+  EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("700"));
+  EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1"), QStringLiteral("sfcw")), QStringLiteral("N"));
+  EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XT1")), QStringLiteral("50"));
+  EXPECT_EQ(paid(QStringLiteral("sp_cgjhb"), QStringLiteral("CT1")), QStringLiteral("50"));
+  EXPECT_EQ(paid(QStringLiteral("sp_cgjhb"), QStringLiteral("CT1"), QStringLiteral("sfcw")), QStringLiteral("Y"));
+  EXPECT_EQ(paid(QStringLiteral("sp_xsddb"), QStringLiteral("XD1"), QStringLiteral("cwyje")), QStringLiteral("200"));
+
+  EXPECT_THAT(settleAll({QStringLiteral("XC1"), QStringLiteral("KR1")}, {10, 10}).toStdString(),
+              HasSubstr("单据KR1不是可以结算的单据!"));
+  EXPECT_THAT(settleAll({QStringLiteral("XC1"), QStringLiteral("XC9")}, {10, 10}).toStdString(),
+              HasSubstr("单据XC9已经不存在了!"));
+  EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("700"));
+}
+
 // Every kind a voucher settles names columns its header has, and a voucher
 // kind: a slip in the catalogue shows here, not at the first payment.
 TEST_F(SettlementTest, EveryKindAVoucherSettlesNamesItsColumnsAndAVoucherKind) {

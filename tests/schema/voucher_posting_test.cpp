@@ -6,6 +6,7 @@
 #include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
+#include "tests/support/SettlementDrift.h"
 
 // The generated posting functions of the receipt and payment vouchers: what
 // their audit, reverse audit and void settle on the documents they name.
@@ -13,6 +14,7 @@ namespace sd::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class VoucherPostingTest : public DatabaseTest {
  protected:
@@ -33,12 +35,20 @@ class VoucherPostingTest : public DatabaseTest {
     conn().exec(QStringLiteral(
         "insert into sp_cgjhb (djbh, wldwbh, ze, yje, sfcw, sfsh, sfzf) values "
         "('CJ1', 'S1', 100, 0, 'N', 'Y', 'N'), ('CT1', 'S1', 30, 0, 'N', 'Y', 'N')"));
+    // What was paid on the shipment and the order so far: an audited
+    // receipt and an audited advance.
+    voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS0"), QStringLiteral("C1"), 300, {}, "Y");
+    line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS0"), QStringLiteral("XC1"), 300);
+    voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS9"), QStringLiteral("C1"), 100, QStringLiteral("XD1"), "Y");
     // A receivable receipt of C1 settling 700 on the shipment and refunding
     // the return: 500.
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS1"), QStringLiteral("C1"), 500);
     line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS1"), QStringLiteral("XC1"), 700);
     line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS1"), QStringLiteral("XT1"), -200);
   }
+
+  // Every test leaves each document settled by exactly its vouchers.
+  void TearDown() override { EXPECT_THAT(settlementDrift(conn()), IsEmpty()); }
 
   static void voucher(const QString& table, const QString& djbh, const QString& partner, double ze,
                       const QString& dddh = {}, const char* sfsh = "N", const char* sfzf = "N") {

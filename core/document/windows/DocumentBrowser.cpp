@@ -203,9 +203,12 @@ bool DocumentBrowser::setUp(const QString& sql) {
 
 void DocumentBrowser::list(const QStringList& where, const QVariantList& params, int limit) {
   const DocumentDescriptor& d = descriptor_;
-  const data::PagedQuery query{
-      [&d](const QStringList& conditions, int rows) { return d.headerSql(conditions.join(u" and "_s), rows); }, where,
-      params, limit};
+  const auto& own = columns_.headerSql;
+  const data::PagedQuery query{[&d, &own](const QStringList& conditions, int rows) {
+                                 const QString condition = conditions.join(u" and "_s);
+                                 return own ? own(condition, rows) : d.headerSql(condition, rows);
+                               },
+                               where, params, limit};
   reader_.open(query, data::newestFirstPaging());
 }
 

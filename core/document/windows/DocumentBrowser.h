@@ -45,6 +45,9 @@ struct BrowserColumns {
   // Lines whose value of this column is not above 0 are drawn green; empty
   // for none.
   QString remainingColumn = {};
+  // The statement of the headers of these conditions (joined by "and"), at
+  // most `limit` (0: all); empty: the kind's own (headerSql).
+  std::function<QString(const QString& condition, int limit)> headerSql = {};
 };
 
 // The upper part of a document list window and of the pickers of source

@@ -693,6 +693,22 @@ bool LineEditor::appendLine(const QVariantMap& values) {
   return result.kind == LinePost::Kind::Posted;
 }
 
+int LineEditor::lineCount() const { return d->lines.rowCount(); }
+
+QVariant LineEditor::lineValue(int row, const QString& field) const {
+  if (row < 0 || row >= d->lines.rowCount() || !d->lines.hasField(field)) return {};
+  return d->lines.value(row, field);
+}
+
+void LineEditor::keepFirstLines(int count) {
+  const int rows = d->lines.rowCount();
+  if (count < 0 || count >= rows) return;
+  Private::Busy b(d.get());
+  if (d->editRow.isValid() && d->editRow.row() >= count) d->endEdit();
+  d->lines.removeRows(count, rows - count);
+  d->changed();
+}
+
 void LineEditor::setEditable(bool editable) {
   if (!editable) d->grid->commitEdit();
   d->editable = editable;

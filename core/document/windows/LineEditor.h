@@ -88,6 +88,9 @@ class LineEditor : public QWidget, public LineTarget {
   PickContext pickContext(PickMode mode) const override;
   bool discountShown() const override;
   bool appendLine(const QVariantMap& values) override;
+  int lineCount() const override;
+  QVariant lineValue(int row, const QString& field) const override;
+  void keepFirstLines(int count) override;
   void setOtherPicks(const QList<OtherPick>& picks) override;
 
   // Posts the line being edited: false (with the refusal shown) when its

@@ -36,6 +36,12 @@ class LineTarget {
   // checks; a refusal is shown and leaves the line in edit. Answers whether
   // the line was posted.
   virtual bool appendLine(const QVariantMap& values) = 0;
+  // The lines a picker reads and takes back: how many there are, the value
+  // of a field of line `row` (null for a field the lines lack), and the
+  // lines after the first `count` removed, a line in edit among them too.
+  virtual int lineCount() const = 0;
+  virtual QVariant lineValue(int row, const QString& field) const = 0;
+  virtual void keepFirstLines(int count) = 0;
   // The "其它信息&B" menu entries.
   virtual void setOtherPicks(const QList<OtherPick>& picks) = 0;
 };

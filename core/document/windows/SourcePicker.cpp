@@ -13,7 +13,7 @@
 #include "core/document/windows/DocumentPosting.h"
 #include "core/document/windows/SourcePickRules.h"
 #include "core/grid/DataGrid.h"
-#include "core/platform/PickerOptions.h"
+#include "core/document/windows/PickerOptions.h"
 #include "core/session/Session.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
@@ -27,9 +27,11 @@ namespace {
 using ui::ListCommand;
 
 using ui::kConnectionLost;
-constexpr int kPickerRecentRows = 100;
-
 QList<ListCommand> commandsOf(const SourcePickerDescriptor& d) {
+  if (d.namesDocument()) {
+    return {ListCommand::Recent, ListCommand::All,  ListCommand::Pick,
+            ListCommand::Find,   ListCommand::Audit, ListCommand::View, ListCommand::Quit};
+  }
   if (d.copy) {
     return {ListCommand::Recent,  ListCommand::All,  ListCommand::Pick,
             ListCommand::PickAll, ListCommand::Find, ListCommand::Quit};
@@ -62,7 +64,7 @@ BrowserColumns browserColumns(const SourcePickerDescriptor& d) {
   const DocumentDescriptor& source = *d.source;
   // The source's first line set: the lines a copy or a later document takes.
   BrowserColumns c{source.headerColumns, {browserLines(source.lineSets().first())}};
-  if (d.copy) return c;
+  if (d.copy || d.namesDocument()) return c;
   insertAfter(c.header, u"bbmc"_s, {{d.completionFlag, u"已完成"_s, 40}});
   BrowserLines& lines = c.lineSets.first();
   insertAfter(lines.columns, u"sl"_s,
@@ -74,18 +76,12 @@ BrowserColumns browserColumns(const SourcePickerDescriptor& d) {
   return c;
 }
 
-// Audited, not void and not complete: what a source picker offers.
+// Audited, not void and not complete: what a source picker offers; audited
+// and not void: what a picker naming a document offers.
 QString unfinishedCondition(const SourcePickerDescriptor& d) {
+  if (d.namesDocument()) return u"sfzf = 'N' and sfsh = 'Y'"_s;
   data::requireSqlIdentifier(d.completionFlag);
   return d.completionFlag + u" = 'N' and sfzf = 'N' and sfsh = 'Y'"_s;
-}
-
-QCheckBox* optionBox(const QString& caption, const QString& section, const QString& key, QWidget* parent) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setChecked(platform::pickerOption(section, key));
-  QObject::connect(box, &QCheckBox::clicked, box,
-                   [section, key](bool ticked) { platform::setPickerOption(section, key, ticked); });
-  return box;
 }
 
 }  // namespace
@@ -102,10 +98,12 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
   connect(bar_, &ui::CommandBar::triggered, this, &SourcePicker::run);
   if (!d_.copy) bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit, ListCommand::Complete}}});
   bar_->addSpacing(12);
-  continuous_ = optionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
-  bar_->addWidget(continuous_);
-  if (!d_.copy) {
-    omitCompleted_ = optionBox(u"省略已完成"_s, d_.optionSection, u"slywc"_s, this);
+  if (!d_.namesDocument()) {
+    continuous_ = pickerOptionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
+    bar_->addWidget(continuous_);
+  }
+  if (!d_.copy && !d_.namesDocument()) {
+    omitCompleted_ = pickerOptionBox(u"省略已完成"_s, d_.optionSection, u"slywc"_s, this);
     bar_->addWidget(omitCompleted_);
   }
   bar_->finish();
@@ -114,7 +112,8 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
   layout->addWidget(bar_);
   layout->addWidget(browser_, 1);
   connect(browser_, &DocumentBrowser::escapePressed, this, &QDialog::reject);
-  connect(&browser_->linesGrid(), &QAbstractItemView::doubleClicked, this, &SourcePicker::pick);
+  connect(d_.namesDocument() ? &browser_->headerGrid() : &browser_->linesGrid(), &QAbstractItemView::doubleClicked,
+          this, &SourcePicker::pick);
 
   ready_ = browser_->setUp(d_.source->headerSql(d_.copy ? QString() : unfinishedCondition(d_), kPickerRecentRows));
 }
@@ -150,7 +149,16 @@ void SourcePicker::run(ListCommand command) {
 // --- Listing.
 
 void SourcePicker::list(const QString& condition, int limit) {
-  browser_->read(kConnectionLost, condition.isEmpty() ? QStringList() : QStringList{condition}, {}, limit);
+  QStringList where;
+  if (!condition.isEmpty()) where << condition;
+  QVariantList params;
+  // A picker naming a document lists the form's partner's.
+  const QString partner = d_.namesDocument() && target_ ? target_->partnerCode().trimmed() : QString();
+  if (!partner.isEmpty()) {
+    where << u"wldwbh = ?"_s;
+    params << partner;
+  }
+  browser_->read(kConnectionLost, where, params, limit);
 }
 
 void SourcePicker::showOpening() {
@@ -162,7 +170,7 @@ void SourcePicker::showRecent() { list({}, kPickerRecentRows); }
 void SourcePicker::showAll() { list({}, 0); }
 
 void SourcePicker::showUnfinished() {
-  if (!d_.copy) list(unfinishedCondition(d_), 0);
+  if (!d_.copy && !d_.namesDocument()) list(unfinishedCondition(d_), 0);
 }
 
 void SourcePicker::find() {
@@ -283,10 +291,35 @@ bool SourcePicker::writeLine(int row) {
 }
 
 void SourcePicker::closeRule() {
-  if (!continuous_->isChecked()) reject();
+  if (!continuous_ || !continuous_->isChecked()) reject();
+}
+
+// The document as listed must be audited and not void; its number goes into
+// the form's box when the form asks for line kind 1.
+void SourcePicker::pickNumber() {
+  const data::RecordSet& rows = headerRows();
+  const int row = rows.currentRow();
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(ui::kNothingChosen);
+    return;
+  }
+  if (rowText(rows, row, u"sfsh"_s) != u"Y"_s) {
+    ui::information(u"此单据还没有审核!"_s);
+    return;
+  }
+  if (rowText(rows, row, u"sfzf"_s) == u"Y"_s) {
+    ui::information(u"此单据已经被作废!"_s);
+    return;
+  }
+  if (target_ && lineKind_ == 1) target_->setHeaderText(d_.numberColumn, rowText(rows, row, u"djbh"_s));
+  reject();
 }
 
 void SourcePicker::pick() {
+  if (d_.namesDocument()) {
+    pickNumber();
+    return;
+  }
   if (!documentAllowed()) return;
   const data::RecordSet& lines = browser_->lines();
   const int row = qMax(lines.currentRow(), 0);
@@ -295,7 +328,7 @@ void SourcePicker::pick() {
 }
 
 void SourcePicker::pickAll() {
-  if (!documentAllowed()) return;
+  if (d_.namesDocument() || !documentAllowed()) return;
   const data::RecordSet& lines = browser_->lines();
   for (int row = 0; row < lines.rowCount(); ++row) {
     if (!lineAllowed(row, true)) continue;
@@ -312,7 +345,7 @@ void SourcePicker::auditDocument() {
 }
 
 void SourcePicker::complete() {
-  if (d_.copy) return;
+  if (d_.copy || d_.namesDocument()) return;
   data::RecordSet& rows = headerRows();
   const int row = rows.currentRow();
   if (row < 0 || rows.rowCount() == 0) {

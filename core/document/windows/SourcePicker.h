@@ -40,8 +40,13 @@ namespace sd::document {
 // of the document, skipping those the line checks would refuse. A line the
 // form refuses ends the pick; the picker stays open.
 //
+// A picker naming a document (numberColumn) writes the number of the current
+// document, audited and not void as listed, into the form's header box and
+// closes; it lists only the form's partner's documents.
+//
 // "审核&W" audits the current document as its list window does (shown by the
-// kind's audit right), "完成&H" marks it complete after a question, "查看&V"
+// kind's audit right; an order's audit writes its advance voucher), "完成&H"
+// marks it complete after a question, "查看&V"
 // shows it in the kind's entry form over the picker's rows. Closing only
 // hides the picker and frees its filter dialog.
 class SourcePicker : public QDialog, public DocumentHost {
@@ -63,6 +68,7 @@ class SourcePicker : public QDialog, public DocumentHost {
   DocumentBrowser& browser() const { return *browser_; }
   QToolButton* button(ui::ListCommand command) const;
   bool offers(ui::ListCommand command) const;
+  // Null in a picker naming a document.
   QCheckBox* continuousBox() const { return continuous_; }
   // Null in a copy picker.
   QCheckBox* omitCompletedBox() const { return omitCompleted_; }
@@ -102,6 +108,7 @@ class SourcePicker : public QDialog, public DocumentHost {
   bool writeLine(int row);
   void fillHeader(int headerRow);
   void closeRule();
+  void pickNumber();
 
   const SourcePickerDescriptor& d_;
   DocumentBrowser* browser_;

@@ -25,6 +25,15 @@ SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringV
           .partnerName = partnerName};
 }
 
+SourcePickerDescriptor numberPickerOf(const DocumentDescriptor& source, const QString& className,
+                                      const QString& column) {
+  return {.source = &source,
+          .className = className,
+          .filterClass = filterClassOf(className),
+          .numberColumn = column,
+          .optionSection = source.code() + u"gl"_s};
+}
+
 SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QString& className,
                                     const QString& partnerName) {
   return {.source = &source,

@@ -31,12 +31,20 @@ struct SourcePickerDescriptor {
   // moves stock they stand for the opposite movement, which the messages
   // name (the source's texts.negativeQuantityMeaning, negativeAmountMeaning).
   bool refusesNegativeLines = false;
+  // A picker that names a document instead of taking its lines (the order
+  // an advance is paid toward): a pick writes the document's number into the
+  // form's header box of this column (dddh) and closes. It lists the form's
+  // partner's documents, opening on the audited, not void ones, and has
+  // "最近&U", "全部&A", "选中&S", "查询&F", "审核&W", "查看&V", "退出&Q" and no
+  // check box. Empty for a picker of lines.
+  QString numberColumn = {};
   // The section of the picker options ("连续选择" bs, "省略已完成" slywc).
   QString optionSection;
   // The partner in messages (供应商).
   QString partnerName;
 
   QString caption() const { return source->caption(); }
+  bool namesDocument() const { return !numberColumn.isEmpty(); }
 };
 
 // The picker of `source` documents whose lines the documents of kind `target`
@@ -47,6 +55,10 @@ struct SourcePickerDescriptor {
 // the class name with "find" ("Tsp_cgjhglselectfind_frm").
 SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
                                       const QString& executedCaption, const QString& partnerName);
+// The picker of a `source` document (an order) whose number a pick writes
+// into the form's header box of `column` (dddh), named as above.
+SourcePickerDescriptor numberPickerOf(const DocumentDescriptor& source, const QString& className,
+                                      const QString& column);
 // The copy picker of `source` documents, named as above.
 SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QString& className,
                                     const QString& partnerName);

@@ -19,7 +19,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_skd(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;
-  v_docs citext[];
+  v_docs citext[]; v_dhs text[]; v_amounts double precision[];
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
@@ -48,7 +48,9 @@ BEGIN
   ELSE
     UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
   END IF;
-  PERFORM sp_doc_settle(l.dh, v_sign * coalesce(l.bckje, 0)) FROM sp_skdjlb l WHERE l.djbh = p_djbh ORDER BY l.id;
+  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)
+    INTO v_dhs, v_amounts FROM sp_skdjlb l WHERE l.djbh = p_djbh;
+  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
     PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
   END IF;
@@ -74,9 +76,9 @@ BEGIN
     SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) THEN 1 WHEN d.djbh IS NULL THEN 2
                       WHEN coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3
                       ELSE 4 END INTO v_dh, v_problem
-      FROM sp_skdjlb l LEFT JOIN (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XH'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XT'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE upper(left(d.djbh::text, 2)) = 'XC') d ON d.djbh = l.dh
+      FROM sp_skdjlb l LEFT JOIN LATERAL (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XH'
+        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XT'
+        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XC') d ON true
      WHERE l.djbh = p_djbh
        AND (d.djbh IS NULL OR (coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner)
             OR sp_doc_state_code(d.sfsh, d.sfzf, 'fs') <> 0)

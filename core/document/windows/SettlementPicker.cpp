@@ -1,0 +1,366 @@
+#include "core/document/windows/SettlementPicker.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/db/Connections.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/GlobalForms.h"
+#include "core/document/windows/DocumentFilter.h"
+#include "core/document/windows/SettlementPickRules.h"
+#include "core/document/windows/SourcePickRules.h"
+#include "core/grid/DataGrid.h"
+#include "core/document/windows/PickerOptions.h"
+#include "core/ui/CommandBar.h"
+#include "core/ui/Messages.h"
+#include "core/ui/WindowPlacement.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using ui::ListCommand;
+
+// The header table's columns, in order.
+QStringList tableColumns(const QString& table) {
+  QStringList columns;
+  for (const db::Row& r : db::accountSetConnection().query(
+           u"select column_name from information_schema.columns where table_schema = current_schema() "
+           "and table_name = ? order by ordinal_position"_s,
+           {table})) {
+    columns << r.value(0).toString();
+  }
+  return columns;
+}
+
+bool hasColumn(const QList<grid::GridColumn>& columns, const QString& field) {
+  for (const grid::GridColumn& c : columns) {
+    if (c.field == field) return true;
+  }
+  return false;
+}
+
+// Inserts a column after the column of `after` (at the end when it is not
+// there), unless the list has it.
+void insertAfter(QList<grid::GridColumn>& columns, const QString& after, const grid::GridColumn& inserted) {
+  if (hasColumn(columns, inserted.field)) return;
+  qsizetype at = columns.size();
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    if (columns[i].field == after) at = i + 1;
+  }
+  columns.insert(at, inserted);
+}
+
+BrowserColumns browserColumns(const SettlementPickerDescriptor& d, const SettlementTab& tab,
+                              const QStringList& columns) {
+  const DocumentDescriptor& kind = tab.kind ? *tab.kind : d.first();
+  BrowserColumns c{kind.headerColumns, {browserLines(kind.lineSets().first())}};
+  insertAfter(c.header, u"ze"_s, grid::amountColumn(u"yje"_s, u"已付总额"_s));
+  insertAfter(c.header, u"yje"_s, grid::amountColumn(u"wje"_s, u"未付金额"_s));
+  insertAfter(c.header, u"bbmc"_s, {u"sfcw"_s, u"已完成"_s, 40});
+  c.completionFlag = u"sfcw"_s;
+  c.headerSql = [&d, &tab, columns](const QString& condition, int limit) {
+    return settlementHeaderSql(d, tab, columns, condition, limit);
+  };
+  return c;
+}
+
+ListedDocument listed(const data::RecordSet& rows, int row) {
+  const auto number = [&rows, row](const QString& field) {
+    return rows.hasField(field) ? rows.value(row, field).toDouble() : 0.0;
+  };
+  return {.djbh = rowText(rows, row, u"djbh"_s),
+          .kdrq = rows.value(row, u"kdrq"_s),
+          .ze = number(u"ze"_s),
+          .yje = number(u"yje"_s),
+          .wldwbh = rowText(rows, row, u"wldwbh"_s),
+          .sfsh = rowText(rows, row, u"sfsh"_s),
+          .sfzf = rowText(rows, row, u"sfzf"_s),
+          .sfcw = rowText(rows, row, u"sfcw"_s)};
+}
+
+}  // namespace
+
+SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor, QWidget* parent)
+    : QDialog(parent), d_(descriptor), tabs_(new QTabWidget(this)) {
+  setObjectName(d_.className.mid(1));
+  setWindowTitle(d_.caption);
+  setSizeGripEnabled(true);
+
+  bar_ = new ui::CommandBar({ListCommand::Recent, ListCommand::All, ListCommand::Unfinished, ListCommand::Pick,
+                             ListCommand::PickAll, ListCommand::Find, ListCommand::Complete, ListCommand::View,
+                             ListCommand::Quit},
+                            this);
+  connect(bar_, &ui::CommandBar::triggered, this, &SettlementPicker::run);
+  bar_->addSpacing(12);
+  continuous_ = pickerOptionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
+  bar_->addWidget(continuous_);
+  omitSettled_ = pickerOptionBox(u"省略已完成"_s, d_.optionSection, u"slywc"_s, this);
+  bar_->addWidget(omitSettled_);
+  bar_->finish();
+
+  QStringList columns;
+  try {
+    if (!d_.kinds.isEmpty()) columns = tableColumns(d_.headerTable());
+  } catch (const std::exception&) {
+    ui::information(ui::kConnectionLost);
+  }
+  ready_ = !columns.isEmpty();
+  for (qsizetype i = 0; ready_ && i < d_.tabs.size(); ++i) {
+    const SettlementTab& tab = d_.tabs.at(i);
+    auto* browser = new DocumentBrowser(tab.kind ? *tab.kind : d_.first(), browserColumns(d_, tab, columns), tabs_);
+    browsers_ << browser;
+    tabs_->addTab(browser, tab.caption);
+    connect(browser, &DocumentBrowser::escapePressed, this, &QDialog::reject);
+    connect(&browser->headerGrid(), &QAbstractItemView::doubleClicked, this, &SettlementPicker::pick);
+    ready_ = browser->setUp(settlementHeaderSql(d_, tab, columns, unsettledCondition({}), kPickerRecentRows));
+  }
+
+  opened_ = QList<bool>(browsers_.size(), true);
+  connect(tabs_, &QTabWidget::currentChanged, this, &SettlementPicker::showTab);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bar_);
+  layout->addWidget(tabs_, 1);
+}
+
+SettlementPicker::~SettlementPicker() { dictionary::freeGlobalForm(d_.filterClass); }
+
+DocumentBrowser& SettlementPicker::shownBrowser() const { return *browsers_.at(qMax(tabs_->currentIndex(), 0)); }
+
+QToolButton* SettlementPicker::button(ListCommand command) const { return bar_->button(command); }
+
+void SettlementPicker::setTarget(DocumentTarget* target, int lineSet) {
+  target_ = target;
+  lineSet_ = lineSet;
+}
+
+void SettlementPicker::run(ListCommand command) {
+  switch (command) {
+    case ListCommand::Recent: showRecent(); break;
+    case ListCommand::All: showAll(); break;
+    case ListCommand::Unfinished: showUnfinished(); break;
+    case ListCommand::Pick: pick(); break;
+    case ListCommand::PickAll: pickAll(); break;
+    case ListCommand::Find: find(); break;
+    case ListCommand::Complete: complete(); break;
+    case ListCommand::View: view(); break;
+    case ListCommand::Quit: reject(); break;
+    default: break;
+  }
+}
+
+QString SettlementPicker::partner() const { return target_ ? target_->partnerCode().trimmed() : QString(); }
+
+// --- Listing.
+
+void SettlementPicker::list(int tab, QString condition, int limit) {
+  opened_[tab] = true;
+  QVariantList params;
+  const QString code = partner();
+  if (!code.isEmpty()) {
+    condition = condition.isEmpty() ? u"wldwbh = ?"_s : condition + u" and wldwbh = ?"_s;
+    params << code;
+  }
+  browsers_.at(tab)->read(ui::kConnectionLost, condition.isEmpty() ? QStringList() : QStringList{condition}, params,
+                          limit);
+}
+
+void SettlementPicker::showOpening() {
+  if (!ready_) return;
+  // The tab shown lists at once, each other one when it is first shown.
+  for (int tab = 0; tab < browsers_.size(); ++tab) opened_[tab] = false;
+  showTab(tabs_->currentIndex());
+}
+
+void SettlementPicker::showTab(int tab) {
+  if (tab < 0 || tab >= browsers_.size() || opened_.at(tab)) return;
+  list(tab, unsettledCondition({}), kPickerRecentRows);
+}
+
+void SettlementPicker::showRecent() { list(tabs_->currentIndex(), {}, kPickerRecentRows); }
+
+void SettlementPicker::showAll() { list(tabs_->currentIndex(), {}, 0); }
+
+void SettlementPicker::showUnfinished() { list(tabs_->currentIndex(), unsettledCondition({}), 0); }
+
+void SettlementPicker::find() {
+  try {
+    auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
+      return createPickerFilter(d_.first(), d_.filterClass, u"sfcw"_s,
+                                [this](const QStringList& where, const QVariantList& params) {
+                                  shownBrowser().read(ui::kListReadFailed, where, params);
+                                });
+    });
+    filter.exec();
+  } catch (const std::exception&) {
+    // A dialog that cannot be opened shows nothing.
+  }
+}
+
+// --- Picks.
+
+int SettlementPicker::shownSign() const {
+  // The tab of every kind lists the amounts signed already.
+  const SettlementTab& tab = d_.tabs.at(qMax(tabs_->currentIndex(), 0));
+  return tab.kind ? moneySign(*tab.kind->kind) : 1;
+}
+
+bool SettlementPicker::writeLine(int row) {
+  LineTarget& lines = target_->lineTargetOf(lineSet_);
+  return lines.appendLine(allocationLineValues(listed(headerRows(), row), shownSign()));
+}
+
+void SettlementPicker::closeRule() {
+  if (!continuous_->isChecked()) reject();
+}
+
+void SettlementPicker::pick() {
+  data::RecordSet& rows = headerRows();
+  const int row = rows.currentRow();
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(ui::kNothingChosen);
+    return;
+  }
+  if (target_) {
+    const QString refusal = settlementPickRefusal(d_, listed(rows, row), PickRun::One, omitSettled_->isChecked(),
+                                                  target_->lineTargetOf(lineSet_), partner());
+    if (!refusal.isEmpty()) {
+      ui::information(refusal);
+      return;
+    }
+    if (!writeLine(row)) return;
+  }
+  closeRule();
+}
+
+void SettlementPicker::pickAll() {
+  DocumentBrowser& browser = shownBrowser();
+  data::RecordSet& rows = browser.rows();
+  if (rows.rowCount() == 0 || !browser.readAllRows()) {
+    if (rows.rowCount() == 0) ui::information(ui::kNothingChosen);
+    return;
+  }
+  if (target_) {
+    LineTarget& lines = target_->lineTargetOf(lineSet_);
+    const int before = lines.lineCount();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const ListedDocument document = listed(rows, row);
+      if (omitSettled_->isChecked() && document.sfcw == u"Y"_s) continue;
+      const QString refusal = settlementPickRefusal(d_, document, PickRun::Each, false, lines, partner());
+      if (!refusal.isEmpty()) {
+        rows.setCurrentRow(row);
+        ui::information(refusal);
+        lines.keepFirstLines(before);
+        return;
+      }
+      if (!writeLine(row)) return;
+    }
+  }
+  closeRule();
+}
+
+// --- The document.
+
+void SettlementPicker::complete() {
+  data::RecordSet& rows = headerRows();
+  const int row = rows.currentRow();
+  if (row < 0 || rows.rowCount() == 0) {
+    ui::information(ui::kNothingChosen);
+    return;
+  }
+  const ListedDocument document = listed(rows, row);
+  QString refusal = completionRefusal(document.sfsh, document.sfzf, document.sfcw);
+  if (!refusal.isEmpty()) {
+    ui::information(refusal);
+    return;
+  }
+  const DocumentDescriptor* kind = d_.kindOf(document.djbh);
+  if (!kind) {
+    ui::information(ui::kNothingChosen);
+    return;
+  }
+  // The settled flag is the kind's completion flag here.
+  const SourcePickerDescriptor settled{.source = kind, .completionFlag = kind->kind->settledColumn.toString()};
+  const QVariant id = rows.value(row, u"id"_s);
+  db::Connection conn;
+  try {
+    conn = db::accountSetConnection();
+    refusal = storedStateRefusal(conn, settled, document.djbh);
+  } catch (const std::exception&) {
+    ui::information(u"处理数据时出现错误!"_s);
+    return;
+  }
+  if (refusal.isEmpty()) {
+    if (!ui::confirm(u"真的要标识此单据为完成状态吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) return;
+    try {
+      refusal = markSourceComplete(conn, settled, document.djbh);
+    } catch (const std::exception&) {
+      ui::information(u"处理数据时出现错误!"_s);
+      return;
+    }
+  }
+  if (!refusal.isEmpty()) ui::information(refusal);
+  try {
+    rows.refreshRow(id);  // the row shows the document as stored
+  } catch (const std::exception&) {
+    // The row stays as it was read.
+  }
+}
+
+void SettlementPicker::view() {
+  const data::RecordSet& rows = headerRows();
+  if (rows.currentRow() < 0 || rows.rowCount() == 0) {
+    ui::information(u"没有要查看的数据!"_s);
+    return;
+  }
+  const DocumentDescriptor* kind = d_.kindOf(rowText(rows, rows.currentRow(), u"djbh"_s));
+  if (!kind || !kind->openEntry) return;
+  try {
+    kind->openEntry(*kind, *this, u"look"_s, this);
+  } catch (const std::exception&) {
+    // A form that cannot be opened shows nothing.
+  }
+  shownBrowser().followRow();
+}
+
+// --- Window.
+
+void SettlementPicker::done(int result) {
+  dictionary::freeGlobalForm(d_.filterClass);
+  QDialog::done(result);
+}
+
+void SettlementPicker::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  ui::fitToScreen(*this, 100, 100);
+  if (!ready_) {
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+  shownBrowser().headerGrid().setFocus();
+}
+
+void runSettlementPicker(const SettlementPickerDescriptor& descriptor, DocumentTarget& form, int lineSet) {
+  try {
+    auto& picker = dictionary::obtainGlobalForm<SettlementPicker>(
+        descriptor.className, [&descriptor] { return new SettlementPicker(descriptor); });
+    picker.setTarget(&form, lineSet);
+    picker.showOpening();
+    picker.exec();
+    if (auto* still = qobject_cast<SettlementPicker*>(dictionary::globalForm(descriptor.className)))
+      still->setTarget(nullptr);
+  } catch (const std::exception&) {
+    // A picker that cannot be shown adds nothing.
+  }
+}
+
+void freeSettlementPicker(const SettlementPickerDescriptor& descriptor) {
+  dictionary::freeGlobalForm(descriptor.className);
+}
+
+}  // namespace sd::document

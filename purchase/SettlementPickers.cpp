@@ -1,0 +1,21 @@
+#include "purchase/SettlementPickers.h"
+
+#include "purchase/OrderDocument.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::purchase {
+
+const document::SettlementPickerDescriptor& unsettledPurchasePicker() {
+  static const document::SettlementPickerDescriptor d =
+      document::settlementPickerOf(u"fkd", u"Tsp_cgjhglselect04_frm"_s, u"采购单据"_s, u"cgjhgl_fk"_s);
+  return d;
+}
+
+const document::SourcePickerDescriptor& purchaseOrderPickerForAdvances() {
+  static const document::SourcePickerDescriptor d =
+      document::numberPickerOf(purchaseOrders(), u"Tsp_cgddglselect02_frm"_s, u"dddh"_s);
+  return d;
+}
+
+}  // namespace sd::purchase

@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/SettlementDrift.h"
+
+// sp_settlement_drift: the documents whose settled amount is not what the
+// vouchers (and the offsets of advances) settle on them.
+namespace sd::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SettlementDriftTest : public DatabaseTest {
+ protected:
+  // Settled amounts that the vouchers account for, on both sides.
+  void SetUp() override {
+    for (const char* table : {"sp_xschb", "sp_xsddb", "sp_cgjhb", "sp_cgddb", "sp_skdb", "sp_skdjlb", "sp_skdjl02b",
+                              "sp_fkdb", "sp_fkdjlb", "sp_fkdjl02b", "sp_szb"}) {
+      conn().exec(QStringLiteral("delete from ") + QLatin1String(table));
+    }
+    exec("insert into sp_xschb (djbh, ze, yje, sfsh, sfzf) values "
+         "('XC1', 1000, 700, 'Y', 'N'), ('XT1', 200, 200, 'Y', 'N'), ('XC2', 100, 50, 'Y', 'N'), "
+         "('XC3', 20, 10, 'Y', 'N'), ('XH1', 80, 0, 'Y', 'N')");
+    exec("insert into sp_xsddb (djbh, ze, cwyje, sfsh, sfzf) values ('XD1', 800, 300, 'Y', 'N'), "
+         "('XD2', 100, 0, 'Y', 'N')");
+    exec("insert into sp_cgjhb (djbh, ze, yje, sfsh, sfzf) values "
+         "('CJ1', 100, 100, 'Y', 'N'), ('CH1', 30, 30, 'Y', 'N'), ('CT1', 10, 0, 'Y', 'N')");
+    exec("insert into sp_cgddb (djbh, ze, cwyje, sfsh, sfzf) values ('CD1', 500, 40, 'Y', 'N')");
+    // YS1 audited: 700 on the shipment, the return refunded; YS2 void and
+    // YS3 saved count nothing; YS4 an audited advance of XD1, 50 of it
+    // offset on XC2; YS5 two lines of 5.004, each settled as 5.00; YS6 a
+    // saved advance of XD2.
+    exec("insert into sp_skdb (djbh, lx, ze, dddh, sfsh, sfzf) values "
+         "('YS1', '应收款', 500, '', 'Y', 'N'), ('YS2', '应收款', 300, '', 'Y', 'Y'), "
+         "('YS3', '应收款', 80, '', 'N', 'N'), ('YS4', '预收款', 300, 'XD1', 'Y', 'N'), "
+         "('YS5', '应收款', 10.008, '', 'Y', 'N'), ('YS6', '预收款', 100, 'XD2', 'N', 'N')");
+    exec("insert into sp_skdjlb (djbh, dh, bckje) values ('YS1', 'XC1', 700), ('YS1', 'XT1', -200), "
+         "('YS2', 'XC1', 300), ('YS3', 'XH1', 80), ('YS5', 'XC3', 5.004), ('YS5', 'xc3', 5.004)");
+    exec("insert into sp_skdjl02b (djbh, dh, bckje) values ('YS4', 'XC2', 50)");
+    // YF1 audited: the receipt, the exchange (money back, as a return);
+    // YF2 an audited advance of CD1.
+    exec("insert into sp_fkdb (djbh, lx, ze, dddh, sfsh, sfzf) values "
+         "('YF1', '应付款', 70, '', 'Y', 'N'), ('YF2', '预付款', 40, 'CD1', 'Y', 'N')");
+    exec("insert into sp_fkdjlb (djbh, dh, bckje) values ('YF1', 'CJ1', 100), ('YF1', 'CH1', -30)");
+  }
+  static void exec(const char* sql) { conn().exec(QString::fromUtf8(sql)); }
+};
+
+TEST_F(SettlementDriftTest, ConsistentSettlementShowsNothing) { EXPECT_THAT(settlementDrift(conn()), IsEmpty()); }
+
+// Each way a settled amount can part from its vouchers is found, and only
+// the document it touches.
+TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
+  const struct Case {
+    const char* what;
+    const char* change;
+    std::vector<QString> drift;
+  } cases[] = {
+      {"a paid amount written by hand", "update sp_xschb set yje = 701 where djbh = 'XC1'", {"XC1 yje 701 700"}},
+      {"a paid amount without any voucher", "update sp_xschb set yje = 5 where djbh = 'XH1'", {"XH1 yje 5 0"}},
+      {"a return settled the wrong way", "update sp_xschb set yje = -200 where djbh = 'XT1'", {"XT1 yje -200 200"}},
+      {"a purchase exchange settled the wrong way", "update sp_cgjhb set yje = -30 where djbh = 'CH1'",
+       {"CH1 yje -30 30"}},
+      {"a voucher reversed without taking back", "update sp_skdb set sfsh = 'N' where djbh = 'YS1'",
+       {"XC1 yje 700 0", "XT1 yje 200 0"}},
+      {"a void voucher brought back", "update sp_skdb set sfzf = 'N' where djbh = 'YS2'", {"XC1 yje 700 1000"}},
+      {"a saved voucher audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS3'",
+       {"XH1 yje 0 80"}},
+      {"a line changed after the audit", "update sp_fkdjlb set bckje = 90 where dh = 'CJ1'", {"CJ1 yje 100 90"}},
+      {"an offset deleted without taking back", "delete from sp_skdjl02b", {"XC2 yje 50 0"}},
+      {"amounts rounded before they are added", "update sp_xschb set yje = 10.01 where djbh = 'XC3'",
+       {"XC3 yje 10.01 10"}},
+      {"an order's deposit written by hand", "update sp_xsddb set cwyje = 0 where djbh = 'XD1'",
+       {"XD1 cwyje 0 300"}},
+      {"an advance voided without taking back", "update sp_skdb set sfzf = 'Y' where djbh = 'YS4'",
+       {"XD1 cwyje 300 0"}},
+      {"an advance audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS6'",
+       {"XD2 cwyje 0 100"}},
+      {"a purchase order's deposit", "update sp_fkdb set ze = 45 where djbh = 'YF2'", {"CD1 cwyje 40 45"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    exec(c.change);
+    EXPECT_EQ(settlementDrift(conn()), QStringList(c.drift.begin(), c.drift.end()));
+  }
+}
+
+// The amounts are compared at the amount decimals of the system parameters.
+TEST_F(SettlementDriftTest, ComparesAtTheAmountDecimals) {
+  exec("update sp_xschb set yje = 700.004 where djbh = 'XC1'");
+  EXPECT_THAT(settlementDrift(conn()), IsEmpty());
+  exec("insert into sp_szb (gjz, sz) values ('ze', 3)");
+  EXPECT_THAT(settlementDrift(conn()),
+              ElementsAre(QStringLiteral("XC1 yje 700.004 700"), QStringLiteral("XC3 yje 10 10.008")));
+}
+
+}  // namespace
+}  // namespace sd::test
