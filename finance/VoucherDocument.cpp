@@ -4,7 +4,12 @@
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/ReferenceLines.h"
+#include "core/document/windows/DocumentTarget.h"
+#include "core/document/windows/LineTarget.h"
+#include "core/document/windows/SettlementPicker.h"
 #include "goods/LinePickerFilters.h"
+#include "purchase/SettlementPickers.h"
+#include "sales/SettlementPickers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,7 +28,20 @@ struct Side {
   QString undone;     // 未收
   QString order;      // 销售订单
   QString flowsBack;  // 付款: what a negative total means
+  // Fills the lines' picker menu with the picker of the documents the
+  // voucher settles.
+  void (*otherPicks)(document::DocumentTarget& form);
 };
+
+// The lines' picker of the documents a voucher settles, appending one
+// allocation line per document picked.
+template <const document::SettlementPickerDescriptor& (*Picker)()>
+void documentPicks(document::DocumentTarget& form) {
+  form.lineTarget().setOtherPicks({{.caption = Picker().caption,
+                                    .run = [&form] { document::runSettlementPicker(Picker(), form); },
+                                    .release = [] { document::freeSettlementPicker(Picker()); },
+                                    .postsOwnLines = true}});
+}
 
 // An advance's order: there, audited, not void and of the voucher's partner.
 document::HeaderCheck advanceOrder(const document::DocumentKind& voucher, const QString& order) {
@@ -81,13 +99,14 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
                               u"金额将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s;
   d.texts.documentNoun = s.name;
   d.openEntry = document::openDocumentEntryForm;
+  d.otherPicks = s.otherPicks;
   return d;
 }
 
 const Side kReceipt{u"skd", u"收款单"_s, u"收款"_s, u"销售单据"_s, u"出货日期"_s, u"出货金额"_s,
-                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s};
+                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s, documentPicks<sales::unsettledSalesPicker>};
 const Side kPayment{u"fkd", u"付款单"_s, u"付款"_s, u"采购单据"_s, u"进货日期"_s, u"进货金额"_s,
-                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s};
+                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s, documentPicks<purchase::unsettledPurchasePicker>};
 
 document::LineShape allocationsOf(const Side& s) {
   return document::allocationLines(

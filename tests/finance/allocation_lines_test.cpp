@@ -2,6 +2,8 @@
 // and of a number typed into the grid, the check of every line again at
 // save, and the form's boxes shown by the voucher's type and its lines.
 
+#include <QAction>
+#include <QMenu>
 #include <gmock/gmock.h>
 
 #include <QLabel>
@@ -106,6 +108,17 @@ TEST_F(AllocationLinesTest, APickerAppendsByNumberThroughTheLineTarget) {
   messages->expectInformation(u"此采购单据不是属于此往来单位的!"_s);
   EXPECT_FALSE(target.appendLine({{u"dh"_s, u"CJ2"_s}}));
   EXPECT_EQ(messages->pending(), 0);
+}
+
+// Each side's form offers the picker of the documents it settles.
+TEST_F(AllocationLinesTest, EachSideOffersThePickerOfTheDocumentsItSettles) {
+  for (const auto& [vouchers, documents] : {std::pair{&receiptVouchers(), u"销售单据"_s},
+                                            std::pair{&paymentVouchers(), u"采购单据"_s}}) {
+    auto form = newVoucher(*vouchers, vouchers == &receiptVouchers() ? u"应收款"_s : u"应付款"_s);
+    QStringList entries;
+    for (const QAction* a : form->lineEditor()->otherMenu()->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList{documents});
+  }
 }
 
 // A line filled while its document could be named is looked up again at
