@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 #include <gmock/gmock.h>
 
 #include <QLabel>
@@ -110,7 +111,8 @@ TEST_F(AllocationLinesTest, APickerAppendsByNumberThroughTheLineTarget) {
   EXPECT_EQ(messages->pending(), 0);
 }
 
-// Each side's form offers the picker of the documents it settles.
+// Each side's form offers the picker of the documents it settles on the
+// lines' button "<documents>&E".
 TEST_F(AllocationLinesTest, EachSideOffersThePickerOfTheDocumentsItSettles) {
   for (const auto& [vouchers, documents] : {std::pair{&receiptVouchers(), u"销售单据"_s},
                                             std::pair{&paymentVouchers(), u"采购单据"_s}}) {
@@ -118,6 +120,11 @@ TEST_F(AllocationLinesTest, EachSideOffersThePickerOfTheDocumentsItSettles) {
     QStringList entries;
     for (const QAction* a : form->lineEditor()->otherMenu()->actions()) entries << a->text();
     EXPECT_EQ(entries, QStringList{documents});
+    // On a button of its own, named for the documents.
+    const auto* button = form->findChild<QToolButton*>(u"otherButton"_s);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), documents + u"&E"_s);
+    EXPECT_EQ(button->menu(), nullptr);
   }
 }
 

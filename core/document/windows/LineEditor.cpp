@@ -77,6 +77,7 @@ struct LineEditor::Private {
   QToolButton* removeAll = nullptr;
   QToolButton* goods = nullptr;
   QToolButton* other = nullptr;
+  QMetaObject::Connection otherClick;  // lines naming documents: the button runs their picker
   QMenu* otherMenu = nullptr;
   QList<std::function<void()>> releases;
   LineCell* unitCell = nullptr;
@@ -641,6 +642,15 @@ void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
       }
     });
     if (pick.release) d->releases << pick.release;
+  }
+  // Lines naming documents have their one picker on a button of its own,
+  // named for the documents ("销售单据&E").
+  disconnect(d->otherClick);
+  if (!d->shape.goods && picks.size() == 1) {
+    d->other->setMenu(nullptr);
+    d->other->setText(picks.first().caption + u"&E"_s);
+    QAction* action = d->otherMenu->actions().first();
+    d->otherClick = connect(d->other, &QToolButton::clicked, action, &QAction::trigger);
   }
 }
 
