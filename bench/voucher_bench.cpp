@@ -21,6 +21,7 @@
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/SettlementPickRules.h"
 #include "core/document/windows/SettlementPicker.h"
 #include "core/session/Session.h"

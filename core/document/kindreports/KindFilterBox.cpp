@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/dictionary/MultiSelectPicker.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/kinds/DocumentKinds.h"
 

@@ -5,7 +5,6 @@
 #include <QStringView>
 
 #include "core/dictionary/FilterDescription.h"
-#include "core/dictionary/MultiSelectPicker.h"
 
 namespace sd::document {
 

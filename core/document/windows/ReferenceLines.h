@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <optional>
 
-#include "core/data/RecordSet.h"
-#include "core/db/Connection.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/document/windows/LineShape.h"
+
+namespace sd::db {
+class Connection;
+}
 
 namespace sd::document {
 

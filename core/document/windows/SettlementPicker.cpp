@@ -10,6 +10,7 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/document/windows/DocumentFilter.h"
+#include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/SettlementPickRules.h"
 #include "core/document/windows/SourcePickRules.h"
 #include "core/grid/DataGrid.h"

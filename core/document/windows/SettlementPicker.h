@@ -4,7 +4,6 @@
 
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentHost.h"
-#include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/SettlementPickerDescriptor.h"
 #include "core/ui/ListCommand.h"
 
@@ -17,6 +16,8 @@ class CommandBar;
 }
 
 namespace sd::document {
+
+class DocumentTarget;
 
 // A picker of the documents a voucher settles (Tsp_xschglselect04_frm,
 // caption "销售单据"): a modal window with the toolbar "最近&U", "全部&A",
