@@ -1,5 +1,7 @@
 #include "core/startup/AccountSetPicker.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -87,6 +89,12 @@ void AccountSetPicker::reload() {
     grid_->setItem(r, 0, new QTableWidgetItem(sets[r].ztmc));
     grid_->setItem(r, 1, new QTableWidgetItem(sets[r].sjkmc));
     grid_->setItem(r, 2, new QTableWidgetItem(sets[r].bz));
+  }
+  // Names and database names are shown whole: a column only grows past its
+  // designed width when a listed value needs it.
+  for (const int column : {0, 1}) {
+    grid_->resizeColumnToContents(column);
+    grid_->setColumnWidth(column, std::max(100, grid_->columnWidth(column)));
   }
   if (sets.isEmpty()) return;
   int row = static_cast<int>(sets.size()) - 1;

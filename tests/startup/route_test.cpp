@@ -1,8 +1,11 @@
+#include <QFontMetrics>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "core/db/Connections.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/SettingsStore.h"
+#include "core/startup/AccountSetPicker.h"
 #include "core/startup/ServerSettings.h"
 #include "core/startup/StartupRoute.h"
 #include "schema/MasterDatabase.h"
@@ -77,6 +80,24 @@ TEST_F(StartupRouteTest, RoutesBySavedSettings) {
   }
   // The suite's own connection again, for the tear-down.
   db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(databaseName()));
+}
+
+TEST_F(StartupRouteTest, PickerShowsWholeDatabaseNames) {
+  platform::SettingsStore s(dir.path());
+  saveServer(s);
+  ASSERT_EQ(routeStartup(s), StartRoute::Picker);
+  AccountSetPicker picker(s);
+  picker.setAttribute(Qt::WA_DeleteOnClose, false);
+  picker.show();
+  auto* grid = picker.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+  ASSERT_NE(grid, nullptr);
+  int row = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 1)->text() == databaseName()) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(databaseName()));
+  EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(accountSetName()));
+  picker.hide();
 }
 
 TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {
