@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -313,6 +314,25 @@ TEST_F(ReturnsTest, TheListRefusesASettledReturnBeforeAnyQuestion) {
 
 // The return and exchange filters start with the supplier, the receipt's
 // with the number.
+// The refund box shares its row with a long notice; at the width of a small
+// screen it still shows an amount of eight digits, on every kind with one.
+TEST_F(ReturnsTest, TheMoneyBoxesKeepRoomForAnAmount) {
+  for (const DocumentDescriptor* d : {&purchaseReceipts(), &purchaseReturns(), &purchaseExchanges()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    document::DocumentEntryForm form(*d, host, dictionary::kAddMode);
+    // The size the form opens at in the client.
+    form.show();
+    QApplication::processEvents();
+    auto* panel = form.findChild<document::DocumentHeaderPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* paid = qobject_cast<QLineEdit*>(panel->roleBox(document::HeaderRole::PaidNow));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_GE(paid->width(), paid->fontMetrics().horizontalAdvance(u"00000000"_s));
+  }
+}
+
 TEST_F(ReturnsTest, TheFiltersStartWithTheirOwnBoxes) {
   const QStringList keys = {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s};
   for (const auto& [d, expected] :

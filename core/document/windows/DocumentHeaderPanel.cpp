@@ -205,6 +205,9 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
   } else {
     auto* line = new QLineEdit(parent);
     line->setReadOnly(isFilled(b.role));
+    // A long notice beside the payment boxes never squeezes them below an
+    // amount of eight digits.
+    ui::keepReadableWidth(line);
     // Boxes the form fills itself read aqua.
     if (isFilled(b.role)) line->setStyleSheet(u"QLineEdit { background-color: aqua; }"_s);
     box = cell = line;
