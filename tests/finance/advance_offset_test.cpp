@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/document/PostingService.h"
+#include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/OffsetForm.h"
 #include "core/document/windows/OffsetListWindow.h"
@@ -225,6 +226,37 @@ TEST_F(AdvanceOffsetTest, AnOffsetVoucherIsNeitherReverseAuditedNorVoidedUntilIt
     EXPECT_TRUE(document::postDocument(conn(), voucher, document::DocumentOperation::Unaudit, djbh, {}).ok());
     EXPECT_THAT(sd::test::settlementDrift(conn()), IsEmpty());
   }
+}
+
+// The reports read only audited, not void advances: the detail a row per
+// offset line (a voucher never offset one row without them), the summary
+// each voucher once per partner however many lines it has.
+TEST_F(AdvanceOffsetTest, ReportsListOffsetLinesAndCountEachAdvanceOnce) {
+  exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
+  exec("insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, ycje, sfone, bbmc, sfsh, sfzf) values "
+       "('YS1', '2026-03-01', 'V1', '甲公司', '预收款', 1000, 1000, 'Y', null, 'Y', 'N'), "
+       "('YS2', '2026-03-02', 'V1', '甲公司', '预收款', 500, 0, 'N', '美元', 'Y', 'N'), "
+       "('YS3', '2026-03-02', 'V1', '甲公司', '预收款', 300, 0, 'N', null, 'Y', 'Y'), "
+       "('YS4', '2026-03-02', 'V1', '甲公司', '应收款', 200, 0, 'N', null, 'Y', 'N')");
+  exec("insert into sp_skdjl02b (djbh, dh, ze, bckje) values ('YS1', 'XC1', 1000, 600), ('YS1', 'XH1', 400, 400)");
+  const auto rows = [](const document::DocumentReportDescriptor& r, const QStringList& fields) {
+    const document::ReportQuery query;
+    data::RecordSet set;
+    set.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
+    set.open();
+    QStringList out;
+    for (int row = 0; row < set.rowCount(); ++row) {
+      QStringList values;
+      for (const QString& f : fields) values << set.value(row, f).toString();
+      out << values.join(u' ');
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(receiptOffsetDetailReport(), {u"djbh"_s, u"yze"_s, u"djdh"_s, u"bckje"_s, u"sumbckje"_s}),
+            QStringList({u"YS1 1000 XC1 600 600"_s, u"YS1 1000 XH1 400 400"_s, u"YS2 500  0 0"_s}));
+  EXPECT_EQ(rows(receiptOffsetSummaryReport(), {u"wldwbh"_s, u"sumwqsje"_s, u"sumwqsycje"_s}),
+            QStringList({u"V1 4500 1000"_s}));
+  EXPECT_THAT(rows(paymentOffsetDetailReport(), {u"djbh"_s}), IsEmpty());
 }
 
 }  // namespace
