@@ -1,7 +1,9 @@
 #include "finance/FinanceWindows.h"
 
 #include "core/document/windows/DocumentRegistry.h"
+#include "core/document/windows/OffsetListWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "finance/AdvanceOffsets.h"
 #include "finance/VoucherDocument.h"
 #include "finance/VoucherReports.h"
 
@@ -15,6 +17,13 @@ void registerFinanceWindows() {
   ui::registerWindow(receiptVoucherSummaryReport().className(), &newDocumentReportWindow<&receiptVoucherSummaryReport>);
   ui::registerWindow(paymentVoucherDetailReport().className(), &newDocumentReportWindow<&paymentVoucherDetailReport>);
   ui::registerWindow(paymentVoucherSummaryReport().className(), &newDocumentReportWindow<&paymentVoucherSummaryReport>);
+  for (const auto offsets : {&receiptOffsets, &paymentOffsets}) {
+    ui::registerWindow(offsets().document.listClass(), [offsets] { return new document::OffsetListWindow(offsets()); });
+  }
+  ui::registerWindow(receiptOffsetDetailReport().className(), &newDocumentReportWindow<&receiptOffsetDetailReport>);
+  ui::registerWindow(receiptOffsetSummaryReport().className(), &newDocumentReportWindow<&receiptOffsetSummaryReport>);
+  ui::registerWindow(paymentOffsetDetailReport().className(), &newDocumentReportWindow<&paymentOffsetDetailReport>);
+  ui::registerWindow(paymentOffsetSummaryReport().className(), &newDocumentReportWindow<&paymentOffsetSummaryReport>);
 }
 
 }  // namespace sd::finance

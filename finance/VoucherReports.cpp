@@ -24,8 +24,8 @@ QString captionOf(const QList<GridColumn>& columns, const QString& field) {
   return field;
 }
 
-// The filter of both reports; `partnerName` is the column of the partner's
-// name (the voucher's copy, or the partner table's in the summary).
+}  // namespace
+
 dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName) {
   const QString type = captionOf(d.headerColumns, u"lx"_s);
   const QString order = captionOf(d.headerColumns, u"dddh"_s);
@@ -58,6 +58,8 @@ dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& 
   f.sections = {{4, items}};
   return f;
 }
+
+namespace {
 
 // The voucher's lines with its header, and its rate.
 QString joinedLines(const document::DocumentDescriptor& d) {

@@ -222,6 +222,20 @@ constexpr std::array kKinds = {
                 u"sp_fkdjl02b"),
 };
 
+constexpr DocumentKind offsetView(DocumentKind k) {
+  k.posts = false;
+  return k;
+}
+
+constexpr std::array kOffsets = {
+    OffsetKind{offsetView(kind(u"yscys", u"YS", u"预收冲应收", F::Voucher, u"sp_skdb", u"sp_skdjl02b",
+                               u"Tsp_yscysgl_frm", u"Tsp_yscysglck_frm", u"07a3")),
+               u"skd", u"预收款"},
+    OffsetKind{offsetView(kind(u"yfcyf", u"YF", u"预付冲应付", F::Voucher, u"sp_fkdb", u"sp_fkdjl02b",
+                               u"Tsp_yfcyfgl_frm", u"Tsp_yfcyfglck_frm", u"07a4")),
+               u"fkd", u"预付款"},
+};
+
 QString quoted(QStringView text) {
   if (text.isEmpty()) return QStringLiteral("NULL");
   QString t = text.toString();
@@ -232,6 +246,15 @@ QString quoted(QStringView text) {
 }  // namespace
 
 std::span<const DocumentKind> documentKinds() { return kKinds; }
+
+std::span<const OffsetKind> offsetKinds() { return kOffsets; }
+
+const OffsetKind* offsetOfVoucher(QStringView voucherCode) {
+  for (const OffsetKind& o : kOffsets) {
+    if (o.voucher == voucherCode) return &o;
+  }
+  return nullptr;
+}
 
 const DocumentKind* findKind(QStringView code) {
   for (const DocumentKind& k : kKinds) {
@@ -307,6 +330,13 @@ QString documentKindRowsSql() {
                 .arg(quoted(k.paidColumn), quoted(k.settledColumn));
   }
   sql += rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
+  sql += QStringLiteral("INSERT INTO sp_offset_kinds (djh, voucher_djh, caption, advance_type) VALUES\n");
+  QStringList offsets;
+  for (const OffsetKind& o : kOffsets) {
+    offsets << QStringLiteral("  (%1, %2, %3, %4)")
+                   .arg(quoted(o.view.code), quoted(o.voucher), quoted(o.view.caption), quoted(o.advanceType));
+  }
+  sql += offsets.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
   return sql;
 }
 

@@ -99,8 +99,28 @@ inline bool movesStock(const DocumentKind& kind) { return kind.shape != StockSha
 QString shapeName(StockShape shape);
 QString familyName(DocumentFamily family);
 
-// INSERT statements that fill sp_doc_kinds and nothing else: part of the
-// account-set template.
+// The offsets of a voucher kind's advances against the documents it settles
+// by lines: the advance's allocation, kept in the voucher's second lines
+// (secondLineTable, keyed by the voucher's number). An offset has no number,
+// counter or posting of its own; for its windows it is a kind of its own
+// (`view`): its code names the list window Tsp_yscysgl_frm, the offset
+// form Tsp_yscysglck_frm, their layouts, settings keys and the undo function
+// yscys_fs; its caption is the offset's name (预收冲应收); its header table
+// is the voucher's, its line table the voucher's second line table, its
+// prefix the voucher's, its rights group its own.
+struct OffsetKind {
+  DocumentKind view;
+  QStringView voucher;      // the voucher kind: skd
+  QStringView advanceType;  // the voucher type (lx) of an advance: 预收款
+};
+
+// Every kind of offset, one per voucher kind that has advances.
+std::span<const OffsetKind> offsetKinds();
+// The offset of a voucher kind ("skd"); nullptr when it has none.
+const OffsetKind* offsetOfVoucher(QStringView voucherCode);
+
+// INSERT statements that fill sp_doc_kinds and sp_offset_kinds and nothing
+// else: part of the account-set template.
 QString documentKindRowsSql();
 
 }  // namespace sd::document

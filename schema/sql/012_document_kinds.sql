@@ -53,3 +53,17 @@ CREATE TABLE sp_doc_kinds (
   paid_column    text,
   settled_column text
 );
+
+-- The offsets of a voucher kind's advances against the documents it settles
+-- by lines, one row each, written from the program's catalogue beside the
+-- kinds. The offset lines are the voucher kind's second lines (line_table2).
+--   djh           names the undo function <djh>_fs: yscys
+--   voucher_djh   the voucher kind: skd
+--   caption       the offset's name, in the refusals it causes: 预收冲应收
+--   advance_type  the voucher type (lx) of an advance: 预收款
+CREATE TABLE sp_offset_kinds (
+  djh           text PRIMARY KEY,
+  voucher_djh   text NOT NULL UNIQUE REFERENCES sp_doc_kinds (djh),
+  caption       text NOT NULL,
+  advance_type  text NOT NULL
+);

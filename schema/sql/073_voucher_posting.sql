@@ -13,7 +13,8 @@
 --     advance (an order) that is there, the voucher's total settles on it;
 --     an order of another partner than the voucher's refuses the audit;
 --   reverse audit and void: the same amounts taken back, without the checks
---     (the audit made them, and an audited voucher's lines do not change).
+--     (the audit made them, and an audited voucher's lines do not change);
+--     refused while the voucher has offset lines (sp_offset_refusal).
 --
 -- Lock order. A voucher comes after every document it settles: a document's
 -- own posting locks the voucher its audit wrote after itself, its sources and
@@ -105,6 +106,7 @@ BEGIN
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '  PERFORM sp_offset_refusal(%L, p_djbh, p_action);\n'
     '  IF p_action = ''sh'' THEN\n'
     '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
@@ -130,7 +132,8 @@ BEGIN
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, v_prefixes, k.line_table, v_settled, k.djlx,
+    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, k.djh, v_prefixes, k.line_table, v_settled,
+    k.djlx,
     v_foreign);
 
   EXECUTE format(

@@ -306,6 +306,8 @@ void EntrySettingsDialog::buildChoices(QVBoxLayout* layout) {
   }
   if (const SettingItem* after = item(SettingKind::AfterSave)) {
     column->addWidget(choiceGroup(after->caption, afterSave_, {u"开新单"_s, u"打印"_s, u"无操作"_s}, this));
+    // A kind without an entry form of its own starts no new document.
+    if (!d_.openEntry) afterSave_.value(u"1"_s)->hide();
   }
   column->addStretch();
   row->addLayout(column);

@@ -402,7 +402,7 @@ void LineEditor::Private::addReference() {
   if (number.isEmpty()) return refuse(shape.referenceNoun + u"不能为空!"_s);
   for (int row = 0; row < lines.rowCount(); ++row) {
     if (codeOf(row).trimmed().compare(number, Qt::CaseInsensitive) == 0) {
-      return refuse(d.name + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
+      return refuse(d.lookName() + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
     }
   }
   ReferenceFill fill;

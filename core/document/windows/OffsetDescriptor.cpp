@@ -1,0 +1,57 @@
+#include "core/document/windows/OffsetDescriptor.h"
+
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+
+QString OffsetDescriptor::headerSql(const QString& condition, int limit) const {
+  QString where = u"lx = '"_s + advanceType() + u"' and sfsh = 'Y' and sfzf = 'N'"_s;
+  if (!condition.isEmpty()) where += u" and "_s + condition;
+  return document.headerSql(where, limit);
+}
+
+QString OffsetDescriptor::wrongType() const {
+  return u"此单据的"_s + money + u"类型不是"_s + advanceType() + u"!"_s;
+}
+
+QString OffsetDescriptor::totalCaption() const { return advanceType() + u"总额"_s; }
+
+QString OffsetDescriptor::zeroQuestion() const {
+  return u"存在着一些"_s + documents + u"的本次冲款金额等于零,是否真的要保存?"_s;
+}
+
+QString OffsetDescriptor::deleteQuestion() const {
+  return u"删除单据,相关"_s + documents + u"的"_s + money + u"金额将会相应的调整,真的要删除吗?"_s;
+}
+
+QString OffsetDescriptor::saveFailed() const { return u"保存"_s + caption() + u"记录时出现错误!"_s; }
+
+OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescriptor& voucher, const LineShape& lines,
+                                 const QString& money, const QString& documents, const QString& dateCaption) {
+  OffsetDescriptor o;
+  o.offset = &offset;
+  o.money = money;
+  o.documents = documents;
+  o.dateCaption = dateCaption;
+  DocumentDescriptor& d = o.document;
+  d = voucher;
+  d.kind = &offset.view;
+  d.name = offset.view.caption.toString();
+  d.helpFolder = u"财务管理\\"_s + d.name;
+  d.setLines(lines);
+  d.moreLines = {};
+  d.linesRefused = {};
+  d.origin = {};
+  d.openEntry = nullptr;
+  d.settings = {{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
+  for (HeaderBox& b : d.header) {
+    if (b.role == HeaderRole::TypedTotal) {
+      b.caption = o.totalCaption();
+      b.shownWhen = {};
+    }
+  }
+  return o;
+}
+
+}  // namespace sd::document
