@@ -7,6 +7,7 @@
 #include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/LineTarget.h"
 #include "core/document/windows/SettlementPicker.h"
+#include "core/document/windows/SourcePicker.h"
 #include "goods/LinePickerFilters.h"
 #include "purchase/SettlementPickers.h"
 #include "sales/SettlementPickers.h"
@@ -31,16 +32,31 @@ struct Side {
   // Fills the lines' picker menu with the picker of the documents the
   // voucher settles.
   void (*otherPicks)(document::DocumentTarget& form);
+  // The picker of an advance's order.
+  document::NumberPick orderPick;
 };
 
 // The lines' picker of the documents a voucher settles, appending one
-// allocation line per document picked.
+// allocation line per document picked, or rewriting the current line from
+// the ellipsis of its number.
 template <const document::SettlementPickerDescriptor& (*Picker)()>
 void documentPicks(document::DocumentTarget& form) {
   form.lineTarget().setOtherPicks({{.caption = Picker().caption,
                                     .run = [&form] { document::runSettlementPicker(Picker(), form); },
                                     .release = [] { document::freeSettlementPicker(Picker()); },
-                                    .postsOwnLines = true}});
+                                    .postsOwnLines = true,
+                                    .intoLine = [&form] { document::runSettlementPicker(Picker(), form, 0, true); }}});
+}
+
+// The picker of an advance's order over the form, which writes the order
+// picked into the form's order box.
+template <const document::SourcePickerDescriptor& (*Picker)()>
+void pickOrder(document::DocumentTarget& form) {
+  document::runSourcePicker(Picker(), form);
+}
+template <const document::SourcePickerDescriptor& (*Picker)()>
+void freeOrderPicker() {
+  document::freeSourcePicker(Picker());
 }
 
 // An advance's order: there, audited, not void and of the voucher's partner.
@@ -76,14 +92,16 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
   const QString type = s.money + u"类型"_s;
   const QStringList types = {u"预"_s + s.money, u"应"_s + s.money, u"其它"_s + s.money};
   document::describeVoucherHeader(d, {.date = s.money + u"日期"_s, .type = type, .types = types,
-                                      .order = s.order + u"号"_s});
+                                      .order = s.order + u"号"_s, .orderPick = s.orderPick});
   d.setLines(lines);
   d.checks = {advanceOrder(*d.kind, s.order)};
   const QString advance = type + u"为"_s + types.first();
   d.linesRefused = {.column = u"lx"_s,
                     .values = {types.first()},
                     .added = advance + u"的,不用添加"_s + s.documents + u"!"_s,
-                    .saved = advance + u",请不要添加"_s + s.documents + u"!"_s};
+                    .saved = advance + u",请不要添加"_s + s.documents + u"!"_s,
+                    .picked = advance + u"的,不用选择"_s + s.documents + u"!"_s,
+                    .replaced = advance + u"的,不用导入"_s + s.documents + u"!"_s};
   d.origin = {.column = u"djlx"_s,
               .manual = u"手动生成"_s,
               .automatic = u"自动生成"_s,
@@ -104,9 +122,12 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
 }
 
 const Side kReceipt{u"skd", u"收款单"_s, u"收款"_s, u"销售单据"_s, u"出货日期"_s, u"出货金额"_s,
-                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s, documentPicks<sales::unsettledSalesPicker>};
+                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s, documentPicks<sales::unsettledSalesPicker>,
+                    {pickOrder<sales::salesOrderPickerForAdvances>, freeOrderPicker<sales::salesOrderPickerForAdvances>}};
 const Side kPayment{u"fkd", u"付款单"_s, u"付款"_s, u"采购单据"_s, u"进货日期"_s, u"进货金额"_s,
-                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s, documentPicks<purchase::unsettledPurchasePicker>};
+                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s, documentPicks<purchase::unsettledPurchasePicker>,
+                    {pickOrder<purchase::purchaseOrderPickerForAdvances>,
+                     freeOrderPicker<purchase::purchaseOrderPickerForAdvances>}};
 
 document::LineShape allocationsOf(const Side& s) {
   return document::allocationLines(

@@ -1,5 +1,7 @@
 #include "core/startup/LoginService.h"
 
+#include "schema/AccountSetUpgrade.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -89,6 +91,7 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
   failedLogins_ = 0;
   state.operatorCode = currentCode;
   try {
+    schema::upgradeAccountSet(conn);
     companies_ = readCompanies(conn);
     state.companies = companies_;
     bool exists = false;

@@ -384,15 +384,21 @@ BEGIN
 END
 $$;
 
--- The buttons of a document list window and its entry form.
-CREATE FUNCTION sp_add_list_buttons(p_window text)
+-- The buttons of a document list window and its entry form, numbered k1 to
+-- k9, then l1 on, over the buttons the list has: the export with goods
+-- pictures only where its lines carry goods (p_pictures), so that a list
+-- without it has its settings at l2 and its grid columns at l3.
+CREATE FUNCTION sp_add_list_buttons(p_window text, p_pictures boolean DEFAULT true)
 RETURNS void
 LANGUAGE sql
 AS $$
   SELECT sp_add_window_buttons(p_window,
-    ARRAY['k1z', 'k2z', 'k3z', 'k4z', 'k5z', 'k6z', 'k7z', 'k8z', 'k9z', 'l1z', 'l2z', 'l3z', 'l4z'],
-    ARRAY['添加', '修改', '删除', '查询与查看', '审核', '反审', '作废', '打印', '设计', '导出', '导出(有图)', '设置',
-          '网格列'])
+    (SELECT array_agg(CASE WHEN n <= 9 THEN 'k' || n ELSE 'l' || (n - 9) END || 'z' ORDER BY n)
+       FROM generate_series(1, cardinality(b.captions)) n),
+    b.captions)
+    FROM (SELECT ARRAY['添加', '修改', '删除', '查询与查看', '审核', '反审', '作废', '打印', '设计', '导出']
+                 || CASE WHEN p_pictures THEN ARRAY['导出(有图)'] ELSE ARRAY[]::text[] END
+                 || ARRAY['设置', '网格列'] AS captions) b
 $$;
 
 -- The rights of a report window without button rows, one per operation

@@ -78,23 +78,29 @@ TEST(DocumentRegistryTest, EveryKindOpensFromItsMenuActionUnderItsRight) {
 
 class DocumentRightsTest : public test::DatabaseTest {};
 
+// The catalogue holds each list's button rights as the window numbers them:
+// over the buttons it has, so a list without the export with pictures (the
+// vouchers') has its settings at l2 and its grid columns at l3.
 TEST_F(DocumentRightsTest, TheRightsCatalogueHoldsEveryKindsWindowAndButtons) {
-  QSet<QString> rights;
-  for (const db::Row& r : conn().query(u"select qxbh, qxmc from sp_xtqxb"_s)) {
-    rights.insert(r.value(0).toString() + u'|' + r.value(1).toString());
-  }
-  const std::pair<const char16_t*, const char16_t*> buttons[] = {
-      {u"k1", u"添加"}, {u"k2", u"修改"}, {u"k3", u"删除"},    {u"k4", u"查询与查看"}, {u"k5", u"审核"},
-      {u"k6", u"反审"}, {u"k7", u"作废"}, {u"k8", u"打印"},    {u"k9", u"设计"},       {u"l1", u"导出"},
-      {u"l2", u"导出(有图)"}, {u"l3", u"设置"}, {u"l4", u"网格列"}};
   for (const DocumentDescriptor* d : registeredKinds()) {
     SCOPED_TRACE(d->name.toStdString());
-    EXPECT_TRUE(rights.contains(d->right({}) + u'|' + d->caption())) << d->right({}).toStdString();
-    for (const auto& [code, caption] : buttons) {
-      const QString right = d->right(QString::fromUtf16(code));
-      EXPECT_TRUE(rights.contains(right + u'|' + QString::fromUtf16(caption))) << right.toStdString();
+    const QString window = d->right({});
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_xtqxb where qxbh = ? and qxmc = ?"_s, {window, d->caption()}).toInt(), 1);
+    QStringList expected;
+    for (const ListButtonRight& r : listButtonRights(d->exportsPictures())) {
+      expected << d->right(r.code) + u' ' + r.caption;
     }
+    QStringList held;
+    for (const db::Row& r :
+         conn().query(u"select qxbh || ' ' || qxmc from sp_xtqxb where qxbh like ? || '__z' order by px"_s,
+                      {window.chopped(1)})) {
+      held << r.value(0).toString();
+    }
+    EXPECT_EQ(held, expected);
   }
+  const QList<ListButtonRight> vouchers = listButtonRights(false);
+  EXPECT_EQ(vouchers.at(10).code + vouchers.at(10).caption, u"l2设置"_s);
+  EXPECT_EQ(vouchers.at(11).code + vouchers.at(11).caption, u"l3网格列"_s);
 }
 
 }  // namespace

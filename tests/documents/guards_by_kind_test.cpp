@@ -9,6 +9,7 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/StoredDocument.h"
 #include "core/document/windows/DocumentRegistry.h"
+#include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
@@ -40,18 +41,17 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     }
   }
 
-  // Every kind with goods lines the areas register (the documents here
-  // carry goods lines; the vouchers' lines name documents).
+  // Every kind the areas register.
   static QList<const DocumentDescriptor*> kinds() {
     purchase::registerPurchaseWindows();
     sales::registerSalesWindows();
     stock::registerStockWindows();
-    QList<const DocumentDescriptor*> goodsKinds = documentDescriptors();
-    goodsKinds.removeIf([](const DocumentDescriptor* d) { return !d->lineShape->goods; });
-    return goodsKinds;
+    finance::registerFinanceWindows();
+    return documentDescriptors();
   }
 
-  // A document of the kind with two lines, as its entry form stores it.
+  // A document of the kind with two lines of its line shape (goods, or the
+  // documents a voucher names), as its entry form stores it.
   static QString add(const DocumentDescriptor& d) {
     QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"}, {"bz", "原样"}};
     if (d.box(HeaderRole::Warehouse)) {
@@ -65,14 +65,14 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     data::LineSet lines;
     DocumentStore store(conn(), d);
     store.openLines(lines, {});
+    const LineShape& shape = *d.lineShape;
     for (const char* code : {"G1", "G2"}) {
-      const QVariantMap values{{"spbh", code},
-                               {"spmc", code},
-                               {"spdwmc", "个"},
-                               {d.lineShape->quantityField, 2.0},
-                               {"dj", 5.0},
-                               {"zk", 1.0},
-                               {d.lineShape->amountField, 10.0}};
+      QVariantMap values{{shape.keyField, code}, {shape.amountField, 10.0}};
+      if (shape.goods) {
+        values.insert(QVariantMap{{"spmc", code}, {"spdwmc", "个"}, {shape.quantityField, 2.0}, {"dj", 5.0}, {"zk", 1.0}});
+      } else {
+        values.insert("rq", QDate(2026, 3, 1));
+      }
       const int row = lines.appendRow();
       for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
@@ -87,10 +87,13 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
                .scalar(u"select concat_ws('/', sfsh, sfzf, bz, ze) from "_s + d.headerTable() + u" where djbh = ?"_s,
                        {djbh})
                .toString();
-    for (const db::Row& r : conn().query(
-             u"select concat_ws('/', spbh, "_s + d.lineShape->quantityField + u", "_s + d.lineShape->amountField +
-                 u") from "_s + d.lineTable() + u" where djbh = ? order by id"_s,
-             {djbh})) {
+    const LineShape& shape = *d.lineShape;
+    QStringList fields{shape.keyField};
+    if (!shape.quantityField.isEmpty()) fields << shape.quantityField;
+    fields << shape.amountField;
+    for (const db::Row& r : conn().query(u"select concat_ws('/', "_s + fields.join(u", "_s) + u") from "_s +
+                                             d.lineTable() + u" where djbh = ? order by id"_s,
+                                         {djbh})) {
       out << r.value(0).toString();
     }
     return out.join(u" | "_s);

@@ -41,6 +41,12 @@ class AllocationLines : public LineTarget {
     lines << values;
     return true;
   }
+  // The last line is the current one.
+  bool replaceLine(const QVariantMap& values) override {
+    if (lines.isEmpty()) return appendLine(values);
+    lines.last() = values;
+    return true;
+  }
   void setOtherPicks(const QList<OtherPick>&) override {}
   int lineCount() const override { return int(lines.size()); }
   QVariant lineValue(int row, const QString& field) const override { return lines.at(row).value(field); }

@@ -9,7 +9,12 @@
 
 #include <QLabel>
 
+#include <QApplication>
+#include <QPushButton>
+
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/SettlementPicker.h"
+#include "core/document/windows/SourcePicker.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/grid/DataGrid.h"
 #include "tests/finance/voucher_fixture.h"
@@ -125,6 +130,104 @@ TEST_F(AllocationLinesTest, EachSideOffersThePickerOfTheDocumentsItSettles) {
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), documents + u"&E"_s);
     EXPECT_EQ(button->menu(), nullptr);
+  }
+}
+
+// The ellipsis of a line's number opens the documents' picker in its
+// replace mode: one pick rewrites the line the cursor is on (the first line
+// of a voucher without lines) and closes the picker; a document named by
+// another line is refused by the save only. An advance refuses the ellipsis
+// and the picker button, each in its own words, before any picker shows.
+TEST_F(AllocationLinesTest, TheNumbersEllipsisPicksOneDocumentIntoTheCurrentLine) {
+  using document::SettlementPicker;
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const bool payment = side == &kPayments;
+    const QString first = payment ? u"CJ1"_s : u"XC1"_s;
+    const QString back = payment ? u"CT1"_s : u"XT1"_s;
+    auto form = newVoucher(side->descriptor(), u"应"_s + QString::fromUtf8(side->name));
+    grid::DataGrid& grid = form->lineEditor()->grid();
+    EXPECT_EQ(grid.titleTextColor(u"dh"_s), QColor(Qt::red));
+    sd::test::ModalDriver modals;
+    const auto pickOnce = [&](const QString& number) {
+      modals.whenShown<SettlementPicker>([number](SettlementPicker& picker) {
+        EXPECT_FALSE(picker.continuousBox()->isVisible());
+        EXPECT_FALSE(picker.button(ui::ListCommand::PickAll)->isVisible());
+        data::RecordSet& rows = picker.headerRows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+          if (rows.value(row, u"djbh"_s).toString() == number) rows.setCurrentRow(row);
+        }
+        picker.pick();
+        EXPECT_FALSE(picker.isVisible());
+      });
+    };
+    // No lines: the first one.
+    pickOnce(back);
+    form->lineEditor()->pickIntoLine();
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(form->lines().value(0, u"ze"_s).toDouble(), -200);
+
+    // Through the cell's ellipsis: the current line rewritten.
+    addByNumber(*form, first);
+    ASSERT_EQ(form->lines().rowCount(), 2);
+    const QModelIndex cell = form->lines().index(0, form->lines().fieldIndex(u"dh"_s));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    QAction* ellipsis = nullptr;
+    for (QLineEdit* box : grid.findChildren<QLineEdit*>()) {
+      if (auto* a = box->findChild<QAction*>(u"ellipsis"_s)) ellipsis = a;
+    }
+    ASSERT_NE(ellipsis, nullptr);
+    pickOnce(first);  // named by line 2 already: the replace does not ask
+    ellipsis->trigger();
+    for (int i = 0; i < 20 && modals.pending() > 0; ++i) QApplication::processEvents();
+    ASSERT_EQ(form->lines().rowCount(), 2);
+    EXPECT_EQ(form->lines().value(0, u"dh"_s).toString(), first);
+    EXPECT_DOUBLE_EQ(form->lines().value(0, u"bckje"_s).toDouble(), 700);
+    EXPECT_DOUBLE_EQ(form->lines().value(0, u"hsje"_s).toDouble(), 0);
+    messages->expectInformation(u"网格中存在"_s + QString::fromUtf8(side->documents) + first + u"重复,请删除后再保存!"_s);
+    EXPECT_FALSE(form->saveDocument());
+
+    form->lines().removeRows(0, 2);
+    const QString advance = u"预"_s + QString::fromUtf8(side->name);
+    form->header()->comboBox(u"lx"_s)->setEditText(advance);
+    const QString refused = QString::fromUtf8(side->name) + u"类型为"_s + advance + u"的,不用%1"_s +
+                            QString::fromUtf8(side->documents) + u"!"_s;
+    messages->expectInformation(refused.arg(u"导入"_s));
+    form->lineEditor()->pickIntoLine();
+    messages->expectInformation(refused.arg(u"选择"_s));
+    form->findChild<QToolButton*>(u"otherButton"_s)->click();
+    EXPECT_EQ(modals.shown(), 2);
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// The "▼" beside an advance's order box opens the order picker over the
+// form's partner's audited, not void orders; a pick names the order in the
+// box.
+TEST_F(AllocationLinesTest, TheOrderBoxsButtonPicksTheAdvancesOrder) {
+  exec("insert into sp_xsddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) values ('XD2', 'V3', 100, 0, 'Y', 'N'), "
+       "('XD3', 'V1', 100, 0, 'N', 'N')");
+  exec("insert into sp_cgddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) values ('CD2', 'V3', 100, 0, 'Y', 'N')");
+  for (const auto& [side, order] : {std::pair{&kReceipts, u"XD1"_s}, std::pair{&kPayments, u"CD1"_s}}) {
+    SCOPED_TRACE(side->name);
+    auto form = newVoucher(side->descriptor(), u"预"_s + QString::fromUtf8(side->name));
+    QPushButton* button = form->header()->pickButton(u"dddh"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    sd::test::ModalDriver modals;
+    modals.whenShown<document::SourcePicker>([order](document::SourcePicker& picker) {
+      data::RecordSet& rows = picker.headerRows();
+      ASSERT_EQ(rows.rowCount(), 1);
+      EXPECT_EQ(rows.value(0, u"djbh"_s).toString(), order);
+      rows.setCurrentRow(0);
+      picker.pick();
+    });
+    button->click();
+    EXPECT_EQ(modals.shown(), 1);
+    EXPECT_EQ(form->header()->lineBox(u"dddh"_s)->text(), order);
+    form->header()->comboBox(u"lx"_s)->setEditText(u"应"_s + QString::fromUtf8(side->name));
+    EXPECT_FALSE(button->isVisible());
   }
 }
 

@@ -8,6 +8,8 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/LineEditor.h"
 #include "finance/VoucherDocument.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -34,6 +36,14 @@ inline const Side kPayments{&paymentVouchers, "付款", "采购单据", "sp_cgjh
 //              CJ2 V3 500, CJ3 V1 unaudited, CJ4 V1 void; order CD1 V1 800
 class VoucherFixture : public purchase::test::ReceiptFixture {
  protected:
+  // The pickers of the documents a voucher settles list the kinds the
+  // areas registered.
+  static void SetUpTestSuite() {
+    ReceiptFixture::SetUpTestSuite();
+    sales::registerSalesWindows();
+    purchase::registerPurchaseWindows();
+  }
+
   void SetUp() override {
     ReceiptFixture::SetUp();
     for (const char* table : {"sp_xschb", "sp_xsddb", "sp_cgddb", "sp_skdb", "sp_skdjlb", "sp_fkdb", "sp_fkdjlb"}) {

@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <memory>
 #include <QRadioButton>
 
+#include "core/dictionary/FilterDialog.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "tests/finance/voucher_fixture.h"
 
@@ -58,6 +62,51 @@ TEST_F(VoucherSettingsTest, TheSettingsKeepTheirItemsAndANewVoucherStartsFromThe
     messages->expectInformation(money + u"类型不能为空!"_s);
     EXPECT_FALSE(form->saveDocument());
     EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// The list filter of both sides: the order number matched whole, the
+// partner's own number and the source number by a part; the type typed.
+TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const document::DocumentDescriptor& d = side->descriptor();
+    const QString prefix = d.prefix();
+    conn().exec(u"insert into "_s + d.headerTable() +
+                    u" (djbh, kdrq, lx, dddh, ysdh, yddh, sfsh, sfzf) values "
+                    "(? || '1', '2026-03-01', '甲', 'D12', 'A-77', 'S1', 'N', 'N'), "
+                    "(? || '2', '2026-03-01', '乙', 'D1', 'B-78', 'S2', 'N', 'N')"_s,
+                {prefix, prefix});
+    QStringList listed;
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(d, [&](const QStringList& where, const QVariantList& params) {
+          listed.clear();
+          for (const db::Row& r : conn().query(d.headerSql(where.join(u" and "_s)), params))
+            listed << r.value(u"djbh"_s).toString();
+        }));
+    filter->show();
+    EXPECT_TRUE(filter->comboBox(u"lx"_s)->isEditable());
+    const struct {
+      const char* key;
+      const char16_t* text;
+      const char* listed;  // the numbers' last digits
+    } cases[] = {{"dddh", u"D1", "2"}, {"ysdh", u"77", "1"}, {"yddh", u"S", "21"}, {"lx", u"乙", "2"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      for (const char* key : {"dddh", "ysdh", "yddh"}) filter->textBox(QString::fromLatin1(key))->clear();
+      filter->comboBox(u"lx"_s)->setEditText({});
+      const QString key = QString::fromLatin1(c.key);
+      if (QComboBox* combo = filter->comboBox(key)) {
+        combo->setEditText(QString::fromUtf16(c.text));
+      } else {
+        filter->textBox(key)->setText(QString::fromUtf16(c.text));
+      }
+      filter->apply();
+      QStringList expected;
+      for (const char digit : std::string(c.listed)) expected << prefix + QLatin1Char(digit);
+      EXPECT_EQ(listed, expected);
+    }
+    filter->reject();
   }
 }
 

@@ -323,7 +323,8 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                         .caption = h.order,
                         .column = u"dddh"_s,
                         .objectName = u"Edit76"_s,
-                        .shownWhen = {.column = u"lx"_s, .values = {h.types.value(0)}}}
+                        .shownWhen = {.column = u"lx"_s, .values = {h.types.value(0)}},
+                        .numberPick = h.orderPick}
            << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
 
   d.settings = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
@@ -348,20 +349,22 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                              {.kind = FilterKind::Equals, .label = partner + u"编号"_s, .column = u"wldwbh"_s,
                               .picker = d.pickers.partner},
                              {FilterKind::Contains, partner + u"名称%"_s, u"wldwmc"_s}};
-  items << handlerFilters(d) << stampFilters()
-        << FilterItem{FilterKind::Combo, h.type, u"lx"_s, h.types, {}, false}
-        << FilterItem{FilterKind::Combo, u"支付方式"_s, u"zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, false}
-        << FilterItem{FilterKind::Combo, u"帐户名称"_s, u"zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, false}
+  // The drop-downs take typed text too.
+  items << handlerFilters(d)
+        << FilterItem{FilterKind::Combo, u"支付方式"_s, u"zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, true}
+        << FilterItem{FilterKind::Combo, u"帐户名称"_s, u"zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, true}
+        << FilterItem{FilterKind::Contains, u"原始单号%"_s, u"ysdh"_s}
+        << FilterItem{FilterKind::Combo, h.type, u"lx"_s, h.types, {}, true}
+        << FilterItem{FilterKind::Equals, h.order, u"dddh"_s}
+        << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"yddh"_s}
+        << FilterItem{FilterKind::Combo, u"单据类型"_s, u"djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, true}
         << FilterItem{.kind = FilterKind::Combo,
                       .label = u"交易币别"_s,
                       .column = u"bbmc"_s,
                       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
-                      .editable = false,
+                      .editable = true,
                       .shown = severalCurrencies}
-        << FilterItem{FilterKind::Contains, h.order + u"%"_s, u"dddh"_s}
-        << FilterItem{FilterKind::Combo, u"单据类型"_s, u"djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, false}
-        << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"yddh"_s}
-        << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
+        << stampFilters() << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
   d.filter.sections = {{4, items}};
 }
 

@@ -124,6 +124,7 @@ struct VoucherHeader {
   QString type;                  // "收款类型"
   QStringList types;             // "预收款", "应收款", "其它收款"
   QString order;                 // "销售订单号"
+  NumberPick orderPick = {};     // the picker behind the order box's "▼"
 };
 void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h);
 

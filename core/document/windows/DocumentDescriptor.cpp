@@ -17,6 +17,37 @@ QString numberPrefixCondition(const DocumentKind& kind, const QString& alias) {
 
 QString DocumentDescriptor::prefixCondition(const QString& alias) const { return numberPrefixCondition(*kind, alias); }
 
+QList<ListButtonRight> listButtonRights(bool pictures) {
+  using B = ListButton;
+  const std::pair<ListButton, QString> buttons[] = {
+      {B::Add, u"添加"_s},   {B::Edit, u"修改"_s},        {B::Delete, u"删除"_s},         {B::FindAndView, u"查询与查看"_s},
+      {B::Audit, u"审核"_s}, {B::Unaudit, u"反审"_s},     {B::Void, u"作废"_s},           {B::Print, u"打印"_s},
+      {B::Design, u"设计"_s}, {B::Export, u"导出"_s},     {B::ExportPictures, u"导出(有图)"_s},
+      {B::Settings, u"设置"_s}, {B::Columns, u"网格列"_s}};
+  QList<ListButtonRight> rights;
+  for (const auto& [button, caption] : buttons) {
+    if (button == B::ExportPictures && !pictures) continue;
+    const qsizetype n = rights.size();
+    const QString code = n < 9 ? u"k"_s + QString::number(n + 1) : u"l"_s + QString::number(n - 8);
+    rights << ListButtonRight{button, code, caption};
+  }
+  return rights;
+}
+
+bool DocumentDescriptor::exportsPictures() const {
+  for (const DocumentLines& set : lineSets()) {
+    if (set.carriesGoods()) return true;
+  }
+  return false;
+}
+
+QString DocumentDescriptor::buttonRight(ListButton button) const {
+  for (const ListButtonRight& r : listButtonRights(exportsPictures())) {
+    if (r.button == button) return right(r.code);
+  }
+  return {};
+}
+
 QString DocumentDescriptor::headerSql(const QString& condition, int limit) const {
   data::requireSqlIdentifier(headerTable());
   QString sql = u"select * from "_s + headerTable() + u" where "_s + prefixCondition();

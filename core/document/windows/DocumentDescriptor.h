@@ -100,6 +100,15 @@ struct ListSource {
   QString failure = {};
 };
 
+// A text box naming a document (the order an advance is paid toward): the
+// picker behind its "▼", shown over the form, writes the number chosen into
+// the box (the form's setHeaderText); `release` frees it when the form
+// closes.
+struct NumberPick {
+  void (*run)(DocumentTarget& form) = nullptr;
+  void (*release)() = nullptr;
+};
+
 struct HeaderBox {
   HeaderRole role;
   QString caption;
@@ -124,6 +133,8 @@ struct HeaderBox {
   bool (*inUse)() = nullptr;
   QString pickCaption = {};
   ShownWhen shownWhen = {};
+  // A Text box naming a document: its picker.
+  NumberPick numberPick = {};
   bool used() const { return !inUse || inUse(); }
 };
 
@@ -198,12 +209,15 @@ inline DocumentTexts postingTextsWithoutStock() {
 
 // Lines refused while the header box of `column` holds one of `values` (an
 // advance voucher has none): adding or typing a line shows `added`, the
-// save of a document with lines `saved`.
+// lines' picker `picked`, the picker behind a line's key cell `replaced`,
+// the save of a document with lines `saved`.
 struct LinesRefused {
   QString column = {};
   QStringList values = {};
   QString added = {};
   QString saved = {};
+  QString picked = {};
+  QString replaced = {};
   bool holds(const QString& text) const { return !column.isEmpty() && values.contains(text.trimmed()); }
 };
 
@@ -219,6 +233,35 @@ struct DocumentOrigin {
   QString changed = {};
   QString question = {};
 };
+
+// The buttons of a kind's list window (and its entry form) that a right of
+// their own shows.
+enum class ListButton {
+  Add,
+  Edit,
+  Delete,
+  FindAndView,
+  Audit,
+  Unaudit,
+  Void,
+  Print,
+  Design,
+  Export,
+  ExportPictures,
+  Settings,
+  Columns
+};
+struct ListButtonRight {
+  ListButton button;
+  QString code;     // "k1": the button's part of the right code
+  QString caption;  // the rights catalogue's caption, "添加"
+};
+// The button rights of a list, numbered k1 to k9, then l1 on, over the
+// buttons it has, in the order of ListButton: the export with goods
+// pictures only where `pictures` (a list of lines without goods has none,
+// and its settings and grid columns take l2 and l3). The rights catalogue
+// numbers them alike (sp_add_list_buttons).
+QList<ListButtonRight> listButtonRights(bool pictures);
 
 // The condition that a number (alias.djbh) is of the kind.
 QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
@@ -356,6 +399,12 @@ struct DocumentDescriptor {
   }
   // The right of "审核&W" in the list, the entry form and the source pickers.
   QString auditRight() const { return right(QStringLiteral("k5")); }
+  // Whether the list exports lines with their goods pictures: a kind with
+  // goods lines.
+  bool exportsPictures() const;
+  // The right of a button of the list by the numbering of its buttons;
+  // empty for a button the list does not have.
+  QString buttonRight(ListButton button) const;
   // The prefix condition every statement over the kind's tables carries.
   QString prefixCondition(const QString& alias = {}) const;
   // "select * from <header> where <prefix> [and <condition>] order by id desc"

@@ -142,6 +142,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
     });
   }
   header_->setHasLines([this] { return anyLines(); });
+  header_->setTarget(this);
   if (d_.otherPicks) d_.otherPicks(*this);
 
   connect(new_, &QPushButton::clicked, this, &DocumentEntryForm::newDocument);

@@ -229,6 +229,10 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, [this, &b] { chooseTreeEntry(b); });
       cell = ui::boxRow(parent, {line, button});
+    } else if (b.numberPick.run) {
+      QPushButton* button = pickButtonFor(b, parent);
+      connect(button, &QPushButton::clicked, this, [this, &b] { pickNumber(b); });
+      cell = ui::boxRow(parent, {line, button});
     }
   }
   box->setObjectName(b.objectName);
@@ -661,7 +665,20 @@ void DocumentHeaderPanel::chooseInto(bool (*pick)(QComboBox&), QComboBox* combo)
   }
 }
 
+void DocumentHeaderPanel::pickNumber(const HeaderBox& b) {
+  if (!target_ || !b.numberPick.run) return;
+  if (b.numberPick.release && !numberPicksUsed_.contains(b.numberPick.release)) {
+    numberPicksUsed_ << b.numberPick.release;
+  }
+  try {
+    b.numberPick.run(*target_);
+  } catch (const std::exception&) {
+    // A picker that cannot be shown leaves the box as it was.
+  }
+}
+
 void DocumentHeaderPanel::releasePickers() {
+  for (void (*release)() : std::exchange(numberPicksUsed_, {})) release();
   const QList<void (*)()> used = std::exchange(used_, {});
   if (d_.pickers.release) {
     d_.pickers.release();

@@ -111,6 +111,11 @@ class DocumentHeaderPanel : public QWidget {
   // no such box or it is hidden, 0 when it is empty or not a number.
   std::optional<double> typedTotal() const;
 
+  // The form the pickers of boxes naming a document write into.
+  void setTarget(DocumentTarget* form) { target_ = form; }
+  // The "▼" of a box naming a document: its picker over the form.
+  void pickNumber(const HeaderBox& b);
+
   // Frees the pickers the panel used; the form calls this when it closes.
   void releasePickers();
 
@@ -157,6 +162,8 @@ class DocumentHeaderPanel : public QWidget {
   QString contactName_;
   QString contactId_;
   QList<void (*)()> used_;
+  QList<void (*)()> numberPicksUsed_;
+  DocumentTarget* target_ = nullptr;
   std::function<bool()> hasLines_;
 };
 

@@ -99,19 +99,23 @@ void DocumentListWindow::buildMenus() {
         [this] { restoreReport(); });
   bar_->setMenu(ListCommand::Print, print);
 
-  const bool pictures = session::sysSettings().picturesEnabled != 0;
   const QList<DocumentLines> sets = d.lineSets();
+  const QString exportRight = d.buttonRight(ListButton::Export);
   auto* exports = new QMenu(this);
-  entry(exports, exportActions_, u"N62"_s, d.name + u"列表"_s, d.right(u"l1"_s), [this] { exportList(); });
+  entry(exports, exportActions_, u"N62"_s, d.name + u"列表"_s, exportRight, [this] { exportList(); });
   for (int set = 0; set < sets.size(); ++set) {
-    // The entries of a further set are named after its caption.
+    // The entries of a further set are named after its caption; lines
+    // without goods are the document's details and have no pictures.
+    const bool goods = sets.at(set).carriesGoods();
+    const bool pictures = goods && session::sysSettings().picturesEnabled != 0;
     const QString suffix = set == 0 ? QString() : QString::number(set + 1);
-    const QString what = sets.size() == 1 ? u"商品信息"_s : sets.at(set).caption;
+    const QString what = sets.size() > 1 ? sets.at(set).caption : goods ? u"商品信息"_s : u"明细信息"_s;
     entry(exports, exportActions_, u"N63"_s + suffix, d.name + what + (pictures ? u"(无默认图)"_s : QString()),
-          d.right(u"l1"_s), [this, set] { exportLines(false, set); });
-    entry(exports, exportActions_, u"N64"_s + suffix, d.name + what + u"(有默认图)"_s, d.right(u"l2"_s),
-          [this, set] { exportLines(true, set); });
-    if (!pictures || !sets.at(set).carriesGoods()) exportActions_.last()->setVisible(false);
+          exportRight, [this, set] { exportLines(false, set); });
+    if (!goods) continue;
+    entry(exports, exportActions_, u"N64"_s + suffix, d.name + what + u"(有默认图)"_s,
+          d.buttonRight(ListButton::ExportPictures), [this, set] { exportLines(true, set); });
+    if (!pictures) exportActions_.last()->setVisible(false);
   }
   bar_->setMenu(ListCommand::Export, exports);
 
@@ -130,22 +134,26 @@ void DocumentListWindow::buildMenus() {
 
 void DocumentListWindow::applyRights() {
   const DocumentDescriptor& d = descriptor_;
-  const auto r = [&d](const char16_t* button) { return d.right(QString::fromUtf16(button)); };
-  bar_->applyRights({
-      {r(u"k4"), {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
-      {r(u"k1"), {ListCommand::Add}},
-      {r(u"k2"), {ListCommand::Edit}},
-      {r(u"k3"), {ListCommand::Delete}},
-      {d.auditRight(), {ListCommand::Audit}},
-      {r(u"k6"), {ListCommand::Unaudit}},
-      {r(u"k7"), {ListCommand::Void}},
-      {r(u"k8"), {ListCommand::Print}},
-      {r(u"k9"), {ListCommand::Print}},
-      {r(u"l1"), {ListCommand::Export}},
-      {r(u"l2"), {ListCommand::Export}},
-      {r(u"l3"), {ListCommand::Settings}},
-      {r(u"l4"), {ListCommand::Columns}},
-  });
+  const QMap<ListButton, QList<ListCommand>> commands = {
+      {ListButton::FindAndView, {ListCommand::Recent, ListCommand::All, ListCommand::Find, ListCommand::View}},
+      {ListButton::Add, {ListCommand::Add}},
+      {ListButton::Edit, {ListCommand::Edit}},
+      {ListButton::Delete, {ListCommand::Delete}},
+      {ListButton::Audit, {ListCommand::Audit}},
+      {ListButton::Unaudit, {ListCommand::Unaudit}},
+      {ListButton::Void, {ListCommand::Void}},
+      {ListButton::Print, {ListCommand::Print}},
+      {ListButton::Design, {ListCommand::Print}},
+      {ListButton::Export, {ListCommand::Export}},
+      {ListButton::ExportPictures, {ListCommand::Export}},
+      {ListButton::Settings, {ListCommand::Settings}},
+      {ListButton::Columns, {ListCommand::Columns}},
+  };
+  QList<ui::CommandRight> rights;
+  for (const ListButtonRight& r : listButtonRights(d.exportsPictures())) {
+    rights.append({d.right(r.code), commands.value(r.button)});
+  }
+  bar_->applyRights(rights);
 }
 
 QStringList DocumentListWindow::shownTexts(const QList<QAction*>& actions) {

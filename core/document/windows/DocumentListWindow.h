@@ -32,9 +32,11 @@ namespace sd::document {
 // on the right.
 //
 // Rights: for an operator other than the administrator each button shows by
-// the kind's right of it (right("k1") add ... right("l4") grid columns;
-// right("k4") shows "最近&U", "全部&A", "查询&F" and "查看&V" together), the
-// entries of the print and export menus likewise; help and quit always.
+// the kind's right of it, numbered over the buttons the list has
+// (listButtonRights: k1 add ... l4 grid columns, or l3 for a list without
+// the export with goods pictures; k4 shows "最近&U", "全部&A", "查询&F" and
+// "查看&V" together), the entries of the print and export menus likewise;
+// help and quit always.
 //
 // Listing: the window opens on the newest 100 headers; "全部&A" and the filter
 // dialog list without a limit. The lines, colours and rules of the grids are

@@ -80,6 +80,8 @@ struct LineEditor::Private {
   QMetaObject::Connection otherClick;  // lines naming documents: the button runs their picker
   QMenu* otherMenu = nullptr;
   QList<std::function<void()>> releases;
+  // Lines naming documents: the picker the key cell's ellipsis runs.
+  std::function<void()> intoLine;
   LineCell* unitCell = nullptr;
   QWidget* panel = nullptr;
   GoodsLineFollower* follower = nullptr;
@@ -119,10 +121,12 @@ struct LineEditor::Private {
 
   QString codeOf(int row) const { return row >= 0 ? lines.value(row, shape.keyField).toString() : QString(); }
   QString header(const QString& column) const { return headerText ? headerText(column) : QString(); }
-  // The refusal of lines by the header's box, or nothing.
-  QString linesRefusal() const {
+  // The refusal of lines by the header's box, in the words of the way the
+  // line comes (`message`; empty: a line added), or nothing.
+  QString linesRefusal(const QString& message = {}) const {
     const LinesRefused& r = d.linesRefused;
-    return r.holds(header(r.column)) ? r.added : QString();
+    if (!r.holds(header(r.column))) return {};
+    return message.isEmpty() ? r.added : message;
   }
   bool editing(int row) const { return editRow.isValid() && editRow.row() == row; }
   void endEdit() {
@@ -515,6 +519,14 @@ void LineEditor::Private::setUpGrid() {
     for (const QString& field : shape.typedFields) {
       grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text, field == shape.keyField ? 100 : 0));
     }
+    if (shape.settles) {
+      // The number a line must have, with the ellipsis of the documents'
+      // picker: its title is red.
+      grid->setTitleTextColor(shape.keyField, Qt::red);
+      auto* keyCell = new LineCell(grid, LineCell::Kind::Code, 100);
+      keyCell->setOnEllipsis([this] { q->pickIntoLine(); });
+      grid->setColumnDelegate(shape.keyField, keyCell);
+    }
   }
   grid->setColumnDelegate(u"bz"_s, new LineCell(grid, LineCell::Kind::Text, 250));
 
@@ -631,10 +643,16 @@ void LineEditor::setStocktakeWarehouse(std::function<QString()> code) { d->stock
 void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   d->otherMenu->clear();
   d->releases.clear();
+  d->intoLine = {};
   for (const OtherPick& pick : picks) {
     QAction* action = d->otherMenu->addAction(pick.caption);
+    if (pick.intoLine && !d->intoLine) d->intoLine = pick.intoLine;
     connect(action, &QAction::triggered, this, [this, run = pick.run, own = pick.postsOwnLines] {
       if (!d->postEdit() || !run) return;
+      if (const QString refusal = d->linesRefusal(d->d.linesRefused.picked); !refusal.isEmpty()) {
+        ui::information(refusal);
+        return;
+      }
       if (own) {
         run();
       } else {
@@ -701,6 +719,39 @@ bool LineEditor::appendLine(const QVariantMap& values) {
   }
   d->changed();
   return result.kind == LinePost::Kind::Posted;
+}
+
+bool LineEditor::replaceLine(const QVariantMap& values) {
+  const int row = d->lines.currentRow();
+  if (d->lines.rowCount() == 0 || row < 0) return appendLine(values);
+  if (!d->editable) return false;
+  // The line in edit is written over as it stands; another one is posted
+  // first and has its typed fields emptied.
+  if (!d->editing(row) && !d->postEdit()) return false;
+  Private::Busy b(d.get());
+  const bool wasEditing = d->editing(row);
+  LineEdit e = wasEditing ? d->edit : LineEdit{};
+  if (!wasEditing) {
+    e.original = d->valuesOf(row);
+    for (const QString& field : d->shape.typedFields) {
+      if (d->lines.hasField(field)) d->lines.setValue(row, field, QVariant());
+    }
+  }
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (d->lines.hasField(it.key())) d->lines.setValue(row, it.key(), it.value());
+  }
+  e.rememberedCode = d->codeOf(row);
+  e.codeChanged = false;
+  e.valuesChanged = true;
+  if (d->post(row, e).kind == LinePost::Kind::Refused) {
+    d->editRow = d->lines.index(row, 0);
+    d->edit = e;
+    d->touched = true;
+    return false;
+  }
+  d->endEdit();
+  d->changed();
+  return true;
 }
 
 int LineEditor::lineCount() const { return d->lines.rowCount(); }
@@ -775,7 +826,21 @@ void LineEditor::pickGoods() {
 }
 
 void LineEditor::pickIntoLine() {
-  if (!d->shape.goods || !d->editable || d->grid->isReadOnly()) return;
+  if (!d->editable || d->grid->isReadOnly()) return;
+  if (!d->shape.goods) {
+    // Lines naming documents: their picker rewrites the current line (the
+    // first one of no lines); the line in edit takes the document as it
+    // stands, another one is posted first.
+    if (!d->intoLine) return;
+    if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
+    if (const QString refusal = d->linesRefusal(d->d.linesRefused.replaced); !refusal.isEmpty()) {
+      ui::information(refusal);
+      return;
+    }
+    Private::Busy b(d.get());
+    d->intoLine();
+    return;
+  }
   const dictionary::GoodsServices& services = dictionary::goodsServices();
   if (!services.pickGoods) return;
   // The line in edit takes the goods as it stands; another line is posted

@@ -88,6 +88,7 @@ class LineEditor : public QWidget, public LineTarget {
   PickContext pickContext(PickMode mode) const override;
   bool discountShown() const override;
   bool appendLine(const QVariantMap& values) override;
+  bool replaceLine(const QVariantMap& values) override;
   int lineCount() const override;
   QVariant lineValue(int row, const QString& field) const override;
   void keepFirstLines(int count) override;
@@ -114,7 +115,9 @@ class LineEditor : public QWidget, public LineTarget {
   void deleteAllLines();  // "删除全部&C"
   void pickGoods();       // "商品信息&A"
   // The ellipsis of the code column: the goods picker rewrites the current
-  // line with one goods item.
+  // line with one goods item. Lines naming documents: the ellipsis of the
+  // number column runs their picker in its replace mode (refused, like the
+  // lines' picker button, while the header's box refuses lines).
   void pickIntoLine();
 
  Q_SIGNALS:

@@ -13,11 +13,14 @@ namespace sd::document {
 // that appends lines to the form's lines). The lines a picker appends are
 // posted when it closes, unless it posts them itself as it goes
 // (appendLine). `release` frees the picker when the form closes.
+// Lines naming documents: `intoLine` is what the ellipsis of the key cell
+// runs, the same picker rewriting the current line with one document.
 struct OtherPick {
   QString caption;
   std::function<void()> run;
   std::function<void()> release = {};
   bool postsOwnLines = false;
+  std::function<void()> intoLine = {};
 };
 
 // What a picker sees of an entry form's goods lines: the pick context it is
@@ -36,6 +39,11 @@ class LineTarget {
   // checks; a refusal is shown and leaves the line in edit. Answers whether
   // the line was posted.
   virtual bool appendLine(const QVariantMap& values) = 0;
+  // Rewrites the current line with these values and posts it the same way:
+  // a line being added or changed is written over as it stands, a posted
+  // one has its typed fields emptied first; lines without a current one
+  // get the line appended.
+  virtual bool replaceLine(const QVariantMap& values) = 0;
   // The lines a picker reads and takes back: how many there are, the value
   // of a field of line `row` (null for a field the lines lack), and the
   // lines after the first `count` removed, a line in edit among them too.

@@ -18,16 +18,17 @@ QVariantMap allocationLineValues(const ListedDocument& document, int sign) {
 QString settlementPickRefusal(const SettlementPickerDescriptor& picker, const ListedDocument& document, PickRun run,
                               bool omitSettled, const LineTarget& lines, const QString& partner) {
   const QString& n = document.djbh;
+  const bool one = run != PickRun::Each;
   if (document.sfsh != u"Y"_s) {
-    return run == PickRun::One ? u"此单据还没有审核!"_s : u"单据编号:"_s + n + u"还没有审核!"_s;
+    return one ? u"此单据还没有审核!"_s : u"单据编号:"_s + n + u"还没有审核!"_s;
   }
   if (document.sfzf == u"Y"_s) {
-    return run == PickRun::One ? u"此单据已经被作废!"_s : u"单据编号:"_s + n + u"已经作废!"_s;
+    return one ? u"此单据已经被作废!"_s : u"单据编号:"_s + n + u"已经作废!"_s;
   }
-  if (run == PickRun::One && omitSettled && document.sfcw == u"Y"_s) {
+  if (one && omitSettled && document.sfcw == u"Y"_s) {
     return u"选中的单据编号为"_s + n + u"已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
   }
-  for (int row = 0; row < lines.lineCount(); ++row) {
+  for (int row = 0; run != PickRun::Replace && row < lines.lineCount(); ++row) {
     if (lines.lineValue(row, u"dh"_s).toString().compare(n, Qt::CaseInsensitive) == 0) {
       return u"已经添加了这个"_s + picker.caption + u":"_s + n + u",不能重复添加!"_s;
     }

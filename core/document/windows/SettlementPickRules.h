@@ -28,14 +28,16 @@ struct ListedDocument {
 // again, bckje the whole of wje, hsje 0 and an empty remark.
 QVariantMap allocationLineValues(const ListedDocument& document, int sign);
 
-// How a pick runs: one document ("选中&S"), or each listed one ("选中全部&C"),
-// whose refusals name the document.
-enum class PickRun { One, Each };
+// How a pick runs: one document ("选中&S"), each listed one ("选中全部&C"),
+// whose refusals name the document, or one document rewriting the form's
+// current line (the ellipsis of a line), which may name it already.
+enum class PickRun { One, Each, Replace };
 
 // Why `document` may not be picked into `lines`, in this order: not
 // audited, void, settled while `omitSettled` (one document only: a pick of
 // each skips a settled one before asking), already a line of `lines` (any
-// letter case), of another partner than `partner` (when one is given).
+// letter case; not asked of a replace), of another partner than `partner`
+// (when one is given).
 // Empty when it may be.
 QString settlementPickRefusal(const SettlementPickerDescriptor& picker, const ListedDocument& document, PickRun run,
                               bool omitSettled, const LineTarget& lines, const QString& partner);

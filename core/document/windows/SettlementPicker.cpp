@@ -135,9 +135,12 @@ DocumentBrowser& SettlementPicker::shownBrowser() const { return *browsers_.at(q
 
 QToolButton* SettlementPicker::button(ListCommand command) const { return bar_->button(command); }
 
-void SettlementPicker::setTarget(DocumentTarget* target, int lineSet) {
+void SettlementPicker::setTarget(DocumentTarget* target, int lineSet, bool replace) {
   target_ = target;
   lineSet_ = lineSet;
+  replace_ = replace;
+  continuous_->setVisible(!replace);
+  if (QToolButton* all = button(ListCommand::PickAll)) all->setVisible(!replace);
 }
 
 void SettlementPicker::run(ListCommand command) {
@@ -213,11 +216,12 @@ int SettlementPicker::shownSign() const {
 
 bool SettlementPicker::writeLine(int row) {
   LineTarget& lines = target_->lineTargetOf(lineSet_);
-  return lines.appendLine(allocationLineValues(listed(headerRows(), row), shownSign()));
+  const QVariantMap values = allocationLineValues(listed(headerRows(), row), shownSign());
+  return replace_ ? lines.replaceLine(values) : lines.appendLine(values);
 }
 
 void SettlementPicker::closeRule() {
-  if (!continuous_->isChecked()) reject();
+  if (replace_ || !continuous_->isChecked()) reject();
 }
 
 void SettlementPicker::pick() {
@@ -228,7 +232,8 @@ void SettlementPicker::pick() {
     return;
   }
   if (target_) {
-    const QString refusal = settlementPickRefusal(d_, listed(rows, row), PickRun::One, omitSettled_->isChecked(),
+    const QString refusal = settlementPickRefusal(d_, listed(rows, row), replace_ ? PickRun::Replace : PickRun::One,
+                                                  omitSettled_->isChecked(),
                                                   target_->lineTargetOf(lineSet_), partner());
     if (!refusal.isEmpty()) {
       ui::information(refusal);
@@ -240,6 +245,7 @@ void SettlementPicker::pick() {
 }
 
 void SettlementPicker::pickAll() {
+  if (replace_) return;
   DocumentBrowser& browser = shownBrowser();
   data::RecordSet& rows = browser.rows();
   if (rows.rowCount() == 0 || !browser.readAllRows()) {
@@ -346,11 +352,12 @@ void SettlementPicker::showEvent(QShowEvent* e) {
   shownBrowser().headerGrid().setFocus();
 }
 
-void runSettlementPicker(const SettlementPickerDescriptor& descriptor, DocumentTarget& form, int lineSet) {
+void runSettlementPicker(const SettlementPickerDescriptor& descriptor, DocumentTarget& form, int lineSet,
+                         bool replace) {
   try {
     auto& picker = dictionary::obtainGlobalForm<SettlementPicker>(
         descriptor.className, [&descriptor] { return new SettlementPicker(descriptor); });
-    picker.setTarget(&form, lineSet);
+    picker.setTarget(&form, lineSet, replace);
     picker.showOpening();
     picker.exec();
     if (auto* still = qobject_cast<SettlementPicker*>(dictionary::globalForm(descriptor.className)))

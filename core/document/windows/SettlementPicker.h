@@ -38,6 +38,11 @@ class DocumentTarget;
 // "省略已完成" is ticked, and a refusal removes every line it had appended.
 // The window closes after a pick unless "连续选择" is ticked.
 //
+// In its replace mode (the ellipsis of a line) a pick rewrites the form's
+// current line instead (appends one to no lines) without the test of a
+// document named twice, and the window closes after it; "连续选择" and
+// "选中全部&C" are hidden.
+//
 // "完成&H" marks the current document settled after a question, checked
 // again on the stored row; "查看&V" shows it in its kind's entry form.
 class SettlementPicker : public QDialog, public DocumentHost {
@@ -49,9 +54,11 @@ class SettlementPicker : public QDialog, public DocumentHost {
   const SettlementPickerDescriptor& descriptor() const { return d_; }
   bool isReady() const { return ready_; }
 
-  // The form the next showing writes into and its line set; the lists open
-  // on the form's partner again. A null form: nothing is written.
-  void setTarget(DocumentTarget* target, int lineSet = 0);
+  // The form the next showing writes into, its line set and whether a pick
+  // replaces the current line; the lists open on the form's partner again.
+  // A null form: nothing is written.
+  void setTarget(DocumentTarget* target, int lineSet = 0, bool replace = false);
+  bool replaces() const { return replace_; }
 
   QTabWidget& tabs() const { return *tabs_; }
   DocumentBrowser& browser(int tab) const { return *browsers_.at(tab); }
@@ -101,13 +108,16 @@ class SettlementPicker : public QDialog, public DocumentHost {
   QCheckBox* omitSettled_ = nullptr;
   DocumentTarget* target_ = nullptr;
   int lineSet_ = 0;
+  bool replace_ = false;
   bool ready_ = false;
 };
 
 // What a voucher's entry form does from its button: shows the picker
 // (created on first use) modally over the form, appending to its line set
-// `lineSet`.
-void runSettlementPicker(const SettlementPickerDescriptor& descriptor, DocumentTarget& form, int lineSet = 0);
+// `lineSet`, or with `replace` (the ellipsis of a line) rewriting its
+// current line.
+void runSettlementPicker(const SettlementPickerDescriptor& descriptor, DocumentTarget& form, int lineSet = 0,
+                         bool replace = false);
 // Frees the picker; the form that used it calls this when it closes.
 void freeSettlementPicker(const SettlementPickerDescriptor& descriptor);
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/db/Connection.h"
+
+namespace sd::schema {
+
+// Brings an account set made from an earlier template up to this one, in
+// one transaction; an account set that is up to date is left as it is.
+// Today: the list windows without the export with goods pictures (the
+// receipt and payment vouchers) number their buttons' rights over the
+// buttons they have, so their settings and grid columns moved from l3 and
+// l4 to l2 and l3. Their rows in the rights catalogue are renumbered, the
+// right of the export with pictures they never had goes, and the operators'
+// and roles' rights texts follow. Throws DbError.
+void upgradeAccountSet(const db::Connection& conn);
+
+}  // namespace sd::schema
