@@ -175,13 +175,13 @@ TEST_F(PartnerStockTest, PostingMovesStockByTheKindsSign) {
     EXPECT_EQ(state(), u"YY"_s);
     EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
     EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20);
-    // The history holds both audits, in stock units.
+    // The history keeps the audit that stood until the void, in stock units.
     EXPECT_DOUBLE_EQ(conn()
                          .scalar(u"select sum(rksl - cksl) filter (where cz = '审核') from sp_spkclslsb "
                                  u"where djbh = ? and spbh = 'G1'"_s,
                                  {number})
                          .toDouble(),
-                     2 * 24 * k.sign);
+                     24 * k.sign);
     EXPECT_EQ(messages->pending(), 0);
     delete window.data();
   }
