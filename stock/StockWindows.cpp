@@ -10,6 +10,7 @@
 #include "stock/StockCostWindow.h"
 #include "stock/OtherStockDocuments.h"
 #include "stock/OtherStockReports.h"
+#include "stock/PartnerStockReports.h"
 #include "stock/InternalDocumentReports.h"
 #include "stock/InternalDocuments.h"
 #include "stock/StockHistoryWindow.h"
@@ -62,6 +63,7 @@ void registerStockWindows() {
   ui::registerWindow(stockAlarmWindow().className, &withCustomColumns<&plainWindow<&stockAlarmWindow>>);
   ui::registerWindow(stockHistoryWindow().className, &withCustomColumns<&createStockHistoryWindow>);
   registerOtherStockWindows();
+  registerPartnerStockWindows();
   document::registerDocument(&stockAdjustments);
   document::registerDocument(&stockTransfers);
   using document::newDocumentReportWindow;

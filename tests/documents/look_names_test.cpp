@@ -9,6 +9,7 @@
 #include "sales/ShipmentDocument.h"
 #include "stock/InternalDocuments.h"
 #include "stock/OtherStockDocuments.h"
+#include "stock/PartnerStockDocuments.h"
 #include "stock/StocktakeDocument.h"
 
 namespace sd::document::look_names_test {
@@ -24,7 +25,8 @@ TEST(LookNamesTest, EachKindIsCalledAsItsMessagesSay) {
       {purchase::purchaseReceipts(), u"采购进货单"_s}, {purchase::purchaseOrders(), u"采购订单"_s},
       {sales::salesShipments(), u"销售出货"_s},       {sales::salesReturns(), u"销售退货"_s},
       {stock::otherReceipts(), u"其它入库单"_s},      {stock::stockTransfers(), u"商品调拨"_s},
-      {stock::stocktakes(), u"商品盘点"_s},
+      {stock::stocktakes(), u"商品盘点"_s},           {stock::borrowingReturns(), u"借入归还单"_s},
+      {stock::processingReceipts(), u"外发加工入库"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(c.kind.lookName(), c.name);
 }

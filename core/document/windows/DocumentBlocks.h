@@ -101,14 +101,16 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 
 // A partner-stock kind (other receipts and issues, borrowing, gifts,
 // outsourced processing): a trade document without money. One warehouse, a
-// partner ("往来单位") with its contact, terms and own document number, a
-// listed category where the kind has one, signed stock lines without
-// discount or source; its settings in the order the dialog writes them; the
-// questions by the direction its audit moves stock (the kind's sign).
+// partner ("往来单位") with its contact, terms and, where the kind keeps it,
+// own document number, a listed category where the kind has one, stock
+// lines without discount or source; its settings in the order the dialog
+// writes them; the questions by the direction its audit moves stock (the
+// kind's sign).
 struct PartnerStockHeader {
   QString date;       // "入库日期"
   QString warehouse;  // "入库仓库"
   std::optional<ListedBlock> listed = {};
+  bool partnerNumber = true;  // the partner's own document number wldwdh
 };
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
 

@@ -187,21 +187,16 @@ bool DocumentHeaderPanel::checkContact() {
   const QString typed = combo->currentText();
   if (typed.isEmpty()) return true;
   const QString notListed = u"没有这个"_s + b->caption + u",请从下拉框中选择!"_s;
-  if (combo->findText(typed, Qt::MatchExactly) < 0) return refuse(notListed, combo);
-  QString name;
-  QString id;
-  bool numeric = false;
-  if (!splitContact(typed, name, id)) return refuse(u"分解联系人编号时出现错误!"_s, combo);
-  const qlonglong key = id.toLongLong(&numeric);
+  const int item = combo->findText(typed, Qt::MatchExactly);
+  if (item < 0) return refuse(notListed, combo);
+  const qlonglong id = combo->itemData(item, kContactIdRole).toLongLong();
   const HeaderBox* partner = d_.box(R::PartnerCode);
-  const auto row = numeric
-                       ? db::accountSetConnection().queryOne(u"select wldwbh from sp_wldw_lxrb where id = ?"_s, {key})
-                       : std::nullopt;
+  const auto row = db::accountSetConnection().queryOne(u"select wldwbh from sp_wldw_lxrb where id = ?"_s, {id});
   if (!row || !partner || row->value(0).toString().compare(text(partner->column), Qt::CaseInsensitive) != 0) {
     return refuse(notListed, combo);
   }
-  contactName_ = name;
-  contactId_ = id;
+  contactName_ = combo->itemData(item, kContactNameRole).toString();
+  contactId_ = QString::number(id);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,15 +65,6 @@ QVariantMap rowValues(const db::Row& row) {
 }
 
 }  // namespace
-
-bool splitContact(const QString& item, QString& name, QString& id) {
-  const qsizetype open = item.lastIndexOf(u"【"_s);
-  const qsizetype close = item.lastIndexOf(u"】"_s);
-  if (open < 0 || close < open) return false;
-  name = item.left(open);
-  id = item.mid(open + 1, close - open - 1);
-  return true;
-}
 
 DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, QWidget* parent)
     : QWidget(parent), d_(descriptor) {
@@ -369,7 +362,13 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
   // The header discount goes with the lines' discounts.
   for (QWidget* w : cells_.value(u"zk"_s)) w->setVisible(settings.discountsShown);
   if (!defaults) return;
-  for (const SettingItem& item : d_.settings) {
+  // The default partner comes last: its own tax rate, settlement method and
+  // currency win over the defaults of those boxes, which it takes only
+  // where it has none.
+  QList<SettingItem> items = d_.settings;
+  std::stable_partition(items.begin(), items.end(),
+                        [](const SettingItem& item) { return item.kind != SettingKind::Partner; });
+  for (const SettingItem& item : items) {
     const bool byColumn = item.kind == SettingKind::Warehouse || item.kind == SettingKind::Listed;
     const QString value = byColumn ? settings.defaultOf(item.suffix) : settings.defaultOf(item.kind);
     if (value.isEmpty()) continue;
@@ -555,23 +554,26 @@ void DocumentHeaderPanel::reloadContacts() {
   const HeaderBox* contact = d_.box(R::Contact);
   if (!code || !contact) return;
   auto* combo = comboBox(contact->column);
-  QStringList items;
+  db::Rows rows;
   try {
-    const auto rows = db::accountSetConnection().query(
-        u"select id, xm from sp_wldw_lxrb where wldwbh = ? order by xm"_s, {text(code->column)});
-    for (const db::Row& r : rows) items << r.value(1).toString() + u"【"_s + r.value(0).toString() + u"】"_s;
+    rows = db::accountSetConnection().query(u"select id, xm from sp_wldw_lxrb where wldwbh = ? order by xm"_s,
+                                            {text(code->column)});
   } catch (const db::DbError&) {
-    items.clear();
+    rows.clear();
   }
   const QString typed = combo->currentText();
   {
     const QSignalBlocker blocker(combo);
     combo->clear();
-    combo->addItems(items);
+    for (const db::Row& r : rows) {
+      const QString name = r.value(1).toString();
+      combo->addItem(name + u"【"_s + r.value(0).toString() + u"】"_s, r.value(0).toLongLong());
+      combo->setItemData(combo->count() - 1, name, kContactNameRole);
+    }
     combo->setCurrentIndex(-1);
     combo->setEditText(typed);
   }
-  if (!items.contains(typed)) {
+  if (combo->findText(typed, Qt::MatchExactly) < 0) {
     combo->setEditText(QString());
     contactChanged();
   }
@@ -582,21 +584,13 @@ void DocumentHeaderPanel::contactChanged() {
   if (!contact) return;
   auto* combo = comboBox(contact->column);
   const QString typed = combo->currentText();
+  const int item = typed.isEmpty() ? -1 : combo->findText(typed, Qt::MatchExactly);
   QVariantMap values;
-  if (!typed.isEmpty() && combo->findText(typed, Qt::MatchExactly) >= 0) {
-    QString name;
-    QString id;
-    if (!splitContact(typed, name, id)) {
-      ui::information(u"分解联系人编号时出现错误!"_s);
-      return;
-    }
-    bool numeric = false;
-    const qlonglong key = id.toLongLong(&numeric);
+  if (item >= 0) {
+    const qlonglong id = combo->itemData(item, kContactIdRole).toLongLong();
     try {
-      if (numeric) {
-        if (const auto row = db::accountSetConnection().queryOne(u"select * from sp_wldw_lxrb where id = ?"_s, {key})) {
-          values = rowValues(*row);
-        }
+      if (const auto row = db::accountSetConnection().queryOne(u"select * from sp_wldw_lxrb where id = ?"_s, {id})) {
+        values = rowValues(*row);
       }
     } catch (const db::DbError&) {
       values.clear();

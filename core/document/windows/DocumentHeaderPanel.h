@@ -167,7 +167,10 @@ class DocumentHeaderPanel : public QWidget {
   std::function<bool()> hasLines_;
 };
 
-// The parts of a contact item "name【id】"; false when it does not split.
-bool splitContact(const QString& item, QString& name, QString& id);
+// The contact box lists a partner's contacts as "name【id】", each item
+// holding the contact's id (a number) and name as its data: the text is
+// only shown, never taken apart, so a name holding "【…】" stays a name.
+inline constexpr int kContactIdRole = Qt::UserRole;
+inline constexpr int kContactNameRole = Qt::UserRole + 1;
 
 }  // namespace sd::document

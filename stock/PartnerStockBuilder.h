@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentDescriptor.h"
+
+namespace sd::stock {
+
+// What tells one partner-stock kind from another besides its catalogue row
+// (tables, prefix, rights group, the direction its audit moves stock). The
+// warehouse caption ("入库仓库", "出库仓库") and the price of new lines
+// (purchase price in, retail price out) follow the direction.
+struct PartnerStockValues {
+  QStringView code;  // "jrd"
+  QString date;      // "借入日期"
+  // The receipt or issue category of the other receipts and issues; the
+  // kinds with one also carry the partner's own document number and take
+  // signed lines (a negative line goes the other way). The kinds without
+  // one refuse negative quantities and amounts.
+  std::optional<document::ListedBlock> category = {};
+  // "其它信息&B" offers the customer's goods before the supplier's.
+  bool customerGoodsFirst = false;
+  // What the look mode's steps call a document of another kind when the
+  // name alone does not say it ("外发加工入库"); empty: the common rule.
+  QString documentNoun = {};
+};
+
+// The descriptor of a partner-stock kind.
+document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v);
+
+}  // namespace sd::stock

@@ -1,0 +1,357 @@
+// The partner-stock kinds without a category (borrowing, lending, gifts,
+// outsourced processing): the stock each one's posting moves and the
+// questions it asks, the entry form's refusals and defaults, the contact box,
+// and the reports over a small fixture in two currencies.
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/document/windows/LineRules.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "stock/PartnerStockDocuments.h"
+#include "stock/PartnerStockReports.h"
+#include "stock/StockWindows.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/DocumentReportTests.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockInvariants.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentDescriptor;
+using document::DocumentEntryForm;
+using document::DocumentListWindow;
+using ui::Answer;
+
+// Every kind, with the sign of its audit.
+const struct KindCase {
+  const DocumentDescriptor& (*kind)();
+  int sign;
+} kKinds[] = {{&borrowings, 1}, {&borrowingReturns, -1}, {&lendings, -1},         {&lendingReturns, 1},
+              {&giftsGiven, -1}, {&giftsReceived, 1},     {&processingIssues, -1}, {&processingReceipts, 1}};
+
+// A warehouse 01 总仓 holding 20 of G1 and of G2, partners S1 and S2 (S2
+// disabled) with contacts, a box of 12 G1 and a currency at the rate of 7.
+class PartnerStockTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    exec("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓')");
+    exec("insert into sp_wldwb (wldwbh, wldwmc, hsl, ty) values ('S1', '华联商行', 13, 'N'), ('S2', '停业商行', null, "
+         "'Y')");
+    exec("insert into sp_wldw_lxrb (id, wldwbh, xm, bm) values (9, 'S2', '张三', '采购部'), "
+         "(17, 'S1', '李四【9】', '仓储部'), (18, 'S1', '王五', '财务部')");
+    exec("insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values ('G1', '苹果', '个', 8, 12), "
+         "('G2', '梨', '个', 1, 2)");
+    exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)");
+    exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
+    exec("insert into sp_jzfsb (jzfs) values ('现金'), ('月结')");
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().negativeStockReminder = 0;
+    session::sysSettings().multiCurrencyEnabled = 1;
+    for (const auto& k : kKinds) {
+      conn().exec(u"delete from "_s + k.kind().lineTable());
+      conn().exec(u"delete from "_s + k.kind().headerTable());
+    }
+    for (const char* table : {"sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    exec("insert into sp_spkcb (ckbh, spbh, kcsl, qcsl) values ('01', 'G1', 20, 20), ('01', 'G2', 20, 20)");
+  }
+
+  void TearDown() override {
+    delete window.data();
+    EXPECT_THAT(sd::test::stockInvariantViolations(conn()), ::testing::IsEmpty());
+  }
+
+  static void exec(const char* sql, const db::Params& params = {}) { conn().exec(QString::fromUtf8(sql), params); }
+
+  struct Line {
+    const char* goods;
+    const char* unit;
+    double sl;
+    double je;
+  };
+  // A document of the kind in 总仓 from S1.
+  static void add(const DocumentDescriptor& d, const QString& number, const QList<Line>& lines,
+                  const char* sfsh = "N", const char* currency = "", double tax = 0) {
+    conn().exec(u"insert into "_s + d.headerTable() +
+                    u" (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, sfsh, bbmc, hsl) "
+                    u"values (?, '2026-03-05', '01', '总仓', 'S1', '华联商行', ?, ?, ?)"_s,
+                {number, QString::fromLatin1(sfsh), QString::fromUtf8(currency), tax});
+    for (const Line& l : lines) {
+      conn().exec(u"insert into "_s + d.lineTable() + u" (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, ?, ?, ?, ?, ?, ?)"_s,
+                  {number, QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit), l.sl,
+                   l.sl == 0 ? 0 : l.je / l.sl, l.je});
+    }
+  }
+
+  static double stock(const QString& goods) {
+    return conn()
+        .scalar(u"select coalesce(sum(kcsl), 0) from sp_spkcb where ckbh = '01' and spbh = ?"_s, {goods})
+        .toDouble();
+  }
+
+  std::unique_ptr<DocumentEntryForm> openEntry(const DocumentDescriptor& d) {
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    auto form = std::make_unique<DocumentEntryForm>(d, host, dictionary::kAddMode);
+    form->show();
+    return form;
+  }
+
+  // The window that opens an entry form.
+  class Host : public document::DocumentHost {
+   public:
+    data::RecordSet rows;
+    data::RecordSet& headerRows() override { return rows; }
+    data::RecordSet* currentLines() override { return nullptr; }
+    void printDocument() override {}
+    void auditDocument() override {}
+  };
+
+  Host host;
+  QPointer<DocumentListWindow> window;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+// A document of 1 box of G1 and 4 G2 through audit, reverse audit, audit
+// again and void: the stock each step leaves in 总仓 and the question each
+// asks, by the kind's direction.
+TEST_F(PartnerStockTest, PostingMovesStockByTheKindsSign) {
+  const QString more = u"增加"_s;
+  const QString less = u"减少"_s;
+  for (const auto& k : kKinds) {
+    const DocumentDescriptor& d = k.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    const QString number = d.prefix() + u"2603050001"_s;
+    add(d, number, {{"G1", "箱", 1, 60}, {"G2", "个", 4, 8}});
+    window = new DocumentListWindow(d);
+    ASSERT_TRUE(window->isReady());
+    data::RecordSet& rows = window->headerRows();
+    const auto state = [&rows] {
+      return rows.value(rows.currentRow(), u"sfsh"_s).toString() + rows.value(rows.currentRow(), u"sfzf"_s).toString();
+    };
+    const bool in = k.sign > 0;
+
+    messages->expectQuestion(u"审核过后,商品的库存数量将会相应的"_s + (in ? more : less) +
+                                 u",单据将不能修改与删除,真的要审核吗?"_s,
+                             Answer::Yes);
+    window->auditDocument();
+    EXPECT_EQ(state(), u"YN"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20 + 12 * k.sign);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20 + 4 * k.sign);
+
+    messages->expectQuestion(u"反审过后,商品的库存数量将会相应的"_s + (in ? less : more) +
+                                 u",单据将可以修改与删除,真的要反审吗?"_s,
+                             Answer::Yes);
+    window->unauditDocument();
+    EXPECT_EQ(state(), u"NN"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
+
+    messages->expectQuestion(u"审核过后,商品的库存数量将会相应的"_s + (in ? more : less) +
+                                 u",单据将不能修改与删除,真的要审核吗?"_s,
+                             Answer::Yes);
+    window->auditDocument();
+    messages->expectQuestion(u"作废过后,商品的库存数量将会相应的"_s + (in ? less : more) +
+                                 u",单据将不能反审与删除,真的要作废吗?"_s,
+                             Answer::Yes);
+    window->voidDocument();
+    EXPECT_EQ(state(), u"YY"_s);
+    EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20);
+    EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20);
+    // The history keeps the audit that stood until the void, in stock units.
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(u"select sum(rksl - cksl) filter (where cz = '审核') from sp_spkclslsb "
+                                 u"where djbh = ? and spbh = 'G1'"_s,
+                                 {number})
+                         .toDouble(),
+                     24 * k.sign);
+    EXPECT_EQ(messages->pending(), 0);
+    delete window.data();
+  }
+}
+
+// The entry form of a kind without a category has no category box and no
+// box of the partner's own number, prices a new line from the kind's
+// default source and refuses what the save must not store.
+TEST_F(PartnerStockTest, EntryFormRefusesBadTermsContactsPartnersAndNegativeLines) {
+  for (const auto& k : kKinds) {
+    const DocumentDescriptor& d = k.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    auto form = openEntry(d);
+    EXPECT_EQ(form->header()->box(u"wldwdh"_s), nullptr);
+    EXPECT_EQ(d.box(document::HeaderRole::Listed), nullptr);
+    form->lineEditor()->codeBox()->setText(u"G1"_s);
+    form->lineEditor()->addLine();
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(form->lines().value(0, u"dj"_s).toDouble(), k.sign > 0 ? 8 : 12);
+  }
+
+  const struct {
+    const DocumentDescriptor& (*kind)();
+    const char* partner;
+    const char* contact;
+    const char* tax;
+    QVariantMap line;
+    QString refusal;
+  } cases[] = {
+      {&borrowings, "S1", "", "1000.5", {}, u"税率(%)不能大于1000!"_s},
+      {&lendings, "S1", "张三【9】", "", {}, u"没有这个联系人,请从下拉框中选择!"_s},
+      {&giftsGiven, "S2", "", "", {}, u"这个往来单位编号已经被停用,不能再用!"_s},
+      {&processingIssues, "S1", "", "", {{"sl", -1.0}, {"je", -2.0}}, document::kNegativeQuantity},
+      {&processingReceipts, "S1", "", "", {{"sl", 1.0}, {"je", -2.0}}, document::kNegativeAmount},
+      {&borrowingReturns, "S1", "", "1000", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal.toStdString());
+    SetUp();
+    const DocumentDescriptor& d = c.kind();
+    auto form = openEntry(d);
+    document::DocumentHeaderPanel& header = *form->header();
+    header.comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    header.lineBox(u"wldwbh"_s)->setText(QString::fromLatin1(c.partner));
+    header.partnerConfirmed();
+    header.comboBox(u"lxr_xm"_s)->setEditText(QString::fromUtf8(c.contact));
+    header.lineBox(u"hsl"_s)->setText(QString::fromLatin1(c.tax));
+    QVariantMap line{{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 1.0}, {"dj", 2.0}, {"je", 2.0}};
+    line.insert(c.line);
+    if (!c.line.isEmpty()) {
+      messages->expectInformation(c.refusal);
+      EXPECT_FALSE(form->lineEditor()->appendLine(line));
+      EXPECT_EQ(messages->pending(), 0);
+      continue;
+    }
+    ASSERT_TRUE(form->lineEditor()->appendLine(line));
+    if (!c.refusal.isEmpty()) messages->expectInformation(c.refusal);
+    EXPECT_EQ(form->saveDocument(), c.refusal.isEmpty());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d.headerTable()).toInt(), c.refusal.isEmpty() ? 1 : 0);
+  }
+}
+
+// The contact box lists "name【id】" and stores the contact it lists: a name
+// holding "【9】" is stored whole with its own id, never taken for the
+// contact 9 of another partner.
+TEST_F(PartnerStockTest, TheContactBoxStoresTheListedContactsNameAndId) {
+  auto form = openEntry(lendingReturns());
+  document::DocumentHeaderPanel& header = *form->header();
+  header.comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+  header.lineBox(u"wldwbh"_s)->setText(u"S1"_s);
+  header.partnerConfirmed();
+  QComboBox* contact = header.comboBox(u"lxr_xm"_s);
+  ASSERT_EQ(contact->count(), 2);
+  EXPECT_EQ(contact->itemText(0), u"李四【9】【17】"_s);
+  contact->setCurrentIndex(0);
+  EXPECT_EQ(header.lineBox(u"lxr_bm"_s)->text(), u"仓储部"_s);
+  ASSERT_TRUE(form->lineEditor()->appendLine(
+      {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 1.0}, {"dj", 2.0}, {"je", 2.0}}));
+  ASSERT_TRUE(form->saveDocument());
+  EXPECT_EQ(conn().scalar(u"select concat_ws('/', lxr_xm, lxr_bh, lxr_bm) from sp_jcghdb"_s).toString(),
+            u"李四【9】/17/仓储部"_s);
+}
+
+// A default partner's own tax rate wins over the default tax rate; where it
+// has none (settlement method) the settings' default fills the box.
+TEST_F(PartnerStockTest, ADefaultPartnersOwnTermsWinOverTheDefaultTerms) {
+  const DocumentDescriptor& d = giftsReceived();
+  for (const auto& [item, value] : {std::pair{"wldw", "S1"}, std::pair{"hsl", "17"}, std::pair{"jzfs", "月结"}}) {
+    conn().exec(u"insert into sp_kdszb (gjz, bt, sz) values (?, 'N', ?)"_s,
+                {d.settingsPrefix() + QString::fromLatin1(item), QString::fromUtf8(value)});
+  }
+  auto form = openEntry(d);
+  EXPECT_EQ(form->header()->text(u"wldwmc"_s), u"华联商行"_s);
+  EXPECT_EQ(form->header()->text(u"hsl"_s), u"13"_s);
+  EXPECT_EQ(form->header()->text(u"jzfs"_s), u"月结"_s);
+}
+
+// Borrowings of March in two currencies and with a tax rate, one not
+// audited; a gift of goods given. The reports count each line in stock units
+// and in the base currency with and without tax, and agree with the stock
+// their audit moved.
+TEST_F(PartnerStockTest, ReportsCountStockUnitsAndBaseCurrencyAmounts) {
+  add(borrowings(), u"KJ2603050001"_s, {{"G1", "箱", 2, 100}, {"G2", "个", 10, 100}}, "N", "美元", 17);
+  add(borrowings(), u"KJ2603060001"_s, {{"G1", "个", 6, 30}}, "N");
+  add(borrowings(), u"KJ2603070001"_s, {{"G2", "个", 99, 99}});
+  add(giftsGiven(), u"KZ2603050001"_s, {{"G2", "个", 3, 6}});
+  window = new DocumentListWindow(borrowings());
+  ASSERT_TRUE(window->isReady());
+  data::RecordSet& rows = window->headerRows();
+  for (const QString& number : {u"KJ2603050001"_s, u"KJ2603060001"_s}) {
+    for (int r = 0; r < rows.rowCount(); ++r) {
+      if (rows.value(r, u"djbh"_s).toString() == number) rows.setCurrentRow(r);
+    }
+    messages->expectQuestion(u"审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s, Answer::Yes);
+    window->auditDocument();
+  }
+  EXPECT_EQ(messages->pending(), 0);
+  conn().exec(u"update sp_zsdb set sfsh = 'Y'"_s);
+  const dictionary::FilterValues march = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+
+  const db::Rows detail = sd::test::listReport(conn(), partnerStockDetailReport<&borrowings>(), march);
+  ASSERT_EQ(sd::test::documentNumbers(detail),
+            (QStringList{u"KJ2603050001"_s, u"KJ2603050001"_s, u"KJ2603060001"_s}));
+  EXPECT_DOUBLE_EQ(detail[0].value(u"sumsl"_s).toDouble(), 24);
+  EXPECT_DOUBLE_EQ(detail[0].value(u"sumwqsje"_s).toDouble(), 700);  // at the rate of 7
+  EXPECT_NEAR(detail[0].value(u"sumyqsje"_s).toDouble(), 70000.0 / 117, 1e-9);
+  EXPECT_DOUBLE_EQ(detail[0].value(u"avgwqsdj"_s).toDouble(), 350);  // per box
+  EXPECT_DOUBLE_EQ(detail[2].value(u"sumyqsje"_s).toDouble(), 30);  // no currency, no tax
+
+  const db::Rows summary = sd::test::listReport(conn(), partnerStockSummaryReport<&borrowings>(), march);
+  EXPECT_EQ(sd::test::perGoods(summary, u"sumsl"_s), (QStringList{u"G1:30"_s, u"G2:10"_s}));
+  EXPECT_EQ(sd::test::perGoods(summary, u"sumwqsje"_s), (QStringList{u"G1:730"_s, u"G2:700"_s}));
+  // What the audits moved is what the summary counts.
+  EXPECT_DOUBLE_EQ(stock(u"G1"_s), 20 + 30);
+  EXPECT_DOUBLE_EQ(stock(u"G2"_s), 20 + 10);
+
+  const db::Rows gifts = sd::test::listReport(conn(), partnerStockSummaryReport<&giftsGiven>(), march);
+  EXPECT_EQ(sd::test::perGoods(gifts, u"sumwqsje"_s), QStringList{u"G2:6"_s});
+}
+
+// Each kind's list window and reports open from its menu actions under the
+// rights the account set lists.
+TEST_F(PartnerStockTest, EveryKindsReportsOpenFromTheirActions) {
+  registerStockWindows();
+  const struct {
+    const char* detail;
+    const char* summary;
+    const document::DocumentReportDescriptor& (*detailReport)();
+    const document::DocumentReportDescriptor& (*summaryReport)();
+  } kinds[] = {
+      {"kcgl_jrdmxb", "kcgl_jrdhzb", &partnerStockDetailReport<&borrowings>, &partnerStockSummaryReport<&borrowings>},
+      {"kcgl_jrghdmxb", "kcgl_jrghdhzb", &partnerStockDetailReport<&borrowingReturns>,
+       &partnerStockSummaryReport<&borrowingReturns>},
+      {"kcgl_jcdmxb", "kcgl_jcdhzb", &partnerStockDetailReport<&lendings>, &partnerStockSummaryReport<&lendings>},
+      {"kcgl_jcghdmxb", "kcgl_jcghdhzb", &partnerStockDetailReport<&lendingReturns>,
+       &partnerStockSummaryReport<&lendingReturns>},
+      {"kcgl_zsdmxb", "kcgl_zsdhzb", &partnerStockDetailReport<&giftsGiven>, &partnerStockSummaryReport<&giftsGiven>},
+      {"kcgl_hzdmxb", "kcgl_hzdhzb", &partnerStockDetailReport<&giftsReceived>,
+       &partnerStockSummaryReport<&giftsReceived>},
+      {"kcgl_wfjgckmxb", "kcgl_wfjgckhzb", &partnerStockDetailReport<&processingIssues>,
+       &partnerStockSummaryReport<&processingIssues>},
+      {"kcgl_wfjgrkmxb", "kcgl_wfjgrkhzb", &partnerStockDetailReport<&processingReceipts>,
+       &partnerStockSummaryReport<&processingReceipts>},
+  };
+  for (const auto& k : kinds) {
+    sd::test::expectReportUnderItsAction(conn(), k.detail, k.detailReport());
+    sd::test::expectReportUnderItsAction(conn(), k.summary, k.summaryReport());
+  }
+}
+
+}  // namespace
+}  // namespace sd::stock::test
