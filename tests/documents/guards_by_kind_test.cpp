@@ -10,6 +10,7 @@
 #include "core/document/windows/StoredDocument.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -46,6 +47,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     purchase::registerPurchaseWindows();
     sales::registerSalesWindows();
     stock::registerStockWindows();
+    requisitions::registerRequisitionWindows();
     QList<const DocumentDescriptor*> goodsKinds = documentDescriptors();
     goodsKinds.removeIf([](const DocumentDescriptor* d) { return !d->lineShape->goods; });
     return goodsKinds;
