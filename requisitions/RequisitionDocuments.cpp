@@ -32,8 +32,7 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   d.pickers = goods::documentPickers();
   const QString warehouse = d.kind->sign < 0 ? u"出库仓库"_s : u"入库仓库"_s;
   const QString department = v.word + u"部门"_s;
-  document::describeInternalHeader(
-      d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
+  document::describeInternalHeader(d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
   d.setLines(document::stockLines());
   d.refusesNegativeLines = true;
   d.settings = document::internalKindSettings(

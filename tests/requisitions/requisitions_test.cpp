@@ -50,11 +50,13 @@ class RequisitionsTest : public sd::test::DatabaseTest {
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
     exec("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓')");
-    exec("insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values ('G1', '螺丝', '个', 8, 12), "
-         "('G2', '螺母', '个', 1, 2)");
+    exec(
+        "insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values ('G1', '螺丝', '个', 8, 12), "
+        "('G2', '螺母', '个', 1, 2)");
     exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12)");
-    exec("insert into sp_bmb (bmbh, bmmc) values ('00000001', '生产部'), ('000000010001', '一车间'), "
-         "('00000002', '行政部')");
+    exec(
+        "insert into sp_bmb (bmbh, bmmc) values ('00000001', '生产部'), ('000000010001', '一车间'), "
+        "('00000002', '行政部')");
   }
 
   void SetUp() override {
@@ -97,10 +99,10 @@ class RequisitionsTest : public sd::test::DatabaseTest {
                 {number, QString::fromLatin1(date), QString::fromLatin1(sfsh), total, QString::fromUtf8(warehouse),
                  QString::fromUtf8(department)});
     for (const Line& l : lines) {
-      conn().exec(u"insert into "_s + d.lineTable() +
-                      u" (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, ?, ?, ?, ?, ?, ?)"_s,
-                  {number, QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit), l.sl,
-                   l.dj, l.sl * l.dj});
+      conn().exec(
+          u"insert into "_s + d.lineTable() + u" (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, ?, ?, ?, ?, ?, ?)"_s,
+          {number, QString::fromUtf8(l.goods), QString::fromUtf8(l.goods), QString::fromUtf8(l.unit), l.sl, l.dj,
+           l.sl * l.dj});
     }
   }
 
@@ -259,8 +261,8 @@ TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
       document::DocumentEntryForm form(*c.kind, host, dictionary::kAddMode);
       form.show();
       document::DocumentHeaderPanel& header = *form.header();
-      for (const auto& [column, caption] : {std::pair{u"kdrq"_s, c.date}, std::pair{u"ckmc"_s, c.warehouse},
-                                            std::pair{u"bmmc"_s, c.department}}) {
+      for (const auto& [column, caption] :
+           {std::pair{u"kdrq"_s, c.date}, std::pair{u"ckmc"_s, c.warehouse}, std::pair{u"bmmc"_s, c.department}}) {
         ASSERT_NE(header.label(column), nullptr) << column.toStdString();
         EXPECT_EQ(header.label(column)->text(), caption);
       }
@@ -272,8 +274,8 @@ TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
       form.lineEditor()->addLine();
       ASSERT_EQ(form.lines().rowCount(), 1);
       EXPECT_DOUBLE_EQ(form.lines().value(0, u"dj"_s).toDouble(), c.price);
-      ASSERT_TRUE(form.lineEditor()->appendLine({{"spbh", "G2"}, {"spmc", "螺母"}, {"spdwmc", "个"}, {"sl", 3.0},
-                                                 {"dj", 2.0}, {"je", 6.0}}));
+      ASSERT_TRUE(form.lineEditor()->appendLine(
+          {{"spbh", "G2"}, {"spmc", "螺母"}, {"spdwmc", "个"}, {"sl", 3.0}, {"dj", 2.0}, {"je", 6.0}}));
       messages->expectInformation(c.department + u"不能为空!"_s);
       EXPECT_FALSE(form.saveDocument());
 
@@ -286,11 +288,11 @@ TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
       messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, Answer::Yes);
       ASSERT_TRUE(form.saveDocument());
       EXPECT_EQ(messages->pending(), 0);
-      EXPECT_EQ(conn()
-                    .scalar(u"select concat_ws('/', left(djbh, 2), ckbh, bmbh, bmmc, ze) from "_s +
-                            c.kind->headerTable())
-                    .toString(),
-                c.kind->prefix() + u"/01/000000010001/一车间/6"_s);
+      EXPECT_EQ(
+          conn()
+              .scalar(u"select concat_ws('/', left(djbh, 2), ckbh, bmbh, bmmc, ze) from "_s + c.kind->headerTable())
+              .toString(),
+          c.kind->prefix() + u"/01/000000010001/一车间/6"_s);
       EXPECT_EQ(host.printed, right ? 1 : 0);
     }
   }
@@ -350,8 +352,9 @@ class RequisitionReportsTest : public RequisitionsTest {
 TEST_F(RequisitionReportsTest, DetailAndSummaryCountLinesInStockUnitsPerKind) {
   registerRequisitionWindows();
   for (const auto& [action, report] :
-       {std::pair{"kcgl_lydmxb", &useRequisitionDetailReport()}, std::pair{"kcgl_lydhzb", &useRequisitionSummaryReport()},
-        std::pair{"kcgl_lyghdmxb", &useReturnDetailReport()}, std::pair{"kcgl_lyghdhzb", &useReturnSummaryReport()},
+       {std::pair{"kcgl_lydmxb", &useRequisitionDetailReport()},
+        std::pair{"kcgl_lydhzb", &useRequisitionSummaryReport()}, std::pair{"kcgl_lyghdmxb", &useReturnDetailReport()},
+        std::pair{"kcgl_lyghdhzb", &useReturnSummaryReport()},
         std::pair{"kcgl_lldmxb", &materialRequisitionDetailReport()},
         std::pair{"kcgl_lldhzb", &materialRequisitionSummaryReport()},
         std::pair{"kcgl_llghdmxb", &materialReturnDetailReport()},
@@ -360,8 +363,8 @@ TEST_F(RequisitionReportsTest, DetailAndSummaryCountLinesInStockUnitsPerKind) {
   }
 
   const db::Rows detail = list(useRequisitionDetailReport(), march());
-  EXPECT_EQ(sd::test::documentNumbers(detail), (QStringList{u"KL2603050001"_s, u"KL2603050001"_s, u"KL2603050001"_s,
-                                                           u"KL2603060001"_s}));
+  EXPECT_EQ(sd::test::documentNumbers(detail),
+            (QStringList{u"KL2603050001"_s, u"KL2603050001"_s, u"KL2603050001"_s, u"KL2603060001"_s}));
   EXPECT_EQ(sd::test::perGoods(detail, u"sumsl"_s), (QStringList{u"G1:24"_s, u"G1:6"_s, u"G2:3"_s, u"G1:5"_s}));
   EXPECT_EQ(detail[0].value(u"bmmc"_s).toString(), u"一车间"_s);
   EXPECT_EQ(detail[0].value(u"kcdwmc"_s).toString(), u"个"_s);
@@ -415,7 +418,8 @@ TEST_F(RequisitionReportsTest, FiltersTakeTheDepartmentsSubtreeAndSeveralWarehou
     QVariantList params;
     EXPECT_FALSE(dictionary::filterConditions(d.filter, values, where, params));
     QStringList numbers;
-    for (const db::Row& r : conn().query(d.headerSql(where.join(u" and "_s)), params)) numbers << r.value(u"djbh"_s).toString();
+    for (const db::Row& r : conn().query(d.headerSql(where.join(u" and "_s)), params))
+      numbers << r.value(u"djbh"_s).toString();
     return numbers;
   };
   EXPECT_EQ(listed({{u"bmbh"_s, u"00000001"_s}}), (QStringList{u"KL2603070001"_s, u"KL2603050001"_s}));
