@@ -12,6 +12,7 @@
 #include "goods/GoodsWindows.h"
 #include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();
+  sd::requisitions::registerRequisitionWindows();
   sd::goods::registerGoodsWindows();
   sd::purchase::registerPurchaseWindows();
   sd::sales::registerSalesWindows();

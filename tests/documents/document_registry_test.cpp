@@ -11,6 +11,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/support/DatabaseTest.h"
@@ -27,6 +28,7 @@ QList<const DocumentDescriptor*> registeredKinds() {
     sales::registerSalesWindows();
     finance::registerFinanceWindows();
     stock::registerStockWindows();
+    requisitions::registerRequisitionWindows();
   }
   return documentDescriptors();
 }

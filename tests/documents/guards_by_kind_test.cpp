@@ -11,6 +11,7 @@
 #include "core/document/windows/DocumentRegistry.h"
 #include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -47,6 +48,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     sales::registerSalesWindows();
     stock::registerStockWindows();
     finance::registerFinanceWindows();
+    requisitions::registerRequisitionWindows();
     return documentDescriptors();
   }
 

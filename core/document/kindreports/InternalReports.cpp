@@ -15,8 +15,8 @@ using dictionary::FilterItem;
 using dictionary::FilterKind;
 using grid::GridColumn;
 
-// The header columns of the kind's list after its warehouse: the reason or
-// the receiving warehouse (none of the common ones).
+// The header columns of the kind's list after its warehouse: the reason,
+// the receiving warehouse or the department (none of the common ones).
 QList<GridColumn> ownHeaderColumns(const DocumentDescriptor& kind) {
   QList<GridColumn> own;
   bool afterWarehouse = false;
@@ -60,6 +60,11 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
     if (listed.column == u"ckmc"_s || listed.column == u"rkckmc"_s || listed.kind != FilterKind::KindList) continue;
     items << severalNames(listed.label, u"a."_s + listed.column, listed.itemsSql, listed.picker, listed.pickCaption,
                           listed.upperCase);
+  }
+  // A department chosen from its tree takes in the departments below it.
+  for (const HeaderBox* box : kind.boxes(HeaderRole::TreePicked)) {
+    items << FilterItem{
+        .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
   }
   items << documentDateFilterItem(kind);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};

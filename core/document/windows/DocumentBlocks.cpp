@@ -36,11 +36,11 @@ HeaderBox warehouseBox(const DocumentDescriptor& d, const QString& caption, cons
           .list = listOf(u"sp_ckb"_s, u"ckmc"_s, d.pickers.warehouse, kWarehouseFailure)};
 }
 
-HeaderBox departmentBox(const DocumentDescriptor& d, const QString& caption) {
+HeaderBox departmentBox(const DocumentDescriptor& d, const QString& caption, const QString& objectName) {
   return {.role = R::TreePicked,
           .caption = caption,
           .column = u"bmmc"_s,
-          .objectName = u"Edit122"_s,
+          .objectName = objectName,
           .source = u"bmbh"_s,
           .picker = d.pickers.department,
           .lookup = u"select bmbh, bmmc from sp_bmb where bmbh = ? limit 1"_s};
@@ -69,6 +69,11 @@ FilterItem warehouseFilter(const DocumentDescriptor& d, const QString& caption, 
 
 FilterItem numberFilter() {
   return {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"djbh"_s, .upperCase = true};
+}
+
+// The department and the departments below it in the tree.
+FilterItem departmentFilter(const DocumentDescriptor& d, const QString& caption) {
+  return {.kind = FilterKind::Subtree, .label = caption, .column = u"bmbh"_s, .picker = d.pickers.department};
 }
 
 QList<FilterItem> handlerFilters(const DocumentDescriptor& d) {
@@ -179,7 +184,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   // Boxes.
   d.header = leadBoxes(h.date);
   if (!h.warehouse.isEmpty()) d.header << warehouseBox(d, h.warehouse, u"ckmc"_s, u"ckbh"_s, u"ComboBox120"_s);
-  if (!h.department.isEmpty()) d.header << departmentBox(d, h.department);
+  if (!h.department.isEmpty()) d.header << departmentBox(d, h.department, u"Edit122"_s);
   if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit121"_s};
   if (h.listed) d.header << listedBox(*h.listed);
   if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, u"Edit77"_s};
@@ -221,10 +226,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
       {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
   items = h.partnerFiltersFirst ? partner + items : items + partner;
   items << handlerFilters(d);
-  if (!h.department.isEmpty()) {
-    items << FilterItem{
-        .kind = FilterKind::Subtree, .label = h.department, .column = u"bmbh"_s, .picker = d.pickers.department};
-  }
+  if (!h.department.isEmpty()) items << departmentFilter(d, h.department);
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s,
                       h.typedFilterLists}
         << FilterItem{.kind = FilterKind::Combo,
@@ -251,6 +253,8 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
     d.header << warehouseBox(d, h.receivingWarehouse, u"rkckmc"_s, u"rkckbh"_s, u"ComboBox121"_s);
   }
   if (h.listed) d.header << listedBox(*h.listed);
+  const bool department = !h.department.isEmpty();
+  if (department) d.header << departmentBox(d, h.department, u"Edit25"_s);
   d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s}
            << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
   if (!h.hint.isEmpty()) d.header << HeaderBox{R::Hint, h.hint, {}, u"hintLabel"_s};
@@ -258,16 +262,20 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   d.headerColumns = leadColumns(h.date) << GridColumn{u"ckmc"_s, h.warehouse, 80};
   if (!h.receivingWarehouse.isEmpty()) d.headerColumns << GridColumn{u"rkckmc"_s, h.receivingWarehouse, 80};
   if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
+  if (department) d.headerColumns << GridColumn{u"bmmc"_s, h.department, 80};
   if (!h.category.isEmpty()) d.headerColumns << GridColumn{u"spflmc"_s, h.category, 80};
   d.headerColumns << grid::amountColumn(u"ze"_s, h.total) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
+  // With a department the first row reads number, remark, department and
+  // warehouse.
   QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s}};
+  if (department) items << departmentFilter(d, h.department) << warehouseFilter(d, h.warehouse, u"ckmc"_s);
   items << handlerFilters(d) << stampFilters();
   if (!h.category.isEmpty()) {
     items << FilterItem{
         .kind = FilterKind::Subtree, .label = h.category, .column = u"spflbh"_s, .picker = d.pickers.goodsCategory};
   }
-  items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
+  if (!department) items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
   if (!h.receivingWarehouse.isEmpty()) items << warehouseFilter(d, h.receivingWarehouse, u"rkckmc"_s);
   if (h.listed) items << listedFilter(*h.listed);
   items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};

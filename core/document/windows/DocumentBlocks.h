@@ -79,17 +79,22 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 // The header of an internal stock kind (adjustments, transfers, stocktakes,
 // material requisitions): the date, the handler, the warehouse, the
 // receiving warehouse of a two-warehouse kind, a listed drop-down (a
-// reason), the number, the remark, a red hint under it, and the stamps.
-// The list's upper grid shows the number, the date, the warehouse, the
-// kind's fourth column (the receiving warehouse, the reason or the goods
-// category), the total, the stamps and the remark; its filter the number,
-// the remark, the handler, the stamps, the category, the warehouses, the
-// reason and the date range.
+// reason), the department, the number, the remark, a red hint under it, and
+// the stamps. The list's upper grid shows the number, the date, the
+// warehouse, the kind's fourth column (the receiving warehouse, the reason,
+// the department or the goods category), the total, the stamps and the
+// remark; its filter the number, the remark, the department with the
+// warehouse after it, the handler, the stamps, the category, the
+// warehouses, the reason and the date range.
 struct InternalHeader {
   QString date;                      // "调拨日期"
   QString warehouse;                 // "出库仓库"
   QString receivingWarehouse = {};   // "入库仓库" (rkckmc, rkckbh); empty: none
   std::optional<ListedBlock> listed = {};
+  // "领用部门": the name bmmc chosen from the departments' tree, its code
+  // bmbh kept; the filter takes the departments below the chosen one too.
+  // Empty: none.
+  QString department = {};
   QString hint = {};                 // "数量填入正值代表增加库存,负值代表减少库存"
   // The goods category the document covers (spflmc, its code spflbh), shown
   // in the list and filtered as a subtree; the entry box is the kind's own.
