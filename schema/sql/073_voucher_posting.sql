@@ -68,8 +68,8 @@ AS $$
 $$;
 
 -- The statement locking the documents of kinds p_kinds (of one table, in
--- the lock order) whose numbers are in the array p_numbers (lower-case
--- texts): kind by kind, then by number.
+-- the lock order) whose numbers are in the text array p_numbers: kind by
+-- kind, then by number.
 CREATE FUNCTION sp_voucher_lock_sql(p_kinds sp_doc_kinds[], p_numbers text)
 RETURNS text
 LANGUAGE sql IMMUTABLE
@@ -138,11 +138,12 @@ DECLARE
   v_foreign text := '';
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
-  -- The documents the voucher's lines name, and the order its dddh names,
-  -- as lower-case numbers.
-  v_docs := format('array(SELECT DISTINCT lower(l.dh::text) FROM %I l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY 1)',
+  -- The documents the voucher's lines name, in the lines' order, and the
+  -- order its dddh names, as stored (a number written again in other
+  -- letters only makes the posting lock once more).
+  v_docs := format('array(SELECT l.dh::text FROM %I l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id)',
                    k.line_table);
-  v_orders := format('array(SELECT lower(h.dddh::text) FROM %I h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL)',
+  v_orders := format('array(SELECT h.dddh::text FROM %I h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL)',
                      k.header_table);
   -- The locks: one statement per run of kinds in one table settled the
   -- same way (by lines or in advance).
@@ -269,10 +270,12 @@ BEGIN
     '  ELSE\n'
     '    UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
     '  END IF;\n'
-    '  WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
-    '  SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(%s, false) ORDER BY l.id LIMIT 1;\n'
-    '  IF FOUND THEN\n'
-    '    RAISE EXCEPTION ''单据%%不是可以结算的单据!'', coalesce(v_dh, '''');\n'
+    '  IF p_action <> ''sh'' THEN  -- the audit refused such a line already\n'
+    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
+    '    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(%s, false) ORDER BY l.id LIMIT 1;\n'
+    '    IF FOUND THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是可以结算的单据!'', coalesce(v_dh, '''');\n'
+    '    END IF;\n'
     '  END IF;\n'
     '  v_decimals := sp_amount_decimals();\n'
     '%s'

@@ -24,8 +24,8 @@ DECLARE
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
-  v_docs := array(SELECT DISTINCT lower(l.dh::text) FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY 1);
-  v_orders := array(SELECT lower(h.dddh::text) FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+  v_docs := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
+  v_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
   LOOP
     PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XH' OR upper(left(d.djbh::text, 2)) = 'XT' OR upper(left(d.djbh::text, 2)) = 'XC')
      ORDER BY CASE WHEN upper(left(d.djbh::text, 2)) = 'XH' THEN 1 WHEN upper(left(d.djbh::text, 2)) = 'XT' THEN 2 WHEN upper(left(d.djbh::text, 2)) = 'XC' THEN 3 END, d.djbh FOR UPDATE;
@@ -34,8 +34,8 @@ BEGIN
     SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM sp_skdb h
      WHERE h.djbh = p_djbh FOR UPDATE;
     IF NOT FOUND THEN RETURN 1; END IF;
-    v_now := array(SELECT DISTINCT lower(l.dh::text) FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY 1);
-    v_now_orders := array(SELECT lower(h.dddh::text) FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+    v_now := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
+    v_now_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
     EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;
     v_docs := v_docs || v_now;
     v_orders := v_orders || v_now_orders;
@@ -49,10 +49,12 @@ BEGIN
   ELSE
     UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
   END IF;
-  WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh)
-  SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) ORDER BY l.id LIMIT 1;
-  IF FOUND THEN
-    RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_dh, '');
+  IF p_action <> 'sh' THEN  -- the audit refused such a line already
+    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh)
+    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) ORDER BY l.id LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_dh, '');
+    END IF;
   END IF;
   v_decimals := sp_amount_decimals();
   WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * CASE WHEN upper(left(l.dh::text, 2)) = 'XH' THEN 1 WHEN upper(left(l.dh::text, 2)) = 'XT' THEN -1 WHEN upper(left(l.dh::text, 2)) = 'XC' THEN 1 END * coalesce(l.bckje, 0), v_decimals)) AS amount
