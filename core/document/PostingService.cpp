@@ -91,16 +91,18 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   if (op.isEmpty()) return {posting_code::kUnknownOperation, kPostingRefused};
 
   int code = posting_code::kOk;
+  PostingStamp stamped = stamp;
   try {
     // A kind without procedures is only stamped; the kernel's function of
-    // the kind locks it, checks its state and refuses all the same.
-    const QVariant answer =
-        kind.posts ? conn.scalar(QStringLiteral("select ") + plainName(kind.code) + QLatin1Char('_') + op +
-                                     QStringLiteral("(?)"),
-                                 {djbh})
-                   : conn.scalar(QStringLiteral("select sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)"),
-                                 {djbh, op});
-    code = answer.isNull() ? -1 : answer.toInt();
+    // the kind locks it, checks its state and refuses all the same. A stamp
+    // without a time takes the server's, read in the same statement.
+    const QString call = kind.posts ? plainName(kind.code) + QLatin1Char('_') + op + QStringLiteral("(?)")
+                                    : QStringLiteral("sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)");
+    const db::Params params = kind.posts ? db::Params{djbh} : db::Params{djbh, op};
+    const std::optional<db::Row> answer =
+        conn.queryOne(QStringLiteral("select ") + call + QStringLiteral(", clock_timestamp()::timestamp(3)"), params);
+    code = !answer || answer->value(0).isNull() ? -1 : answer->value(0).toInt();
+    if (answer && !stamped.time.isValid()) stamped.time = answer->value(1).toDateTime();
   } catch (const db::DbError& e) {
     // A refusal the function raises (a line's goods or unit) reads as its
     // text alone, any other failure as its cause (busy, connection lost);
@@ -112,8 +114,8 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   if (code != posting_code::kOk) return {code, refusalText(operation, code)};
 
   try {
-    if (hook) hook(PostingContext{kind, operation, djbh, stamp, conn});
-    writeStamps(conn, kind, operation, djbh, stamp);
+    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn});
+    writeStamps(conn, kind, operation, djbh, stamped);
   } catch (const PostingFailure& f) {
     return {-1, f.message()};
   } catch (const std::exception& e) {
@@ -127,8 +129,7 @@ PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind,
   try {
     db::Transaction tx(conn);
     const session::User& user = session::curUser();
-    const PostingResult result =
-        runPosting(conn, kind, operation, djbh, PostingStamp{user.czybh, user.czyxm, conn.serverTime()}, hook);
+    const PostingResult result = runPosting(conn, kind, operation, djbh, PostingStamp{user.czybh, user.czyxm, {}}, hook);
     if (result.ok()) tx.commit();
     return result;
   } catch (const std::exception& e) {

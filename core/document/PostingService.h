@@ -11,7 +11,8 @@
 
 namespace sd::document {
 
-// Who posts, and the server time written into the stamps.
+// Who posts, and the server time written into the stamps (none: the
+// server's time when the posting function ran).
 struct PostingStamp {
   QString czybh;
   QString czyxm;
@@ -95,7 +96,8 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
                          const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
 
 // The same in a transaction of its own, stamped by the logged-in operator at
-// the server's time; committed only when it went through.
+// the server's time (read with the posting function's answer); committed
+// only when it went through.
 PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                            const QString& djbh, const PostingHook& hook = {});
 

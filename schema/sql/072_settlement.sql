@@ -27,6 +27,16 @@ AS $$
          END
 $$;
 
+-- The paid amount after a settlement, as SQL text: the paid amount before
+-- (p_paid) and the amount settled (p_amount, rounded already), the one
+-- rounded to p_decimals and their sum rounded again. Every statement that
+-- settles writes it: sp_doc_settle, sp_doc_settle_all and the vouchers'
+-- generated posting functions.
+CREATE FUNCTION sp_settled_paid_sql(p_paid text, p_amount text, p_decimals text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, p_decimals, p_amount, p_decimals) $$;
+
 -- Settles p_amount, counted as the voucher counts it (a return's refund
 -- negative), on document p_djbh: its kind (by the number's prefix) says
 -- which column rises and in which sense: the paid amount (yje) by the
@@ -52,7 +62,7 @@ BEGIN
   IF NOT FOUND OR k.paid_column IS NULL THEN
     RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
   END IF;
-  v_paid := format('sp_round(sp_round(coalesce(%I, 0), $2) + sp_round($3, $2), $2)', k.paid_column);
+  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), 'sp_round($3, $2)', '$2');
   EXECUTE format('UPDATE %I SET %I = %s%s WHERE djbh = $1',
                  k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
@@ -101,7 +111,7 @@ BEGIN
     v_named := format('SELECT u.dh::citext AS dh, sum(sp_round($3 * coalesce(u.amount, 0), $2)) AS amount '
                       'FROM unnest($1::text[], $4::double precision[]) AS u(dh, amount) '
                       'WHERE upper(left(u.dh, %s)) = %L GROUP BY u.dh::citext', length(k.qz), upper(k.qz));
-    v_paid := format('sp_round(sp_round(coalesce(d.%I, 0), $2) + s.amount, $2)', k.paid_column);
+    v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount', '$2');
     EXECUTE format('UPDATE %I d SET %I = %s%s FROM (%s) s WHERE d.djbh = s.dh',
                    k.header_table, k.paid_column, v_paid,
                    CASE WHEN k.settled_column IS NULL THEN ''

@@ -7,21 +7,27 @@
 --   audit: every allocation line's document must be of a kind the voucher
 --     kind settles by lines, there, audited and not void, and of the
 --     voucher's partner when the voucher names one (an error names the first
---     line that is not); then each line settles its bckje on its document
---     (sp_doc_settle_all, one statement per kind) and, when dddh names a
---     document of a kind it settles in
---     advance (an order) that is there, the voucher's total settles on it;
---     an order of another partner than the voucher's refuses the audit;
+--     line that is not; one query over the lines); then the lines settle
+--     their bckje on their documents: one UPDATE per document table raises
+--     each document by the sum of its lines' amounts, each rounded first and
+--     counted in its kind's sense, as sp_doc_settle rounds and counts one
+--     amount. When dddh names a document of a kind it settles in advance (an
+--     order) that is there, the voucher's total settles on it; an order of
+--     another partner than the voucher's refuses the audit;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change);
 --     refused while the voucher has offset lines (sp_offset_refusal).
+-- Whatever the action, a line naming no document of a kind settled by lines
+-- raises "单据…不是可以结算的单据!" and a document that is gone "单据…已经不存在了!",
+-- as sp_doc_settle does.
 --
 -- Lock order. A voucher comes after every document it settles: a document's
 -- own posting locks the voucher its audit wrote after itself, its sources and
 -- its stock, so the voucher's posting takes the documents first, then its
 -- own header. The documents go kind by kind, the kinds drawn on others first
 -- (a return before the shipment it draws on, the shipment before the order),
--- as the documents' own postings take them, and within a kind by number. The
+-- as the documents' own postings take them, and within a kind by number; one
+-- statement locks the kinds that follow each other in one table. The
 -- documents are read from the lines before the header is locked; a save
 -- that changed them in between is met under the header's lock, and the
 -- documents it added are locked too.
@@ -42,6 +48,76 @@ AS $$
    ORDER BY c.depth DESC, k.djh
 $$;
 
+-- The condition that the number in p_column is one of kind p_kinds[i], for
+-- any i (kinds of one table).
+CREATE FUNCTION sp_voucher_kinds_sql(p_column text, p_kinds sp_doc_kinds[])
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT string_agg(format('upper(left(%s::text, %s)) = %L', p_column, length(u.qz), u.qz), ' OR ' ORDER BY u.ordinality)
+    FROM unnest(p_kinds) WITH ORDINALITY AS u
+$$;
+
+-- p_kinds[i]'s p_values[i] for the number in p_column: a CASE expression.
+CREATE FUNCTION sp_voucher_by_kind_sql(p_column text, p_kinds sp_doc_kinds[], p_values text[])
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT 'CASE' || string_agg(format(' WHEN upper(left(%s::text, %s)) = %L THEN %s', p_column, length(u.qz), u.qz,
+                                     p_values[u.ordinality]), '' ORDER BY u.ordinality) || ' END'
+    FROM unnest(p_kinds) WITH ORDINALITY AS u
+$$;
+
+-- The statement locking the documents of kinds p_kinds (of one table, in
+-- the lock order) whose numbers are in the text array p_numbers: kind by
+-- kind, then by number.
+CREATE FUNCTION sp_voucher_lock_sql(p_kinds sp_doc_kinds[], p_numbers text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format(E'    PERFORM 1 FROM %I d WHERE d.djbh = ANY (%s::citext[]) AND (%s)\n     ORDER BY %sd.djbh FOR UPDATE;\n',
+                (p_kinds[1]).header_table, p_numbers, sp_voucher_kinds_sql('d.djbh', p_kinds),
+                CASE WHEN cardinality(p_kinds) > 1
+                     THEN sp_voucher_by_kind_sql('d.djbh', p_kinds,
+                                                 array(SELECT i::text FROM generate_series(1, cardinality(p_kinds)) i))
+                          || ', '
+                     ELSE '' END)
+$$;
+
+-- The statement settling the lines of voucher line table p_lines whose
+-- documents are of kinds p_kinds (of one table, with the same paid and
+-- settled columns) on those documents: each raised by the sum of its
+-- lines' bckje times v_sign, each rounded first and counted in its kind's
+-- sense; then the check that every document named was there.
+CREATE FUNCTION sp_voucher_settle_sql(p_lines text, p_kinds sp_doc_kinds[])
+RETURNS text
+LANGUAGE plpgsql IMMUTABLE
+AS $$
+DECLARE
+  k sp_doc_kinds := p_kinds[1];
+  v_which text := sp_voucher_kinds_sql('l.dh', p_kinds);
+  v_paid text := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount', 'v_decimals');
+BEGIN
+  RETURN format(
+    E'  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * %s * coalesce(l.bckje, 0), v_decimals)) AS amount\n'
+    '               FROM %I l WHERE l.djbh = p_djbh AND (%s) GROUP BY l.dh::citext),\n'
+    '       u AS (UPDATE %I d SET %I = %s%s\n'
+    '               FROM s WHERE d.djbh = s.dh RETURNING 1)\n'
+    '  SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM u) INTO v_named, v_rows;\n'
+    '  IF v_rows <> v_named THEN\n'
+    '    SELECT l.dh INTO v_dh FROM %I l WHERE l.djbh = p_djbh AND (%s)\n'
+    '       AND NOT EXISTS (SELECT 1 FROM %I d WHERE d.djbh = l.dh) ORDER BY l.id LIMIT 1;\n'
+    '    RAISE EXCEPTION ''单据%%已经不存在了!'', v_dh;\n'
+    '  END IF;\n',
+    sp_voucher_by_kind_sql('l.dh', p_kinds, array(SELECT x.money_sign::text FROM unnest(p_kinds) x)),
+    p_lines, v_which,
+    k.header_table, k.paid_column, v_paid,
+    CASE WHEN k.settled_column IS NULL THEN ''
+         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END,
+    p_lines, v_which, k.header_table);
+END;
+$$;
+
 -- Writes the posting functions of voucher kind k; false when its tables are
 -- not there yet.
 CREATE FUNCTION sp_doc_generate_voucher(k sp_doc_kinds)
@@ -50,23 +126,34 @@ LANGUAGE plpgsql
 AS $$
 DECLARE
   s sp_doc_kinds;
+  v_run sp_doc_kinds[] := '{}';
+  v_lined sp_doc_kinds[];
+  v_table sp_doc_kinds[];
   v_docs text;
+  v_orders text;
   v_locks text := '';
   v_settled text := '';
-  v_prefixes text := '';
+  v_prefixes text;
+  v_settle text := '';
   v_advance text := '';
   v_foreign text := '';
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
-  -- The documents the voucher names: its lines' and its dddh.
-  v_docs := format('array(SELECT l.dh FROM %I l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL '
-                   'UNION SELECT h.dddh FROM %I h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL)',
-                   k.line_table, k.header_table);
+  -- The documents the voucher's lines name, in the lines' order, and the
+  -- order its dddh names, as stored (a number written again in other
+  -- letters only makes the posting lock once more).
+  v_docs := format('array(SELECT l.dh::text FROM %I l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id)',
+                   k.line_table);
+  v_orders := format('array(SELECT h.dddh::text FROM %I h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL)',
+                     k.header_table);
+  -- The locks: one statement per run of kinds in one table settled the
+  -- same way (by lines or in advance).
   FOR s IN SELECT * FROM sp_voucher_settled_kinds(k.djh) LOOP
-    v_locks := v_locks || format(
-      E'    PERFORM 1 FROM %I d WHERE d.djbh = ANY (v_docs) AND upper(left(d.djbh::text, %s)) = %L\n'
-      '     ORDER BY d.djbh FOR UPDATE;\n',
-      s.header_table, length(s.qz), s.qz);
+    IF cardinality(v_run) > 0 AND ((v_run[1]).header_table <> s.header_table OR (v_run[1]).advance <> s.advance) THEN
+      v_locks := v_locks || sp_voucher_lock_sql(v_run, CASE WHEN (v_run[1]).advance THEN 'v_orders' ELSE 'v_docs' END);
+      v_run := '{}';
+    END IF;
+    v_run := v_run || s;
     IF s.advance THEN
       v_advance := v_advance || CASE WHEN v_advance = '' THEN '' ELSE ' OR ' END || format(
         'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L)',
@@ -75,17 +162,35 @@ BEGIN
         'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L '
         'AND d.wldwbh IS DISTINCT FROM v_partner)',
         s.header_table, length(s.qz), s.qz);
-    ELSE
+    END IF;
+  END LOOP;
+  IF cardinality(v_run) > 0 THEN
+    v_locks := v_locks || sp_voucher_lock_sql(v_run, CASE WHEN (v_run[1]).advance THEN 'v_orders' ELSE 'v_docs' END);
+  END IF;
+
+  -- The kinds settled by lines: per table, the look-up of a line's document
+  -- for the checks, and per table and columns the settling statement.
+  v_lined := array(SELECT x FROM sp_voucher_settled_kinds(k.djh) x WHERE NOT x.advance);
+  v_prefixes := coalesce(sp_voucher_kinds_sql('l.dh', v_lined), 'false');
+  FOR i IN 1 .. cardinality(v_lined) LOOP
+    s := v_lined[i];
+    IF NOT EXISTS (SELECT 1 FROM unnest(v_lined[1:i - 1]) x WHERE x.header_table = s.header_table) THEN
+      v_table := array(SELECT x FROM unnest(v_lined) x WHERE x.header_table = s.header_table);
       v_settled := v_settled || CASE WHEN v_settled = '' THEN '' ELSE E'\n        UNION ALL ' END || format(
-        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, %s)) = %L',
-        s.header_table, length(s.qz), s.qz);
-      v_prefixes := v_prefixes || CASE WHEN v_prefixes = '' THEN '' ELSE ' OR ' END || format(
-        'upper(left(l.dh::text, %s)) = %L', length(s.qz), s.qz);
+        'SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM %I d WHERE d.djbh = l.dh AND (%s)',
+        s.header_table, sp_voucher_kinds_sql('d.djbh', v_table));
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM unnest(v_lined[1:i - 1]) x WHERE x.header_table = s.header_table
+                      AND x.paid_column IS NOT DISTINCT FROM s.paid_column
+                      AND x.settled_column IS NOT DISTINCT FROM s.settled_column) THEN
+      v_table := array(SELECT x FROM unnest(v_lined) x WHERE x.header_table = s.header_table
+                          AND x.paid_column IS NOT DISTINCT FROM s.paid_column
+                          AND x.settled_column IS NOT DISTINCT FROM s.settled_column);
+      v_settle := v_settle || sp_voucher_settle_sql(k.line_table, v_table);
     END IF;
   END LOOP;
   IF v_settled = '' THEN
     v_settled := 'SELECT NULL::citext, NULL::citext, NULL::citext, NULL::citext WHERE false';
-    v_prefixes := 'false';
   END IF;
   IF v_advance = '' THEN v_advance := 'false'; END IF;
   IF v_foreign = '' THEN v_foreign := 'false'; END IF;
@@ -108,12 +213,12 @@ BEGIN
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '  PERFORM sp_offset_refusal(%L, p_djbh, p_action);\n'
     '  IF p_action = ''sh'' THEN\n'
+    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
     '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
     '                      ELSE 4 END INTO v_dh, v_problem\n'
-    '      FROM %I l LEFT JOIN LATERAL (%s) d ON true\n'
-    '     WHERE l.djbh = p_djbh\n'
-    '       AND (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
+    '      FROM l LEFT JOIN LATERAL (%s) d ON true\n'
+    '     WHERE (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
     '            OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0)\n'
     '     ORDER BY l.id LIMIT 1;\n'
     '    IF v_problem = 1 THEN\n'
@@ -132,7 +237,7 @@ BEGIN
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, k.djh, v_prefixes, k.line_table, v_settled,
+    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, k.djh, k.line_table, v_prefixes, v_settled,
     k.djlx,
     v_foreign);
 
@@ -141,18 +246,23 @@ BEGIN
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
-    '  v_docs citext[]; v_dhs text[]; v_amounts double precision[];\n'
+    '  v_docs text[]; v_orders text[]; v_now text[]; v_now_orders text[];\n'
+    '  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint;\n'
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
     '  v_docs := %s;\n'
+    '  v_orders := %s;\n'
     '  LOOP\n'
     '%s'
     '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %I h\n'
     '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
     '    IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '    EXIT WHEN %s <@ v_docs;\n'
-    '    v_docs := v_docs || %s;\n'
+    '    v_now := %s;\n'
+    '    v_now_orders := %s;\n'
+    '    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;\n'
+    '    v_docs := v_docs || v_now;\n'
+    '    v_orders := v_orders || v_now_orders;\n'
     '  END LOOP;\n'
     '  v_code := %I(p_djbh, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
@@ -163,18 +273,24 @@ BEGIN
     '  ELSE\n'
     '    UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
     '  END IF;\n'
-    '  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)\n'
-    '    INTO v_dhs, v_amounts FROM %I l WHERE l.djbh = p_djbh;\n'
-    '  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;\n'
+    '  IF p_action <> ''sh'' THEN  -- the audit refused such a line already\n'
+    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
+    '    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(%s, false) ORDER BY l.id LIMIT 1;\n'
+    '    IF FOUND THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是可以结算的单据!'', coalesce(v_dh, '''');\n'
+    '    END IF;\n'
+    '  END IF;\n'
+    '  v_decimals := sp_amount_decimals();\n'
+    '%s'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%s) THEN\n'
     '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
     '  END IF;\n'
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_post_' || k.djh, length(k.qz), k.qz, v_docs, v_locks, k.header_table, v_docs, v_docs,
+    'sp_doc_post_' || k.djh, length(k.qz), k.qz, v_docs, v_orders, v_locks, k.header_table, v_docs, v_orders,
     'sp_doc_refusal_' || k.djh,
-    k.header_table, k.header_table, k.header_table, k.line_table, v_advance);
+    k.header_table, k.header_table, k.header_table, k.line_table, v_prefixes, v_settle, v_advance);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;

@@ -192,6 +192,25 @@ TEST_F(SettlementPickerTest, OpensOnTheUnsettledDocumentsOfThePartner) {
   EXPECT_EQ(listed(), QStringList({u"XC3"_s, u"XC2"_s, u"XH1"_s, u"XT1"_s, u"XC1"_s}));
 }
 
+// Only the tab shown first is made with the window; each other tab's grids
+// are made, and its documents listed, when it is first shown.
+TEST_F(SettlementPickerTest, ATabIsMadeWhenItIsFirstShown) {
+  voucher.partner = u"C1"_s;
+  open(salesDocuments());
+  const auto made = [this] {
+    QList<bool> tabs;
+    for (int i = 0; i < picker->tabs().count(); ++i)
+      tabs << (picker->tabs().widget(i)->findChild<DocumentBrowser*>() != nullptr);
+    return tabs;
+  };
+  EXPECT_EQ(made(), QList<bool>({true, false, false, false}));
+  EXPECT_EQ(listed(), QStringList({u"XC2"_s, u"XH1"_s, u"XT1"_s, u"XC1"_s}));
+  picker->tabs().setCurrentIndex(2);
+  EXPECT_EQ(made(), QList<bool>({true, false, true, false}));
+  EXPECT_EQ(listed(), QStringList({u"XT1"_s}));
+  EXPECT_TRUE(picker->shownBrowser().headerGrid().isVisible());
+}
+
 // The line a pick appends: the amounts in the voucher's sense (a return's,
 // and a purchase exchange's, negative, alike from its own tab and from the
 // tab of every kind), each rounded, the open amount the difference of the

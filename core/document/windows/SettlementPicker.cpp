@@ -30,8 +30,8 @@ using ui::ListCommand;
 QStringList tableColumns(const QString& table) {
   QStringList columns;
   for (const db::Row& r : db::accountSetConnection().query(
-           u"select column_name from information_schema.columns where table_schema = current_schema() "
-           "and table_name = ? order by ordinal_position"_s,
+           u"select attname::text from pg_attribute where attrelid = to_regclass(?) and attnum > 0 "
+           "and not attisdropped order by attnum"_s,
            {table})) {
     columns << r.value(0).toString();
   }
@@ -104,22 +104,21 @@ SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor,
   bar_->addWidget(omitSettled_);
   bar_->finish();
 
-  QStringList columns;
   try {
-    if (!d_.kinds.isEmpty()) columns = tableColumns(d_.headerTable());
+    if (!d_.kinds.isEmpty()) columns_ = tableColumns(d_.headerTable());
   } catch (const std::exception&) {
     ui::information(ui::kConnectionLost);
   }
-  ready_ = !columns.isEmpty();
-  for (qsizetype i = 0; ready_ && i < d_.tabs.size(); ++i) {
-    const SettlementTab& tab = d_.tabs.at(i);
-    auto* browser = new DocumentBrowser(tab.kind ? *tab.kind : d_.first(), browserColumns(d_, tab, columns), tabs_);
-    browsers_ << browser;
-    tabs_->addTab(browser, tab.caption);
-    connect(browser, &DocumentBrowser::escapePressed, this, &QDialog::reject);
-    connect(&browser->headerGrid(), &QAbstractItemView::doubleClicked, this, &SettlementPicker::pick);
-    ready_ = browser->setUp(settlementHeaderSql(d_, tab, columns, unsettledCondition({}), kPickerRecentRows));
+  for (const SettlementTab& tab : d_.tabs) {
+    auto* page = new QWidget(tabs_);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pages_ << page;
+    browsers_ << nullptr;
+    tabs_->addTab(page, tab.caption);
   }
+  // The first tab is the one shown first.
+  ready_ = !columns_.isEmpty() && !browsers_.isEmpty() && makeBrowser(0);
 
   opened_ = QList<bool>(browsers_.size(), true);
   connect(tabs_, &QTabWidget::currentChanged, this, &SettlementPicker::showTab);
@@ -131,7 +130,27 @@ SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor,
 
 SettlementPicker::~SettlementPicker() { dictionary::freeGlobalForm(d_.filterClass); }
 
-DocumentBrowser& SettlementPicker::shownBrowser() const { return *browsers_.at(qMax(tabs_->currentIndex(), 0)); }
+bool SettlementPicker::makeBrowser(int tab) {
+  const SettlementTab& t = d_.tabs.at(tab);
+  auto* browser = new DocumentBrowser(t.kind ? *t.kind : d_.first(), browserColumns(d_, t, columns_), pages_.at(tab));
+  pages_.at(tab)->layout()->addWidget(browser);
+  browser->show();  // a tab made while shown shows it at once
+  browsers_[tab] = browser;
+  connect(browser, &DocumentBrowser::escapePressed, this, &QDialog::reject);
+  connect(&browser->headerGrid(), &QAbstractItemView::doubleClicked, this, &SettlementPicker::pick);
+  // Set up on no documents: a showing lists the tab's own.
+  return browser->setUp(settlementHeaderSql(d_, t, columns_, u"false"_s, kPickerRecentRows));
+}
+
+DocumentBrowser& SettlementPicker::browser(int tab) {
+  if (!browsers_.at(tab) && !makeBrowser(tab) && isVisible()) {
+    // A tab that cannot be set up closes the window, as the first would.
+    QTimer::singleShot(0, this, &QDialog::reject);
+  }
+  return *browsers_.at(tab);
+}
+
+DocumentBrowser& SettlementPicker::shownBrowser() { return browser(qMax(tabs_->currentIndex(), 0)); }
 
 QToolButton* SettlementPicker::button(ListCommand command) const { return bar_->button(command); }
 
@@ -170,7 +189,7 @@ void SettlementPicker::list(int tab, QString condition, int limit) {
     condition = condition.isEmpty() ? u"wldwbh = ?"_s : condition + u" and wldwbh = ?"_s;
     params << code;
   }
-  browsers_.at(tab)->read(ui::kConnectionLost, condition.isEmpty() ? QStringList() : QStringList{condition}, params,
+  browser(tab).read(ui::kConnectionLost, condition.isEmpty() ? QStringList() : QStringList{condition}, params,
                           limit);
 }
 

@@ -27,7 +27,9 @@ class DocumentTarget;
 // of all of them, each a document browser. Every command acts on the tab
 // shown; a showing opens the tab shown (and each other tab when it is first
 // shown) on the newest 100 audited, not void, unsettled documents of the
-// form's partner (of every partner when it has none).
+// form's partner (of every partner when it has none). The browser of a tab
+// (its grids, layouts and first lines) is made when the tab is first shown
+// or asked for; the picker makes the first tab's at once.
 //
 // A pick ("选中&S", a double click on a header) appends one allocation line
 // per document to the form's line set: the document's number, date, total
@@ -61,8 +63,9 @@ class SettlementPicker : public QDialog, public DocumentHost {
   bool replaces() const { return replace_; }
 
   QTabWidget& tabs() const { return *tabs_; }
-  DocumentBrowser& browser(int tab) const { return *browsers_.at(tab); }
-  DocumentBrowser& shownBrowser() const;
+  // The browser of tab `tab`, made now when it was not yet.
+  DocumentBrowser& browser(int tab);
+  DocumentBrowser& shownBrowser();
   QToolButton* button(ui::ListCommand command) const;
   QCheckBox* continuousBox() const { return continuous_; }
   QCheckBox* omitSettledBox() const { return omitSettled_; }
@@ -92,6 +95,9 @@ class SettlementPicker : public QDialog, public DocumentHost {
 
  private:
   void run(ui::ListCommand command);
+  // Makes the browser of tab `tab`, set up on no documents; false (after
+  // its message) when it could not be set up.
+  bool makeBrowser(int tab);
   void list(int tab, QString condition, int limit);
   void showTab(int tab);
   QString partner() const;
@@ -101,7 +107,9 @@ class SettlementPicker : public QDialog, public DocumentHost {
 
   const SettlementPickerDescriptor& d_;
   QTabWidget* tabs_;
-  QList<DocumentBrowser*> browsers_;
+  QStringList columns_;                // the header table's, in order
+  QList<QWidget*> pages_;              // one per tab, holding its browser
+  QList<DocumentBrowser*> browsers_;   // null until made
   QList<bool> opened_;  // listed since the last opening
   ui::CommandBar* bar_ = nullptr;
   QCheckBox* continuous_ = nullptr;

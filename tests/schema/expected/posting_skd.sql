@@ -19,25 +19,26 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_skd(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;
-  v_docs citext[]; v_dhs text[]; v_amounts double precision[];
+  v_docs text[]; v_orders text[]; v_now text[]; v_now_orders text[];
+  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint;
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
-  v_docs := array(SELECT l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL UNION SELECT h.dddh FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+  v_docs := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
+  v_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
   LOOP
-    PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs) AND upper(left(d.djbh::text, 2)) = 'XH'
-     ORDER BY d.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs) AND upper(left(d.djbh::text, 2)) = 'XT'
-     ORDER BY d.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs) AND upper(left(d.djbh::text, 2)) = 'XC'
-     ORDER BY d.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_xsddb d WHERE d.djbh = ANY (v_docs) AND upper(left(d.djbh::text, 2)) = 'XD'
+    PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XH' OR upper(left(d.djbh::text, 2)) = 'XT' OR upper(left(d.djbh::text, 2)) = 'XC')
+     ORDER BY CASE WHEN upper(left(d.djbh::text, 2)) = 'XH' THEN 1 WHEN upper(left(d.djbh::text, 2)) = 'XT' THEN 2 WHEN upper(left(d.djbh::text, 2)) = 'XC' THEN 3 END, d.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_xsddb d WHERE d.djbh = ANY (v_orders::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XD')
      ORDER BY d.djbh FOR UPDATE;
     SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM sp_skdb h
      WHERE h.djbh = p_djbh FOR UPDATE;
     IF NOT FOUND THEN RETURN 1; END IF;
-    EXIT WHEN array(SELECT l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL UNION SELECT h.dddh FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL) <@ v_docs;
-    v_docs := v_docs || array(SELECT l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL UNION SELECT h.dddh FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+    v_now := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
+    v_now_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;
+    v_docs := v_docs || v_now;
+    v_orders := v_orders || v_now_orders;
   END LOOP;
   v_code := sp_doc_refusal_skd(p_djbh, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
@@ -48,9 +49,24 @@ BEGIN
   ELSE
     UPDATE sp_skdb SET sfzf = 'Y' WHERE djbh = p_djbh;
   END IF;
-  SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(v_sign * coalesce(l.bckje, 0) ORDER BY l.id)
-    INTO v_dhs, v_amounts FROM sp_skdjlb l WHERE l.djbh = p_djbh;
-  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;
+  IF p_action <> 'sh' THEN  -- the audit refused such a line already
+    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh)
+    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) ORDER BY l.id LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_dh, '');
+    END IF;
+  END IF;
+  v_decimals := sp_amount_decimals();
+  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * CASE WHEN upper(left(l.dh::text, 2)) = 'XH' THEN 1 WHEN upper(left(l.dh::text, 2)) = 'XT' THEN -1 WHEN upper(left(l.dh::text, 2)) = 'XC' THEN 1 END * coalesce(l.bckje, 0), v_decimals)) AS amount
+               FROM sp_skdjlb l WHERE l.djbh = p_djbh AND (upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC') GROUP BY l.dh::citext),
+       u AS (UPDATE sp_xschb d SET yje = sp_round(sp_round(coalesce(d.yje, 0), v_decimals) + s.amount, v_decimals), sfcw = sp_settled_flag(d.ze, sp_round(sp_round(coalesce(d.yje, 0), v_decimals) + s.amount, v_decimals), v_decimals)
+               FROM s WHERE d.djbh = s.dh RETURNING 1)
+  SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM u) INTO v_named, v_rows;
+  IF v_rows <> v_named THEN
+    SELECT l.dh INTO v_dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND (upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC')
+       AND NOT EXISTS (SELECT 1 FROM sp_xschb d WHERE d.djbh = l.dh) ORDER BY l.id LIMIT 1;
+    RAISE EXCEPTION '单据%已经不存在了!', v_dh;
+  END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
     PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
   END IF;
@@ -74,14 +90,12 @@ BEGIN
   IF v_code <> 0 THEN RETURN v_code; END IF;
   PERFORM sp_offset_refusal('skd', p_djbh, p_action);
   IF p_action = 'sh' THEN
+    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh)
     SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) THEN 1 WHEN d.djbh IS NULL THEN 2
                       WHEN coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3
                       ELSE 4 END INTO v_dh, v_problem
-      FROM sp_skdjlb l LEFT JOIN LATERAL (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XH'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XT'
-        UNION ALL SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND upper(left(d.djbh::text, 2)) = 'XC') d ON true
-     WHERE l.djbh = p_djbh
-       AND (d.djbh IS NULL OR (coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner)
+      FROM l LEFT JOIN LATERAL (SELECT d.djbh, d.wldwbh, d.sfsh, d.sfzf FROM sp_xschb d WHERE d.djbh = l.dh AND (upper(left(d.djbh::text, 2)) = 'XH' OR upper(left(d.djbh::text, 2)) = 'XT' OR upper(left(d.djbh::text, 2)) = 'XC')) d ON true
+     WHERE (d.djbh IS NULL OR (coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner)
             OR sp_doc_state_code(d.sfsh, d.sfzf, 'fs') <> 0)
      ORDER BY l.id LIMIT 1;
     IF v_problem = 1 THEN
