@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/ui/WindowRegistry.h"
+#include "finance/MoneyReports.h"
 #include "finance/VoucherDocument.h"
 #include "finance/VoucherReports.h"
 
@@ -15,6 +16,18 @@ void registerFinanceWindows() {
   ui::registerWindow(receiptVoucherSummaryReport().className(), &newDocumentReportWindow<&receiptVoucherSummaryReport>);
   ui::registerWindow(paymentVoucherDetailReport().className(), &newDocumentReportWindow<&paymentVoucherDetailReport>);
   ui::registerWindow(paymentVoucherSummaryReport().className(), &newDocumentReportWindow<&paymentVoucherSummaryReport>);
+  for (const auto& [report, window] : {
+           std::pair{&customerStatement, &newDocumentReportWindow<&customerStatement>},
+           {&supplierStatement, &newDocumentReportWindow<&supplierStatement>},
+           {&salesReceivables, &newDocumentReportWindow<&salesReceivables>},
+           {&purchasePayables, &newDocumentReportWindow<&purchasePayables>},
+           {&salesCollections, &newDocumentReportWindow<&salesCollections>},
+           {&purchasePayments, &newDocumentReportWindow<&purchasePayments>},
+           {&salesOrderDeposits, &newDocumentReportWindow<&salesOrderDeposits>},
+           {&purchaseOrderDeposits, &newDocumentReportWindow<&purchaseOrderDeposits>},
+       }) {
+    ui::registerWindow(report().className(), window);
+  }
 }
 
 }  // namespace sd::finance
