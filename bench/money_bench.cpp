@@ -44,7 +44,7 @@ const QDate kLastDay(2025, 12, 31);
 
 // Documents numbered by kind and serial, spread evenly over the two years,
 // customer g % 1000, in 美元 one in nine; every seventh open, the others
-// settled by the vouchers, ten documents a voucher.
+// settled by the vouchers, one voucher for ten documents.
 void seed(const db::Connection& c, int documents) {
   db::Transaction tx(c);
   c.exec(u"insert into sp_bbyhlb (bbmc, hl) values ('人民币', 1), ('美元', 7.1)"_s);
@@ -69,10 +69,10 @@ void seed(const db::Connection& c, int documents) {
          "from bench_docs d cross join generate_series(0, 1) i order by d.at, i"_s);
   // Vouchers of ten settled documents each.
   c.exec(u"insert into sp_skdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) select "
-         "'YS' || lpad((d.g / 70)::text, 10, '0'), min(d.at), min('C' || lpad((d.g % 1000)::text, 4, '0')), "
-         "'应收款', sum(case when d.g % 7 = 0 then 0 else 150 end), 'Y', 'N' from bench_docs d group by d.g / 70"_s);
+         "'YS' || lpad((d.g / 10)::text, 10, '0'), min(d.at), min('C' || lpad((d.g % 1000)::text, 4, '0')), "
+         "'应收款', sum(case when d.g % 7 = 0 then 0 else 150 end), 'Y', 'N' from bench_docs d group by d.g / 10"_s);
   c.exec(u"insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) select "
-         "'YS' || lpad((d.g / 70)::text, 10, '0'), d.djbh, d.at, 150, 0, 150, 150, 0 from bench_docs d "
+         "'YS' || lpad((d.g / 10)::text, 10, '0'), d.djbh, d.at, 150, 0, 150, 150, 0 from bench_docs d "
          "where d.g % 7 <> 0"_s);
   tx.commit();
   for (const char* table : {"sp_xschb", "sp_xschjlb", "sp_skdb", "sp_skdjlb", "sp_wldwb", "sp_spb", "sp_bbyhlb"}) {
