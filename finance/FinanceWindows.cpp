@@ -4,6 +4,7 @@
 #include "core/document/windows/OffsetListWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "finance/AdvanceOffsets.h"
+#include "finance/MoneyReports.h"
 #include "finance/VoucherDocument.h"
 #include "finance/VoucherReports.h"
 
@@ -24,6 +25,18 @@ void registerFinanceWindows() {
   ui::registerWindow(receiptOffsetSummaryReport().className(), &newDocumentReportWindow<&receiptOffsetSummaryReport>);
   ui::registerWindow(paymentOffsetDetailReport().className(), &newDocumentReportWindow<&paymentOffsetDetailReport>);
   ui::registerWindow(paymentOffsetSummaryReport().className(), &newDocumentReportWindow<&paymentOffsetSummaryReport>);
+  for (const auto& [report, window] : {
+           std::pair{&customerStatement, &newDocumentReportWindow<&customerStatement>},
+           {&supplierStatement, &newDocumentReportWindow<&supplierStatement>},
+           {&salesReceivables, &newDocumentReportWindow<&salesReceivables>},
+           {&purchasePayables, &newDocumentReportWindow<&purchasePayables>},
+           {&salesCollections, &newDocumentReportWindow<&salesCollections>},
+           {&purchasePayments, &newDocumentReportWindow<&purchasePayments>},
+           {&salesOrderDeposits, &newDocumentReportWindow<&salesOrderDeposits>},
+           {&purchaseOrderDeposits, &newDocumentReportWindow<&purchaseOrderDeposits>},
+       }) {
+    ui::registerWindow(report().className(), window);
+  }
 }
 
 }  // namespace sd::finance

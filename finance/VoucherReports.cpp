@@ -1,6 +1,7 @@
 #include "finance/VoucherReports.h"
 
 #include "core/document/kindreports/ReportFilters.h"
+#include "core/document/windows/DocumentBrowser.h"
 #include "core/grid/GridColumn.h"
 #include "core/session/SystemSettings.h"
 #include "finance/VoucherDocument.h"
@@ -127,6 +128,10 @@ document::DocumentReportDescriptor detailReport(const document::DocumentDescript
                {u"yddh"_s, u"源单单号"_s, 88},
                {u"bz"_s, u"备注"_s, 150}};
   r.filter = voucherFilter(d, u"a.wldwmc"_s);
+  // Audited vouchers blue, void ones red; without several currencies the
+  // currency and the base-currency amounts are hidden.
+  r.rowColors = [](const data::RecordSet& rows, int row) { return document::documentRowColors(rows, row); };
+  r.hidesBaseCurrency = true;
   return r;
 }
 

@@ -44,7 +44,7 @@ struct ReportQuery {
 // and entry named here starts hidden and is shown by its right; a report
 // without goods rows has no right of its own for the export with pictures.
 struct ReportRights {
-  QString find;                      // "全部&A" and "查询&F"
+  QString find;                      // "全部&A", "查询&F" and "查看&V"
   QString print;                     // "打印&P" and the print entry
   QString design;                    // "打印&P", the design and the restore entries
   QString exportPlain;               // "导出&C" and the "(无默认图)" entry
@@ -107,8 +107,13 @@ struct ReportPageDescriptor {
   QString panelName = QStringLiteral("sp_sp01_frm1");
   // The colours of a row; null: the grid's own.
   std::function<grid::RowColors(const data::RecordSet& rows, int row)> rowColors = {};
-  // What a double click on a row does (open its document); null: nothing.
-  std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // What "查看&V" and a double click on a row do (open its document); null:
+  // nothing. "查看&V" on no rows says so; a double click acts while the
+  // operator is offered "查看&V".
+  std::function<void(data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // Whether a click on a column title sorts the rows; rows that keep an
+  // order of their own (a document row followed by its lines) are not.
+  bool sortableTitles = true;
   // Columns kept by rule at set-up and after "网格列&T", whatever a saved
   // layout says: the discount column zk is hidden while the entry setting of
   // this key says discounts are off ("cgjhgl_zk" with bt "N"); with
@@ -116,6 +121,9 @@ struct ReportPageDescriptor {
   // bbmc is hidden and titles lose their leading "本位币".
   QString discountSetting = {};
   bool currencyColumns = false;
+  // With `currencyColumns`: the columns titled under "本位币" are hidden
+  // with bbmc instead of losing the word.
+  bool hidesBaseCurrency = false;
   // Further columns hidden by the same rule while their data is out of use
   // (the salespersons' and department columns while sales performance is
   // off); null: none.

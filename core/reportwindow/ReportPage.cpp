@@ -81,7 +81,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   connect(grid_, &QAbstractItemView::clicked, this, &ReportPage::showInPanel);
   if (page_.rowAction) {
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-      if (at.isValid()) page_.rowAction(rows_, at.row(), this->window());
+      if (at.isValid() && offers(ListCommand::View)) view();
     });
   }
 
@@ -158,7 +158,7 @@ void ReportPage::buildMenus() {
 void ReportPage::applyRights() {
   const ReportRights& r = window_.rights;
   QList<ui::CommandRight> rights{
-      {r.find, {ListCommand::All, ListCommand::Find}},
+      {r.find, {ListCommand::All, ListCommand::Find, ListCommand::View}},
       {r.print, {ListCommand::Print}},
       {r.design, {ListCommand::Print}},
       {r.exportPlain, {ListCommand::Export}},
@@ -240,7 +240,7 @@ bool ReportPage::setUp() {
       tree->setCurrentItem(tree->topLevelItem(0));
       tree->expandAll();
     }
-    grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
+    grid::setGridSorting(*grid_, QString(), u"ado"_s, page_.sortableTitles);
     if (!grid::setListFooters(*grid_, page_.columns)) throw std::runtime_error("footer");
   } catch (const std::exception&) {
     ui::information(kConnectionLost);
@@ -267,6 +267,7 @@ void ReportPage::run(ListCommand command) {
   switch (command) {
     case ListCommand::All: showAll(); break;
     case ListCommand::Find: find(); break;
+    case ListCommand::View: view(); break;
     case ListCommand::Export: exportRows(false); break;  // with pictures the button opens its menu
     case ListCommand::Columns: editColumns(); break;
     case ListCommand::Help: help(); break;
@@ -382,6 +383,20 @@ void ReportPage::find() {
   }
 }
 
+void ReportPage::view() {
+  if (!page_.rowAction) return;
+  const int row = rows_.currentRow();
+  if (!rows_.isOpen() || rows_.rowCount() == 0 || row < 0) {
+    ui::information(u"没有要查看的数据!"_s);
+    return;
+  }
+  try {
+    page_.rowAction(rows_, row, window());
+  } catch (const std::exception&) {
+    // A form that cannot be opened shows nothing.
+  }
+}
+
 void ReportPage::showInPanel() {
   if (!panel_) return;
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
@@ -468,6 +483,10 @@ void ReportPage::applyColumnRules() {
     const QString base = u"本位币"_s;
     for (const grid::GridColumn& c : page_.columns) {
       if (!c.title.startsWith(base)) continue;
+      if (page_.hidesBaseCurrency) {
+        hidden << c.field;
+        continue;
+      }
       // "本位币|成本额" loses the separator with the word: "成本额".
       QString title = c.title.mid(base.size());
       if (title.startsWith(u'|')) title.remove(0, 1);

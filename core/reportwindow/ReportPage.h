@@ -95,6 +95,7 @@ class ReportPage : public QWidget {
   void showAll();                      // "全部&A"
   void showTrees();                    // a double click on either tree
   void find();                         // "查询&F"
+  void view();                         // "查看&V": the descriptor's row action
   void print();                        // the print entry
   void design();                       // the design entry
   void restore();                      // the restore entry

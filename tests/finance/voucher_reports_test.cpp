@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "core/data/RecordSet.h"
+#include "core/grid/DataGrid.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/SystemSettings.h"
 #include "finance/VoucherReports.h"
 #include "tests/finance/voucher_fixture.h"
 
@@ -49,6 +52,50 @@ TEST_F(VoucherReportsTest, DetailListsLinesAndBareVouchersAndSummaryAddsUpPerPar
   EXPECT_EQ(rows(receiptVoucherSummaryReport(), {u"wldwbh"_s, u"wldwmc"_s, u"sumwqsje"_s}),
             QStringList({u"V1 甲公司 200"_s}));
   EXPECT_THAT(rows(paymentVoucherSummaryReport(), {u"wldwbh"_s}), ::testing::IsEmpty());
+}
+
+// Both sides' details colour audited vouchers blue and void ones red (red
+// wins); saved ones keep the grid's colour.
+TEST_F(VoucherReportsTest, DetailsColourVouchersByTheirState) {
+  exec("insert into sp_fkdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+       "('YF1', '2026-03-01', 'V1', '预付款', 10, 'Y', 'N'), ('YF2', '2026-03-01', 'V1', '预付款', 20, 'N', 'N'), "
+       "('YF3', '2026-03-01', 'V1', '预付款', 30, 'Y', 'Y')");
+  exec("update sp_skdb set sfsh = 'N' where djbh = 'YS1'");
+  for (const auto& [report, expected] :
+       {std::pair{&receiptVoucherDetailReport, QStringList{u"YS1 -"_s, u"YS2 blue"_s, u"YS2 blue"_s, u"YS3 red"_s}},
+        {&paymentVoucherDetailReport, QStringList{u"YF1 blue"_s, u"YF2 -"_s, u"YF3 red"_s}}}) {
+    const document::DocumentReportDescriptor& r = report();
+    SCOPED_TRACE(r.caption.toStdString());
+    ASSERT_TRUE(r.rowColors);
+    data::RecordSet set;
+    set.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, {}));
+    set.open();
+    QStringList shown;
+    for (int row = 0; row < set.rowCount(); ++row) {
+      const QColor text = r.rowColors(set, row).text;
+      shown << set.value(row, u"djbh"_s).toString() + u' ' +
+                   (text == Qt::blue ? u"blue"_s : text == Qt::red ? u"red"_s : u"-"_s);
+    }
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+// Without several currencies the payment details hide the currency and the
+// base-currency amounts; the summary keeps its amount, titled without "本位币".
+TEST_F(VoucherReportsTest, WithoutCurrenciesTheDetailHidesBaseAmountsAndTheSummaryRetitles) {
+  session::sysSettings().multiCurrencyEnabled = 0;
+  static const document::ReportWindowDescriptor detail = document::documentReportWindow(paymentVoucherDetailReport());
+  static const document::ReportWindowDescriptor summary =
+      document::documentReportWindow(paymentVoucherSummaryReport());
+  document::ReportWindow d(detail);
+  document::ReportWindow s(summary);
+  ASSERT_TRUE(d.isReady() && s.isReady());
+  for (const char* field : {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"}) {
+    EXPECT_FALSE(d.page(0).grid().isColumnShown(QString::fromLatin1(field))) << field;
+  }
+  EXPECT_TRUE(d.page(0).grid().isColumnShown(u"bckje"_s));
+  EXPECT_TRUE(s.page(0).grid().isColumnShown(u"sumwqsje"_s));
+  EXPECT_EQ(s.page(0).grid().columnTitle(u"sumwqsje"_s), u"付款金额"_s);
 }
 
 }  // namespace

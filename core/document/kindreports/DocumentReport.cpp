@@ -39,12 +39,17 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .paging = r.paging,
       .filterClass = r.filterClass(),
       .filter = r.filter,
-      .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::Columns, ListCommand::Help,
-                   ListCommand::Quit},
+      .commands = r.rowAction ? QList<ListCommand>{ListCommand::Find, ListCommand::View, ListCommand::Print,
+                                                   ListCommand::Export, ListCommand::Columns, ListCommand::Help,
+                                                   ListCommand::Quit}
+                              : QList<ListCommand>{ListCommand::Find, ListCommand::Print, ListCommand::Export,
+                                                   ListCommand::Columns, ListCommand::Help, ListCommand::Quit},
       .rowColors = r.rowColors,
       .rowAction = r.rowAction,
+      .sortableTitles = r.sortableTitles,
       .discountSetting = r.discountColumn ? r.document->settingsPrefix() + u"zk"_s : QString(),
       .currencyColumns = r.currencyColumns,
+      .hidesBaseCurrency = r.hidesBaseCurrency,
       .columnsOutOfUse =
           [&r] {
             QStringList hidden = r.document->headerColumnsOutOfUse();

@@ -63,12 +63,20 @@ struct DocumentReportDescriptor {
   std::function<grid::RowColors(const data::RecordSet& rows, int row)> rowColors = {};
   // The discount column follows the kind's discount setting; the currency
   // column and the "本位币" of the titles follow the use of currencies.
+  // While currencies are not in use `hidesBaseCurrency` hides the columns
+  // titled under "本位币" as well.
   bool discountColumn = false;
   bool currencyColumns = true;
+  bool hidesBaseCurrency = false;
   // Columns shown whatever the use of the header boxes they come from (the
   // salespersons' names that a row of a summary stands for).
   QStringList keptColumns = {};
-  std::function<void(const data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // What "查看&V" (after "查询&F", shown by the find right) and a double
+  // click do with a row; null: the report has no "查看&V".
+  std::function<void(data::RecordSet& rows, int row, QWidget* window)> rowAction = {};
+  // Whether a click on a column title sorts the rows (not for rows that
+  // keep the order the statement gives them).
+  bool sortableTitles = true;
   // The rights group and help folder where they are not the kind's. A group
   // without a form number holds one right per operation ("04a8f1z").
   QString rightsGroup = {};

@@ -216,22 +216,6 @@ DocumentReportDescriptor periodReport(const DocumentDescriptor& kind, const QStr
   return r;
 }
 
-// The kinds counted and the sign of each: the condition on the number reads
-// their prefixes, the sign is -1 for the kinds whose money counts negative.
-ReportCounting countingOf(const QList<QStringView>& kinds) {
-  QStringList all;
-  QStringList negative;
-  for (QStringView code : kinds) {
-    const DocumentKind& kind = *findKind(code);
-    const QString condition = numberPrefixCondition(kind, u"a"_s);
-    all << condition;
-    if (moneySign(kind) < 0) negative << condition;
-  }
-  ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
-  if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;
-  return c;
-}
-
 // A view of the statistics: its rights group, help and the box of its kinds.
 DocumentReportDescriptor counted(DocumentReportDescriptor r, const KindStatistics& s) {
   r.rightsGroup = s.rightsGroup;

@@ -13,6 +13,22 @@ QString signedValue(const ReportCounting& counting, const QString& value) {
   return counting.sign.isEmpty() ? value : u"("_s + counting.sign + u") * "_s + value;
 }
 
+// The kinds counted and the sign of each: the condition on the number reads
+// their prefixes, the sign is -1 for the kinds whose money counts negative.
+ReportCounting countingOf(const QList<QStringView>& kinds) {
+  QStringList all;
+  QStringList negative;
+  for (QStringView code : kinds) {
+    const DocumentKind& kind = *findKind(code);
+    const QString condition = numberPrefixCondition(kind, u"a"_s);
+    all << condition;
+    if (moneySign(kind) < 0) negative << condition;
+  }
+  ReportCounting c{.kinds = u"("_s + all.join(u" or "_s) + u")"_s};
+  if (!negative.isEmpty()) c.sign = u"case when "_s + negative.join(u" or "_s) + u" then -1 else 1 end"_s;
+  return c;
+}
+
 QString amountWithTax(const ReportCounting& counting) {
   return signedValue(counting, u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s);
 }

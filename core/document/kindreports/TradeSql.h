@@ -21,6 +21,11 @@ struct ReportCounting {
   QString sign;   // "case when <kinds> then -1 else 1 end"; empty: +1
 };
 
+// The kinds (by code, "xsth") counted together, each with the money sign
+// of its kind in the catalogue: the condition reads their prefixes, the
+// sign is -1 for the kinds whose money flows back (a return).
+ReportCounting countingOf(const QList<QStringView>& kinds);
+
 // The value with the counting's sign ("(<sign>) * b.sl").
 QString signedValue(const ReportCounting& counting, const QString& value);
 

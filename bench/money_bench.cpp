@@ -1,0 +1,180 @@
+// Cost of the money reports over a large account set: `documents` sales
+// shipments, returns and exchanges (1 000 000 by default) of 1000 customers
+// over two years, two goods lines each, one in seven still open, the others
+// settled by receipt vouchers of ten allocation lines each. Two cases:
+//
+//   - the receivable list's first screen: the filter's find over the last
+//     month (its first showing) and over every open document (the dates
+//     unticked), up to its first rows painted;
+//   - one customer's statement for a year: every document row and line row
+//     of the year read and painted.
+//
+// Each is timed beside the same statement with the same values read whole
+// through libpq on the same server in the same run (the list: its first
+// page). Every figure is the median of several runs after one to warm up.
+// Run by hand through scripts/bench --money.
+#include <QApplication>
+#include <QDateTime>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/BenchRun.h"
+#include "bench/BenchTable.h"
+#include "bench/BenchTiming.h"
+#include "bench/goods_bench_plain.h"
+#include "core/data/Paging.h"
+#include "core/db/Connections.h"
+#include "core/db/Transaction.h"
+#include "core/dictionary/FilterDescription.h"
+#include "core/grid/DataGrid.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "finance/MoneyReports.h"
+
+namespace sd::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QDate kFirstDay(2024, 1, 1);
+const QDate kLastDay(2025, 12, 31);
+
+// Documents numbered by kind and serial, spread evenly over the two years,
+// customer g % 1000, in 美元 one in nine; every seventh open, the others
+// settled by the vouchers, one voucher for ten documents.
+void seed(const db::Connection& c, int documents) {
+  db::Transaction tx(c);
+  c.exec(u"insert into sp_bbyhlb (bbmc, hl) values ('人民币', 1), ('美元', 7.1)"_s);
+  c.exec(u"insert into sp_wldwb (wldwbh, wldwmc) select 'C' || lpad(g::text, 4, '0'), '客户' || g "
+         "from generate_series(0, 999) g"_s);
+  c.exec(u"insert into sp_spb (spbh, spmc, spdwmc) select 'G' || lpad(g::text, 5, '0'), '商品' || g, '个' "
+         "from generate_series(0, 9999) g"_s);
+  c.exec(u"create temporary table bench_docs on commit drop as select g, "
+         "(array['XC', 'XT', 'XH'])[g % 3 + 1] || lpad(g::text, 10, '0') as djbh, "
+         "?::timestamp + (g::float8 / ?) * (?::timestamp - ?::timestamp) as at from generate_series(1, ?) g"_s,
+         {QDateTime(kFirstDay, QTime(0, 0)), documents, QDateTime(kLastDay, QTime(0, 0)),
+          QDateTime(kFirstDay, QTime(0, 0)), documents});
+  c.exec(u"insert into sp_xschb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, bbmc, jzfs, fkqx, ze, yje, sfcw, "
+         "sfsh, sfzf, jbrxm, dz) select d.djbh, date_trunc('day', d.at), d.at, '01', '仓库1', "
+         "'C' || lpad((d.g % 1000)::text, 4, '0'), '客户' || (d.g % 1000), "
+         "case when d.g % 9 = 0 then '美元' else '人民币' end, '月结', d.at + interval '30 days', 150, "
+         "case when d.g % 7 = 0 then 0 else 150 end, case when d.g % 7 = 0 then 'N' else 'Y' end, 'Y', "
+         "case when d.g % 97 = 0 then 'Y' else 'N' end, '张三', '工业园区' || (d.g % 50) || '号' "
+         "from bench_docs d order by d.at"_s);
+  c.exec(u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) select d.djbh, "
+         "'G' || lpad(((d.g * 7 + i * 131) % 10000)::text, 5, '0'), '商品', '个', 1 + i, 50, 50 + i * 50 "
+         "from bench_docs d cross join generate_series(0, 1) i order by d.at, i"_s);
+  // Vouchers of ten settled documents each.
+  c.exec(u"insert into sp_skdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) select "
+         "'YS' || lpad((d.g / 10)::text, 10, '0'), min(d.at), min('C' || lpad((d.g % 1000)::text, 4, '0')), "
+         "'应收款', sum(case when d.g % 7 = 0 then 0 else 150 end), 'Y', 'N' from bench_docs d group by d.g / 10"_s);
+  c.exec(u"insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) select "
+         "'YS' || lpad((d.g / 10)::text, 10, '0'), d.djbh, d.at, 150, 0, 150, 150, 0 from bench_docs d "
+         "where d.g % 7 <> 0"_s);
+  tx.commit();
+  for (const char* table : {"sp_xschb", "sp_xschjlb", "sp_skdb", "sp_skdjlb", "sp_wldwb", "sp_spb", "sp_bbyhlb"}) {
+    c.exec(u"vacuum analyze "_s + QLatin1String(table));
+  }
+}
+
+struct Measured {
+  QString caption;
+  qint64 rows = 0;
+  double window = 0;
+  double libpq = 0;
+  double goalMs = 0;
+};
+
+// Lists `where` into the window's page and paints it: the first rows on
+// screen (`whole`: every row), beside the statement through libpq.
+Measured measure(const QSqlDatabase& plain, const document::DocumentReportDescriptor& report,
+                 const QString& caption, const dictionary::FilterValues& values, bool whole, double goalMs, int runs) {
+  const document::ReportWindowDescriptor descriptor = document::documentReportWindow(report);
+  std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(descriptor));
+  if (!w->isReady()) throw std::runtime_error("the report window did not open");
+  w->resize(1280, 800);
+  w->show();
+  QApplication::processEvents();
+  document::ReportPage& page = w->page(0);
+  QStringList where;
+  db::Params params;
+  if (const auto refused = dictionary::filterConditions(report.filter, values, where, params)) {
+    throw std::runtime_error("the filter refused: " + refused->message.toStdString());
+  }
+  const int firstRows = report.paging.firstRows;
+  const QString sql = document::reportStatementSql(
+      report.statement, *report.document,
+      {where, params, whole ? 0 : firstRows, session::customColumnSelectList()});
+  std::vector<double> shown, bare;
+  qint64 rows = 0;
+  for (int i = 0; i <= runs; ++i) {
+    timed(shown, [&] {
+      page.list(where, params);
+      page.grid().repaint();
+    });
+    rows = page.rows().rowCount();
+    while (page.isReading()) QApplication::processEvents();
+    timed(bare, [&] { return libpqFetch(plain, sql, params); });
+  }
+  return {caption, rows, warmMedian(shown), warmMedian(bare), goalMs};
+}
+
+int run(int documents, int runs) {
+  return runOnAccountSet(u"bench_money"_s, [&](const QString& database) {
+    const LoggedMessages messages;
+    const db::Connection c = db::accountSetConnection();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().multiCurrencyEnabled = 1;
+    std::fprintf(stderr, "seeding %d sales documents with their lines and vouchers...\n", documents);
+    const Clock::time_point t = Clock::now();
+    seed(c, documents);
+    const QSqlDatabase plain = openPlainConnection(database);
+    std::printf("money reports: %d sales documents (%lld lines, %lld vouchers of %lld lines); seeded in %.1f s\n",
+                documents, c.scalar(u"select count(*) from sp_xschjlb"_s).toLongLong(),
+                c.scalar(u"select count(*) from sp_skdb"_s).toLongLong(),
+                c.scalar(u"select count(*) from sp_skdjlb"_s).toLongLong(), msSince(t) / 1000);
+    std::printf("median of %d runs after one to warm up; build %s\n", runs, buildKind(true));
+    std::printf("window: the page lists as its filter dialog asks and paints; libpq: the same statement with the\n"
+                "same values read through libpq (the list: its first page); ratio = window / libpq\n\n");
+
+    dictionary::FilterValues lastMonth;
+    lastMonth.dates = {{u"a.kdrq"_s, QDate(kLastDay.year(), kLastDay.month(), 1)},
+                       {u"a.kdrq"_s + dictionary::kUpperBound, kLastDay}};
+    dictionary::FilterValues year;
+    year.texts = {{u"a.wldwbh"_s, u"C0001"_s}};
+    year.dates = {{u"a.kdrq"_s, QDate(kLastDay.year(), 1, 1)}, {u"a.kdrq"_s + dictionary::kUpperBound, kLastDay}};
+    const QList<Measured> results{
+        measure(plain, finance::salesReceivables(), u"应收款列表 上月: 首屏"_s, lastMonth, false, 100, runs),
+        measure(plain, finance::salesReceivables(), u"应收款列表 全部未收: 首屏"_s, {}, false, 100, runs),
+        measure(plain, finance::customerStatement(), u"一个客户一年的对帐明细表"_s, year, true, 500, runs)};
+    int rc = 0;
+    std::printf("%s %8s %10s %10s %7s  %s\n", padded(u"case"_s, 34).constData(), "rows", "window ms", "libpq ms",
+                "ratio", "goal");
+    for (const Measured& m : results) {
+      const bool met = m.window < m.goalMs;
+      std::printf("%s %8lld %10.1f %10.1f %7.2f  < %.0f ms: %s\n", padded(m.caption, 34).constData(),
+                  static_cast<long long>(m.rows), m.window, m.libpq, ratio(m.window, m.libpq), m.goalMs,
+                  met ? "met" : "missed");
+      if (!met) rc = 1;
+    }
+    std::fflush(stdout);
+    return messages.noneShown() ? rc : 1;
+  });
+}
+
+}  // namespace
+}  // namespace sd::bench
+
+int main(int argc, char** argv) {
+  using namespace Qt::StringLiterals;
+  sd::bench::useOffscreenPlatform();
+  QApplication app(argc, argv);
+  sd::bench::CommandLine line(u"The receivable list and a customer's statement over many sales documents."_s,
+                              {{u"documents"_s, u"Sales documents seeded (10000 to 5000000)."_s, 1000000, 10000, 5000000},
+                               {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 5, 1, 50}});
+  return line.run(app, &sd::bench::run);
+}

@@ -1,0 +1,277 @@
+#include "core/document/kindreports/MoneyReports.h"
+
+#include <stdexcept>
+
+#include "core/data/Paging.h"
+#include "core/data/SqlNames.h"
+#include "core/document/kindreports/ReportFilters.h"
+#include "core/document/kindreports/RowDocument.h"
+#include "core/document/kindreports/TradeSql.h"
+#include "core/document/windows/DocumentColumns.h"
+#include "core/document/windows/ReferenceLines.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sd::document {
+namespace {
+
+using dictionary::FilterItem;
+using dictionary::FilterKind;
+using grid::GridColumn;
+
+const QString kBase = u"本位币|"_s;
+const QString kRate = u" * coalesce(w.hl, 1)"_s;
+
+// The codes of the kinds the side reads, in the catalogue's order.
+QList<QStringView> sideKinds(const MoneySide& side) {
+  QList<QStringView> codes;
+  for (const DocumentKind* kind : settledKinds(*side.vouchers->kind, false)) codes << kind->code;
+  if (codes.isEmpty()) throw std::invalid_argument("the voucher kind settles no documents by lines");
+  return codes;
+}
+
+// A column of the kind's list at `width`; none when the list lacks it.
+std::optional<GridColumn> listColumn(const DocumentDescriptor& kind, const QString& field, int width) {
+  std::optional<GridColumn> c = findColumn(kind.headerColumns, field);
+  if (c) c->width = width;
+  return c;
+}
+
+QString amountTitle(const MoneySide& side, const QString& field) {
+  const std::optional<GridColumn> c = findColumn(side.vouchers->lineColumns, field);
+  if (!c) throw std::invalid_argument("the voucher's lines have no column " + field.toStdString());
+  return c->title;
+}
+
+// The signed total, settled and open amounts of a document (a), and the
+// same in the base currency, with their columns.
+struct Amounts {
+  QList<QPair<QString, QString>> values;  // field, value
+  QList<GridColumn> columns;
+};
+
+Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting) {
+  const QString total = amountTitle(side, u"ze"_s);
+  const QString paid = amountTitle(side, u"yje"_s);
+  const QString open = amountTitle(side, u"wje"_s);
+  // Adding 0 shows a return's nothing as 0, not -0.
+  const QString ze = signedValue(counting, u"a.ze"_s);
+  const QString yje = signedValue(counting, u"a.yje"_s);
+  const QString wje = signedValue(counting, u"(a.ze - a.yje)"_s);
+  const QString zero = u" + 0"_s;
+  return {{{u"ze"_s, ze + zero},
+           {u"yje"_s, yje + zero},
+           {u"wje"_s, wje + zero},
+           {u"wqsze"_s, ze + kRate + zero},
+           {u"wqsyje"_s, yje + kRate + zero},
+           {u"wqswje"_s, wje + kRate + zero}},
+          {grid::amountColumn(u"ze"_s, total), grid::amountColumn(u"yje"_s, paid), grid::amountColumn(u"wje"_s, open),
+           grid::amountColumn(u"wqsze"_s, kBase + total), grid::amountColumn(u"wqsyje"_s, kBase + paid),
+           grid::amountColumn(u"wqswje"_s, kBase + open)}};
+}
+
+// The filter of the statements and lists: partner, settlement method, the
+// kinds, the document date (ticked at first) and the due date.
+dictionary::FilterDescription moneyFilter(const MoneySide& side, bool kinds) {
+  const DocumentDescriptor& d = *side.documents;
+  QList<FilterItem> items = partnerFilterItems(d);
+  items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
+  if (kinds) items << kindFilterItem(sideKinds(side), side.kindBox);
+  items << documentDateFilterItem(d);
+  if (hasHeaderColumn(d, u"fkqx"_s)) {
+    items << FilterItem{FilterKind::DateRange, headerCaption(d, u"fkqx"_s), u"a.fkqx"_s};
+  }
+  return {.sections = {{2, items}}};
+}
+
+DocumentReportDescriptor moneyReport(const DocumentDescriptor& kind, const MoneyReportNames& names,
+                                     RowSubject subject) {
+  DocumentReportDescriptor r{.document = &kind, .code = names.code, .caption = names.caption, .subject = subject};
+  r.rightsGroup = names.rightsGroup;
+  r.helpFolder = u"财务管理"_s;
+  r.discountColumn = true;
+  r.hidesBaseCurrency = true;
+  return r;
+}
+
+}  // namespace
+
+DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyReportNames& names) {
+  const DocumentDescriptor& d = *side.documents;
+  const ReportCounting counting = countingOf(sideKinds(side));
+  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Goods);
+  // Each document twice (k.part): once alone, its document row, and once
+  // with each of its lines (or none), its line rows. Document fields stand
+  // on document rows only, line fields on line rows only.
+  QStringList select{u"a.wldwbh as tempbh"_s, u"a.kdrq as docdate"_s, u"a.id as docid"_s, u"k.part as rowpart"_s,
+                     u"b.id as lineid"_s};
+  const auto document = [&](const QString& field, const QString& value, const std::optional<GridColumn>& c) {
+    if (!c) return;
+    select << u"case when k.part = 0 then "_s + value + u" end as "_s + field;
+    r.columns << *c;
+  };
+  const auto line = [&](const QString& field, int width, const QString& value = {}) {
+    std::optional<GridColumn> c = findColumn(d.lineColumns, field);
+    if (!c) c = lineColumn(field, width);
+    c->width = width;
+    if (field == u"sl"_s) c->footer = u"sum"_s;
+    select << (value.isEmpty() ? u"b."_s + field : value + u" as "_s + field);
+    r.columns << *c;
+  };
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}, {u"bbmc"_s, 60}}) {
+    document(field, u"a."_s + field, listColumn(d, field, width));
+  }
+  const Amounts amounts = documentAmounts(side, counting);
+  for (qsizetype i = 0; i < amounts.values.size(); ++i) {
+    document(amounts.values[i].first, amounts.values[i].second, amounts.columns[i]);
+  }
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}, {u"spdwmc"_s, 60}}) {
+    line(field, width);
+  }
+  line(u"sl"_s, 60, signedValue(counting, u"b.sl"_s));
+  line(u"dj"_s, 60);
+  line(u"zk"_s, 40);
+  line(u"je"_s, 70, signedValue(counting, u"b.je"_s));
+  line(u"sptxm"_s, 100);
+  line(u"yddh"_s, 88);
+  line(u"bz"_s, 150);
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"ckmc"_s, 80},     {u"hsl"_s, 50},      {u"jzfs"_s, 60},   {u"fkqx"_s, 70},       {u"zffs"_s, 60},
+           {u"zhmc"_s, 60},     {u"cwdh"_s, 88},     {u"wldwdh"_s, 88}, {u"dz"_s, 120},        {u"yb"_s, 40},
+           {u"dh"_s, 100},      {u"shouji"_s, 100},  {u"cz"_s, 100},    {u"zrxm"_s, 60},       {u"kfyxm"_s, 60},
+           {u"gdyxm"_s, 60},    {u"ywyxm"_s, 60},    {u"bmmc"_s, 60},   {u"lxr_xm"_s, 60},     {u"lxr_bm"_s, 60},
+           {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 50}, {u"sfsh"_s, 40}, {u"sfzf"_s, 40}}) {
+    document(field, u"a."_s + field, listColumn(d, field, width));
+  }
+  data::requireSqlIdentifier(d.headerTable());
+  data::requireSqlIdentifier(d.lineTable());
+  r.statement = {.select = select.join(u", "_s),
+                 .from = d.headerTable() + u" as a cross join (values (0), (1)) as k(part) left join "_s +
+                         d.lineTable() +
+                         u" as b on k.part = 1 and b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc "
+                         "left join sp_spb as hh on hh.spbh = b.spbh"_s,
+                 .orderBy = u"a.tempbh, a.docdate, a.docid, a.rowpart, a.lineid"_s,
+                 .condition = u"a.sfsh = 'Y' and a.sfzf = 'N'"_s,
+                 .kinds = counting.kinds};
+  r.filter = moneyFilter(side, true);
+  r.rowColors = [](const data::RecordSet& rows, int row) {
+    grid::RowColors colors;
+    if (!rows.value(row, u"djbh"_s).toString().isEmpty()) colors.text = Qt::blue;
+    return colors;
+  };
+  r.sortableTitles = false;
+  return r;
+}
+
+DocumentReportDescriptor settlementList(const MoneySide& side, const MoneyReportNames& names,
+                                        const QString& settledChoice, const QStringList& choices) {
+  const DocumentDescriptor& d = *side.documents;
+  const ReportCounting counting = countingOf(sideKinds(side));
+  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Document);
+  QStringList select{u"a.id"_s};
+  const auto column = [&](const QString& field, const QString& value, const std::optional<GridColumn>& c) {
+    if (!c) return;
+    select << (value.isEmpty() ? u"a."_s + field : value + u" as "_s + field);
+    r.columns << *c;
+  };
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"wldwbh"_s, 85}, {u"wldwmc"_s, 120}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}, {u"ckmc"_s, 80}, {u"bbmc"_s, 80}}) {
+    column(field, {}, listColumn(d, field, width));
+  }
+  const Amounts amounts = documentAmounts(side, counting);
+  for (qsizetype i = 0; i < amounts.values.size(); ++i) {
+    column(amounts.values[i].first, amounts.values[i].second, amounts.columns[i]);
+  }
+  column(u"sfcw"_s, {}, GridColumn{u"sfcw"_s, u"已完成"_s, 40});
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"hsl"_s, 50},     {u"fkqx"_s, 70},     {u"jzfs"_s, 60},    {u"wldwdh"_s, 88},      {u"zffs"_s, 60},
+           {u"zhmc"_s, 60},    {u"cxyje"_s, 70},    {u"cwdh"_s, 88},    {u"dz"_s, 120},         {u"yb"_s, 40},
+           {u"dh"_s, 100},     {u"shouji"_s, 100},  {u"zk"_s, 40},      {u"cz"_s, 100},         {u"zrxm"_s, 60},
+           {u"kfyxm"_s, 60},   {u"gdyxm"_s, 60},    {u"ywyxm"_s, 60},   {u"bmmc"_s, 60},        {u"lxr_xm"_s, 60},
+           {u"lxr_bm"_s, 60},  {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"sfsh"_s, 40},   {u"shrxm"_s, 50},
+           {u"sfzf"_s, 40},    {u"zfrxm"_s, 50},    {u"jbrxm"_s, 50},   {u"czyxm"_s, 50},       {u"czrq"_s, 110},
+           {u"shrq"_s, 110},   {u"zfrq"_s, 110},    {u"bz"_s, 150}}) {
+    column(field, field == u"cxyje"_s ? signedValue(counting, u"a.cxyje"_s) : QString(), listColumn(d, field, width));
+  }
+  data::requireSqlIdentifier(d.headerTable());
+  // Pages follow the last row's partner, date and id, compared as the rows
+  // are ordered (the partner's code without regard to case).
+  r.statement = {.select = select.join(u", "_s),
+                 .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
+                 .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
+                 .condition = settledChoice.isEmpty() ? u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N'"_s
+                                                      : u"a.sfsh = 'Y' and a.sfzf = 'N'"_s,
+                 .kinds = counting.kinds};
+  r.paging = {.firstRows = data::kFirstPageRows,
+              .keys = {u"wldwbh"_s, u"kdrq"_s, u"id"_s},
+              .afterCondition = u"(a.wldwbh, a.kdrq, a.id) > (?::citext, ?, ?)"_s};
+  r.filter = moneyFilter(side, true);
+  if (!settledChoice.isEmpty()) {
+    r.filter.sections.last().items << FilterItem{.kind = FilterKind::Choice,
+                                                 .label = settledChoice,
+                                                 .column = u"a.sfcw"_s,
+                                                 .items = choices,
+                                                 .itemValues = {QString(), u"Y"_s, u"N"_s}};
+    r.rowColors = [](const data::RecordSet& rows, int row) {
+      grid::RowColors colors;
+      if (rows.value(row, u"sfcw"_s).toString() == u"Y"_s) colors.text = Qt::blue;
+      return colors;
+    };
+  }
+  r.rowAction = openRowDocument;
+  return r;
+}
+
+DocumentReportDescriptor depositAnalysis(const MoneySide& side, const MoneyReportNames& names) {
+  const DocumentDescriptor& d = *side.orders;
+  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Document);
+  const QString asked = headerCaption(d, u"sxdj"_s);
+  const QString received = side.done + u"订金"_s;
+  const QString open = side.undone + u"订金"_s;
+  const QString total = u"订单金额"_s;
+  for (const auto& [field, width] :
+       QList<QPair<QString, int>>{{u"wldwbh"_s, 85}, {u"wldwmc"_s, 120}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}, {u"bbmc"_s, 80}}) {
+    if (auto c = listColumn(d, field, width)) r.columns << *c;
+  }
+  r.columns << grid::amountColumn(u"ze"_s, total) << grid::amountColumn(u"sxdj"_s, asked)
+            << grid::amountColumn(u"cwyje"_s, received) << grid::amountColumn(u"hsje"_s, open)
+            << grid::amountColumn(u"wqsze"_s, kBase + total) << grid::amountColumn(u"wqssxdj"_s, kBase + asked)
+            << grid::amountColumn(u"wqscwyje"_s, kBase + received) << grid::amountColumn(u"wqshsje"_s, kBase + open);
+  for (const auto& [field, width] : QList<QPair<QString, int>>{
+           {u"hsl"_s, 50},     {u"jzfs"_s, 60},     {u"jhdhrq"_s, 90},  {u"wldwdh"_s, 88},      {u"fkqx"_s, 70},
+           {u"zffs"_s, 60},    {u"zhmc"_s, 60},     {u"cxyje"_s, 70},   {u"cwdh"_s, 88},        {u"dz"_s, 120},
+           {u"yb"_s, 40},      {u"dh"_s, 100},      {u"shouji"_s, 100}, {u"zk"_s, 40},          {u"cz"_s, 100},
+           {u"zrxm"_s, 60},    {u"kfyxm"_s, 60},    {u"gdyxm"_s, 60},   {u"ywyxm"_s, 60},       {u"bmmc"_s, 60},
+           {u"lxr_xm"_s, 60},  {u"lxr_bm"_s, 60},   {u"lxr_lxdh"_s, 100}, {u"lxr_shouji"_s, 100}, {u"sfsh"_s, 40},
+           {u"shrxm"_s, 50},   {u"sfzf"_s, 40},     {u"zfrxm"_s, 50},   {u"jbrxm"_s, 50},       {u"czyxm"_s, 50},
+           {u"czrq"_s, 110},   {u"shrq"_s, 110},    {u"zfrq"_s, 110},   {u"bz"_s, 150}}) {
+    if (auto c = listColumn(d, field, width)) r.columns << *c;
+  }
+  data::requireSqlIdentifier(d.headerTable());
+  r.statement = {.select = u"a.*, a.sxdj - a.cwyje as hsje, a.ze * coalesce(w.hl, 1) as wqsze, "
+                           "a.sxdj * coalesce(w.hl, 1) as wqssxdj, a.cwyje * coalesce(w.hl, 1) as wqscwyje, "
+                           "(a.sxdj - a.cwyje) * coalesce(w.hl, 1) as wqshsje"_s,
+                 .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
+                 .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
+                 .condition = u"a.sxdj > 0 and a.sfsh = 'Y' and a.sfzf = 'N'"_s};
+  QList<FilterItem> items{
+      FilterItem{.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true}};
+  items << moneyFilter(side, false).sections.first().items;
+  // The order's own captions of its dates.
+  for (FilterItem& item : items) {
+    if (item.column == u"a.kdrq"_s) item.label = headerCaption(d, u"kdrq"_s);
+    if (item.column == u"a.fkqx"_s) item.label = headerCaption(d, u"fkqx"_s);
+  }
+  r.filter = {.sections = {{2, items}}};
+  r.rowColors = [](const data::RecordSet& rows, int row) {
+    grid::RowColors colors;
+    if (rows.value(row, u"hsje"_s).toDouble() <= 0) colors.text = Qt::blue;
+    return colors;
+  };
+  r.rowAction = openRowDocument;
+  return r;
+}
+
+}  // namespace sd::document

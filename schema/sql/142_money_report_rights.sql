@@ -1,0 +1,15 @@
+-- The buttons of the money reports: the statements (find, print, design,
+-- export without and with pictures, grid columns) and the lists, analyses
+-- and deposit analyses (find and view, print, design, export, grid columns).
+SELECT sp_add_report_operations(w) FROM unnest(ARRAY['07a5z', '07a9z']) w;
+SELECT sp_add_window_buttons(w, ARRAY['f1z', 'f2z', 'f3z', 'f4z', 'f5z'],
+                             ARRAY['查询与查看', '打印', '设计', '导出', '网格列'])
+  FROM unnest(ARRAY['07a6z', '07a7z', '07a8z', '07b1z', '07b2z', '07b3z']) w;
+
+-- The open documents of a side: by partner, date and id, the first screen of
+-- the receivable and payable lists over every open document; by date, the
+-- open documents of a period (the lists' first filter: this month).
+CREATE INDEX sp_xschb_open ON sp_xschb (wldwbh, kdrq, id) WHERE sfsh = 'Y' AND sfzf = 'N' AND sfcw = 'N';
+CREATE INDEX sp_cgjhb_open ON sp_cgjhb (wldwbh, kdrq, id) WHERE sfsh = 'Y' AND sfzf = 'N' AND sfcw = 'N';
+CREATE INDEX sp_xschb_open_kdrq ON sp_xschb (kdrq) WHERE sfsh = 'Y' AND sfzf = 'N' AND sfcw = 'N';
+CREATE INDEX sp_cgjhb_open_kdrq ON sp_cgjhb (kdrq) WHERE sfsh = 'Y' AND sfzf = 'N' AND sfcw = 'N';

@@ -1,0 +1,261 @@
+// The money reports over one small set of documents of both sides: signed
+// returns and exchanges, a document in a currency at rate 7, one settled by
+// an advance's offset, an unaudited and a void one, and orders asking a
+// deposit. Each window's rows are checked against the figures the documents
+// hold, as its filter dialog lists them.
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QToolButton>
+
+#include "core/data/RecordSet.h"
+#include "core/document/kindreports/DocumentReport.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/grid/DataGrid.h"
+#include "core/ui/ActionCatalogue.h"
+#include "core/ui/WindowRegistry.h"
+#include "finance/FinanceWindows.h"
+#include "finance/MoneyReports.h"
+#include "finance/VoucherReports.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
+#include "tests/finance/voucher_fixture.h"
+#include "tests/support/DocumentReportTests.h"
+#include "tests/support/ModalDriver.h"
+
+namespace sd::finance::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentReportDescriptor;
+using Report = const DocumentReportDescriptor& (*)();
+
+// Documents of March 2026 over the voucher fixture's (all dated 03-01):
+//   XT1 on 03-02, XH1 on 03-03 in 美元 (rate 7), XC5 V1 300 on 03-04 settled
+//   by the offset of the advance YS9; lines XC1: G1 10 × 60, G2 5 × 80;
+//   XT1: G1 2 × 100; the others none. CT1 and CH1 of the purchase side on
+//   03-02 and 03-03; CJ1 and CJ2 due 03-20, CJ2 settled. Orders: XD1 asks 500 with 200 received, XD2 asks 100
+//   all received, XD3 asks none; CD1 asks 300 with 300 paid.
+class MoneyReportsTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    exec("delete from sp_xschjlb");
+    exec("insert into sp_bbyhlb (bbmc, hl) values ('美元', 7)");
+    exec("update sp_xschb set kdrq = '2026-03-02' where djbh = 'XT1'");
+    exec("update sp_xschb set kdrq = '2026-03-03', bbmc = '美元' where djbh = 'XH1'");
+    exec("update sp_cgjhb set kdrq = '2026-03-02' where djbh = 'CT1'");
+    exec("update sp_cgjhb set kdrq = '2026-03-03' where djbh = 'CH1'");
+    exec("update sp_cgjhb set fkqx = '2026-03-20' where djbh in ('CJ1', 'CJ2')");
+    exec("update sp_cgjhb set sfcw = 'Y', yje = 500 where djbh = 'CJ2'");
+    exec("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf) values "
+         "('XC5', '2026-03-04', 'V1', '甲公司', 300, 0, 'N', 'Y', 'N')");
+    exec("insert into sp_xschjlb (djbh, spbh, spmc, sl, dj, je) values ('XC1', 'G1', '螺丝', 10, 60, 600), "
+         "('XC1', 'G2', '螺母', 5, 80, 400), ('XT1', 'G1', '螺丝', 2, 100, 200)");
+    // The advance YS9 offset against XC5: the offset's line, and what its
+    // save leaves on the document and the voucher.
+    exec("insert into sp_skdb (djbh, kdrq, wldwbh, lx, ze, ycje, sfone, sfsh, sfzf) values "
+         "('YS9', '2026-02-20', 'V1', '预收款', 300, 300, 'Y', 'Y', 'N')");
+    exec("insert into sp_skdjl02b (djbh, dh, rq, ze, yje, wje, bckje, hsje) values "
+         "('YS9', 'XC5', '2026-03-04', 300, 0, 300, 300, 0)");
+    exec("select sp_doc_settle(dh, bckje) from sp_skdjl02b where djbh = 'YS9'");
+    exec("update sp_xsddb set sxdj = 500, cwyje = 200, kdrq = '2026-03-01' where djbh = 'XD1'");
+    exec("insert into sp_xsddb (djbh, kdrq, wldwbh, ze, sxdj, cwyje, bbmc, sfsh, sfzf) values "
+         "('XD2', '2026-03-02', 'V1', 100, 100, 100, '美元', 'Y', 'N'), "
+         "('XD3', '2026-03-03', 'V1', 100, 0, 0, null, 'Y', 'N'), "
+         "('XD4', '2026-03-03', 'V1', 100, 50, 0, null, 'Y', 'Y')");
+    exec("update sp_cgddb set sxdj = 300, cwyje = 300, kdrq = '2026-03-01' where djbh = 'CD1'");
+  }
+
+  // "field field ..." of each row the report lists for these filter values,
+  // then "蓝" for a row drawn blue.
+  static QStringList rows(const DocumentReportDescriptor& r, const dictionary::FilterValues& values,
+                          const QStringList& fields) {
+    document::ReportQuery query;
+    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    data::RecordSet set;
+    set.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
+    set.open();
+    QStringList out;
+    for (int row = 0; row < set.rowCount(); ++row) {
+      QStringList shown;
+      for (const QString& f : fields) {
+        const QVariant v = set.value(row, f);
+        shown << (v.isNull() ? u"-"_s : v.toString());
+      }
+      if (r.rowColors && r.rowColors(set, row).text == Qt::blue) shown << u"蓝"_s;
+      out << shown.join(u' ');
+    }
+    return out;
+  }
+
+  // March, as the filters first show it, with other boxes filled.
+  static dictionary::FilterValues march(const QMap<QString, QString>& texts = {}) {
+    dictionary::FilterValues v;
+    v.texts = texts;
+    v.dates = {{u"a.kdrq"_s, QDate(2026, 3, 1)}, {u"a.kdrq"_s + dictionary::kUpperBound, QDate(2026, 3, 31)}};
+    return v;
+  }
+};
+
+TEST_F(MoneyReportsTest, EachWindowListsWhatTheDocumentsHold) {
+  struct Case {
+    const char* name;
+    Report report;
+    dictionary::FilterValues values;
+    QStringList fields;
+    QStringList expected;
+  };
+  const QStringList statement{u"tempbh"_s, u"djbh"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"wqsze"_s, u"spbh"_s, u"sl"_s,
+                              u"je"_s};
+  const QStringList list{u"djbh"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"wqswje"_s, u"sfcw"_s};
+  const QStringList deposit{u"djbh"_s, u"sxdj"_s, u"cwyje"_s, u"hsje"_s, u"wqshsje"_s};
+  const Case cases[] = {
+      // A document row (blue) before its lines; a document without lines
+      // keeps one empty line row; returns negative, the dollars times 7.
+      {"customer statement",
+       &customerStatement,
+       march(),
+       statement,
+       {u"V1 XC1 1000 300 700 1000 - - - 蓝"_s, u"V1 - - - - - G1 10 600"_s, u"V1 - - - - - G2 5 400"_s,
+        u"V1 XT1 -200 0 -200 -200 - - - 蓝"_s, u"V1 - - - - - G1 -2 -200"_s, u"V1 XH1 400 0 400 2800 - - - 蓝"_s,
+        u"V1 - - - - - - - -"_s, u"V1 XC5 300 300 0 300 - - - 蓝"_s, u"V1 - - - - - - - -"_s,
+        u"V3 XC2 500 0 500 500 - - - 蓝"_s, u"V3 - - - - - - - -"_s}},
+      {"customer statement of one customer without returns",
+       &customerStatement,
+       march({{u"a.wldwbh"_s, u"V1"_s}, {u"djlx"_s, u"\\销售退货\\"_s}}),
+       {u"djbh"_s, u"spbh"_s},
+       {u"XC1 - 蓝"_s, u"- G1"_s, u"- G2"_s, u"XH1 - 蓝"_s, u"- -"_s, u"XC5 - 蓝"_s, u"- -"_s}},
+      {"supplier statement of returns and exchanges",
+       &supplierStatement,
+       march({{u"djlx"_s, u"/采购退货/采购换货/"_s}}),
+       {u"djbh"_s, u"ze"_s, u"wje"_s},
+       {u"CT1 -200 -200 蓝"_s, u"- - -"_s, u"CH1 -400 -400 蓝"_s, u"- - -"_s}},
+      // Open documents only: XC5, settled by the offset, is not listed.
+      {"receivable list",
+       &salesReceivables,
+       march(),
+       list,
+       {u"XC1 1000 300 700 700 N"_s, u"XT1 -200 0 -200 -200 N"_s, u"XH1 400 0 400 2800 N"_s,
+        u"XC2 500 0 500 500 N"_s}},
+      {"receivable list of exchanges",
+       &salesReceivables,
+       march({{u"djlx"_s, u"销售换货"_s}}),
+       {u"djbh"_s},
+       {u"XH1"_s}},
+      {"payable list",
+       &purchasePayables,
+       march(),
+       list,
+       {u"CJ1 1000 300 700 700 N"_s, u"CT1 -200 0 -200 -200 N"_s, u"CH1 -400 0 -400 -400 N"_s}},
+      {"collection analysis, all",
+       &salesCollections,
+       march(),
+       list,
+       {u"XC1 1000 300 700 700 N"_s, u"XT1 -200 0 -200 -200 N"_s, u"XH1 400 0 400 2800 N"_s,
+        u"XC5 300 300 0 0 Y 蓝"_s, u"XC2 500 0 500 500 N"_s}},
+      {"collection analysis, settled",
+       &salesCollections,
+       march({{u"a.sfcw"_s, u"Y"_s}}),
+       {u"djbh"_s},
+       {u"XC5 蓝"_s}},
+      {"payment analysis, not settled, by due date",
+       &purchasePayments,
+       [] {
+         dictionary::FilterValues v = march({{u"a.sfcw"_s, u"N"_s}});
+         v.dates.insert(u"a.fkqx"_s, QDate(2026, 3, 1));
+         return v;
+       }(),
+       {u"djbh"_s},
+       {u"CJ1"_s}},
+      {"sales order deposits",
+       &salesOrderDeposits,
+       march(),
+       deposit,
+       {u"XD1 500 200 300 300"_s, u"XD2 100 100 0 0 蓝"_s}},
+      {"purchase order deposits",
+       &purchaseOrderDeposits,
+       march(),
+       deposit,
+       {u"CD1 300 300 0 0 蓝"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(c.report(), c.values, c.fields), c.expected);
+  }
+  // The offset settled XC5 as the advance's vouchers say.
+  EXPECT_EQ(docState(kReceipts, u"XC5"_s), u"300 Y"_s);
+}
+
+TEST_F(MoneyReportsTest, TheFooterSumsEachDocumentAndEachLineOnce) {
+  const QStringList totals = rows(customerStatement(), march({{u"a.wldwbh"_s, u"V1"_s}}), {u"ze"_s, u"je"_s});
+  double documents = 0;
+  double lines = 0;
+  for (const QString& row : totals) {
+    const QStringList v = row.split(u' ');
+    documents += v[0].toDouble();
+    lines += v[1].toDouble();
+  }
+  EXPECT_EQ(documents, 1500);  // 1000 - 200 + 400 + 300
+  EXPECT_EQ(lines, 800);       // 600 + 400 - 200
+}
+
+TEST_F(MoneyReportsTest, WindowsOpenFromTheirActionsUnderTheirRights) {
+  registerFinanceWindows();
+  for (const auto& [action, report] : {std::pair{"cwgl_khdzmx", &customerStatement},
+                                       {"cwgl_gysdzmx", &supplierStatement},
+                                       {"cwgl_xsdjysklb", &salesReceivables},
+                                       {"cwgl_cgdjyfklb", &purchasePayables},
+                                       {"cwgl_xsdjskfxb", &salesCollections},
+                                       {"cwgl_cgdjfkfxb", &purchasePayments},
+                                       {"cwgl_xsdddjskfxb", &salesOrderDeposits},
+                                       {"cwgl_cgdddjfkfxb", &purchaseOrderDeposits},
+                                       {"cwgl_fkdmx", &paymentVoucherDetailReport},
+                                       {"cwgl_fkdhz", &paymentVoucherSummaryReport}}) {
+    sd::test::expectReportUnderItsAction(conn(), action, report());
+  }
+}
+
+// The window of a report, opened as its action opens it.
+std::unique_ptr<document::ReportWindow> openWindow(const DocumentReportDescriptor& r) {
+  static QList<std::shared_ptr<document::ReportWindowDescriptor>> kept;
+  kept << std::make_shared<document::ReportWindowDescriptor>(document::documentReportWindow(r));
+  auto w = std::make_unique<document::ReportWindow>(*kept.last());
+  w->show();
+  return w;
+}
+
+TEST_F(MoneyReportsTest, StatementKeepsItsOrderAndListsViewTheirDocuments) {
+  sales::registerSalesWindows();
+  session::sysSettings().multiCurrencyEnabled = 0;
+  auto statement = openWindow(customerStatement());
+  ASSERT_TRUE(statement->isReady());
+  document::ReportPage& page = statement->page(0);
+  EXPECT_FALSE(page.grid().isColumnSortable(u"djbh"_s));
+  // Without several currencies the base-currency amounts are hidden.
+  EXPECT_FALSE(page.grid().isColumnShown(u"wqsze"_s));
+  EXPECT_TRUE(page.grid().isColumnShown(u"ze"_s));
+  EXPECT_FALSE(page.offers(ui::ListCommand::View));
+
+  auto list = openWindow(salesReceivables());
+  document::ReportPage& rows = list->page(0);
+  ASSERT_TRUE(rows.offers(ui::ListCommand::View));
+  messages->expectInformation(u"没有要查看的数据!"_s);
+  rows.view();
+  rows.list({u"a.kdrq >= ?"_s}, {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+  ASSERT_EQ(rows.rows().rowCount(), 4);
+  // XT1 opens in the return's form; its "下一笔&N" meets an exchange.
+  sd::test::ModalDriver driver;
+  QStringList seen;
+  driver.whenShown<document::DocumentEntryForm>([&](document::DocumentEntryForm& f) {
+    seen << f.windowTitle() << f.header()->lineBox(u"djbh"_s)->text();
+  });
+  rows.rows().setCurrentRow(1);
+  emit rows.grid().doubleClicked(rows.grid().model()->index(1, 0));
+  EXPECT_EQ(seen.value(1), u"XT1"_s);
+  EXPECT_EQ(driver.pending(), 0);
+}
+
+}  // namespace
+}  // namespace sd::finance::test
