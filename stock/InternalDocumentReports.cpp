@@ -27,4 +27,14 @@ const document::DocumentReportDescriptor& transferSummaryReport() {
   return r;
 }
 
+const document::DocumentReportDescriptor& productionDetailReport() {
+  static const auto r = document::internalDetailReport(productionReceipts(), u"scrkmx"_s, u"生产入库明细表"_s, 2);
+  return r;
+}
+
+const document::DocumentReportDescriptor& productionSummaryReport() {
+  static const auto r = document::internalSummaryReport(productionReceipts(), u"scrkhz"_s, u"生产入库汇总表"_s, 3);
+  return r;
+}
+
 }  // namespace sd::stock

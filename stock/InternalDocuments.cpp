@@ -75,6 +75,17 @@ document::DocumentDescriptor buildTransfers() {
   return d;
 }
 
+document::DocumentDescriptor buildProductionReceipts() {
+  document::DocumentDescriptor d =
+      buildInternal(u"scrk", u"生产入库"_s, {.date = u"入库日期"_s, .warehouse = u"入库仓库"_s},
+                    {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}});
+  // Finished goods are valued at their purchase price, and the questions say
+  // which way the stock goes.
+  d.defaultPriceSource = u"2"_s;
+  d.texts = document::stockPostingTexts(d.kind->sign);
+  return d;
+}
+
 }  // namespace
 
 void internalOtherPicks(document::DocumentTarget& form) {
@@ -88,6 +99,11 @@ const document::DocumentDescriptor& stockAdjustments() {
 
 const document::DocumentDescriptor& stockTransfers() {
   static const document::DocumentDescriptor d = buildTransfers();
+  return d;
+}
+
+const document::DocumentDescriptor& productionReceipts() {
+  static const document::DocumentDescriptor d = buildProductionReceipts();
   return d;
 }
 

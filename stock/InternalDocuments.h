@@ -12,6 +12,9 @@ const document::DocumentDescriptor& stockAdjustments();
 // warehouse and enter the receiving one.
 const document::DocumentDescriptor& stockTransfers();
 
+// The production receipt (KA): finished goods received into one warehouse.
+const document::DocumentDescriptor& productionReceipts();
+
 // The entries of their "其它信息&B" menus: "商品库存信息", the stock of the
 // form's (issuing) warehouse.
 void internalOtherPicks(document::DocumentTarget& form);

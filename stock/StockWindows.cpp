@@ -71,6 +71,9 @@ void registerStockWindows() {
   ui::registerWindow(adjustmentSummaryReport().className(), &newDocumentReportWindow<&adjustmentSummaryReport>);
   ui::registerWindow(transferDetailReport().className(), &newDocumentReportWindow<&transferDetailReport>);
   ui::registerWindow(transferSummaryReport().className(), &newDocumentReportWindow<&transferSummaryReport>);
+  document::registerDocument(&productionReceipts);
+  ui::registerWindow(productionDetailReport().className(), &newDocumentReportWindow<&productionDetailReport>);
+  ui::registerWindow(productionSummaryReport().className(), &newDocumentReportWindow<&productionSummaryReport>);
   ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
   document::registerDocument(&stocktakes);
   ui::registerWindow(stocktakeDetailReport().className(), &document::newDocumentReportWindow<&stocktakeDetailReport>);

@@ -37,7 +37,8 @@ class InternalDocumentsTest : public StockFixture {
  protected:
   void SetUp() override {
     StockFixture::SetUp();
-    for (const char* table : {"sp_kctzb", "sp_kctzjlb", "sp_spdbb", "sp_spdbjlb", "sp_lsh", "sp_kdszb", "sp_sp_dwb"}) {
+    for (const char* table : {"sp_kctzb", "sp_kctzjlb", "sp_spdbb", "sp_spdbjlb", "sp_scrkb", "sp_scrkjlb", "sp_lsh",
+                              "sp_kdszb", "sp_sp_dwb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
     warehouse(u"01"_s, u"总仓"_s);
@@ -50,10 +51,12 @@ class InternalDocumentsTest : public StockFixture {
     document::negativeStockAnswer() = u"Y"_s;
   }
 
+  using Lines = QList<std::tuple<QString, QString, double>>;
+
   // A saved document of `d` over warehouses `from` (and `to`) with the
-  // lines "spbh unit quantity".
-  static QString add(const DocumentDescriptor& d, const QString& from, const QString& to,
-                     const QList<std::tuple<QString, QString, double>>& lines) {
+  // lines "spbh unit quantity" (and the lines of its second set).
+  static QString add(const DocumentDescriptor& d, const QString& from, const QString& to, const Lines& lines,
+                     const Lines& secondLines = {}) {
     QVariantMap header{{"kdrq", QDate(2026, 3, 5)}};
     const auto code = [](const QString& name) {
       return conn().scalar(u"select ckbh from sp_ckb where ckmc = ?"_s, {name}).toString();
@@ -64,13 +67,17 @@ class InternalDocumentsTest : public StockFixture {
       header.insert("rkckmc", to);
       header.insert("rkckbh", code(to));
     }
-    data::LineSet rows;
+    data::LineSet sets[2];
     document::DocumentStore store(conn(), d);
-    store.openLines(rows, {});
-    for (const auto& [spbh, unit, sl] : lines) {
-      rows.appendRow({{"spbh", spbh}, {"spmc", spbh}, {"spdwmc", unit}, {"sl", sl}, {"dj", 1.0}, {"je", sl}});
+    QList<data::LineSet*> stored;
+    for (int set = 0; set < d.lineSets().size(); ++set) {
+      store.openLines(sets[set], {}, set);
+      for (const auto& [spbh, unit, sl] : set == 0 ? lines : secondLines) {
+        sets[set].appendRow({{"spbh", spbh}, {"spmc", spbh}, {"spdwmc", unit}, {"sl", sl}, {"dj", 1.0}, {"je", sl}});
+      }
+      stored << &sets[set];
     }
-    return store.add(header, rows).djbh;
+    return store.add(header, stored).djbh;
   }
 
   // "ckbh spbh kcsl" of every stock row.
@@ -121,6 +128,58 @@ TEST_F(InternalDocumentsTest, AnAdjustmentMovesEachLineByItsOwnSign) {
   EXPECT_EQ(stockRows(), (QStringList{u"01 G1 10"_s, u"01 G2 5"_s}));
   post(d, Op::Void, djbh);
   EXPECT_EQ(stockRows(), (QStringList{u"01 G1 20"_s, u"01 G2 0"_s}));
+}
+
+// What each kind's audit moves, in stock units, and how its reverse audit
+// and its void take it back; a posting its state refuses answers non-zero
+// and moves nothing.
+TEST_F(InternalDocumentsTest, EachKindMovesItsLinesAndItsUndoingTakesThemBack) {
+  const QStringList before = {u"01 G1 20"_s};
+  const struct {
+    const char* name;
+    const DocumentDescriptor& d;
+    QString from, to;
+    Lines lines, secondLines;
+    QStringList audited, undone;
+  } cases[] = {
+      {"production receipt",
+       productionReceipts(),
+       u"总仓"_s,
+       {},
+       {{u"G1"_s, u"箱"_s, 1}, {u"G2"_s, u"个"_s, 4}},
+       {},
+       {u"01 G1 32"_s, u"01 G2 4"_s},
+       {u"01 G1 20"_s, u"01 G2 0"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    conn().exec(u"delete from sp_spkcb; delete from sp_spkclslsb"_s);
+    stock(u"01"_s, u"G1"_s, 20);
+    ASSERT_EQ(stockRows(), before);
+    const QString djbh = add(c.d, c.from, c.to, c.lines, c.secondLines);
+    EXPECT_TRUE(djbh.startsWith(c.d.kind->prefix.toString()));
+    const auto state = [&] {
+      return conn().scalar(u"select concat(sfsh, sfzf) from "_s + c.d.headerTable() + u" where djbh = ?"_s, {djbh})
+          .toString();
+    };
+    const auto refused = [&](Op op) {
+      EXPECT_FALSE(document::postDocument(conn(), *c.d.kind, op, djbh).ok());
+    };
+    refused(Op::Unaudit);
+    refused(Op::Void);
+    post(c.d, Op::Audit, djbh);
+    EXPECT_EQ(stockRows(), c.audited);
+    EXPECT_EQ(state(), u"YN"_s);
+    refused(Op::Audit);
+    post(c.d, Op::Unaudit, djbh);
+    EXPECT_EQ(stockRows(), c.undone);
+    post(c.d, Op::Audit, djbh);
+    post(c.d, Op::Void, djbh);
+    EXPECT_EQ(stockRows(), c.undone);
+    EXPECT_EQ(state(), u"YY"_s);
+    refused(Op::Unaudit);
+    EXPECT_EQ(stockRows(), c.undone);
+  }
 }
 
 // An adjustment's negative line lowers stock as its kind means it: the form
@@ -253,6 +312,26 @@ TEST_F(InternalDocumentsTest, ReportsListLinesInStockUnitsAndNetThemPerGoods) {
   EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:-22"_s, u"G2:3"_s}));
   EXPECT_EQ(sd::test::perGoods(goods, u"avgwqsdj"_s), (QStringList{u"G1:0"_s, u"G2:1"_s}));
   EXPECT_FALSE(unaudited.isEmpty());
+}
+
+// A production receipt's reports: its lines in stock units, net per goods,
+// only the audited receipts of the period.
+TEST_F(InternalDocumentsTest, ProductionReceiptReportsListItsLinesAndSumThemPerGoods) {
+  registerStockWindows();
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_scrkmxb", productionDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_scrkhzb", productionSummaryReport());
+  const QString receipt =
+      add(productionReceipts(), u"总仓"_s, {}, {{u"G1"_s, u"箱"_s, 2}, {u"G2"_s, u"个"_s, 3}, {u"G1"_s, u"个"_s, 6}});
+  add(productionReceipts(), u"总仓"_s, {}, {{u"G2"_s, u"个"_s, 9}});
+  post(productionReceipts(), Op::Audit, receipt);
+  const auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+
+  const db::Rows lines = sd::test::listReport(conn(), productionDetailReport(), values);
+  EXPECT_EQ(sd::test::documentNumbers(lines), QStringList(3, receipt));
+  EXPECT_EQ(sd::test::perGoods(lines, u"sumsl"_s), (QStringList{u"G1:24"_s, u"G2:3"_s, u"G1:6"_s}));
+  const db::Rows goods = sd::test::listReport(conn(), productionSummaryReport(), values);
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumsl"_s), (QStringList{u"G1:30"_s, u"G2:3"_s}));
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:8"_s, u"G2:3"_s}));
 }
 
 }  // namespace
