@@ -37,4 +37,14 @@ const document::DocumentReportDescriptor& productionSummaryReport() {
   return r;
 }
 
+const document::DocumentReportDescriptor& assemblyDetailReport() {
+  static const auto r = document::internalDetailReport(assemblies(), u"zzycxmx"_s, u"组装与拆卸明细表"_s, 2);
+  return r;
+}
+
+const document::DocumentReportDescriptor& assemblySummaryReport() {
+  static const auto r = document::internalSummaryReport(assemblies(), u"zzycxhz"_s, u"组装与拆卸汇总表"_s, 3);
+  return r;
+}
+
 }  // namespace sd::stock

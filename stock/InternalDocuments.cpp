@@ -86,6 +86,22 @@ document::DocumentDescriptor buildProductionReceipts() {
   return d;
 }
 
+// Goods issued out of the issuing warehouse (the first set, which makes the
+// total) and goods received into the receiving one, which may be the same.
+document::DocumentDescriptor buildAssemblies() {
+  document::DocumentDescriptor d = buildInternal(
+      u"zzycx", u"组装与拆卸"_s,
+      {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
+      {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
+  d.linesCaption = u"出库商品"_s;
+  d.moreLines = {document::DocumentLines{.shape = &document::stockLines(),
+                                         .caption = u"入库商品"_s,
+                                         .warehouseColumn = u"rkckbh"_s,
+                                         .makesTotal = false}};
+  d.refusesNegativeLines = true;
+  return d;
+}
+
 }  // namespace
 
 void internalOtherPicks(document::DocumentTarget& form) {
@@ -104,6 +120,11 @@ const document::DocumentDescriptor& stockTransfers() {
 
 const document::DocumentDescriptor& productionReceipts() {
   static const document::DocumentDescriptor d = buildProductionReceipts();
+  return d;
+}
+
+const document::DocumentDescriptor& assemblies() {
+  static const document::DocumentDescriptor d = buildAssemblies();
   return d;
 }
 

@@ -74,6 +74,9 @@ void registerStockWindows() {
   document::registerDocument(&productionReceipts);
   ui::registerWindow(productionDetailReport().className(), &newDocumentReportWindow<&productionDetailReport>);
   ui::registerWindow(productionSummaryReport().className(), &newDocumentReportWindow<&productionSummaryReport>);
+  document::registerDocument(&assemblies);
+  ui::registerWindow(assemblyDetailReport().className(), &newDocumentReportWindow<&assemblyDetailReport>);
+  ui::registerWindow(assemblySummaryReport().className(), &newDocumentReportWindow<&assemblySummaryReport>);
   ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
   document::registerDocument(&stocktakes);
   ui::registerWindow(stocktakeDetailReport().className(), &document::newDocumentReportWindow<&stocktakeDetailReport>);

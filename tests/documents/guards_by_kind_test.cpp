@@ -37,7 +37,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
   void SetUp() override {
     ReceiptFixture::SetUp();
     for (const DocumentDescriptor* d : kinds()) {
-      conn().exec(u"delete from "_s + d->lineTable());
+      for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
       conn().exec(u"delete from "_s + d->headerTable());
     }
   }
@@ -64,23 +64,31 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
       header.insert("rkckmc", "分仓");
       header.insert("rkckbh", "02");
     }
-    data::LineSet lines;
+    // The same two lines in each of the kind's line sets.
+    const qsizetype setCount = d.lineSets().size();
+    std::vector<data::LineSet> sets(setCount);
+    QList<data::LineSet*> stored;
     DocumentStore store(conn(), d);
-    store.openLines(lines, {});
-    const LineShape& shape = *d.lineShape;
-    for (const char* code : {"G1", "G2"}) {
-      QVariantMap values{{shape.keyField, code}, {shape.amountField, 10.0}};
-      if (shape.goods) {
-        values.insert(QVariantMap{{"spmc", code}, {"spdwmc", "个"}, {shape.quantityField, 2.0}, {"dj", 5.0}, {"zk", 1.0}});
-      } else {
-        values.insert("rq", QDate(2026, 3, 1));
+    for (qsizetype set = 0; set < setCount; ++set) {
+      data::LineSet& lines = sets[set];
+      store.openLines(lines, {}, int(set));
+      const LineShape& shape = *d.lineSets().at(set).shape;
+      for (const char* code : {"G1", "G2"}) {
+        QVariantMap values{{shape.keyField, code}, {shape.amountField, 10.0}};
+        if (shape.goods) {
+          values.insert(
+              QVariantMap{{"spmc", code}, {"spdwmc", "个"}, {shape.quantityField, 2.0}, {"dj", 5.0}, {"zk", 1.0}});
+        } else {
+          values.insert("rq", QDate(2026, 3, 1));
+        }
+        const int row = lines.appendRow();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+          if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
+        }
       }
-      const int row = lines.appendRow();
-      for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
-      }
+      stored << &lines;
     }
-    return store.add(header, lines).djbh;
+    return store.add(header, stored).djbh;
   }
 
   static QString snapshot(const DocumentDescriptor& d, const QString& djbh) {
@@ -89,14 +97,16 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
                .scalar(u"select concat_ws('/', sfsh, sfzf, bz, ze) from "_s + d.headerTable() + u" where djbh = ?"_s,
                        {djbh})
                .toString();
-    const LineShape& shape = *d.lineShape;
-    QStringList fields{shape.keyField};
-    if (!shape.quantityField.isEmpty()) fields << shape.quantityField;
-    fields << shape.amountField;
-    for (const db::Row& r : conn().query(u"select concat_ws('/', "_s + fields.join(u", "_s) + u") from "_s +
-                                             d.lineTable() + u" where djbh = ? order by id"_s,
-                                         {djbh})) {
-      out << r.value(0).toString();
+    for (const DocumentLines& set : d.lineSets()) {
+      const LineShape& shape = *set.shape;
+      QStringList fields{shape.keyField};
+      if (!shape.quantityField.isEmpty()) fields << shape.quantityField;
+      fields << shape.amountField;
+      for (const db::Row& r : conn().query(u"select concat_ws('/', "_s + fields.join(u", "_s) + u") from "_s + set.table +
+                                               u" where djbh = ? order by id"_s,
+                                           {djbh})) {
+        out << r.value(0).toString();
+      }
     }
     return out.join(u" | "_s);
   }
@@ -164,11 +174,15 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
                   {djbh});
       const QString before = snapshot(*d, djbh);
 
-      // A save of what the form showed.
-      data::LineSet lines;
-      store.openLines(lines, djbh);
+      // A save of what the form showed, every line set of it.
+      std::vector<data::LineSet> sets(d->lineSets().size());
+      QList<data::LineSet*> shown;
+      for (std::size_t set = 0; set < sets.size(); ++set) {
+        store.openLines(sets[set], djbh, int(set));
+        shown << &sets[set];
+      }
       try {
-        store.update(djbh, version, {{"kdrq", QDate(2026, 3, 6)}, {"wldwbh", "V1"}, {"bz", "改过"}}, lines);
+        store.update(djbh, version, {{"kdrq", QDate(2026, 3, 6)}, {"wldwbh", "V1"}, {"bz", "改过"}}, shown);
         ADD_FAILURE() << "saved";
       } catch (const dictionary::Refusal& r) {
         EXPECT_EQ(r.text(), c.edit);

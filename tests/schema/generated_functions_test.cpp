@@ -75,9 +75,10 @@ TEST_P(GeneratedFunctionsTest, MatchesTheKeptText) {
 
 // One kind of each shape: an order drawn on a requisition (none), a purchase
 // return drawn on receipts (warehouse), the stock adjustment (signed), the
-// transfer, the stocktake and the receipt voucher (settling documents).
+// transfer, the stocktake, the assembly (two line tables) and the receipt
+// voucher (settling documents).
 INSTANTIATE_TEST_SUITE_P(OneKindOfEachShape, GeneratedFunctionsTest,
-                         ::testing::Values("cgdd", "cgth", "kctz", "spdb", "sppd", "skd"),
+                         ::testing::Values("cgdd", "cgth", "kctz", "spdb", "sppd", "zzycx", "skd"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

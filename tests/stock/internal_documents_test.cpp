@@ -37,8 +37,8 @@ class InternalDocumentsTest : public StockFixture {
  protected:
   void SetUp() override {
     StockFixture::SetUp();
-    for (const char* table : {"sp_kctzb", "sp_kctzjlb", "sp_spdbb", "sp_spdbjlb", "sp_scrkb", "sp_scrkjlb", "sp_lsh",
-                              "sp_kdszb", "sp_sp_dwb"}) {
+    for (const char* table : {"sp_kctzb", "sp_kctzjlb", "sp_spdbb", "sp_spdbjlb", "sp_scrkb", "sp_scrkjlb", "sp_zzycxb",
+                              "sp_zzycxjlb", "sp_zzycxjl02b", "sp_lsh", "sp_kdszb", "sp_sp_dwb"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
     warehouse(u"01"_s, u"总仓"_s);
@@ -150,6 +150,22 @@ TEST_F(InternalDocumentsTest, EachKindMovesItsLinesAndItsUndoingTakesThemBack) {
        {},
        {u"01 G1 32"_s, u"01 G2 4"_s},
        {u"01 G1 20"_s, u"01 G2 0"_s}},
+      {"assembly: parts out of one warehouse, the product into another",
+       assemblies(),
+       u"总仓"_s,
+       u"分仓"_s,
+       {{u"G1"_s, u"个"_s, 6}},
+       {{u"G2"_s, u"个"_s, 1}},
+       {u"01 G1 14"_s, u"02 G2 1"_s},
+       {u"01 G1 20"_s, u"02 G2 0"_s}},
+      {"disassembly within one warehouse, in boxes and pieces",
+       assemblies(),
+       u"总仓"_s,
+       u"总仓"_s,
+       {{u"G1"_s, u"箱"_s, 1}},
+       {{u"G2"_s, u"个"_s, 3}, {u"G1"_s, u"个"_s, 2}},
+       {u"01 G1 10"_s, u"01 G2 3"_s},
+       {u"01 G1 20"_s, u"01 G2 0"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +196,38 @@ TEST_F(InternalDocumentsTest, EachKindMovesItsLinesAndItsUndoingTakesThemBack) {
     refused(Op::Unaudit);
     EXPECT_EQ(stockRows(), c.undone);
   }
+}
+
+// An assembly is checked on both its warehouses whatever the reminder
+// says: the issued parts on audit, the received product when it is undone
+// after the product left its warehouse again.
+TEST_F(InternalDocumentsTest, NegativeStockIsCheckedOnBothSidesOfAnAssembly) {
+  session::sysSettings().negativeStockReminder = 0;
+  QStringList listed;
+  const auto answerYes = [&] {
+    modals.whenShown<document::NegativeStockDialog>([&listed](document::NegativeStockDialog& dialog) {
+      for (int row = 0; row < dialog.list().rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < dialog.list().fieldCount(); ++c) cells << dialog.list().text(row, c);
+        listed << cells.join(u'|');
+      }
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == u"是(&Y)"_s) b->click();
+      }
+    });
+  };
+  const DocumentDescriptor& d = assemblies();
+  const QString djbh = add(d, u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"个"_s, 30}}, {{u"G2"_s, u"个"_s, 2}});
+  answerYes();
+  EXPECT_TRUE(document::checkNegativeStock(conn(), *d.kind, djbh, Op::Audit));
+  EXPECT_EQ(listed, QStringList{u"总仓|G1|螺丝|个|20|30|-10"_s});
+
+  post(d, Op::Audit, djbh);
+  conn().exec(u"update sp_spkcb set kcsl = 1 where ckbh = '02'"_s);
+  listed.clear();
+  answerYes();
+  EXPECT_TRUE(document::checkNegativeStock(conn(), *d.kind, djbh, Op::Unaudit));
+  EXPECT_EQ(listed, QStringList{u"分仓|G2|螺母|个|1|-2|-1"_s});
 }
 
 // An adjustment's negative line lowers stock as its kind means it: the form
@@ -332,6 +380,39 @@ TEST_F(InternalDocumentsTest, ProductionReceiptReportsListItsLinesAndSumThemPerG
   const db::Rows goods = sd::test::listReport(conn(), productionSummaryReport(), values);
   EXPECT_EQ(sd::test::perGoods(goods, u"sumsl"_s), (QStringList{u"G1:30"_s, u"G2:3"_s}));
   EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:8"_s, u"G2:3"_s}));
+}
+
+// An assembly's reports read both sides: the detail lists each side's
+// lines within their document, the summary adds both sides per goods, and
+// the line-set box keeps one side.
+TEST_F(InternalDocumentsTest, AssemblyReportsReadTheLinesOfBothSides) {
+  registerStockWindows();
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_zzycxmxb", assemblyDetailReport());
+  sd::test::expectReportUnderItsAction(conn(), "kcgl_zzycxhzb", assemblySummaryReport());
+  const QString assembly =
+      add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 1}, {u"G1"_s, u"个"_s, 2}}, {{u"G2"_s, u"个"_s, 1}});
+  const QString disassembly = add(assemblies(), u"分仓"_s, u"总仓"_s, {{u"G2"_s, u"个"_s, 1}}, {{u"G1"_s, u"个"_s, 5}});
+  post(assemblies(), Op::Audit, assembly);
+  post(assemblies(), Op::Audit, disassembly);
+  auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+
+  const db::Rows lines = sd::test::listReport(conn(), assemblyDetailReport(), values);
+  QStringList sides;
+  for (const db::Row& r : lines) {
+    sides << r.value(u"djbh"_s).toString().left(2) + u' ' + r.value(u"spcklx"_s).toString() + u' ' +
+                 r.value(u"spbh"_s).toString() + u':' + QString::number(r.value(u"sumsl"_s).toDouble());
+  }
+  EXPECT_EQ(sides, (QStringList{u"KX 出库商品 G1:12"_s, u"KX 出库商品 G1:2"_s, u"KX 入库商品 G2:1"_s,
+                                u"KX 出库商品 G2:1"_s, u"KX 入库商品 G1:5"_s}));
+  EXPECT_EQ(sd::test::documentNumbers(lines), (QStringList{assembly, assembly, assembly, disassembly, disassembly}));
+  EXPECT_EQ(lines.first().value(u"rkckmc"_s).toString(), u"分仓"_s);
+
+  const db::Rows goods = sd::test::listReport(conn(), assemblySummaryReport(), values);
+  EXPECT_EQ(sd::test::perGoods(goods, u"sumsl"_s), (QStringList{u"G1:19"_s, u"G2:2"_s}));
+  values.texts.insert(u"b.spcklx"_s, u"入库商品"_s);
+  EXPECT_EQ(sd::test::perGoods(sd::test::listReport(conn(), assemblySummaryReport(), values), u"sumsl"_s),
+            (QStringList{u"G1:5"_s, u"G2:1"_s}));
+  EXPECT_EQ(sd::test::listReport(conn(), assemblyDetailReport(), values).size(), 2);
 }
 
 }  // namespace

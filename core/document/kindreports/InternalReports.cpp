@@ -66,6 +66,10 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
     items << FilterItem{
         .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
   }
+  // Which of its line sets a line is of, where the kind has several.
+  if (const QStringList sets = goodsLineSetCaptions(kind); !sets.isEmpty()) {
+    items << FilterItem{.kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets};
+  }
   items << documentDateFilterItem(kind);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
@@ -85,6 +89,13 @@ DocumentReportDescriptor internalDetailReport(const DocumentDescriptor& kind, co
     r.columns << GridColumn{own.field, own.title, 80};
     select << u"a."_s + own.field;
   }
+  // The lines of a kind with several sets say which set they are of and
+  // come set by set within their document.
+  const bool severalSets = !goodsLineSetCaptions(kind).isEmpty();
+  if (severalSets) {
+    r.columns << GridColumn{u"spcklx"_s, u"商品类型"_s, 60};
+    select << u"b.spcklx"_s;
+  }
   r.columns << lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80},
                             {u"spdwmc"_s, 60}, {u"sl"_s, 60}, {u"dj"_s, 60}, {u"je"_s, 70}})
             << GridColumn{u"kcdwmc"_s, u"库存单位"_s, 80} << grid::quantityColumn(u"sumsl"_s, u"转为库存数量"_s, 80, true)
@@ -99,7 +110,7 @@ DocumentReportDescriptor internalDetailReport(const DocumentDescriptor& kind, co
          << u"a.ze, a.jbrxm, a.sfsh, a.shrxm, a.sfzf, a.zfrxm"_s;
   r.statement = {.select = select.join(u", "_s),
                  .from = tradeFrom(kind, false, false),
-                 .orderBy = data::codeKey(u"a.djbh"_s) + u", a.id"_s};
+                 .orderBy = data::codeKey(u"a.djbh"_s) + (severalSets ? u", a.spcklx, a.id"_s : u", a.id"_s)};
   r.filter = internalReportFilter(kind, true);
   r.rowColors = [](const data::RecordSet& rows, int row) { return documentRowColors(rows, row); };
   r.currencyColumns = false;

@@ -41,16 +41,42 @@ QString stockQuantity(const ReportCounting& counting) {
   return signedValue(counting, u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s);
 }
 
+QStringList goodsLineSetCaptions(const DocumentDescriptor& kind) {
+  QStringList captions;
+  for (const DocumentLines& set : kind.lineSets()) {
+    if (set.carriesGoods()) captions << set.caption;
+  }
+  return captions.size() > 1 ? captions : QStringList();
+}
+
+QString goodsLinesSource(const DocumentDescriptor& kind) {
+  if (goodsLineSetCaptions(kind).isEmpty()) {
+    data::requireSqlIdentifier(kind.lineTable());
+    return kind.lineTable();
+  }
+  QStringList parts;
+  for (const DocumentLines& set : kind.lineSets()) {
+    if (!set.carriesGoods()) continue;
+    data::requireSqlIdentifier(set.table);
+    // The caption is the descriptor's own constant; it is written as a
+    // literal so that the set reads like a column of its lines.
+    QString caption = set.caption;
+    caption.replace(u'\'', u"''"_s);
+    parts << u"select *, '"_s + caption + u"'::citext as spcklx from "_s + set.table;
+  }
+  return u"("_s + parts.join(u" union all "_s) + u")"_s;
+}
+
 QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency) {
   data::requireSqlIdentifier(kind.headerTable());
-  data::requireSqlIdentifier(kind.lineTable());
+  const QString source = goodsLinesSource(kind);
   using data::codeKey;
   // Offset 0 keeps the server from joining the lines any other way.
   const QString lines =
       linesPerDocument
-          ? u"left join lateral (select * from "_s + kind.lineTable() + u" as b where "_s + codeKey(u"b.djbh"_s) +
+          ? u"left join lateral (select * from "_s + source + u" as b where "_s + codeKey(u"b.djbh"_s) +
                 u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
-          : u"left join "_s + kind.lineTable() + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
+          : u"left join "_s + source + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
                 codeKey(u"a.djbh"_s);
   return kind.headerTable() + u" as a "_s + lines +
          (currency ? u" left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s : QString()) + u" left join sp_spb as hh on "_s +

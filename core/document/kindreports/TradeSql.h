@@ -77,6 +77,13 @@ GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Meas
 // order: "a.sumsl", or the profit worked out over the sums.
 QString groupedMeasureValue(Measure measure);
 
+// The captions of a kind's goods line sets ("出库商品", "入库商品") when it
+// has more than one; empty for a kind with one.
+QStringList goodsLineSetCaptions(const DocumentDescriptor& kind);
+// The kind's goods lines as one source: its line table, or the lines of all
+// its goods line sets, each telling its set's caption in spcklx.
+QString goodsLinesSource(const DocumentDescriptor& kind);
+
 // The header (a) with the tables above joined, the currency only with
 // `currency`. Lines, goods and units are
 // matched by the keys of numbers, codes and unit names (data::codeKey),
