@@ -37,6 +37,7 @@ document::DocumentReportDescriptor detail(const QString& code, const QString& ca
       {.orderBy = salespersons ? QStringList{u"wldwbh"_s, u"kdrq"_s} : QStringList{u"bmmc"_s, u"wldwbh"_s, u"kdrq"_s}});
   r = document::withStatisticsFilter(std::move(r), lines, salesLineFilter(true, staffBoxes(salespersons)));
   r.keptColumns = staffColumns();
+  r.rowColors = {};  // every row is audited: no colour tells them apart
   return document::arranged(std::move(r), columns + tail);
 }
 

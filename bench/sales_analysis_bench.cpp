@@ -187,7 +187,6 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
       page.grid().repaint();
     });
     count = page.rows().rowCount();
-    while (page.isReading()) QApplication::processEvents();
     timed(bare, [&] { return libpqFetch(plain_, statement, params); });
   }
   const QStringList plan = explainPlan(plain_, statement, params);
@@ -197,6 +196,8 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
                        .goalMs = detail ? 100.0 : 1000.0,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare)};
+  std::fprintf(stderr, "%s: %lld rows, window %.1f ms, server %.1f ms, libpq %.1f ms\n", qPrintable(report.caption),
+               static_cast<long long>(count), results_.last().window, results_.last().server, results_.last().bare);
   if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan;
 }
 
