@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "admin/AdminWindows.h"
+#include "analysis/AnalysisWindows.h"
 #include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
   sd::goods::registerGoodsWindows();
   sd::purchase::registerPurchaseWindows();
   sd::sales::registerSalesWindows();
+  sd::analysis::registerAnalysisWindows();
   sd::finance::registerFinanceWindows();
   return sd::startup::runClient();
 }

@@ -304,7 +304,8 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
       }
       for (int i = firstSum; i < end; ++i) {
         const ReportColumn& c = columns.at(i);
-        const QString total = c.sum ? QStringLiteral("[SUM(%1)]").arg(c.field) : QString();
+        const QString summed = c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer;
+        const QString total = c.sum ? QStringLiteral("[SUM(%1)]").arg(summed) : QString();
         band.objects << cell(QRectF(g.x[i], y, g.w[i], h), total, g.fontSize, true, Qt::AlignRight | Qt::AlignVCenter);
       }
     }

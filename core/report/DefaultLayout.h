@@ -17,6 +17,9 @@ struct ReportColumn {
   int width = 80;  // grid pixels
   QString format;  // number format; a column with one is right-aligned
   bool sum = false;  // a total in the report's total row
+  // The total counts the value once per value of this field (a header
+  // amount on each line of its document); empty: every row.
+  QString sumOncePer = {};
 };
 
 // A value of the document or report header printed above the table as

@@ -1,6 +1,7 @@
 #include "core/report/ReportData.h"
 
 #include <QAbstractItemModel>
+#include <QSet>
 
 #include "core/data/FieldRoles.h"
 #include "core/report/NumberFormat.h"
@@ -38,7 +39,7 @@ QString ReportData::columnFormat(int column) const {
   return model_->headerData(column, Qt::Horizontal, data::kDisplayFormatRole).toString();
 }
 
-QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last) const {
+QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last, int keyColumn) const {
   first = qMax(first, 0);
   last = qMin(last, rowCount() - 1);
   if (kind == Aggregate::Count) return qMax(0, last - first + 1);
@@ -47,7 +48,13 @@ QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last) 
   double min = 0;
   double max = 0;
   int counted = 0;
+  QSet<QString> keys;
   for (int row = first; row <= last; ++row) {
+    if (keyColumn >= 0) {
+      const QString key = value(row, keyColumn).toString();
+      if (keys.contains(key)) continue;
+      keys.insert(key);
+    }
     const QVariant v = value(row, column);
     if (v.isNull() || !isNumeric(v)) continue;
     const double d = v.toDouble();

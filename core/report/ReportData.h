@@ -31,8 +31,10 @@ class ReportData {
 
   // A total of a column over the rows first..last (inclusive): Count is the
   // number of rows; Sum, Avg, Min and Max take the numeric values and leave
-  // out empty cells. Null when no value counts.
-  QVariant aggregate(Aggregate kind, int column, int first, int last) const;
+  // out empty cells. Null when no value counts. With a key column, the
+  // value of the first row of each value of the key counts, and the others
+  // not (a header amount that stands on each line of its document).
+  QVariant aggregate(Aggregate kind, int column, int first, int last, int keyColumn = -1) const;
 
  private:
   const QAbstractItemModel* model_;

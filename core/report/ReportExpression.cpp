@@ -39,9 +39,14 @@ std::optional<Aggregate> aggregateFunction(const QString& name) {
   return std::nullopt;
 }
 
-QString totalText(Aggregate kind, const QString& field, const QString& format, const EvalContext& c) {
+// A total of a field, or with "field,key" of the field once per value of
+// the key ([SUM(cxyje,djbh)]).
+QString totalText(Aggregate kind, const QString& argument, const QString& format, const EvalContext& c) {
+  const QString field = argument.section(QLatin1Char(','), 0, 0).trimmed();
+  const QString key = argument.section(QLatin1Char(','), 1).trimmed();
   const int column = c.data ? c.data->column(field) : -1;
-  const QVariant v = c.data ? c.data->aggregate(kind, column, c.first, c.last) : QVariant(0);
+  const int keyColumn = c.data && !key.isEmpty() ? c.data->column(key) : -1;
+  const QVariant v = c.data ? c.data->aggregate(kind, column, c.first, c.last, keyColumn) : QVariant(0);
   if (kind == Aggregate::Count) return formatValue(v, format);
   return formatValue(v, format.isEmpty() && c.data ? c.data->columnFormat(column) : format);
 }
@@ -61,7 +66,9 @@ std::optional<QString> resolve(const QString& content, const EvalContext& c, con
   if (!t.function.isEmpty()) {
     const auto kind = aggregateFunction(t.function);
     if (!kind) return std::nullopt;
-    if (*kind != Aggregate::Count && (!c.data || c.data->column(t.argument) < 0)) return std::nullopt;
+    if (*kind != Aggregate::Count && (!c.data || c.data->column(t.argument.section(QLatin1Char(','), 0, 0).trimmed()) < 0)) {
+      return std::nullopt;
+    }
     return totalText(*kind, t.argument, format, c);
   }
   const QString& name = t.argument;

@@ -24,7 +24,8 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout() const {
                                       .caption = c.title,
                                       .width = c.width,
                                       .format = grid::displayFormatOf(c.format),
-                                      .sum = c.footer == QStringLiteral("sum")};
+                                      .sum = c.footer == QStringLiteral("sum"),
+                                      .sumOncePer = c.sumOncePer};
   }
   return report::defaultLayout(r);
 }

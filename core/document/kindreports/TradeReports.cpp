@@ -20,10 +20,21 @@ using grid::GridColumn;
 // The field of the detail that holds the key of the document number.
 const QString kNumberKeyField = u"djbh_key"_s;
 
+// The key a detail's rows are ordered by for a field (its inner select
+// `value`): a code by its key, a date with an empty one first, another text
+// in the database's order with an empty one first.
+QString orderKey(const QString& field, const QString& value) {
+  static const QStringList codes{u"spbh"_s, u"wldwbh"_s, u"djbh"_s, u"ckbh"_s, u"jbrbh"_s};
+  if (codes.contains(field)) return u"coalesce("_s + data::codeKey(value) + u", '')"_s;
+  if (field == u"kdrq"_s || field == u"fkqx"_s) return u"coalesce("_s + value + u", '-infinity'::timestamp)"_s;
+  return u"coalesce("_s + value + u"::text, '')"_s;
+}
+
 DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
                                       int form, const QList<QPair<QString, QString>>& executed,
                                       const QString& completionFlag, const ReportCounting& counting,
-                                      const QList<Measure>& measures = {}) {
+                                      const DetailShape& shape = {}) {
+  const QList<Measure>& measures = shape.measures;
   static const QList<QPair<QString, int>> kFields = {
       {u"djbh"_s, 80},      {u"kdrq"_s, 70},        {u"ckmc"_s, 80},     {u"spbh"_s, 60},    {u"spmc"_s, 150},
       {u"spgg"_s, 80},      {u"spflmc"_s, 80},      {u"spdwmc"_s, 60},   {u"sl"_s, 60},      {u"dj"_s, 60},
@@ -57,6 +68,14 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
         const bool shown = std::any_of(fields.cbegin(), fields.cend(),
                                        [&column](const auto& f) { return f.first == column.field; });
         if (shown || m == Measure::PriceWithTax || m == Measure::PriceWithoutTax) continue;
+        if (m == Measure::CostPrice) {
+          // The cost price the audit wrote into the line, per stock unit.
+          const QString cost = kind.kind->costColumn.toString();
+          data::requireSqlIdentifier(cost);
+          r.columns << grid::priceColumn(u"cbj"_s, u"本位币|成本价"_s, 70);
+          select << u"b."_s + cost + u" as cbj"_s;
+          continue;
+        }
         r.columns << column;
         select << lineMeasure(kind, m, counting);
       }
@@ -76,14 +95,35 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
               << GridColumn{completionFlag, u"已完成"_s, 60};
     select << remaining + u" as hssl"_s << u"a."_s + completionFlag;
   }
+  // The fields ordered by first, each by its key (sk1, sk2, ...), then
+  // the number's key and the line.
+  QStringList orderFields;
+  QStringList keyValues;
+  QStringList keyFields;
+  for (const QString& field : shape.orderBy) {
+    QString value = tradeDetailSelect(kind, field, counting);
+    if (const qsizetype as = value.indexOf(u" as "_s); as >= 0) value.truncate(as);
+    const QString key = u"sk"_s + QString::number(keyFields.size() + 1);
+    select << orderKey(field, value) + u" as "_s + key;
+    keyValues << orderKey(field, value);
+    keyFields << key;
+    orderFields << u"a."_s + key;
+  }
+  orderFields << u"a."_s + kNumberKeyField << u"a.id"_s;
+  keyValues << number << u"coalesce(b.id, 0)"_s;
+  keyFields << kNumberKeyField << u"id"_s;
+  QStringList marks;
+  for (qsizetype i = 0; i < keyValues.size(); ++i) marks << u"?"_s;
   r.statement = {.select = select.join(u", "_s),
                  .from = tradeFrom(kind, true),
-                 .outer = unitPrices(u"sl"_s),
-                 .orderBy = u"a."_s + kNumberKeyField + u", a.id"_s,
+                 .outer = unitPrices(shape.pricesPerStockUnit ? u"sumsl"_s : u"sl"_s),
+                 .orderBy = orderFields.join(u", "_s),
                  .kinds = counting.kinds};
+  // The first key bounds the rows from below, which its index serves.
   r.paging = {.firstRows = data::kFirstPageRows,
-              .keys = {kNumberKeyField, kNumberKeyField, u"id"_s},
-              .afterCondition = number + u" >= ? and ("_s + number + u", coalesce(b.id, 0)) > (?, ?)"_s};
+              .keys = QStringList{keyFields.first()} + keyFields,
+              .afterCondition = keyValues.first() + u" >= ? and ("_s + keyValues.join(u", "_s) + u") > ("_s +
+                                marks.join(u", "_s) + u")"_s};
   r.filter = tradeReportFilter(kind, true, completionFlag);
   r.rowColors = [completionFlag](const data::RecordSet& rows, int row) {
     return documentRowColors(rows, row, completionFlag);
@@ -216,12 +256,18 @@ DocumentReportDescriptor periodReport(const DocumentDescriptor& kind, const QStr
   return r;
 }
 
-// A view of the statistics: its rights group, help and the box of its kinds.
+// A view of the statistics: its rights group, help, the box of its kinds
+// and, for settled documents only, their condition instead of the stamps'
+// boxes.
 DocumentReportDescriptor counted(DocumentReportDescriptor r, const KindStatistics& s) {
   r.rightsGroup = s.rightsGroup;
   r.helpFolder = s.helpFolder;
-  if (!s.kindBox.label.isEmpty()) addKindFilterBox(r.filter, s.kinds, s.kindBox);
-  return r;
+  if (s.settledOnly) {
+    const QString settled = u"a.sfsh = 'Y' and a.sfzf = 'N'"_s;
+    r.statement.condition = r.statement.condition.isEmpty() ? settled : r.statement.condition + u" and "_s + settled;
+  }
+  dictionary::FilterDescription filter = std::move(r.filter);
+  return withStatisticsFilter(std::move(r), s, std::move(filter));
 }
 
 }  // namespace
@@ -281,7 +327,8 @@ DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsVie
       r = periodReport(kind, s.code + u"ybb"_s, s.title + u"月报表"_s, form, true, counting);
       break;
     case StatisticsView::Detail:
-      r = detailReport(kind, s.code + u"mx"_s, s.title + u"明细表"_s, form, {}, {}, counting, shape.measures);
+      r = detailReport(kind, s.code + u"mx"_s, s.title + u"明细表"_s, form, {}, {}, counting,
+                       {.measures = shape.measures});
       break;
     case StatisticsView::Summary:
       return statisticsSummary(s, s.code + u"hz"_s, s.title + u"汇总表"_s, form, shape);
@@ -292,6 +339,38 @@ DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsVie
 DocumentReportDescriptor statisticsSummary(const KindStatistics& s, const QString& code, const QString& caption,
                                            int form, const SummaryShape& shape) {
   return counted(summaryReport(*s.anchor, code, caption, form, countingOf(s.kinds), shape), s);
+}
+
+DocumentReportDescriptor statisticsDetail(const KindStatistics& s, const QString& code, const QString& caption,
+                                          int form, const DetailShape& shape) {
+  return counted(detailReport(*s.anchor, code, caption, form, {}, {}, countingOf(s.kinds), shape), s);
+}
+
+DocumentReportDescriptor withStatisticsFilter(DocumentReportDescriptor view, const KindStatistics& s,
+                                              dictionary::FilterDescription filter) {
+  view.filter = std::move(filter);
+  if (!s.kindBox.label.isEmpty()) addKindFilterBox(view.filter, s.kinds, s.kindBox);
+  if (s.settledOnly) {
+    for (dictionary::FilterSection& section : view.filter.sections) {
+      section.items.removeIf([](const dictionary::FilterItem& i) {
+        return i.column == u"a.sfsh"_s || i.column == u"a.sfzf"_s;
+      });
+    }
+  }
+  return view;
+}
+
+DocumentReportDescriptor arranged(DocumentReportDescriptor report, const QStringList& fields) {
+  QList<GridColumn> first;
+  for (const QString& field : fields) {
+    for (qsizetype i = 0; i < report.columns.size(); ++i) {
+      if (report.columns[i].field != field) continue;
+      first << report.columns.takeAt(i);
+      break;
+    }
+  }
+  report.columns = first + report.columns;
+  return report;
 }
 
 }  // namespace sd::document

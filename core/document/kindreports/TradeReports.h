@@ -96,6 +96,25 @@ struct KindStatistics {
   QString helpFolder;
   // The box choosing among the kinds counted ("销售单据"); no label: none.
   KindFilterBox kindBox = {};
+  // Only audited documents that are not void count, in every view: their
+  // filters have no boxes of the audit and void stamps.
+  bool settledOnly = false;
+};
+
+// What a detail of the statistics shows beyond the signed lines and in
+// which order it lists them.
+struct DetailShape {
+  // Measures after the amounts: the cost price (the line's, cbj), the cost
+  // and the profits; the prices and the quantity are there already.
+  QList<Measure> measures = {};
+  // The unit prices over the quantity in stock units; else over the
+  // line's own quantity, in the line's unit.
+  bool pricesPerStockUnit = false;
+  // Fields of the rows the lines are ordered by (spbh, kdrq, wldwbh) before
+  // the document's number and the line; codes by their keys, other texts in
+  // the database's order, an empty value first. Read page by page in that
+  // order.
+  QStringList orderBy = {};
 };
 
 // The four views, numbered as their forms.
@@ -113,5 +132,19 @@ DocumentReportDescriptor statisticsReport(const KindStatistics& statistics, Stat
 // summary per partner, salesperson or department.
 DocumentReportDescriptor statisticsSummary(const KindStatistics& statistics, const QString& code,
                                            const QString& caption, int form, const SummaryShape& shape);
+
+// The signed lines of the statistics' kinds under names of their own
+// ("spxsmx" "商品销售明细表").
+DocumentReportDescriptor statisticsDetail(const KindStatistics& statistics, const QString& code,
+                                          const QString& caption, int form, const DetailShape& shape);
+
+// The view with another filter, to which the statistics' box of kinds and
+// settled rule apply as to the view's own.
+DocumentReportDescriptor withStatisticsFilter(DocumentReportDescriptor view, const KindStatistics& statistics,
+                                              dictionary::FilterDescription filter);
+
+// The report with its columns in this order, those not named after them in
+// their own order; a named field the report does not show is skipped.
+DocumentReportDescriptor arranged(DocumentReportDescriptor report, const QStringList& fields);
 
 }  // namespace sd::document

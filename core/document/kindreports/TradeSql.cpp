@@ -34,11 +34,11 @@ QString amountWithTax(const ReportCounting& counting) {
 }
 
 QString amountWithoutTax(const ReportCounting& counting) {
-  return amountWithTax(counting) + u" * 100 / (100 + coalesce(a.hsl, 0))"_s;
+  return amountWithTax(counting) + u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 }
 
 QString stockQuantity(const ReportCounting& counting) {
-  return signedValue(counting, u"b.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)"_s);
+  return signedValue(counting, u"b.sl * coalesce(d.sntwo, 1) / nullif(coalesce(d.snone, 1), 0)"_s);
 }
 
 QStringList goodsLineSetCaptions(const DocumentDescriptor& kind) {
@@ -104,6 +104,7 @@ QList<Measure> sumsOf(Measure m) {
     case Measure::PriceWithoutTax: return {Measure::Quantity, Measure::AmountWithoutTax};
     case Measure::ProfitWithTax: return {Measure::AmountWithTax, Measure::Cost};
     case Measure::ProfitWithoutTax: return {Measure::AmountWithoutTax, Measure::Cost};
+    case Measure::CostPrice: return {Measure::Quantity, Measure::Cost};
     default: return {m};
   }
 }
@@ -129,6 +130,7 @@ grid::GridColumn measureColumn(Measure measure) {
     case Measure::Cost: return grid::amountColumn(u"sumcbje"_s, u"本位币|成本额"_s, 70);
     case Measure::ProfitWithTax: return grid::amountColumn(u"xsmlwqs"_s, u"本位币未去税|销售利润"_s, 70);
     case Measure::ProfitWithoutTax: return grid::amountColumn(u"xsmlyqs"_s, u"本位币已去税|销售利润"_s, 70);
+    case Measure::CostPrice: return grid::priceColumn(u"avgcbj"_s, u"本位币|成本价"_s, 80);
   }
   throw std::invalid_argument("unknown measure");
 }
@@ -153,7 +155,8 @@ QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportC
     case Measure::ProfitWithoutTax:
       return amountWithoutTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
     case Measure::PriceWithTax:
-    case Measure::PriceWithoutTax: break;
+    case Measure::PriceWithoutTax:
+    case Measure::CostPrice: break;
   }
   throw std::invalid_argument("a price is worked out over the row");
 }
@@ -185,6 +188,7 @@ QString groupedMeasureValue(Measure measure) {
     case Measure::PriceWithoutTax: return unitPrice(u"sumsl"_s, u"sumyqsje"_s);
     case Measure::ProfitWithTax: return profit(u"sumwqsje"_s);
     case Measure::ProfitWithoutTax: return profit(u"sumyqsje"_s);
+    case Measure::CostPrice: return unitPrice(u"sumsl"_s, u"sumcbje"_s);
     default: return u"a."_s + measureField(measure);
   }
 }

@@ -31,7 +31,9 @@ QString signedValue(const ReportCounting& counting, const QString& value);
 
 // A line's amount in the base currency with tax (a currency without a rate
 // counts at 1), without tax by the header's tax rate, and its quantity in
-// the goods' stock unit (the unit factors as the posting applies them).
+// the goods' stock unit (the unit factors as the posting applies them). A
+// tax rate of -100 or a unit whose factor divides by 0 leaves the value
+// empty instead of failing the statement.
 QString amountWithTax(const ReportCounting& counting = {});
 QString amountWithoutTax(const ReportCounting& counting = {});
 QString stockQuantity(const ReportCounting& counting = {});
@@ -47,6 +49,8 @@ enum class Measure {
   Cost,              // sumcbje: the quantity in stock units at the line's cost price
   ProfitWithTax,     // xsmlwqs: the amount with tax less the cost, a missing one counting 0
   ProfitWithoutTax,  // xsmlyqs: the amount without tax less the cost
+  CostPrice,         // avgcbj: the cost over the quantity, 0 without one; on a line (cbj) the
+                     // cost price the audit wrote
 };
 
 // The field of a measure and its column (a "sum" footer on every sum).

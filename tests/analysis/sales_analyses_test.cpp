@@ -1,0 +1,284 @@
+// The thirteen sales analyses over one small month: a shipment of three
+// goods, a return of a box at another currency's rate and with tax, an
+// exchange, a void shipment and an unaudited one. Each window's figures,
+// its order, the box of kinds and the salesperson and department boxes are
+// read off one table; then what the windows set up (titles, the discount
+// and staff columns, rights) and the sums that must not fail or double.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "analysis/AnalysisWindows.h"
+#include "analysis/SalesDetails.h"
+#include "analysis/SalesPerformance.h"
+#include "analysis/SalesRankings.h"
+#include "core/report/ReportData.h"
+#include "core/report/ReportExpression.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "goods/DocumentGoodsServices.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/DocumentReportTests.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::analysis::sales_analyses_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentReportDescriptor;
+using dictionary::FilterValues;
+
+class SalesAnalysesTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    exec("insert into sp_spb (spbh, spmc, spdwmc, spflbh, spflmc) values ('G1', '苹果', '个', '00010001', '水果'), "
+         "('G2', '梨', '个', '00010001', '水果'), ('G3', '礼盒', '个', '00010002', '礼品')");
+    exec("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G2', '箱', 1, 12), ('G2', '盒', 0, 6)");
+    exec("insert into sp_wldwb (wldwbh, wldwmc, dqbh, dqmc, hymc) values ('C1', '华联商行', '0001', '华东', '零售'), "
+         "('C2', '百货大楼', '0002', '华北', '批发')");
+    exec("insert into sp_bbyhlb (bbmc, hl) values ('人民币', 1), ('美元', 2)");
+    // number, customer, currency, tax, received, the salespersons of slots 1
+    // and 2 (code and name), department; then the lines (goods, unit,
+    // quantity, amount, cost price).
+    document("XC2603050001", "C1", "人民币", 0, 50, {"Y001", "张三"}, {}, {"00010001", "一部"},
+             {{"G1", "个", 10, 100, 6}, {"G2", "个", 6, 90, 5}, {"G3", "个", 1, 200, 190}});
+    document("XT2603060001", "C1", "美元", 25, 0, {"Y002", "李四"}, {}, {"00010002", "二部"},
+             {{"G2", "箱", 1, 100, 5}});
+    document("XH2603070001", "C2", "人民币", 0, 10, {"Y002", "李四"}, {"Y001", "张三"}, {"00010002", "二部"},
+             {{"G1", "个", 3, 36, 6}});
+    document("XC2603080001", "C2", "人民币", 0, 0, {"Y001", "张三"}, {}, {"00010001", "一部"},
+             {{"G1", "个", 100, 1000, 6}});
+    exec("update sp_xschb set sfzf = 'Y' where djbh = 'XC2603080001'");
+    document("XC2603090001", "C2", "人民币", 0, 0, {"Y001", "张三"}, {}, {"00010001", "一部"},
+             {{"G2", "个", 50, 500, 5}});
+    exec("update sp_xschb set sfsh = 'N' where djbh = 'XC2603090001'");
+    // April: a unit whose factor divides by 0 and a tax rate of -100.
+    document("XC2604100001", "C1", "人民币", -100, 0, {"Y001", "张三"}, {}, {"00010001", "一部"},
+             {{"G1", "个", 1, 10, 6}, {"G2", "盒", 2, 40, 5}});
+    registerAnalysisWindows();
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    goods::registerDocumentGoodsServices();
+  }
+
+  struct Person {
+    const char* code;
+    const char* name;
+  };
+  struct Line {
+    const char* goods;
+    const char* unit;
+    double sl;
+    double je;
+    double cbj;
+  };
+  static void exec(const char* sql, const db::Params& params = {}) { conn().exec(QString::fromUtf8(sql), params); }
+  static QVariant text(const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); }
+  static void document(const char* djbh, const char* customer, const char* currency, double tax, double received,
+                       Person first, Person second, Person department, const QList<Line>& lines) {
+    const QString number = QString::fromUtf8(djbh);
+    const QDate date(2000 + number.mid(2, 2).toInt(), number.mid(4, 2).toInt(), number.mid(6, 2).toInt());
+    double total = 0;
+    for (const Line& l : lines) total += l.je;
+    exec("insert into sp_xschb (djbh, kdrq, ckmc, wldwbh, wldwmc, bbmc, hsl, sfsh, sfzf, ze, cxyje, zrbh, zrxm, "
+         "kfybh, kfyxm, bmbh, bmmc) values (?, ?, '总仓', ?, '旧名称', ?, ?, 'Y', 'N', ?, ?, ?, ?, ?, ?, ?, ?)",
+         {number, date.startOfDay(), text(customer), text(currency), tax, total, received, text(first.code),
+          text(first.name), text(second.code), text(second.name), text(department.code), text(department.name)});
+    for (const Line& l : lines) {
+      exec("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, cbj) values (?, ?, ?, ?, ?, ?, 1, ?, ?)",
+           {number, text(l.goods), text(l.goods), text(l.unit), l.sl, l.je / l.sl, l.je, l.cbj});
+    }
+  }
+
+  static FilterValues month(int m) {
+    FilterValues v;
+    v.dates = {{u"a.kdrq"_s, QDate(2026, m, 1)}, {u"a.kdrq"_s + dictionary::kUpperBound, QDate(2026, m, 28)}};
+    return v;
+  }
+  // "f1|f2|..." per row; numbers as numbers, an empty value as "-".
+  static QStringList rowsOf(const db::Rows& rows, const QStringList& fields) {
+    QStringList list;
+    for (const db::Row& row : rows) {
+      QStringList cells;
+      for (const QString& f : fields) {
+        const QVariant v = row.value(f);
+        if (v.isNull()) {
+          cells << u"-"_s;
+        } else if (v.typeId() == QMetaType::Double) {
+          cells << QString::number(v.toDouble(), 'g', 6);
+        } else {
+          cells << v.toString();
+        }
+      }
+      list << cells.join(u'|');
+    }
+    return list;
+  }
+
+  test::ScriptedMessagesScope messages;
+};
+
+// Every window over the month, with what it is filtered by: the signed
+// lines (a return negative, at its currency's rate, without tax by its
+// rate, in stock units), cost and profit, and the order of each window.
+TEST_F(SalesAnalysesTest, EachWindowAddsUpTheSignedLinesInItsOwnOrder) {
+  const struct {
+    const DocumentReportDescriptor& (*report)();
+    QMap<QString, QString> boxes;
+    QStringList fields;
+    QStringList rows;
+  } cases[] = {
+      {&goodsQuantityRanking, {}, {u"spbh"_s, u"sumsl"_s}, {u"G1|13"_s, u"G3|1"_s, u"G2|-6"_s}},
+      // Without the returns the box of kinds leaves the shipment and the exchange.
+      {&goodsQuantityRanking, {{u"djlx"_s, u"\\销售退货\\"_s}}, {u"spbh"_s, u"sumsl"_s},
+       {u"G1|13"_s, u"G2|6"_s, u"G3|1"_s}},
+      {&goodsQuantityRanking, {{u"hh.spflbh"_s, u"00010001"_s}}, {u"spbh"_s, u"sumsl"_s}, {u"G1|13"_s, u"G2|-6"_s}},
+      {&goodsAmountRanking, {}, {u"spbh"_s, u"sumwqsje"_s, u"sumyqsje"_s},
+       {u"G3|200|200"_s, u"G1|136|136"_s, u"G2|-110|-70"_s}},
+      {&goodsProfitRanking, {}, {u"spbh"_s, u"sumcbje"_s, u"sumwqsje"_s, u"xsmlwqs"_s, u"xsmlyqs"_s},
+       {u"G1|78|136|58|58"_s, u"G3|190|200|10|10"_s, u"G2|-30|-110|-80|-40"_s}},
+      {&customerAmountRanking, {}, {u"wldwbh"_s, u"wldwmc"_s, u"sumwqsje"_s, u"sumyqsje"_s},
+       {u"C1|华联商行|190|230"_s, u"C2|百货大楼|36|36"_s}},
+      {&customerAmountRanking, {{u"djlx"_s, u"销售出货"_s}}, {u"wldwbh"_s, u"sumwqsje"_s}, {u"C1|390"_s}},
+      {&customerAmountRanking, {{u"e.dqbh"_s, u"0002"_s}}, {u"wldwbh"_s, u"sumwqsje"_s}, {u"C2|36"_s}},
+      {&customerProfitRanking, {}, {u"wldwbh"_s, u"sumcbje"_s, u"xsmlwqs"_s, u"xsmlyqs"_s},
+       {u"C2|18|18|18"_s, u"C1|220|-30|10"_s}},
+      // Prices per stock unit; a line's cost at its cost price per stock unit.
+      {&goodsSalesDetail, {}, {u"spbh"_s, u"djbh"_s, u"sumsl"_s, u"cbj"_s, u"avgwqsdj"_s, u"sumcbje"_s, u"xsmlwqs"_s},
+       {u"G1|XC2603050001|10|6|10|60|40"_s, u"G1|XH2603070001|3|6|12|18|18"_s, u"G2|XC2603050001|6|5|15|30|60"_s,
+        u"G2|XT2603060001|-12|5|16.6667|-60|-140"_s, u"G3|XC2603050001|1|190|200|190|10"_s}},
+      {&customerSalesDetail, {{u"djlx"_s, u"/销售退货/销售换货/"_s}},
+       {u"wldwbh"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumyqsje"_s, u"xsmlyqs"_s},
+       {u"C1|XT2603060001|G2|-1|-100|-160|-100"_s, u"C2|XH2603070001|G1|3|36|36|18"_s}},
+      {&goodsSalesSummary, {}, {u"spbh"_s, u"sumsl"_s, u"avgcbj"_s, u"avgwqsdj"_s, u"sumyqsje"_s, u"xsmlyqs"_s},
+       {u"G1|13|6|10.4615|136|58"_s, u"G2|-6|5|18.3333|-70|-40"_s, u"G3|1|190|200|200|10"_s}},
+      {&customerSalesSummary, {}, {u"wldwbh"_s, u"sumcbje"_s, u"sumwqsje"_s, u"xsmlwqs"_s, u"sumyqsje"_s},
+       {u"C1|220|190|-30|230"_s, u"C2|18|36|18|36"_s}},
+      // Prices per unit of the line: a box of 12 at 200.
+      {&salespersonDetail, {}, {u"zrxm"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"avgwqsdj"_s, u"sumwqsje"_s},
+       {u"张三|XC2603050001|G1|10|10|100"_s, u"张三|XC2603050001|G2|6|15|90"_s, u"张三|XC2603050001|G3|1|200|200"_s,
+        u"李四|XT2603060001|G2|-1|200|-200"_s, u"李四|XH2603070001|G1|3|12|36"_s}},
+      {&salespersonSummary, {}, {u"zrxm"_s, u"kfyxm"_s, u"sumwqsje"_s, u"sumyqsje"_s},
+       {u"李四|张三|36|36"_s, u"李四|-|-200|-160"_s, u"张三|-|390|390"_s}},
+      // A person in any slot; code and name in the same slot.
+      {&salespersonSummary, {{u"ywy_bh"_s, u"Y001"_s}}, {u"zrxm"_s, u"kfyxm"_s, u"sumwqsje"_s},
+       {u"李四|张三|36"_s, u"张三|-|390"_s}},
+      {&salespersonSummary, {{u"ywy_bh"_s, u"Y001"_s}, {u"ywy_xm"_s, u"李四"_s}}, {u"zrxm"_s}, {}},
+      {&departmentDetail, {}, {u"bmmc"_s, u"djbh"_s, u"spbh"_s, u"sumyqsje"_s},
+       {u"二部|XT2603060001|G2|-160"_s, u"二部|XH2603070001|G1|36"_s, u"一部|XC2603050001|G1|100"_s,
+        u"一部|XC2603050001|G2|90"_s, u"一部|XC2603050001|G3|200"_s}},
+      {&departmentSummary, {}, {u"bmmc"_s, u"sumwqsje"_s, u"sumyqsje"_s}, {u"二部|-164|-124"_s, u"一部|390|390"_s}},
+      {&departmentSummary, {{u"a.bmbh"_s, u"00010001"_s}}, {u"bmmc"_s, u"sumwqsje"_s}, {u"一部|390"_s}},
+  };
+  for (const auto& c : cases) {
+    const DocumentReportDescriptor& r = c.report();
+    SCOPED_TRACE(r.caption.toStdString() + " " + QStringList(c.boxes.values()).join(u' ').toStdString());
+    FilterValues values = month(3);
+    for (auto it = c.boxes.cbegin(); it != c.boxes.cend(); ++it) values.texts.insert(it.key(), it.value());
+    EXPECT_EQ(rowsOf(test::listReport(conn(), r, values), c.fields), c.rows);
+  }
+}
+
+// A unit whose factor divides by 0 and a tax rate of -100 leave their
+// cells empty; the report lists the rest.
+TEST_F(SalesAnalysesTest, ADivisionByZeroLeavesItsCellEmpty) {
+  EXPECT_EQ(rowsOf(test::listReport(conn(), goodsSalesDetail(), month(4)),
+                   {u"spbh"_s, u"sumsl"_s, u"sumwqsje"_s, u"sumyqsje"_s, u"sumcbje"_s, u"xsmlwqs"_s}),
+            (QStringList{u"G1|1|10|-|6|4"_s, u"G2|-|40|-|-|40"_s}));
+  EXPECT_EQ(rowsOf(test::listReport(conn(), goodsSalesSummary(), month(4)), {u"spbh"_s, u"sumsl"_s, u"sumyqsje"_s}),
+            (QStringList{u"G1|1|-"_s, u"G2|-|-"_s}));
+}
+
+// The received amount stands on each line of its document and counts once
+// per document, in the grid's footer and in the printed total.
+TEST_F(SalesAnalysesTest, TheReceivedAmountCountsOncePerDocument) {
+  static const document::ReportWindowDescriptor window = document::documentReportWindow(goodsSalesDetail());
+  document::ReportWindow w(window);
+  ASSERT_TRUE(w.isReady());
+  document::ReportPage& page = w.page(0);
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(goodsSalesDetail().filter, month(3), query.where, query.params));
+  page.list(query.where, query.params);
+  while (page.isReading()) QCoreApplication::processEvents();
+  ASSERT_EQ(page.rows().rowCount(), 5);
+  EXPECT_DOUBLE_EQ(page.grid().footerText(u"cxyje"_s, 1).toDouble(), 60);
+
+  const report::ReportLayout layout = window.pages.first().defaultReportLayout();
+  QString total;
+  for (const report::Band& band : layout.bands) {
+    for (const report::ReportObject& o : band.objects) {
+      if (o.text.contains(u"(cxyje"_s)) total = o.text;
+    }
+  }
+  EXPECT_EQ(total, u"[SUM(cxyje,djbh)]"_s);
+  const report::ReportData data(page.grid().model());
+  report::EvalContext context{.data = &data, .first = 0, .last = page.rows().rowCount() - 1};
+  EXPECT_DOUBLE_EQ(report::evaluateText(total, context).toDouble(), 60);
+}
+
+// With one currency the titles lose their "本位币"; the discount column
+// follows the shipments' setting; the salespersons' columns show while
+// sales performance is on, and always in the performance windows.
+TEST_F(SalesAnalysesTest, WindowsShowTheirColumnsByTheSettings) {
+  session::sysSettings().multiCurrencyEnabled = 0;
+  session::sysSettings().salesPerformanceEnabled = 0;
+  exec("insert into sp_kdszb (gjz, bt) values ('xschgl_zk', 'N')");
+  static const document::ReportWindowDescriptor goods = document::documentReportWindow(goodsSalesDetail());
+  static const document::ReportWindowDescriptor staff = document::documentReportWindow(salespersonDetail());
+  static const document::ReportWindowDescriptor customers = document::documentReportWindow(customerProfitRanking());
+  {
+    document::ReportWindow w(goods);
+    ASSERT_TRUE(w.isReady());
+    const grid::DataGrid& g = w.page(0).grid();
+    EXPECT_EQ(g.columnTitle(u"sumcbje"_s), u"成本额"_s);
+    EXPECT_EQ(g.columnTitle(u"sumwqsje"_s), u"未去税|销售额"_s);
+    EXPECT_FALSE(g.isColumnShown(u"zk"_s));
+    EXPECT_FALSE(g.isColumnShown(u"bbmc"_s));
+    EXPECT_FALSE(g.isColumnShown(u"zrxm"_s));
+    EXPECT_TRUE(w.page(0).goodsPanel());
+  }
+  {
+    document::ReportWindow w(staff);
+    ASSERT_TRUE(w.isReady());
+    EXPECT_TRUE(w.page(0).grid().isColumnShown(u"zrxm"_s));
+    EXPECT_TRUE(w.page(0).grid().isColumnShown(u"bmmc"_s));
+    EXPECT_EQ(w.page(0).grid().columnTitle(u"sumwqsje"_s), u"未去税|金额"_s);
+  }
+  {
+    document::ReportWindow w(customers);
+    ASSERT_TRUE(w.isReady());
+    EXPECT_FALSE(w.page(0).goodsPanel());
+    EXPECT_FALSE(w.page(0).grid().hasColumn(u"spbh"_s));
+  }
+  exec("delete from sp_kdszb where gjz = 'xschgl_zk'");
+}
+
+// Each window opens from its action under the rights its account set lists.
+TEST_F(SalesAnalysesTest, EachWindowOpensFromItsActionUnderItsRights) {
+  const std::pair<const char*, const DocumentReportDescriptor& (*)()> windows[] = {
+      {"xsgl_spxslphb", &goodsQuantityRanking}, {"xsgl_spxsephb", &goodsAmountRanking},
+      {"xsgl_spxslrphb", &goodsProfitRanking},  {"xsgl_khxsephb", &customerAmountRanking},
+      {"xsgl_khxslrphb", &customerProfitRanking}, {"xsgl_spxsmx", &goodsSalesDetail},
+      {"xsgl_spxshz", &goodsSalesSummary},      {"xsgl_khxsmx", &customerSalesDetail},
+      {"xsgl_khxshz", &customerSalesSummary},   {"xsgl_ywyyjmx", &salespersonDetail},
+      {"xsgl_ywyyjhz", &salespersonSummary},    {"xsgl_bmyjmx", &departmentDetail},
+      {"xsgl_bmyjhz", &departmentSummary}};
+  for (const auto& [action, report] : windows) test::expectReportUnderItsAction(conn(), action, report());
+  // No audit or void box: the line set holds audited documents only.
+  for (const auto& [action, report] : windows) {
+    for (const dictionary::FilterItem& item : report().filter.items()) {
+      EXPECT_NE(item.column, u"a.sfsh"_s) << action;
+      EXPECT_NE(item.column, u"a.sfzf"_s) << action;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::analysis::sales_analyses_test
