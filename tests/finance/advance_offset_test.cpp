@@ -5,16 +5,23 @@
 
 #include <gmock/gmock.h>
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/PostingService.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/OffsetForm.h"
 #include "core/document/windows/OffsetListWindow.h"
 #include "core/document/windows/OffsetStore.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportLayoutStore.h"
 #include "finance/AdvanceOffsets.h"
 #include "tests/finance/voucher_fixture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/SettlementDrift.h"
 
 namespace sd::finance::test {
@@ -81,6 +88,29 @@ class AdvanceOffsetTest : public VoucherFixture {
                                          u" where djbh = ?"_s,
                                      {djbh});
     return row->value(0).toString() + u" "_s + row->value(1).toString();
+  }
+
+  // Three advances of partner V1: <prefix>1 used up, offset on 10 March in
+  // the afternoon; <prefix>2 offset in part on 2 April; <prefix>3 never
+  // offset. <prefix>1 has one offset line.
+  static void offsetAdvances(const OffsetSide& s) {
+    const document::OffsetDescriptor& o = s.offsets();
+    const QString p = QLatin1String(s.prefix);
+    conn().exec(u"insert into "_s + o.document.headerTable() +
+                    u" (djbh, kdrq, wldwbh, wldwmc, lx, ze, ycje, sfone, ckrq, sfsh, sfzf) values "
+                    "(?, '2026-03-01', 'V1', '甲公司', ?, 100, 100, 'Y', '2026-03-10 15:00', 'Y', 'N'), "
+                    "(?, '2026-03-01', 'V1', '甲公司', ?, 100, 40, 'N', '2026-04-02', 'Y', 'N'), "
+                    "(?, '2026-03-01', 'V1', '甲公司', ?, 100, 0, 'N', null, 'Y', 'N')"_s,
+                {p + u"1"_s, o.advanceType(), p + u"2"_s, o.advanceType(), p + u"3"_s, o.advanceType()});
+    conn().exec(u"insert into "_s + o.document.lineTable() +
+                    u" (djbh, dh, ze, yje, wje, bckje, hsje) values (?, ?, 100, 0, 100, 100, 0)"_s,
+                {p + u"1"_s, QLatin1String(s.shipment)});
+  }
+
+  static QStringList numbers(const data::RecordSet& rows) {
+    QStringList out;
+    for (int row = 0; row < rows.rowCount(); ++row) out << rows.value(row, u"djbh"_s).toString();
+    return out;
   }
 };
 
@@ -226,6 +256,122 @@ TEST_F(AdvanceOffsetTest, AnOffsetVoucherIsNeitherReverseAuditedNorVoidedUntilIt
     EXPECT_TRUE(document::postDocument(conn(), voucher, document::DocumentOperation::Unaudit, djbh, {}).ok());
     EXPECT_THAT(sd::test::settlementDrift(conn()), IsEmpty());
   }
+}
+
+// The list's filter opens on this year's dates, unticked, and keeps what was
+// entered; the offset's date range takes the whole of its last day.
+TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
+  const int year = QDate::currentDate().year();
+  for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
+    const document::OffsetDescriptor& o = s->offsets();
+    SCOPED_TRACE(o.caption().toStdString());
+    offsetAdvances(*s);
+    const QString p = QLatin1String(s->prefix);
+    document::OffsetListWindow list(o);
+    ASSERT_TRUE(list.isReady());
+    const struct {
+      const char* what;
+      bool ticked;
+      QDate from, to;
+      int progress;  // 执行情况: 全部, 已完成, 未完成
+      QStringList listed;
+    } cases[] = {
+        {"nothing asked", false, {}, {}, 0, {p + u"3"_s, p + u"2"_s, p + u"1"_s}},
+        {"up to the day of an offset", true, QDate(2026, 3, 1), QDate(2026, 3, 10), 0, {p + u"1"_s}},
+        {"a range with the unfinished", true, QDate(2026, 3, 1), QDate(2026, 4, 30), 2, {p + u"2"_s}},
+    };
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+      for (const QString key : {u"kdrq"_s, u"ckrq"_s}) {
+        EXPECT_EQ(f.dateBox(key)->date(), QDate(year, 1, 1));
+        EXPECT_EQ(f.dateBox(key + u"_to"_s)->date(), QDate(year, 12, 31));
+        EXPECT_FALSE(f.dateTick(key)->isChecked());
+        EXPECT_FALSE(f.dateTick(key + u"_to"_s)->isChecked());
+      }
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString key : {u"ckrq"_s, u"ckrq_to"_s}) f.dateTick(key)->setChecked(c.ticked);
+        if (c.ticked) {
+          f.dateBox(u"ckrq"_s)->setDate(c.from);
+          f.dateBox(u"ckrq_to"_s)->setDate(c.to);
+        }
+        f.choiceButtons(u"sfone"_s).at(c.progress)->setChecked(true);
+        f.apply();
+        EXPECT_EQ(numbers(list.headerRows()), c.listed);
+      }
+    });
+    list.find();
+    // Shown again, the dialog keeps the last range.
+    driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& f) {
+      EXPECT_TRUE(f.dateTick(u"ckrq"_s)->isChecked());
+      EXPECT_EQ(f.dateBox(u"ckrq_to"_s)->date(), QDate(2026, 4, 30));
+    });
+    list.find();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// Every voucher listed is audited; only those used up are drawn in blue,
+// also the one marked complete by hand.
+TEST_F(AdvanceOffsetTest, ListDrawsUsedUpVouchersInBlue) {
+  offsetAdvances(kReceiptOffsets);
+  document::OffsetListWindow list(receiptOffsets());
+  ASSERT_TRUE(list.isReady());
+  list.showAll();
+  data::RecordSet& rows = list.headerRows();
+  const auto colour = [&](const QString& djbh) {
+    return list.headerGrid().rowColors()(rows, rows.findRow(u"djbh"_s, djbh)).text;
+  };
+  EXPECT_EQ(colour(u"YS1"_s), QColor(Qt::blue));
+  EXPECT_FALSE(colour(u"YS2"_s).isValid());
+  rows.setCurrentRow(rows.findRow(u"djbh"_s, u"YS2"_s));
+  messages->expectQuestion(u"真的要标识此单据为完成状态吗?"_s, ui::Answer::Yes);
+  list.markComplete();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(colour(u"YS2"_s), QColor(Qt::blue));
+}
+
+// The print of a voucher without offset lines leaves out the layout's
+// objects about them; with lines it keeps them.
+TEST_F(AdvanceOffsetTest, PrintLeavesOutTheLineObjectsOfAVoucherWithoutLines) {
+  offsetAdvances(kReceiptOffsets);
+  const document::OffsetDescriptor& o = receiptOffsets();
+  report::ReportLayout layout;
+  report::Band title{.type = report::BandType::ReportTitle, .height = 30};
+  const auto text = [](const QString& name, const QString& value, double top) {
+    return report::ReportObject{.name = name, .rect = QRectF(10, top, 80, 6), .text = value};
+  };
+  title.objects << text(u"Memo1"_s, u"预收冲应收单"_s, 0) << text(u"YMemo500"_s, u"冲款明细"_s, 8)
+                << text(u"YMemo508"_s, u"冲款合计"_s, 16);
+  layout.bands << title;
+  report::saveReportRow(conn(), o.document.listForm(), o.caption(), layout);
+
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport& r, const QString&, QWidget*) {
+    texts.clear();
+    for (const report::PreparedPage& page : r.pages) texts << page.texts();
+  };
+  document::OffsetListWindow list(o);
+  ASSERT_TRUE(list.isReady());
+  list.showAll();
+  const struct {
+    const char* djbh;
+    bool lineObjects;
+  } cases[] = {{"YS1", true}, {"YS2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.djbh);
+    list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, QLatin1String(c.djbh)));
+    list.printDocument();
+    EXPECT_TRUE(texts.contains(u"预收冲应收单"_s)) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.contains(u"冲款明细"_s), c.lineObjects);
+    EXPECT_EQ(texts.contains(u"冲款合计"_s), c.lineObjects);
+  }
+  report::reportViewer() = saved;
+  // The stored layout keeps every object.
+  report::ReportLayout stored;
+  ASSERT_TRUE(report::loadReportLayout(stored, o.document.listForm()));
+  EXPECT_TRUE(stored.hasObject(u"YMemo500"_s));
 }
 
 // The reports read only audited, not void advances: the detail a row per

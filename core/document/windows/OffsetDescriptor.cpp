@@ -45,6 +45,13 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
   d.origin = {};
   d.openEntry = nullptr;
   d.settings = {{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
+  // The filter asks for the offset's date after the voucher's own, and its
+  // date ranges open on this year.
+  if (!d.filter.sections.isEmpty()) {
+    d.filter.sections.last().items << dictionary::FilterItem{dictionary::FilterKind::DateRange, u"冲款日期"_s,
+                                                             u"ckrq"_s};
+  }
+  d.filter.dates = dictionary::FilterDates::ThisYear;
   for (HeaderBox& b : d.header) {
     if (b.role == HeaderRole::TypedTotal) {
       b.caption = o.totalCaption();

@@ -35,6 +35,11 @@ using ui::ListCommand;
 constexpr int kOffsetRecentRows = 100;
 const QString kOffsetUnfinished = u"sfone = 'N'"_s;
 
+// The objects of the print layout that speak of the offset lines, left out
+// of the print of a voucher without them.
+const QStringList kOffsetLineObjects = {u"YMemo500"_s, u"YMemo501"_s, u"YMemo502"_s, u"YMemo503"_s, u"YMemo504"_s,
+                                        u"YMemo505"_s, u"YMemo506"_s, u"YMemo507"_s, u"YMemo508"_s};
+
 // The toolbar, left to right: the command, its caption where it differs from
 // the command's own, and its object name.
 struct OffsetButton {
@@ -116,6 +121,12 @@ OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* pare
       {r(u"k7"), {ListCommand::Export}},
       {r(u"k8"), {ListCommand::Settings}},
       {r(u"k9"), {ListCommand::Columns}},
+  });
+  // Every voucher listed is audited: only those used up stand out, in blue.
+  headerGrid().setRowColors([this](const QAbstractItemModel&, int row) {
+    grid::RowColors colors;
+    if (rowText(headerRows(), row, u"sfone"_s) == u"Y"_s) colors.text = Qt::blue;
+    return colors;
   });
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
   connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, &OffsetListWindow::view);
@@ -314,8 +325,15 @@ void OffsetListWindow::printDocument() {
     ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
     return;
   }
-  report::printReport(documentReportJob(o_.document, headerRows(), headerRows().currentRow(), *shown, false),
-                      window());
+  const report::ReportJob job = documentReportJob(o_.document, headerRows(), headerRows().currentRow(), *shown, false);
+  auto loaded = report::loadJob(job);
+  if (!loaded) return;
+  if (shown->rowCount() == 0) {
+    for (report::Band& band : loaded->first.bands) {
+      band.objects.removeIf([](const report::ReportObject& o) { return kOffsetLineObjects.contains(o.name); });
+    }
+  }
+  report::reportViewer()(report::prepareReport(loaded->first, job.model, loaded->second), job.caption, window());
 }
 
 void OffsetListWindow::designReport() {

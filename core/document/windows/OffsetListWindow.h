@@ -25,7 +25,7 @@ namespace sd::document {
 // deletes an offset ("删除&D"), besides "最近&U" (the newest 100), "全部&A",
 // "未完成&R" (every voucher not used up), the filter, print, export,
 // settings (the after-save action), grid columns and help. It opens on the
-// newest 100 vouchers not used up.
+// newest 100 vouchers not used up, and draws those used up in blue.
 //
 // Rights, for an operator other than the administrator: right("k1") offset,
 // k2 complete, k3 delete, k4 the lists, filter and view, k5 print and k6
@@ -45,6 +45,8 @@ class OffsetListWindow : public ui::MdiChild, public DocumentHost {
   // DocumentHost.
   data::RecordSet& headerRows() override { return browser_->rows(); }
   data::RecordSet* currentLines() override { return browser_->currentLines(); }
+  // The print of the current voucher; without offset lines it leaves out
+  // the layout's objects about them (YMemo500 to YMemo508).
   void printDocument() override;
   void auditDocument() override {}
 
