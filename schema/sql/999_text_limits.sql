@@ -18,7 +18,8 @@ LANGUAGE sql IMMUTABLE
 AS $$
   SELECT CASE
     WHEN (p_tbl, p_col) IN (('sp_ryb', 'rybz'), ('sp_wldwb', 'jycp'), ('sp_wldwb', 'bz'),
-                            ('sp_spb', 'spms'), ('sp_spb', 'spbz')) THEN 1000
+                            ('sp_spb', 'spms'), ('sp_spb', 'spbz'),
+                            ('sp_spgzb', 'bz'), ('sp_spgzjlb', 'bz')) THEN 1000
     WHEN p_col IN ('bz', 'bmbh', 'dqbh', 'hybh', 'flbh', 'spflbh') THEN 250
     ELSE 100
   END
