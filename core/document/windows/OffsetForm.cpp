@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/HelpTopic.h"
@@ -191,7 +192,7 @@ bool OffsetForm::checkLines() {
     zero = zero || amount == 0;
   }
   const double s = roundedAmount(sum);
-  const double t = roundedAmount(header_->text(u"ze"_s).toDouble());
+  const double t = roundedAmount(data::parseNumber(header_->text(u"ze"_s)).value_or(0));
   QString refusal;
   if (t >= 0 && s < 0) refusal = u"本次冲款金额不能小于零!"_s;
   else if (t >= 0 && s > t) refusal = u"本次冲款金额不能大于"_s + o_.totalCaption() + u"!"_s;
