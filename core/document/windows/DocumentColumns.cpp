@@ -20,6 +20,7 @@ grid::GridColumn lineColumn(const QString& field, int width) {
       {u"zk"_s, grid::commonColumn(u"zk"_s, u"折扣"_s, 0)},
       {u"je"_s, amountColumn(u"je"_s, u"金额"_s, 0)},
       {u"sptxm"_s, {u"sptxm"_s, u"条码"_s}},
+      {u"spty"_s, {u"spty"_s, u"停用"_s}},
       {u"yddh"_s, {u"yddh"_s, u"源单单号"_s}},
       {u"bz"_s, {u"bz"_s, u"备注"_s}},
       {u"kcsl"_s, quantityColumn(u"kcsl"_s, u"库存数量"_s, 0, true)},

@@ -60,8 +60,10 @@ bool within(const QWidget* w, const QWidget* area) { return w && (w == area || a
 
 struct LineEditor::Private {
   LineEditor* q;
-  const DocumentDescriptor& d;
   const DocumentLines set;
+  // The header's refusal of lines, and what the refusals call the document.
+  const LinesRefused linesRefused;
+  const QString documentName;
   // Appended to the object names of a further set's widgets.
   const QString suffix;
   const LineRules rules;
@@ -110,12 +112,14 @@ struct LineEditor::Private {
     ~Busy() { --p->busy; }
   };
 
-  Private(LineEditor* q, const DocumentDescriptor& d, int setIndex)
+  Private(LineEditor* q, const DocumentLines& set, int setIndex, bool refusesNegative, const LinesRefused& refused,
+          const QString& documentName)
       : q(q),
-        d(d),
-        set(d.lineSets().at(setIndex)),
+        set(set),
+        linesRefused(refused),
+        documentName(documentName),
         suffix(setIndex > 0 ? QString::number(setIndex + 1) : QString()),
-        rules{set.shape, d.refusesNegativeLines},
+        rules{set.shape, refusesNegative},
         shape(*set.shape),
         valueFields(QStringList{shape.quantityField, u"dj"_s} + (shape.discount ? QStringList{u"zk"_s} : QStringList{})) {}
 
@@ -124,7 +128,7 @@ struct LineEditor::Private {
   // The refusal of lines by the header's box, in the words of the way the
   // line comes (`message`; empty: a line added), or nothing.
   QString linesRefusal(const QString& message = {}) const {
-    const LinesRefused& r = d.linesRefused;
+    const LinesRefused& r = linesRefused;
     if (!r.holds(header(r.column))) return {};
     return message.isEmpty() ? r.added : message;
   }
@@ -406,7 +410,7 @@ void LineEditor::Private::addReference() {
   if (number.isEmpty()) return refuse(shape.referenceNoun + u"不能为空!"_s);
   for (int row = 0; row < lines.rowCount(); ++row) {
     if (codeOf(row).trimmed().compare(number, Qt::CaseInsensitive) == 0) {
-      return refuse(d.lookName() + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
+      return refuse(documentName + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
     }
   }
   ReferenceFill fill;
@@ -493,7 +497,8 @@ void LineEditor::Private::setUpGrid() {
   grid::setGridColumns(lines, *grid, set.entryColumns);
   // The line's own fields the grid does not show.
   for (const QString& field : shape.hiddenFields) {
-    lines.addField(field, field == u"ydid"_s ? data::FieldKind::Integer : data::FieldKind::Text);
+    const bool key = field == u"ydid"_s || field == u"id"_s;
+    lines.addField(field, key ? data::FieldKind::Integer : data::FieldKind::Text);
   }
   lines.setEditable(true);
   grid->setFrozenColumns(2);
@@ -554,8 +559,19 @@ void LineEditor::Private::setUpGrid() {
 LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent) : LineEditor(descriptor, 0, parent) {}
 
 LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent, QWidget* sharedPanel)
-    : QWidget(parent), d(std::make_unique<Private>(this, descriptor, set)) {
+    : QWidget(parent),
+      d(std::make_unique<Private>(this, descriptor.lineSets().at(set), set, descriptor.refusesNegativeLines,
+                                  descriptor.linesRefused, descriptor.lookName())) {
   d->panel = sharedPanel;
+  build();
+}
+
+LineEditor::LineEditor(const DocumentLines& set, bool refusesNegative, QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>(this, set, 0, refusesNegative, LinesRefused{}, QString())) {
+  build();
+}
+
+void LineEditor::build() {
   d->build();
   d->setUpGrid();
   connect(d->add, &QToolButton::clicked, this, &LineEditor::addLine);
@@ -649,7 +665,7 @@ void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
     if (pick.intoLine && !d->intoLine) d->intoLine = pick.intoLine;
     connect(action, &QAction::triggered, this, [this, run = pick.run, own = pick.postsOwnLines] {
       if (!d->postEdit() || !run) return;
-      if (const QString refusal = d->linesRefusal(d->d.linesRefused.picked); !refusal.isEmpty()) {
+      if (const QString refusal = d->linesRefusal(d->linesRefused.picked); !refusal.isEmpty()) {
         ui::information(refusal);
         return;
       }
@@ -833,7 +849,7 @@ void LineEditor::pickIntoLine() {
     // stands, another one is posted first.
     if (!d->intoLine) return;
     if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
-    if (const QString refusal = d->linesRefusal(d->d.linesRefused.replaced); !refusal.isEmpty()) {
+    if (const QString refusal = d->linesRefusal(d->linesRefused.replaced); !refusal.isEmpty()) {
       ui::information(refusal);
       return;
     }

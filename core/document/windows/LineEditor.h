@@ -46,6 +46,10 @@ class LineEditor : public QWidget, public LineTarget {
   // there, and the editor has no panel of its own.
   LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent = nullptr,
              QWidget* sharedPanel = nullptr);
+  // The editor of a line set outside a numbered document (a goods
+  // structure's components): no header refuses its lines, and they refuse a
+  // negative quantity when `refusesNegative`.
+  LineEditor(const DocumentLines& set, bool refusesNegative, QWidget* parent = nullptr);
   ~LineEditor() override;
 
   // The line set it edits.
@@ -130,6 +134,8 @@ class LineEditor : public QWidget, public LineTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void build();
+
   struct Private;
   std::unique_ptr<Private> d;
 };

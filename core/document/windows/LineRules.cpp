@@ -97,8 +97,13 @@ std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& e
 }
 
 // Step 2: a unit chosen for the goods of the line.
-std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edit, const db::Connection& conn) {
+std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edit, const LineShape& shape,
+                                  const db::Connection& conn) {
   if (!edit.unitChanged) return std::nullopt;
+  if (!shape.unitOfGoods) {
+    edit.unitChanged = false;
+    return std::nullopt;
+  }
   const QString code = codeOf(lines, row);
   const QString unit = lines.value(row, u"spdwmc"_s).toString().trimmed();
   if (!code.isEmpty() && !unit.isEmpty() && !goodsHasUnit(conn, code, unit)) {
@@ -120,8 +125,10 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
   const double sl = roundedQuantity(numberOf(lines, row, shape.quantityField));
   lines.setValue(row, shape.quantityField, sl);
   if (rules.refusesNegative && sl < 0) return LinePost{LinePost::Kind::Refused, kNegativeQuantity};
+  // Lines without a price (a structure's components) have no amount either.
+  const bool priced = lines.hasField(u"dj"_s);
   const double dj = roundedPrice(numberOf(lines, row, u"dj"_s));
-  lines.setValue(row, u"dj"_s, dj);
+  if (priced) lines.setValue(row, u"dj"_s, dj);
   if (dj < 0) return LinePost{LinePost::Kind::Refused, kNegativePrice};
   double zk = 1;
   if (shape.discount) {
@@ -139,7 +146,7 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
     return true;
   };
   const LinePost tooLarge{LinePost::Kind::Refused, kAmountTooLarge};
-  if (!edit.inserting && !computed(shape.amountField, shape.amount(sl, zk, dj))) return tooLarge;
+  if (priced && !edit.inserting && !computed(shape.amountField, shape.amount(sl, zk, dj))) return tooLarge;
   for (const LineShape::Valued& v : shape.valued) {
     const double q = roundedQuantity(numberOf(lines, row, v.quantity));
     const double p = roundedPrice(numberOf(lines, row, v.price));
@@ -225,11 +232,11 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRul
     }
     return *ended;
   }
-  if (auto refused = checkUnit(lines, row, edit, conn)) return *refused;
+  if (auto refused = checkUnit(lines, row, edit, *rules.shape, conn)) return *refused;
   if (auto refused = normalise(lines, row, edit, rules)) return *refused;
   const QString& amountField = rules.shape->amountField;
   const double amount = roundedAmount(numberOf(lines, row, amountField));
-  lines.setValue(row, amountField, amount);
+  if (lines.hasField(amountField)) lines.setValue(row, amountField, amount);
   if (rules.refusesNegative && amount < 0) return {LinePost::Kind::Refused, kNegativeAmount};
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};

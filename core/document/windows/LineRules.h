@@ -67,14 +67,16 @@ struct LinePost {
 //    book values of the context's warehouse).
 // 2. After a change of unit: a unit that is neither the goods' stock unit
 //    nor one of its units is refused (the list offers every unit of the
-//    account set; such a unit has no conversion to stock units).
+//    account set; such a unit has no conversion to stock units), unless
+//    the shape keeps units as names only (LineShape::unitOfGoods).
 // 3. After a change of quantity, price or discount: the quantity and price
 //    are rounded to their display formats (empty: 0), a negative quantity
 //    (when the rules refuse one), a negative price and a discount outside
 //    0..1 are refused, an empty discount becomes 1, and a posted line's
 //    amount is computed again by the shape; stocktake lines take their
-//    differences from the book values. An amount computed beyond the
-//    numbers the program keeps (data::kNumberLimit) is refused.
+//    differences from the book values (lines without a price field have no
+//    price or amount). An amount computed beyond the numbers the program
+//    keeps (data::kNumberLimit) is refused.
 // 4. The amount is rounded to its format (empty: 0) and refused when negative
 //    and the rules refuse one; the line takes the document number.
 //

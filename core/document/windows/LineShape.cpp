@@ -15,6 +15,7 @@ PickMode LineShape::replaceMode() const {
   switch (pickMode) {
     case PickMode::Stock: return PickMode::StockReplace;
     case PickMode::Stocktake: return PickMode::StocktakeReplace;
+    case PickMode::Structure: return PickMode::StructureReplace;
     default: return PickMode::PricedReplace;
   }
 }
@@ -119,6 +120,24 @@ const LineShape& stocktakeLines() {
     }
     return s;
   }();
+  return shape;
+}
+
+const LineShape& structureLines() {
+  static const LineShape shape{
+      .pickMode = PickMode::Structure,
+      .typedFields = {u"spbh"_s, u"sl"_s, u"spdwmc"_s, u"bz"_s},
+      .hiddenFields = {u"id"_s},
+      .storedFields = {u"gzbh"_s, u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"bz"_s},
+      .listColumns = lineColumns({{u"spbh"_s, 80}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80},
+                                  {u"sl"_s, 70}, {u"spdwmc"_s, 50}, {u"sptxm"_s, 100}, {u"spty"_s, 40},
+                                  {u"bz"_s, 150}}),
+      .entryColumns = lineColumns({{u"spbh"_s, 80}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80},
+                                   {u"sl"_s, 70}, {u"spdwmc"_s, 50}, {u"bz"_s, 150}, {u"sptxm"_s, 100}}),
+      .priceFields = {},
+      .amountFields = {},
+      .unitOfGoods = false,
+  };
   return shape;
 }
 

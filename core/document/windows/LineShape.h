@@ -22,6 +22,8 @@ struct DocumentKind;
 //   priced     the same without the source link
 //   stock      lines of stock documents, without discount or source:
 //              je = sl × dj
+//   structure  a goods structure's components: goods, unit, quantity and
+//              remark, without price or amount
 //   stocktake  book quantities and amounts of the warehouse beside the
 //              counted ones (pdsl, pdje) and the differences (sysl, syje);
 //              the counted quantity is typed: pdje = pdsl × dj
@@ -78,6 +80,10 @@ struct LineShape {
   // stock unit, which a line copies): the save refuses a line without a unit
   // or with a unit the goods do not have.
   bool unitChosen = true;
+  // A chosen unit must be the goods' stock unit or one of its units; lines
+  // that keep a unit as a name only (a structure's components) take any
+  // unit of the account set.
+  bool unitOfGoods = true;
   // The key (a goods code, a document's number) stands on one line at most
   // (compared without regard to case); the save refuses the second one.
   bool goodsOnce = false;
@@ -108,5 +114,6 @@ const LineShape& pricedLines();
 const LineShape& unlinkedPricedLines();
 const LineShape& stockLines();
 const LineShape& stocktakeLines();
+const LineShape& structureLines();
 
 }  // namespace sd::document
