@@ -101,6 +101,7 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
              << ListCommand::Help;
   }
   commands << ListCommand::Quit;
+  commands.removeIf([&d](ListCommand c) { return d.leftOut.contains(c); });
   bar_ = new ui::CommandBar(commands, this);
   connect(bar_, &ui::CommandBar::triggered, this, &MasterBrowser::run);
   if (list) {
@@ -194,15 +195,44 @@ void MasterBrowser::setLowerSide(QWidget* side) {
   if (lowerSide_) lowerSide_->addWidget(side);
 }
 
+// With goods pictures on, the list and each exported page without and with
+// pictures; with them off, the list and each exported page by their names
+// (no page exported: the button exports the list at once).
 void MasterBrowser::buildExportMenu() {
-  const MasterPictureExport& e = member_.descriptor().pictureExport;
-  if (!e.offered() || session::sysSettings().picturesEnabled == 0) return;
+  const MasterDescriptor& d = member_.descriptor();
+  const MasterPictureExport& e = d.pictureExport;
+  const bool pictures = e.offered() && session::sysSettings().picturesEnabled != 0;
+  QList<int> exported;
+  for (int i = 0; i < d.pages.size(); ++i) {
+    if (!d.pages[i].exportCaption.isEmpty()) exported << i;
+  }
+  if (!pictures && exported.isEmpty()) return;
   exportMenu_ = new QMenu(this);
-  exportMenu_->addAction(e.plainCaption, this, [this] { exportRows(false); })->setVisible(session::hasRight(e.plainRight));
-  exportMenu_->addSeparator();
-  exportMenu_->addAction(e.picturesCaption, this, [this] { exportRows(true); })
-      ->setVisible(session::hasRight(e.picturesRight));
+  const auto add = [this](const QString& caption, const QString& right, auto slot) {
+    exportMenu_->addAction(caption, this, slot)->setVisible(right.isEmpty() || session::hasRight(right));
+  };
+  add(pictures ? e.plainCaption : d.caption, e.plainRight, [this] { exportRows(false); });
+  for (int i : exported) {
+    const QString caption = d.pages[i].exportCaption + (pictures ? QStringLiteral("(无默认图)") : QString());
+    add(caption, e.plainRight, [this, i] { exportPage(i, false); });
+  }
+  if (pictures) {
+    exportMenu_->addSeparator();
+    add(e.picturesCaption, e.picturesRight, [this] { exportRows(true); });
+    for (int i : exported) {
+      add(d.pages[i].exportCaption + QStringLiteral("(有默认图)"), e.picturesRight, [this, i] { exportPage(i, true); });
+    }
+  }
   bar_->setMenu(ListCommand::Export, exportMenu_);
+}
+
+QStringList MasterBrowser::exportEntries() const {
+  QStringList texts;
+  if (!exportMenu_) return texts;
+  for (const QAction* a : exportMenu_->actions()) {
+    if (a->isVisible() && !a->isSeparator()) texts << a->text();
+  }
+  return texts;
 }
 
 QToolButton* MasterBrowser::button(ListCommand command) const { return bar_->button(command); }
@@ -337,7 +367,7 @@ void MasterBrowser::list(const QStringList& where, const QVariantList& params, i
                                    return d.selectSql(conditions.join(QStringLiteral(" and ")), rows);
                                  },
                                  where, params, limit};
-    reader_.open(query, data::newestFirstPaging());
+    reader_.open(query, d.paging());
   });
   followRow(true);
 }
@@ -403,11 +433,7 @@ void MasterBrowser::showSubtree(QTreeWidgetItem* node) {
 
 void MasterBrowser::openEntryForm(const QString& mode) {
   try {
-    std::unique_ptr<EntryForm> form(member_.createEntryForm(window()));
-    form->entryMode = mode;
-    form->callerQuery = &rows_;
-    member_.prepareEntryForm(*form, role_);
-    form->exec();
+    member_.openEntry(mode, rows_, pages_.empty() ? nullptr : &lines(), role_, window());
   } catch (const std::exception&) {
     // A form that cannot be opened shows nothing.
   }
@@ -499,6 +525,20 @@ void MasterBrowser::exportRows(bool withPictures) {
     return;
   }
   exporting::exportGrid(shownGridSource(*grid_), withPictures, member_.descriptor().caption);
+}
+
+void MasterBrowser::exportPage(int page, bool withPictures) {
+  if (page < 0 || page >= pageCount()) return;
+  followRow();
+  const QString caption = member_.descriptor().pages.at(page).exportCaption;
+  const bool pictures = member_.descriptor().pictureExport.offered() && session::sysSettings().picturesEnabled != 0;
+  const QString name =
+      caption + (!pictures ? QString() : withPictures ? QStringLiteral("(有默认图)") : QStringLiteral("(无默认图)"));
+  try {
+    exporting::exportGrid(shownGridSource(*pages_[page]->grid), withPictures, name);
+  } catch (const std::exception& error) {
+    ui::failure(QStringLiteral("数据导出时发生错误!"), error);
+  }
 }
 
 void MasterBrowser::openSettings() {

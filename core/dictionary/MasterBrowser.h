@@ -105,6 +105,11 @@ class MasterBrowser : public QWidget {
   void importRows();  // "导入&R"
   // "导出&C"; with the picture export, the entry with each row's picture.
   void exportRows(bool withPictures = false);
+  // The export menu's entry of a page of detail rows (its exportCaption).
+  void exportPage(int page, bool withPictures);
+  // The entries of the export menu that this operator sees (none: the
+  // button exports at once).
+  QStringList exportEntries() const;
   void openSettings();  // "设置&H"
   // "网格列&T": the grid's columns; with detail rows its menu offers the
   // list (0) and the grid of each page (1, 2, ...).

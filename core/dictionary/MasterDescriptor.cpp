@@ -12,20 +12,37 @@ QStringList MasterDescriptor::fields() const {
   return list;
 }
 
+namespace {
+
+// The id of the member's rows in a statement, with the table's alias when
+// the rows are joined.
+QString idColumn(const QString& alias) {
+  if (alias.isEmpty()) return QStringLiteral("id");
+  data::requireSqlIdentifier(alias);
+  return alias + QStringLiteral(".id");
+}
+
+}  // namespace
+
 QString MasterDescriptor::selectSql(const QString& condition, int limit) const {
   data::requireSqlIdentifier(table);
-  QString sql = QStringLiteral("select * from ") + table;
+  QString sql = joinedSelect.isEmpty() ? QStringLiteral("select * from ") + table : joinedSelect;
   if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-  sql += QStringLiteral(" order by ") + kNewestFirst;
+  sql += QStringLiteral(" order by ") + idColumn(alias) + QStringLiteral(" desc");
   if (limit > 0) sql += QStringLiteral(" limit ") + QString::number(limit);
   return sql;
 }
 
 QString MasterDescriptor::recentSql() const { return selectSql({}, recentLimit); }
 
+data::Paging MasterDescriptor::paging() const {
+  data::Paging p = data::newestFirstPaging();
+  p.afterCondition = idColumn(alias) + QStringLiteral(" < ?");
+  return p;
+}
+
 QString MasterDescriptor::subtreeCondition() const {
-  data::requireSqlIdentifier(tree.filterColumn);
-  return tree.filterColumn + QStringLiteral("::text like ? || '%'");
+  return data::sqlName(tree.filterColumn) + QStringLiteral("::text like ? || '%'");
 }
 
 QString MasterLines::selectSql() const {

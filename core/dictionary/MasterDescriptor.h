@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/data/Paging.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/grid/GridColumn.h"
 #include "core/report/DefaultLayout.h"
@@ -66,6 +67,10 @@ struct MasterLines {
   QList<grid::GridColumn> columns;
   QString sql = {};
   QString noneSql = {};
+  // "导出&C" also exports the page's grid under this name ("商品构造明细表";
+  // with goods pictures on, with "(无默认图)" and "(有默认图)" after it).
+  // Empty: the page is not exported.
+  QString exportCaption = {};
 
   // The rows of one code (one bound value), and the statement that lists none.
   QString selectSql() const;
@@ -145,10 +150,21 @@ struct MasterDescriptor {
   // what a report "of lines" prints.
   QList<MasterLines> pages = {};
   MasterPictureExport pictureExport = {};
-  // The filter dialog's boxes (caption "查询" + caption; newest first).
+  // The filter dialog's boxes (caption "查询" + caption unless
+  // `filterCaption` names another; newest first).
   FilterDescription filter = {};
+  QString filterCaption = {};
   // The entry form's boxes.
   MasterEntry entry = {};
+  // Rows joined to other tables: the select list and from clause in which
+  // the member's table carries `alias` ("select a.*, hh.spmc from sp_spgzb a
+  // left join sp_spb hh on hh.spbh = a.spbh"); conditions then name their
+  // columns with aliases. Empty: the table's own rows.
+  QString joinedSelect = {};
+  QString alias = {};
+  // The commands of the design the member's windows do not have (a list
+  // without recent rows or an import).
+  QList<ListCommand> leftOut = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }
@@ -164,7 +180,8 @@ struct MasterDescriptor {
 
   QStringList fields() const;
   FilterTarget filterTarget() const {
-    return {filterForm(), QStringLiteral("查询") + caption, table, kNewestFirst};
+    return {filterForm(), filterCaption.isEmpty() ? QStringLiteral("查询") + caption : filterCaption, table,
+            kNewestFirst};
   }
 
   // "select * from <table> [where <condition>] order by id desc [limit n]",
@@ -172,6 +189,8 @@ struct MasterDescriptor {
   QString selectSql(const QString& condition = {}, int limit = 0) const;
   // The newest recentLimit rows.
   QString recentSql() const;
+  // How a long list of the rows is read, newest first, page by page.
+  data::Paging paging() const;
   // The condition on the rows of a tree node and of every node below it (one
   // bound value: the node's code).
   QString subtreeCondition() const;

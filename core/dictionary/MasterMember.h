@@ -32,6 +32,14 @@ class MasterMember {
 
   // A new entry form; the opener sets entryMode and callerQuery and frees it.
   virtual EntryForm* createEntryForm(QWidget* parent) const = 0;
+  // "添加&N", "修改&E" and "查看&V": opens the entry form in `mode` over the
+  // window's rows (standing on the current one; `lines` the rows of the first
+  // page of detail rows, null without pages), shown modally, and frees it.
+  // The default is the design's entry form (createEntryForm, then
+  // prepareEntryForm); a member whose rows are entered in a form of another
+  // design opens that one.
+  virtual void openEntry(const QString& mode, data::RecordSet& rows, data::RecordSet* lines, MasterRole role,
+                         QWidget* parent) const;
 
   // "导入&R": imports rows into the table and shows them in `target`.
   virtual void importRows(data::RecordSet& target, QWidget* parent) const {
