@@ -19,6 +19,8 @@
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeOpeningWindow.h"
 #include "stock/StocktakeReports.h"
+#include "stock/StructureList.h"
+#include "core/dictionary/MasterListWindow.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +56,8 @@ void registerOtherStockWindows() {
   ui::registerWindow(otherIssueSummaryReport().className(), &newDocumentReportWindow<&otherIssueSummaryReport>);
 }
 
+QWidget* createStructureList() { return new dictionary::MasterListWindow(structureMember()); }
+
 }  // namespace
 
 void registerStockWindows() {
@@ -75,6 +79,7 @@ void registerStockWindows() {
   ui::registerWindow(productionDetailReport().className(), &newDocumentReportWindow<&productionDetailReport>);
   ui::registerWindow(productionSummaryReport().className(), &newDocumentReportWindow<&productionSummaryReport>);
   document::registerDocument(&assemblies);
+  ui::registerWindow(structureDescriptor().listClass(), &withCustomColumns<&createStructureList>);
   ui::registerWindow(assemblyDetailReport().className(), &newDocumentReportWindow<&assemblyDetailReport>);
   ui::registerWindow(assemblySummaryReport().className(), &newDocumentReportWindow<&assemblySummaryReport>);
   ui::registerWindow(u"Tsp_pdkqygb_frm"_s, &createStocktakeOpeningWindow);
