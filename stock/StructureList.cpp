@@ -1,6 +1,7 @@
 #include "stock/StructureList.h"
 
-#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "core/dictionary/CodeNumbering.h"
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -77,7 +78,11 @@ class StructureMember final : public dictionary::MasterMember {
                  QWidget* parent) const override {
     StructureEntryForm form(mode, rows, parent);
     if (mode == dictionary::kLookMode) {
-      form.resize(1100, 600);
+      // The screen less a margin, so that the list stays in sight behind it.
+      if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->availableGeometry().size();
+        form.resize(size.width() - 100, size.height() - 50);
+      }
     } else {
       form.setWindowState(Qt::WindowMaximized);
     }

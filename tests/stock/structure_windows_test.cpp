@@ -313,5 +313,36 @@ TEST_F(StructureWindowsTest, TheListNarrowsByQuickFindAndCategoryAndAddsThroughT
   EXPECT_EQ(storedLines(u"GZ2"_s).size(), 2);
 }
 
+// The rights of 06b8f4 show the buttons and the menu entries they name.
+TEST_F(StructureWindowsTest, RightsShowTheButtonsAndEntriesTheyName) {
+  session::sysSettings().picturesEnabled = 1;
+  const struct {
+    QString rights;
+    QStringList print;
+    QStringList exports;
+    bool add;
+  } cases[] = {
+      {u"06b8f4k5z_2/"_s, {u"商品构造表打印"_s}, {}, false},
+      {u"06b8f4k1z_2/06b8f4k7z_2/"_s, {}, {u"商品构造表(无默认图)"_s, u"商品构造明细表(无默认图)"_s}, true},
+      {u"06b8f4k8z_2/06b8f4k1z_1/"_s, {}, {u"商品构造表(有默认图)"_s, u"商品构造明细表(有默认图)"_s}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rights.toStdString());
+    session::curUser() = {u"00001"_s, u"张三"_s, c.rights};
+    window = new dictionary::MasterListWindow(structureMember());
+    ASSERT_TRUE(window->isReady());
+    dictionary::MasterBrowser& b = window->browser();
+    EXPECT_EQ(b.printEntries(), c.print);
+    EXPECT_EQ(b.offers(ui::ListCommand::Print), !c.print.isEmpty());
+    EXPECT_EQ(b.exportEntries(), c.exports);
+    EXPECT_EQ(b.offers(ui::ListCommand::Add), c.add);
+    for (ui::ListCommand hidden : {ui::ListCommand::All, ui::ListCommand::Edit, ui::ListCommand::Delete,
+                                   ui::ListCommand::Settings, ui::ListCommand::Columns}) {
+      EXPECT_FALSE(b.offers(hidden));
+    }
+    delete window.data();
+  }
+}
+
 }  // namespace
 }  // namespace sd::stock::test
