@@ -2,9 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <map>
 #include <stdexcept>
 #include <memory>
@@ -12,6 +9,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
+#include "core/db/PgCopy.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/Refusal.h"
@@ -125,11 +123,11 @@ QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 // The inserts of a new document's lines, with the ids the database gives
 // them appended to `ids` in line order. Consecutive lines that fill the
 // same fields go in one statement, a batch at a time (a stocktake holds a
-// warehouse's every stock row): the batch's values travel as one JSON text
-// that the server reads into rows of the line table, so a statement stays
-// short however many lines it carries. A batch that fails is tried again
-// line by line from a savepoint, so that the failure names its line's goods
-// code.
+// warehouse's every stock row): the batch's values are copied into a
+// temporary table of those fields (COPY, no statement per line) and one
+// insert moves them into the line table in their order. A batch that fails
+// is tried again line by line from a savepoint, so that the failure names
+// its line's goods code.
 class LineInserts {
  public:
   LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
@@ -154,44 +152,27 @@ class LineInserts {
   }
 
  private:
-  static constexpr int kBatchRows = 2000;
+  static constexpr int kBatchRows = 20000;
+  static inline const QString kCopied = u"sd_copied_lines"_s;
+  static inline const QString kOrder = u"sd_line"_s;
 
   QString insertSql() const {
     return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values ("_s +
            QStringList(names_.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
   }
 
-  // The rows come back in the order of the batch's values.
+  // The batch's fields with the line table's types and none of its
+  // constraints, which the insert checks.
+  QString copiedTableSql() const {
+    return u"create temp table "_s + kCopied + u" on commit drop as select 0 as "_s + kOrder + u", "_s +
+           names_.join(u", "_s) + u" from "_s + table_ + u" with no data"_s;
+  }
+
+  // The rows come back in the order of the batch's lines.
   QString batchSql() const {
     const QString columns = names_.join(u", "_s);
-    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns +
-           u" from json_populate_recordset(null::"_s + table_ +
-           u", ?::json) with ordinality as r order by r.ordinality returning id"_s;
-  }
-
-  static QJsonValue jsonOf(const QVariant& v) {
-    switch (v.typeId()) {
-      case QMetaType::Double:
-      case QMetaType::Float:
-      case QMetaType::Int:
-      case QMetaType::LongLong: return v.toDouble();
-      case QMetaType::Bool: return v.toBool();
-      case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-      case QMetaType::QDateTime: return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
-      default: return v.toString();
-    }
-  }
-
-  // The batch's lines as a JSON array of objects named by their fields.
-  QString batchJson() const {
-    const qsizetype width = names_.size();
-    QJsonArray rows;
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-      QJsonObject row;
-      for (qsizetype j = 0; j < width; ++j) row.insert(names_.at(j), jsonOf(params_.at(i * width + j)));
-      rows.append(row);
-    }
-    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns + u" from "_s + kCopied +
+           u" order by "_s + kOrder + u" returning id"_s;
   }
 
   void insertOne(int row, const db::Params& params) {
@@ -208,11 +189,27 @@ class LineInserts {
     }
   }
 
+  void copyBatch() const {
+    db::CopyIn copy(conn_, kCopied, QStringList{kOrder} + names_);
+    const qsizetype width = names_.size();
+    db::Params values;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      values.clear();
+      values << int(i);
+      values << params_.mid(i * width, width);
+      copy.addRow(values);
+    }
+    copy.finish();
+  }
+
   void insertBatch() {
     try {
       conn_.exec(u"savepoint sd_lines"_s);
-      const db::Rows rows = conn_.query(batchSql(), {batchJson()});
+      conn_.exec(copiedTableSql());
+      copyBatch();
+      const db::Rows rows = conn_.query(batchSql());
       if (rows.size() != rows_.size()) throw std::runtime_error("lines not written");
+      conn_.exec(u"drop table "_s + kCopied);
       for (const db::Row& r : rows) ids_ << r.value(0);
       conn_.exec(u"release savepoint sd_lines"_s);
       return;
@@ -396,15 +393,21 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       data::requireSqlIdentifier(set.table);
       roundLines(lines, *set.shape);
       LineInserts inserts(conn_, set.table, lines, ids[i]);
+      // Each field's column, looked up once for all the lines.
+      QList<int> columns;
+      for (const QString& f : fields) columns << lines.fieldIndex(f);
+      const int number = lines.fieldIndex(u"djbh"_s);
+      if (number < 0) throw std::invalid_argument("the lines have no field djbh");
+      QStringList names;
+      db::Params params;
       for (int row = 0; row < lines.rowCount(); ++row) {
-        lines.setValue(row, u"djbh"_s, saved.djbh);
-        QStringList names;
-        db::Params params;
-        for (const QString& f : fields) {
-          const QVariant v = lines.value(row, f);
-          if (v.isNull()) continue;
-          names << f;
-          params << v;
+        lines.setValue(row, number, saved.djbh);
+        names.clear();
+        params.clear();
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+          if (lines.isNull(row, columns.at(f))) continue;
+          names << fields.at(f);
+          params << lines.value(row, columns.at(f));
         }
         inserts.add(row, names, params);
       }
