@@ -347,7 +347,7 @@ void GoodsBench::barcodeGrowth() {
   const db::Connection conn = db::accountSetConnection();
   const QString main = conn.scalar(u"select sptxm from sp_spb where spbh = ?"_s,
                                     {benchGoodsCode(benchOpenedItem(goods_))}).toString();
-  const QString text = main.mid(4, 7);
+  const QString text = main.size() >= 11 ? main.mid(4, 7) : barcodeText_;
   const QString pattern = u"%"_s + text + u"%"_s;
   const QString listSql = kBarcodeSearch;
   const QString pickerSql = u"select hh.* from sp_spb hh where "_s + goods::kGoodsBarcodeCondition +
