@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <map>
 #include <stdexcept>
 #include <memory>
@@ -122,12 +125,13 @@ QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 
 // The inserts of a new document's lines, with the ids the database gives
 // them appended to `ids` in line order. Consecutive lines that fill the
-// same fields go in one statement, a batch at a time (a stocktake holds a
-// warehouse's every stock row): the batch's values are copied into a
-// temporary table of those fields (COPY, no statement per line) and one
-// insert moves them into the line table in their order. A batch that fails
-// is tried again line by line from a savepoint, so that the failure names
-// its line's goods code.
+// same fields go in one statement, a batch at a time. A batch of a
+// document's usual size travels as one JSON text that the server reads into
+// rows of the line table. A large one (a stocktake holds a warehouse's every
+// stock row) is copied into a temporary table of those fields (COPY, no
+// statement per line) and one insert moves it into the line table in its
+// order. A batch that fails is tried again line by line from a savepoint, so
+// that the failure names its line's goods code.
 class LineInserts {
  public:
   LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
@@ -153,6 +157,8 @@ class LineInserts {
 
  private:
   static constexpr int kBatchRows = 20000;
+  // The smallest batch worth its own temporary table.
+  static constexpr int kCopiedRows = 1000;
   static inline const QString kCopied = u"sd_copied_lines"_s;
   static inline const QString kOrder = u"sd_line"_s;
 
@@ -166,6 +172,39 @@ class LineInserts {
   QString copiedTableSql() const {
     return u"create temp table "_s + kCopied + u" on commit drop as select 0 as "_s + kOrder + u", "_s +
            names_.join(u", "_s) + u" from "_s + table_ + u" with no data"_s;
+  }
+
+  // The rows come back in the order of the batch's values.
+  QString jsonBatchSql() const {
+    const QString columns = names_.join(u", "_s);
+    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns +
+           u" from json_populate_recordset(null::"_s + table_ +
+           u", ?::json) with ordinality as r order by r.ordinality returning id"_s;
+  }
+
+  static QJsonValue jsonOf(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::Double:
+      case QMetaType::Float:
+      case QMetaType::Int:
+      case QMetaType::LongLong: return v.toDouble();
+      case QMetaType::Bool: return v.toBool();
+      case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+      case QMetaType::QDateTime: return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+      default: return v.toString();
+    }
+  }
+
+  // The batch's lines as a JSON array of objects named by their fields.
+  QString batchJson() const {
+    const qsizetype width = names_.size();
+    QJsonArray rows;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      QJsonObject row;
+      for (qsizetype j = 0; j < width; ++j) row.insert(names_.at(j), jsonOf(params_.at(i * width + j)));
+      rows.append(row);
+    }
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
   }
 
   // The rows come back in the order of the batch's lines.
@@ -205,11 +244,16 @@ class LineInserts {
   void insertBatch() {
     try {
       conn_.exec(u"savepoint sd_lines"_s);
-      conn_.exec(copiedTableSql());
-      copyBatch();
-      const db::Rows rows = conn_.query(batchSql());
+      db::Rows rows;
+      if (rows_.size() < kCopiedRows) {
+        rows = conn_.query(jsonBatchSql(), {batchJson()});
+      } else {
+        conn_.exec(copiedTableSql());
+        copyBatch();
+        rows = conn_.query(batchSql());
+        conn_.exec(u"drop table "_s + kCopied);
+      }
       if (rows.size() != rows_.size()) throw std::runtime_error("lines not written");
-      conn_.exec(u"drop table "_s + kCopied);
       for (const db::Row& r : rows) ids_ << r.value(0);
       conn_.exec(u"release savepoint sd_lines"_s);
       return;
