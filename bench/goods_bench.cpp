@@ -37,6 +37,7 @@
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsSidePages.h"
+#include "goods/LinePickerFilters.h"
 #include "core/data/LineSet.h"
 #include "core/data/NumberFormat.h"
 #include "core/document/LinePick.h"
@@ -152,6 +153,7 @@ class GoodsBench {
   void printTable() const;
   void printPlans(const QList<Search>& searches) const;
   void pickCase();
+  void barcodeGrowth();
   Work quickFind(int box, const QString& text);
 
   int goods_;
@@ -164,6 +166,7 @@ class GoodsBench {
   QString broadText_ = u"轴承"_s;
   QString barcodeText_;
   QString formPhases_;
+  bool barcodeRowsSame_ = true;
 };
 
 Work GoodsBench::quickFind(int box, const QString& text) {
@@ -334,6 +337,63 @@ void GoodsBench::pickCase() {
   results_ << measure(runs_, u"500 行选入单据明细"_s, ours, plain, {}, [] {});
 }
 
+// The barcode search as extra barcodes are added (none merged into the
+// indexes by a vacuum yet): the goods list's quick find beside its
+// statement read plainly, and the line pickers' barcode box beside the same
+// match written row by row, with the server's times and how sp_sp_txmb was
+// read. The text is a piece of a main barcode, so every size finds the
+// same goods.
+void GoodsBench::barcodeGrowth() {
+  const db::Connection conn = db::accountSetConnection();
+  const QString main = conn.scalar(u"select sptxm from sp_spb where spbh = ?"_s,
+                                    {benchGoodsCode(benchOpenedItem(goods_))}).toString();
+  const QString text = main.size() >= 11 ? main.mid(4, 7) : barcodeText_;
+  const QString pattern = u"%"_s + text + u"%"_s;
+  const QString listSql = kBarcodeSearch;
+  const QString pickerSql = u"select hh.* from sp_spb hh where "_s + goods::kGoodsBarcodeCondition +
+                            u" order by hh.id desc"_s;
+  const QString rowByRowSql =
+      u"select hh.* from sp_spb hh where hh.sptxm like ? or exists (select 1 from sp_sp_txmb t "
+      "where t.spbh = hh.spbh and t.sptxm like ?) order by hh.id desc"_s;
+  const auto server = [this](const QString& sql, const QVariantList& params, QString* txmb) {
+    const QStringList plan = explainPlan(plain_, sql, params);
+    if (txmb) *txmb = likeAnsweredByIndex(plan, u"sp_sp_txmb"_s) ? u"用索引"_s : u"逐行过滤"_s;
+    for (const QString& line : plan) {
+      if (line.startsWith(u"Execution Time"_s)) return line.section(u':', 1).remove(u"ms"_s).trimmed().toDouble();
+    }
+    return 0.0;
+  };
+  std::printf("\n条码搜索 \"%s\" 随附加条码增长 (新增后未 vacuum; 中位数 ms; 服务器 = EXPLAIN ANALYZE):\n",
+              qPrintable(text));
+  std::printf("%8s %5s | %9s %9s %6s %8s %8s | %9s %9s %6s %8s %8s %8s\n", "extra", "rows", "list ms", "plain ms",
+              "ratio", "server", "txmb", "picker", "row-row", "ratio", "server", "server0", "txmb");
+  for (const int extra : {0, 24000, 240000}) {
+    conn.exec(u"delete from sp_sp_txmb"_s);
+    conn.exec(u"insert into sp_sp_txmb (spbh, sptxm) select s.spbh, '20' || lpad((n::bigint * 104729 % "
+              "100000000000)::text, 11, '0') from generate_series(1, ?) n join sp_spb s on s.id = "
+              "(select min(id) from sp_spb) + n % ?"_s,
+              {extra, goods_});
+    conn.exec(u"analyze sp_sp_txmb"_s);
+    const Measured list = measure(runs_, {}, quickFind(2, text),
+                                  [&] { return plainFetch(plain_, listSql, {pattern, pattern}); }, {});
+    const Measured picker = measure(runs_, {}, [&] { return plainFetch(plain_, pickerSql, {pattern, pattern}); },
+                                    [&] { return plainFetch(plain_, rowByRowSql, {pattern, pattern}); }, {});
+    QString listTxmb;
+    QString pickerTxmb;
+    const double listServer = server(listSql, {pattern, pattern}, &listTxmb);
+    const double pickerServer = server(pickerSql, {pattern, pattern}, &pickerTxmb);
+    const double rowByRowServer = server(rowByRowSql, {pattern, pattern}, nullptr);
+    const bool same = list.rows == list.plainRows && picker.rows == picker.plainRows && list.rows == picker.rows;
+    std::printf("%8d %5lld | %9.2f %9.2f %6.2f %8.2f %8s | %9.2f %9.2f %6.2f %8.2f %8.2f %8s%s\n", extra,
+                static_cast<long long>(list.rows), list.ours, list.plain, ratio(list.ours, list.plain), listServer,
+                padded(listTxmb, 8).constData(), picker.ours, picker.plain, ratio(picker.ours, picker.plain),
+                pickerServer, rowByRowServer, padded(pickerTxmb, 8).constData(), same ? "" : "  (!) 行数不符");
+    barcodeRowsSame_ = barcodeRowsSame_ && same;
+  }
+  std::printf("list: 商品信息 快速查询 (条码%%) 上屏; plain: 同一语句 QSqlQuery; picker: 选择商品的条码%% 条件;\n"
+              "row-row: 同一匹配逐行写法 (citext like / exists), server0 为其服务器时间\n");
+}
+
 int GoodsBench::run() {
   const LoggedMessages messages;
   session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
@@ -369,9 +429,10 @@ int GoodsBench::run() {
        {u"sp_spb"_s, u"sp_sp_txmb"_s}},
   };
   printPlans(searches);
+  barcodeGrowth();
 
   window_.reset();
-  bool same = true;
+  bool same = barcodeRowsSame_;
   for (const Measured& m : results_) same = same && m.sameRows;
   const bool quiet = messages.noneShown();
   std::fflush(stdout);

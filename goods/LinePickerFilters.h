@@ -5,14 +5,15 @@
 
 #include "core/dictionary/FilterDescription.h"
 #include "core/document/windows/DocumentDescriptor.h"
+#include "goods/Goods.h"
 
 namespace sd::goods {
 
 // The condition of a barcode box on goods aliased hh: the main barcode or
 // any extra barcode of the item contains the text (each "?" takes it with
-// "%" around it).
-inline const QString kGoodsBarcodeCondition =
-    QStringLiteral("hh.sptxm like ? or exists (select 1 from sp_sp_txmb t where t.spbh = hh.spbh and t.sptxm like ?)");
+// "%" around it). The goods list's condition on hh, so that the barcode
+// indexes answer it.
+inline const QString kGoodsBarcodeCondition = QStringLiteral("hh.") + kBarcodeCondition;
 
 // The "▼" of a goods-code box: the goods picker choosing one goods item; the
 // box takes its code. Freed when the filter dialog closes.

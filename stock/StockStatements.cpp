@@ -95,11 +95,18 @@ QString stockRowsSql(const QString& select, const QString& extraJoin, const docu
 }  // namespace
 
 QString stockByGoodsSql(const document::ReportQuery& q) {
+  // A page of goods finds each one's record by the unique index of code
+  // keys, in the order of the page; all of them are joined in one pass over
+  // that index. (The offset keeps the server from turning the lookups into
+  // a join that reads every goods record for a page.)
+  const QString goods = q.limit > 0 ? u" left join lateral (select * from sp_spb hh where "_s +
+                                          codeKey(u"hh.spbh"_s) + u" = s.k offset 0) hh on true"_s
+                                    : u" left join sp_spb hh on "_s + codeKey(u"hh.spbh"_s) + u" = s.k"_s;
   return u"select s.spbh, "_s + kGoodsColumns + u", s.sumkcsl, s.k as "_s + kCodeKeyField + q.customSelect +
          u" from (select "_s + codeKey(u"b.spbh"_s) +
          u" as k, min(b.spbh::text collate \"C\") as spbh, sum(coalesce(b.kcsl, 0)) as sumkcsl from "_s +
-         selectedStockRows(q.where, q.nothing) + u" group by 1 order by 1"_s + limitText(q.limit) +
-         u") s left join sp_spb hh on "_s + codeKey(u"hh.spbh"_s) + u" = s.k order by s.k"_s;
+         selectedStockRows(q.where, q.nothing) + u" group by 1 order by 1"_s + limitText(q.limit) + u") s"_s + goods +
+         u" order by s.k"_s;
 }
 
 QString afterCodeKeyCondition() { return codeKey(u"b.spbh"_s) + u" > ?"_s; }

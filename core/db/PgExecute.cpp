@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,54 +38,13 @@ struct EncodedParams {
   }
 
   void encode(size_t i, const QVariant& v) {
-    if (v.isNull()) return;  // NULL, typed by its place like a NULL literal
-    QByteArray& b = bytes[i];
-    switch (v.typeId()) {
-      case QMetaType::Bool:
-        types[i] = pg_type::kBool;
-        b = v.toBool() ? "true" : "false";
-        break;
-      case QMetaType::Int:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-      case QMetaType::SChar:
-      case QMetaType::UChar:
-        types[i] = pg_type::kInt4;
-        b = QByteArray::number(v.toInt());
-        break;
-      case QMetaType::UInt:
-      case QMetaType::Long:
-      case QMetaType::ULong:
-      case QMetaType::LongLong:
-      case QMetaType::ULongLong: {
-        const qlonglong n = v.toLongLong();
-        const bool small = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-        types[i] = small ? pg_type::kInt4 : pg_type::kInt8;
-        b = v.typeId() == QMetaType::ULongLong ? QByteArray::number(v.toULongLong()) : QByteArray::number(n);
-        break;
-      }
-      case QMetaType::Double:
-      case QMetaType::Float:
-        types[i] = pg_type::kNumeric;
-        b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        break;
-      case QMetaType::QDate: b = v.toDate().toString(Qt::ISODate).toLatin1(); break;
-      case QMetaType::QTime: b = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1(); break;
-      case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (!dt.isValid()) return;
-        const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
-        b = local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-        break;
-      }
-      case QMetaType::QByteArray:
-        b = v.toByteArray();
-        formats[i] = 1;  // as bytes: a bytea receives them unchanged
-        break;
-      default: b = v.toString().toUtf8();
-    }
-    values[i] = b.constData();
-    lengths[i] = int(b.size());
+    const std::optional<ValueText> text = valueText(v);
+    if (!text) return;  // NULL, typed by its place like a NULL literal
+    bytes[i] = text->bytes;
+    types[i] = text->type;
+    formats[i] = text->binary ? 1 : 0;
+    values[i] = bytes[i].constData();
+    lengths[i] = int(bytes[i].size());
   }
 };
 
@@ -136,6 +96,56 @@ void drain(pg_conn* pg) {
 }
 
 }  // namespace
+
+std::optional<ValueText> valueText(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  ValueText t;
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      t.type = pg_type::kBool;
+      t.bytes = v.toBool() ? "true" : "false";
+      break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      t.type = pg_type::kInt4;
+      t.bytes = QByteArray::number(v.toInt());
+      break;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+      const qlonglong n = v.toLongLong();
+      const bool small = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+      t.type = small ? pg_type::kInt4 : pg_type::kInt8;
+      t.bytes = v.typeId() == QMetaType::ULongLong ? QByteArray::number(v.toULongLong()) : QByteArray::number(n);
+      break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+      t.type = pg_type::kNumeric;
+      t.bytes = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+      break;
+    case QMetaType::QDate: t.bytes = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+    case QMetaType::QTime: t.bytes = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1(); break;
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      if (!dt.isValid()) return std::nullopt;
+      const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+      t.bytes = local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+      break;
+    }
+    case QMetaType::QByteArray:
+      t.bytes = v.toByteArray();
+      t.binary = true;  // as bytes: a bytea receives them unchanged
+      break;
+    default: t.bytes = v.toString().toUtf8();
+  }
+  return t;
+}
 
 pg_conn* pgConnection(const Connection& conn) {
   const QSqlDatabase db = conn.database();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/db/Connection.h"
@@ -15,6 +16,16 @@ namespace sd::db {
 // The libpq connection under a registered connection; throws DbError when
 // it is not open.
 pg_conn* pgConnection(const Connection& conn);
+
+// A value as execute() sends it: its text (its bytes when `binary`) and the
+// type a literal of it would have (0: the type its place gives it); nothing
+// for NULL and for a date and time that is not valid.
+struct ValueText {
+  QByteArray bytes;
+  unsigned type = 0;
+  bool binary = false;
+};
+std::optional<ValueText> valueText(const QVariant& v);
 
 // Runs `sql` with its "?" placeholders bound to `params` in one call to the
 // server: the values travel as parameters, never inside the statement's text.

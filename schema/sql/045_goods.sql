@@ -42,7 +42,12 @@ CREATE INDEX sp_spb_spflbh ON sp_spb ((spflbh::text) text_pattern_ops);
 -- Search by part of a name or code: spmc::text ILIKE '%part%'.
 CREATE INDEX sp_spb_spmc_trgm ON sp_spb USING gin ((spmc::text) gin_trgm_ops);
 CREATE INDEX sp_spb_spbh_trgm ON sp_spb USING gin ((spbh::text) gin_trgm_ops);
-CREATE INDEX sp_spb_sptxm_trgm ON sp_spb USING gin ((sptxm::text) gin_trgm_ops);
+-- The barcode indexes keep the entries not yet merged into the index (its
+-- pending list, which every search reads row by row and whose size makes
+-- the planner turn to reading the whole table instead) to the smallest list
+-- the server allows: a barcode search stays an index search however many
+-- barcodes were added since the last vacuum.
+CREATE INDEX sp_spb_sptxm_trgm ON sp_spb USING gin ((sptxm::text) gin_trgm_ops) WITH (gin_pending_list_limit = 64);
 -- Trigrams serve parts of three characters and more. A part of one or two
 -- characters is looked up among the pieces of that length of the lower-case
 -- text: sp_short_grams(spmc::text) @> sp_short_grams('轴承'), with the ILIKE
@@ -100,7 +105,8 @@ CREATE TABLE sp_sp_txmb (
 );
 CREATE UNIQUE INDEX sp_sp_txmb_spbh_sptxm ON sp_sp_txmb (spbh, sptxm);
 CREATE INDEX sp_sp_txmb_sptxm ON sp_sp_txmb (sptxm);
-CREATE INDEX sp_sp_txmb_sptxm_trgm ON sp_sp_txmb USING gin ((sptxm::text) gin_trgm_ops);
+CREATE INDEX sp_sp_txmb_sptxm_trgm ON sp_sp_txmb USING gin ((sptxm::text) gin_trgm_ops)
+    WITH (gin_pending_list_limit = 64);
 
 -- Links of goods with suppliers and with customers; one partner may be linked
 -- to the same goods more than once.

@@ -374,6 +374,79 @@ TEST_F(StocktakeTest, ASaveNamesTheLineThatCannotBeWrittenAndWritesNothing) {
   EXPECT_DOUBLE_EQ(conn().scalar(u"select ze from sp_sppdb where djbh = ?"_s, {djbh}).toDouble(), 600);
 }
 
+// Lines go to the table in batches of the lines that fill the same fields;
+// each is stored as it stands, whatever characters its texts hold, with
+// the id read back on its own line, and a batch that fails after others
+// were written leaves nothing.
+TEST_F(StocktakeTest, ASaveWritesEveryLineAsItStandsAndAFailedBatchLeavesNothing) {
+  conn().exec(u"insert into sp_spb (spbh, spmc) select 'G' || g, 'G' || g from generate_series(1, 2500) g"_s);
+  const QStringList texts{u"tab\there"_s,     u"line\nbreak\r\n"_s, u"back\\slash \\N \\."_s,
+                          u"O'Brien \"q\""_s, u"盘点 备注"_s,       u"end\\"_s};
+  data::LineSet lines;
+  const document::DocumentStore store(conn(), stocktakes());
+  store.openLines(lines, {});
+  // 1200 lines with a remark, one without, 1299 with one again: batches
+  // large enough to be copied.
+  for (int i = 1; i <= 2500; ++i) {
+    QVariantMap line{{"spbh", u"G"_s + QString::number(i)},
+                     {"spmc", texts.at(i % texts.size()) + QString::number(i)},
+                     {"kcsl", i % 7 - 3.0},
+                     {"pdsl", i * 0.25},
+                     {"dj", 1.5 + i / 100.0},
+                     {"pdje", i * 0.25 * (1.5 + i / 100.0)}};
+    if (i != 1201) line.insert("bz", texts.at(i % texts.size()));
+    lines.appendRow(line);
+  }
+  const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"ckbh", "01"}, {"ckmc", "总仓"}};
+  const QString djbh = store.add(header, lines).djbh;
+
+  const QStringList fields{u"spbh"_s, u"spmc"_s, u"bz"_s, u"kcsl"_s, u"pdsl"_s, u"dj"_s, u"pdje"_s};
+  const db::Rows stored = conn().query(
+      u"select id, "_s + fields.join(u", "_s) + u" from sp_sppdjlb where djbh = ? order by id"_s, {djbh});
+  ASSERT_EQ(stored.size(), 2500);
+  for (int row = 0; row < 2500; ++row) {
+    const db::Row& r = stored.at(row);
+    EXPECT_EQ(r.value(u"id"_s), lines.value(row, u"id"_s)) << row;
+    for (const QString& f : fields) {
+      if (lines.value(row, f).isNull()) {
+        EXPECT_TRUE(r.value(f).isNull()) << row << " " << f.toStdString();
+      } else if (f == u"spbh"_s || f == u"spmc"_s || f == u"bz"_s) {
+        EXPECT_EQ(r.value(f).toString(), lines.value(row, f).toString()) << row << " " << f.toStdString();
+      } else {
+        EXPECT_EQ(r.value(f).toDouble(), lines.value(row, f).toDouble()) << row << " " << f.toStdString();
+      }
+    }
+  }
+  // The columns the lines leave out take their defaults.
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb where djbh = ? and rksl = 0 and qcje = 0"_s, {djbh})
+                .toInt(),
+            2500);
+
+  // A name too long on a line of the last batch: the batches before it
+  // were written, and are gone with the rest.
+  const qlonglong before = conn().scalar(u"select count(*) from sp_sppdjlb"_s).toLongLong();
+  const QVariant counter = conn().scalar(u"select string_agg(dh || ':' || lsh, ',' order by dh) from sp_lsh"_s);
+  data::LineSet more;
+  store.openLines(more, {});
+  for (int i = 1; i <= 2500; ++i) {
+    QVariantMap line{{"spbh", u"G"_s + QString::number(i)},
+                     {"spmc", i == 2400 ? QString(101, u'长') : u"名称"_s},
+                     {"pdsl", 1.0},
+                     {"pdje", 1.0}};
+    if (i <= 1200) line.insert("bz", u"第一批"_s);
+    more.appendRow(line);
+  }
+  try {
+    store.add(header, more);
+    ADD_FAILURE() << "saved";
+  } catch (const document::DocumentSaveError& e) {
+    EXPECT_EQ(e.text(), u"保存商品编号G2400时出现错误!"_s);
+  }
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toLongLong(), before);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdb"_s).toInt(), 1);
+  EXPECT_EQ(conn().scalar(u"select string_agg(dh || ':' || lsh, ',' order by dh) from sp_lsh"_s), counter);
+}
+
 TEST_F(StocktakeTest, TheAuditRefusesTheFirstLineCountedBelowZero) {
   data::RecordSet lines;
   lines.setFields({{u"spbh"_s, data::FieldKind::Text}, {u"pdsl"_s, data::FieldKind::Real}});

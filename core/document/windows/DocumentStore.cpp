@@ -12,6 +12,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
+#include "core/db/PgCopy.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/Refusal.h"
@@ -124,12 +125,13 @@ QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 
 // The inserts of a new document's lines, with the ids the database gives
 // them appended to `ids` in line order. Consecutive lines that fill the
-// same fields go in one statement, a batch at a time (a stocktake holds a
-// warehouse's every stock row): the batch's values travel as one JSON text
-// that the server reads into rows of the line table, so a statement stays
-// short however many lines it carries. A batch that fails is tried again
-// line by line from a savepoint, so that the failure names its line's goods
-// code.
+// same fields go in one statement, a batch at a time. A batch of a
+// document's usual size travels as one JSON text that the server reads into
+// rows of the line table. A large one (a stocktake holds a warehouse's every
+// stock row) is copied into a temporary table of those fields (COPY, no
+// statement per line) and one insert moves it into the line table in its
+// order. A batch that fails is tried again line by line from a savepoint, so
+// that the failure names its line's goods code.
 class LineInserts {
  public:
   LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
@@ -154,15 +156,26 @@ class LineInserts {
   }
 
  private:
-  static constexpr int kBatchRows = 2000;
+  static constexpr int kBatchRows = 20000;
+  // The smallest batch worth its own temporary table.
+  static constexpr int kCopiedRows = 1000;
+  static inline const QString kCopied = u"sd_copied_lines"_s;
+  static inline const QString kOrder = u"sd_line"_s;
 
   QString insertSql() const {
     return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values ("_s +
            QStringList(names_.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
   }
 
+  // The batch's fields with the line table's types and none of its
+  // constraints, which the insert checks.
+  QString copiedTableSql() const {
+    return u"create temp table "_s + kCopied + u" on commit drop as select 0 as "_s + kOrder + u", "_s +
+           names_.join(u", "_s) + u" from "_s + table_ + u" with no data"_s;
+  }
+
   // The rows come back in the order of the batch's values.
-  QString batchSql() const {
+  QString jsonBatchSql() const {
     const QString columns = names_.join(u", "_s);
     return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns +
            u" from json_populate_recordset(null::"_s + table_ +
@@ -194,6 +207,13 @@ class LineInserts {
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
   }
 
+  // The rows come back in the order of the batch's lines.
+  QString batchSql() const {
+    const QString columns = names_.join(u", "_s);
+    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns + u" from "_s + kCopied +
+           u" order by "_s + kOrder + u" returning id"_s;
+  }
+
   void insertOne(int row, const db::Params& params) {
     try {
       // Each shape of insert is prepared once for the whole save.
@@ -208,10 +228,31 @@ class LineInserts {
     }
   }
 
+  void copyBatch() const {
+    db::CopyIn copy(conn_, kCopied, QStringList{kOrder} + names_);
+    const qsizetype width = names_.size();
+    db::Params values;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      values.clear();
+      values << int(i);
+      values << params_.mid(i * width, width);
+      copy.addRow(values);
+    }
+    copy.finish();
+  }
+
   void insertBatch() {
     try {
       conn_.exec(u"savepoint sd_lines"_s);
-      const db::Rows rows = conn_.query(batchSql(), {batchJson()});
+      db::Rows rows;
+      if (rows_.size() < kCopiedRows) {
+        rows = conn_.query(jsonBatchSql(), {batchJson()});
+      } else {
+        conn_.exec(copiedTableSql());
+        copyBatch();
+        rows = conn_.query(batchSql());
+        conn_.exec(u"drop table "_s + kCopied);
+      }
       if (rows.size() != rows_.size()) throw std::runtime_error("lines not written");
       for (const db::Row& r : rows) ids_ << r.value(0);
       conn_.exec(u"release savepoint sd_lines"_s);
@@ -396,15 +437,21 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       data::requireSqlIdentifier(set.table);
       roundLines(lines, *set.shape);
       LineInserts inserts(conn_, set.table, lines, ids[i]);
+      // Each field's column, looked up once for all the lines.
+      QList<int> columns;
+      for (const QString& f : fields) columns << lines.fieldIndex(f);
+      const int number = lines.fieldIndex(u"djbh"_s);
+      if (number < 0) throw std::invalid_argument("the lines have no field djbh");
+      QStringList names;
+      db::Params params;
       for (int row = 0; row < lines.rowCount(); ++row) {
-        lines.setValue(row, u"djbh"_s, saved.djbh);
-        QStringList names;
-        db::Params params;
-        for (const QString& f : fields) {
-          const QVariant v = lines.value(row, f);
-          if (v.isNull()) continue;
-          names << f;
-          params << v;
+        lines.setValue(row, number, saved.djbh);
+        names.clear();
+        params.clear();
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+          if (lines.isNull(row, columns.at(f))) continue;
+          names << fields.at(f);
+          params << lines.value(row, columns.at(f));
         }
         inserts.add(row, names, params);
       }
