@@ -13,12 +13,14 @@ set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: scripts/bench [--seconds S] [--connections LIST] [--lines LIST]
+usage: scripts/bench [--seconds S] [--repeat N] [--connections LIST] [--lines LIST] [--series]
 
 Documents audited per second through the posting kernel and through plain
 statements (the baseline), measured with pgbench against a throwaway server.
 
   --seconds S          length of each timed run (default 6)
+  --repeat N           timed runs of each path, the two paths taking turns;
+                       the median counts (default 3)
   --connections LIST   comma-separated client counts (default 1,8)
   --lines LIST         comma-separated lines per document, 1 to 1000
                        (default 1,10,100,1000)
@@ -65,6 +67,7 @@ data="$1/bench/bench_stock_data"
 shift
 
 seconds=6
+repeat=3
 series=false
 connections=(1 8)
 lines=(1 10 100 1000)
@@ -74,6 +77,10 @@ while [[ $# -gt 0 ]]; do
       [[ "${2:-}" =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 3600 )) \
         || { echo "stock benchmark: --seconds takes a whole number from 1 to 3600" >&2; exit 2; }
       seconds=$((10#$2)); shift 2 ;;
+    --repeat)
+      [[ "${2:-}" =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 15 )) \
+        || { echo "stock benchmark: --repeat takes a whole number from 1 to 15" >&2; exit 2; }
+      repeat=$((10#$2)); shift 2 ;;
     --connections)
       list=$(number_list "${2:-}" 150 --connections) || exit 2
       read -r -a connections <<<"$list"; shift 2 ;;
@@ -165,6 +172,11 @@ measure() {
   best=$(awk -v b="$best" -v t="$tps" -v c="$clients" 'BEGIN { print (t / c > b ? t / c : b) }')
 }
 
+# The median of runs given as "tps latency" words, by tps.
+median_run() {
+  printf '%s\n' "$@" | sort -g -k1,1 | awk '{ r[NR] = $0 } END { print r[int((NR + 1) / 2)] }'
+}
+
 # Audits `count` documents of 10 lines through the kernel on an account set
 # whose stock starts empty, from document 1 on, `every` audits a connection;
 # prints each audit's time in microseconds, in order.
@@ -253,17 +265,23 @@ for size in "${lines[@]}"; do
   have=0
   best=0
   for clients in "${connections[@]}"; do
-    row="$clients $size"
-    for path in engine baseline; do
-      measure "$path" "$clients" "$size"
-      row+=" $tps $latency"
+    # The paths take turns, so that a change in the machine's load between
+    # runs falls on both; the median run of each counts.
+    engine_runs=()
+    baseline_runs=()
+    for ((r = 1; r <= repeat; r++)); do
+      measure engine "$clients" "$size"
+      engine_runs+=("$tps $latency")
+      measure baseline "$clients" "$size"
+      baseline_runs+=("$tps $latency")
     done
-    results+=("$row")
+    results+=("$clients $size $(median_run "${engine_runs[@]}") $(median_run "${baseline_runs[@]}")")
   done
 done
 
 echo
-echo "stock posting: documents audited per second, ${seconds} s per run, pgbench -M prepared, same documents"
+echo "stock posting: documents audited per second, median of $repeat runs of ${seconds} s per path (the paths"
+echo "taking turns), pgbench -M prepared, same documents"
 echo "engine:   select tst_sh(number); update the header's audit stamp; commit"
 echo "baseline: stamp the header; lock the document's stock rows in (warehouse, goods) order;"
 echo "          one statement updating all its stock rows and inserting their history rows; commit"

@@ -305,7 +305,9 @@ bool check(const db::Connection& c) {
                  qPrintable(r.value(2).toString()), qPrintable(r.value(3).toString()));
     ok = false;
   }
-  const qint64 history = c.scalar(QStringLiteral("select count(*) from sp_spkclslsb")).toLongLong();
+  // The padding's history (warehouses P...) moved nothing and is no line's.
+  const qint64 history =
+      c.scalar(QStringLiteral("select count(*) from sp_spkclslsb where ckbh not like 'P%'")).toLongLong();
   const qint64 lines = c.scalar(QStringLiteral("select count(*) from sp_tstb h join sp_tstjlb l "
                                                "on l.djbh = h.djbh where h.sfsh = 'Y'")).toLongLong();
   if (history != lines) {

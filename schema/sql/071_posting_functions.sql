@@ -33,7 +33,9 @@
 -- name (by code), so its only sound plan probes indexes row by row, whatever
 -- the sizes of the tables: sp_doc_index_plans turns the other plans off in
 -- each function. A plan a session keeps is then the same whether it was made
--- while the account set was empty or once it holds millions of rows.
+-- while the account set was empty or once it holds millions of rows, and the
+-- session keeps it (force_generic_plan): planning the statements again for
+-- each document's number cost more than running them.
 --
 -- Lock order. Every posting of every kind takes its locks in these classes,
 -- one class after the other, each class in a fixed order, and never locks a
@@ -61,12 +63,13 @@
 -- and partner it writes); a delete of goods or of a partner its row alone.
 
 -- The settings of a generated posting function: no sequential scans, no hash
--- or merge joins (see "Plans" above).
+-- or merge joins, plans kept for the session (see "Plans" above).
 CREATE FUNCTION sp_doc_index_plans()
 RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$
   SELECT 'SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off '
+         'SET plan_cache_mode = force_generic_plan '
 $$;
 
 -- Whether table p_table has column p_column.

@@ -19,6 +19,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgdd(p_djbh citext, p_action text)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -67,6 +68,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgdd(p_djbh citext, p_action te
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
@@ -105,6 +107,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_source_cgdd(p_djbh citext, p_sign integ
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   UPDATE sp_cgsqjlb o SET ddsl = coalesce(o.ddsl, 0) + p_sign * m.q FROM sp_doc_source_moves m

@@ -20,6 +20,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_cgth(p_djbh citext)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
@@ -37,6 +38,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -88,6 +90,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgth(p_djbh citext, p_action te
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
@@ -132,6 +135,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_source_cgth(p_djbh citext, p_sign integ
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   UPDATE sp_cgjhjlb o SET thsl = coalesce(o.thsl, 0) + p_sign * m.q FROM sp_doc_source_moves m

@@ -5,6 +5,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_spdb(p_djbh citext)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   RETURN (WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,
@@ -23,6 +24,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_spdb(p_djbh citext, p_action text)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -60,6 +62,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_spdb(p_djbh citext, p_action te
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;

@@ -5,6 +5,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_zzycx(p_djbh citext)
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
@@ -26,6 +27,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_zzycx(p_djbh citext, p_action text
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -63,6 +65,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_zzycx(p_djbh citext, p_action t
  SET enable_seqscan TO 'off'
  SET enable_hashjoin TO 'off'
  SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
