@@ -13,15 +13,22 @@ set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: scripts/bench [--seconds S] [--connections LIST] [--lines LIST]
+usage: scripts/bench [--seconds S] [--repeat N] [--connections LIST] [--lines LIST] [--series]
 
 Documents audited per second through the posting kernel and through plain
 statements (the baseline), measured with pgbench against a throwaway server.
 
   --seconds S          length of each timed run (default 6)
+  --repeat N           timed runs of each path, the two paths taking turns;
+                       the median counts (default 3)
   --connections LIST   comma-separated client counts (default 1,8)
   --lines LIST         comma-separated lines per document, 1 to 1000
-                       (default 1,10,100)
+                       (default 1,10,100,1000)
+  --series             the growth series instead: the cost of an audit over
+                       2000 audits of one session on an account set that starts
+                       empty (beside a new connection every 100 audits), per
+                       document at 10^4, 10^5 and 10^6 stock and history rows,
+                       and per line from 10 to 10000 lines
   --help               this text
 
 Every run starts from the same stock; after every run the stock must agree
@@ -60,20 +67,27 @@ data="$1/bench/bench_stock_data"
 shift
 
 seconds=6
+repeat=3
+series=false
 connections=(1 8)
-lines=(1 10 100)
+lines=(1 10 100 1000)
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds)
       [[ "${2:-}" =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 3600 )) \
         || { echo "stock benchmark: --seconds takes a whole number from 1 to 3600" >&2; exit 2; }
       seconds=$((10#$2)); shift 2 ;;
+    --repeat)
+      [[ "${2:-}" =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 15 )) \
+        || { echo "stock benchmark: --repeat takes a whole number from 1 to 15" >&2; exit 2; }
+      repeat=$((10#$2)); shift 2 ;;
     --connections)
       list=$(number_list "${2:-}" 150 --connections) || exit 2
       read -r -a connections <<<"$list"; shift 2 ;;
     --lines)
       list=$(number_list "${2:-}" 1000 --lines) || exit 2
       read -r -a lines <<<"$list"; shift 2 ;;
+    --series) series=true; shift ;;
     --help|-h) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -135,6 +149,115 @@ run() {
   return 0
 }
 
+# Runs `path` at `clients` connections over documents of `size` lines,
+# laying out more documents while a run uses them all up; sets tps and
+# latency. `have` and `best` carry over between calls at one size.
+measure() {
+  local path=$1 clients=$2 size=$3 floor=0 need status
+  while true; do
+    need=$(documents_for "$size" "$clients" "$best" "$floor")
+    if (( need > have )); then
+      echo "laying out $need documents of $size lines..." >&2
+      "$data" documents "$db" "$size" "$need"
+      have=$need
+    fi
+    echo "$path, $clients connection(s), $size lines, ${seconds} s..." >&2
+    status=0
+    run "$path" "$clients" "$size" || status=$?
+    (( status == 3 )) || break
+    (( have < 1000000 )) || fail "more than 1000000 documents needed; shorten --seconds"
+    floor=$((have * 2))
+    echo "the documents were used up; running again with more" >&2
+  done
+  best=$(awk -v b="$best" -v t="$tps" -v c="$clients" 'BEGIN { print (t / c > b ? t / c : b) }')
+}
+
+# The median of runs given as "tps latency" words, by tps.
+median_run() {
+  printf '%s\n' "$@" | sort -g -k1,1 | awk '{ r[NR] = $0 } END { print r[int((NR + 1) / 2)] }'
+}
+
+# Audits `count` documents of 10 lines through the kernel on an account set
+# whose stock starts empty, from document 1 on, `every` audits a connection;
+# prints each audit's time in microseconds, in order.
+session_series() {
+  local count=$1 every=$2 from=0 log
+  "$data" empty "$db" || fail "emptying the stock failed"
+  rm -f "$work"/series.*
+  while (( from < count )); do
+    pgbench -n -M prepared -c 1 -t "$every" -D k="$from" -D clients=1 -l --log-prefix="$work/series.$from" \
+      -f "$work/engine-10.sql" "$db" >"$work/pgbench.log" 2>&1 \
+      || { cat "$work/pgbench.log" >&2; fail "pgbench failed in the session series"; }
+    cat "$work"/series."$from".* | awk '{ print $3 }'
+    from=$((from + every))
+  done
+  local audited
+  audited=$("$data" check "$db" 2>"$work/check.log") || { cat "$work/check.log" >&2; fail "the session series broke the stock"; }
+  (( audited == count )) || fail "session series: $audited documents audited of $count"
+}
+
+if $series; then
+  have=0
+  best=0
+  "$data" script engine 10 >"$work/engine-10.sql"
+  "$data" script baseline 10 >"$work/baseline-10.sql"
+  echo "laying out 2000 documents of 10 lines..." >&2
+  "$data" documents "$db" 10 2000
+  have=2000
+  echo "session series: 2000 audits on one connection..." >&2
+  session_series 2000 2000 >"$work/one.txt"
+  echo "session series: 2000 audits, a new connection every 100..." >&2
+  session_series 2000 100 >"$work/fresh.txt"
+  echo
+  echo "audits of one session on an account set that starts empty (10-line documents, 1 connection)"
+  paste "$work/one.txt" "$work/fresh.txt" | awk '
+    BEGIN { printf "%11s  %16s  %24s  %5s\n", "audits", "one session ms", "new connection/100 ms", "ratio" }
+    { i = int((NR - 1) / 100); a[i] += $1; b[i] += $2; n[i]++ }
+    END { for (j = 0; j in n; j++)
+            printf "%5d-%5d  %16.2f  %24.2f  %5.2f\n", j * 100 + 1, j * 100 + n[j], a[j] / n[j] / 1000,
+                   b[j] / n[j] / 1000, a[j] / b[j] }'
+
+  sizes=()
+  for rows in 10000 100000 1000000; do
+    echo "stock and history of $rows rows..." >&2
+    "$data" pad "$db" "$rows" || fail "padding the stock failed"
+    measure engine 1 10
+    row="$rows $tps $latency"
+    measure baseline 1 10
+    sizes+=("$row $tps $latency")
+  done
+  "$data" pad "$db" 1 || fail "taking the padding out failed"
+  echo
+  echo "per document by table size (10-line documents, 1 connection, ${seconds} s per run)"
+  printf '%s\n' "${sizes[@]}" | awk '
+    BEGIN { printf "%14s  %9s  %11s  %5s\n", "stock/history", "engine ms", "baseline ms", "ratio" }
+    { printf "%14d  %9.2f  %11.2f  %5.2f\n", $1, $3, $5, $5 / $3 }'
+
+  per_line=()
+  for size in 10 100 1000 10000; do
+    "$data" script engine "$size" >"$work/engine-$size.sql"
+    have=0
+    best=0
+    measure engine 1 "$size"
+    row="$size $latency"
+    if (( size <= 1000 )); then
+      "$data" script baseline "$size" >"$work/baseline-$size.sql"
+      measure baseline 1 "$size"
+      row+=" $latency"
+    else
+      row+=" -"
+    fi
+    per_line+=("$row")
+  done
+  echo
+  echo "per line by document size (1 connection; the baseline's documents name distinct goods, at most 1000)"
+  printf '%s\n' "${per_line[@]}" | awk '
+    BEGIN { printf "%6s  %9s  %14s  %16s  %5s\n", "lines", "engine ms", "engine ms/line", "baseline ms/line", "ratio" }
+    { if ($3 == "-") printf "%6d  %9.2f  %14.4f  %16s  %5s\n", $1, $2, $2 / $1, "-", "-"
+      else printf "%6d  %9.2f  %14.4f  %16.4f  %5.2f\n", $1, $2, $2 / $1, $3 / $1, $3 / $2 }'
+  exit 0
+fi
+
 results=()
 for size in "${lines[@]}"; do
   "$data" script engine "$size" >"$work/engine-$size.sql"
@@ -142,36 +265,26 @@ for size in "${lines[@]}"; do
   have=0
   best=0
   for clients in "${connections[@]}"; do
-    row="$clients $size"
-    for path in engine baseline; do
-      floor=0
-      while true; do
-        need=$(documents_for "$size" "$clients" "$best" "$floor")
-        if (( need > have )); then
-          echo "laying out $need documents of $size lines..." >&2
-          "$data" documents "$db" "$size" "$need"
-          have=$need
-        fi
-        echo "$path, $clients connection(s), $size lines, ${seconds} s..." >&2
-        status=0
-        run "$path" "$clients" "$size" || status=$?
-        (( status == 3 )) || break
-        (( have < 1000000 )) || fail "more than 1000000 documents needed; shorten --seconds"
-        floor=$((have * 2))
-        echo "the documents were used up; running again with more" >&2
-      done
-      best=$(awk -v b="$best" -v t="$tps" -v c="$clients" 'BEGIN { print (t / c > b ? t / c : b) }')
-      row+=" $tps $latency"
+    # The paths take turns, so that a change in the machine's load between
+    # runs falls on both; the median run of each counts.
+    engine_runs=()
+    baseline_runs=()
+    for ((r = 1; r <= repeat; r++)); do
+      measure engine "$clients" "$size"
+      engine_runs+=("$tps $latency")
+      measure baseline "$clients" "$size"
+      baseline_runs+=("$tps $latency")
     done
-    results+=("$row")
+    results+=("$clients $size $(median_run "${engine_runs[@]}") $(median_run "${baseline_runs[@]}")")
   done
 done
 
 echo
-echo "stock posting: documents audited per second, ${seconds} s per run, pgbench -M prepared, same documents"
+echo "stock posting: documents audited per second, median of $repeat runs of ${seconds} s per path (the paths"
+echo "taking turns), pgbench -M prepared, same documents"
 echo "engine:   select tst_sh(number); update the header's audit stamp; commit"
 echo "baseline: stamp the header; lock the document's stock rows in (warehouse, goods) order;"
-echo "          per line one statement updating the stock row and inserting its history row; commit"
+echo "          one statement updating all its stock rows and inserting their history rows; commit"
 echo
 # Rows of results: connections, lines, engine docs/s and ms, baseline docs/s and ms.
 printf '%s\n' "${results[@]}" | awk '
@@ -185,7 +298,7 @@ printf '%s\n' "${results[@]}" | awk '
     if ($1 == 1 && $2 == 100)
       notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
     if ($2 == 10)
-      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline (expected at least 0.5)\n",
+      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline (goal at least 0.9)\n",
                             $1, ratio)
   }
   END { if (notes != "") printf "\n%s", notes }'

@@ -10,6 +10,7 @@
 // the lines it has just shown, without reading them.
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,9 +37,13 @@ const QString kOpening = QStringLiteral("期初");
 constexpr double kOpeningStock = 1000;
 // The formulas below take the warehouses 101 to 110 and the goods 100001 to
 // 101000 that seed() writes: a document's step through the goods is odd and
-// not a multiple of 5, so prime to 1000, and its lines name distinct goods.
-// A line's hash takes n * 1000 + i, so a document has at most 1000 lines.
+// not a multiple of 5, so prime to 1000, and its first 1000 lines name
+// distinct goods. The baseline's script takes documents of at most that many
+// lines; the kernel alone audits documents of up to kMaxLayout lines, whose
+// goods repeat every 1000 lines (a line's hash, of n * 1000 + i, then repeats
+// another document's).
 constexpr int kMaxLines = 1000;
+constexpr int kMaxLayout = 10000;
 
 // An operand in parentheses; the formulas take column names (SQL) or
 // variables (pgbench) and are built only from the constants above.
@@ -230,6 +235,45 @@ void layOut(const db::Connection& c, int lines, int count) {
   c.exec(QStringLiteral("analyze sp_tstjlb"));
 }
 
+// Stock as a new account set has it: no stock row, no history, nothing
+// recorded and no document audited; the tables' statistics are those of
+// empty tables (truncated, not analysed).
+void emptyStock(const db::Connection& c) {
+  db::Transaction tx(c);
+  c.exec(QStringLiteral("truncate ") + kRunTables.join(QStringLiteral(", ")));
+  c.exec(QStringLiteral("update sp_tstb set sfsh = 'N', shrbh = null, shrxm = null, shrq = null where sfsh = 'Y'"));
+  tx.commit();
+}
+
+// Makes the stock and history tables that every run starts from hold `rows`
+// rows each (at least what the opening documents left): stock rows of other
+// warehouses (codes P1, P2, ...) that no document names, each with a history
+// row that moved nothing, so that they agree with their history.
+void padStock(const db::Connection& c, qint64 rows) {
+  resetStock(c);
+  db::Transaction tx(c);
+  const QString stock = openingCopy(QStringLiteral("sp_spkcb"));
+  const QString history = openingCopy(QStringLiteral("sp_spkclslsb"));
+  c.exec(QStringLiteral("delete from %1 where ckbh like 'P%'").arg(stock));
+  c.exec(QStringLiteral("delete from %1 where ckbh like 'P%'").arg(history));
+  const qint64 have = c.scalar(QStringLiteral("select count(*) from %1").arg(stock)).toLongLong();
+  const qint64 pad = std::max<qint64>(0, rows - have);
+  c.exec(QStringLiteral("insert into %1 (id, ckbh, spbh, kcsl, qcsl, qcdj, rksl, cksl, kcdj) "
+                        "select 1000000000 + i, 'P' || (i / 1000), (100001 + i % 1000)::text, 0, 0, 0, 0, 0, 0 "
+                        "from generate_series(1, ?::bigint) i")
+             .arg(stock),
+         {pad});
+  c.exec(QStringLiteral("insert into %1 (id, spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
+                        "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+                        "select 1000000000 + i, (100001 + i % 1000)::text, ?::timestamp, 'P' || (i / 1000), "
+                        "'填充', 'P' || i, ?::timestamp, '填充', '审核', 0, 0, 0, 0, 0, 0 "
+                        "from generate_series(1, ?::bigint) i")
+             .arg(history),
+         {kOpeningDate, kOpeningDate, pad});
+  tx.commit();
+  resetStock(c);
+}
+
 // What a run must leave: stock rows that agree with their history, each
 // stock row moved by exactly the lines of the audited documents (the opening
 // ones included), and one history row per line. Prints the number of audited
@@ -261,7 +305,9 @@ bool check(const db::Connection& c) {
                  qPrintable(r.value(2).toString()), qPrintable(r.value(3).toString()));
     ok = false;
   }
-  const qint64 history = c.scalar(QStringLiteral("select count(*) from sp_spkclslsb")).toLongLong();
+  // The padding's history (warehouses P...) moved nothing and is no line's.
+  const qint64 history =
+      c.scalar(QStringLiteral("select count(*) from sp_spkclslsb where ckbh not like 'P%'")).toLongLong();
   const qint64 lines = c.scalar(QStringLiteral("select count(*) from sp_tstb h join sp_tstjlb l "
                                                "on l.djbh = h.djbh where h.sfsh = 'Y'")).toLongLong();
   if (history != lines) {
@@ -291,51 +337,60 @@ QString engineScript() {
       "END;\n").arg(kKind, kPrefix, kHeader);
 }
 
-// The same writes as an application would send them: mark and stamp the
-// header (only when it is still unaudited), lock the document's stock rows in
-// (warehouse, goods) order in one statement, then per line one statement that
-// moves the stock row (quantity, in or out, moving-average cost) and writes
-// its history row with the figures before and after (read in that statement,
-// under the lock). With pgbench -M prepared each statement is one round trip.
+// The same writes as a well-written application sends them, set-based: mark
+// and stamp the header (only when it is still unaudited), lock the
+// document's stock rows in (warehouse, goods) order in one statement, then one
+// statement that moves every stock row of the document (quantity, in or out,
+// moving-average cost) and writes their history rows with the figures before
+// and after (read in that statement, under the locks). The application holds
+// the lines it has shown; here each statement works them out from the
+// document's number by the formulas that laid them out (a few arithmetic
+// operations a line, as cheap as reading a parameter, and with no limit on
+// the number of lines a statement takes). With pgbench -M prepared each
+// statement is one round trip.
 QString baselineScript(int lines) {
   QString s = nextDocument();
   s += QStringLiteral("\\set x ") + docHash(QStringLiteral(":n")) + QLatin1Char('\n');
   s += QStringLiteral("\\set ck ") + warehouse(QStringLiteral(":x")) + QLatin1Char('\n');
   s += QStringLiteral("\\set a ") + firstGoods(QStringLiteral(":x")) + QLatin1Char('\n');
   s += QStringLiteral("\\set s ") + step(QStringLiteral(":x")) + QLatin1Char('\n');
-  QStringList codes;
-  for (int i = 0; i < lines; ++i) {
-    const QString n = QString::number(i);
-    const QString g = QStringLiteral(":g") + n;
-    const QString y = QStringLiteral(":y") + n;
-    const QString q = QStringLiteral(":q") + n;
-    s += QStringLiteral("\\set g%1 %2\n").arg(n, goods(QStringLiteral(":a"), QStringLiteral(":s"), n));
-    s += QStringLiteral("\\set y%1 %2\n").arg(n, lineHash(QStringLiteral(":n"), n));
-    s += QStringLiteral("\\set q%1 %2 * %3\n").arg(n, p(quantity(y)), p(factor(g, y)));
-    s += QStringLiteral("\\set c%1 %2\n").arg(n, unitCost(g, y));
-    s += QStringLiteral("\\set in%1 greatest(%2, 0)\n\\set out%1 greatest(-%2, 0)\n").arg(n, q);
-    codes << g;
-  }
+  // The document's lines: goods code, signed quantity in stock units, cost
+  // of a stock unit coming in.
+  const QString n = QStringLiteral(":n::integer");
+  const QString goodsCodes = QStringLiteral("SELECT (") +
+                             goods(QStringLiteral(":a::integer"), QStringLiteral(":s::integer"),
+                                   QStringLiteral("i.i")) +
+                             QStringLiteral(")::text::citext AS spbh, i.i FROM generate_series(0, %1) i(i)")
+                                 .arg(lines - 1);
+  const QString lineValues =
+      QStringLiteral("SELECT g.spbh, (") + quantity(QStringLiteral("l.y")) + QStringLiteral(") * (") +
+      factor(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) + QStringLiteral(")::float8 AS q, (") +
+      unitCost(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) +
+      QStringLiteral(")::float8 AS c FROM (") + goodsCodes + QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") +
+      lineHash(n, QStringLiteral("g.i")) + QStringLiteral(" AS y) l");
   s += QStringLiteral(
       "BEGIN;\n"
       "UPDATE %1 SET sfsh = 'Y', shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
       "WHERE djbh = ('%2' || :n)::citext AND sfsh = 'N' AND sfzf = 'N';\n"
-      "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck AND spbh IN (%3) ORDER BY ckbh, spbh FOR UPDATE;\n")
-           .arg(kHeader, kPrefix, codes.join(QStringLiteral(", ")));
-  for (int i = 0; i < lines; ++i) {
-    s += QStringLiteral(
-        "WITH o AS (SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = :ck AND spbh = :g%1), "
-        "u AS (UPDATE sp_spkcb SET kcsl = kcsl + :q%1, rksl = rksl + :in%1, cksl = cksl + :out%1, "
-        "kcdj = CASE WHEN :q%1 > 0 THEN CASE WHEN kcsl <= 0 THEN :c%1 "
-        "ELSE (kcsl * kcdj + :q%1::float8 * :c%1::float8) / (kcsl + :q%1) END ELSE kcdj END "
-        "WHERE ckbh = :ck AND spbh = :g%1 RETURNING kcsl, kcdj) "
-        "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
-        "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
-        "SELECT :g%1, clock_timestamp()::timestamp(3), :ck, '仓库' || :ck, '%2' || :n, '%3', '测试入库', '审核', "
-        "o.kcsl, :in%1, :out%1, u.kcsl, o.kcdj, u.kcdj FROM o, u;\n")
-             .arg(QString::number(i), kPrefix, kDate);
-  }
-  s += QStringLiteral("END;\n");
+      "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck::text::citext AND spbh IN (SELECT g.spbh FROM (%3) g) "
+      "ORDER BY ckbh, spbh FOR UPDATE;\n")
+           .arg(kHeader, kPrefix, goodsCodes);
+  s += QStringLiteral(
+      "WITH v AS (%1), "
+      "o AS (SELECT k.id, k.spbh, k.kcsl, k.kcdj, v.q, v.c FROM sp_spkcb k JOIN v ON k.spbh = v.spbh "
+      "WHERE k.ckbh = :ck::text::citext), "
+      "u AS (UPDATE sp_spkcb k SET kcsl = k.kcsl + o.q, rksl = k.rksl + greatest(o.q, 0), "
+      "cksl = k.cksl + greatest(-o.q, 0), "
+      "kcdj = CASE WHEN o.q > 0 THEN CASE WHEN k.kcsl <= 0 THEN o.c "
+      "ELSE (k.kcsl * k.kcdj + o.q * o.c) / (k.kcsl + o.q) END ELSE k.kcdj END "
+      "FROM o WHERE k.id = o.id RETURNING k.id, k.kcsl, k.kcdj) "
+      "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
+      "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+      "SELECT o.spbh, clock_timestamp()::timestamp(3), :ck::text, '仓库' || :ck, '%2' || :n, '%3', "
+      "'测试入库', '审核', o.kcsl, greatest(o.q, 0), greatest(-o.q, 0), u.kcsl, o.kcdj, u.kcdj "
+      "FROM o JOIN u ON u.id = o.id ORDER BY o.id;\n"
+      "END;\n")
+           .arg(lineValues, kPrefix, kDate);
   return s;
 }
 
@@ -344,6 +399,8 @@ int usage() {
                "usage: bench_stock_data seed DATABASE\n"
                "       bench_stock_data documents DATABASE LINES COUNT   lay out COUNT documents (then reset)\n"
                "       bench_stock_data reset DATABASE                  opening stock, nothing audited\n"
+               "       bench_stock_data empty DATABASE                  no stock, nothing audited\n"
+               "       bench_stock_data pad DATABASE ROWS               runs start from ROWS stock and history rows\n"
                "       bench_stock_data check DATABASE                  check a run, print the audited count\n"
                "       bench_stock_data script engine|baseline LINES    print a pgbench script\n");
   return 2;
@@ -358,7 +415,7 @@ int count(const QString& text, int most) {
 
 int run(const QStringList& args) {
   if (args.size() == 3 && args[0] == QLatin1String("script")) {
-    const int lines = count(args[2], kMaxLines);
+    const int lines = count(args[2], args[1] == QLatin1String("baseline") ? kMaxLines : kMaxLayout);
     if (lines == 0) return usage();
     if (args[1] == QLatin1String("engine")) {
       std::fputs(engineScript().toUtf8().constData(), stdout);
@@ -371,9 +428,10 @@ int run(const QStringList& args) {
   }
   const QString command = args.value(0);
   const bool known = (args.size() == 2 && (command == QLatin1String("seed") || command == QLatin1String("reset") ||
-                                           command == QLatin1String("check"))) ||
+                                           command == QLatin1String("empty") || command == QLatin1String("check"))) ||
+                     (args.size() == 3 && command == QLatin1String("pad") && count(args[2], 10000000) > 0) ||
                      (args.size() == 4 && command == QLatin1String("documents") &&
-                      count(args[2], kMaxLines) > 0 && count(args[3], 1000000) > 0);
+                      count(args[2], kMaxLayout) > 0 && count(args[3], 1000000) > 0);
   if (!known) return usage();
   int rc = 0;
   {
@@ -384,6 +442,10 @@ int run(const QStringList& args) {
       layOut(c, args[2].toInt(), args[3].toInt());
     } else if (command == QLatin1String("reset")) {
       resetStock(c);
+    } else if (command == QLatin1String("empty")) {
+      emptyStock(c);
+    } else if (command == QLatin1String("pad")) {
+      padStock(c, args[2].toLongLong());
     } else {
       rc = check(c) ? 0 : 1;
     }

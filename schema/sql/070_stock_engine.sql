@@ -133,21 +133,27 @@ $$;
 -- Called by sp_doc_forward and sp_doc_undo, whose statements take arrays and
 -- are planned once per session (force_generic_plan): their plans do not
 -- depend on the values, and planning them anew on every call costs more than
--- running them. A document of many lines (a stocktake of a whole warehouse)
--- sorts and groups them in memory.
+-- running them. Those plans read the stock and the recorded movements through
+-- their indexes (no sequential scans), so that a plan made while the tables
+-- were small stays sound once they are large; what the statements join in
+-- memory (the movements and the locked rows) they may hash. A document of
+-- many lines (a stocktake of a whole warehouse) sorts and groups them in
+-- memory.
 CREATE FUNCTION sp_doc_lock_stock(p_moves sp_doc_move[])
 RETURNS sp_spkcb[]
 LANGUAGE plpgsql
 SET work_mem = '64MB'
 AS $$
 DECLARE
-  v_pairs bigint := (SELECT count(*) FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) d);
+  v_pairs bigint;
   v_ids bigint[];
   v_stock sp_spkcb[];
 BEGIN
   LOOP
-    v_ids := array(SELECT s.id FROM sp_spkcb s
-                    WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+    -- The pairs the movements name and the ids of those that have a row.
+    SELECT count(*), coalesce(array_agg(s.id) FILTER (WHERE s.id IS NOT NULL), '{}') INTO v_pairs, v_ids
+      FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
+      LEFT JOIN sp_spkcb s ON s.ckbh = m.ckbh AND s.spbh = m.spbh;
     IF cardinality(v_ids) < v_pairs THEN
       INSERT INTO sp_spkcb (ckbh, spbh)
       SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m
@@ -178,13 +184,19 @@ RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
 SET work_mem = '64MB'
+SET enable_seqscan = off
+SET enable_hashjoin = on
+SET enable_mergejoin = on
 AS $$
 DECLARE
-  v_method text := sp_costing_method();
+  -- What sp_costing_method() answers, read by a statement this function
+  -- keeps planned (a call of that SQL function plans its body every time).
+  v_method text := coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价');
   v_latest boolean;
   v_recost boolean;
   v_now timestamp(3) := clock_timestamp()::timestamp(3);
   v_leg integer;
+  v_two boolean;
   v_moves sp_doc_move[];
   v_stock sp_spkcb[];
 BEGIN
@@ -196,9 +208,12 @@ BEGIN
   v_recost := EXISTS (SELECT 1 FROM sp_spcbjsfsb
                        WHERE lx = 'spcbjs' AND djh = p_djh AND bs = 'Y');
   v_stock := sp_doc_lock_stock(p_moves);
+  v_two := EXISTS (SELECT 1 FROM unnest(p_moves) x WHERE x.leg = 2);
 
-  FOR v_leg IN 1 .. 2 LOOP
-    IF v_leg = 1 THEN
+  FOR v_leg IN 1 .. CASE WHEN v_two THEN 2 ELSE 1 END LOOP
+    IF v_leg = 1 AND NOT v_two THEN
+      v_moves := p_moves;
+    ELSIF v_leg = 1 THEN
       v_moves := array(SELECT x FROM unnest(p_moves) x WHERE x.leg = 1);
     ELSE
       -- The second pass may be priced at what the first pass carried out.
@@ -303,9 +318,14 @@ RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
 SET work_mem = '64MB'
+SET enable_seqscan = off
+SET enable_hashjoin = on
+SET enable_mergejoin = on
 AS $$
 DECLARE
-  v_latest boolean := sp_costing_method() = '最新进价法';
+  -- The costing method as in sp_doc_forward.
+  v_latest boolean := coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价')
+                      = '最新进价法';
   v_now timestamp(3) := clock_timestamp()::timestamp(3);
   v_moves sp_doc_move[];
   v_stock sp_spkcb[];

@@ -28,6 +28,15 @@
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
 -- the bodies are static SQL, so each session plans them once.
 --
+-- Plans. Every statement of these functions reads the rows of one document
+-- (by its number), its source lines (by id) and the dictionary rows those
+-- name (by code), so its only sound plan probes indexes row by row, whatever
+-- the sizes of the tables: sp_doc_index_plans turns the other plans off in
+-- each function. A plan a session keeps is then the same whether it was made
+-- while the account set was empty or once it holds millions of rows, and the
+-- session keeps it (force_generic_plan): planning the statements again for
+-- each document's number cost more than running them.
+--
 -- Lock order. Every posting of every kind takes its locks in these classes,
 -- one class after the other, each class in a fixed order, and never locks a
 -- row of an earlier class later on; so no two postings wait on each other in
@@ -52,6 +61,16 @@
 -- (073_voucher_posting.sql), so a voucher comes after every document.
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
+
+-- The settings of a generated posting function: no sequential scans, no hash
+-- or merge joins, plans kept for the session (see "Plans" above).
+CREATE FUNCTION sp_doc_index_plans()
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT 'SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off '
+         'SET plan_cache_mode = force_generic_plan '
+$$;
 
 -- Whether table p_table has column p_column.
 CREATE FUNCTION sp_has_column(p_table text, p_column text)
@@ -207,9 +226,14 @@ BEGIN
     v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc '
                   'AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)';
   END IF;
+  -- The lines are read by the document's number first (the CTE), then
+  -- checked: ordered by id before they are read, the lines would be walked
+  -- in the order of the line table's primary key, all of them when the
+  -- document is sound.
   RETURN format(
-    E'    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
-    '      FROM (%s) l LEFT JOIN sp_spb g ON g.spbh = l.spbh\n'
+    E'    WITH l AS MATERIALIZED (%s)\n'
+    '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
+    '      FROM l LEFT JOIN sp_spb g ON g.spbh = l.spbh\n'
     '     WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1;\n'
     '    IF FOUND AND v_gone THEN\n'
     '      RAISE EXCEPTION ''商品编号为%%的商品已经不存在了,不能审核!'', v_spbh;\n'
@@ -273,9 +297,9 @@ BEGIN
 
   IF v_stock THEN
     EXECUTE format(
-      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE '
+      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE %s'
       'AS $body$\nBEGIN\n  RETURN (%s);\nEND;\n$body$',
-      'sp_doc_moves_' || k.djh, sp_doc_moves_sql(k));
+      'sp_doc_moves_' || k.djh, sp_doc_index_plans(), sp_doc_moves_sql(k));
     v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));\n',
                         k.djh, k.djlx, 'sp_doc_moves_' || k.djh);
     v_undo := format(E'    PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));\n', k.djlx);
@@ -347,7 +371,7 @@ BEGIN
     -- or clears the source headers' completion flag; the posting holds the
     -- locks of both already.
     EXECUTE format(
-      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql '
+      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql %s'
       'AS $body$\n'
       'BEGIN\n'
       '  UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m\n'
@@ -359,7 +383,7 @@ BEGIN
       '                                    AND coalesce(o.%I, 0) < coalesce(o.sl, 0));\n'
       'END;\n'
       '$body$',
-      'sp_doc_source_' || k.djh,
+      'sp_doc_source_' || k.djh, sp_doc_index_plans(),
       s.line_table, k.source_column, k.source_column,
       s.header_table, k.source_flag, v_src_docs, s.line_table, k.source_column);
     v_forward := v_forward || format(
@@ -396,7 +420,7 @@ BEGIN
   -- the operator anything (without locks, so the answer may be out of date
   -- by the time the posting runs, which then refuses under its locks).
   EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;\n'
@@ -414,11 +438,11 @@ BEGIN
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz,
+    'sp_doc_refusal_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
     CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn, v_check_sh);
 
   EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
@@ -450,7 +474,7 @@ BEGIN
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
-    'sp_doc_post_' || k.djh, length(k.qz), k.qz,
+    'sp_doc_post_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
     CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table,
     v_lock_sh, v_lock_undo, 'sp_doc_refusal_' || k.djh,
     k.header_table, v_forward,

@@ -16,6 +16,10 @@ AS $function$ SELECT sp_doc_post_cgdd(a::citext, 'zf') $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_post_cgdd(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -61,6 +65,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgdd(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
@@ -96,6 +104,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_source_cgdd(p_djbh citext, p_sign integer)
  RETURNS void
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   UPDATE sp_cgsqjlb o SET ddsl = coalesce(o.ddsl, 0) + p_sign * m.q FROM sp_doc_source_moves m

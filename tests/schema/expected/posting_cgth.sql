@@ -17,6 +17,10 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_cgth(p_djbh citext)
  RETURNS sp_doc_move[]
  LANGUAGE plpgsql
  STABLE
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
@@ -31,6 +35,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -79,6 +87,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgth(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
@@ -94,8 +106,9 @@ BEGIN
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
     END IF;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
+      FROM l LEFT JOIN sp_spb g ON g.spbh = l.spbh
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
@@ -119,6 +132,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_source_cgth(p_djbh citext, p_sign integer)
  RETURNS void
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   UPDATE sp_cgjhjlb o SET thsl = coalesce(o.thsl, 0) + p_sign * m.q FROM sp_doc_source_moves m

@@ -17,6 +17,10 @@ CREATE OR REPLACE FUNCTION public.sp_doc_moves_kctz(p_djbh citext)
  RETURNS sp_doc_move[]
  LANGUAGE plpgsql
  STABLE
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
@@ -31,6 +35,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_post_kctz(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
@@ -65,6 +73,10 @@ $function$
 CREATE OR REPLACE FUNCTION public.sp_doc_refusal_kctz(p_djbh citext, p_action text)
  RETURNS integer
  LANGUAGE plpgsql
+ SET enable_seqscan TO 'off'
+ SET enable_hashjoin TO 'off'
+ SET enable_mergejoin TO 'off'
+ SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
@@ -76,8 +88,9 @@ BEGIN
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE l.djbh = p_djbh) l LEFT JOIN sp_spb g ON g.spbh = l.spbh
+      FROM l LEFT JOIN sp_spb g ON g.spbh = l.spbh
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
