@@ -161,6 +161,11 @@ TEST_F(SalesAnalysesTest, EachWindowAddsUpTheSignedLinesInItsOwnOrder) {
        {u"G1|13|6|10.4615|136|58"_s, u"G2|-6|5|18.3333|-70|-40"_s, u"G3|1|190|200|200|10"_s}},
       {&customerSalesSummary, {}, {u"wldwbh"_s, u"sumcbje"_s, u"sumwqsje"_s, u"xsmlwqs"_s, u"sumyqsje"_s},
        {u"C1|220|190|-30|230"_s, u"C2|18|36|18|36"_s}},
+      // A goods category keeps the customer's lines of that category: the
+      // gift box leaves C1's sums, the pear bought by both stays in each.
+      {&customerSalesSummary, {{u"hh.spflbh"_s, u"00010001"_s}},
+       {u"wldwbh"_s, u"sumcbje"_s, u"sumwqsje"_s, u"xsmlwqs"_s, u"sumyqsje"_s},
+       {u"C1|30|-10|-40|30"_s, u"C2|18|36|18|36"_s}},
       // Prices per unit of the line: a box of 12 at 200.
       {&salespersonDetail, {}, {u"zrxm"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"avgwqsdj"_s, u"sumwqsje"_s},
        {u"张三|XC2603050001|G1|10|10|100"_s, u"张三|XC2603050001|G2|6|15|90"_s, u"张三|XC2603050001|G3|1|200|200"_s,
@@ -194,6 +199,10 @@ TEST_F(SalesAnalysesTest, ADivisionByZeroLeavesItsCellEmpty) {
             (QStringList{u"G1|1|10|-|6|4"_s, u"G2|-|40|-|-|40"_s}));
   EXPECT_EQ(rowsOf(test::listReport(conn(), goodsSalesSummary(), month(4)), {u"spbh"_s, u"sumsl"_s, u"sumyqsje"_s}),
             (QStringList{u"G1|1|-"_s, u"G2|-|-"_s}));
+  // Summed per customer, the empty cost of the box counts as none.
+  EXPECT_EQ(rowsOf(test::listReport(conn(), customerSalesSummary(), month(4)),
+                   {u"wldwbh"_s, u"sumcbje"_s, u"sumwqsje"_s, u"xsmlwqs"_s, u"sumyqsje"_s, u"xsmlyqs"_s}),
+            (QStringList{u"C1|6|50|44|-|-6"_s}));
 }
 
 // The received amount stands on each line of its document and counts once

@@ -4,14 +4,49 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
 
+namespace {
+
+// Whether a condition reads a column of the table under `alias` ("hh.").
+bool readsAlias(const QString& condition, const QString& alias) {
+  const QString prefix = alias + u'.';
+  for (qsizetype at = condition.indexOf(prefix); at >= 0; at = condition.indexOf(prefix, at + 1)) {
+    if (at == 0) return true;
+    const QChar before = condition.at(at - 1);
+    if (!before.isLetterOrNumber() && before != u'_' && before != u'.') return true;
+  }
+  return false;
+}
+
+// A condition of the lines where it reads records that are joined only
+// after the lines are summed: whether the line's record matches it.
+QString onLines(QString condition, const QList<JoinedRecord>& records) {
+  for (const JoinedRecord& r : records) {
+    if (!readsAlias(condition, r.alias)) continue;
+    condition = u"exists (select 1 from "_s + r.table + u" as "_s + r.alias + u" where "_s + r.lineMatch +
+                u" and ("_s + condition + u"))"_s;
+  }
+  return condition;
+}
+
+}  // namespace
+
 QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& kind, const ReportQuery& query) {
   QStringList where{s.kinds.isEmpty() ? kind.prefixCondition(u"a"_s) : s.kinds};
   if (!s.condition.isEmpty()) where << s.condition;
-  where << query.where;
+  for (const QString& condition : query.where) where << (s.sums.isEmpty() ? condition : onLines(condition, s.records));
   if (query.nothing) where << u"false"_s;
-  QString inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s +
-                  where.join(u" and "_s);
-  if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
+  QString inner;
+  if (s.sums.isEmpty()) {
+    inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s + where.join(u" and "_s);
+    if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
+  } else {
+    QString records;
+    for (const JoinedRecord& r : s.records) {
+      if (!r.groupMatch.isEmpty()) records += u" left join "_s + r.table + u" as "_s + r.alias + u" on "_s + r.groupMatch;
+    }
+    inner = u"select "_s + s.select + query.customSelect + u" from (select "_s + s.sums + u" from "_s + s.from +
+            u" where "_s + where.join(u" and "_s) + u" group by "_s + s.groupBy + u") as g"_s + records;
+  }
   QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a"_s;
   if (!s.outerFrom.isEmpty()) sql += u" "_s + s.outerFrom;
   if (!query.anyOrder) sql += u" order by "_s + s.orderBy;

@@ -22,8 +22,27 @@ namespace sd::document {
 //
 // Every piece is the program's own text; the filter's values are bound. A
 // grouping statement over goods rows groups by the goods record's id (hh.id)
-// among its keys, so that the user-defined goods columns follow from it; rows
-// that are not goods get no user-defined goods columns.
+// among its keys, or joins the goods record to its groups, so that the
+// user-defined goods columns follow from it; rows that are not goods get no
+// user-defined goods columns.
+//
+// A grouping may sum the lines by keys of their own first (`sums`): then
+//
+//   select a.*<outer> from (select <select><user-defined goods columns>
+//     from (select <sums> from <from> where ... group by <groupBy>) as g
+//     <the records with a group match, left joined>) as a ...
+//
+// so that the goods, partners and the like are joined to the few groups
+// rather than to every line. A condition that reads a record's columns
+// (its alias followed by a dot) keeps the lines whose record matches it
+// (exists ... where <lineMatch>), as the record joined to each line would.
+struct JoinedRecord {
+  QString alias;             // hh
+  QString table;             // sp_spb
+  QString lineMatch;         // the record of a line of the inner rows (a, b)
+  QString groupMatch = {};   // the record of a summed row (g); empty: for conditions only
+};
+
 struct ReportStatement {
   QString select;
   QString from;
@@ -33,6 +52,8 @@ struct ReportStatement {
   QString condition = {};  // a condition of the report's own (a.sfzf = 'N')
   QString kinds = {};      // the documents read, when not the kind's own (a.djbh of several prefixes)
   QString outerFrom = {};  // tables joined to the inner rows (a) for `outer`
+  QString sums = {};       // the lines summed first (see above); empty: grouped with the records
+  QList<JoinedRecord> records = {};
 };
 
 // The statement of a query of a report on a kind.

@@ -132,13 +132,16 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
   return r;
 }
 
-// What the rows of a grouping are, their inner select, group and order
-// over the inner rows, and their columns.
+// What the rows of a grouping are: the keys the lines are summed by (`sums`
+// with `groupBy`, over the header and its lines), what a row shows of its
+// summed keys (g) and of the records joined to them, the records, the
+// order over the rows, and their columns.
 struct GroupKey {
   RowSubject subject;
-  QString select;
-  QString join = {};  // a table joined for the key's columns
+  QString sums;
   QString groupBy;
+  QString select;
+  QList<JoinedRecord> records;
   QString orderBy;
   QList<GridColumn> columns;
   QList<GridColumn> trailing = {};  // after the measures
@@ -156,15 +159,48 @@ QList<GridColumn> headerColumnsOf(const DocumentDescriptor& kind, const QList<QP
   return columns;
 }
 
+// The goods record of a line, and the partner record of its document when
+// the kind has partners: what the filter's conditions may read (hh., e.).
+// With `joined` the record is joined to the rows summed by its key (the
+// goods code's key spbh_key, the partner's code wldwbh).
+JoinedRecord goodsRecord(bool joined) {
+  using data::codeKey;
+  return {.alias = u"hh"_s,
+          .table = u"sp_spb"_s,
+          .lineMatch = codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s),
+          .groupMatch = joined ? codeKey(u"hh.spbh"_s) + u" = g.spbh_key"_s : QString()};
+}
+
+QList<JoinedRecord> recordsOf(const DocumentDescriptor& kind, Grouping by) {
+  QList<JoinedRecord> records{goodsRecord(by == Grouping::Goods)};
+  if (hasHeaderColumn(kind, u"wldwbh"_s)) {
+    records << JoinedRecord{.alias = u"e"_s,
+                            .table = u"sp_wldwb"_s,
+                            .lineMatch = u"e.wldwbh = a.wldwbh"_s,
+                            .groupMatch = by == Grouping::Partner ? u"e.wldwbh = g.wldwbh::citext"_s : QString()};
+  }
+  return records;
+}
+
+// The fields of the summed rows, "g.a, g.b".
+QString summedFields(const QStringList& fields) {
+  QStringList list;
+  for (const QString& f : fields) list << u"g."_s + f;
+  return list.join(u", "_s);
+}
+
 GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
   using data::codeKey;
+  const QList<JoinedRecord> records = recordsOf(kind, by);
   switch (by) {
     case Grouping::Goods: {
-      // Lines grouped by the key of their goods code and the goods record
-      // (whose columns follow from its id), ordered by that key.
+      // Lines summed by the key of their goods code; the goods record
+      // joined by that key; ordered by the key.
       GroupKey g{.subject = RowSubject::Goods,
-                 .select = u"min(b.spbh::text collate \"C\") as spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s,
-                 .groupBy = codeKey(u"b.spbh"_s) + u", hh.id"_s,
+                 .sums = codeKey(u"b.spbh"_s) + u" as spbh_key, min(b.spbh::text collate \"C\") as spbh"_s,
+                 .groupBy = codeKey(u"b.spbh"_s),
+                 .select = u"g.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s,
+                 .records = records,
                  .orderBy = codeKey(u"a.spbh"_s),
                  .columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}}),
                  .trailing = {lineColumn(u"sptxm"_s, 100)}};
@@ -177,26 +213,32 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
       QList<GridColumn> columns = headerColumnsOf(kind, {{u"wldwbh"_s, 80}, {u"wldwmc"_s, 150}});
       columns << GridColumn{u"dqmc"_s, u"所在地区"_s, 80} << GridColumn{u"hymc"_s, u"所属行业"_s, 80};
       return {.subject = RowSubject::Partner,
-              .select = u"min(a.wldwbh::text collate \"C\") as wldwbh, e.wldwmc, e.dqmc, e.hymc"_s,
-              .join = u" left join sp_wldwb as e on e.wldwbh = a.wldwbh"_s,
-              .groupBy = codeKey(u"a.wldwbh"_s) + u", e.id"_s,
+              .sums = codeKey(u"a.wldwbh"_s) + u" as wldwbh_key, min(a.wldwbh::text collate \"C\") as wldwbh"_s,
+              .groupBy = codeKey(u"a.wldwbh"_s),
+              .select = u"g.wldwbh, e.wldwmc, e.dqmc, e.hymc"_s,
+              .records = records,
               .orderBy = codeKey(u"a.wldwbh"_s),
               .columns = columns};
     }
     case Grouping::Salesperson: {
       const QList<GridColumn> columns =
           headerColumnsOf(kind, {{u"zrxm"_s, 60}, {u"kfyxm"_s, 60}, {u"gdyxm"_s, 60}, {u"ywyxm"_s, 60}});
-      const QString names = u"a.zrxm, a.kfyxm, a.gdyxm, a.ywyxm"_s;
+      const QStringList names{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
+      const QString keys = u"a.zrxm, a.kfyxm, a.gdyxm, a.ywyxm"_s;
       return {.subject = RowSubject::Person,
-              .select = names,
-              .groupBy = names,
-              .orderBy = names,
+              .sums = keys,
+              .groupBy = keys,
+              .select = summedFields(names),
+              .records = records,
+              .orderBy = keys,
               .columns = columns};
     }
     case Grouping::Department:
       return {.subject = RowSubject::Department,
-              .select = u"a.bmmc"_s,
+              .sums = u"a.bmmc"_s,
               .groupBy = u"a.bmmc"_s,
+              .select = u"g.bmmc"_s,
+              .records = records,
               .orderBy = u"a.bmmc"_s,
               .columns = headerColumnsOf(kind, {{u"bmmc"_s, 60}})};
     case Grouping::Document: {
@@ -205,11 +247,17 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
       for (const auto& f : {QPair<QString, int>{u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"ckmc"_s, 80}}) {
         if (hasHeaderColumn(kind, f.first)) fields << f;
       }
-      QStringList select;
-      for (const auto& f : fields) select << u"a."_s + f.first;
+      QStringList sums;
+      QStringList names;
+      for (const auto& f : fields) {
+        sums << u"a."_s + f.first;
+        names << f.first;
+      }
       return {.subject = RowSubject::Document,
-              .select = select.join(u", "_s),
+              .sums = sums.join(u", "_s),
               .groupBy = u"a.id"_s,
+              .select = summedFields(names),
+              .records = records,
               .orderBy = codeKey(u"a.djbh"_s),
               .columns = headerColumnsOf(kind, fields)};
     }
@@ -234,12 +282,14 @@ DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QSt
   QString orderBy = key.orderBy;
   if (shape.rankedBy) orderBy = groupedMeasureValue(*shape.rankedBy) + u" desc nulls last, "_s + orderBy;
   r.subject = key.subject;
-  r.statement = {.select = key.select + values.sums,
-                 .from = tradeFrom(kind, false) + key.join,
+  r.statement = {.select = key.select + values.summed,
+                 .from = tradeLinesFrom(kind),
                  .groupBy = key.groupBy,
                  .outer = values.outer,
                  .orderBy = orderBy,
-                 .kinds = counting.kinds};
+                 .kinds = counting.kinds,
+                 .sums = key.sums + values.sums,
+                 .records = key.records};
   r.columns = key.columns;
   for (Measure m : measures) r.columns << measureColumn(m);
   r.columns << key.trailing;

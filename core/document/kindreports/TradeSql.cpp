@@ -85,6 +85,15 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool cu
          codeKey(u"b.spdwmc"_s);
 }
 
+QString tradeLinesFrom(const DocumentDescriptor& kind) {
+  data::requireSqlIdentifier(kind.headerTable());
+  using data::codeKey;
+  return kind.headerTable() + u" as a left join "_s + goodsLinesSource(kind) + u" as b on "_s + codeKey(u"b.djbh"_s) +
+         u" = "_s + codeKey(u"a.djbh"_s) + u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_sp_dwb as d on "_s +
+         codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s +
+         codeKey(u"b.spdwmc"_s);
+}
+
 namespace {
 
 // An amount over a quantity of the inner rows, 0 without a quantity.
@@ -175,6 +184,7 @@ GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Meas
   for (Measure sum : {Measure::Quantity, Measure::AmountWithTax, Measure::AmountWithoutTax, Measure::Cost}) {
     if (!needed.contains(sum)) continue;
     g.sums += u", sum("_s + lineValue(kind, sum, counting) + u") as "_s + measureField(sum);
+    g.summed += u", g."_s + measureField(sum);
   }
   for (Measure m : measures) {
     if (!isSum(m)) g.outer += u", "_s + groupedMeasureValue(m) + u" as "_s + measureField(m);

@@ -70,9 +70,11 @@ QString lineMeasure(const DocumentDescriptor& kind, Measure measure, const Repor
 // The measures of grouped rows: the sums the inner select adds up per group
 // (", sum(...) as sumsl", each needed one once) and the values the outer
 // select works out over them (", ... as avgwqsdj"), in the order given.
+// `summed` reads the sums from rows summed first (", g.sumsl").
 struct GroupedMeasures {
   QString sums;
   QString outer;
+  QString summed;
 };
 GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,
                                 const ReportCounting& counting = {});
@@ -95,6 +97,11 @@ QString goodsLinesSource(const DocumentDescriptor& kind);
 // document are read from the line index by its number: a detail read page
 // by page in number order reads only the documents of its page.
 QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency = true);
+
+// The header (a) with its lines (b), the currency (w) and the goods unit
+// (d), matched as tradeFrom does, without the goods: what a grouping sums
+// before the goods are joined to its groups.
+QString tradeLinesFrom(const DocumentDescriptor& kind);
 
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
 QString unitPrices(const QString& quantity);
