@@ -95,10 +95,14 @@ document::DocumentDescriptor buildAssemblies() {
       {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
   d.linesCaption = u"出库商品"_s;
+  d.linesQuantityTotalObject = u"YMemo60"_s;
+  d.linesAmountTotalObject = u"YMemo61"_s;
   d.moreLines = {document::DocumentLines{.shape = &document::stockLines(),
                                          .caption = u"入库商品"_s,
                                          .warehouseColumn = u"rkckbh"_s,
-                                         .makesTotal = false}};
+                                         .makesTotal = false,
+                                         .quantityTotalObject = u"YMemo62"_s,
+                                         .amountTotalObject = u"YMemo63"_s}};
   d.refusesNegativeLines = true;
   d.otherPicks = assemblyOtherPicks;
   return d;

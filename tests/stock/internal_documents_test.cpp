@@ -10,6 +10,9 @@
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportEngine.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/NegativeStockCheck.h"
@@ -413,6 +416,29 @@ TEST_F(InternalDocumentsTest, AssemblyReportsReadTheLinesOfBothSides) {
   EXPECT_EQ(sd::test::perGoods(sd::test::listReport(conn(), assemblySummaryReport(), values), u"sumsl"_s),
             (QStringList{u"G1:5"_s, u"G2:1"_s}));
   EXPECT_EQ(sd::test::listReport(conn(), assemblyDetailReport(), values).size(), 2);
+}
+
+// An assembly's print totals each side apart: the quantity and amount of the
+// goods issued and of the goods received, under the header of the default
+// layout and in the objects a designed one names (YMemo60 to YMemo63); the
+// amount in words is the issued amount's.
+TEST_F(InternalDocumentsTest, AssemblyPrintTotalsEachSide) {
+  add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 1.5}, {u"G2"_s, u"个"_s, 2.25}},
+      {{u"G2"_s, u"个"_s, 4}, {u"G1"_s, u"个"_s, 0.5}, {u"G2"_s, u"个"_s, 10}});
+  document::DocumentListWindow list(assemblies());
+  ASSERT_TRUE(list.isReady());
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&texts](const report::PreparedReport& r, const QString&, QWidget*) {
+    texts = r.pages.value(0).texts();
+  };
+  list.printDocument();
+  report::reportViewer() = saved;
+  ASSERT_FALSE(texts.isEmpty());
+  for (const char* printed : {"出库商品数量合计：3.75", "出库商品金额合计：3.75", "入库商品数量合计：14.5",
+                              "入库商品金额合计：14.5", "叁元柒角伍分"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(printed))) << printed << "\n" << texts.join(u'|').toStdString();
+  }
 }
 
 }  // namespace
