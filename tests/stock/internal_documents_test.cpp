@@ -418,6 +418,37 @@ TEST_F(InternalDocumentsTest, AssemblyReportsReadTheLinesOfBothSides) {
   EXPECT_EQ(sd::test::listReport(conn(), assemblyDetailReport(), values).size(), 2);
 }
 
+// The detail's line-kind box keeps the lines of the side it names; a text
+// naming neither side is no condition there, so both sides are listed. The
+// summary sums only the lines of the kind typed.
+TEST_F(InternalDocumentsTest, AssemblyDetailListsBothSidesForALineKindNamingNeither) {
+  const QString assembly =
+      add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"个"_s, 3}, {u"G2"_s, u"个"_s, 1}}, {{u"G2"_s, u"个"_s, 2}});
+  post(assemblies(), Op::Audit, assembly);
+  const struct {
+    QString typed;
+    QStringList detail;  // "kind spbh" in the listed order
+    int summaryRows;
+  } cases[] = {
+      {u"出库商品"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s}, 2},
+      {u"入库商品"_s, {u"入库商品 G2"_s}, 1},
+      {u"组装"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 0},
+      {u"出库"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 0},
+      {u""_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    values.texts.insert(u"b.spcklx"_s, c.typed);
+    QStringList listed;
+    for (const db::Row& r : sd::test::listReport(conn(), assemblyDetailReport(), values)) {
+      listed << r.value(u"spcklx"_s).toString() + u' ' + r.value(u"spbh"_s).toString();
+    }
+    EXPECT_EQ(listed, c.detail);
+    EXPECT_EQ(sd::test::listReport(conn(), assemblySummaryReport(), values).size(), c.summaryRows);
+  }
+}
+
 // An assembly's print totals each side apart: the quantity and amount of the
 // goods issued and of the goods received, under the header of the default
 // layout and in the objects a designed one names (YMemo60 to YMemo63); the
