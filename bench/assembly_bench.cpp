@@ -74,7 +74,7 @@ QList<Line> receivedLines(int issued, int received) {
   return lines;
 }
 
-const QVariantMap kHeader = {{u"kdrq"_s, QDate(2026, 12, 1)}, {u"ckbh"_s, u"01"_s},   {u"ckmc"_s, u"总仓"_s},
+const QVariantMap kHeader = {{u"kdrq"_s, QDate(2026, 12, 1)}, {u"ckbh"_s, u"01"_s},     {u"ckmc"_s, u"总仓"_s},
                              {u"rkckbh"_s, u"02"_s},          {u"rkckmc"_s, u"分仓"_s}, {u"jbrxm"_s, u"王五"_s}};
 
 // The save as the entry form makes it: both line sets and the header.
@@ -101,9 +101,10 @@ QString saveOurs(const db::Connection& c, const QList<Line>& issued, const QList
 // table by multi-row inserts of 500 lines, the header; one transaction.
 QString savePlain(const db::Connection& c, const QList<Line>& issued, const QList<Line>& received) {
   db::Transaction tx(c);
-  const int serial = c.scalar(u"insert into sp_lsh (dh, lsh, mc) values ('KXP', '1', '组装与拆卸') "
-                              "on conflict (dh) do update set lsh = (sp_lsh.lsh::text::int + 1)::text "
-                              "returning lsh::text::int"_s)
+  const int serial = c.scalar(
+                          u"insert into sp_lsh (dh, lsh, mc) values ('KXP', '1', '组装与拆卸') "
+                          "on conflict (dh) do update set lsh = (sp_lsh.lsh::text::int + 1)::text "
+                          "returning lsh::text::int"_s)
                          .toInt();
   const QString number = u"KXP"_s + QString::number(serial).rightJustified(9, u'0');
   for (const auto& [table, lines] : {std::pair{u"sp_zzycxjlb"_s, &issued}, {u"sp_zzycxjl02b"_s, &received}}) {
@@ -159,19 +160,21 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
   c.query(u"select 1 from sp_spkcb k where (k.ckbh, k.spbh) in (select m.ckbh, m.spbh from ("_s + kMoves +
               u") m) order by k.ckbh, k.spbh for update"_s,
           twice);
-  c.exec(u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, ykcdj, "
-         "hkcdj) select r.spbh, ?, r.ckbh, r.ckmc, r.djbh, r.kdrq, '组装与拆卸', '审核', r.after - r.q, "
-         "greatest(r.q, 0), greatest(-r.q, 0), r.after, r.kcdj, r.kcdj from (select m.*, k.kcdj, "
-         "k.kcsl + sum(m.q) over (partition by m.ckbh, m.spbh order by m.leg, m.id) as after from ("_s +
-             kMoves + u") m join sp_spkcb k on k.ckbh = m.ckbh and k.spbh = m.spbh) r"_s,
-         {now, djbh, djbh});
-  c.exec(u"update sp_spkcb k set kcsl = k.kcsl + a.q, rksl = k.rksl + a.inq, cksl = k.cksl + a.outq, "
-         "kcdj = case when a.inq > 0 and k.kcsl + a.inq > 0 "
-         "then (greatest(k.kcsl, 0) * k.kcdj + a.inv) / (greatest(k.kcsl, 0) + a.inq) else k.kcdj end "
-         "from (select m.ckbh, m.spbh, sum(m.q) as q, sum(greatest(m.q, 0)) as inq, sum(greatest(-m.q, 0)) as outq, "
-         "coalesce(sum(m.v), 0) as inv from ("_s +
-             kMoves + u") m group by m.ckbh, m.spbh) a where k.ckbh = a.ckbh and k.spbh = a.spbh"_s,
-         twice);
+  c.exec(
+      u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, ykcdj, "
+      "hkcdj) select r.spbh, ?, r.ckbh, r.ckmc, r.djbh, r.kdrq, '组装与拆卸', '审核', r.after - r.q, "
+      "greatest(r.q, 0), greatest(-r.q, 0), r.after, r.kcdj, r.kcdj from (select m.*, k.kcdj, "
+      "k.kcsl + sum(m.q) over (partition by m.ckbh, m.spbh order by m.leg, m.id) as after from ("_s +
+          kMoves + u") m join sp_spkcb k on k.ckbh = m.ckbh and k.spbh = m.spbh) r"_s,
+      {now, djbh, djbh});
+  c.exec(
+      u"update sp_spkcb k set kcsl = k.kcsl + a.q, rksl = k.rksl + a.inq, cksl = k.cksl + a.outq, "
+      "kcdj = case when a.inq > 0 and k.kcsl + a.inq > 0 "
+      "then (greatest(k.kcsl, 0) * k.kcdj + a.inv) / (greatest(k.kcsl, 0) + a.inq) else k.kcdj end "
+      "from (select m.ckbh, m.spbh, sum(m.q) as q, sum(greatest(m.q, 0)) as inq, sum(greatest(-m.q, 0)) as outq, "
+      "coalesce(sum(m.v), 0) as inv from ("_s +
+          kMoves + u") m group by m.ckbh, m.spbh) a where k.ckbh = a.ckbh and k.spbh = a.spbh"_s,
+      twice);
   tx.commit();
   return true;
 }
@@ -216,9 +219,10 @@ int run(int issued, int received, int runs) {
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
   QCoreApplication app(argc, argv);
-  sd::bench::CommandLine line(u"A large assembly's save and audit beside plain statements."_s,
-                              {{u"issued"_s, u"Issued lines of the assembly (10 to 100000)."_s, 1000, 10, 100000},
-                               {u"received"_s, u"Received lines of the assembly (1 to 10000)."_s, 10, 1, 10000},
-                               {u"runs"_s, u"Timed runs of each case after a warm-up (the median counts)."_s, 7, 1, 50}});
+  sd::bench::CommandLine line(
+      u"A large assembly's save and audit beside plain statements."_s,
+      {{u"issued"_s, u"Issued lines of the assembly (10 to 100000)."_s, 1000, 10, 100000},
+       {u"received"_s, u"Received lines of the assembly (1 to 10000)."_s, 10, 1, 10000},
+       {u"runs"_s, u"Timed runs of each case after a warm-up (the median counts)."_s, 7, 1, 50}});
   return line.run(app, &sd::bench::run);
 }

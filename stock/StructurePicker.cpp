@@ -198,7 +198,8 @@ StructurePicker::StructurePicker(QWidget* parent)
   });
   bar_->addSpacing(12);
   continuous_->setChecked(goods::continuousPick(kOptionSection));
-  connect(continuous_, &QCheckBox::clicked, this, [](bool ticked) { goods::setContinuousPick(kOptionSection, ticked); });
+  connect(continuous_, &QCheckBox::clicked, this,
+          [](bool ticked) { goods::setContinuousPick(kOptionSection, ticked); });
   bar_->addWidget(continuous_);
   for (const QString& caption : {u"构造编号%"_s, u"商品编号%"_s, u"商品名称%"_s}) {
     bar_->addWidget(new QLabel(caption, this));
@@ -311,12 +312,14 @@ void StructurePicker::list(const QStringList& where, const QVariantList& params,
 
 void StructurePicker::loadComponents() {
   const int row = structures_.currentRow();
-  const QString code = row >= 0 && row < structures_.rowCount() ? structures_.value(row, u"gzbh"_s).toString() : QString();
+  const QString code =
+      row >= 0 && row < structures_.rowCount() ? structures_.value(row, u"gzbh"_s).toString() : QString();
   if (code == listedStructure_ && components_.isOpen()) return;
-  components_.setQuery(db::accountSetConnection(),
-                       u"select b.id, b.spbh, b.spdwmc, b.sl, b.bz, "_s + kGoodsColumns + customSelect_ +
-                           u" from sp_spgzjlb b left join sp_spb hh on hh.spbh = b.spbh where b.gzbh = ? order by b.id"_s,
-                       {code});
+  components_.setQuery(
+      db::accountSetConnection(),
+      u"select b.id, b.spbh, b.spdwmc, b.sl, b.bz, "_s + kGoodsColumns + customSelect_ +
+          u" from sp_spgzjlb b left join sp_spb hh on hh.spbh = b.spbh where b.gzbh = ? order by b.id"_s,
+      {code});
   components_.open();
   listedStructure_ = code;
 }

@@ -49,13 +49,18 @@ class StructurePickerTest : public StockFixture {
       goodsItem({QString::fromLatin1(code), u"物"_s + QString::fromLatin1(code)});
       conn().exec(u"update sp_spb set spsj = ? where spbh = ?"_s, {price, QString::fromLatin1(code)});
     }
-    for (const auto& [ckbh, spbh, kcdj] : {std::tuple{"02", "P", 70.0}, {"01", "P", 60.0}, {"01", "A", 8.0},
-                                           {"02", "A", 9.0}, {"01", "B", 5.0}, {"02", "B", 5.0}}) {
+    for (const auto& [ckbh, spbh, kcdj] : {std::tuple{"02", "P", 70.0},
+                                           {"01", "P", 60.0},
+                                           {"01", "A", 8.0},
+                                           {"02", "A", 9.0},
+                                           {"01", "B", 5.0},
+                                           {"02", "B", 5.0}}) {
       conn().exec(u"insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values (?, ?, 100, ?)"_s,
                   {QString::fromLatin1(ckbh), QString::fromLatin1(spbh), kcdj});
     }
     conn().exec(u"insert into sp_spgzb (gzbh, spbh, spdwmc, sl) values ('GZ1', 'P', '台', 2)"_s);
-    conn().exec(u"insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('GZ1', 'A', '个', 3), ('GZ1', 'B', '箱', 1)"_s);
+    conn().exec(
+        u"insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('GZ1', 'A', '个', 3), ('GZ1', 'B', '箱', 1)"_s);
   }
 
   void TearDown() override {
@@ -99,7 +104,8 @@ class StructurePickerTest : public StockFixture {
     const data::LineSet& l = form->lines(set);
     for (int r = 0; r < l.rowCount(); ++r) {
       out << QStringList{l.value(r, u"spbh"_s).toString(), l.value(r, u"spdwmc"_s).toString(),
-                         QString::number(l.value(r, u"sl"_s).toDouble()), QString::number(l.value(r, u"dj"_s).toDouble()),
+                         QString::number(l.value(r, u"sl"_s).toDouble()),
+                         QString::number(l.value(r, u"dj"_s).toDouble()),
                          QString::number(l.value(r, u"je"_s).toDouble())}
                  .join(u' ');
     }
@@ -125,16 +131,35 @@ TEST_F(StructurePickerTest, AStructureExplodesIntoEachSide) {
     QStringList issued;
     QStringList received;
   } cases[] = {
-      {"assembly from the issued side", 0, kAssemble, nullptr, u"5"_s,
-       {u"A 个 7.5 1.24 9.3"_s, u"B 箱 2.5 4 10"_s}, {u"P 台 5 50 250"_s}},
-      {"disassembly from the received side", 1, kDisassemble, nullptr, u"5"_s,
-       {u"P 台 5 50 250"_s}, {u"A 个 7.5 1.24 9.3"_s, u"B 箱 2.5 4 10"_s}},
-      {"nothing to make", 1, kAssemble, nullptr, u"0"_s,
-       {u"A 个 0 1.24 0"_s, u"B 箱 0 4 0"_s}, {u"P 台 0 50 0"_s}},
-      {"assembly at stock costs", 0, kAssemble, "8", u"1"_s,
-       {u"A 个 1.5 8 12"_s, u"B 箱 0.5 5 2.5"_s}, {u"P 台 1 70 70"_s}},
-      {"disassembly at stock costs", 0, kDisassemble, "8", u"1"_s,
-       {u"P 台 1 60 60"_s}, {u"A 个 1.5 9 13.5"_s, u"B 箱 0.5 5 2.5"_s}},
+      {"assembly from the issued side",
+       0,
+       kAssemble,
+       nullptr,
+       u"5"_s,
+       {u"A 个 7.5 1.24 9.3"_s, u"B 箱 2.5 4 10"_s},
+       {u"P 台 5 50 250"_s}},
+      {"disassembly from the received side",
+       1,
+       kDisassemble,
+       nullptr,
+       u"5"_s,
+       {u"P 台 5 50 250"_s},
+       {u"A 个 7.5 1.24 9.3"_s, u"B 箱 2.5 4 10"_s}},
+      {"nothing to make", 1, kAssemble, nullptr, u"0"_s, {u"A 个 0 1.24 0"_s, u"B 箱 0 4 0"_s}, {u"P 台 0 50 0"_s}},
+      {"assembly at stock costs",
+       0,
+       kAssemble,
+       "8",
+       u"1"_s,
+       {u"A 个 1.5 8 12"_s, u"B 箱 0.5 5 2.5"_s},
+       {u"P 台 1 70 70"_s}},
+      {"disassembly at stock costs",
+       0,
+       kDisassemble,
+       "8",
+       u"1"_s,
+       {u"P 台 1 60 60"_s},
+       {u"A 个 1.5 9 13.5"_s, u"B 箱 0.5 5 2.5"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,8 +212,7 @@ TEST_F(StructurePickerTest, RefusalsAppendNothingAndContinuousPicksAppendAgain) 
     picker.pickStructure();
   });
   EXPECT_EQ(lines(1), (QStringList{u"P 台 2 50 100"_s, u"P 台 4 50 200"_s}));
-  EXPECT_EQ(lines(0), (QStringList{u"A 个 3 1.24 3.72"_s, u"B 箱 1 4 4"_s, u"A 个 6 1.24 7.44"_s,
-                                   u"B 箱 2 4 8"_s}));
+  EXPECT_EQ(lines(0), (QStringList{u"A 个 3 1.24 3.72"_s, u"B 箱 1 4 4"_s, u"A 个 6 1.24 7.44"_s, u"B 箱 2 4 8"_s}));
   EXPECT_EQ(messages->pending(), 0);
 }
 
