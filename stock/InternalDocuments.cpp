@@ -9,6 +9,7 @@
 #include "goods/StockPickers.h"
 #include "stock/StockFilters.h"
 #include "stock/StockLists.h"
+#include "stock/StructurePicker.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,18 +95,35 @@ document::DocumentDescriptor buildAssemblies() {
       {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
   d.linesCaption = u"出库商品"_s;
+  d.linesQuantityTotalObject = u"YMemo60"_s;
+  d.linesAmountTotalObject = u"YMemo61"_s;
   d.moreLines = {document::DocumentLines{.shape = &document::stockLines(),
                                          .caption = u"入库商品"_s,
                                          .warehouseColumn = u"rkckbh"_s,
-                                         .makesTotal = false}};
+                                         .makesTotal = false,
+                                         .quantityTotalObject = u"YMemo62"_s,
+                                         .amountTotalObject = u"YMemo63"_s}};
   d.refusesNegativeLines = true;
+  d.otherPicks = assemblyOtherPicks;
   return d;
 }
 
 }  // namespace
 
 void internalOtherPicks(document::DocumentTarget& form) {
-  form.lineTarget().setOtherPicks({goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false)});
+  for (int set = 0; set < form.lineSetCount(); ++set) {
+    form.lineTargetOf(set).setOtherPicks({goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false, set)});
+  }
+}
+
+void assemblyOtherPicks(document::DocumentTarget& form) {
+  // Either side offers both ways: an assembly receives the structure's goods
+  // from its issued components, a disassembly the reverse.
+  for (int set = 0; set < form.lineSetCount(); ++set) {
+    form.lineTargetOf(set).setOtherPicks({structurePick(u"商品构造表--组装"_s, form, 1, 0),
+                                          structurePick(u"商品构造表--拆卸"_s, form, 0, 1),
+                                          goods::linePick(u"商品库存信息"_s, &goods::stockPicker, form, false, set)});
+  }
 }
 
 const document::DocumentDescriptor& stockAdjustments() {

@@ -20,7 +20,11 @@ const document::DocumentDescriptor& productionReceipts();
 const document::DocumentDescriptor& assemblies();
 
 // The entries of their "其它信息&B" menus: "商品库存信息", the stock of the
-// form's (issuing) warehouse.
+// warehouse of each line set.
 void internalOtherPicks(document::DocumentTarget& form);
+// The assembly's: on either side "商品构造表--组装" (the structure's goods
+// received, its components issued), "商品构造表--拆卸" (the reverse) and
+// "商品库存信息".
+void assemblyOtherPicks(document::DocumentTarget& form);
 
 }  // namespace sd::stock

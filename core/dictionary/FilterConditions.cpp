@@ -51,6 +51,7 @@ std::optional<FilterRefusal> checkKindList(const FilterItem& item, const QString
 // The condition of a text item on one column.
 void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
                    QVariantList& params) {
+  if (item.kind == FilterKind::Combo && item.itemsOnly && !item.items.contains(text)) return;
   if (!item.condition.isEmpty()) {
     QString value = text;
     if (item.kind == FilterKind::Contains) value = QLatin1Char('%') + text + QLatin1Char('%');

@@ -50,6 +50,9 @@ struct FilterItem {
   QStringList items = {};  // Flag, Combo: the values offered (after an empty one)
   QString itemsSql = {};   // Combo: a constant statement whose first column is offered too
   bool editable = true;    // Combo: the operator may type another value
+  // Combo: a typed text that is none of the items asks nothing (the rows
+  // of every item are listed).
+  bool itemsOnly = false;
   FilterPicker picker = {};
   QString unit = {};       // NumberRange: shown after the upper bound ("人")
   double maximum = -1;     // Number, NumberRange: the largest value accepted; -1 none

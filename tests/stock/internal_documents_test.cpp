@@ -10,6 +10,9 @@
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportEngine.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/NegativeStockCheck.h"
@@ -413,6 +416,60 @@ TEST_F(InternalDocumentsTest, AssemblyReportsReadTheLinesOfBothSides) {
   EXPECT_EQ(sd::test::perGoods(sd::test::listReport(conn(), assemblySummaryReport(), values), u"sumsl"_s),
             (QStringList{u"G1:5"_s, u"G2:1"_s}));
   EXPECT_EQ(sd::test::listReport(conn(), assemblyDetailReport(), values).size(), 2);
+}
+
+// The detail's line-kind box keeps the lines of the side it names; a text
+// naming neither side is no condition there, so both sides are listed. The
+// summary sums only the lines of the kind typed.
+TEST_F(InternalDocumentsTest, AssemblyDetailListsBothSidesForALineKindNamingNeither) {
+  const QString assembly =
+      add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"个"_s, 3}, {u"G2"_s, u"个"_s, 1}}, {{u"G2"_s, u"个"_s, 2}});
+  post(assemblies(), Op::Audit, assembly);
+  const struct {
+    QString typed;
+    QStringList detail;  // "kind spbh" in the listed order
+    int summaryRows;
+  } cases[] = {
+      {u"出库商品"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s}, 2},
+      {u"入库商品"_s, {u"入库商品 G2"_s}, 1},
+      {u"组装"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 0},
+      {u"出库"_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 0},
+      {u""_s, {u"出库商品 G1"_s, u"出库商品 G2"_s, u"入库商品 G2"_s}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    auto values = sd::test::auditedBetween(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    values.texts.insert(u"b.spcklx"_s, c.typed);
+    QStringList listed;
+    for (const db::Row& r : sd::test::listReport(conn(), assemblyDetailReport(), values)) {
+      listed << r.value(u"spcklx"_s).toString() + u' ' + r.value(u"spbh"_s).toString();
+    }
+    EXPECT_EQ(listed, c.detail);
+    EXPECT_EQ(sd::test::listReport(conn(), assemblySummaryReport(), values).size(), c.summaryRows);
+  }
+}
+
+// An assembly's print totals each side apart: the quantity and amount of the
+// goods issued and of the goods received, under the header of the default
+// layout and in the objects a designed one names (YMemo60 to YMemo63); the
+// amount in words is the issued amount's.
+TEST_F(InternalDocumentsTest, AssemblyPrintTotalsEachSide) {
+  add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"箱"_s, 1.5}, {u"G2"_s, u"个"_s, 2.25}},
+      {{u"G2"_s, u"个"_s, 4}, {u"G1"_s, u"个"_s, 0.5}, {u"G2"_s, u"个"_s, 10}});
+  document::DocumentListWindow list(assemblies());
+  ASSERT_TRUE(list.isReady());
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&texts](const report::PreparedReport& r, const QString&, QWidget*) {
+    texts = r.pages.value(0).texts();
+  };
+  list.printDocument();
+  report::reportViewer() = saved;
+  ASSERT_FALSE(texts.isEmpty());
+  for (const char* printed : {"出库商品数量合计：3.75", "出库商品金额合计：3.75", "入库商品数量合计：14.5",
+                              "入库商品金额合计：14.5", "叁元柒角伍分"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(printed))) << printed << "\n" << texts.join(u'|').toStdString();
+  }
 }
 
 }  // namespace

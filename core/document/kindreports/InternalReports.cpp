@@ -68,7 +68,10 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
   }
   // Which of its line sets a line is of, where the kind has several.
   if (const QStringList sets = goodsLineSetCaptions(kind); !sets.isEmpty()) {
-    items << FilterItem{.kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets};
+    // The detail lists the lines of every set for a text naming none of
+    // them; the summary sums only lines of the set typed.
+    items << FilterItem{
+        .kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets, .itemsOnly = goodsOnLines};
   }
   items << documentDateFilterItem(kind);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};

@@ -77,7 +77,9 @@ QList<DocumentLines> DocumentDescriptor::lineSets() const {
                         .table = lineTable(),
                         .layoutKey = lineLayoutKey(),
                         .caption = linesCaption,
-                        .warehouseColumn = firstWarehouse};
+                        .warehouseColumn = firstWarehouse,
+                        .quantityTotalObject = linesQuantityTotalObject,
+                        .amountTotalObject = linesAmountTotalObject};
   for (qsizetype i = 0; i < moreLines.size(); ++i) {
     DocumentLines set = moreLines.at(i);
     if (set.table.isEmpty()) set.table = kind->secondLineTable.toString();

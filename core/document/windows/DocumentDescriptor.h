@@ -281,6 +281,11 @@ struct DocumentLines {
   QString caption = {};
   QString warehouseColumn = {};
   bool makesTotal = true;
+  // The print's objects holding this set's total quantity and total amount
+  // (sl and je of goods lines, in the quantity and amount formats); none:
+  // the print has no totals of its own for the set.
+  QString quantityTotalObject = {};
+  QString amountTotalObject = {};
 
   bool carriesGoods() const { return shape->goods; }
   // The lines of one document (one bound value: the number) in the order
@@ -323,6 +328,9 @@ struct DocumentDescriptor {
   QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
   // The caption of the first set's frame where the kind has several.
   QString linesCaption = {};
+  // The print's objects of the first set's totals (DocumentLines).
+  QString linesQuantityTotalObject = {};
+  QString linesAmountTotalObject = {};
   // The line sets after the first (an assembly's goods received). A set
   // naming no table is stored in the kind's second line table; one naming
   // no layout key saves its layouts under lineLayoutKey() + "02", "03"...

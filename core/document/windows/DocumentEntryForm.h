@@ -58,7 +58,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   LineEditor* lineEditor(int set) const { return editors_.at(set); }
   data::LineSet& lines() const;
   data::LineSet& lines(int set) const;
-  int lineSetCount() const { return int(editors_.size()); }
+  int lineSetCount() const override { return int(editors_.size()); }
   const EntrySettings& settings() const { return settings_; }
 
   QPushButton* newButton() const { return new_; }

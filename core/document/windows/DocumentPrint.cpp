@@ -74,6 +74,20 @@ double printedTotal(const DocumentDescriptor& descriptor, const data::RecordSet&
   return total;
 }
 
+// The sum of `field` over the printed lines of line set `set`: the rows led
+// by its caption where the kind has several sets, else every row.
+double setTotal(const data::RecordSet& lines, const DocumentLines& set, const QString& field) {
+  const int column = lines.fieldIndex(field);
+  if (column < 0) return 0;
+  const int setColumn = lines.fieldIndex(kLineSetField);
+  if (setColumn < 0) return lines.sum(column);
+  double total = 0;
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (lines.value(row, setColumn).toString() == set.caption) total += lines.number(row, column);
+  }
+  return total;
+}
+
 // The objects of a designed layout that hold prices and amounts.
 const QStringList kPriceObjects = {u"YMemo30"_s, u"YMemo31"_s, u"YMemo41"_s, report::kAmountInWordsObject};
 
@@ -101,6 +115,15 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
   for (const DocumentLines& set : sets) {
     for (const grid::GridColumn& c : set.listColumns) {
       r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == printedAmountField(*set.shape));
+    }
+  }
+  // Each set's own totals under the header.
+  for (const DocumentLines& set : sets) {
+    if (!set.quantityTotalObject.isEmpty()) {
+      r.headerFields << report::HeaderField{set.caption + u"数量合计"_s, set.quantityTotalObject};
+    }
+    if (pricesShown && !set.amountTotalObject.isEmpty()) {
+      r.headerFields << report::HeaderField{set.caption + u"金额合计"_s, set.amountTotalObject};
     }
   }
   return r;
@@ -165,6 +188,17 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     const double total =
         data::formatNumber(printedTotal(descriptor, lines, amount), session::sysSettings().amountFormat).toDouble();
     job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
+  }
+  for (const DocumentLines& set : descriptor.lineSets()) {
+    if (!set.quantityTotalObject.isEmpty()) {
+      job.values.insert(set.quantityTotalObject,
+                        data::formatNumber(setTotal(lines, set, u"sl"_s), session::sysSettings().qtyFormat));
+    }
+    if (!set.amountTotalObject.isEmpty()) {
+      job.values.insert(set.amountTotalObject,
+                        pricesShown ? data::formatNumber(setTotal(lines, set, u"je"_s), session::sysSettings().amountFormat)
+                                    : QString());
+    }
   }
   if (!pricesShown) {
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());

@@ -26,6 +26,8 @@ class DocumentTarget {
   virtual QString warehouseName() const = 0;
   // The lines of the form's first line set (a kind's only one).
   virtual LineTarget& lineTarget() = 0;
+  // How many line sets the form has (1 for a kind's only one).
+  virtual int lineSetCount() const { return 1; }
   // The lines of line set `set` (0 the first); a picker opened for a set
   // appends to that set. A form of one line set has only set 0.
   virtual LineTarget& lineTargetOf(int set) {

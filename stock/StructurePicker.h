@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <optional>
+
+#include "core/data/RecordSet.h"
+#include "core/document/windows/DocumentTarget.h"
+#include "core/document/windows/LineTarget.h"
+#include "core/ui/ListCommand.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sd::ui {
+class CommandBar;
+}
+namespace sd::grid {
+class DataGrid;
+}
+
+namespace sd::stock {
+
+// The quantity prompt of the structure picker (caption "请输入数量"): one
+// box "商品数量" holding the caller's default quantity, "确定&Y" and
+// "退出&Q". "确定&Y" refuses an empty box, a text that is no number and a
+// number below zero, each with its message and the focus on the box; a
+// good one is rewritten in the quantity format and the prompt closes
+// accepted with it.
+class StructureQuantityPrompt : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StructureQuantityPrompt(const QString& defaultQuantity, QWidget* parent = nullptr);
+
+  QLineEdit* box() const { return box_; }
+  QPushButton* confirmButton() const { return confirm_; }
+  // The confirmed quantity; none until "确定&Y" accepted one.
+  std::optional<double> quantity() const { return quantity_; }
+
+  void confirm();
+
+ private:
+  QLineEdit* box_;
+  QPushButton* confirm_;
+  std::optional<double> quantity_;
+};
+
+// The structure picker (商品构造表): the goods structures with the goods'
+// columns and six prices (the newest 100 at first), the category tree, the
+// quick search by structure code, goods code and goods name, and under the
+// list the components of the current structure. "选中&S" (or a double
+// click, or Enter in the list) explodes the current structure: it refuses
+// stopped goods (the parent's or a component's) with a message, asks the
+// quantity, and appends the parent line with that quantity to the parent
+// side and the components, scaled and priced, to the component side, each
+// priced by its side's price source and warehouse and posted through its
+// side's line checks. A stock cost price that cannot be had stops the
+// explosion before any line is appended. The picker hides after an
+// explosion unless "连续选择" is ticked (kept in the picker options,
+// section "spgz"); a prompt left without a quantity keeps it open.
+class StructurePicker : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StructurePicker(QWidget* parent = nullptr);
+  ~StructurePicker() override;
+
+  bool isReady() const { return ready_; }
+
+  // Where the next explosions go: the parent line to `parent`, the
+  // components to `components`.
+  void setTargets(document::LineTarget& parent, document::LineTarget& components);
+
+  data::RecordSet& structures() { return structures_; }
+  data::RecordSet& components() { return components_; }
+  grid::DataGrid& grid() const { return *grid_; }
+  grid::DataGrid& componentGrid() const { return *componentGrid_; }
+  QTreeWidget& tree() const { return *tree_; }
+  QCheckBox* continuousBox() const { return continuous_; }
+  QLineEdit* searchBox(int index) const { return boxes_.value(index); }
+  QToolButton* button(ui::ListCommand command) const;
+
+  void showOpening();                       // the newest 100
+  void showAll();                           // "全部&A"
+  void quickFind();                         // "查询&Y"
+  void showSubtree(QTreeWidgetItem* node);  // a double click on a tree node
+  void pickStructure();                     // "选中&S"
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool setUp();
+  void list(const QStringList& where, const QVariantList& params, int limit);
+  // The components of the current structure (none without one). Throws
+  // db::DbError.
+  void loadComponents();
+  void explode(int row, double quantity);
+
+  document::LineTarget* parentTarget_ = nullptr;
+  document::LineTarget* componentTarget_ = nullptr;
+  bool ready_ = false;
+  QString customSelect_;
+  QStringList customFields_;
+  QString listedStructure_;
+  data::RecordSet structures_;
+  data::RecordSet components_;
+  ui::CommandBar* bar_ = nullptr;
+  grid::DataGrid* grid_;
+  grid::DataGrid* componentGrid_;
+  QTreeWidget* tree_;
+  QCheckBox* continuous_;
+  QList<QLineEdit*> boxes_;
+};
+
+// The picker from its form variable, created on first use; freed by the
+// entry form that used it when that form closes.
+StructurePicker& obtainStructurePicker();
+void freeStructurePicker();
+
+// An entry of the "其它信息&B" menu that shows the structure picker with the
+// parent going to line set `parentSet` of the form and the components to
+// line set `componentSet`.
+document::OtherPick structurePick(const QString& caption, document::DocumentTarget& form, int parentSet,
+                                  int componentSet);
+
+}  // namespace sd::stock
