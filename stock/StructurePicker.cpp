@@ -85,7 +85,7 @@ StructureRow structureRow(const data::RecordSet& rows, int row) {
   return s;
 }
 
-bool stopped(const data::RecordSet& rows, int row) {
+bool stoppedGoods(const data::RecordSet& rows, int row) {
   return rows.value(row, u"spty"_s).toString().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
 }
 
@@ -162,7 +162,7 @@ StructurePicker::StructurePicker(QWidget* parent)
   const auto redWhenStopped = [](const QAbstractItemModel& model, int row) {
     grid::RowColors colors;
     const auto& rows = static_cast<const data::RecordSet&>(model);
-    if (stopped(rows, row)) colors.text = Qt::red;
+    if (stoppedGoods(rows, row)) colors.text = Qt::red;
     return colors;
   };
   for (auto [g, rows] : {std::pair{grid_, &structures_}, std::pair{componentGrid_, &components_}}) {
@@ -358,7 +358,7 @@ void StructurePicker::pickStructure() {
     return;
   }
   const int row = structures_.currentRow() >= 0 ? structures_.currentRow() : 0;
-  if (stopped(structures_, row)) {
+  if (stoppedGoods(structures_, row)) {
     ui::information(document::kGoodsStopped);
     return;
   }
@@ -372,7 +372,7 @@ void StructurePicker::pickStructure() {
     return;
   }
   for (int c = 0; c < components_.rowCount(); ++c) {
-    if (stopped(components_, c)) {
+    if (stoppedGoods(components_, c)) {
       ui::information(u"商品编号"_s + components_.value(c, u"spbh"_s).toString() + u"已经停用!"_s);
       return;
     }
