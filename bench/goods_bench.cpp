@@ -39,6 +39,7 @@
 #include "goods/GoodsSidePages.h"
 #include "core/data/LineSet.h"
 #include "core/data/NumberFormat.h"
+#include "core/data/Paging.h"
 #include "core/document/LinePick.h"
 #include "tests/support/TestServer.h"
 
@@ -49,12 +50,15 @@ using namespace Qt::StringLiterals;
 
 constexpr double kGoalMs = 50;
 
-// The statements the goods list runs, as a plain program would run them.
-const QString kAllGoods = u"select * from sp_spb order by id desc"_s;
-const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%' order by id desc"_s;
-const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + u" order by id desc"_s;
+// The statements the goods list runs, as a plain program would run them for
+// the page the list shows at once: the newest rows of the list, at most as
+// many as its first page holds (the rest is read while the operator looks).
+const QString kFirstPage = u" order by id desc limit "_s + QString::number(data::kFirstPageRows);
+const QString kAllGoods = u"select * from sp_spb"_s + kFirstPage;
+const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%'"_s + kFirstPage;
+const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + kFirstPage;
 QString containsSql(const QString& column) {
-  return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s;
+  return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%'"_s + kFirstPage;
 }
 
 struct Measured {
@@ -115,7 +119,7 @@ struct Search {
 Search quickFindSearch(const QString& caption, const QString& column, const QString& text) {
   Search s{caption, {}, {}, {u"sp_spb"_s}};
   s.sql = u"select * from sp_spb where "_s +
-          dictionary::DictionaryStore::containsCondition(column, text, true, s.params) + u" order by id desc"_s;
+          dictionary::DictionaryStore::containsCondition(column, text, true, s.params) + kFirstPage;
   return s;
 }
 
@@ -393,8 +397,10 @@ int runAll(int goods, int runs) {
         db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), seeded);
     std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, buildKind(true));
     std::printf(
-        "baselines: the same statement as a forward-only QSqlQuery (every value read and kept) and through\n"
-        "libpq (every value's length read from the result); ratio = stockdesk / baseline\n\n");
+        "baselines: the list's first page (the newest %d rows the window shows at once) read by the same\n"
+        "statement as a forward-only QSqlQuery (every value read and kept) and through libpq (every value's\n"
+        "length read from the result); ratio = stockdesk / baseline\n\n",
+        data::kFirstPageRows);
     return GoodsBench(database, goods, runs).run();
   });
 }
