@@ -222,8 +222,11 @@ void GoodsBench::listCases() {
 void GoodsBench::formCase() {
   dictionary::MasterBrowser& b = window_->browser();
   const QString code = benchGoodsCode(benchOpenedItem(goods_));
-  b.showAll();
+  // The item is found by its code, as an operator finds it: the whole list
+  // shows only its newest rows at once.
+  quickFind(0, code)();
   b.rows().setCurrentRow(b.rows().findRow(u"spbh"_s, code));
+  if (b.rows().currentRow() < 0) throw std::runtime_error("the quick find did not list " + code.toStdString());
   QApplication::processEvents();
 
   std::unique_ptr<goods::GoodsEntryForm> form;
