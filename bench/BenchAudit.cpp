@@ -1,15 +1,32 @@
 #include "bench/BenchAudit.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+#include <libpq-fe.h>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
+#include "core/db/Connections.h"
+#include "core/db/PgExecute.h"
 #include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/DocumentBrowser.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/session/Session.h"
+#include "core/ui/Messages.h"
 #include "tests/support/TestServer.h"
 
 namespace sd::bench {
@@ -128,6 +145,160 @@ void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QSt
              u" set cwdh = ?, yje = yje + cxyje, sfcw = case when yje + cxyje >= ze then 'Y' else 'N' end "
              "where djbh = ?"_s,
          {number, djbh});
+}
+
+namespace {
+
+// The CPU time this thread has used, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+double mean(const std::vector<double>& v) {
+  return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
+// The blocks' means of `times`, `block` at a time (the last one may be short).
+std::vector<double> blockMeans(const std::vector<double>& times, int block) {
+  std::vector<double> means;
+  for (size_t i = 0; i < times.size(); i += size_t(block)) {
+    const size_t end = std::min(times.size(), i + size_t(block));
+    means.push_back(mean(std::vector<double>(times.begin() + qsizetype(i), times.begin() + qsizetype(end))));
+  }
+  return means;
+}
+
+}  // namespace
+
+int roundTrips(const db::Connection& c, const std::function<void()>& work, QStringList* statements) {
+  QTemporaryFile file;
+  if (!file.open()) throw std::runtime_error("no file for the trace");
+  FILE* out = std::fopen(qPrintable(file.fileName()), "w");
+  if (!out) throw std::runtime_error("no file for the trace");
+  PGconn* pg = db::pgConnection(c);
+  PQtrace(pg, out);
+  PQsetTraceFlags(pg, PQTRACE_SUPPRESS_TIMESTAMPS);
+  try {
+    work();
+  } catch (...) {
+    PQuntrace(pg);
+    std::fclose(out);
+    throw;
+  }
+  PQuntrace(pg);
+  std::fclose(out);
+  int trips = 0;
+  QFile trace(file.fileName());
+  if (!trace.open(QIODevice::ReadOnly)) throw std::runtime_error("the trace cannot be read");
+  for (const QByteArray& line : trace.readAll().split('\n')) {
+    const QList<QByteArray> f = line.split('\t');
+    if (f.size() < 3 || f.at(0) != "F") continue;
+    if (f.at(2) == "Sync" || f.at(2) == "Query") ++trips;
+    if (statements && (f.at(2) == "Parse" || f.at(2) == "Query")) {
+      statements->append(QString::fromUtf8(f.mid(3).join(' ')).left(160));
+    }
+  }
+  return trips;
+}
+
+double AuditSeries::oursMs() const { return mean(ours); }
+double AuditSeries::plainMs() const { return mean(plain); }
+double AuditSeries::oursClientMs() const { return mean(oursClient); }
+double AuditSeries::plainClientMs() const { return mean(plainClient); }
+
+AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const QStringList& ours,
+                                   const QStringList& plain, const AuditOne& auditPlain) {
+  const db::Connection c = db::accountSetConnection();
+  // The administrator, who holds every right, audits.
+  const session::User before = session::curUser();
+  session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+  const auto restore = qScopeGuard([&before] { session::curUser() = before; });
+  document::DocumentListWindow window(d);
+  if (!window.isReady()) throw std::runtime_error("the list window did not open");
+  window.resize(1280, 800);
+  window.show();
+  QApplication::processEvents();
+  // The documents to audit, as the filter lists them.
+  auto* browser = window.findChild<document::DocumentBrowser*>();
+  if (!browser) throw std::runtime_error("the list window has no browser");
+  if (ours.isEmpty() || !browser->read(ui::kListReadFailed, {u"djbh between ? and ?"_s}, {ours.first(), ours.last()})) {
+    throw std::runtime_error("the list was not read");
+  }
+  data::RecordSet& rows = window.headerRows();
+  if (rows.rowCount() != ours.size()) throw std::runtime_error("the list does not hold every document to audit");
+  QApplication::processEvents();
+
+  // The first document of each way is audited under libpq's trace, to count
+  // its round trips; the others are timed.
+  AuditSeries s;
+  std::vector<double> a, b, ac, bc;
+  const auto plainAudit = [&](const QString& number) {
+    try {
+      if (!auditPlain(c, number)) std::fprintf(stderr, "plain audit of %s refused\n", qPrintable(number));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "plain audit of %s failed: %s\n", qPrintable(number), e.what());
+    }
+  };
+  for (qsizetype i = 0; i < ours.size(); ++i) {
+    const int row = rows.findRow(u"djbh"_s, ours.at(i));
+    if (row < 0) throw std::runtime_error("a document left the list");
+    rows.setCurrentRow(row);  // its lines are read, as a click on the row reads them
+    if (i == 0) {
+      s.oursTrips = roundTrips(c, [&] { window.auditDocument(); }, &s.oursStatements);
+    } else {
+      const double cpu = threadCpuMs();
+      timed(a, [&] { window.auditDocument(); });
+      ac.push_back(threadCpuMs() - cpu);
+    }
+    QApplication::processEvents();  // the window repaints, not timed
+    if (i >= plain.size()) continue;
+    if (i == 0) {
+      s.plainTrips = roundTrips(c, [&] { plainAudit(plain.at(i)); });
+    } else {
+      const double cpu = threadCpuMs();
+      timed(b, [&] { plainAudit(plain.at(i)); });
+      bc.push_back(threadCpuMs() - cpu);
+    }
+  }
+  s.ours = blockMeans(a, s.block);
+  s.plain = blockMeans(b, s.block);
+  s.oursClient = blockMeans(ac, s.block);
+  s.plainClient = blockMeans(bc, s.block);
+  return s;
+}
+
+AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, const QStringList& numbers) {
+  data::requireSqlIdentifier(headerTable);
+  const QString list = u"{"_s + numbers.join(u","_s) + u"}"_s;
+  const std::optional<db::Row> r = c.queryOne(
+      u"select count(*) filter (where sfsh = 'Y'), count(*) filter (where coalesce(cwdh, '') <> ''), "
+      "(select count(*) from sp_spkclslsb where djbh = any (?::text[])) from "_s +
+          headerTable + u" where djbh = any (?::text[])"_s,
+      {list, list});
+  return r ? AuditedRows{r->value(0).toLongLong(), r->value(1).toLongLong(), r->value(2).toLongLong()}
+           : AuditedRows{};
+}
+
+void printAuditSeries(const AuditSeries& s) {
+  const auto per = [](double ms) { return ms > 0 ? 1000 / ms : 0; };
+  std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "ms a document", s.oursMs(), s.plainMs(), ratio(s.oursMs(), s.plainMs()));
+  std::printf("%-34s %9.1f /s  %9.1f /s  %7.2f  (goal at least 0.9: %s)\n", "documents a second", per(s.oursMs()),
+              per(s.plainMs()), ratio(s.plainMs(), s.oursMs()),
+              ratio(s.plainMs(), s.oursMs()) >= 0.9 ? "met" : "missed");
+  std::printf("%-34s %9.2f ms %9.2f ms\n", "  of it the client's own work", s.oursClientMs(), s.plainClientMs());
+  std::printf("%-34s %12d %12d\n", "round trips of one audit", s.oursTrips, s.plainTrips);
+  if (std::getenv("STOCKDESK_BENCH_STATEMENTS")) {
+    for (const QString& statement : s.oursStatements) std::printf("    %s\n", qPrintable(statement));
+  }
+  std::printf("by blocks of %d documents of each way (ms a document: client path / plain, client's own work):\n",
+              s.block);
+  for (size_t i = 0; i < s.ours.size(); ++i) {
+    std::printf("  %5zu-%-5zu %8.2f / %-8.2f %6.2f / %-6.2f\n", i * size_t(s.block) + 1, (i + 1) * size_t(s.block),
+                s.ours[i], i < s.plain.size() ? s.plain[i] : 0.0, s.oursClient[i],
+                i < s.plainClient.size() ? s.plainClient[i] : 0.0);
+  }
 }
 
 }  // namespace sd::bench

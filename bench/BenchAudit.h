@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/db/Connection.h"
 #include "core/document/windows/DocumentDescriptor.h"
@@ -31,6 +32,57 @@ using AuditOne = std::function<bool(const db::Connection&, const QString& djbh)>
 // auditing its share of `numbers` in turn. Failed audits are counted and
 // said on the error stream.
 double auditRate(const QString& database, const QStringList& numbers, int clients, const AuditOne& audit);
+
+// One connection auditing documents two ways in turn: through the client's
+// own path and with plain statements.
+struct AuditSeries {
+  int block = 100;                  // documents of each way a block holds
+  int oursTrips = 0;                // round trips of the first audit through the client
+  int plainTrips = 0;               // and of the first plain one
+  QStringList oursStatements;       // the statements of the first through the client
+  std::vector<double> ours;         // ms a document through the client, each block's mean
+  std::vector<double> plain;        // ms a document with plain statements
+  std::vector<double> oursClient;   // of `ours`, the ms the client's own thread spent working
+  std::vector<double> plainClient;  // of `plain`, likewise
+  double oursMs() const;            // over the whole series
+  double plainMs() const;
+  double oursClientMs() const;
+  double plainClientMs() const;
+};
+
+// Audits `ours` through the client's own path and `plain` with `auditPlain`,
+// one of each in turn, on the account-set connection the client uses. The
+// client's path is the one the list window's "审核&W" runs: a list window of
+// `d` listing the documents (as its filter would), each made the current row
+// (its lines read, not timed), then the button's audit (the refusals and
+// settings read, the negative-stock check, the question answered yes, the
+// posting with the voucher, the row and its lines read again) timed. Throws
+// std::runtime_error when the window does not open or a document is missing
+// from it; failed audits are said on the error stream and counted by the
+// caller's check of the rows.
+AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const QStringList& ours,
+                                   const QStringList& plain, const AuditOne& auditPlain);
+
+// The round trips `work` makes to the server on connection `c` (each
+// simple query or each extended-protocol sync, as libpq's trace shows them),
+// with the statements' texts in `statements` when given.
+int roundTrips(const db::Connection& c, const std::function<void()>& work, QStringList* statements = nullptr);
+
+// What the audits of documents `numbers` of header table `headerTable` left:
+// the audited headers, those linked to a voucher, the stock history rows.
+struct AuditedRows {
+  qint64 audited = 0;
+  qint64 vouchers = 0;
+  qint64 history = 0;
+  bool operator==(const AuditedRows&) const = default;
+};
+AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, const QStringList& numbers);
+
+// Prints the series: the whole series' figures, the round trips, and the
+// mean of each block (the audit's cost over a long session of one
+// connection); with STOCKDESK_BENCH_STATEMENTS set, the statements of the
+// client's first audit.
+void printAuditSeries(const AuditSeries& s);
 
 // The audit as the client runs it, in one transaction: the kind's posting
 // function and the voucher of the money paid at once, as the kind's voucher

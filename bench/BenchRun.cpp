@@ -56,19 +56,26 @@ void useOffscreenPlatform() {
 
 class LoggedMessages::Log final : public ui::MessageService {
  public:
+  explicit Log(bool answering) : answering(answering) {}
   void show(ui::MessageKind, const QString& title, const QString& text) override {
     std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
     ++shown;
   }
   ui::Answer ask(const QString& title, const QString& text, ui::Buttons, ui::Answer defaultAnswer) override {
-    show(ui::MessageKind::Question, title, text);
+    if (answering) {
+      ++answered;
+    } else {
+      show(ui::MessageKind::Question, title, text);
+    }
     return defaultAnswer;
   }
+  const bool answering;
   int shown = 0;
+  int answered = 0;
 };
 
-LoggedMessages::LoggedMessages() {
-  auto log = std::make_unique<Log>();
+LoggedMessages::LoggedMessages(bool answering) {
+  auto log = std::make_unique<Log>(answering);
   log_ = log.get();
   previous_ = ui::installMessageService(std::move(log));
 }
@@ -79,6 +86,8 @@ bool LoggedMessages::noneShown() const {
   if (log_->shown > 0) std::fprintf(stderr, "%d message(s) shown during the run\n", log_->shown);
   return log_->shown == 0;
 }
+
+int LoggedMessages::answered() const { return log_->answered; }
 
 QSqlDatabase openPlainConnection(const QString& database) {
   return db::Connection::open(kPlainConnection, test::serverParams(database)).database();

@@ -65,15 +65,19 @@ void useOffscreenPlatform();
 
 // While it lives, messages go to the error stream, counted, instead of boxes
 // that nobody would close; the service it replaced comes back when it goes.
+// With `answering`, questions take their default answer without a word and
+// are counted apart (the operator's usual "yes" to a window's question).
 class LoggedMessages {
  public:
-  LoggedMessages();
+  explicit LoggedMessages(bool answering = false);
   ~LoggedMessages();
   LoggedMessages(const LoggedMessages&) = delete;
   LoggedMessages& operator=(const LoggedMessages&) = delete;
 
   // Whether no message came; otherwise says on the error stream how many did.
   bool noneShown() const;
+  // The questions answered while `answering`.
+  int answered() const;
 
  private:
   class Log;

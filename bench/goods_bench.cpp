@@ -40,6 +40,7 @@
 #include "goods/LinePickerFilters.h"
 #include "core/data/LineSet.h"
 #include "core/data/NumberFormat.h"
+#include "core/data/Paging.h"
 #include "core/document/LinePick.h"
 #include "tests/support/TestServer.h"
 
@@ -50,12 +51,15 @@ using namespace Qt::StringLiterals;
 
 constexpr double kGoalMs = 50;
 
-// The statements the goods list runs, as a plain program would run them.
-const QString kAllGoods = u"select * from sp_spb order by id desc"_s;
-const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%' order by id desc"_s;
-const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + u" order by id desc"_s;
+// The statements the goods list runs, as a plain program would run them for
+// the page the list shows at once: the newest rows of the list, at most as
+// many as its first page holds (the rest is read while the operator looks).
+const QString kFirstPage = u" order by id desc limit "_s + QString::number(data::kFirstPageRows);
+const QString kAllGoods = u"select * from sp_spb"_s + kFirstPage;
+const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%'"_s + kFirstPage;
+const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + kFirstPage;
 QString containsSql(const QString& column) {
-  return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%' order by id desc"_s;
+  return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%'"_s + kFirstPage;
 }
 
 struct Measured {
@@ -116,7 +120,7 @@ struct Search {
 Search quickFindSearch(const QString& caption, const QString& column, const QString& text) {
   Search s{caption, {}, {}, {u"sp_spb"_s}};
   s.sql = u"select * from sp_spb where "_s +
-          dictionary::DictionaryStore::containsCondition(column, text, true, s.params) + u" order by id desc"_s;
+          dictionary::DictionaryStore::containsCondition(column, text, true, s.params) + kFirstPage;
   return s;
 }
 
@@ -221,8 +225,11 @@ void GoodsBench::listCases() {
 void GoodsBench::formCase() {
   dictionary::MasterBrowser& b = window_->browser();
   const QString code = benchGoodsCode(benchOpenedItem(goods_));
-  b.showAll();
+  // The item is found by its code, as an operator finds it: the whole list
+  // shows only its newest rows at once.
+  quickFind(0, code)();
   b.rows().setCurrentRow(b.rows().findRow(u"spbh"_s, code));
+  if (b.rows().currentRow() < 0) throw std::runtime_error("the quick find did not list " + code.toStdString());
   QApplication::processEvents();
 
   std::unique_ptr<goods::GoodsEntryForm> form;
@@ -454,8 +461,10 @@ int runAll(int goods, int runs) {
         db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), seeded);
     std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, buildKind(true));
     std::printf(
-        "baselines: the same statement as a forward-only QSqlQuery (every value read and kept) and through\n"
-        "libpq (every value's length read from the result); ratio = stockdesk / baseline\n\n");
+        "baselines: the list's first page (the newest %d rows the window shows at once) read by the same\n"
+        "statement as a forward-only QSqlQuery (every value read and kept) and through libpq (every value's\n"
+        "length read from the result); ratio = stockdesk / baseline\n\n",
+        data::kFirstPageRows);
     return GoodsBench(database, goods, runs).run();
   });
 }

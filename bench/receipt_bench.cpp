@@ -1,14 +1,16 @@
 // Cost of the purchase receipt's heavy paths over a large account set
 // (1 000 000 receipt headers by default): the list window's newest 100
 // headers and the lines of one document, the save of a 200-line receipt, and
-// the audit of 10-line receipts with a payment voucher by 1 and 8 clients at
-// once. Each is timed beside the same work done the plain way by a
-// well-written program on the same server in the same run: the same
-// statements as forward-only QSqlQuery fetches, a save of prepared inserts,
-// an audit of plain statements that lock the stock rows in order, update
-// them, write the history and the voucher. Run by hand through
+// the audit of 10-line receipts with a payment voucher: through the list
+// window's audit button on the client's connection, and through the posting
+// service by 8 clients at once. Each is timed beside the same work done the
+// plain way by a well-written program on the same server in the same run:
+// the same statements as forward-only QSqlQuery fetches, a save of prepared
+// inserts, an audit of plain statements that lock the stock rows in order,
+// update them, write the history and the voucher (on the same connection,
+// in turn with the client's audits, for the one-client case). Run by hand through
 // scripts/bench --receipts: it needs the throwaway server and its template.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlQuery>
 #include <cstdio>
 #include <vector>
@@ -178,23 +180,53 @@ int run(int headers, int runs, int documents) {
       std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "save: 200-line receipt", ours, base, ours / base);
     }
 
-    // Audits of 10-line receipts with a voucher, 1 and 8 clients.
+    // Audits of 10-line receipts with a payment voucher: through the list
+    // window's audit on the client's connection, beside plain statements on
+    // the same connection in turn; then by 8 clients at once through the
+    // posting service, beside plain statements by 8 clients.
     int first = 1;
-    std::printf("\naudit of 10-line receipts with a payment voucher, %d documents per run\n", documents);
-    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
-    for (int clients : {1, 8}) {
+    std::printf("\naudit of a 10-line receipt with a payment voucher, 1 client, %d documents each way\n", documents);
+    std::printf("%-34s %12s %12s %7s\n", "case", "client path", "plain", "ratio");
+    {
       const QStringList ours = layOut(c, first, documents);
       first += documents;
       const QStringList base = layOut(c, first, documents);
       first += documents;
       c.exec(u"analyze sp_cgjhb"_s);
       c.exec(u"analyze sp_cgjhjlb"_s);
-      const double a = auditRate(database, ours, clients, [](const db::Connection& conn, const QString& djbh) {
+      const LoggedMessages messages(true);
+      printAuditSeries(auditThroughListWindow(receipts(), ours, base, auditPlain));
+      const AuditedRows mine = auditedRows(c, u"sp_cgjhb"_s, ours);
+      const AuditedRows theirs = auditedRows(c, u"sp_cgjhb"_s, base);
+      if (!(mine == theirs) || mine.audited != documents || mine.vouchers != documents ||
+          messages.answered() != documents || !messages.noneShown()) {
+        std::printf("(!) rows differ: client path %lld audited, %lld vouchers, %lld history rows, %d questions; "
+                    "plain %lld, %lld, %lld\n",
+                    mine.audited, mine.vouchers, mine.history, messages.answered(), theirs.audited, theirs.vouchers,
+                    theirs.history);
+        rc = 1;
+      }
+    }
+    std::printf("\naudit of 10-line receipts with a payment voucher by 8 clients at once, %d documents\n", documents);
+    std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
+    {
+      const QStringList ours = layOut(c, first, documents);
+      first += documents;
+      const QStringList base = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_cgjhb"_s);
+      c.exec(u"analyze sp_cgjhjlb"_s);
+      const double a = auditRate(database, ours, 8, [](const db::Connection& conn, const QString& djbh) {
         return auditPosted(conn, receipts(), djbh);
       });
-      const double b = auditRate(database, base, clients, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, a / b,
-                  a / b >= 0.5 ? "met" : "missed");
+      const double b = auditRate(database, base, 8, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, a, b, ratio(a, b),
+                  ratio(a, b) >= 0.9 ? "met" : "missed");
+      const AuditedRows mine = auditedRows(c, u"sp_cgjhb"_s, ours);
+      if (!(mine == auditedRows(c, u"sp_cgjhb"_s, base)) || mine.audited != documents) {
+        std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
+        rc = 1;
+      }
     }
     return rc;
   });
@@ -205,7 +237,8 @@ int run(int headers, int runs, int documents) {
 
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
-  QCoreApplication app(argc, argv);
+  sd::bench::useOffscreenPlatform();
+  QApplication app(argc, argv);
   sd::bench::CommandLine line(u"The purchase receipt's list, save and audit beside plain statements."_s,
                               {{u"headers"_s, u"Receipt headers seeded (1000 to 5000000)."_s, 1000000, 1000, 5000000},
                                {u"runs"_s, u"Timed runs of the list and save cases."_s, 7, 1, 50},

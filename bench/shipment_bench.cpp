@@ -3,12 +3,15 @@
 // returns and exchanges): the list window's newest 100 shipments beside the
 // bare statement through libpq, with the server's plan of it; and the audit
 // of 10-line shipments with the money received at once (so the audit writes
-// a receipt voucher) by 1 and 8 clients at once, beside the same audit done
-// with plain statements that lock the stock rows in order, take the goods
-// out, write the history, the lines' cost and the voucher. Run by hand
+// a receipt voucher) through the list window's audit button on the client's
+// connection and through the posting service by 8 clients at once, beside
+// the same audit done with plain statements that lock the stock rows in
+// order, take the goods out, write the history, the lines' cost and the
+// voucher (on the same connection, in turn with the client's audits, for
+// the one-client case). Run by hand
 // through scripts/bench --shipments: it needs the throwaway server and its
 // template.
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include <vector>
 
@@ -168,23 +171,53 @@ int run(int headers, int runs, int documents) {
       }
     }
 
-    // Audits of 10-line shipments with a receipt voucher, 1 and 8 clients.
+    // Audits of 10-line shipments with a receipt voucher: through the list
+    // window's audit on the client's connection, beside plain statements on
+    // the same connection in turn; then by 8 clients at once through the
+    // posting service, beside plain statements by 8 clients.
     int first = 1;
-    std::printf("\naudit of 10-line shipments with a receipt voucher, %d documents per run\n", documents);
-    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
-    for (int clients : {1, 8}) {
+    std::printf("\naudit of a 10-line shipment with a receipt voucher, 1 client, %d documents each way\n", documents);
+    std::printf("%-34s %12s %12s %7s\n", "case", "client path", "plain", "ratio");
+    {
       const QStringList ours = layOut(c, first, documents);
       first += documents;
       const QStringList base = layOut(c, first, documents);
       first += documents;
       c.exec(u"analyze sp_xschb"_s);
       c.exec(u"analyze sp_xschjlb"_s);
-      const double a = auditRate(database, ours, clients, [](const db::Connection& conn, const QString& djbh) {
+      const LoggedMessages messages(true);
+      printAuditSeries(auditThroughListWindow(shipments(), ours, base, auditPlain));
+      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, ours);
+      const AuditedRows theirs = auditedRows(c, u"sp_xschb"_s, base);
+      if (!(mine == theirs) || mine.audited != documents || mine.vouchers != documents ||
+          messages.answered() != documents || !messages.noneShown()) {
+        std::printf("(!) rows differ: client path %lld audited, %lld vouchers, %lld history rows, %d questions; "
+                    "plain %lld, %lld, %lld\n",
+                    mine.audited, mine.vouchers, mine.history, messages.answered(), theirs.audited, theirs.vouchers,
+                    theirs.history);
+        rc = 1;
+      }
+    }
+    std::printf("\naudit of 10-line shipments with a receipt voucher by 8 clients at once, %d documents\n", documents);
+    std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
+    {
+      const QStringList ours = layOut(c, first, documents);
+      first += documents;
+      const QStringList base = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_xschb"_s);
+      c.exec(u"analyze sp_xschjlb"_s);
+      const double a = auditRate(database, ours, 8, [](const db::Connection& conn, const QString& djbh) {
         return auditPosted(conn, shipments(), djbh);
       });
-      const double b = auditRate(database, base, clients, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.5: %s)\n", clients, a, b, ratio(a, b),
-                  ratio(a, b) >= 0.5 ? "met" : "missed");
+      const double b = auditRate(database, base, 8, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, a, b, ratio(a, b),
+                  ratio(a, b) >= 0.9 ? "met" : "missed");
+      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, ours);
+      if (!(mine == auditedRows(c, u"sp_xschb"_s, base)) || mine.audited != documents) {
+        std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
+        rc = 1;
+      }
     }
     const qint64 vouchers = c.scalar(u"select count(*) from "_s + kReceiptVoucher.headerTable + u" where lx = ?"_s, {kReceiptVoucher.type}).toLongLong();
     if (vouchers != 4LL * documents) {
@@ -200,7 +233,8 @@ int run(int headers, int runs, int documents) {
 
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
-  QCoreApplication app(argc, argv);
+  sd::bench::useOffscreenPlatform();
+  QApplication app(argc, argv);
   sd::bench::CommandLine line(
       u"The sales shipment's list and audit beside the bare statement and plain statements."_s,
       {{u"headers"_s, u"Shipment, return and exchange headers seeded (1000 to 5000000)."_s, 1000000, 1000, 5000000},

@@ -38,6 +38,9 @@ void PagedReader::open(const PagedQuery& query, const Paging& paging) {
     throw;
   }
   opening_ = false;
+  // A row read again is looked for in the whole list, whatever part of it
+  // was read.
+  if (paged || query.limit > 0) rows_.setRowSource(query.statement(query.where, 0));
   query_ = query;
   paging_ = paging;
   firstStatement_ = paged ? first : QString();

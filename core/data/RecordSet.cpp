@@ -44,6 +44,7 @@ RecordSet::~RecordSet() = default;
 void RecordSet::setQuery(const db::Connection& conn, const QString& sql, const db::Params& params) {
   conn_ = conn;
   sql_ = sql;
+  rowSource_.clear();
   params_ = params;
 }
 
@@ -204,6 +205,7 @@ void RecordSet::setFields(const QList<Field>& fields) {
   originals_.clear();
   removed_.clear();
   sql_.clear();
+  rowSource_.clear();
   params_.clear();
   open_ = true;
   endResetModel();
@@ -519,7 +521,9 @@ int RecordSet::refreshRow(const QVariant& id) {
   db::Params params = params_;
   params << id;
   const std::optional<db::Row> fresh = conn_.queryOne(
-      QStringLiteral("select * from (") + sql_ + QStringLiteral(") as sd_row where sd_row.id = ?"), params);
+      QStringLiteral("select * from (") + (rowSource_.isEmpty() ? sql_ : rowSource_) +
+          QStringLiteral(") as sd_row where sd_row.id = ?"),
+      params);
   const int row = findRow(QStringLiteral("id"), id);
 
   if (!fresh) {

@@ -66,6 +66,11 @@ class RecordSet : public QAbstractTableModel {
   // --- The statement.
   // Sets the statement and its bound values ("?" placeholders); open() runs it.
   void setQuery(const db::Connection& conn, const QString& sql, const db::Params& params = {});
+  // The statement refreshRow() reads a row from, with the same values, where
+  // the statement of open() gives only part of the list (its first page, the
+  // newest rows up to a limit): the whole list's, without the limit. Set
+  // after setQuery(), which forgets it.
+  void setRowSource(const QString& sql) { rowSource_ = sql; }
   const QString& sql() const { return sql_; }
   const db::Params& params() const { return params_; }
   // Runs the statement and replaces the rows. The sort keys stay and are
@@ -178,11 +183,12 @@ class RecordSet : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order) override;
 
   // --- Write-through.
-  // Re-reads the statement's row with this id and puts it in place of the
-  // row shown; a row the set does not hold yet is appended, a row the
-  // statement no longer returns is removed. Returns the row's position, -1
-  // when it is gone (or the set has no statement or no id field). Throws
-  // db::DbError.
+  // Re-reads the statement's row with this id (from the row source, when one
+  // is set) and puts it in place of the row shown; a row the set does not
+  // hold yet is appended, a row the statement's conditions no longer take is
+  // removed. Only that row is read: the server finds it by its id. Returns
+  // the row's position, -1 when it is gone (or the set has no statement or
+  // no id field). Throws db::DbError.
   int refreshRow(const QVariant& id);
 
   // --- Item model.
@@ -250,6 +256,7 @@ class RecordSet : public QAbstractTableModel {
 
   db::Connection conn_;
   QString sql_;
+  QString rowSource_;
   db::Params params_;
   bool open_ = false;
   bool editable_ = false;

@@ -115,5 +115,50 @@ TEST_F(PagedReaderTest, AFailedPageStopsAndKeepsTheRows) {
   EXPECT_EQ(rows.rowCount(), 10);
 }
 
+// A row read again (after an audit, an edit) shows as stored wherever it
+// stands in the list: past the first page, or past a limit that newer rows
+// have since filled; only a row the list's own conditions no longer take
+// leaves it.
+TEST_F(PagedReaderTest, ARowReadAgainStaysWhereverItStands) {
+  const struct {
+    const char* what;
+    QStringList where;
+    db::Params params;
+    int limit;
+    int id;           // the row read again, after its kind was changed to `kind`
+    const char* kind;
+    bool newerRow;    // a newer row was added before it was read again
+    bool stays;
+  } cases[] = {
+      {"past the first page", {}, {}, 0, 5, "z", false, true},
+      {"on the first page", {}, {}, 0, 58, "z", false, true},
+      {"past the limit after a newer row", {}, {}, 8, 53, "z", true, true},
+      {"past the first page of a filtered list", {QStringLiteral("kind = ?")}, {QStringLiteral("x")}, 0, 6, "x", false,
+       true},
+      {"no longer taken by the filter", {QStringLiteral("kind = ?")}, {QStringLiteral("x")}, 0, 9, "y", false, false},
+  };
+  for (const auto& c : cases) {
+    reader.open({&statement, c.where, c.params, c.limit}, paging);
+    ASSERT_TRUE(reader.readAll());
+    const int before = rows.rowCount();
+    conn().exec(QStringLiteral("update t_paged set kind = ? where id = ?"), {QString::fromLatin1(c.kind), c.id});
+    if (c.newerRow) conn().exec(QStringLiteral("insert into t_paged values (61, 'y')"));
+    const int at = rows.refreshRow(c.id);
+    EXPECT_EQ(at >= 0, c.stays) << c.what;
+    EXPECT_EQ(rows.rowCount(), c.stays ? before : before - 1) << c.what;
+    if (at >= 0) {
+      EXPECT_EQ(rows.value(at, QStringLiteral("kind")).toString(), QString::fromLatin1(c.kind)) << c.what;
+    }
+    conn().exec(QStringLiteral("delete from t_paged where id = 61"));
+    conn().exec(QStringLiteral("update t_paged set kind = case when id % 3 = 0 then 'x' else 'y' end"));
+  }
+
+  // Another statement opened on the rows is read again as it is.
+  rows.setQuery(conn(), statement({}, 3));
+  rows.open();
+  EXPECT_EQ(rows.refreshRow(10), -1);
+  EXPECT_EQ(rows.refreshRow(59), 1);
+}
+
 }  // namespace
 }  // namespace sd::data

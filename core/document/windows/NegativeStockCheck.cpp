@@ -55,9 +55,14 @@ bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
       break;
   }
   try {
+    negativeStockAnswer() = QStringLiteral("Y");
+    // Most operations leave no stock below zero: the dialog is built only
+    // for rows to show, read again into it then.
+    data::RecordSet below;
+    readNegativeStock(below, conn, kind, documentNumber, operation);
+    if (below.rowCount() == 0) return true;
     NegativeStockDialog dialog;
     readNegativeStock(dialog.list(), conn, kind, documentNumber, operation);
-    negativeStockAnswer() = QStringLiteral("Y");
     if (dialog.list().rowCount() > 0) {
       if (!dialog.setUp()) return false;
       dialog.exec();
