@@ -96,6 +96,15 @@ QString goodsLinesSource(const DocumentDescriptor& kind);
 // by page in number order reads only the documents of its page.
 QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency = true);
 
+// The same tables read from the lines first: each line (b) joined to its
+// document (a), for a detail that walks the lines in an order of theirs;
+// and the documents (a) with every field of the lines (b) empty, which the
+// condition `linelessDocuments` keeps to those without lines. For a kind
+// with one goods line set.
+QString tradeLinesFirstFrom(const DocumentDescriptor& kind);
+QString tradeLinelessFrom(const DocumentDescriptor& kind);
+QString linelessDocuments(const DocumentDescriptor& kind);
+
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
 QString unitPrices(const QString& quantity);
 
