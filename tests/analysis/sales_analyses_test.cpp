@@ -341,7 +341,9 @@ TEST_F(SalesAnalysesTest, DetailsReadPageByPageListTheRowsTheyListAtOnce) {
     data::RecordSet whole;
     whole.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
     whole.open();
-    if (!c.rows.isEmpty()) EXPECT_EQ(keys(whole), c.rows);
+    if (!c.rows.isEmpty()) {
+      EXPECT_EQ(keys(whole), c.rows);
+    }
     ASSERT_GT(whole.rowCount(), 3);
 
     for (const auto& [first, later] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 2}}) {
