@@ -51,6 +51,7 @@ void PagedReader::startRest(int firstRead) {
   if (firstRead < paging_.firstRows) return;  // the first page was the whole list
   if (query_.limit > 0 && query_.limit - firstRead <= 0) return;
   rest_ = query_.limit > 0 ? query_.limit - firstRead : 0;
+  nextRows_ = std::max(1, paging_.laterRows);
   timer_->start();
 }
 
@@ -68,6 +69,15 @@ void PagedReader::rowsLoaded() {
 
 bool PagedReader::readNextPage() {
   if (!rest_) return false;
+  const int limit = *rest_ > 0 ? std::min(*rest_, nextRows_) : nextRows_;
+  // Each page after the first is larger than the one before, up to a
+  // bound: a long list costs few statements, and the grid takes few
+  // batches of rows.
+  nextRows_ = std::min(nextRows_ * 2, std::max(1, paging_.laterRows) * kLaterPageGrowth);
+  return readPage(limit);
+}
+
+bool PagedReader::readPage(int limit) {
   db::Params params = query_.params;
   for (const QString& key : paging_.keys) {
     const int column = rows_.fieldIndex(key);
@@ -79,7 +89,6 @@ bool PagedReader::readNextPage() {
     }
     params << last;
   }
-  const int limit = *rest_ > 0 ? std::min(*rest_, paging_.laterRows) : paging_.laterRows;
   int read = 0;
   try {
     read = rows_.appendQuery(connection_(), query_.statement(query_.where + QStringList{paging_.afterCondition}, limit),
@@ -88,7 +97,7 @@ bool PagedReader::readNextPage() {
     stop();
     throw;
   }
-  if (read < limit || (*rest_ > 0 && *rest_ - read <= 0)) {
+  if (limit <= 0 || read < limit || (*rest_ > 0 && *rest_ - read <= 0)) {
     stop();  // the last page
   } else if (*rest_ > 0) {
     *rest_ -= read;
@@ -96,10 +105,11 @@ bool PagedReader::readNextPage() {
   return rest_.has_value();
 }
 
+// The rest in one statement: one batch of rows for the grid.
 bool PagedReader::readAll() {
+  if (!rest_) return true;
   try {
-    while (readNextPage()) {
-    }
+    readPage(*rest_);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -29,11 +29,13 @@ class PagedReader : public QObject {
   void open(const PagedQuery& query, const Paging& paging);
   // Whether pages remain to be read.
   bool isReading() const { return rest_.has_value(); }
-  // Reads every remaining page now (what print and export do first); false
-  // when a page could not be read, the rows read so far staying.
+  // Reads every remaining row now, in one statement (what print and export
+  // do first); false when they could not be read, the rows read so far
+  // staying.
   bool readAll();
-  // Appends the next page; false when none is left. Throws db::DbError, and
-  // then stops reading.
+  // Appends the next page; false when none is left. Each page is twice the
+  // one before, from the paging's laterRows up to kLaterPageGrowth times
+  // that. Throws db::DbError, and then stops reading.
   bool readNextPage();
   // Stops reading; the rows read stay.
   void stop();
@@ -48,6 +50,8 @@ class PagedReader : public QObject {
  private:
   // Remembers what is left after the first page of `firstRead` rows.
   void startRest(int firstRead);
+  // Appends the rows after the last one read, at most `limit` (0: all).
+  bool readPage(int limit);
   void rowsLoaded();
 
   RecordSet& rows_;
@@ -57,6 +61,7 @@ class PagedReader : public QObject {
   QString firstStatement_;
   // The rest of the list: how many rows it may still give (0: no bound).
   std::optional<int> rest_;
+  int nextRows_ = 0;  // rows of the next page
   QTimer* timer_;
   bool opening_ = false;
 };

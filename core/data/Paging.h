@@ -27,6 +27,8 @@ struct PagedQuery {
 // every row before showing any.
 inline constexpr int kFirstPageRows = 1000;
 inline constexpr int kLaterPageRows = 10000;
+// The later pages grow to this many times laterRows.
+inline constexpr int kLaterPageGrowth = 8;
 
 struct Paging {
   int firstRows = 0;

@@ -9,11 +9,14 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <utility>
 
 #include "analysis/AnalysisWindows.h"
 #include "analysis/SalesDetails.h"
 #include "analysis/SalesPerformance.h"
 #include "analysis/SalesRankings.h"
+#include "core/data/PagedReader.h"
+#include "core/data/RecordSet.h"
 #include "core/report/ReportData.h"
 #include "core/report/ReportExpression.h"
 #include "core/reportwindow/ReportWindow.h"
@@ -285,6 +288,91 @@ TEST_F(SalesAnalysesTest, EachWindowOpensFromItsActionUnderItsRights) {
     for (const dictionary::FilterItem& item : report().filter.items()) {
       EXPECT_NE(item.column, u"a.sfsh"_s) << action;
       EXPECT_NE(item.column, u"a.sfzf"_s) << action;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::analysis::sales_analyses_test
+
+namespace sd::analysis::sales_analyses_test {
+namespace {
+
+// Read page by page, each detail lists its rows in the order it lists them
+// at once, whatever the size of the pages: a document without lines and a
+// line without goods first in the goods detail, lines of one goods item
+// ordered by date, customer, number and line, pages that end inside a
+// document and inside the rows without goods; with and without boxes that
+// give the statement further values.
+TEST_F(SalesAnalysesTest, DetailsReadPageByPageListTheRowsTheyListAtOnce) {
+  document("XC2605020001", "C2", "人民币", 0, 0, {"Y001", "张三"}, {}, {"00010001", "一部"},
+           {{"G2", "个", 6, 60, 5}, {nullptr, "个", 1, 5, 0}, {"G1", "个", 2, 20, 6}});
+  document("XC2605020002", "C1", "人民币", 0, 0, {"Y002", "李四"}, {}, {"00010002", "二部"},
+           {{"G1", "个", 1, 10, 6}, {"G1", "个", 3, 30, 6}});
+  document("XC2605010001", "C2", "人民币", 0, 0, {"Y001", "张三"}, {}, {"00010001", "一部"}, {});
+  document("XT2605030001", "C1", "人民币", 0, 0, {"Y002", "李四"}, {}, {"00010002", "二部"}, {{"G1", "个", 1, 10, 6}});
+  document("XH2605020003", "C1", "美元", 0, 0, {"Y001", "张三"}, {}, {"00010001", "一部"}, {{"G1", "个", 1, 12, 6}});
+
+  const auto keys = [](const data::RecordSet& rows) {
+    QStringList list;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+      const QVariant goods = rows.value(i, u"spbh"_s);
+      list << rows.value(i, u"djbh"_s).toString() + u'|' + (goods.isNull() ? u"-"_s : goods.toString());
+    }
+    return list;
+  };
+  const struct {
+    const DocumentReportDescriptor& (*report)();
+    QMap<QString, QString> boxes;
+    QStringList rows;  // listed at once; empty: only compared with the pages
+  } cases[] = {
+      {&goodsSalesDetail,
+       {},
+       {u"XC2605010001|-"_s, u"XC2605020001|-"_s, u"XC2605020002|G1"_s, u"XC2605020002|G1"_s, u"XH2605020003|G1"_s,
+        u"XC2605020001|G1"_s, u"XT2605030001|G1"_s, u"XC2605020001|G2"_s}},
+      {&goodsSalesDetail,
+       {{u"djlx"_s, u"\\销售退货\\"_s}},
+       {u"XC2605010001|-"_s, u"XC2605020001|-"_s, u"XC2605020002|G1"_s, u"XC2605020002|G1"_s, u"XH2605020003|G1"_s,
+        u"XC2605020001|G1"_s, u"XC2605020001|G2"_s}},
+      // A condition on the goods leaves out the documents without lines.
+      {&goodsSalesDetail, {{u"hh.spflbh"_s, u"00010001"_s}}, {}},
+      {&customerSalesDetail, {}, {}},
+      {&salespersonDetail, {}, {}},
+      {&departmentDetail, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const DocumentReportDescriptor& r = c.report();
+    SCOPED_TRACE(r.caption.toStdString() + " " + QStringList(c.boxes.values()).join(u' ').toStdString());
+    FilterValues values = month(5);
+    for (auto it = c.boxes.cbegin(); it != c.boxes.cend(); ++it) values.texts.insert(it.key(), it.value());
+    document::ReportQuery query;
+    ASSERT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    data::RecordSet whole;
+    whole.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
+    whole.open();
+    if (!c.rows.isEmpty()) {
+      EXPECT_EQ(keys(whole), c.rows);
+    }
+    ASSERT_GT(whole.rowCount(), 3);
+
+    for (const auto& [first, later] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 2}}) {
+      data::Paging paging = r.paging;
+      ASSERT_GT(paging.firstRows, 0);
+      paging.firstRows = first;
+      paging.laterRows = later;
+      data::RecordSet paged;
+      data::PagedReader reader(paged, [] { return conn(); });
+      const data::PagedQuery pages{[&](const QStringList& where, int limit) {
+                                     document::ReportQuery q = query;
+                                     q.where = where;
+                                     q.limit = limit;
+                                     return document::reportStatementSql(r.statement, *r.document, q);
+                                   },
+                                   query.where, query.params};
+      reader.open(pages, paging);
+      EXPECT_EQ(paged.rowCount(), first);
+      while (reader.isReading()) ASSERT_NO_THROW(reader.readNextPage());
+      EXPECT_EQ(keys(paged), keys(whole)) << first << "/" << later;
     }
   }
 }

@@ -1,5 +1,9 @@
 #include "core/document/kindreports/DocumentReport.h"
 
+#include <stdexcept>
+
+#include "core/db/SqlPlaceholders.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace sd::document {
@@ -39,6 +43,20 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
   if (s.sums.isEmpty()) {
     inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s + where.join(u" and "_s);
     if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
+    if (!s.lineless.isEmpty()) {
+      if (query.limit > 0 && !query.anyOrder) {
+        inner += u" order by "_s + s.linesOrderBy + u" limit "_s + QString::number(query.limit);
+      }
+      // The same conditions again take the same values: their placeholders
+      // become the numbers of those above ("$1"), which the statement's own
+      // pieces before them leave unnumbered.
+      if (db::numberPlaceholders(s.select + query.customSelect + s.from).placeholders != 0) {
+        throw std::logic_error("a statement's pieces before its conditions take no values");
+      }
+      const QString again = QString::fromUtf8(db::numberPlaceholders(where.join(u" and "_s)).text);
+      inner = u"("_s + inner + u") union all (select "_s + s.select + query.customSelect + u" from "_s + s.lineless +
+              u" where "_s + again + u" and "_s + s.linelessCondition + u")"_s;
+    }
   } else {
     QString records;
     for (const JoinedRecord& r : s.records) {

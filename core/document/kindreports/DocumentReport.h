@@ -54,6 +54,16 @@ struct ReportStatement {
   QString outerFrom = {};  // tables joined to the inner rows (a) for `outer`
   QString sums = {};       // the lines summed first (see above); empty: grouped with the records
   QList<JoinedRecord> records = {};
+  // A detail whose `from` reads each line with its document (b joined to a)
+  // lists the documents without lines from `lineless` (the document with
+  // every field of its lines empty) under `linelessCondition`, with the same
+  // conditions, beside them. A limited list takes the first rows of the
+  // lines by `linesOrderBy` (the order over the inner select's fields) before
+  // adding the documents without lines, so that the server walks the lines
+  // in that order instead of sorting them all.
+  QString lineless = {};
+  QString linelessCondition = {};
+  QString linesOrderBy = {};
 };
 
 // The statement of a query of a report on a kind.

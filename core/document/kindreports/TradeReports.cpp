@@ -119,6 +119,18 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
                  .outer = unitPrices(shape.pricesPerStockUnit ? u"sumsl"_s : u"sl"_s),
                  .orderBy = orderFields.join(u", "_s),
                  .kinds = counting.kinds};
+  // Ordered first by a field of the lines (the goods), the rows are read
+  // from the lines in that order (an index of the line table serves it) and
+  // the documents without lines, whose field is empty, beside them. Ordered
+  // by fields of the document, the documents are walked in their order.
+  const bool linesFirst = !shape.orderBy.isEmpty() && goodsLineSetCaptions(kind).isEmpty() &&
+                          tradeDetailSelect(kind, shape.orderBy.first(), counting).startsWith(u"b."_s);
+  if (linesFirst) {
+    r.statement.from = tradeLinesFirstFrom(kind);
+    r.statement.lineless = tradeLinelessFrom(kind);
+    r.statement.linelessCondition = linelessDocuments(kind);
+    r.statement.linesOrderBy = keyFields.join(u", "_s);
+  }
   // The first key bounds the rows from below, which its index serves.
   r.paging = {.firstRows = data::kFirstPageRows,
               .keys = QStringList{keyFields.first()} + keyFields,

@@ -67,6 +67,27 @@ QString goodsLinesSource(const DocumentDescriptor& kind) {
   return u"("_s + parts.join(u" union all "_s) + u")"_s;
 }
 
+namespace {
+
+// The currency of a header (a), and the goods and the goods unit of a line (b).
+QString currencyJoined() { return u" left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s; }
+
+QString goodsJoined() {
+  return u" left join sp_spb as hh on "_s + data::codeKey(u"hh.spbh"_s) + u" = "_s + data::codeKey(u"b.spbh"_s);
+}
+
+QString unitJoined() {
+  using data::codeKey;
+  return u" left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s +
+         codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
+}
+
+QString goodsTablesJoined(bool currency) {
+  return (currency ? currencyJoined() : QString()) + goodsJoined() + unitJoined();
+}
+
+}  // namespace
+
 QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency) {
   data::requireSqlIdentifier(kind.headerTable());
   const QString source = goodsLinesSource(kind);
@@ -78,20 +99,35 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool cu
                 u" = "_s + codeKey(u"a.djbh"_s) + u" offset 0) as b on true"_s
           : u"left join "_s + source + u" as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s +
                 codeKey(u"a.djbh"_s);
-  return kind.headerTable() + u" as a "_s + lines +
-         (currency ? u" left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s : QString()) + u" left join sp_spb as hh on "_s +
-         codeKey(u"hh.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" left join sp_sp_dwb as d on "_s +
-         codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s +
-         codeKey(u"b.spdwmc"_s);
+  return kind.headerTable() + u" as a "_s + lines + goodsTablesJoined(currency);
+}
+
+QString tradeLinesFirstFrom(const DocumentDescriptor& kind) {
+  data::requireSqlIdentifier(kind.headerTable());
+  data::requireSqlIdentifier(kind.lineTable());
+  return kind.lineTable() + u" as b join "_s + kind.headerTable() + u" as a on "_s + data::codeKey(u"a.djbh"_s) +
+         u" = "_s + data::codeKey(u"b.djbh"_s) + goodsTablesJoined(true);
+}
+
+QString tradeLinelessFrom(const DocumentDescriptor& kind) {
+  data::requireSqlIdentifier(kind.headerTable());
+  data::requireSqlIdentifier(kind.lineTable());
+  // A row of the line table's type with every field empty: the server knows
+  // its values while planning, so that conditions on them cost nothing.
+  return kind.headerTable() + u" as a cross join (select (null::"_s + kind.lineTable() + u").*) as b"_s +
+         goodsTablesJoined(true);
+}
+
+QString linelessDocuments(const DocumentDescriptor& kind) {
+  data::requireSqlIdentifier(kind.lineTable());
+  return u"not exists (select from "_s + kind.lineTable() + u" as x where "_s + data::codeKey(u"x.djbh"_s) +
+         u" = "_s + data::codeKey(u"a.djbh"_s) + u")"_s;
 }
 
 QString tradeLinesFrom(const DocumentDescriptor& kind) {
   data::requireSqlIdentifier(kind.headerTable());
-  using data::codeKey;
-  return kind.headerTable() + u" as a left join "_s + goodsLinesSource(kind) + u" as b on "_s + codeKey(u"b.djbh"_s) +
-         u" = "_s + codeKey(u"a.djbh"_s) + u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_sp_dwb as d on "_s +
-         codeKey(u"d.spbh"_s) + u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s +
-         codeKey(u"b.spdwmc"_s);
+  return kind.headerTable() + u" as a left join "_s + goodsLinesSource(kind) + u" as b on "_s +
+         data::codeKey(u"b.djbh"_s) + u" = "_s + data::codeKey(u"a.djbh"_s) + currencyJoined() + unitJoined();
 }
 
 namespace {

@@ -102,6 +102,14 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool cu
 // (d), matched as tradeFrom does, without the goods: what a grouping sums
 // before the goods are joined to its groups.
 QString tradeLinesFrom(const DocumentDescriptor& kind);
+// The same tables read from the lines first: each line (b) joined to its
+// document (a), for a detail that walks the lines in an order of theirs;
+// and the documents (a) with every field of the lines (b) empty, which the
+// condition `linelessDocuments` keeps to those without lines. For a kind
+// with one goods line set.
+QString tradeLinesFirstFrom(const DocumentDescriptor& kind);
+QString tradeLinelessFrom(const DocumentDescriptor& kind);
+QString linelessDocuments(const DocumentDescriptor& kind);
 
 // Unit prices over the inner rows: an amount over a quantity, 0 without one.
 QString unitPrices(const QString& quantity);
