@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -305,6 +307,62 @@ TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
     driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& f) {
       EXPECT_TRUE(f.dateTick(u"ckrq"_s)->isChecked());
       EXPECT_EQ(f.dateBox(u"ckrq_to"_s)->date(), QDate(2026, 4, 30));
+    });
+    list.find();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// The list's filter asks for the offset's own boxes: no voucher type (every
+// voucher listed is an advance) and no audit or void box (every one is
+// audited and not void); the numbers it matches as stored in capitals take
+// typed letters as capitals, so a number typed in small letters is found.
+TEST_F(AdvanceOffsetTest, ListFilterHasTheOffsetBoxesAndTakesNumbersInCapitals) {
+  for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
+    const document::OffsetDescriptor& o = s->offsets();
+    SCOPED_TRACE(o.caption().toStdString());
+    offsetAdvances(*s);
+    const QString p = QLatin1String(s->prefix);
+    conn().exec(u"update "_s + o.document.headerTable() + u" set dddh = 'SO7', yddh = 'XS77' where djbh = ?"_s,
+                {p + u"2"_s});
+    const bool receipts = s == &kReceiptOffsets;
+    const QStringList expected = {u"单据编号"_s,  u"备注%"_s,     u"往来单位编号"_s,
+                                  u"往来单位名称%"_s, u"经办人编号"_s, u"经办人姓名"_s,
+                                  u"支付方式"_s,  u"帐户名称"_s,   u"原始单号%"_s,
+                                  receipts ? u"销售订单号"_s : u"采购订单号"_s,
+                                  u"源单单号%"_s, u"单据类型"_s,   u"交易币别"_s,
+                                  receipts ? u"收款日期"_s : u"付款日期"_s,
+                                  u"冲款日期"_s,  u"执行情况"_s};
+    document::OffsetListWindow list(o);
+    ASSERT_TRUE(list.isReady());
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+      QStringList labels;
+      for (const QLabel* l : f.findChildren<QLabel*>()) {
+        if (l->text() != u"到"_s) labels << l->text();
+      }
+      EXPECT_EQ(labels, expected);
+      EXPECT_EQ(f.comboBox(u"lx"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"lx"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"sfsh"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"sfzf"_s), nullptr);
+      const struct {
+        const char* key;
+        const char* typed;
+        QString shown;
+      } boxes[] = {{"djbh", "", QString()}, {"dddh", "so7", u"SO7"_s}, {"yddh", "s77", u"S77"_s}};
+      for (const auto& b : boxes) {
+        SCOPED_TRACE(b.key);
+        QLineEdit* box = f.textBox(QLatin1String(b.key));
+        ASSERT_NE(box, nullptr);
+        Q_EMIT box->textEdited(u"ab"_s);
+        EXPECT_EQ(box->text(), u"AB"_s);
+        box->setText({});
+        if (*b.typed) Q_EMIT box->textEdited(QLatin1String(b.typed));
+        EXPECT_EQ(box->text(), b.shown);
+      }
+      f.apply();
+      EXPECT_EQ(numbers(list.headerRows()), QStringList{p + u"2"_s});
     });
     list.find();
     EXPECT_EQ(messages->pending(), 0);

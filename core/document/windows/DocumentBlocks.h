@@ -135,6 +135,21 @@ struct VoucherHeader {
 };
 void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h);
 
+// The filter boxes of a list of vouchers, in this order: the number, the
+// remark, the partner's code and name, the handler, the payment method, the
+// account, the partner's own number, the type (with `type`), the order, the
+// source number, the origin, the currency, the audit and void boxes (with
+// `stamps`) and the date.
+struct VoucherFilter {
+  QString date;             // "收款日期"
+  QString order;            // "销售订单号"
+  QString type = {};        // "收款类型", of the items `types`; empty: no type box
+  QStringList types = {};
+  bool stamps = true;
+  bool capitals = false;    // the order and source numbers typed in capitals
+};
+QList<dictionary::FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f);
+
 // The filter box of a listed header box over `column` ("a.rklb" in a
 // report): its drop-down, with its multi-select picker where it has one.
 dictionary::FilterItem listedFilterItem(const HeaderBox& box, const QString& column);
