@@ -27,7 +27,8 @@ QString captionOf(const QList<GridColumn>& columns, const QString& field) {
 
 }  // namespace
 
-dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName) {
+dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName,
+                                            const VoucherReportBoxes& boxes) {
   const QString type = captionOf(d.headerColumns, u"lx"_s);
   const QString order = captionOf(d.headerColumns, u"dddh"_s);
   const QString documents = captionOf(d.lineColumns, u"dh"_s);
@@ -43,18 +44,23 @@ dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& 
       {FilterKind::Combo, u"支付方式"_s, u"a.zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, false},
       {FilterKind::Combo, u"帐户名称"_s, u"a.zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, false},
       {FilterKind::Combo, u"单据类型"_s, u"a.djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, false},
-      {FilterKind::Combo, type, u"a.lx"_s, types, {}, false},
-      {.kind = FilterKind::Equals, .label = order, .column = u"a.dddh"_s, .upperCase = true},
-      {.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"a.yddh"_s, .upperCase = true},
-      {.kind = FilterKind::Equals, .label = documents, .column = u"b.dh"_s, .upperCase = true},
-      {.kind = FilterKind::Combo,
-       .label = u"交易币别"_s,
-       .column = u"a.bbmc"_s,
-       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
-       .editable = false,
-       .shown = severalCurrencies},
   };
-  items << document::stampFilterItems() << document::documentDateFilterItem(d);
+  if (boxes.type) items << FilterItem{FilterKind::Combo, type, u"a.lx"_s, types, {}, false};
+  items << FilterItem{.kind = FilterKind::Equals, .label = order, .column = u"a.dddh"_s, .upperCase = true}
+        << FilterItem{.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"a.yddh"_s, .upperCase = true};
+  if (boxes.documents) {
+    items << FilterItem{.kind = FilterKind::Equals, .label = documents, .column = u"b.dh"_s, .upperCase = true};
+  }
+  items << FilterItem{.kind = FilterKind::Combo,
+                      .label = u"交易币别"_s,
+                      .column = u"a.bbmc"_s,
+                      .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                      .editable = false,
+                      .shown = severalCurrencies};
+  if (boxes.stamps) items << document::stampFilterItems();
+  FilterItem date = document::documentDateFilterItem(d);
+  date.tickedAtFirst = boxes.datesTicked;
+  items << date;
   dictionary::FilterDescription f;
   f.sections = {{4, items}};
   return f;

@@ -1,6 +1,7 @@
 #include "core/document/windows/OffsetDescriptor.h"
 
 #include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentBrowser.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,6 +67,12 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
     }
   }
   return o;
+}
+
+grid::RowColors offsetRowColors(const data::RecordSet& rows, int row) {
+  grid::RowColors colors;
+  if (rowText(rows, row, u"sfone"_s) == u"Y"_s) colors.text = Qt::blue;
+  return colors;
 }
 
 }  // namespace sd::document

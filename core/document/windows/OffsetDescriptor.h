@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include "core/data/RecordSet.h"
 #include "core/document/windows/DocumentDescriptor.h"
+#include "core/grid/DataGrid.h"
 #include "core/kinds/DocumentKinds.h"
 
 namespace sd::document {
@@ -52,5 +54,9 @@ struct OffsetDescriptor {
 // opens on this year.
 OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescriptor& voucher, const LineShape& lines,
                                  const QString& money, const QString& documents, const QString& dateCaption);
+
+// The text colour of an advance voucher's row: blue once it is used up
+// (sfone "Y"), else the grid's own.
+grid::RowColors offsetRowColors(const data::RecordSet& rows, int row);
 
 }  // namespace sd::document
