@@ -1,5 +1,6 @@
 #include "finance/AdvanceOffsets.h"
 
+#include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/ReferenceLines.h"
 #include "core/grid/GridColumn.h"
@@ -119,23 +120,15 @@ document::DocumentReportDescriptor detailReport(const document::OffsetDescriptor
                grid::dateTimeColumn(u"ckrq"_s, u"冲款日期"_s, 70),
                {u"zffs"_s, u"支付方式"_s, 60},
                {u"zhmc"_s, u"帐户名称"_s, 60},
-               {u"ysdh"_s, u"原始单号"_s, 88},
-               {u"dz"_s, u"地址"_s, 120},
-               {u"yb"_s, u"邮编"_s, 60},
-               {u"dh"_s, u"座机"_s, 100},
-               {u"shouji"_s, u"手机"_s, 100},
-               {u"cz"_s, u"传真"_s, 100},
-               {u"lxr_xm"_s, u"联系人"_s, 60},
-               {u"lxr_bm"_s, u"部门"_s, 60},
-               {u"lxr_lxdh"_s, u"座机"_s, 100},
-               {u"lxr_shouji"_s, u"手机"_s, 100},
-               {u"jbrxm"_s, u"经办人"_s, 60},
-               {u"sfsh"_s, u"审核"_s, 40},
-               {u"sfzf"_s, u"作废"_s, 40},
-               {u"dddh"_s, head(u"dddh"_s), 88},
-               {u"djlx"_s, u"单据类型"_s, 60},
-               {u"yddh"_s, u"源单单号"_s, 88},
-               {u"bz"_s, u"备注"_s, 150}};
+               {u"ysdh"_s, u"原始单号"_s, 88}};
+  // The partner's details as the voucher copied them.
+  r.columns << document::partnerDetailColumns({}) << grid::GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
+            << grid::GridColumn{u"sfsh"_s, u"审核"_s, 40}
+            << grid::GridColumn{u"sfzf"_s, u"作废"_s, 40}
+            << grid::GridColumn{u"dddh"_s, head(u"dddh"_s), 88}
+            << grid::GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+            << grid::GridColumn{u"yddh"_s, u"源单单号"_s, 88}
+            << grid::GridColumn{u"bz"_s, u"备注"_s, 150};
   r.filter = offsetFilter(o, u"a.wldwmc"_s, true);
   // Used up vouchers blue; without several currencies the currency and the
   // base-currency amounts are hidden.

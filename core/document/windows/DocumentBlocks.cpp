@@ -164,6 +164,8 @@ void addMoney(DocumentDescriptor& d, const MoneyBlock& m) {
            << HeaderBox{R::PaidNow, m.amount, u"cxyje"_s, u"Edit70"_s};
 }
 
+}  // namespace
+
 QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
   QList<GridColumn> c = {{u"dz"_s, u"地址"_s, 120}, {u"yb"_s, u"邮编"_s, 40}, {u"dh"_s, u"座机"_s, 100},
                          {u"shouji"_s, u"手机"_s, 100}};
@@ -177,8 +179,6 @@ QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
   return c << GridColumn{u"lxr_xm"_s, u"联系人"_s, 60} << GridColumn{u"lxr_bm"_s, u"部门"_s, 60}
            << GridColumn{u"lxr_lxdh"_s, u"座机"_s, 100} << GridColumn{u"lxr_shouji"_s, u"手机"_s, 100};
 }
-
-}  // namespace
 
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   // Boxes.

@@ -76,6 +76,12 @@ struct PartnerHeader {
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 
+// The list columns of the partner's details a document copies: address,
+// postcode, telephone, mobile, the discount (`h.discount`), fax, the
+// salespersons with their department (`h.salespersons`) and the contact's
+// name, department, telephone and mobile.
+QList<grid::GridColumn> partnerDetailColumns(const PartnerHeader& h);
+
 // The header of an internal stock kind (adjustments, transfers, stocktakes,
 // material requisitions): the date, the handler, the warehouse, the
 // receiving warehouse of a two-warehouse kind, a listed drop-down (a
