@@ -1,7 +1,6 @@
 #include "finance/AdvanceOffsets.h"
 
-#include <algorithm>
-
+#include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/ReferenceLines.h"
 #include "core/grid/GridColumn.h"
@@ -56,8 +55,14 @@ QString advanceCondition(const document::OffsetDescriptor& o) {
   return u"a.lx = '"_s + o.advanceType() + u"' and a.sfsh = 'Y' and a.sfzf = 'N'"_s;
 }
 
-dictionary::FilterDescription offsetFilter(const document::OffsetDescriptor& o, const QString& partnerName) {
-  dictionary::FilterDescription f = voucherFilter(o.document, partnerName);
+// The boxes of the voucher reports without the type (every voucher read is
+// an advance) and the stamps (every one audited and not void), the lines'
+// documents only where the report reads lines; the voucher's date unticked
+// at first, then the offset's date, ticked, and the choice of used up ones.
+dictionary::FilterDescription offsetFilter(const document::OffsetDescriptor& o, const QString& partnerName,
+                                           bool lines) {
+  dictionary::FilterDescription f = voucherFilter(
+      o.document, partnerName, {.type = false, .documents = lines, .stamps = false, .datesTicked = false});
   f.sections.last().items << dictionary::FilterItem{.kind = dictionary::FilterKind::DateRange,
                                                     .label = u"冲款日期"_s,
                                                     .column = u"a.ckrq"_s,
@@ -95,8 +100,9 @@ document::DocumentReportDescriptor detailReport(const document::OffsetDescriptor
                grid::dateTimeColumn(u"kdrq"_s, head(u"kdrq"_s), 70),
                {u"lx"_s, head(u"lx"_s), 60},
                {u"bbmc"_s, u"交易币别"_s, 80},
-               amount(u"yze"_s, o.totalCaption()),
-               amount(u"ycje"_s, u"已冲金额"_s),
+               // The voucher's amounts repeat on each of its lines: no sum.
+               {u"yze"_s, o.totalCaption(), 80, u"je"_s, {}, data::FieldKind::Real},
+               {u"ycje"_s, u"已冲金额"_s, 80, u"je"_s, {}, data::FieldKind::Real},
                {u"sfone"_s, u"已完成"_s, 50},
                {u"djdh"_s, line(u"dh"_s), 88},
                grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70),
@@ -114,24 +120,20 @@ document::DocumentReportDescriptor detailReport(const document::OffsetDescriptor
                grid::dateTimeColumn(u"ckrq"_s, u"冲款日期"_s, 70),
                {u"zffs"_s, u"支付方式"_s, 60},
                {u"zhmc"_s, u"帐户名称"_s, 60},
-               {u"ysdh"_s, u"原始单号"_s, 88},
-               {u"dz"_s, u"地址"_s, 120},
-               {u"yb"_s, u"邮编"_s, 60},
-               {u"dh"_s, u"座机"_s, 100},
-               {u"shouji"_s, u"手机"_s, 100},
-               {u"cz"_s, u"传真"_s, 100},
-               {u"lxr_xm"_s, u"联系人"_s, 60},
-               {u"lxr_bm"_s, u"部门"_s, 60},
-               {u"lxr_lxdh"_s, u"座机"_s, 100},
-               {u"lxr_shouji"_s, u"手机"_s, 100},
-               {u"jbrxm"_s, u"经办人"_s, 60},
-               {u"sfsh"_s, u"审核"_s, 40},
-               {u"sfzf"_s, u"作废"_s, 40},
-               {u"dddh"_s, head(u"dddh"_s), 88},
-               {u"djlx"_s, u"单据类型"_s, 60},
-               {u"yddh"_s, u"源单单号"_s, 88},
-               {u"bz"_s, u"备注"_s, 150}};
-  r.filter = offsetFilter(o, u"a.wldwmc"_s);
+               {u"ysdh"_s, u"原始单号"_s, 88}};
+  // The partner's details as the voucher copied them.
+  r.columns << document::partnerDetailColumns({}) << grid::GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
+            << grid::GridColumn{u"sfsh"_s, u"审核"_s, 40}
+            << grid::GridColumn{u"sfzf"_s, u"作废"_s, 40}
+            << grid::GridColumn{u"dddh"_s, head(u"dddh"_s), 88}
+            << grid::GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+            << grid::GridColumn{u"yddh"_s, u"源单单号"_s, 88}
+            << grid::GridColumn{u"bz"_s, u"备注"_s, 150};
+  r.filter = offsetFilter(o, u"a.wldwmc"_s, true);
+  // Used up vouchers blue; without several currencies the currency and the
+  // base-currency amounts are hidden.
+  r.rowColors = document::offsetRowColors;
+  r.hidesBaseCurrency = true;
   return r;
 }
 
@@ -157,13 +159,7 @@ document::DocumentReportDescriptor summaryReport(const document::OffsetDescripto
                {u"wldwmc"_s, u"往来单位名称"_s, 200},
                grid::amountColumn(u"sumwqsje"_s, u"本位币|"_s + o.advanceType() + u"金额"_s, 100),
                grid::amountColumn(u"sumwqsycje"_s, u"本位币|已冲金额"_s, 100)};
-  dictionary::FilterDescription f = offsetFilter(o, u"c.wldwmc"_s);
-  // The summary reads no offset line: no box of the lines' documents.
-  QList<dictionary::FilterItem>& items = f.sections.last().items;
-  items.erase(std::remove_if(items.begin(), items.end(),
-                             [](const dictionary::FilterItem& i) { return i.column == u"b.dh"_s; }),
-              items.end());
-  r.filter = f;
+  r.filter = offsetFilter(o, u"c.wldwmc"_s, false);
   return r;
 }
 

@@ -1,6 +1,7 @@
 #include "finance/VoucherReports.h"
 
 #include "core/document/kindreports/ReportFilters.h"
+#include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/grid/GridColumn.h"
 #include "core/session/SystemSettings.h"
@@ -27,7 +28,8 @@ QString captionOf(const QList<GridColumn>& columns, const QString& field) {
 
 }  // namespace
 
-dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName) {
+dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& d, const QString& partnerName,
+                                            const VoucherReportBoxes& boxes) {
   const QString type = captionOf(d.headerColumns, u"lx"_s);
   const QString order = captionOf(d.headerColumns, u"dddh"_s);
   const QString documents = captionOf(d.lineColumns, u"dh"_s);
@@ -43,18 +45,23 @@ dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& 
       {FilterKind::Combo, u"支付方式"_s, u"a.zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, false},
       {FilterKind::Combo, u"帐户名称"_s, u"a.zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, false},
       {FilterKind::Combo, u"单据类型"_s, u"a.djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, false},
-      {FilterKind::Combo, type, u"a.lx"_s, types, {}, false},
-      {.kind = FilterKind::Equals, .label = order, .column = u"a.dddh"_s, .upperCase = true},
-      {.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"a.yddh"_s, .upperCase = true},
-      {.kind = FilterKind::Equals, .label = documents, .column = u"b.dh"_s, .upperCase = true},
-      {.kind = FilterKind::Combo,
-       .label = u"交易币别"_s,
-       .column = u"a.bbmc"_s,
-       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
-       .editable = false,
-       .shown = severalCurrencies},
   };
-  items << document::stampFilterItems() << document::documentDateFilterItem(d);
+  if (boxes.type) items << FilterItem{FilterKind::Combo, type, u"a.lx"_s, types, {}, false};
+  items << FilterItem{.kind = FilterKind::Equals, .label = order, .column = u"a.dddh"_s, .upperCase = true}
+        << FilterItem{.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"a.yddh"_s, .upperCase = true};
+  if (boxes.documents) {
+    items << FilterItem{.kind = FilterKind::Equals, .label = documents, .column = u"b.dh"_s, .upperCase = true};
+  }
+  items << FilterItem{.kind = FilterKind::Combo,
+                      .label = u"交易币别"_s,
+                      .column = u"a.bbmc"_s,
+                      .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                      .editable = false,
+                      .shown = severalCurrencies};
+  if (boxes.stamps) items << document::stampFilterItems();
+  FilterItem date = document::documentDateFilterItem(d);
+  date.tickedAtFirst = boxes.datesTicked;
+  items << date;
   dictionary::FilterDescription f;
   f.sections = {{4, items}};
   return f;
@@ -110,23 +117,15 @@ document::DocumentReportDescriptor detailReport(const document::DocumentDescript
                amount(u"sumyje"_s, u"本位币|"_s + line(u"yje"_s)),
                amount(u"sumwje"_s, u"本位币|"_s + line(u"wje"_s)),
                amount(u"sumbckje"_s, u"本位币|"_s + line(u"bckje"_s), 80),
-               amount(u"sumhsje"_s, u"本位币|"_s + line(u"hsje"_s)),
-               {u"dz"_s, u"地址"_s, 120},
-               {u"yb"_s, u"邮编"_s, 60},
-               {u"dh"_s, u"座机"_s, 100},
-               {u"shouji"_s, u"手机"_s, 100},
-               {u"cz"_s, u"传真"_s, 100},
-               {u"lxr_xm"_s, u"联系人"_s, 60},
-               {u"lxr_bm"_s, u"部门"_s, 60},
-               {u"lxr_lxdh"_s, u"座机"_s, 100},
-               {u"lxr_shouji"_s, u"手机"_s, 100},
-               {u"jbrxm"_s, u"经办人"_s, 60},
-               {u"sfsh"_s, u"审核"_s, 40},
-               {u"sfzf"_s, u"作废"_s, 40},
-               {u"dddh"_s, head(u"dddh"_s), 88},
-               {u"djlx"_s, u"单据类型"_s, 60},
-               {u"yddh"_s, u"源单单号"_s, 88},
-               {u"bz"_s, u"备注"_s, 150}};
+               amount(u"sumhsje"_s, u"本位币|"_s + line(u"hsje"_s))};
+  // The partner's details as the voucher copied them.
+  r.columns << document::partnerDetailColumns({}) << grid::GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
+            << grid::GridColumn{u"sfsh"_s, u"审核"_s, 40}
+            << grid::GridColumn{u"sfzf"_s, u"作废"_s, 40}
+            << grid::GridColumn{u"dddh"_s, head(u"dddh"_s), 88}
+            << grid::GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+            << grid::GridColumn{u"yddh"_s, u"源单单号"_s, 88}
+            << grid::GridColumn{u"bz"_s, u"备注"_s, 150};
   r.filter = voucherFilter(d, u"a.wldwmc"_s);
   // Audited vouchers blue, void ones red; without several currencies the
   // currency and the base-currency amounts are hidden.

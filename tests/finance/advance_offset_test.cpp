@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -17,7 +19,10 @@
 #include "core/document/windows/OffsetForm.h"
 #include "core/document/windows/OffsetListWindow.h"
 #include "core/document/windows/OffsetStore.h"
+#include "core/grid/DataGrid.h"
 #include "core/report/ReportActions.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/SystemSettings.h"
 #include "core/report/ReportLayoutStore.h"
 #include "finance/AdvanceOffsets.h"
 #include "tests/finance/voucher_fixture.h"
@@ -311,6 +316,62 @@ TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
   }
 }
 
+// The list's filter asks for the offset's own boxes: no voucher type (every
+// voucher listed is an advance) and no audit or void box (every one is
+// audited and not void); the numbers it matches as stored in capitals take
+// typed letters as capitals, so a number typed in small letters is found.
+TEST_F(AdvanceOffsetTest, ListFilterHasTheOffsetBoxesAndTakesNumbersInCapitals) {
+  for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
+    const document::OffsetDescriptor& o = s->offsets();
+    SCOPED_TRACE(o.caption().toStdString());
+    offsetAdvances(*s);
+    const QString p = QLatin1String(s->prefix);
+    conn().exec(u"update "_s + o.document.headerTable() + u" set dddh = 'SO7', yddh = 'XS77' where djbh = ?"_s,
+                {p + u"2"_s});
+    const bool receipts = s == &kReceiptOffsets;
+    const QStringList expected = {u"单据编号"_s,  u"备注%"_s,     u"往来单位编号"_s,
+                                  u"往来单位名称%"_s, u"经办人编号"_s, u"经办人姓名"_s,
+                                  u"支付方式"_s,  u"帐户名称"_s,   u"原始单号%"_s,
+                                  receipts ? u"销售订单号"_s : u"采购订单号"_s,
+                                  u"源单单号%"_s, u"单据类型"_s,   u"交易币别"_s,
+                                  receipts ? u"收款日期"_s : u"付款日期"_s,
+                                  u"冲款日期"_s,  u"执行情况"_s};
+    document::OffsetListWindow list(o);
+    ASSERT_TRUE(list.isReady());
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+      QStringList labels;
+      for (const QLabel* l : f.findChildren<QLabel*>()) {
+        if (l->text() != u"到"_s) labels << l->text();
+      }
+      EXPECT_EQ(labels, expected);
+      EXPECT_EQ(f.comboBox(u"lx"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"lx"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"sfsh"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"sfzf"_s), nullptr);
+      const struct {
+        const char* key;
+        const char* typed;
+        QString shown;
+      } boxes[] = {{"djbh", "", QString()}, {"dddh", "so7", u"SO7"_s}, {"yddh", "s77", u"S77"_s}};
+      for (const auto& b : boxes) {
+        SCOPED_TRACE(b.key);
+        QLineEdit* box = f.textBox(QLatin1String(b.key));
+        ASSERT_NE(box, nullptr);
+        Q_EMIT box->textEdited(u"ab"_s);
+        EXPECT_EQ(box->text(), u"AB"_s);
+        box->setText({});
+        if (*b.typed) Q_EMIT box->textEdited(QLatin1String(b.typed));
+        EXPECT_EQ(box->text(), b.shown);
+      }
+      f.apply();
+      EXPECT_EQ(numbers(list.headerRows()), QStringList{p + u"2"_s});
+    });
+    list.find();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
 // Every voucher listed is audited; only those used up are drawn in blue,
 // also the one marked complete by hand.
 TEST_F(AdvanceOffsetTest, ListDrawsUsedUpVouchersInBlue) {
@@ -403,6 +464,90 @@ TEST_F(AdvanceOffsetTest, ReportsListOffsetLinesAndCountEachAdvanceOnce) {
   EXPECT_EQ(rows(receiptOffsetSummaryReport(), {u"wldwbh"_s, u"sumwqsje"_s, u"sumwqsycje"_s}),
             QStringList({u"V1 4500 1000"_s}));
   EXPECT_THAT(rows(paymentOffsetDetailReport(), {u"djbh"_s}), IsEmpty());
+}
+
+// The report windows: the detail sums the line amounts but not the
+// voucher's, which repeat on each of its lines, draws used up vouchers blue
+// and, without several currencies, hides the currency and the base-currency
+// amounts; the summary keeps its two amounts, titled without "本位币". Their
+// filters ask for no type and no audit or void state, the summary not for
+// the lines' documents; the voucher's dates start unticked, the offset's
+// ticked, both on this month.
+TEST_F(AdvanceOffsetTest, ReportWindowsShowTheOffsetsFootersColoursAndFilters) {
+  offsetAdvances(kReceiptOffsets);
+  const int several = session::sysSettings().multiCurrencyEnabled;
+  session::sysSettings().multiCurrencyEnabled = 0;
+  static const document::ReportWindowDescriptor detail = document::documentReportWindow(receiptOffsetDetailReport());
+  static const document::ReportWindowDescriptor summary =
+      document::documentReportWindow(paymentOffsetSummaryReport());
+  {
+    document::ReportWindow d(detail);
+    document::ReportWindow s(summary);
+    ASSERT_TRUE(d.isReady() && s.isReady());
+    const grid::DataGrid& dg = d.page(0).grid();
+    const auto summed = [](const grid::DataGrid& g, const QString& field) {
+      return g.footer(field, 0).kind == grid::FooterKind::Sum || g.footer(field, 1).kind == grid::FooterKind::Sum;
+    };
+    for (const QString& field : {u"bbmc"_s, u"sumze"_s, u"sumyje"_s, u"sumwje"_s, u"sumbckje"_s, u"sumhsje"_s}) {
+      EXPECT_FALSE(dg.isColumnShown(field)) << field.toStdString();
+    }
+    for (const QString& field : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"sumze"_s, u"sumhsje"_s}) {
+      EXPECT_TRUE(summed(dg, field)) << field.toStdString();
+    }
+    for (const QString& field : {u"yze"_s, u"ycje"_s}) {
+      EXPECT_TRUE(dg.isColumnShown(field));
+      EXPECT_FALSE(summed(dg, field)) << field.toStdString();
+    }
+    const grid::DataGrid& sg = s.page(0).grid();
+    EXPECT_EQ(sg.columnTitle(u"sumwqsje"_s), u"预付款金额"_s);
+    EXPECT_EQ(sg.columnTitle(u"sumwqsycje"_s), u"已冲金额"_s);
+    EXPECT_TRUE(summed(sg, u"sumwqsje"_s) && summed(sg, u"sumwqsycje"_s));
+  }
+  session::sysSettings().multiCurrencyEnabled = several;
+
+  const document::DocumentReportDescriptor& r = receiptOffsetDetailReport();
+  ASSERT_TRUE(r.rowColors);
+  data::RecordSet set;
+  set.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, {}));
+  set.open();
+  QStringList colours;
+  for (int row = 0; row < set.rowCount(); ++row) {
+    colours << set.value(row, u"djbh"_s).toString() + (r.rowColors(set, row).text == Qt::blue ? u" blue"_s : u""_s);
+  }
+  EXPECT_EQ(colours, QStringList({u"YS1 blue"_s, u"YS2"_s, u"YS3"_s}));
+
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
+  const struct {
+    const document::DocumentReportDescriptor& report;
+    QStringList labels;
+  } filters[] = {
+      {receiptOffsetDetailReport(),
+       {u"单据编号"_s, u"原始单号%"_s, u"往来单位编号"_s, u"往来单位名称%"_s, u"经办人编号"_s, u"经办人姓名"_s,
+        u"支付方式"_s, u"帐户名称"_s, u"单据类型"_s, u"销售订单号"_s, u"源单单号%"_s, u"销售单据"_s, u"交易币别"_s,
+        u"收款日期"_s, u"冲款日期"_s, u"执行情况"_s}},
+      {paymentOffsetSummaryReport(),
+       {u"单据编号"_s, u"原始单号%"_s, u"往来单位编号"_s, u"往来单位名称%"_s, u"经办人编号"_s, u"经办人姓名"_s,
+        u"支付方式"_s, u"帐户名称"_s, u"单据类型"_s, u"采购订单号"_s, u"源单单号%"_s, u"交易币别"_s, u"付款日期"_s,
+        u"冲款日期"_s, u"执行情况"_s}},
+  };
+  for (const auto& f : filters) {
+    SCOPED_TRACE(f.report.caption.toStdString());
+    dictionary::FilterDialog dialog(f.report.filter, {u"find"_s, u"查询"_s, {}, {}});
+    dialog.show();
+    QStringList labels;
+    for (const QLabel* l : dialog.findChildren<QLabel*>()) {
+      if (l->text() != u"到"_s) labels << l->text();
+    }
+    EXPECT_EQ(labels, f.labels);
+    for (const QString& key : {u"a.kdrq"_s, u"a.ckrq"_s}) {
+      const bool ticked = key == u"a.ckrq"_s;
+      EXPECT_EQ(dialog.dateTick(key)->isChecked(), ticked) << key.toStdString();
+      EXPECT_EQ(dialog.dateTick(key + u"_to"_s)->isChecked(), ticked) << key.toStdString();
+      EXPECT_EQ(dialog.dateBox(key)->date(), first);
+      EXPECT_EQ(dialog.dateBox(key + u"_to"_s)->date(), first.addMonths(1).addDays(-1));
+    }
+  }
 }
 
 }  // namespace

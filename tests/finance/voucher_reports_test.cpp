@@ -8,6 +8,8 @@
 #include "core/grid/DataGrid.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/SystemSettings.h"
+#include "finance/AdvanceOffsets.h"
+#include "finance/VoucherDocument.h"
 #include "finance/VoucherReports.h"
 #include "tests/finance/voucher_fixture.h"
 
@@ -96,6 +98,31 @@ TEST_F(VoucherReportsTest, WithoutCurrenciesTheDetailHidesBaseAmountsAndTheSumma
   EXPECT_TRUE(d.page(0).grid().isColumnShown(u"bckje"_s));
   EXPECT_TRUE(s.page(0).grid().isColumnShown(u"sumwqsje"_s));
   EXPECT_EQ(s.page(0).grid().columnTitle(u"sumwqsje"_s), u"付款金额"_s);
+}
+
+// The voucher and offset details show the partner's details the voucher
+// copied as the voucher list shows them (but its discount): the same
+// columns, titles, widths and order.
+TEST_F(VoucherReportsTest, DetailsShowThePartnersDetailsAsTheVoucherList) {
+  const auto run = [](const QList<grid::GridColumn>& columns, bool discount) {
+    QStringList out;
+    bool in = false;
+    for (const grid::GridColumn& c : columns) {
+      in = in || c.field == u"dz"_s;
+      if (in && (discount || c.field != u"zk"_s)) {
+        out << c.field + u' ' + c.title + u' ' + QString::number(c.width);
+      }
+      if (c.field == u"lxr_shouji"_s) break;
+    }
+    return out;
+  };
+  const QStringList listed = run(receiptVouchers().headerColumns, false);
+  ASSERT_EQ(listed.size(), 9);
+  for (const document::DocumentReportDescriptor* r :
+       {&receiptVoucherDetailReport(), &paymentVoucherDetailReport(), &receiptOffsetDetailReport(),
+        &paymentOffsetDetailReport()}) {
+    EXPECT_EQ(run(r->columns, true), listed) << r->caption.toStdString();
+  }
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ void addMoney(DocumentDescriptor& d, const MoneyBlock& m) {
            << HeaderBox{R::PaidNow, m.amount, u"cxyje"_s, u"Edit70"_s};
 }
 
+}  // namespace
+
 QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
   QList<GridColumn> c = {{u"dz"_s, u"地址"_s, 120}, {u"yb"_s, u"邮编"_s, 40}, {u"dh"_s, u"座机"_s, 100},
                          {u"shouji"_s, u"手机"_s, 100}};
@@ -177,8 +179,6 @@ QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
   return c << GridColumn{u"lxr_xm"_s, u"联系人"_s, 60} << GridColumn{u"lxr_bm"_s, u"部门"_s, 60}
            << GridColumn{u"lxr_lxdh"_s, u"座机"_s, 100} << GridColumn{u"lxr_shouji"_s, u"手机"_s, 100};
 }
-
-}  // namespace
 
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   // Boxes.
@@ -354,6 +354,12 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                     << GridColumn{u"ysdh"_s, u"原始单号"_s, 88} << partnerDetailColumns({.discount = true})
                     << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
+  d.filter.sections = {
+      {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types})}};
+}
+
+QList<FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f) {
+  const QString partner = u"往来单位"_s;
   QList<FilterItem> items = {numberFilter(), {FilterKind::Contains, u"备注%"_s, u"bz"_s},
                              {.kind = FilterKind::Equals, .label = partner + u"编号"_s, .column = u"wldwbh"_s,
                               .picker = d.pickers.partner},
@@ -362,19 +368,19 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
   items << handlerFilters(d)
         << FilterItem{FilterKind::Combo, u"支付方式"_s, u"zffs"_s, {}, u"select zffs from sp_zffsb order by zffs"_s, true}
         << FilterItem{FilterKind::Combo, u"帐户名称"_s, u"zhmc"_s, {}, u"select zhmc from sp_zhxxb order by zhmc"_s, true}
-        << FilterItem{FilterKind::Contains, u"原始单号%"_s, u"ysdh"_s}
-        << FilterItem{FilterKind::Combo, h.type, u"lx"_s, h.types, {}, true}
-        << FilterItem{FilterKind::Equals, h.order, u"dddh"_s}
-        << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"yddh"_s}
+        << FilterItem{FilterKind::Contains, u"原始单号%"_s, u"ysdh"_s};
+  if (!f.type.isEmpty()) items << FilterItem{FilterKind::Combo, f.type, u"lx"_s, f.types, {}, true};
+  items << FilterItem{.kind = FilterKind::Equals, .label = f.order, .column = u"dddh"_s, .upperCase = f.capitals}
+        << FilterItem{.kind = FilterKind::Contains, .label = u"源单单号%"_s, .column = u"yddh"_s, .upperCase = f.capitals}
         << FilterItem{FilterKind::Combo, u"单据类型"_s, u"djlx"_s, {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}, {}, true}
         << FilterItem{.kind = FilterKind::Combo,
                       .label = u"交易币别"_s,
                       .column = u"bbmc"_s,
                       .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
                       .editable = true,
-                      .shown = severalCurrencies}
-        << stampFilters() << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
-  d.filter.sections = {{4, items}};
+                      .shown = severalCurrencies};
+  if (f.stamps) items << stampFilters();
+  return items << FilterItem{FilterKind::DateRange, f.date, u"kdrq"_s};
 }
 
 FilterItem listedFilterItem(const HeaderBox& box, const QString& column) {

@@ -76,6 +76,12 @@ struct PartnerHeader {
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 
+// The list columns of the partner's details a document copies: address,
+// postcode, telephone, mobile, the discount (`h.discount`), fax, the
+// salespersons with their department (`h.salespersons`) and the contact's
+// name, department, telephone and mobile.
+QList<grid::GridColumn> partnerDetailColumns(const PartnerHeader& h);
+
 // The header of an internal stock kind (adjustments, transfers, stocktakes,
 // material requisitions): the date, the handler, the warehouse, the
 // receiving warehouse of a two-warehouse kind, a listed drop-down (a
@@ -134,6 +140,21 @@ struct VoucherHeader {
   NumberPick orderPick = {};     // the picker behind the order box's "▼"
 };
 void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h);
+
+// The filter boxes of a list of vouchers, in this order: the number, the
+// remark, the partner's code and name, the handler, the payment method, the
+// account, the partner's own number, the type (with `type`), the order, the
+// source number, the origin, the currency, the audit and void boxes (with
+// `stamps`) and the date.
+struct VoucherFilter {
+  QString date;             // "收款日期"
+  QString order;            // "销售订单号"
+  QString type = {};        // "收款类型", of the items `types`; empty: no type box
+  QStringList types = {};
+  bool stamps = true;
+  bool capitals = false;    // the order and source numbers typed in capitals
+};
+QList<dictionary::FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f);
 
 // The filter box of a listed header box over `column` ("a.rklb" in a
 // report): its drop-down, with its multi-select picker where it has one.

@@ -1,5 +1,7 @@
 #include "core/document/windows/OffsetDescriptor.h"
 
+#include "core/document/windows/DocumentBlocks.h"
+#include "core/document/windows/DocumentBrowser.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,12 +47,18 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
   d.origin = {};
   d.openEntry = nullptr;
   d.settings = {{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
-  // The filter asks for the offset's date after the voucher's own, and its
-  // date ranges open on this year.
-  if (!d.filter.sections.isEmpty()) {
-    d.filter.sections.last().items << dictionary::FilterItem{dictionary::FilterKind::DateRange, u"冲款日期"_s,
-                                                             u"ckrq"_s};
-  }
+  // The filter: the voucher's boxes without the type, which is the advance's,
+  // and without the stamps, which are audited and not void; the order and
+  // source numbers in capitals; the offset's date after the voucher's own.
+  // Its date ranges open on this year.
+  const auto caption = [&d](const QString& column) {
+    const HeaderBox* b = d.boxOfColumn(column);
+    return b ? b->caption : QString();
+  };
+  d.filter.sections = {
+      {4, voucherFilterItems(d, {.date = caption(u"kdrq"_s), .order = caption(u"dddh"_s), .stamps = false,
+                                 .capitals = true})
+              << dictionary::FilterItem{dictionary::FilterKind::DateRange, u"冲款日期"_s, u"ckrq"_s}}};
   d.filter.dates = dictionary::FilterDates::ThisYear;
   for (HeaderBox& b : d.header) {
     if (b.role == HeaderRole::TypedTotal) {
@@ -59,6 +67,12 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
     }
   }
   return o;
+}
+
+grid::RowColors offsetRowColors(const data::RecordSet& rows, int row) {
+  grid::RowColors colors;
+  if (rowText(rows, row, u"sfone"_s) == u"Y"_s) colors.text = Qt::blue;
+  return colors;
 }
 
 }  // namespace sd::document

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include "core/data/RecordSet.h"
 #include "core/document/windows/DocumentDescriptor.h"
+#include "core/grid/DataGrid.h"
 #include "core/kinds/DocumentKinds.h"
 
 namespace sd::document {
@@ -47,8 +49,14 @@ struct OffsetDescriptor {
 // voucher kind): the voucher's header boxes (the typed total captioned as the
 // advance's total, shown always), pickers and the pickers of its lines,
 // without its refusal of lines on an advance, its origin or its entry form.
-// Its filter adds the offset's date (冲款日期, ckrq) and opens on this year.
+// Its filter has the voucher's boxes but the type and the stamps, the order
+// and source numbers in capitals, then the offset's date (冲款日期, ckrq); it
+// opens on this year.
 OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescriptor& voucher, const LineShape& lines,
                                  const QString& money, const QString& documents, const QString& dateCaption);
+
+// The text colour of an advance voucher's row: blue once it is used up
+// (sfone "Y"), else the grid's own.
+grid::RowColors offsetRowColors(const data::RecordSet& rows, int row);
 
 }  // namespace sd::document

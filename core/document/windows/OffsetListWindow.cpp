@@ -123,11 +123,8 @@ OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* pare
       {r(u"k9"), {ListCommand::Columns}},
   });
   // Every voucher listed is audited: only those used up stand out, in blue.
-  headerGrid().setRowColors([this](const QAbstractItemModel&, int row) {
-    grid::RowColors colors;
-    if (rowText(headerRows(), row, u"sfone"_s) == u"Y"_s) colors.text = Qt::blue;
-    return colors;
-  });
+  headerGrid().setRowColors(
+      [this](const QAbstractItemModel&, int row) { return offsetRowColors(headerRows(), row); });
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
   connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, &OffsetListWindow::view);
 
