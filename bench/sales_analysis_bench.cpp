@@ -125,12 +125,8 @@ struct Measured {
   double goalMs = 0;
   double server = 0;  // the statement on the server alone (EXPLAIN ANALYZE)
   double bare = 0;    // the statement read through libpq
-  double serverLargerMemory = 0;  // the same with the session's work_mem at kReportWorkMem
+  double serverWithoutJit = 0;  // the same with the session's jit off
 };
-
-// The working memory a report's session could ask for: enough for the hash
-// of a year's headers and the sort of its lines to stay in memory.
-const QString kReportWorkMem = u"64MB"_s;
 
 double executionTime(const QStringList& plan) {
   for (const QString& line : plan) {
@@ -196,29 +192,29 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
     timed(bare, [&] { return libpqFetch(plain_, statement, params); });
   }
   const QStringList plan = explainPlan(plain_, statement, params);
-  QSqlQuery(plain_).exec(u"set work_mem = '"_s + kReportWorkMem + u"'"_s);
-  const QStringList largerPlan = explainPlan(plain_, statement, params);
-  QSqlQuery(plain_).exec(u"reset work_mem"_s);
+  QSqlQuery(plain_).exec(u"set jit = off"_s);
+  const QStringList planWithoutJit = explainPlan(plain_, statement, params);
+  QSqlQuery(plain_).exec(u"reset jit"_s);
   results_ << Measured{.caption = report.caption + (detail ? u" 首屏"_s : u" 全年"_s),
                        .rows = count,
                        .window = warmMedian(shown),
                        .goalMs = detail ? 100.0 : 1000.0,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare),
-                       .serverLargerMemory = executionTime(largerPlan)};
+                       .serverWithoutJit = executionTime(planWithoutJit)};
   std::fprintf(stderr, "%s: %lld rows, window %.1f ms, server %.1f ms, libpq %.1f ms\n", qPrintable(report.caption),
                static_cast<long long>(count), results_.last().window, results_.last().server, results_.last().bare);
-  if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan << u"work_mem "_s + kReportWorkMem + u":"_s << largerPlan;
+  if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan << u"jit off:"_s << planWithoutJit;
 }
 
 void AnalysisBench::printTable() const {
   std::printf("%s %8s %10s %10s %10s %7s %12s  %s\n", padded(u"case"_s, 30).constData(), "rows", "window ms",
-              "server ms", "libpq ms", "ratio", "server 64MB", "goal");
+              "server ms", "libpq ms", "ratio", "server nojit", "goal");
   for (const Measured& m : results_) {
     const QString goal = (m.window < m.goalMs ? u"< %1 ms 达到"_s : u"< %1 ms 未达到"_s).arg(m.goalMs);
     std::printf("%s %8lld %10.1f %10.1f %10.1f %7.2f %12.1f  %s\n", padded(m.caption, 30).constData(),
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare),
-                m.serverLargerMemory, qPrintable(goal));
+                m.serverWithoutJit, qPrintable(goal));
   }
   if (!planTexts_.isEmpty()) std::printf("\n%s\n", qPrintable(planTexts_.join(u"\n"_s)));
 }
@@ -262,7 +258,7 @@ int runAll(int lines, int goods, int customers, int runs, bool plans) {
         "window: the report page lists the year as its filter dialog asks (list()) and paints its grid (a\n"
         "ranking or summary every row, a detail its first page); server: the same statement on the server\n"
         "alone (EXPLAIN ANALYZE); libpq: the same statement read through libpq; ratio = window / libpq;\n"
-        "server 64MB: the server alone with the session's work_mem at 64MB\n\n");
+        "server nojit: the server alone with the session's jit off\n\n");
     return AnalysisBench(database, runs, plans).run();
   });
 }
