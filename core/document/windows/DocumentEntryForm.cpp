@@ -43,7 +43,11 @@ QPushButton* toolButton(const QString& caption, const QString& name, QWidget* pa
 
 DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                                QWidget* parent)
-    : QDialog(parent), d_(descriptor), host_(host), mode_(mode) {
+    : DocumentEntryForm(descriptor, {}, host, mode, parent) {}
+
+DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, LinesOnlyEntry entry,
+                                     DocumentHost& host, const QString& mode, QWidget* parent)
+    : QDialog(parent), d_(descriptor), host_(host), mode_(mode), linesOnly_(std::move(entry)) {
   setObjectName(d_.entryClass());
   resize(900, 650);
 
@@ -116,8 +120,8 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Docum
   lookBar_->setVisible(looking);
   new_->setVisible(mode_ == dictionary::kAddMode);
   if (!looking) {
-    audit_->setVisible(session::hasRight(d_.auditRight()));
-    print_->setVisible(session::hasRight(d_.right(u"k8"_s)));
+    audit_->setVisible(!linesOnly() && session::hasRight(d_.auditRight()));
+    print_->setVisible(session::hasRight(printRight()));
   }
 
   for (LineEditor* editor : editors_) {
@@ -176,6 +180,8 @@ QList<data::LineSet*> DocumentEntryForm::lineSets() const {
   return sets;
 }
 
+QString DocumentEntryForm::printRight() const { return d_.right(linesOnly() ? linesOnly_.printButton : u"k8"_s); }
+
 bool DocumentEntryForm::isLook() const { return mode_ != dictionary::kAddMode && mode_ != dictionary::kUpdateMode; }
 
 void DocumentEntryForm::showEvent(QShowEvent* e) {
@@ -220,13 +226,14 @@ void DocumentEntryForm::present() {
         failAndClose(kLoadFailed);
         return;
       }
+      if (linesOnly()) header_->setEditable(false);
     }
     if (mode_ == dictionary::kAddMode) {
       setWindowTitle(u"添加"_s + d_.name);
       for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
       save_->setEnabled(savesWithoutLines());
     } else if (mode_ == dictionary::kUpdateMode) {
-      setWindowTitle(u"修改"_s + d_.name);
+      setWindowTitle(linesOnly() ? linesOnly_.caption : u"修改"_s + d_.name);
       save_->setEnabled(true);
       audit_->setEnabled(false);
       print_->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <functional>
 
 #include "core/data/LineSet.h"
 #include "core/document/EntrySettings.h"
@@ -43,11 +44,27 @@ class LineEditor;
 // is enabled while any set has lines.
 //
 // The pickers of source documents write into it as a DocumentTarget.
+//
+// With a LinesOnlyEntry the form edits only the lines of the host's current
+// document, its header read-only ("update" captioned by the entry, no
+// "审核&W"), and its save is the entry's own.
+struct LinesOnlyEntry {
+  using HeaderText = std::function<QString(const QString& column)>;
+  QString caption;      // "冲款"
+  QString printButton;  // the print's right in the kind's rights ("k5")
+  // Checks and writes the lines of document `djbh` (the header boxes'
+  // texts at hand); answers whether they were written, having shown why
+  // not.
+  std::function<bool(const QString& djbh, const HeaderText& header, data::LineSet& lines)> save;
+};
+
 class DocumentEntryForm : public QDialog, public DocumentTarget {
   Q_OBJECT
  public:
   DocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode,
                  QWidget* parent = nullptr);
+  DocumentEntryForm(const DocumentDescriptor& descriptor, LinesOnlyEntry entry, DocumentHost& host,
+                    const QString& mode, QWidget* parent = nullptr);
   ~DocumentEntryForm() override;
 
   const DocumentDescriptor& descriptor() const { return d_; }
@@ -111,7 +128,11 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   virtual void updateSaveButton();
 
  private:
+  bool linesOnly() const { return bool(linesOnly_.save); }
+  QString printRight() const;
   void present();
+  bool saveLines();
+  void finishSave();
   void failAndClose(const QString& message);
   void closeNow();
   void step(int delta);
@@ -133,6 +154,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   const DocumentDescriptor& d_;
   DocumentHost& host_;
   QString mode_;
+  LinesOnlyEntry linesOnly_;
   EntrySettings settings_;
   DocumentHeaderPanel* header_;
   QList<LineEditor*> editors_;

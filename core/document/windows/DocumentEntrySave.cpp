@@ -210,6 +210,7 @@ bool DocumentEntryForm::saveDocument() {
   for (LineEditor* editor : editors_) {
     if (!editor->postLine()) return false;
   }
+  if (linesOnly()) return saveLines();
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
   } catch (const std::exception& e) {
@@ -237,6 +238,23 @@ bool DocumentEntryForm::saveDocument() {
   djbh_ = saved.djbh;
   id_ = saved.id;
   header_->setNumber(saved.djbh);
+  finishSave();
+  return true;
+}
+
+// The lines alone, by the entry's own save; the header stays as stored.
+bool DocumentEntryForm::saveLines() {
+  if (!linesOnly_.save(djbh_, [this](const QString& column) { return header_->text(column); }, lines())) {
+    return false;
+  }
+  for (LineEditor* editor : editors_) editor->lines().acceptChanges();
+  finishSave();
+  return true;
+}
+
+// After a save: the document current in the host, the form read-only, and
+// what the settings say follows.
+void DocumentEntryForm::finishSave() {
   try {
     showInHost();
   } catch (const std::exception&) {
@@ -246,11 +264,10 @@ bool DocumentEntryForm::saveDocument() {
 
   if (settings_.afterSave == u"1"_s && mode_ == dictionary::kAddMode) {
     newDocument();
-  } else if (settings_.afterSave == u"2"_s && session::hasRight(d_.right(u"k8"_s))) {
+  } else if (settings_.afterSave == u"2"_s && session::hasRight(printRight())) {
     // Printing after a save needs the print right like the button does.
     print();
   }
-  return true;
 }
 
 void DocumentEntryForm::enterSavedState() {
