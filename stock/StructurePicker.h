@@ -1,27 +1,16 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 #include <optional>
 
 #include "core/data/RecordSet.h"
+#include "core/dictionary/MasterPicker.h"
 #include "core/document/windows/DocumentTarget.h"
 #include "core/document/windows/LineTarget.h"
-#include "core/ui/ListCommand.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace sd::ui {
-class CommandBar;
-}
-namespace sd::grid {
-class DataGrid;
-}
 
 namespace sd::stock {
 
@@ -49,10 +38,9 @@ class StructureQuantityPrompt : public QDialog {
   std::optional<double> quantity_;
 };
 
-// The structure picker (商品构造表): the goods structures with the goods'
-// columns and six prices (the newest 100 at first), the category tree, the
-// quick search by structure code, goods code and goods name, and under the
-// list the components of the current structure. "选中&S" (or a double
+// The structure picker (商品构造表): the structure list in the picker role
+// (its tree, quick find, filter, the components under the list, and
+// 添加/修改/删除/查询/查看 under the list's rights). "选中&S" (or a double
 // click, or Enter in the list) explodes the current structure: it refuses
 // stopped goods (the parent's or a component's) with a message, asks the
 // quantity, and appends the parent line with that quantity to the parent
@@ -62,59 +50,30 @@ class StructureQuantityPrompt : public QDialog {
 // explosion before any line is appended. The picker hides after an
 // explosion unless "连续选择" is ticked (kept in the picker options,
 // section "spgz"); a prompt left without a quantity keeps it open.
-class StructurePicker : public QDialog {
+class StructurePicker : public dictionary::MasterPicker {
   Q_OBJECT
  public:
   explicit StructurePicker(QWidget* parent = nullptr);
   ~StructurePicker() override;
 
-  bool isReady() const { return ready_; }
-
   // Where the next explosions go: the parent line to `parent`, the
   // components to `components`.
   void setTargets(document::LineTarget& parent, document::LineTarget& components);
 
-  data::RecordSet& structures() { return structures_; }
-  data::RecordSet& components() { return components_; }
-  grid::DataGrid& grid() const { return *grid_; }
-  grid::DataGrid& componentGrid() const { return *componentGrid_; }
-  QTreeWidget& tree() const { return *tree_; }
   QCheckBox* continuousBox() const { return continuous_; }
-  QLineEdit* searchBox(int index) const { return boxes_.value(index); }
-  QToolButton* button(ui::ListCommand command) const;
-
-  void showOpening();                       // the newest 100
-  void showAll();                           // "全部&A"
-  void quickFind();                         // "查询&Y"
-  void showSubtree(QTreeWidgetItem* node);  // a double click on a tree node
-  void pickStructure();                     // "选中&S"
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void pickStructure();  // "选中&S"
 
  private:
-  bool setUp();
-  void list(const QStringList& where, const QVariantList& params, int limit);
-  // The components of the current structure (none without one). Throws
-  // db::DbError.
-  void loadComponents();
-  void explode(int row, double quantity);
+  // The current structure and its components as they are now, with the
+  // goods columns a line takes. Throws db::DbError.
+  void readPick(const QVariant& id);
+  void explode(double quantity);
 
   document::LineTarget* parentTarget_ = nullptr;
   document::LineTarget* componentTarget_ = nullptr;
-  bool ready_ = false;
-  QString customSelect_;
-  QStringList customFields_;
-  QString listedStructure_;
-  data::RecordSet structures_;
+  data::RecordSet structure_;
   data::RecordSet components_;
-  ui::CommandBar* bar_ = nullptr;
-  grid::DataGrid* grid_;
-  grid::DataGrid* componentGrid_;
-  QTreeWidget* tree_;
   QCheckBox* continuous_;
-  QList<QLineEdit*> boxes_;
 };
 
 // The picker from its form variable, created on first use; freed by the

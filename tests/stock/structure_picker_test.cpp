@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/MasterBrowser.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/LineEditor.h"
@@ -207,7 +208,7 @@ TEST_F(StructurePickerTest, RefusalsAppendNothingAndContinuousPicksAppendAgain) 
     EXPECT_TRUE(picker.isVisible());
 
     conn().exec(u"update sp_spb set spty = 'y' where spbh = 'B'"_s);
-    picker.showAll();
+    picker.browser().showAll();
     messages->expectInformation(u"商品编号B已经停用!"_s);
     picker.pickStructure();
   });
