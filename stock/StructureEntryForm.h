@@ -22,7 +22,7 @@ namespace sd::stock {
 // The structure entry form Tsp_spgzadd_frm, modal, in the modes "add",
 // "update" and "look" over the opener's structures (standing on the current
 // one): the header boxes (构造编号, 商品编号 with its goods picker, the goods'
-// name, specification, category and barcode, 数量, 单位 with the unit
+// name, size (规格), category and barcode, 数量, 单位 with the unit
 // picker, 备注) and the component grid on the tab "商品构造明细", a goods
 // line set of the document design (goods typed by code or barcode, the
 // goods picker, units as names, quantities of 0 or more).
