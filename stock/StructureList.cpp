@@ -154,6 +154,9 @@ const dictionary::MasterDescriptor& structureDescriptor() {
                  {right("k8"), {ListCommand::Export}},
                  {right("k9"), {ListCommand::Settings}},
                  {right("l1"), {ListCommand::Columns}}},
+      // The picker's browsing needs the list's right as well.
+      .pickerGated = {ListCommand::All, ListCommand::Add, ListCommand::Edit, ListCommand::Delete, ListCommand::Find,
+                      ListCommand::View},
       .reports = {{.key = u"sp_spgz_frm"_s,
                    .printCaption = u"商品构造表打印"_s,
                    .designCaption = u"商品构造表设计"_s,

@@ -265,8 +265,8 @@ QStringList MasterBrowser::printEntries() const {
 }
 
 void MasterBrowser::applyRights() {
-  const QList<ListCommand> pickerGated{ListCommand::Add, ListCommand::Edit, ListCommand::Delete};
-  bar_->applyRights(member_.descriptor().rights, isPicker() ? pickerGated : QList<ListCommand>{});
+  const MasterDescriptor& d = member_.descriptor();
+  bar_->applyRights(d.rights, isPicker() ? d.pickerGated : QList<ListCommand>{});
   // "打印&P" goes with the entries of its menu.
   if (QToolButton* print = button(ListCommand::Print); print && printEntries().isEmpty()) print->hide();
 }

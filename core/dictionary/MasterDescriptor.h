@@ -127,9 +127,10 @@ struct MasterDescriptor {
   // The quick-find boxes; `focusBox` takes the focus when the window shows.
   QList<QuickFindBox> quickFind;
   int focusBox = 1;
-  // The rights table of the list window; the picker applies only its add,
-  // edit and delete entries.
+  // The rights table of the list window; the picker applies only its
+  // entries for `pickerGated` and offers its other commands to everyone.
   QList<CommandRight> rights;
+  QList<ListCommand> pickerGated{ListCommand::Add, ListCommand::Edit, ListCommand::Delete};
   QList<MasterReport> reports;
   QString helpFolder;      // 基础信息\人员: the list's topic is folder\caption.htm
   QString entryHelpPage;   // 人员信息.htm: the entry form's topic in the same folder

@@ -18,6 +18,7 @@
 #include "core/grid/DataGrid.h"
 #include "stock/StructureEntryForm.h"
 #include "stock/StructureList.h"
+#include "stock/StructurePicker.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -342,6 +343,59 @@ TEST_F(StructureWindowsTest, RightsShowTheButtonsAndEntriesTheyName) {
     }
     delete window.data();
   }
+}
+
+// The structure picker offers the list's buttons under the list's rights,
+// and none of its print, export, column, settings or help buttons; its
+// "添加&N" opens the structure form over the picker's own rows.
+TEST_F(StructureWindowsTest, ThePickersButtonsFollowTheListsRightsAndAddThroughTheStructureForm) {
+  using ui::ListCommand;
+  storeStructure(u"GZ1"_s, u"P"_s);
+  const struct {
+    QString rights;
+    QList<ListCommand> offered;
+  } cases[] = {
+      {u"06b8f4k1z_2/"_s, {ListCommand::Add}},
+      {u"06b8f4k2z_2/06b8f4k3z_2/"_s, {ListCommand::Edit, ListCommand::Delete}},
+      {u"06b8f4k4z_2/"_s, {ListCommand::All, ListCommand::Find, ListCommand::View}},
+      {u"06b8f4k5z_2/06b8f4k7z_2/06b8f4k8z_2/"_s, {}},
+  };
+  const QList<ListCommand> underRights{ListCommand::All,  ListCommand::Add,  ListCommand::Edit,
+                                       ListCommand::Delete, ListCommand::Find, ListCommand::View};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rights.toStdString());
+    session::curUser() = {u"00001"_s, u"张三"_s, c.rights};
+    StructurePicker picker;
+    ASSERT_TRUE(picker.isReady());
+    dictionary::MasterBrowser& b = picker.browser();
+    for (ListCommand command : underRights) {
+      EXPECT_EQ(b.offers(command), c.offered.contains(command)) << ui::commandCaption(command).toStdString();
+    }
+    EXPECT_TRUE(b.offers(ListCommand::Pick));
+    EXPECT_TRUE(b.offers(ListCommand::Quit));
+    for (ListCommand never : {ListCommand::Recent, ListCommand::Import, ListCommand::Print, ListCommand::Export,
+                              ListCommand::Settings, ListCommand::Columns, ListCommand::Help}) {
+      EXPECT_FALSE(b.offers(never)) << ui::commandCaption(never).toStdString();
+    }
+  }
+
+  session::curUser() = {u"00001"_s, u"张三"_s, u"06b8f4k1z_2/"_s};
+  StructurePicker picker;
+  dictionary::MasterBrowser& b = picker.browser();
+  sd::test::ModalDriver modals;
+  modals.whenShown<StructureEntryForm>([](StructureEntryForm& form) {
+    typeHeader(form, u"Q"_s, u"1"_s);
+    ASSERT_TRUE(addComponent(form, u"C2"_s, 2));
+    form.save();
+  });
+  messages->expectQuestion(u"还要添加数据吗?"_s, Answer::No);
+  b.add();
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(storedLines(u"00001"_s), (QStringList{u"C2 个 2"_s}));
+  const int row = b.rows().findRow(u"gzbh"_s, u"00001"_s);
+  ASSERT_GE(row, 0) << "the new structure is listed in the picker";
+  EXPECT_EQ(b.rows().value(row, u"spbh"_s).toString(), u"Q"_s);
+  EXPECT_EQ(messages->pending(), 0);
 }
 
 }  // namespace
