@@ -181,6 +181,7 @@ const dictionary::MasterDescriptor& structureDescriptor() {
       .joinedSelect = structureSelect(),
       .alias = u"a"_s,
       .leftOut = {ListCommand::Recent, ListCommand::Import},
+      .panelGoodsColumn = u"spbh"_s,
   };
   return d;
 }

@@ -20,6 +20,7 @@
 #include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/EntryForm.h"
 #include "core/dictionary/GlobalForms.h"
+#include "core/dictionary/GoodsServices.h"
 #include "core/dictionary/HelpTopic.h"
 #include "core/dictionary/MasterStore.h"
 #include "core/dictionary/Refusal.h"
@@ -147,6 +148,19 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
   split->addWidget(right);
   split->setStretchFactor(1, 1);
   split->setSizes({180, 600});
+  const GoodsServices& goods = goodsServices();
+  if (!d.panelGoodsColumn.isEmpty() && session::sysSettings().goodsPanelEnabled != 0 && goods.createPanel) {
+    panel_ = goods.createPanel(this);
+    if (panel_) {
+      split->addWidget(panel_);
+      connect(grid_, &QAbstractItemView::clicked, this,
+              [this](const QModelIndex& index) { showInPanel(rows_, index.row()); });
+      for (const auto& page : pages_) {
+        connect(page->grid, &QAbstractItemView::clicked, this,
+                [this, rows = &page->rows](const QModelIndex& index) { showInPanel(*rows, index.row()); });
+      }
+    }
+  }
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -622,6 +636,18 @@ bool MasterBrowser::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MasterBrowser::showInPanel(const data::RecordSet& rows, int row) {
+  const GoodsServices& goods = goodsServices();
+  if (!panel_ || !goods.showInPanel) return;
+  const QString& column = member_.descriptor().panelGoodsColumn;
+  const QString code = rows.isOpen() && row >= 0 && row < rows.rowCount() && rows.hasField(column)
+                           ? rows.value(row, column).toString()
+                           : QString();
+  if (code == panelCode_) return;
+  panelCode_ = code;
+  goods.showInPanel(panel_, code);
 }
 
 }  // namespace sd::dictionary

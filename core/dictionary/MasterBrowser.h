@@ -75,6 +75,9 @@ class MasterBrowser : public QWidget {
   // its own, and place a widget at their right.
   QTabWidget* lowerTabs() const { return lowerTabs_; }
   void setLowerSide(QWidget* side);
+  // The goods information panel on the right; null when the member has none
+  // or panels are off.
+  QWidget* goodsPanel() const { return panel_; }
   QMenu* columnsMenu() const { return columnsMenu_; }
   QTreeWidget& tree() const { return *tree_; }
   QLineEdit* quickFindBox(int index) const { return boxes_.value(index); }
@@ -144,6 +147,9 @@ class MasterBrowser : public QWidget {
   void followRow(bool force = false);
   void refreshPage(Page& page);
   bool isPicker() const { return role_ == MasterRole::Picker; }
+  // The goods panel shows the goods of row `row` of `rows` (none: clears it)
+  // unless it shows them already.
+  void showInPanel(const data::RecordSet& rows, int row);
 
   const MasterMember& member_;
   MasterRole role_;
@@ -162,6 +168,8 @@ class MasterBrowser : public QWidget {
   QTabWidget* lowerTabs_ = nullptr;
   QHBoxLayout* lowerSide_ = nullptr;
   QMenu* columnsMenu_ = nullptr;
+  QWidget* panel_ = nullptr;
+  QString panelCode_;
 };
 
 }  // namespace sd::dictionary

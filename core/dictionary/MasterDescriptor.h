@@ -166,6 +166,9 @@ struct MasterDescriptor {
   // The commands of the design the member's windows do not have (a list
   // without recent rows or an import).
   QList<ListCommand> leftOut = {};
+  // The column of the goods code that the goods information panel on the
+  // right shows for the row clicked in any grid; empty: no panel.
+  QString panelGoodsColumn = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }

@@ -16,6 +16,8 @@
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
+#include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPanel.h"
 #include "stock/StructureEntryForm.h"
 #include "stock/StructureList.h"
 #include "stock/StructurePicker.h"
@@ -396,6 +398,40 @@ TEST_F(StructureWindowsTest, ThePickersButtonsFollowTheListsRightsAndAddThroughT
   ASSERT_GE(row, 0) << "the new structure is listed in the picker";
   EXPECT_EQ(b.rows().value(row, u"spbh"_s).toString(), u"Q"_s);
   EXPECT_EQ(messages->pending(), 0);
+}
+
+// A click on a row of either grid shows its goods in the panel on the right,
+// in the list and in the picker alike; with panels off there is none.
+TEST_F(StructureWindowsTest, TheGoodsPanelShowsTheGoodsOfTheRowClickedInEitherGrid) {
+  storeStructure(u"GZ1"_s, u"P"_s);
+  const auto click = [](grid::DataGrid& grid, int row) {
+    const QModelIndex cell = grid.model()->index(row, 0);
+    grid.setCurrentIndex(cell);
+    Q_EMIT grid.clicked(cell);
+  };
+  const auto check = [&click](dictionary::MasterBrowser& b) {
+    auto* panel = qobject_cast<goods::GoodsPanel*>(b.goodsPanel());
+    ASSERT_TRUE(panel);
+    click(b.grid(), 0);
+    EXPECT_EQ(panel->code(), u"P"_s);
+    ASSERT_EQ(b.lines().rowCount(), 2);
+    click(*b.pageGrid(0), 1);
+    EXPECT_EQ(panel->code(), u"C2"_s);
+  };
+  goods::registerDocumentGoodsServices();
+  session::sysSettings().goodsPanelEnabled = 1;
+  window = new dictionary::MasterListWindow(structureMember());
+  ASSERT_TRUE(window->isReady());
+  check(window->browser());
+  {
+    StructurePicker picker;
+    check(picker.browser());
+  }
+  delete window.data();
+
+  session::sysSettings().goodsPanelEnabled = 0;
+  window = new dictionary::MasterListWindow(structureMember());
+  EXPECT_FALSE(window->browser().goodsPanel());
 }
 
 }  // namespace
