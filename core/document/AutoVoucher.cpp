@@ -23,14 +23,24 @@ void requireOneRow(int rows, const QString& what) {
   if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
 }
 
+// Links the document to the voucher `number` (empty: none). The link goes
+// with the stamps when the posting writes them, else on its own.
+void link(const PostingContext& c, const QString& number) {
+  if (c.alsoStamped) {
+    c.alsoStamped->append({u"cwdh"_s, number});
+    return;
+  }
+  requireOneRow(c.conn.exec(u"update "_s + name(c.kind.headerTable.toString()) + u" set cwdh = ? where djbh = ?"_s,
+                            {number, c.djbh}),
+                c.djbh);
+}
+
 // Settles `amount`, counted as the voucher counts it, on the document
 // (sp_doc_settle) and links the voucher `number` (empty: none); the posting
 // holds the document's lock.
 void settle(const PostingContext& c, const QString& number, double amount) {
   c.conn.exec(u"select sp_doc_settle(?, ?)"_s, {c.djbh, amount});
-  requireOneRow(c.conn.exec(u"update "_s + name(c.kind.headerTable.toString()) + u" set cwdh = ? where djbh = ?"_s,
-                            {number, c.djbh}),
-                c.djbh);
+  link(c, number);
 }
 
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
@@ -73,27 +83,29 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
     columns << kCopied.at(i);
     values << doc->value(4 + i);
   }
-  const QString placeholders = QStringList(columns.size(), u"?"_s).join(u", "_s);
-  c.conn.exec(u"insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) + u") values ("_s +
-                  placeholders + u")"_s,
-              values);
+  // The header and its allocation line go in one statement with the
+  // settlement, which updates the document (its lock is the posting's).
+  QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
+                u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
   if (v.allocationLine) {
     // The document's amounts as the voucher counts them, each rounded.
     const double lineTotal = roundedAmount(v.amountSign * total);
     const double linePaid = roundedAmount(v.amountSign * paidBefore);
     const double lineNow = roundedAmount(v.amountSign * paid);
     const double open = roundedAmount(lineTotal - linePaid);
-    c.conn.exec(
-        u"insert into "_s + name(v.lineTable) +
-            u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-        {number, c.djbh, doc->value(3), lineTotal, linePaid, open, lineNow, roundedAmount(open - lineNow)});
+    sql += u", allocation as (insert into "_s + name(v.lineTable) +
+           u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ''))"_s;
+    values << number << c.djbh << doc->value(3) << lineTotal << linePaid << open << lineNow
+           << roundedAmount(open - lineNow);
   }
-
   if (audited) {
-    settle(c, number, roundedAmount(v.amountSign * paid));
+    sql += u" select sp_doc_settle(?, ?)"_s;
+    values << c.djbh << roundedAmount(v.amountSign * paid);
   } else {
-    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = ? where djbh = ?"_s, {number, c.djbh}), c.djbh);
+    sql += u" select 1"_s;
   }
+  c.conn.exec(sql, values);
+  link(c, number);
 }
 
 void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
@@ -110,7 +122,7 @@ void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
         u"delete from "_s + vl + u" where djbh in (select djbh from "_s + vh + u" where sfsh = 'N' and djbh = ?)"_s,
         {cwdh});
     c.conn.exec(u"delete from "_s + vh + u" where sfsh = 'N' and djbh = ?"_s, {cwdh});
-    requireOneRow(c.conn.exec(u"update "_s + header + u" set cwdh = '' where djbh = ?"_s, {c.djbh}), c.djbh);
+    link(c, u""_s);
   } else {
     c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
     c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});

@@ -16,28 +16,32 @@ QString plainName(QStringView name) {
 }
 
 void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
-                 const QString& djbh, const PostingStamp& stamp) {
-  const QString table = plainName(kind.headerTable);
-  int rows = 0;
+                 const QString& djbh, const PostingStamp& stamp, const StampedColumns& also) {
+  QString set;
+  db::Params params;
   switch (operation) {
     case DocumentOperation::Audit:
-      rows = conn.exec(QStringLiteral("update ") + table +
-                           QStringLiteral(" set sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? where djbh = ?"),
-                       {stamp.czybh, stamp.czyxm, stamp.time, djbh});
+      set = QStringLiteral("sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ?");
+      params = {stamp.czybh, stamp.czyxm, stamp.time};
       break;
     case DocumentOperation::Unaudit:
-      rows = conn.exec(QStringLiteral("update ") + table +
-                           QStringLiteral(" set sfsh = 'N', shrbh = '', shrxm = '', shrq = null where djbh = ?"),
-                       {djbh});
+      set = QStringLiteral("sfsh = 'N', shrbh = '', shrxm = '', shrq = null");
       break;
     case DocumentOperation::Void:
-      rows = conn.exec(QStringLiteral("update ") + table +
-                           QStringLiteral(" set sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ? where djbh = ?"),
-                       {stamp.czybh, stamp.czyxm, stamp.time, djbh});
+      set = QStringLiteral("sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ?");
+      params = {stamp.czybh, stamp.czyxm, stamp.time};
       break;
     default:
-      break;
+      throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
   }
+  for (const auto& [column, value] : also) {
+    set += QStringLiteral(", ") + plainName(column) + QStringLiteral(" = ?");
+    params << value;
+  }
+  params << djbh;
+  const int rows = conn.exec(QStringLiteral("update ") + plainName(kind.headerTable) + QStringLiteral(" set ") + set +
+                                 QStringLiteral(" where djbh = ?"),
+                             params);
   if (rows != 1) throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
 }
 
@@ -114,8 +118,9 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   if (code != posting_code::kOk) return {code, refusalText(operation, code)};
 
   try {
-    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn});
-    writeStamps(conn, kind, operation, djbh, stamped);
+    StampedColumns also;
+    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn, &also});
+    writeStamps(conn, kind, operation, djbh, stamped, also);
   } catch (const PostingFailure& f) {
     return {-1, f.message()};
   } catch (const std::exception& e) {

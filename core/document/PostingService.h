@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/db/Connection.h"
 #include "core/kinds/DocumentKinds.h"
@@ -19,14 +22,21 @@ struct PostingStamp {
   QDateTime time;
 };
 
+// Columns of the document's header and their values, which the update
+// writing an operation's stamps sets as well.
+using StampedColumns = QList<std::pair<QString, QVariant>>;
+
 // What a posting hook is told: the operation under way, inside its
-// transaction on `conn`.
+// transaction on `conn`. A hook that links the header to what it wrote
+// (an automatic voucher's number) adds the column to `alsoStamped`, so the
+// header is updated once for both.
 struct PostingContext {
   const DocumentKind& kind;
   DocumentOperation operation;
   QString djbh;
   PostingStamp stamp;
   db::Connection conn;
+  StampedColumns* alsoStamped = nullptr;
 };
 
 // What a kind adds to a posting (an automatic voucher written or removed,
@@ -85,7 +95,7 @@ QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, Doc
 //  2. the hook;
 //  3. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
 //     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,
-//     the audit stamp left.
+//     the audit stamp left; with them the columns the hook added.
 // A refusal of the state shows the state table's text; any other non-zero
 // code "执行语句时出现错误,无返回值!"; an error of the posting function
 // db::operatorText (a refusal it raises, such as a line in a unit its goods

@@ -78,19 +78,20 @@ QString nextDocumentNumber(const db::Connection& conn, int kind, int width,
   if (!isPlainIdentifier(targetTable) || !isPlainIdentifier(targetColumn)) return {};
   if (kind == kDocumentCounter && !date.isValid()) return {};
   const QString day = kind == kDocumentCounter ? date.toString(QStringLiteral("yyMMdd")) : QString();
-  const QString existsSql = QStringLiteral("select 1 from ") + targetTable +
-                            QStringLiteral(" where ") + targetColumn +
-                            QStringLiteral(" = ? limit 1");
+  // The candidate is written back only when no row holds it yet: one
+  // statement checks and writes, the counter row being locked all the while.
+  const QString takeSql =
+      QStringLiteral("update sp_lsh set lsh = ?, zhdh = ? where id = ? and not exists (select 1 from ") +
+      targetTable + QStringLiteral(" where ") + targetColumn + QStringLiteral(" = ?)");
   try {
     CounterState state = lockCounter(conn, counterKey, caption);
     // Each taken number moves the counter on exactly as a draw would; only
-    // the free one is written back, the row being locked all the while.
+    // the free one is written back.
     for (int i = 0; i < kMaxCandidates; ++i) {
       state = advance(state, kind, width, prefix, day);
-      if (conn.queryOne(existsSql, {state.number})) continue;
-      conn.exec(QStringLiteral("update sp_lsh set lsh = ?, zhdh = ? where id = ?"),
-                {QString::number(state.serial), state.number, state.id});
-      return state.number;
+      if (conn.exec(takeSql, {QString::number(state.serial), state.number, state.id, state.number}) == 1) {
+        return state.number;
+      }
     }
   } catch (const std::exception& e) {
     // A counter another save holds past the lock limit, or a lost

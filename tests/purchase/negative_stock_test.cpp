@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/grid/DataGrid.h"
+#include "core/db/Transaction.h"
 #include "core/document/windows/NegativeStockCheck.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/session/SystemSettings.h"
@@ -191,6 +194,28 @@ TEST_F(NegativeStockTest, AFailingCheckIsReportedAndStopsTheOperation) {
   EXPECT_FALSE(check(makeKind(u"tsz", u"TZ", StockShape::HeaderWarehouse, -1, NegativeCheck::Reminder),
                      QStringLiteral("TZ1")));
   EXPECT_EQ(messages->titles(), QStringList({"信息框"}));
+}
+
+// However many stock rows of other warehouses and goods the account set
+// holds, the check reads the stock rows of the document's own goods, looked
+// up by their codes, not the whole stock table.
+TEST_F(NegativeStockTest, ReadsOnlyTheStockRowsOfTheDocumentsOwnGoods) {
+  db::Transaction tx(conn());
+  conn().exec(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl) select 'W' || (i / 1000), 'P' || (i % 1000), 1 "
+                             "from generate_series(1, 20000) i"));
+  conn().exec(QStringLiteral("analyze sp_spkcb"));
+  const auto reads = [] {
+    const std::optional<db::Row> r = conn().queryOne(QStringLiteral(
+        "select seq_scan, coalesce(idx_tup_fetch, 0) from pg_stat_xact_user_tables where relname = 'sp_spkcb'"));
+    return r ? std::pair(r->value(0).toLongLong(), r->value(1).toLongLong()) : std::pair(qint64(0), qint64(0));
+  };
+  const auto before = reads();
+  data::RecordSet below;
+  readNegativeStock(below, conn(), kIssue, QStringLiteral("TC1"), DocumentOperation::Audit);
+  const auto after = reads();
+  EXPECT_EQ(below.rowCount(), 2);
+  EXPECT_EQ(after.first - before.first, 0) << "the stock table was read whole";
+  EXPECT_LE(after.second - before.second, 6) << "stock rows read";
 }
 
 }  // namespace

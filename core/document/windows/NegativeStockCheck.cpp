@@ -29,14 +29,18 @@ void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const 
   // The quantity shown is the audit's movement in the kind's display sign;
   // the preview of a reverse audit or void gives the audit's movement negated.
   const int shown = displaySign(kind) * (operation == DocumentOperation::Audit ? 1 : -1);
+  // Each moved pair's stock row is looked up by its codes, whatever the
+  // planner knows of the stock table's size: a join would hash the whole
+  // table when its statistics are older than its rows.
   const QString sql = QStringLiteral(
-      "select a.ckmc, a.spbh, hh.spmc, hh.spdwmc, coalesce(c.kcsl, 0) as kcsl,"
-      " a.dq * ? as sumsl, coalesce(c.kcsl, 0) + a.dq as hkcsl"
-      " from (select p.leg, p.ckbh, max(p.ckmc) as ckmc, p.spbh, sum(p.q) as dq"
-      "       from sp_doc_preview(?, ?, ?) p group by p.leg, p.ckbh, p.spbh) as a"
-      " left join sp_spkcb as c on c.ckbh = a.ckbh and c.spbh = a.spbh"
+      "select a.ckmc, a.spbh, hh.spmc, hh.spdwmc, a.kcsl,"
+      " a.dq * ? as sumsl, a.kcsl + a.dq as hkcsl"
+      " from (select m.*, coalesce((select c.kcsl from sp_spkcb as c"
+      "                             where c.ckbh = m.ckbh and c.spbh = m.spbh), 0) as kcsl"
+      "       from (select p.leg, p.ckbh, max(p.ckmc) as ckmc, p.spbh, sum(p.q) as dq"
+      "             from sp_doc_preview(?, ?, ?) p group by p.leg, p.ckbh, p.spbh) as m) as a"
       " left join sp_spb as hh on hh.spbh = a.spbh"
-      " where coalesce(c.kcsl, 0) + a.dq < 0"
+      " where a.kcsl + a.dq < 0"
       " order by a.ckmc, a.spbh, a.leg");
   into.setQuery(conn, sql,
                 {double(shown), kind.code.toString(), documentNumber, operationCode(operation)});
