@@ -231,6 +231,55 @@ BEGIN
       v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id IN (SELECT k.id FROM unnest(v_stock) k));
     END IF;
 
+    IF NOT v_two AND cardinality(v_stock) = cardinality(v_moves) THEN
+      -- Each stock row moved once (a document that names each goods of its
+      -- warehouse on one line): the running figures below are those of the
+      -- one movement, worked out without windows or grouping, by the same
+      -- formulas, so to the same figures.
+      WITH n AS (
+        SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid, x.q, k.kcsl AS k0, k.kcdj AS d0,
+               CASE WHEN v_recost AND x.q > 0 AND x.c IS NOT NULL THEN x.c
+                    WHEN x.q > 0 AND coalesce(k.kcdj, 0) = 0 AND x.cb IS NOT NULL THEN x.cb END AS c,
+               NOT (v_recost AND x.q > 0 AND x.c IS NOT NULL)
+                 AND x.q > 0 AND coalesce(k.kcdj, 0) = 0 AND x.cb IS NOT NULL AS came_back,
+               CASE v_method WHEN '商品成本价' THEN (SELECT g.spcbj FROM sp_spb g WHERE g.spbh = x.spbh)
+                             WHEN '商品进价' THEN (SELECT g.spjj FROM sp_spb g WHERE g.spbh = x.spbh) END AS gp
+          FROM unnest(v_moves) x
+          JOIN unnest(v_stock) k ON k.ckbh = x.ckbh AND k.spbh = x.spbh
+         WHERE x.q IS NOT NULL AND x.q <> 0
+      ),
+      b AS MATERIALIZED (
+        SELECT n.*, n.k0 AS ykcsl, n.d0 AS ykcdj, n.k0 + n.q AS hkcsl,
+               CASE WHEN n.c IS NULL THEN n.d0
+                    WHEN v_latest THEN n.c
+                    WHEN n.k0 <= 0 THEN (n.q * n.c) / n.q
+                    ELSE (n.k0 * n.d0 + n.q * n.c) / (n.k0 + n.q) END AS hkcdj
+          FROM n
+      ),
+      upd AS (
+        UPDATE sp_spkcb k
+           SET kcsl = k.kcsl + b.q, rksl = k.rksl + greatest(b.q, 0), cksl = k.cksl + greatest(-b.q, 0),
+               kcdj = b.hkcdj
+          FROM b
+         WHERE k.id = b.kid
+      ),
+      hist AS (
+        INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz,
+                                  ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj)
+        SELECT b.spbh, v_now, b.ckbh, b.ckmc, p_djbh, p_kdrq, p_djlx, sp_history_operation('sh'),
+               b.ykcsl, greatest(b.q, 0), greatest(-b.q, 0), b.hkcsl, b.ykcdj, b.hkcdj
+          FROM b ORDER BY b.ord
+      )
+      INSERT INTO sp_doc_moves (djh, djbh, leg, ord, line_id, ckbh, ckmc, spbh, q, c,
+                                ykcsl, hkcsl, ykcdj, hkcdj, cbj)
+      SELECT p_djh, p_djbh, v_leg, b.ord, b.line_id, b.ckbh, b.ckmc, b.spbh, b.q, b.c,
+             b.ykcsl, b.hkcsl, b.ykcdj, b.hkcdj,
+             CASE WHEN v_method IN ('商品成本价', '商品进价') THEN coalesce(b.gp, 0)
+                  WHEN b.came_back THEN b.c ELSE b.ykcdj END
+        FROM b ORDER BY b.ord;
+      CONTINUE;
+    END IF;
+
     WITH m AS (
       SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid,
              x.q,

@@ -16,9 +16,10 @@
 --                               goods or from a source document of another
 --                               partner
 --   sp_doc_refusal_<kind>(djbh, op) those refusals alone, as a code or the
---                               same error, read without locks; the posting
---                               calls it under its locks, a client before it
---                               asks the operator anything
+--                               same error, read without locks, which a
+--                               client calls before it asks the operator
+--                               anything; the posting makes the same checks
+--                               under its locks
 --   sp_doc_source_<kind>(djbh, sign) the source lines' executed quantities
 --   <kind>_sh, <kind>_fs, <kind>_zf (a) the one-line wrappers the client calls
 -- A kind without those procedures (posts false: its audit, reverse audit and
@@ -36,6 +37,10 @@
 -- while the account set was empty or once it holds millions of rows, and the
 -- session keeps it (force_generic_plan): planning the statements again for
 -- each document's number cost more than running them.
+-- The goods and unit rows a line names are looked up in a LATERAL subquery
+-- of their own (LIMIT 1, their codes being unique), which has no plan but
+-- the probe by key: joined to the lines, a plan made while the table was
+-- empty walks its whole index for every line once the table has grown.
 --
 -- Lock order. Every posting of every kind takes its locks in these classes,
 -- one class after the other, each class in a fixed order, and never locks a
@@ -137,7 +142,7 @@ BEGIN
     END IF;
   END IF;
   v_from := format(E'\n    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
-                   '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
+                   '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n'
                    '   WHERE h.djbh = p_djbh', k.header_table, k.line_table);
   CASE k.shape
   WHEN 'warehouse', 'signed' THEN
@@ -170,7 +175,7 @@ BEGIN
       '  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,\n'
       '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move\n'
       '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
-      '    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
+      '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n'
       '   WHERE h.djbh = p_djbh)',
       v_units, v_from, v_units, v_units, k.header_table, k.line_table2);
   ELSE
@@ -198,49 +203,53 @@ BEGIN
 END;
 $$;
 
--- The statement of an audit of a document of kind k that locks the goods its
--- lines name FOR KEY SHARE. Null for a kind that moves no stock.
-CREATE FUNCTION sp_doc_goods_lock_sql(k sp_doc_kinds)
-RETURNS text
-LANGUAGE sql STABLE
-AS $$
-  SELECT format(E'    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (%s) l) ORDER BY g.spbh FOR KEY SHARE;\n',
-                sp_doc_goods_lines_sql(k))
-   WHERE sp_doc_goods_lines_sql(k) IS NOT NULL;
-$$;
-
 -- The statements of an audit of a document of kind k that refuse a line
 -- naming goods that are gone or, where the shape converts units, a unit that
 -- is neither the goods' stock unit (an empty unit stands for it) nor one of
--- its units in sp_sp_dwb. Null for a kind that moves no stock.
-CREATE FUNCTION sp_doc_goods_check_sql(k sp_doc_kinds)
+-- its units in sp_sp_dwb. Null for a kind that moves no stock. With p_lock
+-- (the posting) the same statement locks the goods the lines name FOR KEY
+-- SHARE, one line after the other in the order of the goods' codes, so the
+-- lines and the goods are read once for both; without it (the refusal a
+-- client reads first) it locks nothing.
+CREATE FUNCTION sp_doc_goods_check_sql(k sp_doc_kinds, p_lock boolean)
 RETURNS text
 LANGUAGE plpgsql STABLE
 AS $$
 DECLARE
   v_lines text := sp_doc_goods_lines_sql(k);
   v_bad_unit text := 'false';
+  v_units text := '';
 BEGIN
   IF v_lines IS NULL THEN RETURN NULL; END IF;
   IF k.shape <> 'stocktake' THEN
-    v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc '
-                  'AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)';
+    -- The unit row is probed by its key for each line, never gathered whole
+    -- (as a NOT EXISTS under OR would be, into a hash of every unit).
+    v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL';
+    v_units := E'      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n';
   END IF;
   -- The lines are read by the document's number first (the CTE), then
   -- checked: ordered by id before they are read, the lines would be walked
   -- in the order of the line table's primary key, all of them when the
-  -- document is sound.
+  -- document is sound. The sort by id reads every line before the first
+  -- one is answered, so every goods row is locked, a sound document or not.
   RETURN format(
     E'    WITH l AS MATERIALIZED (%s)\n'
     '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
-    '      FROM l LEFT JOIN sp_spb g ON g.spbh = l.spbh\n'
+    '      FROM %s\n'
+    '%s'
     '     WHERE g.spbh IS NULL OR (%s) ORDER BY l.id LIMIT 1;\n'
     '    IF FOUND AND v_gone THEN\n'
     '      RAISE EXCEPTION ''商品编号为%%的商品已经不存在了,不能审核!'', v_spbh;\n'
     '    ELSIF FOUND THEN\n'
     '      RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit;\n'
     '    END IF;\n',
-    v_lines, v_bad_unit);
+    v_lines,
+    CASE WHEN p_lock
+      THEN E'(SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
+           '                 WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true'
+      ELSE E'l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
+           '                 WHERE g.spbh = l.spbh LIMIT 1) g ON true' END,
+    v_units, v_bad_unit);
 END;
 $$;
 
@@ -278,6 +287,7 @@ DECLARE
   v_undo text := '';
   v_lock_sh text := '';
   v_check_sh text := '';
+  v_post_sh text := '';
   v_lock_undo text := '';
   v_src_join text;
   v_src_docs text;
@@ -401,11 +411,14 @@ BEGIN
 
   -- The goods and the partner an audit names; its checks: the goods' units,
   -- then the lines' links to their source lines.
-  v_lock_sh := v_lock_sh || coalesce(sp_doc_goods_lock_sql(k), '');
-  v_check_sh := v_check_sh || coalesce(sp_doc_goods_check_sql(k), '') || v_src_check;
+  -- The posting runs the same checks under its locks, the goods locked by
+  -- their check.
+  v_post_sh := v_lock_sh || v_check_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
+  v_check_sh := v_check_sh || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
   IF v_has_partner THEN
-    v_lock_sh := v_lock_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
+    v_post_sh := v_post_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
   END IF;
+  v_post_sh := v_post_sh || v_src_check;
 
   -- A document later documents drew on (an executed quantity on one of its
   -- lines) is neither reversed nor voided.
@@ -416,9 +429,9 @@ BEGIN
                          '  END IF;\n', k.line_table, v_drawn) END;
 
   -- What the posting would refuse, read as the document and its sources are
-  -- stored: the posting calls it under its locks, a client before it asks
-  -- the operator anything (without locks, so the answer may be out of date
-  -- by the time the posting runs, which then refuses under its locks).
+  -- stored: a client reads it before it asks the operator anything (without
+  -- locks, so the answer may be out of date by the time the posting runs,
+  -- which makes the same checks under its locks).
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
     'AS $body$\n'
@@ -446,6 +459,7 @@ BEGIN
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
+    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
     '  SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
@@ -455,15 +469,10 @@ BEGIN
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '  IF p_action = ''sh'' THEN\n'
     '%s'
-    '  ELSE\n'
-    '%s'
-    '  END IF;\n'
-    '  v_code := %I(p_djbh, p_action);\n'
-    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '  IF p_action = ''sh'' THEN\n'
     '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '%s'
     '  ELSE\n'
+    '%s%s'
     '    IF p_action = ''fs'' THEN\n'
     '      UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
     '    ELSE\n'
@@ -476,9 +485,8 @@ BEGIN
     '$body$',
     'sp_doc_post_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
     CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table,
-    v_lock_sh, v_lock_undo, 'sp_doc_refusal_' || k.djh,
-    k.header_table, v_forward,
-    k.header_table, k.header_table, v_undo);
+    v_post_sh, k.header_table, v_forward,
+    v_lock_undo, v_drawn, k.header_table, k.header_table, v_undo);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;

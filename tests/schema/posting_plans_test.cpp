@@ -29,7 +29,8 @@ class PostingPlansTest : public PostingKernelTest {
 
   // The tables an audit reads grown large by rows no audit here names:
   // stock and history of other warehouses, recorded movements of other
-  // documents, more goods, and unaudited receipts of 300 lines each.
+  // documents, more goods with a unit of their own, and unaudited receipts
+  // of 300 lines each.
   static void grow() {
     conn().exec(QStringLiteral(
         "insert into sp_spkcb (ckbh, spbh) select 'W' || (i / 1000), 'P' || (i % 1000) "
@@ -42,6 +43,8 @@ class PostingPlansTest : public PostingKernelTest {
         "i % 10, 'W1', 'P1', 0 from generate_series(1, 30000) i"));
     conn().exec(QStringLiteral(
         "insert into sp_spb (spbh, spmc, spdwmc) select 'P' || i, '填充' || i, '个' from generate_series(0, 2999) i"));
+    conn().exec(QStringLiteral(
+        "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) select 'P' || i, '箱', 1, 12 from generate_series(0, 2999) i"));
     conn().exec(QStringLiteral("insert into sp_tsrb (djbh, kdrq) select 'TR-OLD' || i, '2026-12-01' "
                                "from generate_series(1, 20) i"));
     conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, spdwmc, sl, je) "
@@ -60,22 +63,32 @@ class PostingPlansTest : public PostingKernelTest {
     }
     return out.join(QLatin1Char(' ')).toStdString();
   }
+  // Entries of the goods' units read through any index of sp_sp_dwb.
+  static qint64 unitRowsRead(const db::Connection& c) {
+    return c.scalar(QStringLiteral("select coalesce(sum(pg_stat_get_xact_tuples_returned(i.indexrelid)), 0) "
+                                   "from pg_index i where i.indrelid = 'sp_sp_dwb'::regclass"))
+        .toLongLong();
+  }
   static qint64 lineRowsRead(const db::Connection& c) {
     return c.scalar(QStringLiteral("select coalesce(idx_tup_fetch, 0) + seq_tup_read from pg_stat_xact_user_tables "
                                    "where relname = 'sp_tsrjlb'"))
         .toLongLong();
   }
 
-  // Audits and reverse-audits a 10-line receipt on `c` in one transaction;
-  // expects no table read whole and the line table read only for the
-  // receipt's own lines (each of the audit's few statements reads them once).
+  // Reads the refusals of a 10-line receipt as a client does before it asks
+  // the operator, then audits and reverse-audits it, on `c` in one
+  // transaction; expects no table read whole, the line table read only for
+  // the receipt's own lines (each of the audit's few statements reads them
+  // once) and the goods' units only for the units its lines name.
   static void expectIndexedAudit(const db::Connection& c, const QString& djbh, const char* step) {
     addReceipt(djbh, 10);
     db::Transaction tx(c);
+    EXPECT_EQ(c.scalar(QStringLiteral("select sp_doc_refusal_tsr(?, 'sh')"), {djbh}).toInt(), 0) << step;
     EXPECT_EQ(c.scalar(QStringLiteral("select tsr_sh(?)"), {djbh}).toInt(), 0) << step;
     EXPECT_EQ(c.scalar(QStringLiteral("select tsr_fs(?)"), {djbh}).toInt(), 0) << step;
     EXPECT_EQ(tablesReadWhole(c), "") << step;
     EXPECT_THAT(lineRowsRead(c), Le(300)) << step;
+    EXPECT_THAT(unitRowsRead(c), Le(100)) << step;
     tx.commit();
   }
 };
@@ -106,6 +119,7 @@ TEST_F(PostingPlansTest, AuditsReadThroughTheIndexesWhateverTheTablesHeldWhenThe
   conn().exec(QStringLiteral("delete from sp_tsrb where djbh like 'TR-OLD%'"));
   conn().exec(QStringLiteral("delete from sp_spkcb where ckbh like 'W%'"));
   conn().exec(QStringLiteral("delete from sp_spkclslsb where ckbh like 'W%'"));
+  conn().exec(QStringLiteral("delete from sp_sp_dwb where spbh like 'P%'"));
   conn().exec(QStringLiteral("delete from sp_spb where spbh like 'P%'"));
 }
 

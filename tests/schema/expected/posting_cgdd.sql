@@ -23,6 +23,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgdd(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgddb h
@@ -33,15 +34,20 @@ BEGIN
   IF p_action = 'sh' THEN
     PERFORM 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgsqjlb s WHERE s.id IN (SELECT o.id FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS') ORDER BY s.id FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS')
+                AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
+      RETURN 6;
+    END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
-  ELSE
-    PERFORM 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgsqjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_cgsqjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
-     ORDER BY o.id FOR UPDATE;
-  END IF;
-  v_code := sp_doc_refusal_cgdd(p_djbh, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
-  IF p_action = 'sh' THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
+           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
+      FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS'
+       AND (o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_other_goods THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
+    END IF;
     UPDATE sp_cgddb SET sfsh = 'Y' WHERE djbh = p_djbh;
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
     INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
@@ -50,6 +56,12 @@ BEGIN
      GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
     PERFORM sp_doc_source_cgdd(p_djbh, 1);
   ELSE
+    PERFORM 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgsqjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_cgsqjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
+     ORDER BY o.id FOR UPDATE;
+  IF p_action <> 'sh' AND EXISTS (SELECT 1 FROM sp_cgddjlb l WHERE l.djbh = p_djbh AND (coalesce(l.jhsl, 0) <> 0)) THEN
+    RETURN 5;
+  END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_cgddb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE

@@ -26,7 +26,7 @@ BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
     FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
-    LEFT JOIN sp_sp_dwb d ON d.spbh = l.spbh AND d.dwmc = l.spdwmc
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
    WHERE h.djbh = p_djbh
    ORDER BY l.id));
 END;
@@ -42,6 +42,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
@@ -52,16 +53,31 @@ BEGIN
   IF p_action = 'sh' THEN
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb s WHERE s.id IN (SELECT o.id FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY s.id FOR UPDATE;
-    PERFORM 1 FROM sp_spb g WHERE g.spbh IN (SELECT l.spbh FROM (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh) l) ORDER BY g.spbh FOR KEY SHARE;
+    IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
+                AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
+      RETURN 6;
+    END IF;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
+    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
+      FROM (SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+                 WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_gone THEN
+      RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
+    END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
-  ELSE
-    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
-     ORDER BY o.id FOR UPDATE;
-  END IF;
-  v_code := sp_doc_refusal_cgth(p_djbh, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
-  IF p_action = 'sh' THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
+           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
+      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
+       AND (o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_other_goods THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
+    ELSIF FOUND THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
+    END IF;
     UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
     PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', sp_doc_moves_cgth(p_djbh));
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
@@ -71,6 +87,9 @@ BEGIN
      GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
     PERFORM sp_doc_source_cgth(p_djbh, 1);
   ELSE
+    PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
+    PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
+     ORDER BY o.id FOR UPDATE;
     IF p_action = 'fs' THEN
       UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -108,8 +127,10 @@ BEGIN
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM l LEFT JOIN sp_spb g ON g.spbh = l.spbh
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc)) ORDER BY l.id LIMIT 1;
+      FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+                 WHERE g.spbh = l.spbh LIMIT 1) g ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN
