@@ -143,6 +143,11 @@ CREATE FUNCTION sp_doc_lock_stock(p_moves sp_doc_move[])
 RETURNS sp_spkcb[]
 LANGUAGE plpgsql
 SET work_mem = '64MB'
+-- Each pair is looked up by its key, whatever the stock table held when the
+-- session planned these statements.
+SET enable_seqscan = off
+SET enable_hashjoin = off
+SET enable_mergejoin = off
 AS $$
 DECLARE
   v_pairs bigint;

@@ -69,6 +69,16 @@ class PostingPlansTest : public PostingKernelTest {
                                    "from pg_index i where i.indrelid = 'sp_sp_dwb'::regclass"))
         .toLongLong();
   }
+  // Entries of the stock rows read through any index of sp_spkcb. The
+  // document's own two rows have been updated often, and their older
+  // versions are read too until they are pruned (a few hundred entries, more
+  // on a busy server); the table holds 30 000 rows, which a plan walking
+  // an index whole reads once or twice.
+  static qint64 stockRowsRead(const db::Connection& c) {
+    return c.scalar(QStringLiteral("select coalesce(sum(pg_stat_get_xact_tuples_returned(i.indexrelid)), 0) "
+                                   "from pg_index i where i.indrelid = 'sp_spkcb'::regclass"))
+        .toLongLong();
+  }
   static qint64 lineRowsRead(const db::Connection& c) {
     return c.scalar(QStringLiteral("select coalesce(idx_tup_fetch, 0) + seq_tup_read from pg_stat_xact_user_tables "
                                    "where relname = 'sp_tsrjlb'"))
@@ -79,7 +89,8 @@ class PostingPlansTest : public PostingKernelTest {
   // the operator, then audits and reverse-audits it, on `c` in one
   // transaction; expects no table read whole, the line table read only for
   // the receipt's own lines (each of the audit's few statements reads them
-  // once) and the goods' units only for the units its lines name.
+  // once), and the goods' units and the stock rows only for those its lines
+  // name.
   static void expectIndexedAudit(const db::Connection& c, const QString& djbh, const char* step) {
     addReceipt(djbh, 10);
     db::Transaction tx(c);
@@ -89,6 +100,7 @@ class PostingPlansTest : public PostingKernelTest {
     EXPECT_EQ(tablesReadWhole(c), "") << step;
     EXPECT_THAT(lineRowsRead(c), Le(300)) << step;
     EXPECT_THAT(unitRowsRead(c), Le(100)) << step;
+    EXPECT_THAT(stockRowsRead(c), Le(10000)) << step;
     tx.commit();
   }
 };
