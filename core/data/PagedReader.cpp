@@ -32,8 +32,6 @@ void PagedReader::open(const PagedQuery& query, const Paging& paging) {
   opening_ = true;
   try {
     rows_.setQuery(connection_(), first, query.params);
-    // A first page is short: its rows come in one result.
-    rows_.setReadWhole(paged);
     rows_.open();
   } catch (...) {
     opening_ = false;

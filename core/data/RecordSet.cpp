@@ -1,12 +1,10 @@
 #include "core/data/RecordSet.h"
 
 #include <QDateTime>
-#include <QThreadPool>
 #include <algorithm>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
-#include <utility>
 
 #include "core/data/RecordSetColumn.h"
 #include "core/db/PgExecute.h"
@@ -35,10 +33,6 @@ FieldKind kindOf(QMetaType type) {
 
 QString lower(const QString& name) { return name.toLower(); }
 
-// Rows of a list read before, from this many on, are given back to the
-// system on a thread of their own.
-constexpr int kRowsFreedAside = 20000;
-
 }  // namespace
 
 RecordSet::RecordSet(QObject* parent) : QAbstractTableModel(parent) {}
@@ -51,7 +45,6 @@ void RecordSet::setQuery(const db::Connection& conn, const QString& sql, const d
   conn_ = conn;
   sql_ = sql;
   rowSource_.clear();
-  readWhole_ = false;
   params_ = params;
 }
 
@@ -159,21 +152,14 @@ void RecordSet::load(bool keepCurrent) {
     }
     Column::appendBatch(columns, batch);
     rows += batch.rowCount();
-  }, readWhole_);
+  });
   // The text blocks give back the room no text took (a block shrinks in
   // place). The lists are left as they grew: squeezing a list copies it,
   // and the room past its end was never written, so it holds no memory.
   for (auto& c : columns) c->chars.squeeze();
 
   beginResetModel();
-  // A long list read before gives back its memory aside: handing a
-  // million rows' blocks back to the system takes longer than reading the
-  // first page of the next list.
-  std::vector<std::unique_ptr<Column>> before = std::exchange(columns_, std::move(columns));
-  if (!before.empty() && before.front()->size() >= kRowsFreedAside) {
-    auto freed = std::make_shared<std::vector<std::unique_ptr<Column>>>(std::move(before));
-    QThreadPool::globalInstance()->start([freed = std::move(freed)]() mutable { freed.reset(); });
-  }
+  columns_ = std::move(columns);
   rebuildIndex();
   base_.resize(rows);
   std::iota(base_.begin(), base_.end(), 0);

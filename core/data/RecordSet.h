@@ -71,10 +71,6 @@ class RecordSet : public QAbstractTableModel {
   // newest rows up to a limit): the whole list's, without the limit. Set
   // after setQuery(), which forgets it.
   void setRowSource(const QString& sql) { rowSource_ = sql; }
-  // Whether open() reads the statement's rows in one result rather than row
-  // by row: for a statement limited to a short page (db::executeRows).
-  // Set after setQuery(), which forgets it.
-  void setReadWhole(bool whole) { readWhole_ = whole; }
   const QString& sql() const { return sql_; }
   const db::Params& params() const { return params_; }
   // Runs the statement and replaces the rows. The sort keys stay and are
@@ -261,7 +257,6 @@ class RecordSet : public QAbstractTableModel {
   db::Connection conn_;
   QString sql_;
   QString rowSource_;
-  bool readWhole_ = false;
   db::Params params_;
   bool open_ = false;
   bool editable_ = false;

@@ -207,7 +207,7 @@ void dropPrepared(const Connection& conn, PreparedForm& form) noexcept {
 }
 
 void executeRows(const Connection& conn, const QString& sql, const Params& params,
-                 const std::function<void(const PgRows& rows)>& take, bool whole) {
+                 const std::function<void(const PgRows& rows)>& take) {
   pg_conn* pg = openFor(conn, sql);
   int sent = 0;
   if (params.isEmpty()) {
@@ -219,7 +219,7 @@ void executeRows(const Connection& conn, const QString& sql, const Params& param
                              encoded.lengths.data(), encoded.formats.data(), 0);
   }
   if (!sent) fail(pg, nullptr, sql);
-  if (!whole) PQsetSingleRowMode(pg);  // when refused, the rows come in one result: a batch of their own
+  PQsetSingleRowMode(pg);  // when refused, the rows come in one result: a batch of their own
 
   PgRows batch;
   bool handed = false;

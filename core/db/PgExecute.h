@@ -66,11 +66,8 @@ inline constexpr int kBatchRows = 256;
 // without rows gives one empty batch, which names the fields. When the
 // statement fails part way, or `take` throws, the rest is read and dropped
 // (the connection is ready for the next statement) and the error thrown;
-// the batches handed until then are to be dropped by the caller. A short
-// list (a statement with a small limit) may come `whole`, in one result:
-// row by row, libpq builds a result of its own for every row, which costs
-// more than the row itself once a row has many fields.
+// the batches handed until then are to be dropped by the caller.
 void executeRows(const Connection& conn, const QString& sql, const Params& params,
-                 const std::function<void(const PgRows& rows)>& take, bool whole = false);
+                 const std::function<void(const PgRows& rows)>& take);
 
 }  // namespace sd::db
