@@ -14,6 +14,7 @@ const QStringList kRestoredKinds = {
     QStringLiteral("TABLE DATA"), QStringLiteral("TABLE"),         QStringLiteral("SEQUENCE SET"),
     QStringLiteral("SEQUENCE"),   QStringLiteral("FK CONSTRAINT"), QStringLiteral("CONSTRAINT"),
     QStringLiteral("INDEX"),      QStringLiteral("FUNCTION"),      QStringLiteral("TYPE"),
+    QStringLiteral("TRIGGER"),
 };
 const QString kPublic = QStringLiteral("public");
 const QString kNoSchema = QStringLiteral("-");
@@ -54,6 +55,9 @@ BackupContents checkBackupContents(const QString& list) {
   const QStringList kinds = kRestoredKinds + skippedKinds;
   const QStringList extensions = schema::templateExtensions();
   BackupContents out;
+  // The triggers come back after everything else, so that none of them
+  // fires while the rows are loaded, whatever order the file lists.
+  QStringList triggers;
   QSet<QString> tables;
   for (const QString& raw : list.split(QLatin1Char('\n'))) {
     const QString line = raw.trimmed();
@@ -79,8 +83,9 @@ BackupContents checkBackupContents(const QString& list) {
           e->kind.isEmpty() ? e->rest : e->kind + QLatin1Char(' ') + e->schema + QLatin1Char(' ') + e->rest;
       return {QStringLiteral("备份文件中有账套不会有的内容: ") + what.trimmed(), {}};
     }
-    if (restored) out.restore << line;
+    if (restored) (e->kind == QLatin1String("TRIGGER") ? triggers : out.restore) << line;
   }
+  out.restore << triggers;
   QStringList missing;
   for (const QString& t : accountSetCoreTables()) {
     if (!tables.contains(t)) missing << t;

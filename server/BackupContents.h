@@ -14,7 +14,8 @@ struct BackupContents {
   // The lines of the list to restore (pg_restore --use-list): the tables,
   // their rows and the other objects of the schema public. The template's
   // extensions are left out (the administrator makes them in the new
-  // database), as are privileges, which a restore never takes over.
+  // database), as are privileges, which a restore never takes over. The
+  // triggers come last, after every row is loaded.
   QStringList restore;
 };
 
@@ -22,7 +23,7 @@ struct BackupContents {
 QStringList accountSetCoreTables();
 
 // Accepts only the kinds of entries the template makes (tables and their
-// rows, constraints, indexes, sequences, functions, types), all in the schema
+// rows, constraints, indexes, sequences, functions, types, triggers), all in the schema
 // public, the template's own extensions, and privileges; requires the core
 // tables. Anything else (another extension, an event trigger, another
 // schema, a language, large objects ...) refuses the whole file.

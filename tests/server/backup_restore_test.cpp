@@ -9,10 +9,13 @@
 #include "schema/ClientLogin.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetRestore.h"
+#include "server/BackupContents.h"
 #include "tests/server/ServerTest.h"
 
 namespace sd::server {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 class BackupRestoreTest : public test::ServerTest {
  protected:
@@ -109,6 +112,21 @@ TEST_F(BackupRestoreTest, ARestoredBackupHoldsExactlyTheBackedUpRows) {
 // What a crafted file makes run while it loads (here a constraint's function
 // that takes its session's own role back) runs as a login with the owner
 // role's rights, never as the superuser the manager logged in as.
+// A trigger of the schema is restored, but only after every row is in,
+// whatever place the file's list gives it: none fires while rows load.
+TEST(BackupContentsTest, TriggersAreRestoredAfterTheRows) {
+  QString list;
+  for (const QString& t : accountSetCoreTables()) list += u"1; 1259 1 TABLE public %1 postgres\n"_s.arg(t);
+  list += u"2; 2620 2 TRIGGER public sp_spb sp_spb_marked postgres\n"_s;
+  for (const QString& t : accountSetCoreTables()) list += u"3; 0 3 TABLE DATA public %1 postgres\n"_s.arg(t);
+  const BackupContents contents = checkBackupContents(list);
+  ASSERT_TRUE(contents.problem.isEmpty()) << contents.problem.toStdString();
+  ASSERT_EQ(contents.restore.size(), 2 * accountSetCoreTables().size() + 1);
+  EXPECT_TRUE(contents.restore.last().contains(u"TRIGGER public sp_spb sp_spb_marked"_s));
+  // Outside the schema public a trigger refuses the file.
+  EXPECT_FALSE(checkBackupContents(list + u"4; 2620 4 TRIGGER other t t_marked postgres\n"_s).problem.isEmpty());
+}
+
 TEST_F(BackupRestoreTest, NothingAFileRunsWhileItLoadsRunsAsTheSuperuser) {
   const QString database = makeAccountSet(QStringLiteral("目标"));
   const QString crafted = makeAccountSet(QStringLiteral("陷阱"));

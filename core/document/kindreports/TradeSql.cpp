@@ -119,9 +119,9 @@ QString tradeLinelessFrom(const DocumentDescriptor& kind) {
 }
 
 QString linelessDocuments(const DocumentDescriptor& kind) {
-  data::requireSqlIdentifier(kind.lineTable());
-  return u"not exists (select from "_s + kind.lineTable() + u" as x where "_s + data::codeKey(u"x.djbh"_s) +
-         u" = "_s + data::codeKey(u"a.djbh"_s) + u")"_s;
+  const QString marks = kind.headerTable() + u"_wmx"_s;
+  data::requireSqlIdentifier(marks);
+  return u"exists (select from "_s + marks + u" as x where x.djbh_key = "_s + data::codeKey(u"a.djbh"_s) + u")"_s;
 }
 
 QString tradeLinesFrom(const DocumentDescriptor& kind) {

@@ -106,7 +106,10 @@ QString tradeLinesFrom(const DocumentDescriptor& kind);
 // document (a), for a detail that walks the lines in an order of theirs;
 // and the documents (a) with every field of the lines (b) empty, which the
 // condition `linelessDocuments` keeps to those without lines. For a kind
-// with one goods line set.
+// with one goods line set whose header table keeps the marks of its
+// documents without lines (<header>_wmx, the account set's
+// sp_keep_lineless_marks): the few marked documents are read by their
+// numbers instead of the lines being probed once per document.
 QString tradeLinesFirstFrom(const DocumentDescriptor& kind);
 QString tradeLinelessFrom(const DocumentDescriptor& kind);
 QString linelessDocuments(const DocumentDescriptor& kind);
