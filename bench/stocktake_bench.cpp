@@ -18,6 +18,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/goods_bench_plain.h"
 #include "core/db/Connections.h"
+#include "core/db/PgCopy.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/session/Session.h"
@@ -56,6 +57,25 @@ void count(data::LineSet& lines) {
     lines.setValue(row, u"pdje"_s, lines.value(row, u"pdje"_s).toDouble() + 2);
     lines.setValue(row, u"syje"_s, 2.0);
   }
+}
+
+// Whether two saved stocktakes hold the same lines (as many, of the same
+// goods with the same quantities and values, in the same order) and the same
+// total.
+bool sameLines(const db::Connection& c, const QString& a, const QString& b) {
+  const auto summary = [&](const QString& djbh) {
+    return c
+        .scalar(
+            u"select count(*) || ' ' || md5(string_agg(concat_ws(':', spbh, spmc, spdwmc, spflbh, spflmc, dj, kcsl, "
+            "pdsl, sysl, kcje, pdje, syje, qcsl, rksl, cksl, qcje, rkje, ckje, qcdj, kcdj), ',' order by id)) || ' ' || "
+            "(select ze from sp_sppdb where djbh = ?) from sp_sppdjlb where djbh = ?"_s,
+            {djbh, djbh})
+        .toString();
+  };
+  const QString ours = summary(a);
+  if (ours == summary(b)) return true;
+  std::fprintf(stderr, "%s: %s\n%s: %s\n", qPrintable(a), qPrintable(ours), qPrintable(b), qPrintable(summary(b)));
+  return false;
 }
 
 // The save the plain way: a number, the lines as fetched (every tenth
@@ -104,6 +124,63 @@ QString savePlain(const db::Connection& c, const QSqlDatabase& plain, const QStr
   return number;
 }
 
+// The lines of a stocktake as a plain program holds them once fetched:
+// each its values in the order of kLineColumns after the number, every
+// tenth counted one more; and their counted value.
+const QStringList kLineColumns{u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s, u"dj"_s,
+                               u"kcsl"_s, u"pdsl"_s, u"sysl"_s, u"kcje"_s, u"pdje"_s, u"syje"_s, u"qcsl"_s,
+                               u"rksl"_s, u"cksl"_s, u"qcje"_s, u"rkje"_s, u"ckje"_s, u"qcdj"_s, u"kcdj"_s};
+struct FetchedLines {
+  std::vector<db::Params> lines;  // without the number
+  double total = 0;
+};
+
+FetchedLines fetchLines(const QSqlDatabase& plain, const QString& sql, const db::Params& params) {
+  FetchedLines fetched;
+  QSqlQuery rows(plain);
+  rows.setForwardOnly(true);
+  rows.prepare(sql);
+  for (const QVariant& p : params) rows.addBindValue(p);
+  rows.exec();
+  for (int i = 0; rows.next(); ++i) {
+    const double more = i % 10 == 0 ? 1 : 0;
+    const double dj = rows.value(u"dj"_s).toDouble();
+    const double pdsl = rows.value(u"kcsl"_s).toDouble() + more;
+    fetched.total += pdsl * dj;
+    fetched.lines.push_back(db::Params{rows.value(u"spbh"_s), rows.value(u"spmc"_s), rows.value(u"spdwmc"_s),
+                                       rows.value(u"spflbh"_s), rows.value(u"spflmc"_s), dj, rows.value(u"kcsl"_s),
+                                       pdsl, more, rows.value(u"kcje"_s), pdsl * dj, more * dj, rows.value(u"qcsl"_s),
+                                       rows.value(u"rksl"_s), rows.value(u"cksl"_s), rows.value(u"qcje"_s),
+                                       rows.value(u"rkje"_s), rows.value(u"ckje"_s), rows.value(u"qcdj"_s),
+                                       rows.value(u"kcdj"_s)});
+  }
+  return fetched;
+}
+
+// The save as a bulk load of lines already in memory (as the form holds
+// them): the lines copied into the line table by one COPY, then the header;
+// one transaction.
+QString saveBulk(const db::Connection& c, const FetchedLines& fetched, int serial) {
+  const QString number = u"KFB"_s + QString::number(serial).rightJustified(9, u'0');
+  db::Transaction tx(c);
+  {
+    db::CopyIn copy(c, u"sp_sppdjlb"_s, kLineColumns);
+    db::Params line;
+    for (const db::Params& values : fetched.lines) {
+      line.clear();
+      line << number << values;
+      copy.addRow(line);
+    }
+    copy.finish();
+  }
+  c.exec(
+      u"insert into sp_sppdb (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf) "
+      "values (?, '2026-12-01', now(), '01', '总仓', ?, '0007', '王五', 'N', 'N')"_s,
+      {number, fetched.total});
+  tx.commit();
+  return number;
+}
+
 // The audit the plain way: stamp, stock rows created and locked in order,
 // one history row per line that changes the stock, each line's difference
 // moved into the stock.
@@ -148,7 +225,7 @@ int run(int goods, int runs) {
     std::printf("%-34s %12s %12s %7s\n", "case", "stockdesk", "plain", "ratio");
 
     LoggedMessages messages;
-    std::vector<double> openA, openB, saveA, saveB, auditA, auditB;
+    std::vector<double> openA, openB, saveA, saveB, saveC, auditA, auditB;
     for (int i = 0; i < runs; ++i) {
       test::RowsHost host;
       host.rows.setQuery(c, stock::stocktakes().headerSql(u"1 = 2"_s));
@@ -168,6 +245,12 @@ int run(int goods, int runs) {
       }
       const QString ours = host.rows.value(host.rows.currentRow(), u"djbh"_s).toString();
       const QString base = timed(saveB, [&] { return savePlain(c, plain, load->sql, load->params, i + 1); });
+      const FetchedLines fetched = fetchLines(plain, load->sql, load->params);
+      const QString bulk = timed(saveC, [&] { return saveBulk(c, fetched, i + 1); });
+      if (!sameLines(c, ours, base) || !sameLines(c, ours, bulk)) {
+        std::fprintf(stderr, "the saves wrote different lines\n");
+        return 1;
+      }
       c.exec(u"analyze sp_sppdjlb"_s);
       if (!timed(auditA, [&] { return auditPosted(c, stock::stocktakes(), ours); }) ||
           !timed(auditB, [&] { return auditPlain(c, base); })) {
@@ -175,7 +258,8 @@ int run(int goods, int runs) {
       }
     }
     report("open: load and show every line", openA, openB, 3000, rc);
-    report("save: every line", saveA, saveB, 10000, rc);
+    report("save: every line (plain inserts)", saveA, saveB, 3000, rc);
+    report("save: every line (bulk load)", saveA, saveC, 3000, rc);
     report("audit", auditA, auditB, 10000, rc);
     return messages.noneShown() ? rc : 1;
   });

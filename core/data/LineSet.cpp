@@ -135,4 +135,13 @@ void LineSet::acceptChanges() {
   acceptAllChanges();
 }
 
+void LineSet::acceptWritten(const QList<QPair<QString, QVariantList>>& values) {
+  for (const auto& [field, column] : values) {
+    const int c = fieldIndex(field);
+    if (c >= 0) setShownColumn(c, column);
+  }
+  insertedKeys_.clear();
+  acceptAllChanges();
+}
+
 }  // namespace sd::data

@@ -41,6 +41,11 @@ class LineSet : public RecordSet {
   // After the caller's commit: the keys the database gave to new rows go into
   // them and every row counts as read.
   void acceptChanges();
+  // After the caller's commit of rows it wrote itself (a new document's
+  // lines): each field named takes its values, one a row in the order shown,
+  // and every row counts as read, as acceptChanges() leaves them. Fields the
+  // set does not have are skipped.
+  void acceptWritten(const QList<QPair<QString, QVariantList>>& values);
 
  private:
   QHash<int, QVariantList> insertedKeys_;  // storage index -> key values read back

@@ -401,6 +401,13 @@ void RecordSet::setStorageValue(int s, int column, const QVariant& v) {
   }
 }
 
+void RecordSet::setShownColumn(int column, const QVariantList& values) {
+  Column& c = columnAt(column);
+  const int rows = std::min(rowCount(), static_cast<int>(values.size()));
+  for (int row = 0; row < rows; ++row) c.set(order_[row], values.at(row));
+  if (rows > 0) Q_EMIT dataChanged(index(0, column), index(rows - 1, column));
+}
+
 void RecordSet::acceptAllChanges() {
   std::fill(states_.begin(), states_.end(), quint8(RowState::Unchanged));
   originals_.clear();

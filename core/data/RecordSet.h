@@ -216,6 +216,10 @@ class RecordSet : public QAbstractTableModel {
   QVariant storageValue(int s, int column) const;
   // Sets a value without marking the row changed.
   void setStorageValue(int s, int column, const QVariant& value);
+  // Sets the column's value in the rows shown, one value a row in the order
+  // shown (as many rows as values), without marking them changed; views
+  // hear of it once.
+  void setShownColumn(int column, const QVariantList& values);
   // Rows read from the statement (not new) that were removed.
   const QList<int>& removedRows() const { return removed_; }
   // Marks every row unchanged and forgets the removed rows.

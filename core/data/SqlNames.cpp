@@ -40,4 +40,15 @@ QString codeKey(const QString& column) {
   return QStringLiteral("lower(") + column + QStringLiteral("::text collate \"C\")");
 }
 
+QString textArrayLiteral(const QStringList& texts) {
+  QString array = QStringLiteral("{");
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    QString t = texts[i];
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    if (i > 0) array += QLatin1Char(',');
+    array += QLatin1Char('"') + t + QLatin1Char('"');
+  }
+  return array + QLatin1Char('}');
+}
+
 }  // namespace sd::data

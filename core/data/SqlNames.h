@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace sd::data {
 
@@ -18,6 +19,11 @@ QString sqlName(const QString& name);
 // A text as a LIKE pattern matches it literally: "\", "%" and "_" escaped
 // (PostgreSQL's default escape character is "\").
 QString likeLiteral(const QString& text);
+
+// Texts as a PostgreSQL array literal ({"a","b"}), bound as one value and
+// cast in the statement (?::citext[]): each text quoted, its "\" and '"'
+// escaped.
+QString textArrayLiteral(const QStringList& texts);
 
 // The key of a code column (goods code, document number): the code with its
 // ASCII letters in lower case, compared byte by byte, which the code-key

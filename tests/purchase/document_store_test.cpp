@@ -192,6 +192,44 @@ TEST_F(DocumentStoreTest, UpdateOfADocumentNoLongerUnauditedIsRefusedAndChangesN
   }
 }
 
+// The goods a save locks are counted against the codes its lines name: codes
+// that name one item in two letter cases save, a code naming no goods is
+// refused by that code wherever it stands, and a saved document's lines hold
+// its number and their ids with nothing left to write.
+TEST_F(DocumentStoreTest, TheGoodsOfTheLinesAreFoundWhateverTheLetterCaseAndAMissingOneIsNamed) {
+  const struct {
+    const char* what;
+    QStringList codes;
+    QString refusal;
+  } cases[] = {
+      {"one item in two letter cases", {"G1", "g1", "G2", "G1"}, {}},
+      {"a code naming no goods after known ones", {"G1", "G2", "g2", "G9"}, QStringLiteral("商品编号G9已经被删除了,不能保存!")},
+      {"a code naming no goods first", {"x7", "G1"}, QStringLiteral("商品编号x7已经被删除了,不能保存!")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data::LineSet lines;
+    store().openLines(lines, {});
+    for (const QString& code : c.codes) addLine(lines, code, 1, 10);
+    const int before = count("select count(*) from sp_cgjhjlb");
+    try {
+      const SavedDocument saved = store().add(header(), lines);
+      EXPECT_TRUE(c.refusal.isEmpty()) << "saved";
+      const db::Rows ids = conn().query(QStringLiteral("select id from sp_cgjhjlb where djbh = ? order by id"), {saved.djbh});
+      ASSERT_EQ(ids.size(), c.codes.size());
+      for (int row = 0; row < lines.rowCount(); ++row) {
+        EXPECT_EQ(lines.value(row, QStringLiteral("djbh")).toString(), saved.djbh);
+        EXPECT_EQ(lines.value(row, QStringLiteral("id")).toLongLong(), ids.at(row).value(0).toLongLong());
+      }
+      EXPECT_FALSE(lines.hasChanges());
+    } catch (const dictionary::Refusal& r) {
+      EXPECT_EQ(r.text(), c.refusal);
+      EXPECT_EQ(count("select count(*) from sp_cgjhjlb"), before);
+      EXPECT_TRUE(lines.hasChanges());
+    }
+  }
+}
+
 // Another client deletes goods or the supplier the save writes: the save
 // waits for the delete's lock, then finds the row gone and writes nothing.
 TEST_F(DocumentStoreTest, ASaveRacingADeleteOfItsGoodsOrSupplierWaitsAndIsRefused) {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/data/NumberInput.h"
 #include "core/data/SqlNames.h"
 #include "core/db/PgCopy.h"
+#include "core/db/PgExecute.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/Refusal.h"
@@ -123,55 +125,78 @@ QStringList writtenFields(const data::LineSet& lines, const QStringList& lineFie
 
 QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 
-// The inserts of a new document's lines, with the ids the database gives
-// them appended to `ids` in line order. Consecutive lines that fill the
-// same fields go in one statement, a batch at a time. A batch of a
-// document's usual size travels as one JSON text that the server reads into
-// rows of the line table. A large one (a stocktake holds a warehouse's every
-// stock row) is copied into a temporary table of those fields (COPY, no
-// statement per line) and one insert moves it into the line table in its
-// order. A batch that fails is tried again line by line from a savepoint, so
-// that the failure names its line's goods code.
+// The inserts of a new document's lines under its number, giving the ids
+// the database gives them in line order. Consecutive lines that fill the
+// same fields go in one statement, a batch at a time: a line alone by an
+// insert prepared once; a batch of a document's usual size as one JSON text
+// that the server reads into rows of the line table; a large one (a
+// stocktake holds a warehouse's every stock row) copied straight into the
+// line table (COPY: no statement per line, nothing sent back) under ids
+// drawn first from the table's own sequence in line order. A batch that
+// fails is tried again line by line from a savepoint, so that the failure
+// names its line's goods code.
 class LineInserts {
  public:
-  LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines, QVariantList& ids)
-      : conn_(conn), table_(table), lines_(lines), ids_(ids) {}
+  // `fields` the line fields written, djbh among them.
+  LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines,
+              const QStringList& fields, const QString& djbh)
+      : conn_(conn), table_(table), lines_(lines), fields_(fields), djbh_(djbh) {
+    for (const QString& f : fields_) columns_ << lines_.fieldIndex(f);
+    for (qsizetype f = 0; f < fields_.size() && number_ < 0; ++f) {
+      if (fields_.at(f).compare(u"djbh"_s, Qt::CaseInsensitive) == 0) number_ = f;
+    }
+    if (number_ < 0) throw std::invalid_argument("the lines have no field djbh");
+  }
 
-  void add(int row, const QStringList& names, const db::Params& params) {
-    if (names != names_ || rows_.size() >= kBatchRows) flush();
-    names_ = names;
-    rows_ << row;
-    params_ << params;
+  // Writes every line; the ids in the order of the lines.
+  QVariantList insertAll() {
+    QList<int> filled;
+    for (int row = 0; row < lines_.rowCount(); ++row) {
+      filled.clear();
+      for (qsizetype f = 0; f < fields_.size(); ++f) {
+        if (f == number_ || !lines_.isNull(row, columns_.at(f))) filled << int(f);
+      }
+      if (filled != filled_ || rows_.size() >= kBatchRows) {
+        flush();
+        filled_ = filled;
+        names_.clear();
+        for (int f : filled_) names_ << fields_.at(f);
+      }
+      rows_ << row;
+    }
+    flush();
+    return ids_;
+  }
+
+ private:
+  static constexpr int kBatchRows = 20000;
+  // The smallest batch worth copying.
+  static constexpr int kCopiedRows = 1000;
+
+  // The value a line writes in field `f` of fields_: the document's number
+  // in djbh.
+  QVariant valueAt(int row, int f) const { return f == number_ ? QVariant(djbh_) : lines_.value(row, columns_.at(f)); }
+
+  db::Params params(int row) const {
+    db::Params values;
+    values.reserve(filled_.size());
+    for (int f : filled_) values << valueAt(row, f);
+    return values;
   }
 
   void flush() {
     if (rows_.isEmpty()) return;
     if (rows_.size() == 1) {
-      insertOne(rows_.first(), params_);
+      insertOne(rows_.first());
     } else {
       insertBatch();
     }
     rows_.clear();
-    params_.clear();
   }
-
- private:
-  static constexpr int kBatchRows = 20000;
-  // The smallest batch worth its own temporary table.
-  static constexpr int kCopiedRows = 1000;
-  static inline const QString kCopied = u"sd_copied_lines"_s;
-  static inline const QString kOrder = u"sd_line"_s;
 
   QString insertSql() const {
     return u"insert into "_s + table_ + u" ("_s + names_.join(u", "_s) + u") values ("_s +
            QStringList(names_.size(), u"?"_s).join(u", "_s) + u") returning id"_s;
-  }
-
-  // The batch's fields with the line table's types and none of its
-  // constraints, which the insert checks.
-  QString copiedTableSql() const {
-    return u"create temp table "_s + kCopied + u" on commit drop as select 0 as "_s + kOrder + u", "_s +
-           names_.join(u", "_s) + u" from "_s + table_ + u" with no data"_s;
   }
 
   // The rows come back in the order of the batch's values.
@@ -197,30 +222,22 @@ class LineInserts {
 
   // The batch's lines as a JSON array of objects named by their fields.
   QString batchJson() const {
-    const qsizetype width = names_.size();
     QJsonArray rows;
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-      QJsonObject row;
-      for (qsizetype j = 0; j < width; ++j) row.insert(names_.at(j), jsonOf(params_.at(i * width + j)));
-      rows.append(row);
+    for (const int row : rows_) {
+      QJsonObject line;
+      for (qsizetype j = 0; j < filled_.size(); ++j) line.insert(names_.at(j), jsonOf(valueAt(row, filled_.at(j))));
+      rows.append(line);
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
   }
 
-  // The rows come back in the order of the batch's lines.
-  QString batchSql() const {
-    const QString columns = names_.join(u", "_s);
-    return u"insert into "_s + table_ + u" ("_s + columns + u") select "_s + columns + u" from "_s + kCopied +
-           u" order by "_s + kOrder + u" returning id"_s;
-  }
-
-  void insertOne(int row, const db::Params& params) {
+  void insertOne(int row) {
     try {
       // Each shape of insert is prepared once for the whole save.
       const QString sql = insertSql();
       auto& statement = prepared_[sql];
       if (!statement) statement = std::make_unique<db::Statement>(conn_, sql);
-      const std::optional<db::Row> id = statement->queryOne(params);
+      const std::optional<db::Row> id = statement->queryOne(params(row));
       ids_ << (id ? id->value(0) : QVariant());
     } catch (const std::exception& e) {
       const QString code = lines_.hasField(u"spbh"_s) ? lines_.value(row, u"spbh"_s).toString() : QString();
@@ -228,57 +245,93 @@ class LineInserts {
     }
   }
 
-  void copyBatch() const {
-    db::CopyIn copy(conn_, kCopied, QStringList{kOrder} + names_);
-    const qsizetype width = names_.size();
+  // The ids of the batch's lines, drawn from the sequence the line table's
+  // id takes its values from, rising in the order of the lines.
+  QList<qint64> drawIds() const {
+    const db::PgResult drawn = db::execute(
+        conn_, u"select nextval(pg_get_serial_sequence(?, 'id')) from generate_series(1, ?)"_s,
+        {table_, int(rows_.size())});
+    QList<qint64> ids;
+    ids.reserve(drawn.rowCount());
+    for (int i = 0; i < drawn.rowCount(); ++i) {
+      if (drawn.isNull(i, 0)) throw std::runtime_error("the line table's id takes no values from a sequence");
+      ids << QByteArray(drawn.text(i, 0)).toLongLong();
+    }
+    if (ids.size() != rows_.size()) throw std::runtime_error("ids not drawn");
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  QVariantList copyBatch() const {
+    const QList<qint64> ids = drawIds();
+    db::CopyIn copy(conn_, table_, QStringList{u"id"_s} + names_);
     db::Params values;
+    values.reserve(filled_.size() + 1);
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       values.clear();
-      values << int(i);
-      values << params_.mid(i * width, width);
+      values << ids.at(i);
+      for (int f : filled_) values << valueAt(rows_.at(i), f);
       copy.addRow(values);
     }
     copy.finish();
+    QVariantList written;
+    written.reserve(ids.size());
+    for (const qint64 id : ids) written << id;
+    return written;
   }
 
   void insertBatch() {
     try {
       conn_.exec(u"savepoint sd_lines"_s);
-      db::Rows rows;
+      QVariantList written;
       if (rows_.size() < kCopiedRows) {
-        rows = conn_.query(jsonBatchSql(), {batchJson()});
+        for (const db::Row& r : conn_.query(jsonBatchSql(), {batchJson()})) written << r.value(0);
       } else {
-        conn_.exec(copiedTableSql());
-        copyBatch();
-        rows = conn_.query(batchSql());
-        conn_.exec(u"drop table "_s + kCopied);
+        written = copyBatch();
       }
-      if (rows.size() != rows_.size()) throw std::runtime_error("lines not written");
-      for (const db::Row& r : rows) ids_ << r.value(0);
+      if (written.size() != rows_.size()) throw std::runtime_error("lines not written");
       conn_.exec(u"release savepoint sd_lines"_s);
+      ids_ << written;
       return;
     } catch (const std::exception&) {
       conn_.exec(u"rollback to savepoint sd_lines"_s);
     }
-    const int width = static_cast<int>(names_.size());
-    for (int i = 0; i < rows_.size(); ++i) insertOne(rows_.at(i), params_.mid(i * width, width));
+    for (const int row : rows_) insertOne(row);
   }
 
   const db::Connection& conn_;
   QString table_;
   const data::LineSet& lines_;
-  QVariantList& ids_;
+  QStringList fields_;
+  QList<int> columns_;  // of fields_ in the lines
+  qsizetype number_ = -1;  // of djbh in fields_
+  QString djbh_;
   std::map<QString, std::unique_ptr<db::Statement>> prepared_;
-  QStringList names_;
+  // The batch: its lines, the positions in fields_ of the fields they fill,
+  // and those fields.
   QList<int> rows_;
-  db::Params params_;
+  QList<int> filled_;
+  QStringList names_;
+  QVariantList ids_;
 };
+
+// The goods codes of the goods lines of every set.
+QStringList goodsCodes(const QList<DocumentLines>& sets, const QList<data::LineSet*>& lines) {
+  QStringList codes;
+  for (qsizetype i = 0; i < sets.size() && i < lines.size(); ++i) {
+    if (!sets.at(i).carriesGoods()) continue;
+    const int column = lines.at(i)->fieldIndex(u"spbh"_s);
+    if (column < 0) continue;
+    for (int row = 0; row < lines.at(i)->rowCount(); ++row) codes << lines.at(i)->value(row, column).toString();
+  }
+  return codes;
+}
 
 // The goods and the partner the save wrote, locked against their deletes.
 void lockNamed(const db::Connection& conn, const DocumentDescriptor& d, const QString& djbh,
-               const QVariantMap& header) {
+               const QVariantMap& header, const QStringList& codes) {
   try {
-    lockNamedRecords(conn, d, djbh, header);
+    lockNamedRecords(conn, d, djbh, header, codes);
   } catch (const dictionary::Refusal&) {
     throw;
   } catch (const std::exception& e) {
@@ -436,29 +489,11 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       const QStringList fields = writtenFields(lines, set.shape->storedFields);
       data::requireSqlIdentifier(set.table);
       roundLines(lines, *set.shape);
-      LineInserts inserts(conn_, set.table, lines, ids[i]);
-      // Each field's column, looked up once for all the lines.
-      QList<int> columns;
-      for (const QString& f : fields) columns << lines.fieldIndex(f);
-      const int number = lines.fieldIndex(u"djbh"_s);
-      if (number < 0) throw std::invalid_argument("the lines have no field djbh");
-      QStringList names;
-      db::Params params;
-      for (int row = 0; row < lines.rowCount(); ++row) {
-        lines.setValue(row, number, saved.djbh);
-        names.clear();
-        params.clear();
-        for (qsizetype f = 0; f < fields.size(); ++f) {
-          if (lines.isNull(row, columns.at(f))) continue;
-          names << fields.at(f);
-          params << lines.value(row, columns.at(f));
-        }
-        inserts.add(row, names, params);
-      }
-      inserts.flush();
+      if (!lines.hasField(u"djbh"_s)) throw std::invalid_argument("the lines have no field djbh");
+      ids[i] = LineInserts(conn_, set.table, lines, fields, saved.djbh).insertAll();
       lineCount += lines.rowCount();
     }
-    lockNamed(conn_, d_, saved.djbh, header);
+    lockNamed(conn_, d_, saved.djbh, header, goodsCodes(sets_, sets));
 
     try {
       const session::User& user = session::curUser();
@@ -483,13 +518,10 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
   }
+  // The lines take the number and the ids they were written with.
   for (qsizetype i = 0; i < sets.size(); ++i) {
     data::LineSet& lines = *sets.at(i);
-    const int idColumn = lines.fieldIndex(u"id"_s);
-    for (int row = 0; idColumn >= 0 && row < lines.rowCount() && row < ids.at(i).size(); ++row) {
-      lines.setValue(row, idColumn, ids.at(i).at(row));
-    }
-    lines.acceptChanges();
+    lines.acceptWritten({{u"djbh"_s, QVariantList(lines.rowCount(), saved.djbh)}, {u"id"_s, ids.at(i)}});
   }
   return saved;
 }
@@ -530,7 +562,7 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     } catch (const std::exception& e) {
       throw DocumentSaveError(kLinesSaveFailed, operatorReason(e));
     }
-    lockNamed(conn_, d_, djbh, header);
+    lockNamed(conn_, d_, djbh, header, goodsCodes(sets_, sets));
 
     try {
       const session::User& user = session::curUser();
