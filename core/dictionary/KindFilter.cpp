@@ -14,18 +14,6 @@ QString kindFilterString(const QStringList& names, bool exclude) {
 
 namespace {
 
-// A text array literal of the names, each quoted.
-QString textArray(const QStringList& names) {
-  QString array = QStringLiteral("{");
-  for (int i = 0; i < names.size(); ++i) {
-    QString n = names[i];
-    n.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    if (i > 0) array += QLatin1Char(',');
-    array += QLatin1Char('"') + n + QLatin1Char('"');
-  }
-  return array + QLatin1Char('}');
-}
-
 // The delimiter of a list value ('/' before '\\'), a null one for a plain
 // name; false when the list does not begin and end with it.
 bool listDelimiter(const QString& value, QChar* delimiter) {
@@ -63,7 +51,7 @@ bool namedValuesCondition(const QString& expression, const QStringList& names, c
   if (chosen.isEmpty()) return true;
   *condition = expression + QStringLiteral(" = any(?::text[])");
   if (delimiter == QLatin1Char('\\')) *condition = QStringLiteral("not (") + *condition + QLatin1Char(')');
-  *params << textArray(chosen);
+  *params << data::textArrayLiteral(chosen);
   return true;
 }
 
@@ -90,7 +78,7 @@ bool kindFilterCondition(const QString& column, const QString& value, QString* c
   // (citext: without letter case) applies to each.
   *condition = column + QStringLiteral(" = any(?::citext[])");
   if (delimiter == QLatin1Char('\\')) *condition = QStringLiteral("not (") + *condition + QLatin1Char(')');
-  *params << textArray(names);
+  *params << data::textArrayLiteral(names);
   return true;
 }
 

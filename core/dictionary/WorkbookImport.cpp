@@ -80,18 +80,6 @@ QList<ImportRow> nextBatch(WorkbookRowReader& rows, const QHash<QString, int>& c
   return batch;
 }
 
-// A list of texts as a PostgreSQL array literal, bound as one value.
-QString arrayLiteral(const QStringList& values) {
-  QString array = QStringLiteral("{");
-  for (int i = 0; i < values.size(); ++i) {
-    QString v = values[i];
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    if (i > 0) array += QLatin1Char(',');
-    array += QLatin1Char('"') + v + QLatin1Char('"');
-  }
-  return array + QLatin1Char('}');
-}
-
 // A value as json_populate_recordset reads it into its column.
 QJsonValue jsonValue(const QVariant& v) {
   if (v.isNull()) return QJsonValue::Null;
@@ -474,7 +462,7 @@ void ImportLookup::fetch(const db::Connection& conn, const QStringList& values) 
   const db::Rows rows = conn.query(QStringLiteral("select lower(t.v), (") + lookup_ +
                                        QStringLiteral(") from unnest(?::citext[]) with ordinality as t(v, n) "
                                                       "order by t.n"),
-                                   {arrayLiteral(asked)});
+                                   {data::textArrayLiteral(asked)});
   if (rows.size() != asked.size()) throw db::DbError(QStringLiteral("lookup answered ") + QString::number(rows.size()));
   for (int i = 0; i < asked.size(); ++i) {
     const QVariant found = rows[i].value(1);
