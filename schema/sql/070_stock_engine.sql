@@ -143,8 +143,8 @@ CREATE FUNCTION sp_doc_lock_stock(p_moves sp_doc_move[])
 RETURNS sp_spkcb[]
 LANGUAGE plpgsql
 SET work_mem = '64MB'
--- Each pair is looked up by its key, whatever the stock table held when the
--- session planned these statements.
+-- No plan reads the stock table whole, whatever it held when the session
+-- planned these statements.
 SET enable_seqscan = off
 SET enable_hashjoin = off
 SET enable_mergejoin = off
@@ -156,17 +156,23 @@ DECLARE
 BEGIN
   LOOP
     -- The pairs the movements name and the ids of those that have a row.
+    -- Each pair is looked up in a LATERAL subquery of its own (its LIMIT
+    -- keeps the planner from turning it into a join), so that the look-up
+    -- probes the key whatever the stock table held when the session planned
+    -- it, never a scan of a whole index kept in memory.
     SELECT count(*), coalesce(array_agg(s.id) FILTER (WHERE s.id IS NOT NULL), '{}') INTO v_pairs, v_ids
       FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
-      LEFT JOIN sp_spkcb s ON s.ckbh = m.ckbh AND s.spbh = m.spbh;
+      LEFT JOIN LATERAL (SELECT s.id FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1) s ON true;
     IF cardinality(v_ids) < v_pairs THEN
       INSERT INTO sp_spkcb (ckbh, spbh)
-      SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m
-       WHERE NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh)
+      SELECT m.ckbh, m.spbh FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
+        LEFT JOIN LATERAL (SELECT s.id FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1) s ON true
+       WHERE s.id IS NULL
        ORDER BY 1, 2
       ON CONFLICT (ckbh, spbh) DO NOTHING;
-      v_ids := array(SELECT s.id FROM sp_spkcb s
-                      WHERE (s.ckbh, s.spbh) IN (SELECT m.ckbh, m.spbh FROM unnest(p_moves) m));
+      v_ids := array(SELECT s.id FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
+                       CROSS JOIN LATERAL (SELECT s.id FROM sp_spkcb s
+                                            WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1) s);
     END IF;
     v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id = ANY (v_ids) ORDER BY s.id FOR UPDATE);
     EXIT WHEN cardinality(v_stock) >= v_pairs;
