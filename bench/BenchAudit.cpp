@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
 #include "core/db/Connections.h"
@@ -299,6 +300,25 @@ void printAuditSeries(const AuditSeries& s) {
                 s.ours[i], i < s.plain.size() ? s.plain[i] : 0.0, s.oursClient[i],
                 i < s.plainClient.size() ? s.plainClient[i] : 0.0);
   }
+}
+
+bool auditSeriesLeavesTheSameRows(const db::Connection& c, const document::DocumentDescriptor& d,
+                                  const QString& headerTable, const QStringList& ours, const QStringList& plain,
+                                  const AuditOne& auditPlain) {
+  const LoggedMessages messages(true);
+  printAuditSeries(auditThroughListWindow(d, ours, plain, auditPlain));
+  const AuditedRows mine = auditedRows(c, headerTable, ours);
+  const AuditedRows theirs = auditedRows(c, headerTable, plain);
+  const qint64 documents = ours.size();
+  if (mine == theirs && mine.audited == documents && mine.vouchers == documents &&
+      messages.answered() == documents && messages.noneShown()) {
+    return true;
+  }
+  std::printf("(!) rows differ: client path %lld audited, %lld vouchers, %lld history rows, %d questions; "
+              "plain %lld, %lld, %lld\n",
+              mine.audited, mine.vouchers, mine.history, messages.answered(), theirs.audited, theirs.vouchers,
+              theirs.history);
+  return false;
 }
 
 }  // namespace sd::bench

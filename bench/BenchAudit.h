@@ -84,6 +84,15 @@ AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, con
 // client's first audit.
 void printAuditSeries(const AuditSeries& s);
 
+// Audits documents `ours` through the list window of `d` and `plain` by
+// `auditPlain` (auditThroughListWindow), prints the series, and checks that
+// both ways left the same rows in header table `headerTable`: every document
+// audited with its voucher, every question answered and no message shown.
+// False, after saying what differs, when they did not.
+bool auditSeriesLeavesTheSameRows(const db::Connection& c, const document::DocumentDescriptor& d,
+                                  const QString& headerTable, const QStringList& ours, const QStringList& plain,
+                                  const AuditOne& auditPlain);
+
 // The audit as the client runs it, in one transaction: the kind's posting
 // function and the voucher of the money paid at once, as the kind's voucher
 // rule says, stamped by operator 0007. False, after saying why on the error

@@ -185,18 +185,7 @@ int run(int headers, int runs, int documents) {
       first += documents;
       c.exec(u"analyze sp_xschb"_s);
       c.exec(u"analyze sp_xschjlb"_s);
-      const LoggedMessages messages(true);
-      printAuditSeries(auditThroughListWindow(shipments(), ours, base, auditPlain));
-      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, ours);
-      const AuditedRows theirs = auditedRows(c, u"sp_xschb"_s, base);
-      if (!(mine == theirs) || mine.audited != documents || mine.vouchers != documents ||
-          messages.answered() != documents || !messages.noneShown()) {
-        std::printf("(!) rows differ: client path %lld audited, %lld vouchers, %lld history rows, %d questions; "
-                    "plain %lld, %lld, %lld\n",
-                    mine.audited, mine.vouchers, mine.history, messages.answered(), theirs.audited, theirs.vouchers,
-                    theirs.history);
-        rc = 1;
-      }
+      if (!auditSeriesLeavesTheSameRows(c, shipments(), u"sp_xschb"_s, ours, base, auditPlain)) rc = 1;
     }
     std::printf("\naudit of 10-line shipments with a receipt voucher by 8 clients at once, %d documents\n", documents);
     std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
