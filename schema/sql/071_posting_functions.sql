@@ -46,7 +46,8 @@
 -- one class after the other, each class in a fixed order, and never locks a
 -- row of an earlier class later on; so no two postings wait on each other in
 -- a circle (a return and the receipt it draws on included):
---   1. the document's own header (FOR UPDATE), before anything is read;
+--   1. the document's own header (FOR UPDATE, or for an audit the update
+--      that sets its flag), before anything is read;
 --   2. the headers of its source documents (FOR UPDATE, by djbh): for an
 --      audit those its lines were copied from (yddh, ydid), for an undo those
 --      the audit raised (sp_doc_source_moves);
@@ -223,15 +224,21 @@ BEGIN
   IF v_lines IS NULL THEN RETURN NULL; END IF;
   IF k.shape <> 'stocktake' THEN
     -- The unit row is probed by its key for each line, never gathered whole
-    -- (as a NOT EXISTS under OR would be, into a hash of every unit).
+    -- (as a NOT EXISTS under OR would be, into a hash of every unit), and
+    -- only for a line in a unit other than its goods' own: the probe's
+    -- condition on the line and the goods alone is tested before it.
     v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL';
-    v_units := E'      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n';
+    v_units := E'      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
+               '                           AND coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true\n';
   END IF;
   -- The lines are read by the document's number first (the CTE), then
   -- checked: ordered by id before they are read, the lines would be walked
   -- in the order of the line table's primary key, all of them when the
   -- document is sound. The sort by id reads every line before the first
   -- one is answered, so every goods row is locked, a sound document or not.
+  -- The goods are locked in the order of their codes compared case-blind,
+  -- sorted by the lower-case form worked out once a line (the codes compared
+  -- as they are would be lowered at every step of the sort).
   RETURN format(
     E'    WITH l AS MATERIALIZED (%s)\n'
     '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
@@ -245,7 +252,7 @@ BEGIN
     '    END IF;\n',
     v_lines,
     CASE WHEN p_lock
-      THEN E'(SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
+      THEN E'(SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
            '                 WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true'
       ELSE E'l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
            '                 WHERE g.spbh = l.spbh LIMIT 1) g ON true' END,
@@ -287,12 +294,14 @@ DECLARE
   v_undo text := '';
   v_lock_sh text := '';
   v_check_sh text := '';
+  v_recheck_sh text := '';
   v_post_sh text := '';
   v_lock_undo text := '';
   v_src_join text;
   v_src_docs text;
   v_src_check text := '';
   v_drawn text;
+  v_partner_col text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
   IF NOT FOUND THEN RETURN false; END IF;
@@ -304,19 +313,22 @@ BEGIN
   END IF;
   v_stock := k.shape <> 'none';
   v_has_partner := sp_has_column(k.header_table, 'wldwbh');
+  v_partner_col := CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END;
 
   IF v_stock THEN
     EXECUTE format(
       E'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE %s'
       'AS $body$\nBEGIN\n  RETURN (%s);\nEND;\n$body$',
       'sp_doc_moves_' || k.djh, sp_doc_index_plans(), sp_doc_moves_sql(k));
-    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, %I(p_djbh));\n',
-                        k.djh, k.djlx, 'sp_doc_moves_' || k.djh);
+    -- The posting lists the moves by the same statement as
+    -- sp_doc_moves_<kind>, in the call itself.
+    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s));\n',
+                        k.djh, k.djlx, sp_doc_moves_sql(k));
     v_undo := format(E'    PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));\n', k.djlx);
     IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
       v_forward := v_forward || format(
         E'    UPDATE %I l SET %I = d.cbj FROM sp_doc_moves d\n'
-        '     WHERE d.djbh = p_djbh AND d.line_id = l.id AND l.djbh = p_djbh;\n',
+        '     WHERE lower(d.djbh::text) COLLATE "C" = lower(p_djbh::text) AND d.line_id = l.id AND l.djbh = p_djbh;\n',
         k.line_table, k.cost_column);
     END IF;
   END IF;
@@ -339,13 +351,17 @@ BEGIN
       E'    PERFORM 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s) ORDER BY h.djbh FOR UPDATE;\n'
       '    PERFORM 1 FROM %I s WHERE s.id IN (SELECT o.id %s) ORDER BY s.id FOR UPDATE;\n',
       s.header_table, v_src_join, s.line_table, v_src_join);
-    -- The source documents must still stand: audited and not void.
+    -- The source documents must still stand: audited and not void. The
+    -- posting, which has set the flag already, puts it back first.
     v_check_sh := format(
       E'    IF EXISTS (SELECT 1 FROM %I h WHERE h.djbh IN (SELECT o.djbh %s)\n'
       '                AND sp_doc_state_code(h.sfsh, h.sfzf, ''fs'') <> 0) THEN\n'
+      '%%s'
       '      RETURN 6;\n'
       '    END IF;\n',
       s.header_table, v_src_join);
+    v_recheck_sh := format(v_check_sh, format(E'      UPDATE %I SET sfsh = v_sfsh WHERE djbh = p_djbh;\n', k.header_table));
+    v_check_sh := format(v_check_sh, '');
     -- A line is copied from a source line of the same goods. A line drawn
     -- on a trade (a return or an exchange of a receipt or a shipment) is
     -- drawn on a trade with the same partner where both kinds name one (no
@@ -413,7 +429,7 @@ BEGIN
   -- then the lines' links to their source lines.
   -- The posting runs the same checks under its locks, the goods locked by
   -- their check.
-  v_post_sh := v_lock_sh || v_check_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
+  v_post_sh := v_lock_sh || v_recheck_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
   v_check_sh := v_check_sh || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
   IF v_has_partner THEN
     v_post_sh := v_post_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
@@ -454,6 +470,12 @@ BEGIN
     'sp_doc_refusal_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
     CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn, v_check_sh);
 
+  -- The posting. An audit of a document saved and not void (its flag 'N'
+  -- exactly, as a save writes it) locks the header and sets the flag in one
+  -- statement; in any other state the header is locked and read, and the
+  -- flag set once the state allows it. What the audit may still refuse
+  -- raises an error, but for a source document that no longer stands, which
+  -- puts the flag back as it was before it answers.
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
     'AS $body$\n'
@@ -462,16 +484,26 @@ BEGIN
     '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
-    '   WHERE h.djbh = p_djbh FOR UPDATE;\n'
-    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
-    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '  IF p_action = ''sh'' THEN\n'
+    '    UPDATE %I h SET sfsh = ''Y''\n'
+    '     WHERE h.djbh = p_djbh AND h.sfsh::text = ''N'' AND sp_doc_state_code(h.sfsh, h.sfzf, ''sh'') = 0\n'
+    '    RETURNING ''N'', h.kdrq, %s INTO v_sfsh, v_kdrq, v_partner;\n'
+    '    IF NOT FOUND THEN\n'
+    '      SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
+    '       WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '      IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
+    '      IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '      UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
+    '    END IF;\n'
     '%s'
-    '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '%s'
     '  ELSE\n'
+    '    SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
+    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
+    '    IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '%s%s'
     '    IF p_action = ''fs'' THEN\n'
     '      UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
@@ -484,8 +516,9 @@ BEGIN
     'END;\n'
     '$body$',
     'sp_doc_post_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
-    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table,
-    v_post_sh, k.header_table, v_forward,
+    k.header_table, v_partner_col, v_partner_col, k.header_table, k.header_table,
+    v_post_sh, v_forward,
+    v_partner_col, k.header_table,
     v_lock_undo, v_drawn, k.header_table, k.header_table, v_undo);
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;

@@ -150,6 +150,47 @@ TEST_F(PostingRulesTest, StateRulesRefuseWrongPostings) {
   EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkclslsb where djbh = 'TR4'")).toInt(), 2);
 }
 
+// An audit takes a saved document whatever the letter case of its flags, and
+// one that answers that its source document no longer stands leaves the
+// document's flags exactly as they were and posts nothing.
+TEST_F(PostingRulesTest, AnAuditRefusedForItsSourceLeavesTheFlagsAsTheyWere) {
+  addHeader(kOrder, "TO1");
+  const qint64 audited = addLine(kOrder.lines, "TO1", {"G1", "个", 10});
+  ASSERT_EQ(post(kOrder, "TO1", "sh"), 0);
+  addHeader(kOrder, "TO2");  // saved, never audited: it does not stand
+  const qint64 unaudited = addLine(kOrder.lines, "TO2", {"G1", "个", 10});
+  struct Case {
+    const char* djbh;
+    const char* flags;  // sfsh and sfzf as stored
+    bool sourceStands;
+    int code;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"TR1", "NN", true, 0, "YN"},
+      {"TR2", "nn", true, 0, "Yn"},
+      {"TR3", "NN", false, 6, "NN"},
+      {"TR4", "nn", false, 6, "nn"},
+      {"TR5", "Nn", false, 6, "Nn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.djbh);
+    addHeader(kIn, c.djbh, "01");
+    addReceiptLine(c.djbh, {"G1", "个", 1, 2}, c.sourceStands ? "TO1" : "TO2",
+                   c.sourceStands ? audited : unaudited);
+    conn().exec(QStringLiteral("update sp_tsrb set sfsh = ?, sfzf = ? where djbh = ?"),
+                {QString(QLatin1Char(c.flags[0])), QString(QLatin1Char(c.flags[1])), QString::fromLatin1(c.djbh)});
+    const double before = stock("G1").kcsl;
+    EXPECT_EQ(post(kIn, c.djbh, "sh"), c.code);
+    EXPECT_EQ(state(kIn, c.djbh), QString::fromLatin1(c.after));
+    EXPECT_DOUBLE_EQ(stock("G1").kcsl, before + (c.code == 0 ? 1 : 0));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("select count(*) from sp_doc_moves where djbh = ?"), {QString::fromLatin1(c.djbh)})
+                  .toInt(),
+              c.code == 0 ? 1 : 0);
+  }
+}
+
 TEST_F(PostingRulesTest, NumbersOfAnotherKindOrOfNoDocumentAnswerOne) {
   addDocument(kIn, "TR5", "01", {{"G1", "个", 1, 1}});
   addDocument(kIn, "TC5", "01", {{"G1", "个", 1, 1}});  // the out kind's prefix in the receipts' table

@@ -26,16 +26,23 @@ DECLARE
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgddb h
-   WHERE h.djbh = p_djbh FOR UPDATE;
-  IF NOT FOUND THEN RETURN 1; END IF;
-  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    UPDATE sp_cgddb h SET sfsh = 'Y'
+     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, h.wldwbh INTO v_sfsh, v_kdrq, v_partner;
+    IF NOT FOUND THEN
+      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgddb h
+       WHERE h.djbh = p_djbh FOR UPDATE;
+      IF NOT FOUND THEN RETURN 1; END IF;
+      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+      IF v_code <> 0 THEN RETURN v_code; END IF;
+      UPDATE sp_cgddb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    END IF;
     PERFORM 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgsqjlb s WHERE s.id IN (SELECT o.id FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS') ORDER BY s.id FOR UPDATE;
     IF EXISTS (SELECT 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS')
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
+      UPDATE sp_cgddb SET sfsh = v_sfsh WHERE djbh = p_djbh;
       RETURN 6;
     END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
@@ -48,7 +55,6 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
     END IF;
-    UPDATE sp_cgddb SET sfsh = 'Y' WHERE djbh = p_djbh;
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
     INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
     SELECT 'cgdd', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
@@ -56,6 +62,11 @@ BEGIN
      GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
     PERFORM sp_doc_source_cgdd(p_djbh, 1);
   ELSE
+    SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgddb h
+     WHERE h.djbh = p_djbh FOR UPDATE;
+    IF NOT FOUND THEN RETURN 1; END IF;
+    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+    IF v_code <> 0 THEN RETURN v_code; END IF;
     PERFORM 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgsqjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgsqjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
      ORDER BY o.id FOR UPDATE;

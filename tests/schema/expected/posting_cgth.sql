@@ -45,23 +45,31 @@ DECLARE
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
-   WHERE h.djbh = p_djbh FOR UPDATE;
-  IF NOT FOUND THEN RETURN 1; END IF;
-  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    UPDATE sp_cgjhb h SET sfsh = 'Y'
+     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, h.wldwbh INTO v_sfsh, v_kdrq, v_partner;
+    IF NOT FOUND THEN
+      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
+       WHERE h.djbh = p_djbh FOR UPDATE;
+      IF NOT FOUND THEN RETURN 1; END IF;
+      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+      IF v_code <> 0 THEN RETURN v_code; END IF;
+      UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    END IF;
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb s WHERE s.id IN (SELECT o.id FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY s.id FOR UPDATE;
     IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
+      UPDATE sp_cgjhb SET sfsh = v_sfsh WHERE djbh = p_djbh;
       RETURN 6;
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
+                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
@@ -78,8 +86,13 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
     END IF;
-    UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
-    PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', sp_doc_moves_cgth(p_djbh));
+    PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', (
+SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
+    -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
+    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+   WHERE h.djbh = p_djbh
+   ORDER BY l.id)));
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
     INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
     SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
@@ -87,6 +100,11 @@ BEGIN
      GROUP BY o.id HAVING sum(coalesce(l.sl, 0)) <> 0 ORDER BY o.id;
     PERFORM sp_doc_source_cgth(p_djbh, 1);
   ELSE
+    SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
+     WHERE h.djbh = p_djbh FOR UPDATE;
+    IF NOT FOUND THEN RETURN 1; END IF;
+    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+    IF v_code <> 0 THEN RETURN v_code; END IF;
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
      ORDER BY o.id FOR UPDATE;
@@ -129,7 +147,8 @@ BEGIN
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE g.spbh = l.spbh LIMIT 1) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
+                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;

@@ -29,15 +29,21 @@ DECLARE
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KF' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
-   WHERE h.djbh = p_djbh FOR UPDATE;
-  IF NOT FOUND THEN RETURN 1; END IF;
-  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    UPDATE sp_sppdb h SET sfsh = 'Y'
+     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, NULL INTO v_sfsh, v_kdrq, v_partner;
+    IF NOT FOUND THEN
+      SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
+       WHERE h.djbh = p_djbh FOR UPDATE;
+      IF NOT FOUND THEN RETURN 1; END IF;
+      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+      IF v_code <> 0 THEN RETURN v_code; END IF;
+      UPDATE sp_sppdb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true
      WHERE g.spbh IS NULL OR (false) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
@@ -45,9 +51,18 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
-    UPDATE sp_sppdb SET sfsh = 'Y' WHERE djbh = p_djbh;
-    PERFORM sp_doc_forward('sppd', p_djbh, v_kdrq, '商品盘点', sp_doc_moves_sppd(p_djbh));
+    PERFORM sp_doc_forward('sppd', p_djbh, v_kdrq, '商品盘点', (
+SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
+    coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move
+    FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh
+   WHERE h.djbh = p_djbh
+   ORDER BY l.id)));
   ELSE
+    SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
+     WHERE h.djbh = p_djbh FOR UPDATE;
+    IF NOT FOUND THEN RETURN 1; END IF;
+    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+    IF v_code <> 0 THEN RETURN v_code; END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_sppdb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE

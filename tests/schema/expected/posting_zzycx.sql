@@ -34,26 +34,47 @@ DECLARE
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KX' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
-   WHERE h.djbh = p_djbh FOR UPDATE;
-  IF NOT FOUND THEN RETURN 1; END IF;
-  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
-  IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    UPDATE sp_zzycxb h SET sfsh = 'Y'
+     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, NULL INTO v_sfsh, v_kdrq, v_partner;
+    IF NOT FOUND THEN
+      SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
+       WHERE h.djbh = p_djbh FOR UPDATE;
+      IF NOT FOUND THEN RETURN 1; END IF;
+      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+      IF v_code <> 0 THEN RETURN v_code; END IF;
+      UPDATE sp_zzycxb SET sfsh = 'Y' WHERE djbh = p_djbh;
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT * FROM l ORDER BY l.spbh) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
+                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
-    UPDATE sp_zzycxb SET sfsh = 'Y' WHERE djbh = p_djbh;
-    PERFORM sp_doc_forward('zzycx', p_djbh, v_kdrq, '组装与拆卸', sp_doc_moves_zzycx(p_djbh));
+    PERFORM sp_doc_forward('zzycx', p_djbh, v_kdrq, '组装与拆卸', (
+SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
+    -(l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)), NULL, NULL, NULL)::sp_doc_move
+    FROM sp_zzycxb h JOIN sp_zzycxjlb l ON l.djbh = h.djbh
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+   WHERE h.djbh = p_djbh
+  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,
+    l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
+    FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON l.djbh = h.djbh
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+   WHERE h.djbh = p_djbh)));
   ELSE
+    SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
+     WHERE h.djbh = p_djbh FOR UPDATE;
+    IF NOT FOUND THEN RETURN 1; END IF;
+    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
+    IF v_code <> 0 THEN RETURN v_code; END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_zzycxb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -87,7 +108,8 @@ BEGIN
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE g.spbh = l.spbh LIMIT 1) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
+                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
      WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
