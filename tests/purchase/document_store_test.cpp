@@ -232,26 +232,33 @@ TEST_F(DocumentStoreTest, TheGoodsOfTheLinesAreFoundWhateverTheLetterCaseAndAMis
 
 // Another client deletes goods or the supplier the save writes: the save
 // waits for the delete's lock, then finds the row gone and writes nothing.
+// The line names its goods as typed, also in the other case of a letter
+// outside ASCII (a goods item the code key alone does not find).
 TEST_F(DocumentStoreTest, ASaveRacingADeleteOfItsGoodsOrSupplierWaitsAndIsRefused) {
   const struct {
     const char* what;
     bool update;
+    const char* code;
     const char* lock;
     const char* remove;
     const char* refusal;
   } cases[] = {
-      {"add, goods", false, "select 1 from sp_spb where spbh = 'G2' for update", "delete from sp_spb where spbh = 'G2'",
-       "商品编号G2已经被删除了,不能保存!"},
-      {"add, supplier", false, "select 1 from sp_wldwb where wldwbh = 'V1' for update",
-       "delete from sp_wldwb where wldwbh = 'V1'", "供应商编号V1已经被删除了,不能保存!"},
-      {"update, goods", true, "select 1 from sp_spb where spbh = 'G2' for update",
+      {"add, goods", false, "G2", "select 1 from sp_spb where spbh = 'G2' for update",
        "delete from sp_spb where spbh = 'G2'", "商品编号G2已经被删除了,不能保存!"},
-      {"update, supplier", true, "select 1 from sp_wldwb where wldwbh = 'V1' for update",
+      {"add, supplier", false, "G2", "select 1 from sp_wldwb where wldwbh = 'V1' for update",
        "delete from sp_wldwb where wldwbh = 'V1'", "供应商编号V1已经被删除了,不能保存!"},
+      {"update, goods", true, "G2", "select 1 from sp_spb where spbh = 'G2' for update",
+       "delete from sp_spb where spbh = 'G2'", "商品编号G2已经被删除了,不能保存!"},
+      {"update, supplier", true, "G2", "select 1 from sp_wldwb where wldwbh = 'V1' for update",
+       "delete from sp_wldwb where wldwbh = 'V1'", "供应商编号V1已经被删除了,不能保存!"},
+      {"add, goods named with a letter outside ASCII in the other case", false, "é2",
+       "select 1 from sp_spb where spbh = 'É2' for update", "delete from sp_spb where spbh = 'É2'",
+       "商品编号é2已经被删除了,不能保存!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
+    exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values ('É2', '垫圈', '个', 1)");
     const QString djbh = c.update ? addDocument({"G1"}) : QString();
     const QString headerBefore = storedHeader(djbh);
     const QStringList linesBefore = storedLines(djbh);
@@ -260,11 +267,11 @@ TEST_F(DocumentStoreTest, ASaveRacingADeleteOfItsGoodsOrSupplierWaitsAndIsRefuse
     std::atomic<bool> locked = false;
     sd::test::SecondClient<bool> deleter(
         QStringLiteral("deleter"), conn().params(), [&](const db::Connection& other, bool& waited) {
-          other.query(QString::fromLatin1(c.lock));
+          other.query(QString::fromUtf8(c.lock));
           locked = true;
           // Delete only once the save waits for the row.
           waited = sd::test::waitsForALock(other, savingBackend);
-          other.exec(QString::fromLatin1(c.remove));
+          other.exec(QString::fromUtf8(c.remove));
           return true;
         });
     for (int i = 0; i < 1000 && !locked; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -273,7 +280,7 @@ TEST_F(DocumentStoreTest, ASaveRacingADeleteOfItsGoodsOrSupplierWaitsAndIsRefuse
     const QString version = c.update ? store().version(djbh) : QString();
     data::LineSet lines;
     store().openLines(lines, djbh);
-    addLine(lines, "G2", 4, 10);
+    addLine(lines, QString::fromUtf8(c.code), 4, 10);
     try {
       if (c.update) {
         store().update(djbh, version, header(QStringLiteral("改过")), lines);

@@ -62,8 +62,12 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
     ui::information(d_.linesRefused.saved);
     return false;
   }
+  // The key's column, looked up once for all the lines (a stocktake holds a
+  // warehouse's every goods item); lines without it throw std::out_of_range.
+  const int key = rows.fieldIndex(shape.keyField);
+  if (key < 0 && rows.rowCount() > 0) rows.value(0, shape.keyField);
   for (int row = 0; row < rows.rowCount(); ++row) {
-    if (rows.value(row, shape.keyField).toString().trimmed().isEmpty()) {
+    if (rows.value(row, key).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
       ui::information(u"网格中的"_s + keyCaption + u"不能为空!"_s);
       return false;
@@ -71,12 +75,12 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
   }
   if (shape.goodsOnce) {
     QSet<QString> seen;
+    seen.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
-      const QString code = rows.value(row, shape.keyField).toString();
-      if (!seen.contains(code.trimmed().toLower())) {
-        seen.insert(code.trimmed().toLower());
-        continue;
-      }
+      const QString code = rows.value(row, key).toString();
+      const qsizetype before = seen.size();
+      seen.insert(code.trimmed().toLower());
+      if (seen.size() > before) continue;
       rows.setCurrentRow(row);
       ui::information(u"网格中存在"_s + keyCaption + code + u"重复,请删除后再保存!"_s);
       return false;
