@@ -199,10 +199,13 @@ void RecordSet::retire(std::vector<std::unique_ptr<Column>>& columns) {
     columns.clear();
     return;
   }
-  const bool idle = retired_.empty();
+  // At most one list waits: one still waiting (no event loop has run since)
+  // goes now.
+  const bool pending = !retired_.empty();
+  retired_.clear();
   for (auto& c : columns) retired_.push_back(std::move(c));
   columns.clear();
-  if (idle) QTimer::singleShot(0, this, &RecordSet::releaseRetired);
+  if (!pending) QTimer::singleShot(0, this, &RecordSet::releaseRetired);
 }
 
 void RecordSet::releaseRetired() {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSet>
 #include <limits>
@@ -305,6 +306,28 @@ TEST_F(RecordSetTest, AppendsTheRowsOfTheNextPage) {
   EXPECT_EQ(set.lastReadValue(set.fieldIndex(QStringLiteral("code"))).toString(), QStringLiteral("A7"));
   set.appendRow({{"code", "N1"}});
   EXPECT_EQ(set.lastReadValue(set.fieldIndex(QStringLiteral("code"))).toString(), QStringLiteral("A7"));
+}
+
+// A long list opened again shows the new rows at once, whether or not the
+// rows of the list before have been given back yet (they go from the event
+// loop), and however often it is opened before the event loop runs.
+TEST_F(RecordSetTest, ALongListOpenedAgainShowsItsNewRows) {
+  RecordSet rows;
+  const QString sql = QStringLiteral("select g as id, 'T' || (g + ?)::text as code, g * 0.5 + ? as qty "
+                                     "from generate_series(1, 30000) g order by g");
+  for (int round : {0, 1, 2, 3}) {
+    rows.setQuery(conn(), sql, {round, round});
+    rows.open();
+    if (round == 2) QCoreApplication::processEvents();
+    ASSERT_EQ(rows.rowCount(), 30000) << round;
+    for (int row : {0, 14999, 29999}) {
+      EXPECT_EQ(rows.value(row, QStringLiteral("code")).toString(), QStringLiteral("T") + QString::number(row + 1 + round));
+      EXPECT_EQ(rows.value(row, QStringLiteral("qty")).toDouble(), (row + 1) * 0.5 + round);
+    }
+    EXPECT_EQ(rows.sum(rows.fieldIndex(QStringLiteral("id"))), 30000.0 * 30001 / 2) << round;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rows.value(29999, QStringLiteral("code")).toString(), QStringLiteral("T30003"));
 }
 
 // A header amount on each line of its document sums once per document: the
