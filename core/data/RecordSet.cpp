@@ -1,6 +1,8 @@
 #include "core/data/RecordSet.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -159,6 +161,7 @@ void RecordSet::load(bool keepCurrent) {
   for (auto& c : columns) c->chars.squeeze();
 
   beginResetModel();
+  retire(columns_);
   columns_ = std::move(columns);
   rebuildIndex();
   base_.resize(rows);
@@ -183,6 +186,32 @@ void RecordSet::load(bool keepCurrent) {
   current_ = row;
   Q_EMIT currentRowChanged(current_);
   Q_EMIT loaded();
+}
+
+// The rows of a long list read before are given back to the system a
+// column at a time from the event loop, once the new rows have been shown:
+// a hundred megabytes take tens of milliseconds to give back, which the
+// first screen of the next list would otherwise wait for.
+void RecordSet::retire(std::vector<std::unique_ptr<Column>>& columns) {
+  constexpr int kRetiredLater = 20000;  // rows; fewer go at once
+  const bool later = !columns.empty() && columns.front()->size() >= kRetiredLater;
+  if (!later) {
+    columns.clear();
+    return;
+  }
+  // At most one list waits: one still waiting (no event loop has run since)
+  // goes now.
+  const bool pending = !retired_.empty();
+  retired_.clear();
+  for (auto& c : columns) retired_.push_back(std::move(c));
+  columns.clear();
+  if (!pending) QTimer::singleShot(0, this, &RecordSet::releaseRetired);
+}
+
+void RecordSet::releaseRetired() {
+  if (retired_.empty()) return;
+  retired_.pop_back();
+  if (!retired_.empty()) QTimer::singleShot(0, this, &RecordSet::releaseRetired);
 }
 
 // ---------------------------------------------------------------- fields
@@ -364,6 +393,39 @@ double RecordSet::sum(int column) const {
       break;
     default:
       for (int s : order_) total += c.number(s);
+  }
+  return total;
+}
+
+double RecordSet::sumOncePer(int column, int keyColumn) const {
+  const Column& c = columnAt(column);
+  const Column& key = columnAt(keyColumn);
+  const auto valueOf = [&](int s) -> double {
+    switch (c.kind) {
+      case FieldKind::Real: return c.nulls[s] ? 0 : c.reals[s];
+      case FieldKind::Integer: return c.nulls[s] ? 0 : double(c.ints[s]);
+      default: return c.get(s).toDouble();
+    }
+  };
+  double total = 0;
+  if (key.kind == FieldKind::Text) {
+    // The keys as views of the column's text block, which stays as it is
+    // while the sum is taken: no text is copied.
+    QSet<QStringView> counted;
+    for (int s : order_) {
+      const QStringView k = key.nulls[s] ? QStringView() : key.textView(s);
+      if (counted.contains(k)) continue;
+      counted.insert(k);
+      total += valueOf(s);
+    }
+    return total;
+  }
+  QSet<QString> counted;
+  for (int s : order_) {
+    const QString k = key.get(s).toString();
+    if (counted.contains(k)) continue;
+    counted.insert(k);
+    total += valueOf(s);
   }
   return total;
 }

@@ -142,6 +142,11 @@ class RecordSet : public QAbstractTableModel {
   bool accepts(int column, const QVariant& value) const;
   // Sum of a column's numbers over all rows.
   double sum(int column) const;
+  // Sum of a column's values (as numbers, NULL as 0) over the rows shown,
+  // counting only the first row of each value of `keyColumn` (compared as
+  // text, NULL as an empty text): a header amount on each line of its
+  // document.
+  double sumOncePer(int column, int keyColumn) const;
   // First row whose field equals `value`, -1 when none.
   int findRow(const QString& field, const QVariant& value) const;
 
@@ -249,6 +254,10 @@ class RecordSet : public QAbstractTableModel {
   void markChanged(int s);
   void moveCurrentTo(int row);
   void load(bool keepCurrentById);
+  // Drops the columns of rows no longer shown: a long list's later, from
+  // the event loop.
+  void retire(std::vector<std::unique_ptr<Column>>& columns);
+  void releaseRetired();
   // The column the filter tests, -1 when nothing is filtered; whether it
   // keeps a storage row.
   int filterColumn() const;
@@ -266,6 +275,7 @@ class RecordSet : public QAbstractTableModel {
   bool editable_ = false;
 
   std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<std::unique_ptr<Column>> retired_;  // a list read before, given back later
   QHash<QString, int> index_;          // lower-case field name -> column
   QHash<QString, Settings> settings_;  // lower-case field name -> settings
   QList<Extra> extras_;

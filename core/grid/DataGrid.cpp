@@ -697,6 +697,11 @@ double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
   dropChangedSums();
   const auto cached = onceSums_.constFind({modelColumn, keyColumn});
   if (cached != onceSums_.cend()) return *cached;
+  if (const data::RecordSet* rs = recordSet()) {
+    const double total = rs->sumOncePer(modelColumn, keyColumn);
+    onceSums_.insert({modelColumn, keyColumn}, total);
+    return total;
+  }
   QSet<QString> counted;
   double total = 0;
   for (int row = 0; row < model()->rowCount(); ++row) {

@@ -1,6 +1,13 @@
 #include "core/reportwindow/ListTotals.h"
 
+#include <QThread>
+#include <mutex>
+
+#include <libpq-fe.h>
+
 #include "core/data/SqlNames.h"
+#include "core/db/Connections.h"
+#include "core/db/PgExecute.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +63,65 @@ grid::ListTotals readListTotals(const db::Connection& conn, const QString& state
     if (!sum.isNull()) totals.sums.insert(fields[i].field, sum.toDouble());
   }
   return totals;
+}
+
+// One read: its thread, and what lets another thread stop its statement.
+struct ListTotalsReader::Run {
+  std::mutex mutex;
+  PGcancel* cancel = nullptr;
+  bool stopped = false;
+  QThread* thread = nullptr;
+
+  ~Run() {
+    if (cancel) PQfreeCancel(cancel);
+  }
+  void stop() {
+    std::lock_guard<std::mutex> lock(mutex);
+    stopped = true;
+    if (cancel) {
+      char error[256];
+      PQcancel(cancel, error, sizeof error);
+    }
+  }
+};
+
+ListTotalsReader::~ListTotalsReader() { stop(); }
+
+void ListTotalsReader::stop() {
+  const std::shared_ptr<Run> run = std::exchange(run_, nullptr);
+  if (!run) return;
+  run->stop();
+  run->thread->wait();
+  delete run->thread;
+}
+
+void ListTotalsReader::start(const db::ConnectionParams& connection, const QString& statement,
+                             const db::Params& params, const QList<SummedField>& fields) {
+  stop();
+  auto run = std::make_shared<Run>();
+  auto totals = std::make_shared<std::optional<grid::ListTotals>>();
+  run->thread = QThread::create([run, totals, connection, statement, params, fields] {
+    try {
+      const db::OwnConnection own(connection);
+      {
+        std::lock_guard<std::mutex> lock(run->mutex);
+        if (run->stopped) return;
+        run->cancel = PQgetCancel(db::pgConnection(*own));
+      }
+      *totals = readListTotals(*own, statement, params, fields);
+    } catch (const std::exception&) {
+      // No totals: the footers keep summing the rows read.
+    }
+  });
+  connect(run->thread, &QThread::finished, this, [this, run, totals] {
+    if (run_ != run) return;  // stopped meanwhile
+    run_.reset();
+    run->thread->wait();
+    delete run->thread;
+    if (*totals) Q_EMIT read(**totals);
+  });
+  run_ = run;
+  run->thread->start();
 }
 
 }  // namespace sd::document

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <memory>
 
 #include "core/db/Connection.h"
 #include "core/grid/DataGrid.h"
@@ -29,5 +31,30 @@ QString listTotalsSql(const QString& statement, const QList<SummedField>& fields
 // The totals of that statement with its values. Throws db::DbError.
 grid::ListTotals readListTotals(const db::Connection& conn, const QString& statement, const db::Params& params,
                                 const QList<SummedField>& fields);
+
+// Reads the totals of a statement on a connection and a thread of its own,
+// so that the pages of the list go on being read and painted meanwhile;
+// read() comes on the thread that started it, unless the statement failed.
+// Going away stops the statement under way and waits for its thread.
+class ListTotalsReader : public QObject {
+  Q_OBJECT
+ public:
+  explicit ListTotalsReader(QObject* parent = nullptr) : QObject(parent) {}
+  ~ListTotalsReader() override;
+
+  // Starts reading; a read started before and not finished is stopped, and
+  // its totals never come.
+  void start(const db::ConnectionParams& connection, const QString& statement, const db::Params& params,
+             const QList<SummedField>& fields);
+  // Stops the read under way, if any.
+  void stop();
+
+ Q_SIGNALS:
+  void read(const grid::ListTotals& totals);
+
+ private:
+  struct Run;
+  std::shared_ptr<Run> run_;
+};
 
 }  // namespace sd::document

@@ -59,13 +59,20 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
       window_(window),
       page_(page),
       reader_(rows_, [] { return db::accountSetConnection(); }),
-      grid_(new grid::DataGrid(this)) {
+      grid_(new grid::DataGrid(this)),
+      totals_(new ListTotalsReader(this)) {
   // A later page that fails after the connection was lost lists again
   // from the first once it is back.
   connect(&reader_, &data::PagedReader::pageFailed, this,
           [this] { ui::readingFailed(kListFailed, [this] { rows_.requery(); }); });
   // Once every row is read (or reading stops), the footers sum the rows.
-  connect(&reader_, &data::PagedReader::readingEnded, this, [this] { grid_->setListTotals(std::nullopt); });
+  connect(&reader_, &data::PagedReader::readingEnded, this, [this] {
+    totals_->stop();
+    grid_->setListTotals(std::nullopt);
+  });
+  connect(totals_, &ListTotalsReader::read, this, [this](const grid::ListTotals& totals) {
+    if (reader_.isReading()) grid_->setListTotals(totals);
+  });
   rows_.setObjectName(page_.queryName);
   grid_->setObjectName(page_.gridName);
   grid_->setReadOnly(true);
@@ -288,25 +295,18 @@ void ReportPage::openRows(const ReportQuery& query) {
                          },
                          query.where, query.params, query.limit};
   reader_.open(paged, query.nothing ? data::Paging{} : page_.paging);
+  totals_->stop();
   if (!reader_.isReading()) return;
-  // While the pages are read, the footers show the whole list's count and
-  // sums, from one statement over its rows after the first page shows.
-  const int listing = ++listings_;
-  QTimer::singleShot(0, this, [this, query, listing] {
-    if (listing == listings_ && reader_.isReading()) showListTotals(query);
-  });
+  showListTotals(query);
 }
 
+// While the pages are read, the footers show the whole list's count and
+// sums, from one statement over its rows, read beside the pages.
 void ReportPage::showListTotals(const ReportQuery& query) {
   ReportQuery all = query;
   all.limit = 0;
   all.anyOrder = true;
-  try {
-    grid_->setListTotals(
-        readListTotals(db::accountSetConnection(), page_.statement(all), query.params, summedFields(*grid_)));
-  } catch (const std::exception&) {
-    // The footers keep summing the rows read.
-  }
+  totals_->start(db::accountSetConnection().params(), page_.statement(all), query.params, summedFields(*grid_));
 }
 
 void ReportPage::list(const QStringList& where, const db::Params& params, int limit, const QStringList& described) {

@@ -26,6 +26,8 @@ class FilterDialog;
 
 namespace sd::document {
 
+class ListTotalsReader;
+
 // One page of a report window: the toolbar across the top, the goods-category
 // and warehouse trees on the left, the read-only grid of the page's rows
 // (two frozen columns, title sorting and the footers "记录数" and "合计") and,
@@ -147,7 +149,7 @@ class ReportPage : public QWidget {
   QString customSelect_;
   QStringList conditions_;
   bool listed_ = false;
-  int listings_ = 0;  // lists opened, so that totals go only to their own
+  ListTotalsReader* totals_;  // the whole list's footers while its pages are read
 };
 
 }  // namespace sd::document

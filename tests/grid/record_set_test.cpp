@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <limits>
 #include <utility>
 
@@ -304,6 +306,80 @@ TEST_F(RecordSetTest, AppendsTheRowsOfTheNextPage) {
   EXPECT_EQ(set.lastReadValue(set.fieldIndex(QStringLiteral("code"))).toString(), QStringLiteral("A7"));
   set.appendRow({{"code", "N1"}});
   EXPECT_EQ(set.lastReadValue(set.fieldIndex(QStringLiteral("code"))).toString(), QStringLiteral("A7"));
+}
+
+// A long list opened again shows the new rows at once, whether or not the
+// rows of the list before have been given back yet (they go from the event
+// loop), and however often it is opened before the event loop runs.
+TEST_F(RecordSetTest, ALongListOpenedAgainShowsItsNewRows) {
+  RecordSet rows;
+  const QString sql = QStringLiteral("select g as id, 'T' || (g + ?)::text as code, g * 0.5 + ? as qty "
+                                     "from generate_series(1, 30000) g order by g");
+  for (int round : {0, 1, 2, 3}) {
+    rows.setQuery(conn(), sql, {round, round});
+    rows.open();
+    if (round == 2) QCoreApplication::processEvents();
+    ASSERT_EQ(rows.rowCount(), 30000) << round;
+    for (int row : {0, 14999, 29999}) {
+      EXPECT_EQ(rows.value(row, QStringLiteral("code")).toString(), QStringLiteral("T") + QString::number(row + 1 + round));
+      EXPECT_EQ(rows.value(row, QStringLiteral("qty")).toDouble(), (row + 1) * 0.5 + round);
+    }
+    EXPECT_EQ(rows.sum(rows.fieldIndex(QStringLiteral("id"))), 30000.0 * 30001 / 2) << round;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rows.value(29999, QStringLiteral("code")).toString(), QStringLiteral("T30003"));
+}
+
+// A header amount on each line of its document sums once per document: the
+// first row shown of each key counts, keys compared as their texts (NULL
+// as an empty text), values as numbers (NULL and text that is no number as
+// 0), whatever the kinds, the order shown and the rows a filter hides. The
+// reference is the sum taken value by value through the model.
+TEST_F(RecordSetTest, SumsOncePerKeyOverTheRowsShown) {
+  RecordSet lines;
+  lines.setQuery(conn(), QStringLiteral(
+                             "select g as id, (array['D1', 'D1', 'd1', null, '', 'D2', 'D2'])[1 + g % 7] as djbh, "
+                             "(array[10.5, 10.5, 3, 7, null, 2.25, 4])[1 + g % 7]::float8 as paid, "
+                             "(array[1, 1, 2, 3, null, 4, 4])[1 + g % 7] as doc, g % 4 as n, "
+                             "(array['1.5', 'x', null])[1 + g % 3] as note from generate_series(0, 40) g order by g"));
+  lines.open();
+  const auto reference = [&](int column, int key) {
+    QSet<QString> counted;
+    double total = 0;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      const QString k = lines.index(row, key).data(kRawValueRole).toString();
+      if (counted.contains(k)) continue;
+      counted.insert(k);
+      total += lines.index(row, column).data(kRawValueRole).toDouble();
+    }
+    return total;
+  };
+  const struct {
+    const char* value;
+    const char* key;
+    QList<SortKey> sort;
+    bool filtered;
+  } cases[] = {
+      {"paid", "djbh", {}, false},                   // text keys: NULL and '' one key, letter case apart
+      {"paid", "djbh", {{"paid", true}}, false},     // another row of a key is shown first
+      {"paid", "djbh", {}, true},                    // a filter hides the first row of some keys
+      {"paid", "doc", {{"n", false}}, false},        // integer keys, NULL among them
+      {"n", "paid", {}, false},                      // an integer value by a number key
+      {"note", "djbh", {{"note", false}}, false},    // a text value
+  };
+  for (const auto& c : cases) {
+    lines.clearRowFilter();
+    if (c.filtered) lines.setRowFilter(QStringLiteral("n"), [](const QVariant& v) { return v.toInt() != 0; });
+    lines.sortBy(c.sort);
+    const int column = lines.fieldIndex(QString::fromLatin1(c.value));
+    const int key = lines.fieldIndex(QString::fromLatin1(c.key));
+    EXPECT_EQ(lines.sumOncePer(column, key), reference(column, key)) << c.value << " by " << c.key;
+  }
+  lines.sortBy({});
+  lines.clearRowFilter();
+  // D1 10.5, d1 3, NULL and '' 7, D2 2.25.
+  EXPECT_EQ(lines.sumOncePer(lines.fieldIndex(QStringLiteral("paid")), lines.fieldIndex(QStringLiteral("djbh"))),
+            22.75);
 }
 
 // A list longer than the batches its rows arrive in holds every value as

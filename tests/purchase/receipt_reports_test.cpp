@@ -4,7 +4,9 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QSet>
+#include <QThread>
 #include <functional>
 
 #include "core/data/PagedReader.h"
@@ -279,6 +281,63 @@ TEST_F(ReceiptReportsTest, ListTotalsCountEveryRowAndTheHeaderAmountOncePerDocum
   EXPECT_EQ(none.rows, 0);
   EXPECT_DOUBLE_EQ(none.sums.value(u"je"_s, -1), 0);
   EXPECT_DOUBLE_EQ(none.sums.value(u"cxyje"_s, -1), 0);
+}
+
+// A list read page by page shows the whole list's count and sums in its
+// footers as soon as they are read beside the pages, while the pages are
+// still to come; once every row is in, its footers are those of the same
+// rows read at once.
+TEST_F(ReceiptReportsTest, FootersOfAListReadInPagesAreThoseOfTheRowsReadAtOnce) {
+  exec("update sp_cgjhb set cxyje = 7 where djbh = 'CJ2603310001'");
+  receipt("CJ2603060001", "2026-03-06 08:00", "人民币", 0, "Y", "N", 0, {});
+  receipt("CJ2603070001", "2026-03-07 08:00", "人民币", 0, "Y", "N", 0,
+          {{"G1", "个", 1, 10, 10}, {"G2", "个", 2, 1, 2}, {"G1", "箱", 1, 120, 120}});
+  const DocumentReportDescriptor& r = receiptDetailReport();
+  document::ReportWindowDescriptor atOnce = document::documentReportWindow(r);
+  atOnce.pages.first().paging.firstRows = 0;
+  document::ReportWindowDescriptor inPages = document::documentReportWindow(r);
+  inPages.pages.first().paging.firstRows = 2;
+  inPages.pages.first().paging.laterRows = 2;
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
+
+  document::ReportWindow whole(atOnce);
+  ASSERT_TRUE(whole.isReady());
+  whole.page(0).list(query.where, query.params);
+  ASSERT_FALSE(whole.page(0).isReading());
+  const grid::DataGrid& wholeGrid = whole.page(0).grid();
+  QStringList fields{u"djbh"_s};
+  for (const document::SummedField& f : document::summedFields(wholeGrid)) fields << f.field;
+  ASSERT_GE(fields.size(), 4);
+  const auto footers = [&](const grid::DataGrid& g) {
+    QStringList texts;
+    for (const QString& f : fields) texts << f + u'=' + g.footerText(f, 1);
+    return texts;
+  };
+  const QStringList expected = footers(wholeGrid);
+  EXPECT_TRUE(expected.contains(u"djbh=7"_s)) << expected.join(u' ').toStdString();
+
+  document::ReportWindow window(inPages);
+  ASSERT_TRUE(window.isReady());
+  document::ReportPage& page = window.page(0);
+  page.list(query.where, query.params);
+  ASSERT_TRUE(page.isReading());
+  ASSERT_EQ(page.rows().rowCount(), 2);
+  // Only the totals' own events are taken: no further page is read.
+  auto* totals = page.findChild<document::ListTotalsReader*>();
+  ASSERT_NE(totals, nullptr);
+  QDeadlineTimer deadline(10000);
+  while (footers(page.grid()) != expected && !deadline.hasExpired()) {
+    QThread::msleep(2);
+    QCoreApplication::sendPostedEvents(totals, QEvent::MetaCall);
+  }
+  EXPECT_EQ(footers(page.grid()), expected);
+  EXPECT_EQ(page.rows().rowCount(), 2);
+  EXPECT_TRUE(page.isReading());
+
+  while (page.isReading()) QCoreApplication::processEvents();
+  ASSERT_EQ(page.rows().rowCount(), 7);
+  EXPECT_EQ(footers(page.grid()), expected);
 }
 
 // A kind outside the catalogue, on tables of its own, gets its reports from
