@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QPushButton>
+#include <stdexcept>
 
 #include "core/db/Connections.h"
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -63,9 +64,11 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
     return false;
   }
   // The key's column, looked up once for all the lines (a stocktake holds a
-  // warehouse's every goods item); lines without it throw std::out_of_range.
+  // warehouse's every goods item).
   const int key = rows.fieldIndex(shape.keyField);
-  if (key < 0 && rows.rowCount() > 0) rows.value(0, shape.keyField);
+  if (key < 0 && rows.rowCount() > 0) {
+    throw std::out_of_range("the lines have no field " + shape.keyField.toStdString());
+  }
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, key).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
