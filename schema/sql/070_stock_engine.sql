@@ -134,6 +134,13 @@ $$;
 -- when some are missing are those pairs inserted (nothing locked yet) and the
 -- rows looked up again. A row deleted between the look-up and the lock (data
 -- clearing) is created again.
+-- Each movement's row is found by the codes' keys first (ASCII letters in
+-- lower case, compared byte by byte: sp_spkcb_warehouse_code_key), the row
+-- found then compared case-blind as the codes are; only when that finds
+-- nothing is the row looked up case-blind (codes that differ from their row
+-- by the case of a letter outside ASCII, or a row that is missing). Every
+-- step down the case-blind index lowers both codes of every key it passes,
+-- which is most of a look-up's time.
 -- Called by sp_doc_forward and sp_doc_undo, whose statements take arrays and
 -- are planned once per session (force_generic_plan): their plans do not
 -- depend on the values, and planning them anew on every call costs more than
@@ -154,33 +161,37 @@ SET enable_hashjoin = off
 SET enable_mergejoin = off
 AS $$
 DECLARE
-  v_pairs bigint;
+  v_rows bigint;
   v_missing bigint;
   v_stock sp_spkcb[];
 BEGIN
   LOOP
-    -- The pairs the movements name, how many have no row, and, when every
-    -- pair has one, the rows locked. Each pair is looked up in a LATERAL
-    -- subquery of its own (its LIMIT keeps the planner from turning it into
-    -- a join), so that the look-up probes the key whatever the stock table
-    -- held when the session planned it, never a scan of a whole index kept
-    -- in memory; the rows are then locked by their ids, given as one array
-    -- (the plan probes the key for each id). When a row is missing nothing
-    -- is locked: the missing rows are created first, and the look-up runs
-    -- again.
+    -- The row of each movement, how many distinct rows and how many
+    -- movements without one, and, when none is missing, the rows locked.
+    -- Each movement's row is looked up by a subquery of its own, so that the
+    -- look-up probes the key whatever the stock table held when the session
+    -- planned it, never a scan of a whole index kept in memory; the rows are
+    -- then locked by their ids, given as one array (the plan probes the key
+    -- for each id). When a row is missing nothing is locked: the missing
+    -- rows are created first, and the look-up runs again.
     WITH m AS MATERIALIZED (
-      SELECT m.ckbh, m.spbh, s.id
-        FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
-        LEFT JOIN LATERAL (SELECT s.id FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1) s ON true
+      SELECT coalesce(
+               (SELECT s.id FROM sp_spkcb s
+                 WHERE lower(s.ckbh::text COLLATE "C") = lower(m.ckbh::text COLLATE "C")
+                   AND lower(s.spbh::text COLLATE "C") = lower(m.spbh::text COLLATE "C")
+                   AND (s.ckbh::text = m.ckbh::text OR s.ckbh = m.ckbh)
+                   AND (s.spbh::text = m.spbh::text OR s.spbh = m.spbh) LIMIT 1),
+               (SELECT s.id FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1)) AS id
+        FROM unnest(p_moves) m
     )
-    SELECT (SELECT count(*) FROM m), (SELECT count(*) FROM m WHERE m.id IS NULL),
+    SELECT (SELECT count(DISTINCT m.id) FROM m), (SELECT count(*) FROM m WHERE m.id IS NULL),
            array(SELECT s FROM sp_spkcb s
                   WHERE s.id = ANY (array(SELECT m.id FROM m)) AND NOT EXISTS (SELECT 1 FROM m WHERE m.id IS NULL)
                   ORDER BY s.id FOR UPDATE)
-      INTO v_pairs, v_missing, v_stock;
-    -- Fewer rows than pairs with none missing: a row was deleted between the
-    -- look-up and the lock (data clearing), and is created again.
-    EXIT WHEN v_missing = 0 AND cardinality(v_stock) >= v_pairs;
+      INTO v_rows, v_missing, v_stock;
+    -- Fewer rows locked than found with none missing: a row was deleted
+    -- between the look-up and the lock (data clearing), and is created again.
+    EXIT WHEN v_missing = 0 AND cardinality(v_stock) >= v_rows;
     INSERT INTO sp_spkcb (ckbh, spbh)
     SELECT m.ckbh, m.spbh FROM (SELECT DISTINCT m.ckbh, m.spbh FROM unnest(p_moves) m) m
       LEFT JOIN LATERAL (SELECT s.id FROM sp_spkcb s WHERE s.ckbh = m.ckbh AND s.spbh = m.spbh LIMIT 1) s ON true

@@ -122,6 +122,28 @@ BEGIN
 END;
 $$;
 
+-- The id of the row of p_table (alias k) whose code columns p_columns equal
+-- the expressions p_values case-blind, as a scalar expression; null when
+-- there is none. The row is found by the codes' keys first (ASCII letters in
+-- lower case, compared byte by byte, in the table's code-key index) and then
+-- compared case-blind, each column as bytes first; only when that finds
+-- nothing is it looked up case-blind (a code that differs from its row by
+-- the case of a letter outside ASCII, or no row at all). Every step down a
+-- case-blind index lowers both codes of every key it passes, which is most
+-- of a look-up's time.
+CREATE FUNCTION sp_code_probe_sql(p_table text, p_columns text[], p_values text[])
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format('coalesce((SELECT k.id FROM %I k WHERE %s AND %s LIMIT 1), (SELECT k.id FROM %I k WHERE %s LIMIT 1))',
+                p_table,
+                string_agg(format('lower(k.%I::text COLLATE "C") = lower((%s)::text COLLATE "C")', c, v), ' AND '),
+                string_agg(format('(k.%I::text = (%s)::text OR k.%I = %s)', c, v, c, v), ' AND '),
+                p_table,
+                string_agg(format('k.%I = %s', c, v), ' AND '))
+    FROM unnest(p_columns, p_values) AS x(c, v)
+$$;
+
 -- The statement that lists what an audit of a document of kind k moves.
 CREATE FUNCTION sp_doc_moves_sql(k sp_doc_kinds)
 RETURNS text
@@ -227,9 +249,10 @@ BEGIN
     -- (as a NOT EXISTS under OR would be, into a hash of every unit), and
     -- only for a line in a unit other than its goods' own: the probe's
     -- condition on the line and the goods alone is tested before it.
-    v_bad_unit := 'coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL';
-    v_units := E'      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc\n'
-               '                           AND coalesce(l.spdwmc, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true\n';
+    v_bad_unit := 'coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL';
+    v_units := format(E'      LEFT JOIN LATERAL (SELECT %s AS id\n'
+                      '                          WHERE coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true\n',
+                      sp_code_probe_sql('sp_sp_dwb', ARRAY['spbh', 'dwmc'], ARRAY['l.spbh', 'l.spdwmc']));
   END IF;
   -- The lines are read by the document's number first (the CTE), then
   -- checked: ordered by id before they are read, the lines would be walked
@@ -238,7 +261,9 @@ BEGIN
   -- one is answered, so every goods row is locked, a sound document or not.
   -- The goods are locked in the order of their codes compared case-blind,
   -- sorted by the lower-case form worked out once a line (the codes compared
-  -- as they are would be lowered at every step of the sort).
+  -- as they are would be lowered at every step of the sort). Each goods row
+  -- is found by sp_code_probe_sql and locked by its id; the lock compares
+  -- the code again, so that a row whose code changed meanwhile is not taken.
   RETURN format(
     E'    WITH l AS MATERIALIZED (%s)\n'
     '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
@@ -251,11 +276,13 @@ BEGIN
     '      RAISE EXCEPTION ''商品编号为%%的商品(%%)没有"%%"这个单位,不能审核!'', v_spbh, v_spmc, v_unit;\n'
     '    END IF;\n',
     v_lines,
-    CASE WHEN p_lock
+    format(CASE WHEN p_lock
       THEN E'(SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
-           '                 WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true'
+           '                 WHERE g.id = %s\n'
+           '                   AND (g.spbh::text = l.spbh::text OR g.spbh = l.spbh) FOR KEY SHARE) g ON true'
       ELSE E'l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
-           '                 WHERE g.spbh = l.spbh LIMIT 1) g ON true' END,
+           '                 WHERE g.id = %s) g ON true' END,
+      sp_code_probe_sql('sp_spb', ARRAY['spbh'], ARRAY['l.spbh'])),
     v_units, v_bad_unit);
 END;
 $$;

@@ -149,6 +149,49 @@ TEST_F(StockEngineTest, ReceiptIntoAnEmptyWarehouseInTwoUnits) {
   EXPECT_DOUBLE_EQ(lines[2].value(0).toDouble(), 0);
 }
 
+// Codes are compared case-blind, also in letters outside ASCII: a document
+// naming its warehouse, goods and unit in another case moves the same stock
+// row, at the same unit's factor, and its undo finds that row again.
+TEST_F(StockEngineTest, CodesInAnotherCaseMoveTheSameStockRow) {
+  const auto cleanUp = [] {
+    conn().exec(QStringLiteral("delete from sp_sp_dwb where spbh = 'É3'"));
+    conn().exec(QStringLiteral("delete from sp_spb where spbh = 'É3'"));
+    conn().exec(QStringLiteral("delete from sp_ckb where ckbh = 'Ö1'"));
+  };
+  cleanUp();
+  conn().exec(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('Ö1', '北仓')"));
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('É3', '垫片', '个')"));
+  // A bag (full-width letters) holds five.
+  conn().exec(QStringLiteral("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('É3', 'ＫＧ', 1, 5)"));
+
+  addDocument(kIn, "TR1", "Ö1", {{"É3", "个", 2, 20}, {"G1", "个", 1, 3}});
+  ASSERT_EQ(post(kIn, "TR1", "sh"), 0);
+  addDocument(kIn, "TR2", "Ö1", {{"é3", "ｋｇ", 1, 50}, {"g1", "箱", 1, 36}});
+  conn().exec(QStringLiteral("update sp_tsrb set ckbh = 'ö1' where djbh = 'TR2'"));
+  const QMap<QString, Stock> before = allStock();
+  ASSERT_EQ(post(kIn, "TR2", "sh"), 0);
+
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_spkcb")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(stock("É3", "Ö1").kcsl, 7);  // 2 pieces and a bag of 5
+  EXPECT_DOUBLE_EQ(stock("É3", "Ö1").kcdj, 70.0 / 7);
+  EXPECT_DOUBLE_EQ(stock("G1", "Ö1").kcsl, 13);
+
+  // A unit the goods lack is still refused in any case of their code.
+  addDocument(kIn, "TR3", "Ö1", {{"é3", "ｍ", 1, 1}});
+  try {
+    post(kIn, "TR3", "sh");
+    ADD_FAILURE() << "a unit the goods lack was not refused";
+  } catch (const db::DbError& e) {
+    EXPECT_THAT(e.text().toStdString(), ::testing::HasSubstr("没有\"ｍ\"这个单位"));
+  }
+
+  ASSERT_EQ(post(kIn, "TR2", "fs"), 0);
+  expectStockAsBefore(before, "reverse audit");
+  ASSERT_EQ(post(kIn, "TR1", "fs"), 0);
+  SetUp();
+  cleanUp();
+}
+
 TEST_F(StockEngineTest, IssueBelowZeroKeepsTheCost) {
   move("G1", 3, 12);
   addDocument(kOut, "TC1", "01", {{"G1", "个", 5, 100}});

@@ -49,10 +49,11 @@ BEGIN
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.spbh = l.spbh FOR KEY SHARE) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
-                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
+                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))
+                   AND (g.spbh::text = l.spbh::text OR g.spbh = l.spbh) FOR KEY SHARE) g ON true
+      LEFT JOIN LATERAL (SELECT coalesce((SELECT k.id FROM sp_sp_dwb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND lower(k.dwmc::text COLLATE "C") = lower((l.spdwmc)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) AND (k.dwmc::text = (l.spdwmc)::text OR k.dwmc = l.spdwmc) LIMIT 1), (SELECT k.id FROM sp_sp_dwb k WHERE k.spbh = l.spbh AND k.dwmc = l.spdwmc LIMIT 1)) AS id
+                          WHERE coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN
@@ -107,10 +108,10 @@ BEGIN
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.spbh = l.spbh LIMIT 1) g ON true
-      LEFT JOIN LATERAL (SELECT d.spbh FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc
-                           AND coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc LIMIT 1) d ON true
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.spbh IS NULL) ORDER BY l.id LIMIT 1;
+                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))) g ON true
+      LEFT JOIN LATERAL (SELECT coalesce((SELECT k.id FROM sp_sp_dwb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND lower(k.dwmc::text COLLATE "C") = lower((l.spdwmc)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) AND (k.dwmc::text = (l.spdwmc)::text OR k.dwmc = l.spdwmc) LIMIT 1), (SELECT k.id FROM sp_sp_dwb k WHERE k.spbh = l.spbh AND k.dwmc = l.spdwmc LIMIT 1)) AS id
+                          WHERE coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true
+     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN
