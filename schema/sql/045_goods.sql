@@ -34,6 +34,11 @@ CREATE TABLE sp_spb (
   xg_rq   timestamp(3)
 );
 CREATE UNIQUE INDEX sp_spb_spbh ON sp_spb (spbh);
+-- The code lowered as the case-blind comparison lowers it, compared byte by
+-- byte: a probe by this key is that comparison, lowering the code it looks
+-- for once instead of both codes at every step down the index (an audit
+-- looks up the goods of every line).
+CREATE INDEX sp_spb_lower_key ON sp_spb ((lower(spbh::text) COLLATE "C"));
 CREATE INDEX sp_spb_sptxm ON sp_spb (sptxm);
 -- A whole name looked up (is the name taken?): spmc = ?.
 CREATE INDEX sp_spb_spmc ON sp_spb (spmc);
@@ -92,6 +97,9 @@ CREATE TABLE sp_sp_dwb (
   sntwo double precision
 );
 CREATE UNIQUE INDEX sp_sp_dwb_spbh_dwmc ON sp_sp_dwb (spbh, dwmc);
+-- Code and unit name lowered as the case-blind comparison lowers them (see
+-- sp_spb_lower_key): an audit looks up the unit of every line.
+CREATE INDEX sp_sp_dwb_lower_key ON sp_sp_dwb ((lower(spbh::text) COLLATE "C"), (lower(dwmc::text) COLLATE "C"));
 -- The unit of a report line found by the keys of code and unit name (byte
 -- by byte, ASCII letters in lower case), as reports join goods codes.
 CREATE UNIQUE INDEX sp_sp_dwb_code_key

@@ -232,17 +232,17 @@ DECLARE
   v_stock sp_spkcb[];
 BEGIN
   -- Records left by an earlier document of this number (cleared data) are
-  -- not this document's.
-  DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text);
-  IF coalesce(array_length(p_moves, 1), 0) = 0 THEN RETURN; END IF;
-  -- What sp_costing_method() answers (read here by a statement this function
-  -- keeps planned: a call of that SQL function plans its body every time),
+  -- not this document's, and go. The same statement reads what
+  -- sp_costing_method() answers (here by a statement this function keeps
+  -- planned: a call of that SQL function plans its body every time),
   -- whether this kind's incoming movements recost the stock, and whether the
-  -- document moves in two passes, read by one statement.
+  -- document moves in two passes.
+  WITH gone AS (DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text))
   SELECT coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价'),
          EXISTS (SELECT 1 FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = p_djh AND bs = 'Y'),
          EXISTS (SELECT 1 FROM unnest(p_moves) x WHERE x.leg = 2)
     INTO v_method, v_recost, v_two;
+  IF coalesce(array_length(p_moves, 1), 0) = 0 THEN RETURN; END IF;
   v_latest := v_method = '最新进价法';
   v_stock := sp_doc_lock_stock(p_moves);
 

@@ -122,25 +122,18 @@ BEGIN
 END;
 $$;
 
--- The id of the row of p_table (alias k) whose code columns p_columns equal
--- the expressions p_values case-blind, as a scalar expression; null when
--- there is none. The row is found by the codes' keys first (ASCII letters in
--- lower case, compared byte by byte, in the table's code-key index) and then
--- compared case-blind, each column as bytes first; only when that finds
--- nothing is it looked up case-blind (a code that differs from its row by
--- the case of a letter outside ASCII, or no row at all). Every step down a
--- case-blind index lowers both codes of every key it passes, which is most
--- of a look-up's time.
-CREATE FUNCTION sp_code_probe_sql(p_table text, p_columns text[], p_values text[])
+-- The condition that the code columns p_columns of the row aliased p_alias
+-- equal the expressions p_values case-blind, written on the columns' lower
+-- keys (the code lowered as the case-blind comparison lowers it, compared
+-- byte by byte: sp_spb_lower_key, sp_sp_dwb_lower_key). It is that
+-- comparison, and a probe by it lowers each value once instead of both codes
+-- at every step down the case-blind index, which is most of a look-up's
+-- time.
+CREATE FUNCTION sp_lower_key_sql(p_alias text, p_columns text[], p_values text[])
 RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$
-  SELECT format('coalesce((SELECT k.id FROM %I k WHERE %s AND %s LIMIT 1), (SELECT k.id FROM %I k WHERE %s LIMIT 1))',
-                p_table,
-                string_agg(format('lower(k.%I::text COLLATE "C") = lower((%s)::text COLLATE "C")', c, v), ' AND '),
-                string_agg(format('(k.%I::text = (%s)::text OR k.%I = %s)', c, v, c, v), ' AND '),
-                p_table,
-                string_agg(format('k.%I = %s', c, v), ' AND '))
+  SELECT string_agg(format('lower(%I.%I::text) COLLATE "C" = lower((%s)::text)', p_alias, c, v), ' AND ')
     FROM unnest(p_columns, p_values) AS x(c, v)
 $$;
 
@@ -152,6 +145,8 @@ AS $$
 DECLARE
   -- stock units of a line l whose unit row is d
   v_units text := 'l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)';
+  -- the unit row d of a line l
+  v_unit_key text := sp_lower_key_sql('d', ARRAY['spbh', 'dwmc'], ARRAY['l.spbh', 'l.spdwmc']);
   v_from text;
   -- what an incoming line's goods left with, read from its source line
   v_back text := 'NULL';
@@ -165,8 +160,8 @@ BEGIN
     END IF;
   END IF;
   v_from := format(E'\n    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
-                   '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n'
-                   '   WHERE h.djbh = p_djbh', k.header_table, k.line_table);
+                   '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE %s LIMIT 1) d ON true\n'
+                   '   WHERE h.djbh = p_djbh', k.header_table, k.line_table, v_unit_key);
   CASE k.shape
   WHEN 'warehouse', 'signed' THEN
     RETURN format(
@@ -198,9 +193,9 @@ BEGIN
       '  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,\n'
       '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move\n'
       '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
-      '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true\n'
+      '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE %s LIMIT 1) d ON true\n'
       '   WHERE h.djbh = p_djbh)',
-      v_units, v_from, v_units, v_units, k.header_table, k.line_table2);
+      v_units, v_from, v_units, v_units, k.header_table, k.line_table2, v_unit_key);
   ELSE
     RETURN NULL;
   END CASE;
@@ -246,24 +241,30 @@ BEGIN
   IF v_lines IS NULL THEN RETURN NULL; END IF;
   IF k.shape <> 'stocktake' THEN
     -- The unit row is probed by its key for each line, never gathered whole
-    -- (as a NOT EXISTS under OR would be, into a hash of every unit), and
-    -- only for a line in a unit other than its goods' own: the probe's
-    -- condition on the line and the goods alone is tested before it.
-    v_bad_unit := 'coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL';
-    v_units := format(E'      LEFT JOIN LATERAL (SELECT %s AS id\n'
-                      '                          WHERE coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true\n',
-                      sp_code_probe_sql('sp_sp_dwb', ARRAY['spbh', 'dwmc'], ARRAY['l.spbh', 'l.spdwmc']));
+    -- (as a NOT EXISTS would be, into a hash of every unit: a subquery with
+    -- a LIMIT is never hashed), and
+    -- only for a line in a unit other than its goods' own: the probe sits in
+    -- a CASE on the line and the goods, which runs it only then (as a
+    -- column under a condition of its own the planner would run it first).
+    -- The units are compared as bytes before they are compared case-blind.
+    v_bad_unit := 'd.bad';
+    v_units := format(E'      LEFT JOIN LATERAL (SELECT CASE WHEN coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc::text IS DISTINCT FROM g.spdwmc::text\n'
+                      '                                          AND l.spdwmc IS DISTINCT FROM g.spdwmc THEN (SELECT d.id FROM sp_sp_dwb d WHERE %s LIMIT 1) IS NULL\n'
+                      '                                     ELSE false END AS bad) d ON true\n',
+                      sp_lower_key_sql('d', ARRAY['spbh', 'dwmc'], ARRAY['l.spbh', 'l.spdwmc']));
   END IF;
   -- The lines are read by the document's number first (the CTE), then
   -- checked: ordered by id before they are read, the lines would be walked
   -- in the order of the line table's primary key, all of them when the
   -- document is sound. The sort by id reads every line before the first
   -- one is answered, so every goods row is locked, a sound document or not.
-  -- The goods are locked in the order of their codes compared case-blind,
-  -- sorted by the lower-case form worked out once a line (the codes compared
-  -- as they are would be lowered at every step of the sort). Each goods row
-  -- is found by sp_code_probe_sql and locked by its id; the lock compares
-  -- the code again, so that a row whose code changed meanwhile is not taken.
+  -- The goods are locked in the order of their code keys (ASCII letters in
+  -- lower case, compared byte by byte), as a document save locks them. Key
+  -- share locks never wait for one another, and what waits for them (a goods
+  -- delete) locks one goods row, so any fixed order serves; this one sorts
+  -- without lowering a code at every step of the sort. Goods and units are
+  -- probed by their lower keys (sp_lower_key_sql); the lock compares the
+  -- code again, so a row whose code changed meanwhile is not taken.
   RETURN format(
     E'    WITH l AS MATERIALIZED (%s)\n'
     '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
@@ -277,12 +278,11 @@ BEGIN
     '    END IF;\n',
     v_lines,
     format(CASE WHEN p_lock
-      THEN E'(SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
-           '                 WHERE g.id = %s\n'
-           '                   AND (g.spbh::text = l.spbh::text OR g.spbh = l.spbh) FOR KEY SHARE) g ON true'
+      THEN E'(SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
+           '                 WHERE %s FOR KEY SHARE) g ON true'
       ELSE E'l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g\n'
-           '                 WHERE g.id = %s) g ON true' END,
-      sp_code_probe_sql('sp_spb', ARRAY['spbh'], ARRAY['l.spbh'])),
+           '                 WHERE %s LIMIT 1) g ON true' END,
+      sp_lower_key_sql('g', ARRAY['spbh'], ARRAY['l.spbh'])),
     v_units, v_bad_unit);
 END;
 $$;

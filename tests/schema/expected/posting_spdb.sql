@@ -11,7 +11,7 @@ BEGIN
   RETURN (WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,
     h.rkckbh, h.rkckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1) AS qq
     FROM sp_spdbb h JOIN sp_spdbjlb l ON l.djbh = h.djbh
-    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh)
   SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
   UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x));
@@ -45,12 +45,12 @@ BEGIN
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))
-                   AND (g.spbh::text = l.spbh::text OR g.spbh = l.spbh) FOR KEY SHARE) g ON true
-      LEFT JOIN LATERAL (SELECT coalesce((SELECT k.id FROM sp_sp_dwb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND lower(k.dwmc::text COLLATE "C") = lower((l.spdwmc)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) AND (k.dwmc::text = (l.spdwmc)::text OR k.dwmc = l.spdwmc) LIMIT 1), (SELECT k.id FROM sp_sp_dwb k WHERE k.spbh = l.spbh AND k.dwmc = l.spdwmc LIMIT 1)) AS id
-                          WHERE coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL) ORDER BY l.id LIMIT 1;
+      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+                 WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
+      LEFT JOIN LATERAL (SELECT CASE WHEN coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc::text IS DISTINCT FROM g.spdwmc::text
+                                          AND l.spdwmc IS DISTINCT FROM g.spdwmc THEN (SELECT d.id FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) IS NULL
+                                     ELSE false END AS bad) d ON true
+     WHERE g.spbh IS NULL OR (d.bad) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN
@@ -60,7 +60,7 @@ BEGIN
 WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,
     h.rkckbh, h.rkckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1) AS qq
     FROM sp_spdbb h JOIN sp_spdbjlb l ON l.djbh = h.djbh
-    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE d.spbh = l.spbh AND d.dwmc = l.spdwmc LIMIT 1) d ON true
+    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh)
   SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
   UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)));
@@ -102,10 +102,11 @@ BEGIN
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))) g ON true
-      LEFT JOIN LATERAL (SELECT coalesce((SELECT k.id FROM sp_sp_dwb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND lower(k.dwmc::text COLLATE "C") = lower((l.spdwmc)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) AND (k.dwmc::text = (l.spdwmc)::text OR k.dwmc = l.spdwmc) LIMIT 1), (SELECT k.id FROM sp_sp_dwb k WHERE k.spbh = l.spbh AND k.dwmc = l.spdwmc LIMIT 1)) AS id
-                          WHERE coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc) d ON true
-     WHERE g.spbh IS NULL OR (coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc IS DISTINCT FROM g.spdwmc AND d.id IS NULL) ORDER BY l.id LIMIT 1;
+                 WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true
+      LEFT JOIN LATERAL (SELECT CASE WHEN coalesce(l.spdwmc::text, '') <> '' AND l.spdwmc::text IS DISTINCT FROM g.spdwmc::text
+                                          AND l.spdwmc IS DISTINCT FROM g.spdwmc THEN (SELECT d.id FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) IS NULL
+                                     ELSE false END AS bad) d ON true
+     WHERE g.spbh IS NULL OR (d.bad) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
     ELSIF FOUND THEN

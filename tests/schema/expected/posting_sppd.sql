@@ -43,9 +43,8 @@ BEGIN
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
-      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text)) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))
-                   AND (g.spbh::text = l.spbh::text OR g.spbh = l.spbh) FOR KEY SHARE) g ON true
+      FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
+                 WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
      WHERE g.spbh IS NULL OR (false) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
@@ -96,7 +95,7 @@ BEGIN
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
-                 WHERE g.id = coalesce((SELECT k.id FROM sp_spb k WHERE lower(k.spbh::text COLLATE "C") = lower((l.spbh)::text COLLATE "C") AND (k.spbh::text = (l.spbh)::text OR k.spbh = l.spbh) LIMIT 1), (SELECT k.id FROM sp_spb k WHERE k.spbh = l.spbh LIMIT 1))) g ON true
+                 WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true
      WHERE g.spbh IS NULL OR (false) ORDER BY l.id LIMIT 1;
     IF FOUND AND v_gone THEN
       RAISE EXCEPTION '商品编号为%的商品已经不存在了,不能审核!', v_spbh;
