@@ -140,7 +140,9 @@ $$;
 -- nothing is the row looked up case-blind (codes that differ from their row
 -- by the case of a letter outside ASCII, or a row that is missing). Every
 -- step down the case-blind index lowers both codes of every key it passes,
--- which is most of a look-up's time.
+-- which is most of a look-up's time. (The goods and units have keys lowered
+-- as the case-blind comparison lowers them, sp_lower_key_sql; the stock
+-- table has none, since each index of it costs every stock update.)
 -- Called by sp_doc_forward and sp_doc_undo, whose statements take arrays and
 -- are planned once per session (force_generic_plan): their plans do not
 -- depend on the values, and planning them anew on every call costs more than

@@ -241,12 +241,12 @@ BEGIN
   IF v_lines IS NULL THEN RETURN NULL; END IF;
   IF k.shape <> 'stocktake' THEN
     -- The unit row is probed by its key for each line, never gathered whole
-    -- (as a NOT EXISTS would be, into a hash of every unit: a subquery with
-    -- a LIMIT is never hashed), and
-    -- only for a line in a unit other than its goods' own: the probe sits in
-    -- a CASE on the line and the goods, which runs it only then (as a
-    -- column under a condition of its own the planner would run it first).
-    -- The units are compared as bytes before they are compared case-blind.
+    -- (as a NOT EXISTS would be, into a hash of every unit; a subquery with
+    -- a LIMIT is never hashed), and only for a line in a unit other than its
+    -- goods' own: the probe sits in a CASE on the line and the goods, which
+    -- runs it only then (a column under a condition of its own would be
+    -- worked out first). The units are compared as bytes before they are
+    -- compared case-blind.
     v_bad_unit := 'd.bad';
     v_units := format(E'      LEFT JOIN LATERAL (SELECT CASE WHEN coalesce(l.spdwmc::text, '''') <> '''' AND l.spdwmc::text IS DISTINCT FROM g.spdwmc::text\n'
                       '                                          AND l.spdwmc IS DISTINCT FROM g.spdwmc THEN (SELECT d.id FROM sp_sp_dwb d WHERE %s LIMIT 1) IS NULL\n'
@@ -263,8 +263,8 @@ BEGIN
   -- share locks never wait for one another, and what waits for them (a goods
   -- delete) locks one goods row, so any fixed order serves; this one sorts
   -- without lowering a code at every step of the sort. Goods and units are
-  -- probed by their lower keys (sp_lower_key_sql); the lock compares the
-  -- code again, so a row whose code changed meanwhile is not taken.
+  -- probed by their lower keys (sp_lower_key_sql); a goods row changed
+  -- meanwhile is locked only if its code still matches.
   RETURN format(
     E'    WITH l AS MATERIALIZED (%s)\n'
     '    SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone\n'
