@@ -61,6 +61,29 @@ double auditRate(const QString& database, const QStringList& numbers, int client
   return numbers.size() / seconds;
 }
 
+QString runRates(const std::vector<double>& rates) {
+  QStringList parts;
+  for (double v : rates) parts << QString::number(v, 'f', 0);
+  return parts.join(u" / "_s);
+}
+
+AuditRates auditRates(const QString& database, int rounds, int clients, const std::function<QStringList()>& layOut,
+                      const AuditOne& ours, const AuditOne& plain) {
+  AuditRates r;
+  for (int i = 0; i < rounds; ++i) {
+    const QStringList a = layOut();
+    const QStringList b = layOut();
+    if (i % 2 == 1) r.plainRuns.push_back(auditRate(database, b, clients, plain));
+    r.oursRuns.push_back(auditRate(database, a, clients, ours));
+    if (i % 2 == 0) r.plainRuns.push_back(auditRate(database, b, clients, plain));
+    r.oursNumbers << a;
+    r.plainNumbers << b;
+  }
+  r.ours = median(r.oursRuns);
+  r.plain = median(r.plainRuns);
+  return r;
+}
+
 QStringList layOutTradeDocuments(const db::Connection& c, const TradeLayOut& t, int first, int count) {
   data::requireSqlIdentifier(t.headerTable);
   data::requireSqlIdentifier(t.lineTable);

@@ -33,6 +33,25 @@ using AuditOne = std::function<bool(const db::Connection&, const QString& djbh)>
 // said on the error stream.
 double auditRate(const QString& database, const QStringList& numbers, int clients, const AuditOne& audit);
 
+// Audits per second the client's way (`ours`) and the plain way, each by
+// `clients` connections, over `rounds` rounds of documents that `layOut`
+// lays out afresh for each run; the two ways take turns, the plain way first
+// in every other round, so that what one run leaves behind falls on both.
+// The medians, and every number each way audited.
+constexpr int kAuditRounds = 3;  // rounds the benchmarks run
+struct AuditRates {
+  double ours = 0;
+  double plain = 0;
+  std::vector<double> oursRuns;   // each run's rate, in order
+  std::vector<double> plainRuns;
+  QStringList oursNumbers;
+  QStringList plainNumbers;
+};
+// Each run's rate, in order, as "a / b / c".
+QString runRates(const std::vector<double>& rates);
+AuditRates auditRates(const QString& database, int rounds, int clients, const std::function<QStringList()>& layOut,
+                      const AuditOne& ours, const AuditOne& plain);
+
 // One connection auditing documents two ways in turn: through the client's
 // own path and with plain statements.
 struct AuditSeries {

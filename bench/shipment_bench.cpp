@@ -187,30 +187,34 @@ int run(int headers, int runs, int documents) {
       c.exec(u"analyze sp_xschjlb"_s);
       if (!auditSeriesLeavesTheSameRows(c, shipments(), u"sp_xschb"_s, ours, base, auditPlain)) rc = 1;
     }
-    std::printf("\naudit of 10-line shipments with a receipt voucher by 8 clients at once, %d documents\n", documents);
+    std::printf("\naudit of 10-line shipments with a receipt voucher by 8 clients at once, %d documents a run, "
+                "median of %d runs each way in turn\n", documents, kAuditRounds);
     std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
     {
-      const QStringList ours = layOut(c, first, documents);
-      first += documents;
-      const QStringList base = layOut(c, first, documents);
-      first += documents;
-      c.exec(u"analyze sp_xschb"_s);
-      c.exec(u"analyze sp_xschjlb"_s);
-      const double a = auditRate(database, ours, 8, [](const db::Connection& conn, const QString& djbh) {
-        return auditPosted(conn, shipments(), djbh);
-      });
-      const double b = auditRate(database, base, 8, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, a, b, ratio(a, b),
-                  ratio(a, b) >= 0.9 ? "met" : "missed");
-      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, ours);
-      if (!(mine == auditedRows(c, u"sp_xschb"_s, base)) || mine.audited != documents) {
+      const AuditRates r = auditRates(
+          database, kAuditRounds, 8,
+          [&] {
+            const QStringList numbers = layOut(c, first, documents);
+            first += documents;
+            c.exec(u"analyze sp_xschb"_s);
+            c.exec(u"analyze sp_xschjlb"_s);
+            return numbers;
+          },
+          [](const db::Connection& conn, const QString& djbh) { return auditPosted(conn, shipments(), djbh); }, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
+                  ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
+      std::printf("%-12s %14s %14s\n", "runs", qPrintable(runRates(r.oursRuns)), qPrintable(runRates(r.plainRuns)));
+      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, r.oursNumbers);
+      if (!(mine == auditedRows(c, u"sp_xschb"_s, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
         std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
         rc = 1;
       }
     }
     const qint64 vouchers = c.scalar(u"select count(*) from "_s + kReceiptVoucher.headerTable + u" where lx = ?"_s, {kReceiptVoucher.type}).toLongLong();
-    if (vouchers != 4LL * documents) {
-      std::fprintf(stderr, "%lld receipt vouchers written, %d expected\n", vouchers, 4 * documents);
+    // The one client's series and every round of the 8 clients, both ways.
+    const qint64 expected = 2LL * (1 + kAuditRounds) * documents;
+    if (vouchers != expected) {
+      std::fprintf(stderr, "%lld receipt vouchers written, %lld expected\n", vouchers, expected);
       rc = 1;
     }
     return rc;
