@@ -61,12 +61,6 @@ double auditRate(const QString& database, const QStringList& numbers, int client
   return numbers.size() / seconds;
 }
 
-QString runRates(const std::vector<double>& rates) {
-  QStringList parts;
-  for (double v : rates) parts << QString::number(v, 'f', 0);
-  return parts.join(u" / "_s);
-}
-
 AuditRates auditRates(const QString& database, int rounds, int clients, const std::function<QStringList()>& layOut,
                       const AuditOne& ours, const AuditOne& plain) {
   AuditRates r;
@@ -82,6 +76,35 @@ AuditRates auditRates(const QString& database, int rounds, int clients, const st
   r.ours = median(r.oursRuns);
   r.plain = median(r.plainRuns);
   return r;
+}
+
+namespace {
+
+// Each run's rate, in order, as "a / b / c".
+QString runRates(const std::vector<double>& rates) {
+  QStringList parts;
+  for (double v : rates) parts << QString::number(v, 'f', 0);
+  return parts.join(u" / "_s);
+}
+
+}  // namespace
+
+bool printAuditRates(const QString& title, const QString& database, const db::Connection& c,
+                     const QString& headerTable, int documents, const std::function<QStringList()>& layOut,
+                     const AuditOne& ours, const AuditOne& plain) {
+  std::printf("\n%s by 8 clients at once, %d documents a run, median of %d runs each way in turn\n",
+              qPrintable(title), documents, kAuditRounds);
+  std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
+  const AuditRates r = auditRates(database, kAuditRounds, 8, layOut, ours, plain);
+  std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
+              ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
+  std::printf("%-12s %14s %14s\n", "runs", qPrintable(runRates(r.oursRuns)), qPrintable(runRates(r.plainRuns)));
+  const AuditedRows mine = auditedRows(c, headerTable, r.oursNumbers);
+  if (!(mine == auditedRows(c, headerTable, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
+    std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
+    return false;
+  }
+  return true;
 }
 
 QStringList layOutTradeDocuments(const db::Connection& c, const TradeLayOut& t, int first, int count) {

@@ -196,28 +196,19 @@ int run(int headers, int runs, int documents) {
       c.exec(u"analyze sp_cgjhjlb"_s);
       if (!auditSeriesLeavesTheSameRows(c, receipts(), u"sp_cgjhb"_s, ours, base, auditPlain)) rc = 1;
     }
-    std::printf("\naudit of 10-line receipts with a payment voucher by 8 clients at once, %d documents a run, "
-                "median of %d runs each way in turn\n", documents, kAuditRounds);
-    std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
-    {
-      const AuditRates r = auditRates(
-          database, kAuditRounds, 8,
-          [&] {
-            const QStringList numbers = layOut(c, first, documents);
-            first += documents;
-            c.exec(u"analyze sp_cgjhb"_s);
-            c.exec(u"analyze sp_cgjhjlb"_s);
-            return numbers;
-          },
-          [](const db::Connection& conn, const QString& djbh) { return auditPosted(conn, receipts(), djbh); }, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
-                  ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
-      std::printf("%-12s %14s %14s\n", "runs", qPrintable(runRates(r.oursRuns)), qPrintable(runRates(r.plainRuns)));
-      const AuditedRows mine = auditedRows(c, u"sp_cgjhb"_s, r.oursNumbers);
-      if (!(mine == auditedRows(c, u"sp_cgjhb"_s, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
-        std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
-        rc = 1;
-      }
+    const auto layOutRound = [&] {
+      const QStringList numbers = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_cgjhb"_s);
+      c.exec(u"analyze sp_cgjhjlb"_s);
+      return numbers;
+    };
+    const auto posted = [](const db::Connection& conn, const QString& djbh) {
+      return auditPosted(conn, receipts(), djbh);
+    };
+    if (!printAuditRates(u"audit of 10-line receipts with a payment voucher"_s, database, c, u"sp_cgjhb"_s, documents, layOutRound, posted,
+                         auditPlain)) {
+      rc = 1;
     }
     return rc;
   });

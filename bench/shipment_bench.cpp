@@ -187,28 +187,19 @@ int run(int headers, int runs, int documents) {
       c.exec(u"analyze sp_xschjlb"_s);
       if (!auditSeriesLeavesTheSameRows(c, shipments(), u"sp_xschb"_s, ours, base, auditPlain)) rc = 1;
     }
-    std::printf("\naudit of 10-line shipments with a receipt voucher by 8 clients at once, %d documents a run, "
-                "median of %d runs each way in turn\n", documents, kAuditRounds);
-    std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
-    {
-      const AuditRates r = auditRates(
-          database, kAuditRounds, 8,
-          [&] {
-            const QStringList numbers = layOut(c, first, documents);
-            first += documents;
-            c.exec(u"analyze sp_xschb"_s);
-            c.exec(u"analyze sp_xschjlb"_s);
-            return numbers;
-          },
-          [](const db::Connection& conn, const QString& djbh) { return auditPosted(conn, shipments(), djbh); }, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
-                  ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
-      std::printf("%-12s %14s %14s\n", "runs", qPrintable(runRates(r.oursRuns)), qPrintable(runRates(r.plainRuns)));
-      const AuditedRows mine = auditedRows(c, u"sp_xschb"_s, r.oursNumbers);
-      if (!(mine == auditedRows(c, u"sp_xschb"_s, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
-        std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
-        rc = 1;
-      }
+    const auto layOutRound = [&] {
+      const QStringList numbers = layOut(c, first, documents);
+      first += documents;
+      c.exec(u"analyze sp_xschb"_s);
+      c.exec(u"analyze sp_xschjlb"_s);
+      return numbers;
+    };
+    const auto posted = [](const db::Connection& conn, const QString& djbh) {
+      return auditPosted(conn, shipments(), djbh);
+    };
+    if (!printAuditRates(u"audit of 10-line shipments with a receipt voucher"_s, database, c, u"sp_xschb"_s, documents, layOutRound, posted,
+                         auditPlain)) {
+      rc = 1;
     }
     const qint64 vouchers = c.scalar(u"select count(*) from "_s + kReceiptVoucher.headerTable + u" where lx = ?"_s, {kReceiptVoucher.type}).toLongLong();
     // The one client's series and every round of the 8 clients, both ways.

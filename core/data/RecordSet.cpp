@@ -400,13 +400,6 @@ double RecordSet::sum(int column) const {
 double RecordSet::sumOncePer(int column, int keyColumn) const {
   const Column& c = columnAt(column);
   const Column& key = columnAt(keyColumn);
-  const auto valueOf = [&](int s) -> double {
-    switch (c.kind) {
-      case FieldKind::Real: return c.nulls[s] ? 0 : c.reals[s];
-      case FieldKind::Integer: return c.nulls[s] ? 0 : double(c.ints[s]);
-      default: return c.get(s).toDouble();
-    }
-  };
   double total = 0;
   if (key.kind == FieldKind::Text) {
     // The keys as views of the column's text block, which stays as it is
@@ -416,7 +409,7 @@ double RecordSet::sumOncePer(int column, int keyColumn) const {
       const QStringView k = key.nulls[s] ? QStringView() : key.textView(s);
       if (counted.contains(k)) continue;
       counted.insert(k);
-      total += valueOf(s);
+      total += c.number(s);
     }
     return total;
   }
@@ -425,7 +418,7 @@ double RecordSet::sumOncePer(int column, int keyColumn) const {
     const QString k = key.get(s).toString();
     if (counted.contains(k)) continue;
     counted.insert(k);
-    total += valueOf(s);
+    total += c.number(s);
   }
   return total;
 }

@@ -380,6 +380,13 @@ TEST_F(RecordSetTest, SumsOncePerKeyOverTheRowsShown) {
   // D1 10.5, d1 3, NULL and '' 7, D2 2.25.
   EXPECT_EQ(lines.sumOncePer(lines.fieldIndex(QStringLiteral("paid")), lines.fieldIndex(QStringLiteral("djbh"))),
             22.75);
+
+  // A text that holds no valid number adds nothing, as in the plain sums.
+  RecordSet odd;
+  odd.setQuery(conn(), QStringLiteral("select g as id, g as doc, (array['nan', 'inf', '-Infinity', '1e400', '2'])[1 + g] "
+                                      "as note from generate_series(0, 4) g"));
+  odd.open();
+  EXPECT_EQ(odd.sumOncePer(odd.fieldIndex(QStringLiteral("note")), odd.fieldIndex(QStringLiteral("doc"))), 2);
 }
 
 // A list longer than the batches its rows arrive in holds every value as
