@@ -23,24 +23,18 @@ void requireOneRow(int rows, const QString& what) {
   if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
 }
 
-// Links the document to the voucher `number` (empty: none). The link goes
-// with the stamps when the posting writes them, else on its own.
+// Links the document to the voucher `number` (empty: none).
 void link(const PostingContext& c, const QString& number) {
-  if (c.alsoStamped) {
-    c.alsoStamped->append({u"cwdh"_s, number});
-    return;
-  }
   requireOneRow(c.conn.exec(u"update "_s + name(c.kind.headerTable.toString()) + u" set cwdh = ? where djbh = ?"_s,
                             {number, c.djbh}),
                 c.djbh);
 }
 
-// Settles `amount`, counted as the voucher counts it, on the document
-// (sp_doc_settle) and links the voucher `number` (empty: none); the posting
-// holds the document's lock.
+// Settles `amount`, counted as the voucher counts it, on the document and
+// links the voucher `number` (empty: none) in the same update
+// (sp_doc_settle); the posting holds the document's lock.
 void settle(const PostingContext& c, const QString& number, double amount) {
-  c.conn.exec(u"select sp_doc_settle(?, ?)"_s, {c.djbh, amount});
-  link(c, number);
+  c.conn.exec(u"select sp_doc_settle(?, ?, ?)"_s, {c.djbh, amount, number});
 }
 
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
@@ -84,7 +78,9 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
     values << doc->value(4 + i);
   }
   // The header and its allocation line go in one statement with the
-  // settlement, which updates the document (its lock is the posting's).
+  // document's update: the settlement with the link, or the link alone for a
+  // voucher left unaudited (the document's lock is the posting's). The
+  // counter row locked by the number is held from here to the commit only.
   QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
                 u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
   if (v.allocationLine) {
@@ -99,13 +95,15 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
            << roundedAmount(open - lineNow);
   }
   if (audited) {
-    sql += u" select sp_doc_settle(?, ?)"_s;
-    values << c.djbh << roundedAmount(v.amountSign * paid);
+    sql += u" select sp_doc_settle(?, ?, ?)"_s;
+    values << c.djbh << roundedAmount(v.amountSign * paid) << number;
+    c.conn.exec(sql, values);
   } else {
-    sql += u" select 1"_s;
+    sql += u", linked as (update "_s + header + u" set cwdh = ? where djbh = ? returning 1) "
+           "select count(*) from linked"_s;
+    values << number << c.djbh;
+    requireOneRow(c.conn.scalar(sql, values).toInt(), c.djbh);
   }
-  c.conn.exec(sql, values);
-  link(c, number);
 }
 
 void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {

@@ -16,7 +16,7 @@ QString plainName(QStringView name) {
 }
 
 void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
-                 const QString& djbh, const PostingStamp& stamp, const StampedColumns& also) {
+                 const QString& djbh, const PostingStamp& stamp) {
   QString set;
   db::Params params;
   switch (operation) {
@@ -33,10 +33,6 @@ void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentO
       break;
     default:
       throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
-  }
-  for (const auto& [column, value] : also) {
-    set += QStringLiteral(", ") + plainName(column) + QStringLiteral(" = ?");
-    params << value;
   }
   params << djbh;
   const int rows = conn.exec(QStringLiteral("update ") + plainName(kind.headerTable) + QStringLiteral(" set ") + set +
@@ -118,9 +114,10 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   if (code != posting_code::kOk) return {code, refusalText(operation, code)};
 
   try {
-    StampedColumns also;
-    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn, &also});
-    writeStamps(conn, kind, operation, djbh, stamped, also);
+    // The stamps go first: a hook that draws a number holds its counter row
+    // only from there to the commit, not over another write.
+    writeStamps(conn, kind, operation, djbh, stamped);
+    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn});
   } catch (const PostingFailure& f) {
     return {-1, f.message()};
   } catch (const std::exception& e) {

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <stdexcept>
-#include <utility>
 
 #include "core/db/Connection.h"
 #include "core/kinds/DocumentKinds.h"
@@ -22,25 +19,18 @@ struct PostingStamp {
   QDateTime time;
 };
 
-// Columns of the document's header and their values, which the update
-// writing an operation's stamps sets as well.
-using StampedColumns = QList<std::pair<QString, QVariant>>;
-
 // What a posting hook is told: the operation under way, inside its
-// transaction on `conn`. A hook that links the header to what it wrote
-// (an automatic voucher's number) adds the column to `alsoStamped`, so the
-// header is updated once for both.
+// transaction on `conn`, the document already stamped.
 struct PostingContext {
   const DocumentKind& kind;
   DocumentOperation operation;
   QString djbh;
   PostingStamp stamp;
   db::Connection conn;
-  StampedColumns* alsoStamped = nullptr;
 };
 
 // What a kind adds to a posting (an automatic voucher written or removed,
-// settled amounts), run after the posting function and before the stamps.
+// settled amounts), run after the posting function and the stamps.
 // It makes the posting fail by throwing PostingFailure with the text the
 // operator is to read, or db::DbError.
 using PostingHook = std::function<void(const PostingContext&)>;
@@ -92,10 +82,11 @@ QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, Doc
 //     document later documents drew on and moves stock; for a kind without
 //     those procedures the kernel's sp_doc_post_<kind> (cgsq), which does
 //     the same but moves nothing;
-//  2. the hook;
-//  3. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
+//  2. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
 //     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,
-//     the audit stamp left; with them the columns the hook added.
+//     the audit stamp left;
+//  3. the hook (all in one transaction, so the order shows only in how long
+//     the rows the hook locks stay locked).
 // A refusal of the state shows the state table's text; any other non-zero
 // code "执行语句时出现错误,无返回值!"; an error of the posting function
 // db::operatorText (a refusal it raises, such as a line in a unit its goods

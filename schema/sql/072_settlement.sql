@@ -44,9 +44,11 @@ AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, 
 -- settled rule; an order settled in advance its deposit received (cwyje).
 -- The paid amount is kept rounded to the amount decimals, from the rounded
 -- amount before and the rounded amount settled. A negative amount takes
--- back. Raises an error for a number of no kind a voucher settles, and for
--- a document that is not there. The caller holds the document's lock.
-CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision)
+-- back. With p_link the same update links the document to the voucher of
+-- that number (cwdh; '' unlinks it), as an audit's automatic voucher does.
+-- Raises an error for a number of no kind a voucher settles, and for a
+-- document that is not there. The caller holds the document's lock.
+CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision, p_link text DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
@@ -63,11 +65,12 @@ BEGIN
     RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
   END IF;
   v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), 'sp_round($3, $2)', '$2');
-  EXECUTE format('UPDATE %I SET %I = %s%s WHERE djbh = $1',
+  EXECUTE format('UPDATE %I SET %I = %s%s%s WHERE djbh = $1',
                  k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
-                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
-    USING p_djbh::citext, v_decimals, k.money_sign * coalesce(p_amount, 0);
+                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END,
+                 CASE WHEN p_link IS NULL THEN '' ELSE ', cwdh = $4' END)
+    USING p_djbh::citext, v_decimals, k.money_sign * coalesce(p_amount, 0), p_link;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
   IF v_rows <> 1 THEN
     RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
