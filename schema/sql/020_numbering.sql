@@ -12,3 +12,62 @@ CREATE TABLE sp_lsh (
   zhdh citext,
   CONSTRAINT sp_lsh_dh_key UNIQUE (dh)
 );
+
+-- Draws the next number of counter p_key and writes it back: a document
+-- number (p_day 'yyMMdd' given) is p_prefix, the day and a serial that
+-- starts again at 1 when the year and month differ from those after the
+-- last number's two-letter prefix; a code (p_day NULL) is p_prefix and the
+-- serial. The serial is padded with zeros to at least p_width digits. A
+-- number that column p_column of table p_table already holds (compared as
+-- that column compares) is stepped over, as a draw would, up to 10 000
+-- times. The counter row is created when missing and stays locked to the
+-- end of the caller's transaction, so the draw and its writing back cost
+-- one statement. NULL when no number was found, or when the counter's
+-- serial is no whole number (the row is then left as it is).
+CREATE FUNCTION sp_draw_number(p_key text, p_caption text, p_prefix text, p_day text, p_width integer,
+                               p_table text, p_column text)
+RETURNS text
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_id bigint;
+  v_lsh text;
+  v_last text;
+  v_serial bigint;
+  v_digits text;
+  v_number citext;
+  v_taken boolean;
+  v_probe text := format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1)', p_table, p_column);
+BEGIN
+  SELECT id, lsh, zhdh INTO v_id, v_lsh, v_last FROM sp_lsh WHERE dh = p_key FOR UPDATE;
+  IF NOT FOUND THEN
+    -- Two first draws at once: the second insert waits for the first and
+    -- then does nothing, and both read the one row.
+    INSERT INTO sp_lsh (dh, lsh, mc) VALUES (p_key, '0', p_caption) ON CONFLICT (dh) DO NOTHING;
+    SELECT id, lsh, zhdh INTO v_id, v_lsh, v_last FROM sp_lsh WHERE dh = p_key FOR UPDATE;
+  END IF;
+  IF v_lsh !~ '^\s*\+?[0-9]{1,18}\s*$' THEN
+    RETURN NULL;
+  END IF;
+  v_serial := btrim(v_lsh)::bigint;
+  FOR i IN 1 .. 10000 LOOP
+    IF p_day IS NULL THEN
+      v_serial := v_serial + 1;
+    ELSE
+      v_serial := CASE WHEN left(p_day, 4) = substr(v_last, 3, 4) THEN v_serial + 1 ELSE 1 END;
+    END IF;
+    v_digits := CASE WHEN length(v_serial::text) >= p_width THEN v_serial::text
+                     ELSE lpad(v_serial::text, p_width, '0') END;
+    v_number := coalesce(p_prefix, '') || coalesce(p_day, '') || v_digits;
+    v_last := v_number;
+    -- The number as a citext value: a citext column compares it case-blind,
+    -- a text column as text.
+    EXECUTE v_probe INTO v_taken USING v_number;
+    IF NOT v_taken THEN
+      UPDATE sp_lsh SET lsh = v_serial::text, zhdh = v_number WHERE id = v_id;
+      RETURN v_number;
+    END IF;
+  END LOOP;
+  RETURN NULL;
+END;
+$$;
