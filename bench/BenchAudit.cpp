@@ -90,8 +90,10 @@ QString runRates(const std::vector<double>& rates) {
 }  // namespace
 
 bool printAuditRates(const QString& title, const QString& database, const db::Connection& c,
-                     const QString& headerTable, int documents, const std::function<QStringList()>& layOut,
-                     const AuditOne& ours, const AuditOne& plain) {
+                     const document::DocumentDescriptor& d, int documents,
+                     const std::function<QStringList()>& layOut, const AuditOne& plain) {
+  const QString headerTable = d.kind->headerTable.toString();
+  const AuditOne ours = [&d](const db::Connection& conn, const QString& djbh) { return auditPosted(conn, d, djbh); };
   std::printf("\n%s by 8 clients at once, %d documents a run, median of %d runs each way in turn\n",
               qPrintable(title), documents, kAuditRounds);
   std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");

@@ -51,12 +51,12 @@ AuditRates auditRates(const QString& database, int rounds, int clients, const st
                       const AuditOne& ours, const AuditOne& plain);
 
 // The benchmarks' row of audits by 8 clients: auditRates over kAuditRounds
-// rounds of `documents` documents of `headerTable`, printed under `title`
-// with its goal and every run's rate; false (said) when the two ways left
-// different rows.
+// rounds of `documents` documents of `d`, audited through the posting
+// service (auditPosted) and by `plain`, printed under `title` with its goal
+// and every run's rate; false (said) when the two ways left different rows.
 bool printAuditRates(const QString& title, const QString& database, const db::Connection& c,
-                     const QString& headerTable, int documents, const std::function<QStringList()>& layOut,
-                     const AuditOne& ours, const AuditOne& plain);
+                     const document::DocumentDescriptor& d, int documents,
+                     const std::function<QStringList()>& layOut, const AuditOne& plain);
 
 // One connection auditing documents two ways in turn: through the client's
 // own path and with plain statements.

@@ -203,11 +203,7 @@ int run(int headers, int runs, int documents) {
       c.exec(u"analyze sp_cgjhjlb"_s);
       return numbers;
     };
-    const auto posted = [](const db::Connection& conn, const QString& djbh) {
-      return auditPosted(conn, receipts(), djbh);
-    };
-    if (!printAuditRates(u"audit of 10-line receipts with a payment voucher"_s, database, c, u"sp_cgjhb"_s, documents, layOutRound, posted,
-                         auditPlain)) {
+    if (!printAuditRates(u"audit of 10-line receipts with a payment voucher"_s, database, c, receipts(), documents, layOutRound, auditPlain)) {
       rc = 1;
     }
     return rc;

@@ -194,11 +194,7 @@ int run(int headers, int runs, int documents) {
       c.exec(u"analyze sp_xschjlb"_s);
       return numbers;
     };
-    const auto posted = [](const db::Connection& conn, const QString& djbh) {
-      return auditPosted(conn, shipments(), djbh);
-    };
-    if (!printAuditRates(u"audit of 10-line shipments with a receipt voucher"_s, database, c, u"sp_xschb"_s, documents, layOutRound, posted,
-                         auditPlain)) {
+    if (!printAuditRates(u"audit of 10-line shipments with a receipt voucher"_s, database, c, shipments(), documents, layOutRound, auditPlain)) {
       rc = 1;
     }
     const qint64 vouchers = c.scalar(u"select count(*) from "_s + kReceiptVoucher.headerTable + u" where lx = ?"_s, {kReceiptVoucher.type}).toLongLong();
