@@ -52,5 +52,11 @@ bool isConnectionLost(const std::exception& error);
 // Busy or connection lost: a failure of the moment, not of the data, which
 // the operator is told as it is whatever the operation was.
 inline bool isPassing(const std::exception& error) { return isBusy(error) || isConnectionLost(error); }
+// What the operator reads of a failure: a failure of the moment as such
+// (operatorText), any other as `otherwise`, the caller's sentence for what
+// failed.
+inline QString passingTextOr(const std::exception& error, const QString& otherwise) {
+  return isPassing(error) ? operatorText(error) : otherwise;
+}
 
 }  // namespace sd::db

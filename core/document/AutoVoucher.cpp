@@ -1,6 +1,7 @@
 #include "core/document/AutoVoucher.h"
 
 #include "core/data/SqlNames.h"
+#include "core/db/DbError.h"
 #include "core/document/RoundedValues.h"
 #include "core/kinds/DocumentNumber.h"
 
@@ -160,18 +161,6 @@ QString ownVoucher(const PostingContext& c) {
 
 }  // namespace
 
-bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher, const QString& djbh,
-                         const QString& ownVoucher) {
-  if (voucher.isNone() || !voucher.allocationLine) return false;
-  return conn
-      .scalar(u"select exists (select 1 from "_s + name(voucher.lineTable) + u" l join "_s +
-                  name(voucher.headerTable) +
-                  u" h on h.djbh = l.djbh where l.dh = ? and h.sfsh = 'Y' and coalesce(h.sfzf, 'N') <> 'Y' "
-                  "and h.djbh is distinct from ?)"_s,
-              {djbh, ownVoucher})
-      .toBool();
-}
-
 AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText, VoucherRemoval removal) {
   const DocumentKind* voucher = findKind(kind.settledBy);
   if (!voucher) return {};
@@ -189,11 +178,6 @@ AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText) {
   v.allocationLine = false;
   v.namesDocument = true;
   return v;
-}
-
-QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation) {
-  return u"此单据已经被"_s + voucher.name +
-         (operation == DocumentOperation::Void ? u"结算了,不能作废!"_s : u"结算了,不能进行反审操作!"_s);
 }
 
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
@@ -215,25 +199,20 @@ PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule,
         writeVoucher(voucher, rule, c);
       } catch (const PostingFailure&) {
         throw;
-      } catch (const std::exception&) {
-        throw PostingFailure(writeFailed);
+      } catch (const std::exception& e) {
+        throw PostingFailure(db::passingTextOr(e, writeFailed));
       }
     } else {
       try {
-        // Refused while another audited voucher settles the document.
-        const QString own = ownVoucher(c);
-        if (isSettledByVouchers(c.conn, voucher, c.djbh, own)) {
-          throw PostingFailure(settledRefusal(voucher, c.operation));
-        }
         if (voucher.removal == VoucherRemoval::ByStoredState) {
-          removeByStoredState(voucher, c, own);
+          removeByStoredState(voucher, c, ownVoucher(c));
         } else {
           removeByRule(voucher, rule, c);
         }
       } catch (const PostingFailure&) {
         throw;
-      } catch (const std::exception&) {
-        throw PostingFailure(removeFailed);
+      } catch (const std::exception& e) {
+        throw PostingFailure(db::passingTextOr(e, removeFailed));
       }
     }
   };

@@ -83,21 +83,12 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    line, its amounts times amountSign, and sets the document's cwdh;
 //    unless the voucher is unaudited, it settles its total on the document
 //    (sp_doc_settle). Any other failure: PostingFailure `writeFailed`.
-//  reverse audit and void: refuses (PostingFailure, settledRefusal()) a
-//    document that another audited voucher settles, then removes the
-//    voucher named by cwdh as its `removal` says. Failure: PostingFailure
-//    `removeFailed`.
+//  reverse audit and void: removes the voucher named by cwdh as its
+//    `removal` says (the posting function has refused a document that
+//    another audited voucher or an advance's offset settles). Failure:
+//    PostingFailure `removeFailed`.
+// A failure of the moment (busy, connection lost) reads as such instead.
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
                             const QString& removeFailed);
-
-// Whether an audited, unvoided voucher of `voucher`'s tables other than the
-// document's own automatic one (`ownVoucher`) has a line naming document
-// `djbh`: the document is then settled by it. Throws db::DbError.
-bool isSettledByVouchers(const db::Connection& conn, const AutoVoucher& voucher, const QString& djbh,
-                         const QString& ownVoucher);
-
-// The refusal of a reverse audit or void of a document that vouchers of
-// `voucher`'s kind settle.
-QString settledRefusal(const AutoVoucher& voucher, DocumentOperation operation);
 
 }  // namespace sd::document

@@ -45,7 +45,7 @@ void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentO
 // transaction failed: a busy server or a lost connection as such, anything
 // else as the operation's failure.
 QString failureText(DocumentOperation operation, const std::exception& e) {
-  return db::isPassing(e) ? db::operatorText(e) : postingErrorMessage(operation);
+  return db::passingTextOr(e, postingErrorMessage(operation));
 }
 
 // The text of a posting code other than 0.

@@ -230,10 +230,10 @@ constexpr DocumentKind offsetView(DocumentKind k) {
 constexpr std::array kOffsets = {
     OffsetKind{offsetView(kind(u"yscys", u"YS", u"预收冲应收", F::Voucher, u"sp_skdb", u"sp_skdjl02b",
                                u"Tsp_yscysgl_frm", u"Tsp_yscysglck_frm", u"07a3")),
-               u"skd", u"预收款"},
+               u"skd", u"预收款", u"销售单据"},
     OffsetKind{offsetView(kind(u"yfcyf", u"YF", u"预付冲应付", F::Voucher, u"sp_fkdb", u"sp_fkdjl02b",
                                u"Tsp_yfcyfgl_frm", u"Tsp_yfcyfglck_frm", u"07a4")),
-               u"fkd", u"预付款"},
+               u"fkd", u"预付款", u"采购单据"},
 };
 
 QString quoted(QStringView text) {
@@ -330,11 +330,12 @@ QString documentKindRowsSql() {
                 .arg(quoted(k.paidColumn), quoted(k.settledColumn));
   }
   sql += rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
-  sql += QStringLiteral("INSERT INTO sp_offset_kinds (djh, voucher_djh, caption, advance_type) VALUES\n");
+  sql += QStringLiteral("INSERT INTO sp_offset_kinds (djh, voucher_djh, caption, advance_type, documents) VALUES\n");
   QStringList offsets;
   for (const OffsetKind& o : kOffsets) {
-    offsets << QStringLiteral("  (%1, %2, %3, %4)")
-                   .arg(quoted(o.view.code), quoted(o.voucher), quoted(o.view.caption), quoted(o.advanceType));
+    offsets << QStringLiteral("  (%1, %2, %3, %4, %5)")
+                   .arg(quoted(o.view.code), quoted(o.voucher), quoted(o.view.caption), quoted(o.advanceType),
+                        quoted(o.documents));
   }
   sql += offsets.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
   return sql;

@@ -112,6 +112,7 @@ struct OffsetKind {
   DocumentKind view;
   QStringView voucher;      // the voucher kind: skd
   QStringView advanceType;  // the voucher type (lx) of an advance: 预收款
+  QStringView documents;    // the documents its voucher kind settles, in refusals: 销售单据
 };
 
 // Every kind of offset, one per voucher kind that has advances.

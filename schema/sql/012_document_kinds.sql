@@ -61,9 +61,12 @@ CREATE TABLE sp_doc_kinds (
 --   voucher_djh   the voucher kind: skd
 --   caption       the offset's name, in the refusals it causes: 预收冲应收
 --   advance_type  the voucher type (lx) of an advance: 预收款
+--   documents     the documents the voucher kind settles, as the refusals
+--                 of its audit and of an offset name them: 销售单据
 CREATE TABLE sp_offset_kinds (
   djh           text PRIMARY KEY,
   voucher_djh   text NOT NULL UNIQUE REFERENCES sp_doc_kinds (djh),
   caption       text NOT NULL,
-  advance_type  text NOT NULL
+  advance_type  text NOT NULL,
+  documents     text NOT NULL
 );

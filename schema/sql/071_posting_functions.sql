@@ -328,7 +328,9 @@ DECLARE
   v_src_docs text;
   v_src_check text := '';
   v_drawn text;
+  v_settled text := '';
   v_partner_col text;
+  v sp_doc_kinds;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
   IF NOT FOUND THEN RETURN false; END IF;
@@ -400,17 +402,25 @@ BEGIN
     -- header changed after the lines were copied, a line copied from another
     -- document) is refused, naming the first such line's goods and its
     -- source document.
+    -- A line that names a source line (ydid) names a line of its source
+    -- document (yddh) of the source kind; one that does not (a line of
+    -- another document, one that is gone, a document of another kind) is
+    -- refused, naming the line's goods and the source document it names.
     v_src_check := format(
-      E'    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,\n'
-      '           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods\n'
-      '      %s\n'
-      '       AND (o.spbh IS DISTINCT FROM l.spbh%s) ORDER BY l.id LIMIT 1;\n'
-      '    IF FOUND AND v_other_goods THEN\n'
+      E'    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),\n'
+      '           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh\n'
+      '      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods\n'
+      '      FROM %1$I l LEFT JOIN %2$I o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, %3$s)) = %4$L\n'
+      '     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL\n'
+      '       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh%5$s) ORDER BY l.id LIMIT 1;\n'
+      '    IF FOUND AND v_unlinked THEN\n'
+      '      RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%中没有对应的商品行,不能审核!'', v_spbh, v_spmc, coalesce(v_yddh, '''');\n'
+      '    ELSIF FOUND AND v_other_goods THEN\n'
       '      RAISE EXCEPTION ''商品编号为%%的商品(%%)与源单%%中对应的商品不同,不能审核!'', v_spbh, v_spmc, v_yddh;\n'
       '    ELSIF FOUND THEN\n'
       '      RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%是另一个往来单位的单据,不能审核!'', v_spbh, v_spmc, v_yddh;\n'
       '    END IF;\n',
-      v_src_join,
+      k.line_table, s.line_table, length(s.qz), s.qz,
       CASE WHEN v_has_partner AND s.family = 'trade' AND sp_has_column(s.header_table, 'wldwbh') THEN
         format(' OR coalesce((SELECT h.wldwbh FROM %I h WHERE h.djbh = o.djbh), '''') '
                '<> coalesce(v_partner, '''')', s.header_table)
@@ -471,6 +481,27 @@ BEGIN
                          '    RETURN 5;\n'
                          '  END IF;\n', k.line_table, v_drawn) END;
 
+  -- A document that money settles (an audited, not void voucher's
+  -- allocation line other than the voucher its own audit wrote, or any
+  -- offset line of an advance) is neither reversed nor voided: the voucher
+  -- or the offset is undone first.
+  IF k.voucher_djh IS NOT NULL AND NOT k.advance THEN
+    SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+    IF to_regclass(v.header_table) IS NOT NULL AND to_regclass(v.line_table) IS NOT NULL
+       AND to_regclass(v.line_table2) IS NOT NULL AND sp_has_column(k.header_table, 'cwdh') THEN
+      v_settled := format(
+        E'  IF p_action <> ''sh'' AND (EXISTS (SELECT 1 FROM %1$I l JOIN %2$I v ON v.djbh = l.djbh\n'
+        '                                     WHERE l.dh = p_djbh AND v.sfsh = ''Y'' AND coalesce(v.sfzf, ''N'') <> ''Y''\n'
+        '                                       AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM %3$I h WHERE h.djbh = p_djbh))\n'
+        '                             OR EXISTS (SELECT 1 FROM %4$I o WHERE o.dh = p_djbh)) THEN\n'
+        '    RAISE EXCEPTION ''此单据已经被%5$s结算了,%%'',\n'
+        '      CASE WHEN p_action = ''zf'' THEN ''不能作废!'' ELSE ''不能进行反审操作!'' END;\n'
+        '  END IF;\n',
+        v.line_table, v.header_table, k.header_table, v.line_table2, v.djlx);
+    END IF;
+  END IF;
+  v_drawn := v_drawn || v_settled;
+
   -- What the posting would refuse, read as the document and its sources are
   -- stored: a client reads it before it asks the operator anything (without
   -- locks, so the answer may be out of date by the time the posting runs,
@@ -481,6 +512,7 @@ BEGIN
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;\n'
     '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
+    '  v_unlinked boolean;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
     '  SELECT h.sfsh, h.sfzf, %s INTO v_sfsh, v_sfzf, v_partner FROM %I h WHERE h.djbh = p_djbh;\n'
@@ -509,6 +541,7 @@ BEGIN
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
     '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
+    '  v_unlinked boolean;\n'
     'BEGIN\n'
     '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
     '  IF p_action = ''sh'' THEN\n'

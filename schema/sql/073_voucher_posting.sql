@@ -7,13 +7,14 @@
 --   audit: every allocation line's document must be of a kind the voucher
 --     kind settles by lines, there, audited and not void, and of the
 --     voucher's partner when the voucher names one (an error names the first
---     line that is not; one query over the lines); then the lines settle
+--     line that is not; one query over the lines), and named by one line
+--     only; an order dddh names must be one of a kind it settles in
+--     advance, there, audited, not void and of the voucher's partner when
+--     the voucher names one; then the lines settle
 --     their bckje on their documents: one UPDATE per document table raises
 --     each document by the sum of its lines' amounts, each rounded first and
 --     counted in its kind's sense, as sp_doc_settle rounds and counts one
---     amount. When dddh names a document of a kind it settles in advance (an
---     order) that is there, the voucher's total settles on it; an order of
---     another partner than the voucher's refuses the audit;
+--     amount. When dddh names an order, the voucher's total settles on it;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change);
 --     refused while the voucher has offset lines (sp_offset_refusal).
@@ -136,7 +137,9 @@ DECLARE
   v_prefixes text;
   v_settle text := '';
   v_advance text := '';
-  v_foreign text := '';
+  v_order text := '';
+  v_order_caption text;
+  v_noun text;
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
   -- The documents the voucher's lines name, in the lines' order, and the
@@ -158,10 +161,10 @@ BEGIN
       v_advance := v_advance || CASE WHEN v_advance = '' THEN '' ELSE ' OR ' END || format(
         'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L)',
         s.header_table, length(s.qz), s.qz);
-      v_foreign := v_foreign || CASE WHEN v_foreign = '' THEN '' ELSE ' OR ' END || format(
-        'EXISTS (SELECT 1 FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L '
-        'AND d.wldwbh IS DISTINCT FROM v_partner)',
+      v_order := v_order || CASE WHEN v_order = '' THEN '' ELSE ' UNION ALL ' END || format(
+        'SELECT d.sfsh::text, d.sfzf::text, d.wldwbh FROM %I d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, %s)) = %L',
         s.header_table, length(s.qz), s.qz);
+      v_order_caption := coalesce(v_order_caption, s.djlx);
     END IF;
   END LOOP;
   IF cardinality(v_run) > 0 THEN
@@ -193,36 +196,42 @@ BEGIN
     v_settled := 'SELECT NULL::citext, NULL::citext, NULL::citext, NULL::citext WHERE false';
   END IF;
   IF v_advance = '' THEN v_advance := 'false'; END IF;
-  IF v_foreign = '' THEN v_foreign := 'false'; END IF;
+  IF v_order = '' THEN
+    v_order := 'SELECT NULL::text, NULL::text, NULL::citext WHERE false';
+  END IF;
+  v_order_caption := coalesce(v_order_caption, '订单');
+  -- The documents the lines name, as the form's refusals call them.
+  SELECT o.documents INTO v_noun FROM sp_offset_kinds o WHERE o.voucher_djh = k.djh;
+  v_noun := coalesce(v_noun, '单据');
 
   -- What the posting would refuse, read as the voucher and the documents it
   -- settles are stored: the posting calls it under its locks, a client
   -- before it asks the operator anything.
   EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
+    E'CREATE OR REPLACE FUNCTION %1$I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
     'AS $body$\n'
     'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;\n'
-    '  v_problem integer;\n'
+    '  v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;\n'
     'BEGIN\n'
-    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %I h\n'
+    '  IF upper(left(p_djbh::text, %2$s)) IS DISTINCT FROM %3$L THEN RETURN 1; END IF;\n'
+    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %4$I h\n'
     '   WHERE h.djbh = p_djbh;\n'
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '  PERFORM sp_offset_refusal(%L, p_djbh, p_action);\n'
+    '  PERFORM sp_offset_refusal(%5$L, p_djbh, p_action);\n'
     '  IF p_action = ''sh'' THEN\n'
-    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
-    '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
+    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %6$I l WHERE l.djbh = p_djbh)\n'
+    '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%7$s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
     '                      ELSE 4 END INTO v_dh, v_problem\n'
-    '      FROM l LEFT JOIN LATERAL (%s) d ON true\n'
+    '      FROM l LEFT JOIN LATERAL (%8$s) d ON true\n'
     '     WHERE (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
     '            OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0)\n'
     '     ORDER BY l.id LIMIT 1;\n'
     '    IF v_problem = 1 THEN\n'
-    '      RAISE EXCEPTION ''单据%%不是%s结算的单据,不能审核!'', coalesce(v_dh, '''');\n'
+    '      RAISE EXCEPTION ''单据%%不是%9$s结算的单据,不能审核!'', coalesce(v_dh, '''');\n'
     '    ELSIF v_problem = 2 THEN\n'
     '      RAISE EXCEPTION ''单据%%已经不存在了,不能审核!'', v_dh;\n'
     '    ELSIF v_problem = 3 THEN\n'
@@ -230,16 +239,29 @@ BEGIN
     '    ELSIF v_problem = 4 THEN\n'
     '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能审核!'', v_dh;\n'
     '    END IF;\n'
-    '    IF coalesce(v_dddh, '''') <> '''' AND coalesce(v_partner, '''') <> '''' AND (%s) THEN\n'
-    '      RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dddh;\n'
+    '    SELECT l.dh INTO v_dh FROM %6$I l WHERE l.djbh = p_djbh AND coalesce(l.dh, '''') <> ''''\n'
+    '     GROUP BY l.dh HAVING count(*) > 1 ORDER BY min(l.id) LIMIT 1;\n'
+    '    IF FOUND THEN\n'
+    '      RAISE EXCEPTION ''网格中存在%10$s%%重复,请删除后再保存!'', v_dh;\n'
+    '    END IF;\n'
+    '    IF coalesce(v_dddh, '''') <> '''' THEN\n'
+    '      SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (%11$s) o LIMIT 1;\n'
+    '      IF NOT FOUND THEN\n'
+    '        RAISE EXCEPTION ''%12$s中没有这个%12$s号!'';\n'
+    '      ELSIF v_order_sfsh IS DISTINCT FROM ''Y'' THEN\n'
+    '        RAISE EXCEPTION ''%12$s号还没有审核!'';\n'
+    '      ELSIF v_order_sfzf = ''Y'' THEN\n'
+    '        RAISE EXCEPTION ''%12$s号已经被作废!'';\n'
+    '      ELSIF coalesce(v_partner, '''') <> '''' AND v_order_partner IS DISTINCT FROM v_partner THEN\n'
+    '        RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dddh;\n'
+    '      END IF;\n'
     '    END IF;\n'
     '  END IF;\n'
     '  RETURN 0;\n'
     'END;\n'
     '$body$',
     'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, k.djh, k.line_table, v_prefixes, v_settled,
-    k.djlx,
-    v_foreign);
+    k.djlx, v_noun, v_order, v_order_caption);
 
   EXECUTE format(
     E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '

@@ -10,8 +10,14 @@
 --   A kind settled in advance (an order): its paid column (cwyje) against
 --   the totals of the audited, not void vouchers whose dddh names it, in
 --   the order's sense.
--- Both sides are compared rounded to the amount decimals. Every kind comes
--- from the catalogue; a kind whose tables are not there is left out.
+-- Both sides are compared rounded to the amount decimals.
+-- Beside them, the lines that settle on nothing: an allocation line of an
+-- audited, not void voucher or an offset line whose number is no document
+-- of a kind the voucher kind settles by lines (gone, or of another kind),
+-- one row per number and line table: its number, the line table, no stored
+-- amount (null) and the sum of the lines' rounded bckje.
+-- Every kind comes from the catalogue; a kind whose tables are not there is
+-- left out.
 CREATE FUNCTION sp_settlement_drift()
 RETURNS TABLE (djbh citext, paid_column text, stored double precision, settled double precision)
 LANGUAGE plpgsql STABLE
@@ -48,6 +54,22 @@ BEGIN
       '  AND sp_round(sp_round(coalesce(d.%I, 0), $1) - sp_round(coalesce(s.total, 0), $1), $1) <> 0 '
       'ORDER BY d.djbh',
       k.paid_column, k.paid_column, k.header_table, v_amounts, length(k.qz), k.qz, k.paid_column)
+      USING v_decimals;
+  END LOOP;
+  FOR v IN SELECT * FROM sp_doc_kinds s WHERE s.family = 'voucher' ORDER BY s.djh LOOP
+    IF to_regclass(v.header_table) IS NULL OR to_regclass(v.line_table) IS NULL THEN CONTINUE; END IF;
+    v_amounts := format(
+      'SELECT l.dh, %1$L::text AS line_table, sp_round(coalesce(l.bckje, 0), $1) AS amount '
+      'FROM %1$I l JOIN %2$I h ON h.djbh = l.djbh WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y''',
+      v.line_table, v.header_table);
+    IF v.line_table2 IS NOT NULL AND to_regclass(v.line_table2) IS NOT NULL THEN
+      v_amounts := v_amounts || format(
+        ' UNION ALL SELECT l.dh, %1$L::text, sp_round(coalesce(l.bckje, 0), $1) FROM %1$I l', v.line_table2);
+    END IF;
+    RETURN QUERY EXECUTE format(
+      'SELECT l.dh::citext, l.line_table, NULL::double precision, sp_round(sum(l.amount), $1)::double precision '
+      'FROM (%1$s) l WHERE NOT EXISTS (%2$s) GROUP BY l.dh::citext, l.line_table ORDER BY 2, 1',
+      v_amounts, sp_offset_documents_sql(v.djh))
       USING v_decimals;
   END LOOP;
 END;

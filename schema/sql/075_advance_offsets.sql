@@ -8,7 +8,12 @@
 -- sp_doc_kinds.
 --
 -- Lock order, that of the voucher's posting: the documents named (the kinds
--- drawn on others first, within a kind by number), then the voucher.
+-- drawn on others first, within a kind by number), then the voucher. Before
+-- them an offset takes a transaction lock of its voucher's own (an advisory
+-- lock on the offset kind and the number), so that two offsets of one
+-- voucher never meet inside that order: the second reads the lines the
+-- first wrote only once the first has ended, and locks their documents
+-- before the voucher as well.
 
 -- The statement of the documents an offset line l may name: one row (djbh,
 -- wldwbh, sfsh, sfzf) for the document of l.dh of a kind voucher kind
@@ -31,10 +36,12 @@ BEGIN
 END;
 $$;
 
--- Locks the documents the offset lines of voucher p_djbh name and those of
--- p_dhs (a save's new lines), then the voucher; the lines are read again
--- under the voucher's lock and any document named since is locked too.
--- Answers the voucher as locked; present false when there is no such voucher.
+-- Takes the offset's own lock of voucher p_djbh, then locks the documents
+-- its offset lines name and those of p_dhs (a save's new lines), then the
+-- voucher; the lines are read again under the voucher's lock and any
+-- document named since (written by something other than an offset) is
+-- locked too. Answers the voucher as locked; present false when there is no
+-- such voucher.
 CREATE FUNCTION sp_offset_lock(p_offset text, p_djbh citext, p_dhs text[],
                                OUT present boolean, OUT lx text, OUT sfsh text, OUT sfzf text,
                                OUT wldwbh text, OUT ze double precision)
@@ -51,6 +58,7 @@ BEGIN
   IF NOT FOUND THEN RAISE EXCEPTION '没有这种冲款: %', p_offset; END IF;
   present := false;
   IF upper(left(p_djbh::text, length(v.qz))) IS DISTINCT FROM v.qz THEN RETURN; END IF;
+  PERFORM pg_advisory_xact_lock(hashtextextended('sp_offset ' || p_offset || ' ' || upper(p_djbh::text), 0));
   LOOP
     EXECUTE format('SELECT array(SELECT l.dh::text FROM %I l WHERE l.djbh = $1 AND l.dh IS NOT NULL)', v.line_table2)
       INTO v_named USING p_djbh;
@@ -103,7 +111,11 @@ $$;
 -- (else sp_doc_state_code's 3 or 4) and an advance; then what the stored
 -- lines settled is taken back, the lines are replaced, and each line's
 -- document, of the voucher's partner when it names one, audited and not
--- void (a document no longer there is left out), gets the line's bckje.
+-- void, gets the line's bckje. A line whose number is no document of a
+-- kind the voucher kind settles by lines (gone, or of another kind), a
+-- number on two lines, and a sum of the lines' bckje (each rounded) beyond
+-- the voucher's rounded total (below zero or above the total for a total of
+-- 0 or more; above zero or below it for a negative total) are refused.
 -- The voucher's ycje becomes the sum of the lines' bckje, each rounded;
 -- sfone "Y" when there are lines and that sum is the rounded total; the
 -- offset stamp the operator p_czybh, p_czyxm and the server time. Saving the
@@ -124,6 +136,8 @@ DECLARE
   v_problem integer;
   v_rows integer;
   v_decimals integer := sp_amount_decimals();
+  v_sum double precision;
+  v_total double precision;
 BEGIN
   SELECT * INTO o FROM sp_offset_kinds WHERE djh = p_offset;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = o.voucher_djh;
@@ -138,7 +152,22 @@ BEGIN
   END IF;
   SELECT min(x.dh) INTO v_dh FROM (SELECT u.dh::citext AS dh FROM unnest(v_dhs) AS u(dh) GROUP BY 1
                                     HAVING count(*) > 1) x;
-  IF v_dh IS NOT NULL THEN RAISE EXCEPTION '单据%重复,不能冲款!', v_dh; END IF;
+  IF v_dh IS NOT NULL THEN
+    RAISE EXCEPTION '%', '网格中存在' || o.documents || v_dh || '重复,请删除后再保存!';
+  END IF;
+  -- The sum offset against the advance's total, both rounded.
+  SELECT sp_round(coalesce(sum(sp_round(coalesce((e->>'bckje')::double precision, 0), v_decimals)), 0), v_decimals)
+    INTO v_sum FROM jsonb_array_elements(coalesce(p_lines, '[]'::jsonb)) e;
+  v_total := sp_round(coalesce(h.ze, 0), v_decimals);
+  IF v_total >= 0 AND v_sum < 0 THEN
+    RAISE EXCEPTION '本次冲款金额不能小于零!';
+  ELSIF v_total >= 0 AND v_sum > v_total THEN
+    RAISE EXCEPTION '本次冲款金额不能大于%总额!', o.advance_type;
+  ELSIF v_total < 0 AND v_sum > 0 THEN
+    RAISE EXCEPTION '本次冲款金额不能大于零!';
+  ELSIF v_total < 0 AND v_sum < v_total THEN
+    RAISE EXCEPTION '本次冲款金额不能小于%总额!', o.advance_type;
+  END IF;
 
   PERFORM sp_offset_undo(p_offset, p_djbh, v_dhs);
   EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.line_table2) USING p_djbh;
@@ -153,13 +182,20 @@ BEGIN
     USING p_djbh, coalesce(p_lines, '[]'::jsonb);
 
   EXECUTE format(
-    'SELECT l.dh::text, CASE WHEN coalesce($2, '''') <> '''' AND d.wldwbh IS DISTINCT FROM $2 THEN 3 ELSE 4 END '
-    'FROM %I l JOIN LATERAL (%s) d ON true WHERE l.djbh = $1 '
-    '  AND ((coalesce($2, '''') <> '''' AND d.wldwbh IS DISTINCT FROM $2) '
+    'SELECT l.dh::text, CASE WHEN d.djbh IS NULL AND NOT coalesce(%3$s, false) THEN 1 WHEN d.djbh IS NULL THEN 2 '
+    '                        WHEN coalesce($2, '''') <> '''' AND d.wldwbh IS DISTINCT FROM $2 THEN 3 ELSE 4 END '
+    'FROM %1$I l LEFT JOIN LATERAL (%2$s) d ON true WHERE l.djbh = $1 '
+    '  AND (d.djbh IS NULL OR (coalesce($2, '''') <> '''' AND d.wldwbh IS DISTINCT FROM $2) '
     '       OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0) '
-    'ORDER BY l.id LIMIT 1', v.line_table2, sp_offset_documents_sql(v.djh))
+    'ORDER BY l.id LIMIT 1', v.line_table2, sp_offset_documents_sql(v.djh),
+    coalesce(sp_voucher_kinds_sql('l.dh', array(SELECT x FROM sp_voucher_settled_kinds(v.djh) x WHERE NOT x.advance)),
+             'false'))
     INTO v_dh, v_problem USING p_djbh, h.wldwbh::citext;
-  IF v_problem = 3 THEN
+  IF v_problem = 1 THEN
+    RAISE EXCEPTION '单据%不是%结算的单据,不能冲款!', coalesce(v_dh, ''), v.djlx;
+  ELSIF v_problem = 2 THEN
+    RAISE EXCEPTION '单据%已经不存在了,不能冲款!', v_dh;
+  ELSIF v_problem = 3 THEN
     RAISE EXCEPTION '单据%不是属于此往来单位的,不能冲款!', v_dh;
   ELSIF v_problem = 4 THEN
     RAISE EXCEPTION '单据%没有审核或者已经作废,不能冲款!', v_dh;

@@ -21,7 +21,6 @@ TEST_F(PostingRulesTest, ReceiptsRaiseAndLowerTheOrderLines) {
   addHeader(kIn, "TR1", "01");
   addReceiptLine("TR1", {"G1", "个", 6}, "TO1", l1);
   addReceiptLine("TR1", {"G1", "个", 12}, "TO1", l2);  // one box
-  addReceiptLine("TR1", {"G1", "个", 5}, "TO9", l1);   // names another order: not this line's
   addLine(kIn.lines, "TR1", {"G2", "个", 1});           // not from an order
   addHeader(kIn, "TR2", "01");
   addReceiptLine("TR2", {"G1", "个", 4}, "TO1", l1);

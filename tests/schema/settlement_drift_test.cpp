@@ -80,6 +80,12 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
       {"an advance audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS6'",
        {"XD2 cwyje 0 100"}},
       {"a purchase order's deposit", "update sp_fkdb set ze = 45 where djbh = 'YF2'", {"CD1 cwyje 40 45"}},
+      // Lines that settle on nothing: named by their line table, no stored amount.
+      {"a document deleted under its offset", "delete from sp_xschb where djbh = 'XC2'", {"XC2 sp_skdjl02b 0 50"}},
+      {"a document deleted under a voucher's lines", "delete from sp_cgjhb where djbh = 'CJ1'",
+       {"CJ1 sp_fkdjlb 0 100"}},
+      {"an offset line naming a document of the other side",
+       "insert into sp_skdjl02b (djbh, dh, bckje) values ('YS4', 'CJ1', 7)", {"CJ1 sp_skdjl02b 0 7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

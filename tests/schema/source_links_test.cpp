@@ -91,13 +91,21 @@ TEST_F(SourceLinksTest, AnAuditRefusesALineCopiedFromOtherGoodsOrAnotherPartners
     // then G1 from its G1 line.
     const char* change;
     const char* needs;    // a header column the case needs; empty: none
-    const char* refusal;  // with %1 the source's number; empty: audited
+    const char* refusal;  // with %1 the source's number, %2 it without its prefix; empty: audited
     // Refused only when drawn on a trade: lines of another partner's order
     // or requisition may be taken into any partner's document.
     bool tradeOnly = false;
   };
   const Case cases[] = {
       {"as copied", "", "", ""},
+      // A line's link names no line of its source document of the source kind.
+      {"a line naming another document's line", "update %2 set yddh = yddh || 'X' where djbh = ? and spbh = 'G1'", "",
+       "商品编号为G1的商品(苹果)的源单%1X中没有对应的商品行,不能审核!"},
+      {"a source line that is not there", "update %2 set ydid = -1 where djbh = ? and spbh = 'G1'", "",
+       "商品编号为G1的商品(苹果)的源单%1中没有对应的商品行,不能审核!"},
+      {"a source document of a kind it does not draw on",
+       "update %2 set yddh = 'ZZ' || substr(yddh::text, 3) where djbh = ? and spbh = 'G1'", "",
+       "商品编号为G1的商品(苹果)的源单ZZ%2中没有对应的商品行,不能审核!"},
       {"a line's goods changed", "update %2 set spbh = 'G3', spmc = '桃' where djbh = ? and spbh = 'G1'", "",
        "商品编号为G3的商品(桃)与源单%1中对应的商品不同,不能审核!"},
       {"the header's partner changed", "update %1 set wldwbh = 'V2', wldwmc = '乙公司' where djbh = ?", "wldwbh",
@@ -149,7 +157,7 @@ TEST_F(SourceLinksTest, AnAuditRefusesALineCopiedFromOtherGoodsOrAnotherPartners
 
       const QString answer = post(kind, djbh, QStringLiteral("sh"));
       const bool refused = *c.refusal != '\0' && (!c.tradeOnly || source.family == document::DocumentFamily::Trade);
-      EXPECT_EQ(answer.toStdString(), refused ? QString::fromUtf8(c.refusal).arg(from).toStdString() : "0");
+      EXPECT_EQ(answer.toStdString(), refused ? QString::fromUtf8(c.refusal).replace(QStringLiteral("%2"), from.mid(2)).arg(from).toStdString() : "0");
       EXPECT_EQ(conn()
                     .scalar(QStringLiteral("select sfsh from ") + kind.headerTable.toString() +
                                 QStringLiteral(" where djbh = ?"),

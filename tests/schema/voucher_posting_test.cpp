@@ -131,19 +131,22 @@ TEST_F(VoucherPostingTest, AnAdvanceSettlesItsTotalOnTheOrderItNames) {
     const char* what;
     const char* dddh;
     const char* audited;  // the order's deposit after the audit
+    const char* answer;   // of the audit: its code, or the refusal
   } cases[] = {
-      {"the order it names", "XD1", "400"},
-      {"an order that is gone", "XD9", "100"},
-      {"a number of a kind it does not settle in advance", "XC1", "100"},
-      {"no order", "", "100"},
+      {"the order it names", "XD1", "400", "0"},
+      {"an order that is gone", "XD9", "100", "销售订单中没有这个销售订单号!"},
+      {"a number of a kind it does not settle in advance", "XC1", "100", "销售订单中没有这个销售订单号!"},
+      {"no order", "", "100", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS2"), QStringLiteral("C1"), 300,
             QString::fromLatin1(c.dddh));
-    ASSERT_EQ(post(QStringLiteral("skd_sh"), QStringLiteral("YS2")), "0");
+    const QString answer = post(QStringLiteral("skd_sh"), QStringLiteral("YS2"));
+    EXPECT_THAT(answer.toStdString(), HasSubstr(c.answer));
     EXPECT_EQ(deposit(), c.audited);
+    if (answer != QStringLiteral("0")) continue;
     EXPECT_EQ(sale("XC1"), "300 N");
     ASSERT_EQ(post(QStringLiteral("skd_fs"), QStringLiteral("YS2")), "0");
     EXPECT_EQ(deposit(), "100");

@@ -2,6 +2,7 @@
 
 #include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
+#include "core/db/DbError.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/grid/GridRoutines.h"
@@ -120,13 +121,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       refresh();
       return false;
     }
-    // The posting refuses it again under the document's lock.
-    if (operation != Op::Audit && isSettledByVouchers(conn, d.voucher, djbh, cwdh)) {
-      ui::information(settledRefusal(d.voucher, operation));
-      return false;
-    }
-  } catch (const std::exception&) {
-    ui::information(kQueryFailed);
+  } catch (const std::exception& e) {
+    ui::information(db::passingTextOr(e, kQueryFailed));
     return false;
   }
 

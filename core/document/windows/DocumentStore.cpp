@@ -570,13 +570,23 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      values.insert(u"ze"_s, storedTotal(djbh, typedTotal(header)));
+      const double total = storedTotal(djbh, typedTotal(header));
+      values.insert(u"ze"_s, total);
       const QVariantMap stored = storedHeader(values, kNotWrittenOnUpdate);
       QStringList assignments;
       db::Params params;
       for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         assignments << data::sqlName(it.key()) + u" = ?"_s;
         params << it.value();
+      }
+      // The settled flag follows the settled rule from the new total and
+      // the paid amount the document keeps.
+      const QString settled = d_.kind ? d_.kind->settledColumn.toString() : QString();
+      const QString paid = d_.kind ? d_.kind->paidColumn.toString() : QString();
+      if (!settled.isEmpty() && !paid.isEmpty() && !d_.kind->settledInAdvance) {
+        assignments << data::sqlName(settled) + u" = sp_settled_flag(?, "_s + data::sqlName(paid) +
+                           u", sp_amount_decimals())"_s;
+        params << total;
       }
       params << djbh;
       const int changed = conn_.exec(u"update "_s + d_.headerTable() + u" set "_s + assignments.join(u", "_s) +

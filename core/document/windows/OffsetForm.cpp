@@ -4,6 +4,7 @@
 
 #include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
+#include "core/db/DbError.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/windows/OffsetStore.h"
 #include "core/ui/Messages.h"
@@ -68,8 +69,8 @@ bool saveOffsetLines(const OffsetDescriptor& o, const QString& djbh, const QStri
       ui::information(refusal);
       return false;
     }
-  } catch (const std::exception&) {
-    ui::information(o.saveFailed());
+  } catch (const std::exception& e) {
+    ui::information(db::passingTextOr(e, o.saveFailed()));
     return false;
   }
   if (!checkOffsetLines(o, lines, total)) return false;

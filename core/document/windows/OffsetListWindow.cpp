@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/db/DbError.h"
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
@@ -213,8 +214,8 @@ QString OffsetListWindow::checkedCurrent(const QString& empty, bool refuseComple
       return {};
     }
     return djbh;
-  } catch (const std::exception&) {
-    ui::information(u"处理数据时出现错误!"_s);
+  } catch (const std::exception& e) {
+    ui::information(db::passingTextOr(e, u"处理数据时出现错误!"_s));
     return {};
   }
 }
@@ -295,8 +296,8 @@ void OffsetListWindow::removeOffset() {
     }
     if (!ui::confirm(o_.deleteQuestion(), ui::Answer::Yes, ui::kInformationTitle)) return;
     if (const OffsetOutcome outcome = deleteOffset(conn, o_, djbh); !outcome.isEmpty()) ui::information(outcome);
-  } catch (const std::exception&) {
-    ui::information(u"删除数据时出现错误!"_s);
+  } catch (const std::exception& e) {
+    ui::information(db::passingTextOr(e, u"删除数据时出现错误!"_s));
   }
   refreshCurrent();
 }

@@ -80,11 +80,11 @@ OffsetOutcome saveOffset(const db::Connection& conn, const OffsetDescriptor& o, 
     tx.commit();
     return {};
   } catch (const db::DbError& e) {
-    // The function's refusals read as they stand; any other failure as the
-    // save's.
-    return e.sqlState() == u"P0001"_s ? db::operatorText(e) : o.saveFailed();
-  } catch (const std::exception&) {
-    return o.saveFailed();
+    // The function's refusals read as they stand, a failure of the moment
+    // (busy, connection lost) as such; any other failure as the save's.
+    return e.sqlState() == u"P0001"_s ? db::operatorText(e) : db::passingTextOr(e, o.saveFailed());
+  } catch (const std::exception& e) {
+    return db::passingTextOr(e, o.saveFailed());
   }
 }
 
@@ -110,8 +110,8 @@ OffsetOutcome markAdvanceComplete(const db::Connection& conn, const OffsetDescri
     }
     tx.commit();
     return {};
-  } catch (const std::exception&) {
-    return u"处理数据时出现错误!"_s;
+  } catch (const std::exception& e) {
+    return db::passingTextOr(e, u"处理数据时出现错误!"_s);
   }
 }
 

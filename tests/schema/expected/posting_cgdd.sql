@@ -24,6 +24,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -46,11 +47,15 @@ BEGIN
       RETURN 6;
     END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
-    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
-           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
-      FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS'
-       AND (o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
-    IF FOUND AND v_other_goods THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
+           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
+      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
+      FROM sp_cgddjlb l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
+     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
+       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_unlinked THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
+    ELSIF FOUND AND v_other_goods THEN
       RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
@@ -96,6 +101,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_cgddb h WHERE h.djbh = p_djbh;
@@ -110,11 +116,15 @@ BEGIN
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
     END IF;
-    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
-           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
-      FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS'
-       AND (o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
-    IF FOUND AND v_other_goods THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
+           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
+      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
+      FROM sp_cgddjlb l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
+     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
+       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_unlinked THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
+    ELSIF FOUND AND v_other_goods THEN
       RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;

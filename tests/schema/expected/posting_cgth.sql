@@ -43,6 +43,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -78,11 +79,15 @@ BEGIN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
-    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
-           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
-      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
-       AND (o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
-    IF FOUND AND v_other_goods THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
+           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
+      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
+      FROM sp_cgjhjlb l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
+       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_unlinked THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
+    ELSIF FOUND AND v_other_goods THEN
       RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;
@@ -109,6 +114,13 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb o JOIN sp_doc_source_moves m ON m.line_id = o.id WHERE m.djbh = p_djbh) ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)
      ORDER BY o.id FOR UPDATE;
+  IF p_action <> 'sh' AND (EXISTS (SELECT 1 FROM sp_fkdjlb l JOIN sp_fkdb v ON v.djbh = l.djbh
+                                     WHERE l.dh = p_djbh AND v.sfsh = 'Y' AND coalesce(v.sfzf, 'N') <> 'Y'
+                                       AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM sp_cgjhb h WHERE h.djbh = p_djbh))
+                             OR EXISTS (SELECT 1 FROM sp_fkdjl02b o WHERE o.dh = p_djbh)) THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+  END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -133,12 +145,20 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_cgjhb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
+  IF p_action <> 'sh' AND (EXISTS (SELECT 1 FROM sp_fkdjlb l JOIN sp_fkdb v ON v.djbh = l.djbh
+                                     WHERE l.dh = p_djbh AND v.sfsh = 'Y' AND coalesce(v.sfzf, 'N') <> 'Y'
+                                       AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM sp_cgjhb h WHERE h.djbh = p_djbh))
+                             OR EXISTS (SELECT 1 FROM sp_fkdjl02b o WHERE o.dh = p_djbh)) THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+  END IF;
   IF p_action = 'sh' THEN
     IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
@@ -157,11 +177,15 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
-    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc), o.djbh,
-           o.spbh IS DISTINCT FROM l.spbh INTO v_spbh, v_spmc, v_yddh, v_other_goods
-      FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ'
-       AND (o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
-    IF FOUND AND v_other_goods THEN
+    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
+           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
+      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
+      FROM sp_cgjhjlb l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
+       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+    IF FOUND AND v_unlinked THEN
+      RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
+    ELSIF FOUND AND v_other_goods THEN
       RAISE EXCEPTION '商品编号为%的商品(%)与源单%中对应的商品不同,不能审核!', v_spbh, v_spmc, v_yddh;
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%是另一个往来单位的单据,不能审核!', v_spbh, v_spmc, v_yddh;

@@ -80,7 +80,7 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_skd(p_djbh citext, p_action tex
 AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;
-  v_problem integer;
+  v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM sp_skdb h
@@ -107,8 +107,22 @@ BEGIN
     ELSIF v_problem = 4 THEN
       RAISE EXCEPTION '单据%没有审核或者已经作废,不能审核!', v_dh;
     END IF;
-    IF coalesce(v_dddh, '') <> '' AND coalesce(v_partner, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD' AND d.wldwbh IS DISTINCT FROM v_partner)) THEN
-      RAISE EXCEPTION '单据%不是属于此往来单位的,不能审核!', v_dddh;
+    SELECT l.dh INTO v_dh FROM sp_skdjlb l WHERE l.djbh = p_djbh AND coalesce(l.dh, '') <> ''
+     GROUP BY l.dh HAVING count(*) > 1 ORDER BY min(l.id) LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION '网格中存在销售单据%重复,请删除后再保存!', v_dh;
+    END IF;
+    IF coalesce(v_dddh, '') <> '' THEN
+      SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (SELECT d.sfsh::text, d.sfzf::text, d.wldwbh FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD') o LIMIT 1;
+      IF NOT FOUND THEN
+        RAISE EXCEPTION '销售订单中没有这个销售订单号!';
+      ELSIF v_order_sfsh IS DISTINCT FROM 'Y' THEN
+        RAISE EXCEPTION '销售订单号还没有审核!';
+      ELSIF v_order_sfzf = 'Y' THEN
+        RAISE EXCEPTION '销售订单号已经被作废!';
+      ELSIF coalesce(v_partner, '') <> '' AND v_order_partner IS DISTINCT FROM v_partner THEN
+        RAISE EXCEPTION '单据%不是属于此往来单位的,不能审核!', v_dddh;
+      END IF;
     END IF;
   END IF;
   RETURN 0;

@@ -32,6 +32,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KX' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -98,6 +99,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
+  v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KX' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, NULL INTO v_sfsh, v_sfzf, v_partner FROM sp_zzycxb h WHERE h.djbh = p_djbh;

@@ -1,0 +1,266 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "core/db/DbError.h"
+#include "core/db/Transaction.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/SettlementDrift.h"
+
+// What the server refuses about money whoever calls it: reverse audits and
+// voids of documents that vouchers or advance offsets settle, offsets that
+// name nothing or go beyond their advance, and voucher audits naming a
+// document twice or an order that does not stand. One table over both sides;
+// every refusal leaves the documents, the vouchers and the settlement as they
+// were.
+namespace sd::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// The words and numbers of one side, put into each case's statements in
+// place of {doc} (the document kind's functions: xsch), {voucher} (skd),
+// {offset} (yscys), {D1} and {D2} (two audited documents of the partner),
+// {R1} (a return or exchange counted back), {other} (a document of the other
+// side), {rdoc} (the return's functions), {V} (the voucher number prefix), {O1} (the partner's audited order),
+// {O2} (a saved order), {O3} (a void order), {docs} (the document table),
+// {orders}, {vouchers}, {lines}, {offsets}.
+struct MoneySide {
+  const char* name;
+  QList<std::pair<const char*, const char*>> words;
+  // The texts the refusals name.
+  const char* voucher;    // 收款单
+  const char* documents;  // 销售单据
+  const char* advance;    // 预收款
+  const char* order;      // 销售订单
+};
+
+const MoneySide kReceiptMoney{"receipts",
+                        {{"{doc}", "xsch"},        {"{rdoc}", "xsth"},        {"{voucher}", "skd"},      {"{offset}", "yscys"},
+                         {"{D1}", "XC1"},          {"{D2}", "XC2"},           {"{R1}", "XT1"},
+                         {"{other}", "CJ1"},       {"{V}", "YS"},             {"{O1}", "XD1"},
+                         {"{O2}", "XD2"},          {"{O3}", "XD3"},           {"{docs}", "sp_xschb"},
+                         {"{orders}", "sp_xsddb"}, {"{vouchers}", "sp_skdb"}, {"{lines}", "sp_skdjlb"},
+                         {"{offsets}", "sp_skdjl02b"}, {"{lx}", "预收款"}},
+                        "收款单",
+                        "销售单据",
+                        "预收款",
+                        "销售订单"};
+const MoneySide kPaymentMoney{"payments",
+                        {{"{doc}", "cgjh"},        {"{rdoc}", "cgth"},        {"{voucher}", "fkd"},      {"{offset}", "yfcyf"},
+                         {"{D1}", "CJ1"},          {"{D2}", "CJ2"},           {"{R1}", "CT1"},
+                         {"{other}", "XC1"},       {"{V}", "YF"},             {"{O1}", "CD1"},
+                         {"{O2}", "CD2"},          {"{O3}", "CD3"},           {"{docs}", "sp_cgjhb"},
+                         {"{orders}", "sp_cgddb"}, {"{vouchers}", "sp_fkdb"}, {"{lines}", "sp_fkdjlb"},
+                         {"{offsets}", "sp_fkdjl02b"}, {"{lx}", "预付款"}},
+                        "付款单",
+                        "采购单据",
+                        "预付款",
+                        "采购订单"};
+
+class MoneyGuardsTest : public DatabaseTest {
+ protected:
+  // Partner P1's documents of both sides of 100 each (audited, nothing
+  // settled; the second side's numbers stand as {other}), the return of 50,
+  // three orders of P1 (audited, saved, void), and an audited advance
+  // <V>9 of 100 with nothing offset.
+  void SetUp() override {
+    for (const char* table : {"sp_xschb", "sp_xsddb", "sp_cgjhb", "sp_cgddb", "sp_skdb", "sp_skdjlb", "sp_skdjl02b",
+                              "sp_fkdb", "sp_fkdjlb", "sp_fkdjl02b", "sp_szb", "sp_doc_moves", "sp_doc_source_moves"}) {
+      conn().exec(QStringLiteral("delete from ") + QLatin1String(table));
+    }
+    for (const MoneySide* s : {&kReceiptMoney, &kPaymentMoney}) {
+      run(*s, "insert into {docs} (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values "
+              "('{D1}', '2026-03-02', 'P1', 100, 0, 'N', 'N', 'N', ''), "
+              "('{D2}', '2026-03-02', 'P1', 100, 0, 'N', 'N', 'N', ''), "
+              "('{R1}', '2026-03-02', 'P1', 50, 0, 'N', 'N', 'N', '')");
+      for (const char* audit : {"select {doc}_sh('{D1}')", "select {doc}_sh('{D2}')", "select {rdoc}_sh('{R1}')"}) {
+        ASSERT_EQ(call(*s, QString::fromUtf8(audit)), "0");
+      }
+      run(*s, "insert into {orders} (djbh, kdrq, wldwbh, ze, cwyje, sfsh, sfzf) values "
+              "('{O1}', '2026-03-01', 'P1', 800, 0, 'Y', 'N'), ('{O2}', '2026-03-01', 'P1', 800, 0, 'N', 'N'), "
+              "('{O3}', '2026-03-01', 'P1', 800, 0, 'Y', 'Y')");
+      run(*s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+              "('{V}9', '2026-03-03', 'P1', '{lx}', 100, 'Y', 'N')");
+    }
+  }
+
+  void TearDown() override { EXPECT_THAT(settlementDrift(conn()), IsEmpty()); }
+
+  static QString text(const MoneySide& s, QString sql) {
+    for (const auto& [from, to] : s.words) sql.replace(QLatin1String(from), QString::fromUtf8(to));
+    return sql;
+  }
+  static void run(const MoneySide& s, const char* sql) { conn().exec(text(s, QString::fromUtf8(sql))); }
+
+  // The answer of a statement in a transaction of its own, committed only
+  // when it answered 0: the code, or the text of the error it raised.
+  static QString call(const MoneySide& s, const QString& sql) {
+    db::Transaction tx(conn());
+    try {
+      const QString answer = conn().scalar(text(s, sql)).toString();
+      if (answer == QStringLiteral("0")) tx.commit();
+      return answer;
+    } catch (const db::DbError& e) {
+      return db::operatorText(e);
+    }
+  }
+
+  // An offset of voucher <V>9: lines of (number, amount).
+  static QString offset(const MoneySide& s, const QList<std::pair<const char*, double>>& lines) {
+    QStringList json;
+    for (const auto& [dh, bckje] : lines) {
+      json << QStringLiteral("{\"dh\": \"%1\", \"rq\": \"2026-03-02\", \"bckje\": %2}")
+                  .arg(text(s, QString::fromUtf8(dh)))
+                  .arg(bckje);
+    }
+    db::Transaction tx(conn());
+    try {
+      const QString answer = conn()
+                                 .scalar(text(s, QStringLiteral("select sp_offset_save('{offset}', '{V}9', ?::jsonb, "
+                                                                "'00000', '系统管理员')")),
+                                         {QStringLiteral("[") + json.join(QLatin1Char(',')) + QStringLiteral("]")})
+                                 .toString();
+      if (answer == QStringLiteral("0")) tx.commit();
+      return answer;
+    } catch (const db::DbError& e) {
+      return db::operatorText(e);
+    }
+  }
+
+  // What the money rests on: every document's "djbh yje sfcw sfsh sfzf",
+  // every order's deposit, every voucher's "sfsh sfzf ycje" and the number
+  // of offset lines.
+  static QString state(const MoneySide& s) {
+    QStringList parts;
+    for (const char* sql : {"select string_agg(concat_ws(' ', djbh, yje, sfcw, sfsh, sfzf), ', ' order by djbh) "
+                            "from {docs}",
+                            "select string_agg(concat_ws(' ', djbh, cwyje), ', ' order by djbh) from {orders}",
+                            "select string_agg(concat_ws(' ', djbh, sfsh, sfzf, ycje), ', ' order by djbh) "
+                            "from {vouchers}",
+                            "select count(*) from {offsets}"}) {
+      parts << conn().scalar(text(s, QString::fromUtf8(sql))).toString();
+    }
+    return parts.join(QStringLiteral(" | "));
+  }
+};
+
+TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
+  struct Case {
+    const char* what;
+    std::function<void(const MoneySide&)> before;  // what stands when the call is made
+    std::function<QString(const MoneySide&)> act;
+    std::function<QString(const MoneySide&)> refusal;
+  };
+  const auto sql = [](const char* statement) {
+    return [statement](const MoneySide& s) { return call(s, QString::fromUtf8(statement)); };
+  };
+  const auto offsetOf = [](QList<std::pair<const char*, double>> lines) {
+    return [lines](const MoneySide& s) { return offset(s, lines); };
+  };
+  const auto says = [](const char* fixed) { return [fixed](const MoneySide&) { return QString::fromUtf8(fixed); }; };
+  const auto offset40 = [](const MoneySide& s) { ASSERT_EQ(offset(s, {{"{D1}", 40}}), "0"); };
+  // An audited voucher of P1 <V>1 settling 40 on {D1}.
+  const auto voucher40 = [](const MoneySide& s) {
+    run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+           "('{V}1', '2026-03-03', 'P1', '', 40, 'N', 'N')");
+    run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}1', '{D1}', 40)");
+    ASSERT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}1')")), "0");
+  };
+  // A saved voucher <V>2 of P1 with the given lines and order.
+  const auto savedVoucher = [](const char* lines, const char* dddh) {
+    return [lines, dddh](const MoneySide& s) {
+      run(s, (QStringLiteral("insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values "
+                             "('{V}2', '2026-03-03', 'P1', '', 60, '") +
+              QString::fromUtf8(dddh) + QStringLiteral("', 'N', 'N')"))
+                 .toUtf8()
+                 .constData());
+      if (*lines) run(s, lines);
+    };
+  };
+  const auto nothing = [](const MoneySide&) {};
+  const Case cases[] = {
+      // A document settled by an offset, or by another audited voucher.
+      {"reverse audit of a document an offset settles", offset40, sql("select {doc}_fs('{D1}')"),
+       [](const MoneySide& s) { return QStringLiteral("此单据已经被%1结算了,不能进行反审操作!").arg(QString::fromUtf8(s.voucher)); }},
+      {"void of a document an offset settles", offset40, sql("select {doc}_zf('{D1}')"),
+       [](const MoneySide& s) { return QStringLiteral("此单据已经被%1结算了,不能作废!").arg(QString::fromUtf8(s.voucher)); }},
+      {"the refusal read before any question", offset40,
+       sql("select sp_doc_refusal_{doc}('{D1}', 'fs')"),
+       [](const MoneySide& s) { return QStringLiteral("此单据已经被%1结算了,不能进行反审操作!").arg(QString::fromUtf8(s.voucher)); }},
+      {"reverse audit of a document a voucher settles", voucher40, sql("select {doc}_fs('{D1}')"),
+       [](const MoneySide& s) { return QStringLiteral("此单据已经被%1结算了,不能进行反审操作!").arg(QString::fromUtf8(s.voucher)); }},
+      // Offset lines that name nothing, twice the same, or beyond the advance.
+      {"an offset naming a document of the other side", nothing, offsetOf({{"{other}", 10}}),
+       [](const MoneySide& s) {
+         return QStringLiteral("单据%1不是%2结算的单据,不能冲款!").arg(text(s, QStringLiteral("{other}")),
+                                                                    QString::fromUtf8(s.voucher));
+       }},
+      {"an offset naming a voucher", nothing, offsetOf({{"{V}7", 10}}),
+       [](const MoneySide& s) { return QStringLiteral("单据%1不是%2结算的单据,不能冲款!").arg(text(s, QStringLiteral("{V}7")), QString::fromUtf8(s.voucher)); }},
+      {"an offset naming a number of its kinds that is not there", nothing, offsetOf({{"{D1}9", 10}}),
+       [](const MoneySide& s) { return QStringLiteral("单据%1已经不存在了,不能冲款!").arg(text(s, QStringLiteral("{D1}9"))); }},
+      {"a document twice on one offset", nothing, offsetOf({{"{D1}", 30}, {"{D1}", 30}}),
+       [](const MoneySide& s) {
+         return QStringLiteral("网格中存在%1%2重复,请删除后再保存!").arg(QString::fromUtf8(s.documents),
+                                                                         text(s, QStringLiteral("{D1}")));
+       }},
+      {"an offset above the advance", nothing, offsetOf({{"{D1}", 100}, {"{D2}", 50}}),
+       [](const MoneySide& s) { return QStringLiteral("本次冲款金额不能大于%1总额!").arg(QString::fromUtf8(s.advance)); }},
+      {"an offset above the advance once rounded", nothing, offsetOf({{"{D1}", 100.006}}),
+       [](const MoneySide& s) { return QStringLiteral("本次冲款金额不能大于%1总额!").arg(QString::fromUtf8(s.advance)); }},
+      {"an offset below zero", nothing, offsetOf({{"{D1}", 10}, {"{R1}", -50}}), says("本次冲款金额不能小于零!")},
+      // What a voucher's audit accepts.
+      {"a document twice on one voucher",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30), ('{V}2', lower('{D1}'), 30)", ""),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("网格中存在%1%2重复,请删除后再保存!").arg(QString::fromUtf8(s.documents),
+                                                                         text(s, QStringLiteral("{D1}")));
+       }},
+      {"an advance of an order that is not there", savedVoucher("", "{O1}9"), sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) { return QStringLiteral("%1中没有这个%1号!").arg(QString::fromUtf8(s.order)); }},
+      {"an advance naming a document that is no order", savedVoucher("", "{D1}"), sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) { return QStringLiteral("%1中没有这个%1号!").arg(QString::fromUtf8(s.order)); }},
+      {"an advance of an order not audited", savedVoucher("", "{O2}"), sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) { return QStringLiteral("%1号还没有审核!").arg(QString::fromUtf8(s.order)); }},
+      {"an advance of a void order", savedVoucher("", "{O3}"), sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) { return QStringLiteral("%1号已经被作废!").arg(QString::fromUtf8(s.order)); }},
+  };
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + ": " + c.what);
+      SetUp();
+      c.before(*side);
+      const QString before = state(*side);
+      EXPECT_EQ(c.act(*side), c.refusal(*side));
+      EXPECT_EQ(state(*side), before);
+      EXPECT_THAT(settlementDrift(conn()), IsEmpty());
+    }
+  }
+}
+
+// What the refusals leave allowed: an offset up to the advance, a return
+// counted back within it; a document reversed once its offset is deleted;
+// an advance of the audited order raising its deposit.
+TEST_F(MoneyGuardsTest, WhatStandsIsStillAllowed) {
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    SCOPED_TRACE(side->name);
+    SetUp();
+    const MoneySide& s = *side;
+    ASSERT_EQ(offset(s, {{"{D1}", 100}, {"{R1}", -50}, {"{D2}", 50}}), "0");
+    EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select ycje from {vouchers} where djbh = '{V}9'"))).toString(),
+              "100");
+    ASSERT_EQ(offset(s, {}), "0");
+    EXPECT_EQ(call(s, QStringLiteral("select {doc}_fs('{D1}')")), "0");
+    run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values "
+           "('{V}2', '2026-03-03', 'P1', '{lx}', 60, '{O1}', 'N', 'N')");
+    ASSERT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}2')")), "0");
+    EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select cwyje from {orders} where djbh = '{O1}'"))).toString(),
+              "60");
+  }
+}
+
+}  // namespace
+}  // namespace sd::test
