@@ -156,6 +156,35 @@ TEST_F(DocumentStoreTest, UpdateLeavesTheSettlementAndTheVoucherLinkAlone) {
             "30/Y/YF2603050001");
 }
 
+// The paid amount stays, so the settled flag follows it and the new total:
+// a document left settled (or not) by its vouchers, saved with another total.
+TEST_F(DocumentStoreTest, UpdateRecomputesTheSettledFlagFromTheNewTotal) {
+  const struct {
+    const char* what;
+    double yje;          // paid before the save, on a total of 10
+    const char* before;  // the flag as stored before
+    double added;        // the amount of the line the save adds
+    const char* after;
+  } cases[] = {
+      {"a settled document whose total grew", 10, "Y", 40, "N"},
+      {"an open document whose total fell to what was paid", 10, "N", -5, "Y"},
+      {"a document paid beyond its new total", 30, "N", 10, "Y"},
+      {"an open document that stays open", 5, "N", 10, "N"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString djbh = addDocument({"G1"});
+    exec("update sp_cgjhb set yje = ?, sfcw = ? where djbh = ?", {c.yje, QString::fromLatin1(c.before), djbh});
+    const QString version = store().version(djbh);
+    data::LineSet lines;
+    store().openLines(lines, djbh);
+    addLine(lines, "G2", c.added < 0 ? -1 : 1, c.added < 0 ? -c.added : c.added);
+    store().update(djbh, version, header(), lines);
+    EXPECT_EQ(conn().scalar("select ze || '/' || yje || '/' || sfcw from sp_cgjhb where djbh = ?", {djbh}).toString(),
+              QString::number(10 + c.added) + u'/' + QString::number(c.yje) + u'/' + QString::fromLatin1(c.after));
+  }
+}
+
 TEST_F(DocumentStoreTest, UpdateOfADocumentNoLongerUnauditedIsRefusedAndChangesNothing) {
   const struct {
     const char* what;

@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
 
 // What the server refuses about money whoever calls it: reverse audits and
@@ -260,6 +261,43 @@ TEST_F(MoneyGuardsTest, WhatStandsIsStillAllowed) {
     EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select cwyje from {orders} where djbh = '{O1}'"))).toString(),
               "60");
   }
+}
+
+// Two offsets of one advance: the second waits for the first before it
+// locks any document, so it never holds a document that a third party (the
+// first offset's next save, a posting) needs while it waits for the
+// advance; once the first has ended it writes its own lines over the first's.
+TEST_F(MoneyGuardsTest, ASecondOffsetOfAnAdvanceLocksNothingUntilTheFirstHasEnded) {
+  const MoneySide& s = kReceiptMoney;
+  db::Transaction first(conn());
+  ASSERT_EQ(conn()
+                .scalar(text(s, QStringLiteral("select sp_offset_save('{offset}', '{V}9', "
+                                               "'[{\"dh\": \"{D1}\", \"rq\": \"2026-03-02\", \"bckje\": 40}]', "
+                                               "'00000', '系统管理员')")))
+                .toString(),
+            "0");
+  SecondClient<QString> second(QStringLiteral("second_offset"), conn().params(),
+                               [&s](const db::Connection& c, QString& answer) {
+                                 answer = c.scalar(text(s, QStringLiteral(
+                                                               "select sp_offset_save('{offset}', '{V}9', "
+                                                               "'[{\"dh\": \"{D2}\", \"rq\": \"2026-03-02\", "
+                                                               "\"bckje\": 30}]', '00000', '系统管理员')")))
+                                              .toString();
+                                 return answer == QStringLiteral("0");
+                               });
+  ASSERT_TRUE(second.waitUntilBlocked(conn()));
+  {
+    // The document the second offset names is free while it waits.
+    const db::Connection third = openExtra(QStringLiteral("third_party"));
+    db::Transaction tx(third);
+    EXPECT_EQ(third.query(text(s, QStringLiteral("select 1 from {docs} where djbh = '{D2}' for update nowait"))).size(),
+              1);
+  }
+  first.commit();
+  EXPECT_EQ(second.result(), "0");
+  EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select string_agg(djbh || ' ' || yje, ', ' order by djbh) from "
+                                                  "{docs} where djbh in ('{D1}', '{D2}')"))).toString(),
+            text(s, QStringLiteral("{D1} 0, {D2} 30")));
 }
 
 }  // namespace

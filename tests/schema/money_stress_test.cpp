@@ -1,0 +1,281 @@
+#include <gmock/gmock.h>
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <iostream>
+#include <mutex>
+#include <random>
+
+#include "core/db/Transaction.h"
+#include "tests/support/ConcurrentClients.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/SettlementDrift.h"
+
+// Eight clients moving money on both sides at once, for
+// STOCKDESK_STRESS_SECONDS (12 by default; run it for two minutes by hand):
+// documents audited, reversed and voided; vouchers settling several of
+// them, in part, beyond their open amount and negative, audited, reversed
+// and voided; advances of orders; offsets of advances saved and deleted
+// while their documents are reversed. Whatever the order, a call ends in
+// its result or in a refusal (a code or an error the function raises), never
+// in a deadlock or any other failure, and at the end every settled amount is
+// what the vouchers and offsets settle, and no advance is offset beyond its
+// total.
+namespace sd {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using ::testing::IsEmpty;
+
+constexpr int kClients = 8;
+constexpr int kDocuments = 24;  // per side: shipments (or receipts) and returns
+constexpr int kAdvances = 6;    // per side
+
+int stressSeconds() {
+  bool ok = false;
+  const int seconds = qEnvironmentVariableIntValue("STOCKDESK_STRESS_SECONDS", &ok);
+  return ok && seconds > 0 ? seconds : 12;
+}
+
+// One side's kinds and tables.
+struct MoneyStressSide {
+  QString doc, back;           // the functions of the documents and of the returns: xsch, xsth
+  QString docPrefix, backPrefix;
+  QString voucher, offset;     // skd, yscys
+  QString prefix;              // of the voucher numbers: YS
+  QString docs, vouchers, lines, orders;
+  QString advanceType;         // 预收款
+  QString order;               // the order of the partner: XD1
+};
+
+const MoneyStressSide kStressSides[] = {
+    {u"xsch"_s, u"xsth"_s, u"XC"_s, u"XT"_s, u"skd"_s, u"yscys"_s, u"YS"_s, u"sp_xschb"_s, u"sp_skdb"_s,
+     u"sp_skdjlb"_s, u"sp_xsddb"_s, u"预收款"_s, u"XD1"_s},
+    {u"cgjh"_s, u"cgth"_s, u"CJ"_s, u"CT"_s, u"fkd"_s, u"yfcyf"_s, u"YF"_s, u"sp_cgjhb"_s, u"sp_fkdb"_s,
+     u"sp_fkdjlb"_s, u"sp_cgddb"_s, u"预付款"_s, u"CD1"_s},
+};
+
+// What the clients did: "voucher sh 0", "offset refused", "doc fs error 40P01" ...
+struct MoneyTally {
+  std::mutex mutex;
+  QMap<QString, int> outcomes;
+  QStringList failures;
+
+  void count(const QString& outcome) {
+    const std::lock_guard lock(mutex);
+    ++outcomes[outcome];
+  }
+  void fail(const QString& what) {
+    const std::lock_guard lock(mutex);
+    if (failures.size() < 20) failures << what;
+  }
+};
+
+class MoneyStressTest : public test::DatabaseTest {
+ protected:
+  // Per side: documents <prefix>1..kDocuments of partner P1 of 100 each
+  // (every third a return), audited; an audited order; and kAdvances
+  // audited advances of 100.
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    for (const MoneyStressSide& s : kStressSides) {
+      for (int i = 1; i <= kDocuments; ++i) {
+        const QString djbh = document(s, i);
+        conn().exec(u"insert into "_s + s.docs +
+                        u" (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values (?, '2026-03-02', 'P1', 100, 0, 'N', 'N', 'N', '')"_s,
+                    {djbh});
+        conn().exec(u"select "_s + kindOf(s, djbh) + u"_sh(?)"_s, {djbh});
+      }
+      conn().exec(u"insert into "_s + s.orders +
+                      u" (djbh, kdrq, wldwbh, ze, cwyje, sfsh, sfzf) values (?, '2026-03-01', 'P1', 800, 0, 'Y', 'N')"_s,
+                  {s.order});
+      for (int i = 1; i <= kAdvances; ++i) {
+        conn().exec(u"insert into "_s + s.vouchers +
+                        u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values (?, '2026-03-03', 'P1', ?, 100, '', 'Y', 'N')"_s,
+                    {s.prefix + u"A"_s + QString::number(i), s.advanceType});
+      }
+    }
+  }
+
+  static QString document(const MoneyStressSide& s, int i) {
+    return (i % 3 == 0 ? s.backPrefix : s.docPrefix) + QString::number(i);
+  }
+  static QString kindOf(const MoneyStressSide& s, const QString& djbh) {
+    return djbh.startsWith(s.backPrefix) ? s.back : s.doc;
+  }
+};
+
+// A client's next step on side `s`, in a transaction of its own: the result
+// ("0", a refusal's code, "refused" for an error a function raises) goes to
+// the tally, any other failure is one.
+class MoneyClient {
+ public:
+  MoneyClient(const db::Connection& c, int client, MoneyTally& tally)
+      : c_(c), rng_(client + 1), tally_(tally), client_(client) {}
+
+  void step() {
+    const MoneyStressSide& s = kStressSides[rng_() % 2];
+    switch (rng_() % 8) {
+      case 0: postDocument(s); break;
+      case 1:
+      case 2: voucher(s); break;
+      case 3:
+      case 4:
+      case 5: postVoucher(s); break;
+      default: offset(s); break;
+    }
+  }
+
+ private:
+  QString pickDocument(const MoneyStressSide& s) {
+    const int i = 1 + int(rng_() % kDocuments);
+    return (i % 3 == 0 ? s.backPrefix : s.docPrefix) + QString::number(i);
+  }
+  double amount() {
+    // In part, the open amount, beyond it, or negative.
+    const double amounts[] = {10, 25.5, 40, 100, 130, -20};
+    return amounts[rng_() % 6];
+  }
+
+  // What a call answered: its code, or "refused" for an error it raised
+  // (SQLSTATE P0001). Any other error is a failure.
+  template <typename Call>
+  void run(const QString& what, Call call) {
+    try {
+      db::Transaction tx(c_);
+      const QString answer = call();
+      if (answer == u"0"_s) tx.commit();
+      tally_.count(what + u" "_s + answer);
+    } catch (const db::DbError& e) {
+      if (e.sqlState() == u"P0001"_s) {
+        tally_.count(what + u" refused"_s);
+      } else {
+        tally_.count(what + u" error "_s + e.sqlState());
+        tally_.fail(what + u": "_s + e.text());
+      }
+    }
+  }
+
+  // Audits a saved document, or reverses or (rarely) voids an audited one;
+  // a void one is left.
+  void postDocument(const MoneyStressSide& s) {
+    const QString djbh = pickDocument(s);
+    const QString state = c_.scalar(u"select sfsh || sfzf from "_s + s.docs + u" where djbh = ?"_s, {djbh}).toString();
+    QString action;
+    if (state == u"NN"_s) action = u"sh"_s;
+    else if (state == u"YN"_s) action = rng_() % 100 == 0 ? u"zf"_s : u"fs"_s;
+    else return;
+    const QString kind = djbh.startsWith(s.backPrefix) ? s.back : s.doc;
+    run(u"document "_s + action, [&] {
+      return c_.scalar(u"select "_s + kind + u"_"_s + action + u"(?)"_s, {djbh}).toString();
+    });
+  }
+
+  // A saved voucher of one to three lines (the same document twice now and
+  // then), or an advance of the order, audited at once half the time.
+  void voucher(const MoneyStressSide& s) {
+    const QString djbh = s.prefix + u"C"_s + QString::number(client_) + u"_"_s + QString::number(++serial_);
+    const bool advance = rng_() % 5 == 0;
+    run(u"voucher save"_s, [&] {
+      QList<std::pair<QString, double>> lines;
+      double total = advance ? 60 : 0;
+      for (int n = advance ? 0 : 1 + int(rng_() % 3); n > 0; --n) {
+        const QString dh = rng_() % 10 == 0 && !lines.isEmpty() ? lines.first().first : pickDocument(s);
+        const double a = dh.startsWith(s.backPrefix) ? -amount() : amount();
+        lines.append({dh, a});
+        total += a;
+      }
+      c_.exec(u"insert into "_s + s.vouchers +
+                  u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values (?, '2026-03-04', 'P1', ?, ?, ?, 'N', 'N')"_s,
+              {djbh, advance ? s.advanceType : u"应收款"_s, total, advance ? s.order : QString()});
+      for (const auto& [dh, a] : lines) {
+        c_.exec(u"insert into "_s + s.lines + u" (djbh, dh, rq, bckje) values (?, ?, '2026-03-02', ?)"_s, {djbh, dh, a});
+      }
+      return u"0"_s;
+    });
+    saved_.append(djbh);
+    if (rng_() % 2 == 0) {
+      run(u"voucher sh"_s, [&] { return c_.scalar(u"select "_s + s.voucher + u"_sh(?)"_s, {djbh}).toString(); });
+    }
+  }
+
+  // Audits, reverses or voids one of this client's vouchers.
+  void postVoucher(const MoneyStressSide& s) {
+    if (saved_.isEmpty()) return;
+    const QString djbh = saved_.at(int(rng_() % saved_.size()));
+    if (!djbh.startsWith(s.prefix)) return;
+    const QString state = c_.scalar(u"select sfsh || sfzf from "_s + s.vouchers + u" where djbh = ?"_s, {djbh}).toString();
+    QString action;
+    if (state == u"NN"_s) action = u"sh"_s;
+    else if (state == u"YN"_s) action = rng_() % 4 == 0 ? u"zf"_s : u"fs"_s;
+    else return;
+    run(u"voucher "_s + action,
+        [&] { return c_.scalar(u"select "_s + s.voucher + u"_"_s + action + u"(?)"_s, {djbh}).toString(); });
+  }
+
+  // Saves an offset of one to three lines on a shared advance, or deletes
+  // it.
+  void offset(const MoneyStressSide& s) {
+    const QString djbh = s.prefix + u"A"_s + QString::number(1 + rng_() % kAdvances);
+    QStringList json;
+    if (rng_() % 4 != 0) {
+      for (int n = 1 + int(rng_() % 3); n > 0; --n) {
+        const QString dh = pickDocument(s);
+        const double a = (dh.startsWith(s.backPrefix) ? -1 : 1) * (rng_() % 2 == 0 ? 20.0 : 45.0);
+        json << u"{\"dh\": \"%1\", \"rq\": \"2026-03-02\", \"bckje\": %2}"_s.arg(dh).arg(a);
+      }
+    }
+    run(json.isEmpty() ? u"offset delete"_s : u"offset save"_s, [&] {
+      return c_
+          .scalar(u"select sp_offset_save(?, ?, ?::jsonb, '00000', '系统管理员')"_s,
+                  {s.offset, djbh, u"["_s + json.join(u","_s) + u"]"_s})
+          .toString();
+    });
+  }
+
+  db::Connection c_;
+  std::mt19937 rng_;
+  MoneyTally& tally_;
+  int client_;
+  int serial_ = 0;
+  QStringList saved_;
+};
+
+TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouchersSettleIt) {
+  MoneyTally tally;
+  const qint64 duration = stressSeconds() * qint64(1000);
+  QElapsedTimer clock;
+  clock.start();
+  test::onConcurrentClients(conn().params(), kClients, [&](int client, const db::Connection& c) {
+    MoneyClient money(c, client, tally);
+    while (clock.elapsed() < duration) money.step();
+  });
+
+  int calls = 0;
+  int errors = 0;
+  for (auto it = tally.outcomes.cbegin(); it != tally.outcomes.cend(); ++it) {
+    calls += it.value();
+    if (it.key().contains(u"error"_s)) errors += it.value();
+    std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
+  }
+  std::cout << "  " << calls << " calls in " << clock.elapsed() / 1000.0 << " s\n";
+  EXPECT_EQ(errors, 0) << tally.failures.join(u"\n"_s).toStdString();
+  // Each kind of step went through, and the guards refused some.
+  for (const char* outcome : {"document fs 0", "offset save 0", "offset delete 0", "voucher sh 0", "voucher fs 0",
+                              "document fs refused", "offset save refused", "voucher sh refused"}) {
+    EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
+  }
+  EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  for (const MoneyStressSide& s : kStressSides) {
+    EXPECT_EQ(conn()
+                  .scalar(u"select count(*) from "_s + s.vouchers +
+                          u" where lx = ? and (ycje > ze or ycje < 0)"_s,
+                          {s.advanceType})
+                  .toInt(),
+              0)
+        << s.voucher.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace sd
