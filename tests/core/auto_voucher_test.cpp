@@ -201,6 +201,31 @@ TEST_F(AutoVoucherTest, AVoucherThatCannotBeWrittenTakesTheAuditBack) {
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_lsh where dh = 'YF'"_s).toInt(), 0);
 }
 
+// An audit whose voucher waits on the number counter another audit holds
+// past the lock wait says that the data is busy, not that the voucher could
+// not be written, and leaves nothing.
+TEST_F(AutoVoucherTest, AVoucherWaitingOnTheCounterSaysBusy) {
+  conn().exec(u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje) "
+              "values ('CJ2612010002', '2026-12-01', '01', '总仓', 'S1', '供应商一', 0, 5)"_s);
+  db::Transaction holding(conn());
+  const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
+  ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010002"_s, stamp,
+                         autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s, u"r"_s))
+                  .ok());
+  test::SecondClient<QString> other(u"second"_s, conn().params(), [](const db::Connection& c, QString& message) {
+    message = postDocument(c, receipts(), Op::Audit, u"CJ2612010001"_s,
+                           autoVoucherHook(kVoucher, VoucherRule{}, u"保存到付款单中时出现错误!"_s, u"r"_s))
+                  .message;
+    return false;
+  });
+  ASSERT_TRUE(other.waitUntilBlocked(conn()));
+  const QString message = other.result();
+  holding.rollback();
+  EXPECT_EQ(message, u"数据正被其他用户使用,请稍后再试"_s);
+  EXPECT_EQ(receipt(u"sfsh"_s).toString(), u"N"_s);
+  EXPECT_EQ(stock(), 0);
+}
+
 TEST_F(AutoVoucherTest, TwoClientsAuditingTheSameReceiptPostItOnce) {
   db::Transaction tx(conn());
   const VoucherRule rule;

@@ -27,6 +27,7 @@
 #include "finance/AdvanceOffsets.h"
 #include "tests/finance/voucher_fixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
 
 namespace sd::finance::test {
@@ -265,6 +266,27 @@ TEST_F(AdvanceOffsetTest, AnOffsetVoucherIsNeitherReverseAuditedNorVoidedUntilIt
 
 // The list's filter opens on this year's dates, unticked, and keeps what was
 // entered; the offset's date range takes the whole of its last day.
+// A client stopped in the middle of its work holds the advance: a delete
+// and a save of its offset end after the lock wait with "busy, try again",
+// not with the failure of the operation.
+TEST_F(AdvanceOffsetTest, ASaveOrDeleteWaitingOnAStoppedClientSaysBusy) {
+  const document::OffsetDescriptor& o = receiptOffsets();
+  const QString djbh = advance(kReceiptOffsets);
+  db::Transaction stopped(conn());
+  conn().exec(u"select 1 from sp_skdb where djbh = ? for update"_s, {djbh});
+  sd::test::SecondClient<QStringList> other(u"offset_writer"_s, conn().params(),
+                                            [&](const db::Connection& c, QStringList& outcomes) {
+                                              outcomes << document::deleteOffset(c, o, djbh);
+                                              data::RecordSet none;
+                                              outcomes << document::saveOffset(c, o, djbh, none);
+                                              return false;
+                                            });
+  ASSERT_TRUE(other.waitUntilBlocked(conn()));
+  const QStringList outcomes = other.result();
+  stopped.rollback();
+  EXPECT_EQ(outcomes, QStringList(2, u"数据正被其他用户使用,请稍后再试"_s));
+}
+
 TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
   const int year = QDate::currentDate().year();
   for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {

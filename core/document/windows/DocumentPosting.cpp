@@ -157,8 +157,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
                                ? storedVoucherUnaudited(conn, d.voucher, cwdh)
                                : (voucherRule.on ? std::optional<bool>(voucherRule.unaudited) : std::nullopt);
       }
-    } catch (const std::exception&) {
-      ui::information(operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed);
+    } catch (const std::exception& e) {
+      ui::information(db::passingTextOr(e, operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed));
       return false;
     }
   }
@@ -168,8 +168,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   if (operation == Op::Audit && d.auditQuestions) {
     try {
       if (!d.auditQuestions(conn, djbh)) return false;
-    } catch (const std::exception&) {
-      ui::information(kQueryFailed);
+    } catch (const std::exception& e) {
+      ui::information(db::passingTextOr(e, kQueryFailed));
       return false;
     }
   }
