@@ -9,6 +9,7 @@
 #include "core/db/Transaction.h"
 #include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/StressRun.h"
 #include "tests/support/SettlementDrift.h"
 
 // Eight clients moving money on both sides at once, for
@@ -31,12 +32,6 @@ constexpr int kClients = 8;
 constexpr int kDocuments = 24;  // per side: shipments (or receipts) and returns
 constexpr int kAdvances = 6;    // per side
 
-int stressSeconds() {
-  bool ok = false;
-  const int seconds = qEnvironmentVariableIntValue("STOCKDESK_STRESS_SECONDS", &ok);
-  return ok && seconds > 0 ? seconds : 12;
-}
-
 // One side's kinds and tables.
 struct MoneyStressSide {
   QString doc, back;           // the functions of the documents and of the returns: xsch, xsth
@@ -53,22 +48,6 @@ const MoneyStressSide kStressSides[] = {
      u"sp_skdjlb"_s, u"sp_xsddb"_s, u"预收款"_s, u"XD1"_s},
     {u"cgjh"_s, u"cgth"_s, u"CJ"_s, u"CT"_s, u"fkd"_s, u"yfcyf"_s, u"YF"_s, u"sp_cgjhb"_s, u"sp_fkdb"_s,
      u"sp_fkdjlb"_s, u"sp_cgddb"_s, u"预付款"_s, u"CD1"_s},
-};
-
-// What the clients did: "voucher sh 0", "offset refused", "doc fs error 40P01" ...
-struct MoneyTally {
-  std::mutex mutex;
-  QMap<QString, int> outcomes;
-  QStringList failures;
-
-  void count(const QString& outcome) {
-    const std::lock_guard lock(mutex);
-    ++outcomes[outcome];
-  }
-  void fail(const QString& what) {
-    const std::lock_guard lock(mutex);
-    if (failures.size() < 20) failures << what;
-  }
 };
 
 class MoneyStressTest : public test::DatabaseTest {
@@ -110,7 +89,7 @@ class MoneyStressTest : public test::DatabaseTest {
 // the tally, any other failure is one.
 class MoneyClient {
  public:
-  MoneyClient(const db::Connection& c, int client, MoneyTally& tally)
+  MoneyClient(const db::Connection& c, int client, test::StressTally& tally)
       : c_(c), rng_(client + 1), tally_(tally), client_(client) {}
 
   void step() {
@@ -235,15 +214,15 @@ class MoneyClient {
 
   db::Connection c_;
   std::mt19937 rng_;
-  MoneyTally& tally_;
+  test::StressTally& tally_;
   int client_;
   int serial_ = 0;
   QStringList saved_;
 };
 
 TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouchersSettleIt) {
-  MoneyTally tally;
-  const qint64 duration = stressSeconds() * qint64(1000);
+  test::StressTally tally;
+  const qint64 duration = test::stressSeconds() * qint64(1000);
   QElapsedTimer clock;
   clock.start();
   test::onConcurrentClients(conn().params(), kClients, [&](int client, const db::Connection& c) {

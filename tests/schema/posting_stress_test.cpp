@@ -10,6 +10,7 @@
 #include "core/db/Transaction.h"
 #include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/StressRun.h"
 #include "tests/support/StockInvariants.h"
 
 // Eight clients auditing, reversing and voiding purchase receipts and the
@@ -25,12 +26,6 @@ using ::testing::IsEmpty;
 
 constexpr int kClients = 8;
 constexpr int kReceipts = 4;
-
-int stressSeconds() {
-  bool ok = false;
-  const int seconds = qEnvironmentVariableIntValue("STOCKDESK_STRESS_SECONDS", &ok);
-  return ok && seconds > 0 ? seconds : 12;
-}
 
 // The receipts (CJ), returns (CT) and exchanges (CH) the clients post, with
 // the receipt each return or exchange draws on. A document voided is replaced
@@ -174,22 +169,6 @@ class Documents {
   int newRows_ = 0;  // only the client that claimed them adds new rows
 };
 
-// What the clients did.
-struct Tally {
-  std::mutex mutex;
-  QMap<QString, int> outcomes;  // "sh 0", "fs 5", "zf error 40P01" ...
-  QStringList failures;
-
-  void count(const QString& outcome) {
-    const std::lock_guard lock(mutex);
-    ++outcomes[outcome];
-  }
-  void fail(const QString& what) {
-    const std::lock_guard lock(mutex);
-    if (failures.size() < 20) failures << what;
-  }
-};
-
 class PostingStressTest : public test::DatabaseTest {
  protected:
   static void SetUpTestSuite() {
@@ -222,8 +201,8 @@ TEST_F(PostingStressTest, EightClientsPostReceiptsAndTheirReturnsWithoutAFailure
     documents.addReceipt(conn(), r < kReceipts / 2 ? QStringLiteral("01") : QStringLiteral("02"), goods);
   }
 
-  Tally tally;
-  const qint64 duration = stressSeconds() * qint64(1000);
+  test::StressTally tally;
+  const qint64 duration = test::stressSeconds() * qint64(1000);
   QElapsedTimer clock;
   clock.start();
   test::onConcurrentClients(conn().params(), kClients, [&](int client, const db::Connection& c) {
