@@ -275,6 +275,45 @@ TEST_F(AllocationLinesTest, TheOrderBoxShowsForAnAdvanceAndTheTotalWithoutLines)
   EXPECT_EQ(row->value(2).toString(), u"应付款"_s);
 }
 
+// Without lines the total is typed and required, whatever the type, on
+// both sides: its caption is red, and an empty box or one that is no
+// number stops the save with nothing written. With lines the total is
+// their sum and nothing is typed.
+TEST_F(AllocationLinesTest, AVoucherWithoutLinesIsRefusedWithoutItsTotal) {
+  const struct {
+    const Side* side;
+    QStringList types;
+    QString document;  // a line's document, of type types[1]
+    double sum;        // the line's amount as proposed
+  } cases[] = {
+      {&kReceipts, {u"预收款"_s, u"应收款"_s, u"其它收款"_s}, u"XC1"_s, 700},
+      {&kPayments, {u"预付款"_s, u"应付款"_s, u"其它付款"_s}, u"CJ1"_s, 700},
+  };
+  for (const auto& c : cases) {
+    const document::DocumentDescriptor& d = c.side->descriptor();
+    const QString written = u"select count(*) from "_s + d.headerTable();
+    for (const QString& type : c.types) {
+      SCOPED_TRACE(type.toStdString());
+      auto form = newVoucher(d, type);
+      EXPECT_EQ(form->header()->label(u"ze"_s)->styleSheet(), u"color: red"_s);
+      ASSERT_TRUE(form->header()->box(u"ze"_s)->isVisible());
+      for (const auto& [typed, refusal] : {std::pair{u""_s, u"总额不能为空!"_s}, std::pair{u"  "_s, u"总额不能为空!"_s},
+                                           std::pair{u"abc"_s, u"您输入的不是小数类型的总额!"_s}}) {
+        form->header()->lineBox(u"ze"_s)->setText(typed);
+        messages->expectInformation(refusal);
+        EXPECT_FALSE(form->saveDocument());
+        EXPECT_EQ(messages->pending(), 0);
+      }
+      EXPECT_EQ(count(written), 0);
+    }
+    auto form = newVoucher(d, c.types.at(1));
+    addByNumber(*form, c.document);
+    ASSERT_TRUE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_DOUBLE_EQ(conn().scalar(u"select ze from "_s + d.headerTable()).toDouble(), c.sum);
+  }
+}
+
 // A saved voucher opened for a change shows its lines without the typed
 // total; a changed amount is saved with the total and left amount following.
 TEST_F(AllocationLinesTest, AChangedVoucherKeepsItsLinesAndTotalInStep) {

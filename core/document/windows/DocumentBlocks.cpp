@@ -327,7 +327,8 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                         .caption = u"总额"_s,
                         .column = u"ze"_s,
                         .objectName = u"Edit7"_s,
-                        .shownWhen = {.lines = LinesCondition::None}}
+                        .shownWhen = {.lines = LinesCondition::None},
+                        .required = true}
            << HeaderBox{.role = R::Text,
                         .caption = h.order,
                         .column = u"dddh"_s,

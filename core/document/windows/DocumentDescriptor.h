@@ -135,6 +135,11 @@ struct HeaderBox {
   ShownWhen shownWhen = {};
   // A Text box naming a document: its picker.
   NumberPick numberPick = {};
+  // Required whatever the entry settings say: its caption is red, and the
+  // save refuses the box shown and empty with the caption followed by
+  // "不能为空!" (after the lookups of the handler, partner and contact, before
+  // a typed total is read as a number).
+  bool required = false;
   bool used() const { return !inUse || inUse(); }
 };
 

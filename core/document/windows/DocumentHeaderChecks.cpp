@@ -59,7 +59,7 @@ bool DocumentHeaderPanel::refuse(const QString& message, QWidget* w) {
 
 bool DocumentHeaderPanel::check(const EntrySettings& settings) {
   if (!checkRequired(settings) || !checkHandler() || !checkDeposit() || !checkPayment() || !checkWarehouses() ||
-      !checkPartner() || !checkContact() || !checkTaxRate() || !checkTypedTotal()) {
+      !checkPartner() || !checkContact() || !checkTaxRate() || !checkAlwaysRequired() || !checkTypedTotal()) {
     return false;
   }
   for (const HeaderBox& b : d_.header) {
@@ -213,8 +213,18 @@ bool DocumentHeaderPanel::checkTaxRate() {
   return true;
 }
 
-// The total typed while the document has no lines: empty is 0, otherwise a
-// number in the amount format.
+// The boxes required whatever the settings hold a text while shown.
+bool DocumentHeaderPanel::checkAlwaysRequired() {
+  for (const HeaderBox& b : d_.header) {
+    if (b.required && shownNow(b) && text(b.column).trimmed().isEmpty()) {
+      return refuse(b.caption + u"不能为空!"_s, box(b.column));
+    }
+  }
+  return true;
+}
+
+// The total typed while the document has no lines: empty is 0 (where the
+// box is not required), otherwise a number in the amount format.
 bool DocumentHeaderPanel::checkTypedTotal() {
   const HeaderBox* b = d_.box(R::TypedTotal);
   if (!b || !shownNow(*b)) return true;

@@ -90,7 +90,7 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     QWidget* owner = paymentBox ? static_cast<QWidget*>(payment_) : this;
     auto* label = new QLabel(b.caption, owner);
     label->setObjectName(b.objectName + u"Label"_s);
-    label->setStyleSheet(b.role == R::Warehouse ? kRed : kBlue);
+    label->setStyleSheet(b.role == R::Warehouse || b.required ? kRed : kBlue);
     QWidget* cell = build(b, owner);
     const QString column = b.column.toLower();
     labels_.insert(column, label);
@@ -323,7 +323,7 @@ QString DocumentHeaderPanel::loadLists(bool all) {
 
 void DocumentHeaderPanel::setCaptionRequired(HeaderRole role, bool required) {
   const HeaderBox* b = d_.box(role);
-  if (QLabel* l = b ? label(b->column) : nullptr) l->setStyleSheet(required ? kRed : kBlue);
+  if (QLabel* l = b ? label(b->column) : nullptr) l->setStyleSheet(required || b->required ? kRed : kBlue);
 }
 
 QString DocumentHeaderPanel::settingOf(SettingKind kind) const {
@@ -351,7 +351,9 @@ void DocumentHeaderPanel::applySettings(const EntrySettings& settings, bool defa
   }
   for (const SettingItem& item : d_.settings) {
     if (item.kind != SettingKind::Listed) continue;
-    if (QLabel* l = label(item.suffix)) l->setStyleSheet(settings.isRequired(item.suffix) ? kRed : kBlue);
+    const HeaderBox* b = d_.boxOfColumn(item.suffix);
+    const bool required = settings.isRequired(item.suffix) || (b && b->required);
+    if (QLabel* l = label(item.suffix)) l->setStyleSheet(required ? kRed : kBlue);
   }
   paymentShown_ = settings.voucherOn;
   if (payment_) {

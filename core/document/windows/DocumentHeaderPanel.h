@@ -144,6 +144,7 @@ class DocumentHeaderPanel : public QWidget {
   bool checkPartner();
   bool checkContact();
   bool checkTaxRate();
+  bool checkAlwaysRequired();
   bool checkTypedTotal();
   bool checkListed(const HeaderBox& b);
 
