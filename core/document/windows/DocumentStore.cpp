@@ -579,13 +579,12 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
         assignments << data::sqlName(it.key()) + u" = ?"_s;
         params << it.value();
       }
-      // The settled flag follows the settled rule from the new total and
-      // the paid amount the document keeps.
-      const QString settled = d_.kind ? d_.kind->settledColumn.toString() : QString();
-      const QString paid = d_.kind ? d_.kind->paidColumn.toString() : QString();
-      if (!settled.isEmpty() && !paid.isEmpty() && !d_.kind->settledInAdvance) {
-        assignments << data::sqlName(settled) + u" = sp_settled_flag(?, "_s + data::sqlName(paid) +
-                           u", sp_amount_decimals())"_s;
+      // The settled flag (a kind settled in advance has none) follows the
+      // settled rule from the new total and the paid amount the document
+      // keeps.
+      if (d_.kind && !d_.kind->settledColumn.isEmpty()) {
+        assignments << data::sqlName(d_.kind->settledColumn.toString()) + u" = sp_settled_flag(?, "_s +
+                           data::sqlName(d_.kind->paidColumn.toString()) + u", sp_amount_decimals())"_s;
         params << total;
       }
       params << djbh;
