@@ -11,6 +11,7 @@
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/StockHistoryTexts.h"
 #include "core/platform/AppIdentity.h"
+#include "schema/TemplateLayout.h"
 
 namespace sd::schema {
 
@@ -71,6 +72,7 @@ QString templateScript() {
   parts.insert(QStringLiteral("000_extensions.sql"), extensionsSql());
   parts.insert(QStringLiteral("013_document_kind_rows.sql"), document::documentKindRowsSql());
   parts.insert(QStringLiteral("014_history_operations.sql"), document::historyOperationFunctionSql());
+  parts.insert(QStringLiteral("051_template_layout.sql"), templateLayoutSql());
   QString script;
   for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
     script += QStringLiteral("-- ") + it.key() + QLatin1Char('\n');

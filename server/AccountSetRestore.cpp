@@ -99,7 +99,8 @@ bool writeText(const QString& path, const QString& text) {
 
 // Loads the entries listed in `useList` of `file` into the new database
 // `restored` through a login of its own, then checks that it holds an
-// account set of this program and version (accountSetShapeProblem). The administrator's connection to it stays open meanwhile, so
+// account set of this program, version and layout (accountSetShapeProblem). The
+// administrator's connection to it stays open meanwhile, so
 // that another manager's start never takes it for a leftover.
 RestoreOutcome load(const db::Connection& admin, const db::ConnectionParams& master, const QString& restored,
                     const QString& program, const QString& useList, const QString& file) {

@@ -29,8 +29,8 @@ inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 // database of its own (the administrator's, its objects the owner role's),
 // through a login that is a member of the owner role and nothing more, never
 // as the superuser; only when that succeeded and holds an account set of this
-// program and version (its version row and the core tables' columns are the
-// template's, else InvalidFile saying what differs), the
+// program, version and template layout (its version and layout rows and every
+// table's columns are the template's, else InvalidFile saying what differs), the
 // new database takes the name `database` in place of the old one, which is
 // then dropped (its connections ended first). Any failure before leaves the
 // old account set untouched and drops the new database. `master` reaches the

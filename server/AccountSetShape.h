@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-
 
 namespace sd::db {
 class Connection;
@@ -10,25 +8,16 @@ class Connection;
 
 namespace sd::server {
 
-// A column as the account-set template writes it in its CREATE TABLE
-// statement: "kcsl", "double precision".
-struct TemplateColumn {
-  QString name;
-  QString type;
-};
-
-// The columns `script` (the template) gives `table` in its CREATE TABLE
-// statement, in their order; nothing when it makes no such table.
-QList<TemplateColumn> templateColumns(const QString& script, const QString& table);
-
 // Why the database `restored` (a backup loaded into a database of its own)
-// is no account set of this program and version, in words for the
-// administrator; empty when it is one. Its version row must be this
-// program's and version's, alone in its table, and each core table (see
-// accountSetCoreTables) must have every column the template gives it, of the
-// template's type (a length or precision aside). Further columns, such as the
-// user-defined goods columns, do not matter. Reads only the system catalogues
-// and the version row, whose columns are checked first. Throws DbError.
+// is no whole account set of this program, version and template layout, in
+// words for the administrator; empty when it is one. Its version row must be
+// this program's and version's, alone in its table, its layout row this
+// program's layout, and every table of the template (schema::templateTables)
+// must be there with every column the template gives it, of the template's
+// type (a length or precision aside). Further columns, such as the
+// user-defined goods columns, and further tables do not matter. Reads only
+// the system catalogues and the two rows, whose tables are checked first.
+// Throws DbError.
 QString accountSetShapeProblem(const db::Connection& restored);
 
 }  // namespace sd::server

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "schema/AccountSetTemplate.h"
+#include "schema/TemplateLayout.h"
 
 namespace sd::server {
 namespace {
@@ -45,9 +46,18 @@ std::optional<Entry> parse(const QString& line, const QStringList& kinds) {
 
 }  // namespace
 
-QStringList accountSetCoreTables() {
-  return {QStringLiteral("sp_xtbb"), QStringLiteral("sp_lsh"),   QStringLiteral("sp_spb"),
-          QStringLiteral("sp_ckb"),  QStringLiteral("sp_spkcb"), QStringLiteral("sp_spkclslsb")};
+QStringList accountSetTables() {
+  QStringList tables = {QStringLiteral("sp_xtbb"), QStringLiteral("sp_lsh"),   QStringLiteral("sp_spb"),
+                        QStringLiteral("sp_ckb"),  QStringLiteral("sp_spkcb"), QStringLiteral("sp_spkclslsb")};
+  for (const QString& t : schema::templateTables().keys()) {
+    if (!tables.contains(t)) tables << t;
+  }
+  return tables;
+}
+
+QString joinedAtMost(const QStringList& items, const QString& separator, int most) {
+  if (items.size() <= most) return items.join(separator);
+  return items.first(most).join(separator) + QStringLiteral("……(共%1个)").arg(items.size());
 }
 
 BackupContents checkBackupContents(const QString& list) {
@@ -87,11 +97,11 @@ BackupContents checkBackupContents(const QString& list) {
   }
   out.restore << triggers;
   QStringList missing;
-  for (const QString& t : accountSetCoreTables()) {
+  for (const QString& t : accountSetTables()) {
     if (!tables.contains(t)) missing << t;
   }
   if (!missing.isEmpty())
-    return {QStringLiteral("备份文件中没有账套的数据表: ") + missing.join(QStringLiteral("、")), {}};
+    return {QStringLiteral("备份文件中没有账套的数据表: ") + joinedAtMost(missing, QStringLiteral("、")), {}};
   return out;
 }
 

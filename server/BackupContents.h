@@ -19,13 +19,19 @@ struct BackupContents {
   QStringList restore;
 };
 
-// The tables without which a file is no backup of an account set.
-QStringList accountSetCoreTables();
+// The tables without which a file is no backup of a whole account set:
+// every table of the template, those the others are nothing without first
+// (the version row, the numbers, goods, warehouses, stock and its history).
+QStringList accountSetTables();
+
+// `items` joined by `separator`, the first `most` of them and then how many
+// there are in all.
+QString joinedAtMost(const QStringList& items, const QString& separator, int most = 10);
 
 // Accepts only the kinds of entries the template makes (tables and their
 // rows, constraints, indexes, sequences, functions, types, triggers), all in the schema
-// public, the template's own extensions, and privileges; requires the core
-// tables. Anything else (another extension, an event trigger, another
+// public, the template's own extensions, and privileges; requires every table
+// of accountSetTables. Anything else (another extension, an event trigger, another
 // schema, a language, large objects ...) refuses the whole file.
 BackupContents checkBackupContents(const QString& list);
 

@@ -1,5 +1,8 @@
 #include "core/db/DbError.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace sd::db {
 
 QString errorText(const QSqlError& error) {
@@ -46,6 +49,32 @@ bool isConnectionState(const QString& code) {
          code == QStringLiteral("25P03");
 }
 
+// A refused right (42501) in words that name the object, read from the
+// server's message: "permission denied for table sp_spb", "must be owner of
+// function f(text)"; in another language of the server, the first name of
+// the schema's form ("sp_spb") it holds.
+QString permissionText(const QString& text) {
+  static const QRegularExpression english(QStringLiteral(
+      "^(?:permission denied for|must be owner of) (table|relation|view|sequence|function|procedure|schema|"
+      "database|type) (.+)$"));
+  static const QRegularExpression anyName(QStringLiteral("[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*"));
+  static const QHash<QString, QString> kinds = {
+      {QStringLiteral("table"), QStringLiteral("表")},       {QStringLiteral("relation"), QStringLiteral("表")},
+      {QStringLiteral("view"), QStringLiteral("视图")},      {QStringLiteral("sequence"), QStringLiteral("序列")},
+      {QStringLiteral("function"), QStringLiteral("函数")},  {QStringLiteral("procedure"), QStringLiteral("函数")},
+      {QStringLiteral("schema"), QStringLiteral("模式")},    {QStringLiteral("database"), QStringLiteral("数据库")},
+      {QStringLiteral("type"), QStringLiteral("类型")}};
+  const QString message = primaryMessage(text);
+  QString object;
+  if (const QRegularExpressionMatch m = english.match(message); m.hasMatch()) {
+    object = kinds.value(m.captured(1)) + m.captured(2);
+  } else if (const QRegularExpressionMatch n = anyName.match(message); n.hasMatch()) {
+    object = n.captured(0);
+  }
+  const QString what = object.isEmpty() ? QStringLiteral("这个操作") : QStringLiteral("使用") + object;
+  return QStringLiteral("本系统的数据库用户没有") + what + QStringLiteral("的权限,请与系统管理员联系!");
+}
+
 }  // namespace
 
 bool isBusy(const std::exception& error) {
@@ -80,6 +109,7 @@ QString operatorText(const DbError& error) {
     return QStringLiteral("数据正被其他用户使用,请稍后再试");
   }
   if (code == QStringLiteral("57014")) return QStringLiteral("操作超时,请稍后再试");
+  if (code == QStringLiteral("42501")) return permissionText(error.text());
   if (isConnectionState(code) || code.isEmpty()) return QStringLiteral("数据库连接中断");
   return QStringLiteral("数据库拒绝了这个操作(错误代码 ") + code + QStringLiteral(")");
 }

@@ -1,7 +1,5 @@
 #include "core/startup/LoginService.h"
 
-#include "schema/AccountSetUpgrade.h"
-
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -15,6 +13,8 @@
 #include "core/session/CustomGoodsColumns.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
+#include "schema/AccountSetOwnership.h"
+#include "schema/TemplateLayout.h"
 
 namespace sd::startup {
 namespace {
@@ -74,7 +74,8 @@ bool LoginService::versionMatches(const db::Connection& conn) {
   try {
     const auto row = conn.queryOne(QStringLiteral("select xtmc, xtbb from sp_xtbb limit 1"));
     return row && row->value(0).toString() == platform::kAppCode &&
-           row->value(1).toString() == platform::kAppVersion;
+           row->value(1).toString() == platform::kAppVersion &&
+           schema::storedLayout(conn) == schema::kTemplateLayout;
   } catch (const db::DbError&) {
     return false;
   }
@@ -88,10 +89,20 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
     ui::information(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
     return state;
   }
+  try {
+    // Objects the login cannot use would fail the first window that needs
+    // them; they are named now, before anything is written.
+    if (const QString refusal = schema::notOwnedRefusal(schema::objectsNotOwned(conn)); !refusal.isEmpty()) {
+      ui::information(refusal);
+      return state;
+    }
+  } catch (const std::exception& e) {
+    reportError(e);
+    return state;
+  }
   failedLogins_ = 0;
   state.operatorCode = currentCode;
   try {
-    schema::upgradeAccountSet(conn);
     companies_ = readCompanies(conn);
     state.companies = companies_;
     bool exists = false;

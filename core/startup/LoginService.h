@@ -52,7 +52,8 @@ class LoginService {
   static inline const QString kExitText = QStringLiteral("退出系统");
 
   // The show steps: the version gate (on a mismatch the message, empty boxes
-  // and no password focus), the failed-login count back to 0, the company
+  // and no password focus), the same for objects of the account set the
+  // login cannot use (the message names them), the failed-login count back to 0, the company
   // list, the last operator code from user.txt; `currentCode` is what the
   // code box holds now, kept when user.txt is missing.
   LoginFormState prepareShow(const QString& currentCode);
@@ -68,9 +69,10 @@ class LoginService {
   // this computer, in the settings folder.
   static QString userFilePath();
 
-  // True when sp_xtbb names this program and version exactly.
+  // True when sp_xtbb names this program and version exactly and the
+  // account set is of the program's template layout (older and newer ones
+  // alike are refused: an account set is never changed to another layout).
   static bool versionMatches(const db::Connection& conn);
-
 
  private:
   QStringList companies_;

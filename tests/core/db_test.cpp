@@ -113,6 +113,15 @@ TEST_F(ConnectionTest, OperatorsAreToldTheCauseInChinese) {
       {"insert into t_cause (name) values ('d')", "缺少必须填写的数据"},
       {"do $$ begin raise exception '编码0000下已没有空余的编码'; end $$", "编码0000下已没有空余的编码"},
       {"select no_such_column from t_cause", "数据库拒绝了这个操作(错误代码 42703)"},
+      // A refused right names the object, in the server's English or another language.
+      {"do $$ begin raise insufficient_privilege using message = 'permission denied for table sp_spb'; end $$",
+       "本系统的数据库用户没有使用表sp_spb的权限,请与系统管理员联系!"},
+      {"do $$ begin raise insufficient_privilege using message = 'must be owner of function sp_draw_number'; end $$",
+       "本系统的数据库用户没有使用函数sp_draw_number的权限,请与系统管理员联系!"},
+      {"do $$ begin raise insufficient_privilege using message = '对表 sp_spkcb 权限不够'; end $$",
+       "本系统的数据库用户没有使用sp_spkcb的权限,请与系统管理员联系!"},
+      {"do $$ begin raise insufficient_privilege using message = 'permission denied to create role'; end $$",
+       "本系统的数据库用户没有这个操作的权限,请与系统管理员联系!"},
   };
   for (const auto& c : cases) {
     try {

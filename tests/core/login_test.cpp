@@ -99,6 +99,13 @@ TEST_F(LoginTest, VersionGateRefusesAnotherDatabase) {
       "update sp_xtbb set xtmc = 'STOCKDESK'",
       "delete from sp_xtbb",
       "alter table sp_xtbb rename to sp_xtbb_gone",
+      // Another layout of the template, older or newer, or one made before
+      // layouts were numbered; the older one lacks a later table and function.
+      "drop table sp_spgzjlb; drop function sp_draw_number(text, text, text, text, integer, text, text); "
+      "update sp_template_layout set layout = layout - 1",
+      "update sp_template_layout set layout = layout + 1",
+      "drop table sp_template_layout",
+      "insert into sp_template_layout select layout from sp_template_layout",
   };
   session::curUser() = {QStringLiteral("before"), QString(), QString()};
   const int rowsBefore = logRows();
@@ -106,7 +113,7 @@ TEST_F(LoginTest, VersionGateRefusesAnotherDatabase) {
     LoginService service;
     {
       db::Transaction tx(conn());
-      conn().exec(QString::fromLatin1(sql));
+      conn().execScript(QString::fromLatin1(sql));
       messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
       const auto state = service.prepareShow(QStringLiteral("00000"));
       EXPECT_TRUE(state.companies.isEmpty()) << sql;

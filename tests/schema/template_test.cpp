@@ -4,7 +4,6 @@
 #include "core/platform/DataFolder.h"
 #include "core/db/Transaction.h"
 #include "schema/AccountSetTemplate.h"
-#include "schema/AccountSetUpgrade.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/TestServer.h"
 
@@ -65,41 +64,6 @@ TEST_F(TemplateTest, FailedScriptLeavesNoDatabase) {
   EXPECT_THROW(schema::quoteIdentifier(QString(70, QLatin1Char('a'))), db::DbError);
   EXPECT_EQ(schema::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
   db::Connection::remove(m.name());
-}
-
-// An account set made from the earlier template has the settlement without
-// the voucher link and no number draw on the server; the upgrade at login
-// writes both from the template, drops the old settlement (a call with two
-// arguments must name one function), and leaves an account set that has
-// them as it is.
-TEST_F(TemplateTest, TheUpgradeAddsTheServerFunctionsAnEarlierTemplateLacks) {
-  const auto exists = [](const char* signature) {
-    return conn().scalar(QStringLiteral("select to_regprocedure(?) is not null"), {QString::fromLatin1(signature)}).toBool();
-  };
-  const char* draw = "sp_draw_number(text, text, text, text, integer, text, text)";
-  const char* settle = "sp_doc_settle(text, double precision, text)";
-  const char* oldSettle = "sp_doc_settle(text, double precision)";
-  conn().exec(QStringLiteral("drop function sp_draw_number(text, text, text, text, integer, text, text)"));
-  conn().exec(QStringLiteral("drop function sp_doc_settle(text, double precision, text)"));
-  conn().exec(QStringLiteral("create function sp_doc_settle(p_djbh text, p_amount double precision) "
-                             "returns void language sql as $$ select $$"));
-  ASSERT_FALSE(exists(draw));
-
-  schema::upgradeAccountSet(conn());
-  EXPECT_TRUE(exists(draw));
-  EXPECT_TRUE(exists(settle));
-  EXPECT_FALSE(exists(oldSettle));
-  {
-    db::Transaction tx(conn());
-    EXPECT_EQ(conn().scalar(QStringLiteral("select sp_draw_number('ZZ', '测试', 'ZZ', '240105', 4, 'sp_lsh', 'zhdh')"))
-                  .toString(),
-              QStringLiteral("ZZ2401050001"));
-  }
-  const QString defined = QStringLiteral("select string_agg(xmin::text, ',' order by oid) from pg_proc "
-                                         "where proname in ('sp_draw_number', 'sp_doc_settle')");
-  const QString before = conn().scalar(defined).toString();
-  schema::upgradeAccountSet(conn());
-  EXPECT_EQ(conn().scalar(defined).toString(), before);
 }
 
 }  // namespace

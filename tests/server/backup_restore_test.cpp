@@ -116,12 +116,12 @@ TEST_F(BackupRestoreTest, ARestoredBackupHoldsExactlyTheBackedUpRows) {
 // whatever place the file's list gives it: none fires while rows load.
 TEST(BackupContentsTest, TriggersAreRestoredAfterTheRows) {
   QString list;
-  for (const QString& t : accountSetCoreTables()) list += u"1; 1259 1 TABLE public %1 postgres\n"_s.arg(t);
+  for (const QString& t : accountSetTables()) list += u"1; 1259 1 TABLE public %1 postgres\n"_s.arg(t);
   list += u"2; 2620 2 TRIGGER public sp_spb sp_spb_marked postgres\n"_s;
-  for (const QString& t : accountSetCoreTables()) list += u"3; 0 3 TABLE DATA public %1 postgres\n"_s.arg(t);
+  for (const QString& t : accountSetTables()) list += u"3; 0 3 TABLE DATA public %1 postgres\n"_s.arg(t);
   const BackupContents contents = checkBackupContents(list);
   ASSERT_TRUE(contents.problem.isEmpty()) << contents.problem.toStdString();
-  ASSERT_EQ(contents.restore.size(), 2 * accountSetCoreTables().size() + 1);
+  ASSERT_EQ(contents.restore.size(), 2 * accountSetTables().size() + 1);
   EXPECT_TRUE(contents.restore.last().contains(u"TRIGGER public sp_spb sp_spb_marked"_s));
   // Outside the schema public a trigger refuses the file.
   EXPECT_FALSE(checkBackupContents(list + u"4; 2620 4 TRIGGER other t t_marked postgres\n"_s).problem.isEmpty());

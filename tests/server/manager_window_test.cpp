@@ -13,6 +13,7 @@
 
 #include "core/grid/DataGrid.h"
 #include "core/platform/AppIdentity.h"
+#include "schema/TemplateLayout.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
 #include "server/AccountSetRegistry.h"
@@ -172,6 +173,8 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
     const char* sql;  // run in a copy of an account set, which is then backed up
     QString says;     // the start of the message
   } cases[] = {
+      // Only a whole account set restores: six core tables, near-empty or
+      // as the template makes them, are not one.
       {"six near-empty tables",
        "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' loop "
        "execute format('drop table %I cascade', t); end loop; end $$; "
@@ -180,8 +183,23 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
        "create table sp_lsh (dh citext); create table sp_spb (spbh citext); create table sp_ckb (ckbh citext); "
        "create table sp_spkcb (ckbh citext, spbh citext, kcsl double precision); "
        "create table sp_spkclslsb (spbh citext)",
-       invalid + table + QStringLiteral("sp_lsh与账套的不同: 没有列id、lsh、mc、zhdh\n") + table +
-           QStringLiteral("sp_spb与账套的不同: 没有列id、spmc、")},
+       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_bbyhlb、")},
+      {"the six core tables as the template makes them",
+       "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' "
+       "and tablename not in ('sp_xtbb', 'sp_lsh', 'sp_spb', 'sp_ckb', 'sp_spkcb', 'sp_spkclslsb') loop "
+       "execute format('drop table %I cascade', t); end loop; end $$",
+       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_bbyhlb、")},
+      {"a later table of other columns", "alter table sp_spgzjlb drop column sl",
+       invalid + table + QStringLiteral("sp_spgzjlb与账套的不同: 没有列sl")},
+      // An account set of another layout is not this program's, older or newer.
+      {"an older layout", "update sp_template_layout set layout = layout - 1",
+       invalid + QStringLiteral("备份文件中账套的布局是第%1版,本程序的账套是第%2版,两者不能通用。")
+                     .arg(schema::kTemplateLayout - 1)
+                     .arg(schema::kTemplateLayout)},
+      {"a newer layout", "update sp_template_layout set layout = layout + 1",
+       invalid + QStringLiteral("备份文件中账套的布局是第%1版").arg(schema::kTemplateLayout + 1)},
+      {"made before layouts were numbered", "drop table sp_template_layout",
+       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_template_layout")},
       {"a stock quantity held as text", "alter table sp_spkcb drop constraint sp_spkcb_kcsl_range, alter column kcsl type text",
        invalid + table + QStringLiteral("sp_spkcb与账套的不同: 列kcsl的类型是text,应是double precision")},
       {"a history column missing, a warehouse code as a number",

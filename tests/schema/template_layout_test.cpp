@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
+
+#include "schema/AccountSetTemplate.h"
+#include "schema/TemplateLayout.h"
+#include "tests/support/DatabaseTest.h"
+
+// The template's layout number and the list of its tables kept with the
+// program. A change of the template (its tables, functions or checks) must
+// come with a new layout number: every number is kept here with the
+// fingerprint of the template it stands for, and a number never stands for
+// two templates. With STOCKDESK_UPDATE_EXPECTED=1 a new number is recorded
+// and the table list is written from the database.
+namespace sd::test {
+namespace {
+
+bool updating() { return qEnvironmentVariable("STOCKDESK_UPDATE_EXPECTED") == QLatin1String("1"); }
+
+QString fingerprint() {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(schema::templateScript().toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+class TemplateLayoutTest : public DatabaseTest {};
+
+TEST_F(TemplateLayoutTest, EveryChangeOfTheTemplateHasANewLayoutNumber) {
+  const QString path = QStringLiteral(STOCKDESK_EXPECTED_DIR "/template_layouts.txt");
+  QMap<int, QString> kept;
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+      kept.insert(line.section(u' ', 0, 0).toInt(), line.section(u' ', 1, 1));
+    }
+  }
+  const QString now = fingerprint();
+  if (kept.value(schema::kTemplateLayout) == now) return;
+  const int last = kept.isEmpty() ? 0 : kept.lastKey();
+  const bool isNew = schema::kTemplateLayout > last;
+  if (updating() && isNew) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append)) << path.toStdString();
+    f.write(QStringLiteral("%1 %2\n").arg(schema::kTemplateLayout).arg(now).toUtf8());
+    return;
+  }
+  FAIL() << "the template is not the one layout " << schema::kTemplateLayout << " stands for in "
+         << path.toStdString() << ": raise kTemplateLayout in schema/TemplateLayout.h above " << kept.lastKey()
+         << " and record it with STOCKDESK_UPDATE_EXPECTED=1";
+}
+
+TEST_F(TemplateLayoutTest, TheKeptTableListIsTheTemplates) {
+  const QMap<QString, QList<schema::TemplateColumn>> stored = schema::storedTables(conn());
+  ASSERT_TRUE(stored.contains(QStringLiteral("sp_template_layout")));
+  EXPECT_EQ(schema::storedLayout(conn()), schema::kTemplateLayout);
+  const QString path = QStringLiteral(STOCKDESK_SCHEMA_DIR "/template_tables.tsv");
+  if (updating()) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(schema::templateTablesText(stored).toUtf8());
+    return;
+  }
+  EXPECT_TRUE(schema::templateTables() == stored)
+      << "the tables of a new account set differ from " << path.toStdString()
+      << "; run with STOCKDESK_UPDATE_EXPECTED=1, rebuild and review the diff";
+  EXPECT_EQ(schema::parseTemplateTables(schema::templateTablesText(stored)), stored);
+}
+
+}  // namespace
+}  // namespace sd::test
