@@ -14,6 +14,7 @@
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
+#include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -52,44 +53,7 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
     return documentDescriptors();
   }
 
-  // A document of the kind with two lines of its line shape (goods, or the
-  // documents a voucher names), as its entry form stores it.
-  static QString add(const DocumentDescriptor& d) {
-    QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"}, {"bz", "原样"}};
-    if (d.box(HeaderRole::Warehouse)) {
-      header.insert("ckmc", "总仓");
-      header.insert("ckbh", "01");
-    }
-    if (d.boxOfColumn(u"rkckmc"_s)) {
-      header.insert("rkckmc", "分仓");
-      header.insert("rkckbh", "02");
-    }
-    // The same two lines in each of the kind's line sets.
-    const qsizetype setCount = d.lineSets().size();
-    std::vector<data::LineSet> sets(setCount);
-    QList<data::LineSet*> stored;
-    DocumentStore store(conn(), d);
-    for (qsizetype set = 0; set < setCount; ++set) {
-      data::LineSet& lines = sets[set];
-      store.openLines(lines, {}, int(set));
-      const LineShape& shape = *d.lineSets().at(set).shape;
-      for (const char* code : {"G1", "G2"}) {
-        QVariantMap values{{shape.keyField, code}, {shape.amountField, 10.0}};
-        if (shape.goods) {
-          values.insert(
-              QVariantMap{{"spmc", code}, {"spdwmc", "个"}, {shape.quantityField, 2.0}, {"dj", 5.0}, {"zk", 1.0}});
-        } else {
-          values.insert("rq", QDate(2026, 3, 1));
-        }
-        const int row = lines.appendRow();
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-          if (lines.hasField(it.key())) lines.setValue(row, it.key(), it.value());
-        }
-      }
-      stored << &lines;
-    }
-    return store.add(header, stored).djbh;
-  }
+  static QString add(const DocumentDescriptor& d) { return sd::test::storeTwoLineDocument(conn(), d); }
 
   static QString snapshot(const DocumentDescriptor& d, const QString& djbh) {
     QStringList out;

@@ -240,6 +240,9 @@ void DocumentEntryForm::present() {
     } else {
       setWindowTitle(u"查看"_s + d_.name);
       grid::setFormReadOnly(*this);
+      // The editors keep their commands off for every document the form
+      // steps to, not only for the first one.
+      for (LineEditor* editor : editors_) editor->setEditable(false);
       lookQuit_->setEnabled(true);
       updateBrowseButtons();
     }
