@@ -288,7 +288,8 @@ bool RecordSet::Column::set(int s, const QVariant& v) {
 }
 
 void RecordSet::Column::setRead(int s, const QVariant& v) {
-  if (kind == FieldKind::Real && v.typeId() == QMetaType::Double) {
+  // A NULL number comes typed as a double too: it stays NULL (set()).
+  if (kind == FieldKind::Real && v.typeId() == QMetaType::Double && !v.isNull()) {
     reals[s] = *static_cast<const double*>(v.constData());
     nulls[s] = false;
     return;

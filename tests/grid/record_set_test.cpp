@@ -185,6 +185,45 @@ TEST_F(RecordSetTest, RefreshRowWritesOneRowThrough) {
   EXPECT_EQ(resets, 1);
 }
 
+// A row read again shows what is stored as a statement reading it would: a
+// number never entered stays empty, a zero shows 0.
+TEST_F(RecordSetTest, ARowReadAgainKeepsNullNumbersEmptyAndZerosZero) {
+  ASSERT_TRUE(set.setDisplayFormat(QStringLiteral("qty"), QStringLiteral("0.##")));
+  const struct {
+    QVariant qty;
+    QVariant n;
+    const char* shown;  // qty and n as the grid shows them
+  } cases[] = {
+      {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<int>()), "/"},
+      {0.0, 0, "0/0"},
+      {2.5, 7, "2.5/7"},
+      {QVariant(QMetaType::fromType<double>()), 0, "/0"},
+  };
+  const QVariant id = set.value(0, QStringLiteral("id"));
+  const int qty = set.fieldIndex(QStringLiteral("qty"));
+  const int n = set.fieldIndex(QStringLiteral("n"));
+  const auto shown = [&](int row) {
+    return (set.index(row, qty).data().toString() + QStringLiteral("/") + set.index(row, n).data().toString())
+        .toStdString();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    conn().exec(QStringLiteral("update t_mix set qty = ?, n = ? where id = ?"), {c.qty, c.n, id});
+    const int row = set.refreshRow(id);
+    ASSERT_EQ(row, 0);
+    EXPECT_EQ(shown(row), c.shown);
+    EXPECT_EQ(set.isNull(row, qty), c.qty.isNull());
+    EXPECT_EQ(set.isNull(row, n), c.n.isNull());
+
+    // A row the list did not show yet comes in the same way.
+    const QVariant added = conn().scalar(
+        QStringLiteral("insert into t_mix (code, qty, n) values ('B1', ?, ?) returning id"), {c.qty, c.n});
+    const int at = set.refreshRow(added);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(shown(at), c.shown);
+  }
+}
+
 TEST_F(RecordSetTest, ListInMemoryEditsAndSwaps) {
   RecordSet list;
   list.setFields({{"name", FieldKind::Text}, {"width", FieldKind::Integer}, {"shown", FieldKind::Boolean}});

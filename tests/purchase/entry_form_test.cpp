@@ -245,6 +245,23 @@ TEST_F(TradeEntryFormTest, AddSavesShowsTheDocumentInTheHostAndTurnsReadOnly) {
   EXPECT_EQ(host.audited, 1);
 }
 
+// The saved row the host reads again shows a tax rate left empty empty and
+// a zero one as 0.
+TEST_F(TradeEntryFormTest, TheHostRowReadAgainAfterASaveKeepsAnEmptyTaxRateEmpty) {
+  for (const char* typed : {"", "0"}) {
+    SCOPED_TRACE(typed);
+    auto form = open(dictionary::kAddMode);
+    fill(*form);
+    line(*form, "hsl")->setText(QString::fromLatin1(typed));
+    ASSERT_TRUE(form->saveDocument());
+    const int row = host.rows.currentRow();
+    const int hsl = host.rows.fieldIndex("hsl");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(host.rows.index(row, hsl).data().toString().toStdString(), typed);
+    EXPECT_EQ(host.rows.isNull(row, hsl), !*typed);
+  }
+}
+
 TEST_F(TradeEntryFormTest, UpdateLoadsTheDocumentAndRewritesItsHostRow) {
   storeReceipt("CJ2603050001");
   host.rows.requery();

@@ -71,6 +71,34 @@ TEST_F(ReceiptPostingTest, AuditWritesThePaymentVoucherTheSettingAsksForAndRever
   }
 }
 
+// The audited row the list reads again shows a tax rate never entered
+// empty and a zero one as 0, as the list showed them before.
+TEST_F(ReceiptPostingTest, TheRowReadAgainAfterAnAuditKeepsAnEmptyTaxRateEmpty) {
+  const struct {
+    const char* what;
+    QVariant hsl;
+    std::string shown;
+  } cases[] = {{"never entered", QVariant(QMetaType::fromType<double>()), ""}, {"zero", 0.0, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDocuments();
+    receipt(kNumber);
+    conn().exec(u"update sp_cgjhb set hsl = ? where djbh = ?"_s, {c.hsl, kNumber});
+    DocumentListWindow& w = open();
+    data::RecordSet& rows = w.headerRows();
+    const auto taxRate = [&rows] {
+      return rows.index(rows.currentRow(), rows.fieldIndex(u"hsl"_s)).data().toString().toStdString();
+    };
+    EXPECT_EQ(taxRate(), c.shown);
+    messages->expectQuestion(kAudit, Answer::Yes);
+    w.auditDocument();
+    ASSERT_EQ(shown(u"sfsh"_s), u"Y"_s);
+    EXPECT_EQ(taxRate(), c.shown);
+    EXPECT_EQ(rows.isNull(rows.currentRow(), rows.fieldIndex(u"hsl"_s)), c.hsl.isNull());
+    delete window.data();
+  }
+}
+
 TEST_F(ReceiptPostingTest, VoidKeepsTheAuditStampAndRemovesTheVoucher) {
   receipt(kNumber, 30);
   DocumentListWindow& w = open();
