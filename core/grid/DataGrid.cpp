@@ -17,6 +17,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/grid/CellTextViewer.h"
 #include "core/grid/ColumnWidths.h"
+#include "core/grid/FrozenDelegate.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
@@ -129,7 +130,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   frozenView_->setSelectionMode(SingleSelection);
   frozenView_->setWordWrap(false);
   frozenView_->setEditTriggers(editTriggers_);
-  frozenView_->setItemDelegate(delegate_);
+  // Each view hears only the editors it opened: the frozen view has its own
+  // delegates over the grid's.
+  frozenView_->setItemDelegate(FrozenDelegate::of(delegate_));
   frozenView_->hide();
   viewport()->stackUnder(frozenView_);
   auto* findKey = new QShortcut(QKeySequence::Find, this);
@@ -857,7 +860,7 @@ void DataGrid::applyDelegates() {
     const int l = modelColumn(it.key());
     if (l < 0 || !it.value()) continue;
     setItemDelegateForColumn(l, it.value());
-    frozenView_->setItemDelegateForColumn(l, it.value());
+    frozenView_->setItemDelegateForColumn(l, FrozenDelegate::of(it.value()));
   }
 }
 
