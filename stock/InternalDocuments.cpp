@@ -88,17 +88,16 @@ document::DocumentDescriptor buildProductionReceipts() {
 }
 
 // Goods issued out of the issuing warehouse (the first set, which makes the
-// total) and goods received into the receiving one, which may be the same.
+// total) and goods received into the receiving one, which may be the same;
+// the catalogue names both sets and holds a document to a line in each.
 document::DocumentDescriptor buildAssemblies() {
   document::DocumentDescriptor d = buildInternal(
       u"zzycx", u"组装与拆卸"_s,
       {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
-  d.linesCaption = u"出库商品"_s;
   d.linesQuantityTotalObject = u"YMemo60"_s;
   d.linesAmountTotalObject = u"YMemo61"_s;
   d.moreLines = {document::DocumentLines{.shape = &document::stockLines(),
-                                         .caption = u"入库商品"_s,
                                          .warehouseColumn = u"rkckbh"_s,
                                          .makesTotal = false,
                                          .quantityTotalObject = u"YMemo62"_s,

@@ -21,6 +21,9 @@ constexpr DocumentKind kind(QStringView code, QStringView prefix, QStringView ca
           .headerTable = header,
           .lineTable = lines,
           .secondLineTable = {},
+          .linesName = {},
+          .secondLinesName = {},
+          .linesRequired = false,
           .listWindow = listWindow,
           .entryWindow = entryWindow,
           .rightsPrefix = rights,
@@ -104,6 +107,16 @@ constexpr DocumentKind recostsAtFirst(DocumentKind k) {
 
 constexpr DocumentKind secondLines(DocumentKind k, QStringView table) {
   k.secondLineTable = table;
+  return k;
+}
+
+// Two sets of lines, named `first` and `second`, each of which a document
+// must hold a line in.
+constexpr DocumentKind twoSides(DocumentKind k, QStringView table, QStringView first, QStringView second) {
+  k = secondLines(k, table);
+  k.linesName = first;
+  k.secondLinesName = second;
+  k.linesRequired = true;
   return k;
 }
 
@@ -205,10 +218,10 @@ constexpr std::array kKinds = {
     stock(kind(u"wfjgck", u"KQ", u"外发加工出库", F::PartnerStock, u"sp_wfjgckb", u"sp_wfjgckjlb", u"Tsp_wfjgckgl_frm",
                u"Tsp_wfjgckgladd_frm", u"06a6"),
           -1),
-    clearedAs(secondLines(shaped(kind(u"zzycx", u"KX", u"组装与拆卸", F::InternalStock, u"sp_zzycxb", u"sp_zzycxjlb",
-                                      u"Tsp_zzycxgl_frm", u"Tsp_zzycxgladd_frm", u"06b8"),
-                                 S::Assembly, N::Always, 14),
-                          u"sp_zzycxjl02b"),
+    clearedAs(twoSides(shaped(kind(u"zzycx", u"KX", u"组装与拆卸", F::InternalStock, u"sp_zzycxb", u"sp_zzycxjlb",
+                                   u"Tsp_zzycxgl_frm", u"Tsp_zzycxgladd_frm", u"06b8"),
+                              S::Assembly, N::Always, 14),
+                       u"sp_zzycxjl02b", u"出库商品", u"入库商品"),
               u"组装与拆卸管理"),
     stock(kind(u"scrk", u"KA", u"生产入库", F::InternalStock, u"sp_scrkb", u"sp_scrkjlb", u"Tsp_scrkgl_frm",
                u"Tsp_scrkgladd_frm", u"06a3"),
@@ -312,11 +325,12 @@ QString documentKindRowsSql() {
       "-- The document kinds, written from the program's catalogue of kinds.\n"
       "INSERT INTO sp_doc_kinds (djh, qz, djlx, family, header_table, line_table, line_table2, posts,\n"
       "  shape, sign, costing_px, recost_default, cost_column, source_djh, source_column, source_flag,\n"
-      "  voucher_djh, money_sign, advance, paid_column, settled_column) VALUES\n");
+      "  voucher_djh, money_sign, advance, paid_column, settled_column, line_name, line_name2,\n"
+      "  lines_required) VALUES\n");
   QStringList rows;
   for (const DocumentKind& k : kKinds) {
     rows << QStringLiteral("  (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, "
-                           "%19, %20, %21)")
+                           "%19, %20, %21, %22, %23, %24)")
                 .arg(quoted(k.code), quoted(k.prefix), quoted(k.caption), quoted(familyName(k.family)),
                      quoted(k.headerTable), quoted(k.lineTable), quoted(k.secondLineTable),
                      k.posts ? QStringLiteral("true") : QStringLiteral("false"), quoted(shapeName(k.shape)))
@@ -327,7 +341,8 @@ QString documentKindRowsSql() {
                      quoted(k.settledBy))
                 .arg(moneySign(k))
                 .arg(k.settledInAdvance ? QStringLiteral("true") : QStringLiteral("false"))
-                .arg(quoted(k.paidColumn), quoted(k.settledColumn));
+                .arg(quoted(k.paidColumn), quoted(k.settledColumn), quoted(k.linesName), quoted(k.secondLinesName))
+                .arg(k.linesRequired ? QStringLiteral("true") : QStringLiteral("false"));
   }
   sql += rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
   sql += QStringLiteral("INSERT INTO sp_offset_kinds (djh, voucher_djh, caption, advance_type, documents) VALUES\n");

@@ -44,6 +44,14 @@ struct DocumentKind {
   QStringView headerTable;      // sp_cgjhb
   QStringView lineTable;        // sp_cgjhjlb
   QStringView secondLineTable;  // sp_zzycxjl02b (assembly), sp_skdjl02b (a voucher's offsets) or empty
+  // The names of its two line tables where both are lines of the document
+  // (an assembly's goods issued and goods received): its windows frame and
+  // its messages name each set of lines so. Empty otherwise.
+  QStringView linesName;        // 出库商品
+  QStringView secondLinesName;  // 入库商品
+  // A document holds a line in each of its line tables: its save and its
+  // audit refuse one that does not.
+  bool linesRequired;
   QStringView listWindow;       // Tsp_cgjhgl_frm
   QStringView entryWindow;      // Tsp_cgjhgladd_frm
   QStringView rightsPrefix;     // 04a3: the rights group of its windows

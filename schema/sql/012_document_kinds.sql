@@ -29,6 +29,10 @@
 --                  names it, not by allocation lines
 --   paid_column    what settling raises (yje; an order's deposit cwyje)
 --   settled_column the flag that follows the settled rule (sfcw), or null
+--   line_name, line_name2 the names of the two line tables where both hold
+--                  the document's lines (assembly: 出库商品, 入库商品), or null
+--   lines_required a document holds a line in each of its line tables: its
+--                  audit refuses one that does not
 CREATE TABLE sp_doc_kinds (
   djh            text PRIMARY KEY,
   qz             text NOT NULL UNIQUE,
@@ -51,7 +55,10 @@ CREATE TABLE sp_doc_kinds (
   money_sign     integer NOT NULL DEFAULT 0 CHECK (money_sign IN (-1, 0, 1)),
   advance        boolean NOT NULL DEFAULT false,
   paid_column    text,
-  settled_column text
+  settled_column text,
+  line_name      text,
+  line_name2     text,
+  lines_required boolean NOT NULL DEFAULT false
 );
 
 -- The offsets of a voucher kind's advances against the documents it settles

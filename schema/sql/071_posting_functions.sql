@@ -14,7 +14,8 @@
 --                               that are gone or a unit its goods do not have,
 --                               or was copied from a source line of other
 --                               goods or from a source document of another
---                               partner
+--                               partner, or when the document has no line in
+--                               a line table its kind needs one in
 --   sp_doc_refusal_<kind>(djbh, op) those refusals alone, as a code or the
 --                               same error, read without locks, which a
 --                               client calls before it asks the operator
@@ -287,6 +288,21 @@ BEGIN
 END;
 $$;
 
+-- The statements of an audit of a document of kind k that refuse it without
+-- a line in one of its line tables, where the kind needs a line in each
+-- (lines_required), naming the table that has none; null for other kinds.
+CREATE FUNCTION sp_doc_required_lines_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT string_agg(format(E'    IF NOT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = p_djbh) THEN\n'
+                           '      RAISE EXCEPTION %L;\n'
+                           '    END IF;\n', t.line_table, '没有' || coalesce(t.line_name, '明细') || ',不能审核!'),
+                    '' ORDER BY t.o)
+    FROM (VALUES (1, k.line_table, k.line_name), (2, k.line_table2, k.line_name2)) AS t(o, line_table, line_name)
+   WHERE k.lines_required AND t.line_table IS NOT NULL
+$$;
+
 -- Writes the posting functions of kind p_djh; false when its tables are not
 -- there yet, and nothing is written. A voucher kind's are written by
 -- sp_doc_generate_voucher (073_voucher_posting.sql).
@@ -466,8 +482,11 @@ BEGIN
   -- then the lines' links to their source lines.
   -- The posting runs the same checks under its locks, the goods locked by
   -- their check.
-  v_post_sh := v_lock_sh || v_recheck_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
-  v_check_sh := v_check_sh || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
+  -- A document without the lines its kind needs is refused first.
+  v_post_sh := coalesce(sp_doc_required_lines_sql(k), '') || v_lock_sh || v_recheck_sh
+               || coalesce(sp_doc_goods_check_sql(k, true), '');
+  v_check_sh := coalesce(sp_doc_required_lines_sql(k), '') || v_check_sh
+                || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
   IF v_has_partner THEN
     v_post_sh := v_post_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
   END IF;

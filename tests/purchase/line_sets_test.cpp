@@ -33,7 +33,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // The goods issued out of the issuing warehouse (the first set, which makes
-// the total) and the goods received into the receiving warehouse.
+// the total) and the goods received into the receiving warehouse, named by
+// the catalogue.
 const DocumentDescriptor& assemblies() {
   static const DocumentDescriptor d = [] {
     DocumentDescriptor d;
@@ -41,9 +42,7 @@ const DocumentDescriptor& assemblies() {
     d.name = u"组装与拆卸"_s;
     describeInternalHeader(d, {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s});
     d.setLines(stockLines());
-    d.linesCaption = u"出库商品"_s;
-    d.moreLines = {DocumentLines{
-        .shape = &stockLines(), .caption = u"入库商品"_s, .warehouseColumn = u"rkckbh"_s, .makesTotal = false}};
+    d.moreLines = {DocumentLines{.shape = &stockLines(), .warehouseColumn = u"rkckbh"_s, .makesTotal = false}};
     d.openEntry = openDocumentEntryForm;
     return d;
   }();
@@ -257,7 +256,7 @@ TEST_F(LineSetsTest, EachSetIsATargetOfItsOwnWithItsWarehouse) {
   ASSERT_TRUE(form->lineTargetOf(1).appendLine(goodsLine("G2", 4)));
   EXPECT_EQ(form->lines(0).rowCount(), 0);
   ASSERT_EQ(form->lines(1).rowCount(), 1);
-  EXPECT_TRUE(form->saveButton()->isEnabled());
+  EXPECT_FALSE(form->saveButton()->isEnabled());  // no goods issued yet
 }
 
 // The entry form and the list window show one grid per set, each framed by

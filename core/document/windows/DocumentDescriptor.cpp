@@ -76,13 +76,18 @@ QList<DocumentLines> DocumentDescriptor::lineSets() const {
                         .entryColumns = entryLineColumns,
                         .table = lineTable(),
                         .layoutKey = lineLayoutKey(),
-                        .caption = linesCaption,
+                        .caption = kind->linesName.toString(),
                         .warehouseColumn = firstWarehouse,
+                        .required = kind->linesRequired,
                         .quantityTotalObject = linesQuantityTotalObject,
                         .amountTotalObject = linesAmountTotalObject};
   for (qsizetype i = 0; i < moreLines.size(); ++i) {
     DocumentLines set = moreLines.at(i);
-    if (set.table.isEmpty()) set.table = kind->secondLineTable.toString();
+    if (set.table.isEmpty()) {
+      set.table = kind->secondLineTable.toString();
+      if (set.caption.isEmpty()) set.caption = kind->secondLinesName.toString();
+    }
+    set.required = set.required || kind->linesRequired;
     if (set.layoutKey.isEmpty()) set.layoutKey = lineLayoutKey() + u"%1"_s.arg(i + 2, 2, 10, QLatin1Char('0'));
     if (set.warehouseColumn.isEmpty()) set.warehouseColumn = firstWarehouse;
     sets << set;

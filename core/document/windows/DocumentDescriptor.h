@@ -274,9 +274,12 @@ QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {
 // One set of a document's lines: its shape, the list's lower grid and the
 // entry form's grid (the shape's columns unless the set shows others), the
 // table it is stored in, the key its grid layouts are saved under, the
-// caption of its frame (a kind with several sets names each), the header
+// caption of its frame (a kind with several sets names each, and the
+// messages about its lines and its export entries name it so), the header
 // column of the warehouse code it moves with (ckbh, rkckbh; empty: the
-// header's first warehouse) and whether its amounts make the document total.
+// header's first warehouse), whether its amounts make the document total,
+// and whether a document must hold a line in it (the entry form saves only
+// then, the store refuses a document without one, as the audit does).
 struct DocumentLines {
   const LineShape* shape = &pricedLines();
   QList<grid::GridColumn> listColumns = shape->listColumns;
@@ -286,6 +289,7 @@ struct DocumentLines {
   QString caption = {};
   QString warehouseColumn = {};
   bool makesTotal = true;
+  bool required = false;
   // The print's objects holding this set's total quantity and total amount
   // (sl and je of goods lines, in the quantity and amount formats); none:
   // the print has no totals of its own for the set.
@@ -331,14 +335,16 @@ struct DocumentDescriptor {
   const LineShape* lineShape = &pricedLines();
   QList<grid::GridColumn> lineColumns = lineShape->listColumns;
   QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
-  // The caption of the first set's frame where the kind has several.
-  QString linesCaption = {};
   // The print's objects of the first set's totals (DocumentLines).
   QString linesQuantityTotalObject = {};
   QString linesAmountTotalObject = {};
   // The line sets after the first (an assembly's goods received). A set
-  // naming no table is stored in the kind's second line table; one naming
+  // naming no table is stored in the kind's second line table, and named by
+  // the catalogue's name of that table unless it names itself; one naming
   // no layout key saves its layouts under lineLayoutKey() + "02", "03"...
+  // The first set is named by the catalogue's name of the kind's line
+  // table. Every set of a kind whose documents need a line in each of its
+  // line tables is required.
   QList<DocumentLines> moreLines = {};
   // Lines with a negative quantity or amount are refused when posted.
   bool refusesNegativeLines = false;

@@ -330,7 +330,15 @@ void DocumentEntryForm::loadDocument() {
 
 void DocumentEntryForm::updateSaveButton() {
   if (isLook() || saved_) return;
-  save_->setEnabled(anyLines() || savesWithoutLines());
+  save_->setEnabled(linesReady() || savesWithoutLines());
+}
+
+// Some line, and a line in every set that needs one.
+bool DocumentEntryForm::linesReady() const {
+  for (LineEditor* editor : editors_) {
+    if (editor->lineSet().required && editor->lines().rowCount() == 0) return false;
+  }
+  return anyLines();
 }
 
 // A document whose total is typed is saved before it has lines.

@@ -41,7 +41,8 @@ class LineEditor;
 //
 // Each line set of the kind has an editor of its own, one above the other,
 // each framed with its set's caption where the kind has several; "保存&S"
-// is enabled while any set has lines.
+// is enabled while any set has lines and every set that needs a line
+// (DocumentLines::required) has one.
 //
 // The pickers of source documents write into it as a DocumentTarget.
 //
@@ -124,7 +125,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   // The form has been set up for its mode (the document loaded, or empty
   // in "add").
   virtual void presented() {}
-  // Lines were added, changed or removed: "保存&S" while there are lines.
+  // Lines were added, changed or removed: "保存&S" while they allow a save.
   virtual void updateSaveButton();
 
  private:
@@ -142,12 +143,14 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   bool checkReferences(LineEditor& editor);
   bool checkLines(LineEditor& editor);
   bool anyLines() const;
+  bool linesReady() const;
   QList<data::LineSet*> lineSets() const;
   double total() const;
   bool savesWithoutLines() const;
   bool checkPaidNow();
   bool checkDeposit();
   bool askLineQuestions();
+  bool askZeroQuantities();
   void showInHost();
   bool hostOnDocument();
 

@@ -43,6 +43,11 @@ bool DocumentEntryForm::checkLines() {
   return true;
 }
 
+// The words a message about a set's lines begins with: the set's caption
+// where the kind has several ("出库商品网格中的..."), nothing where it has
+// one ("网格中的...").
+static QString setWords(const LineEditor& editor) { return editor.lineSet().caption; }
+
 // The caption of a line field in the set's entry grid.
 static QString fieldCaption(const DocumentLines& set, const QString& field) {
   for (const grid::GridColumn& c : set.entryColumns) {
@@ -72,7 +77,7 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, key).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
-      ui::information(u"网格中的"_s + keyCaption + u"不能为空!"_s);
+      ui::information(setWords(editor) + u"网格中的"_s + keyCaption + u"不能为空!"_s);
       return false;
     }
   }
@@ -85,16 +90,19 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
       seen.insert(code.trimmed().toLower());
       if (seen.size() > before) continue;
       rows.setCurrentRow(row);
-      ui::information(u"网格中存在"_s + keyCaption + code + u"重复,请删除后再保存!"_s);
+      ui::information(setWords(editor) + u"网格中存在"_s + keyCaption + code + u"重复,请删除后再保存!"_s);
       return false;
     }
   }
   if (!shape.goods) return checkReferences(editor);
   if (!shape.unitChosen) return true;
+  // "商品编号G1的单位..." where the kind has one set, "出库商品编号G1的单位..."
+  // where it names this one.
+  const QString goodsWords = setWords(editor).isEmpty() ? u"商品"_s : setWords(editor);
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.value(row, u"spdwmc"_s).toString().trimmed().isEmpty()) {
       rows.setCurrentRow(row);
-      ui::information(u"商品编号"_s + rows.value(row, u"spbh"_s).toString() + u"的单位不能为空!"_s);
+      ui::information(goodsWords + u"编号"_s + rows.value(row, u"spbh"_s).toString() + u"的单位不能为空!"_s);
       return false;
     }
   }
@@ -196,10 +204,7 @@ bool DocumentEntryForm::askLineQuestions() {
       !ui::confirmInformation(u"总额为负数,"_s + d_.texts.negativeAmountMeaning + u",是否真的要保存?"_s)) {
     return false;
   }
-  if (anyGoodsLine(true, [](double v) { return v == 0; }) &&
-      !ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) {
-    return false;
-  }
+  if (!askZeroQuantities()) return false;
   if (!d_.asksAboutNegativeLines()) return true;
   if (anyGoodsLine(true, [](double v) { return v < 0; }) &&
       !ui::confirmInformation(u"存在着一些商品的数量为负数,"_s + d_.texts.negativeQuantityMeaning + u",是否真的要保存?"_s)) {
@@ -210,6 +215,23 @@ bool DocumentEntryForm::askLineQuestions() {
     return false;
   }
   return true;
+}
+
+// Lines of quantity 0: one question for the document, or one for each set
+// the kind names ("出库商品存在着一些数量等于零,是否真的要保存?").
+bool DocumentEntryForm::askZeroQuantities() {
+  const auto zero = [](double v) { return v == 0; };
+  bool any = false;
+  for (LineEditor* editor : editors_) {
+    const LineShape& shape = *editor->lineSet().shape;
+    if (!shape.goods || !anyLine(editor->lines(), shape.quantityField, zero)) continue;
+    if (!setWords(*editor).isEmpty()) {
+      if (!ui::confirmInformation(setWords(*editor) + u"存在着一些数量等于零,是否真的要保存?"_s)) return false;
+      continue;
+    }
+    any = true;
+  }
+  return !any || ui::confirmInformation(u"存在着一些商品的数量等于零,是否真的要保存?"_s);
 }
 
 bool DocumentEntryForm::saveDocument() {

@@ -31,7 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-const QString kLinesSaveFailed = u"保存明细时出现错误!"_s;
 const QString kChangedElsewhere = u"此单据在打开后已被其他操作员修改过,不能保存!请关闭后重新打开再修改."_s;
 
 // The header row's version: PostgreSQL's xmin, the transaction that wrote
@@ -359,10 +358,22 @@ double documentTotal(const QList<DocumentLines>& sets, const QList<const data::R
 DocumentStore::DocumentStore(db::Connection conn, const DocumentDescriptor& descriptor)
     : conn_(std::move(conn)), d_(descriptor), sets_(descriptor.lineSets()) {}
 
-void DocumentStore::checkSetCount(const QList<data::LineSet*>& sets) const {
+void DocumentStore::checkSets(const QList<data::LineSet*>& sets) const {
   if (sets.size() != sets_.size() || sets.contains(nullptr)) {
     throw std::invalid_argument("the lines handed to the save are not one set per line set of the kind");
   }
+  // A set that needs a line has one ("没有入库商品,不能保存!").
+  for (qsizetype i = 0; i < sets.size(); ++i) {
+    if (!sets_.at(i).required || sets.at(i)->rowCount() > 0) continue;
+    const QString& name = sets_.at(i).caption;
+    throw dictionary::Refusal(u"没有"_s + (name.isEmpty() ? u"明细"_s : name) + u",不能保存!"_s);
+  }
+}
+
+// The failure of writing set `set`'s lines, naming the set where the kind
+// names its sets ("保存出库商品明细时出现错误!").
+QString DocumentStore::linesSaveFailed(qsizetype set) const {
+  return u"保存"_s + sets_.at(set).caption + u"明细时出现错误!"_s;
 }
 
 std::optional<QVariantMap> DocumentStore::header(const QString& djbh) const {
@@ -468,7 +479,7 @@ double DocumentStore::storedTotal(const QString& djbh, std::optional<double> wit
 }
 
 SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::LineSet*>& sets) const {
-  checkSetCount(sets);
+  checkSets(sets);
   QList<QVariantList> ids(sets.size());
   SavedDocument saved;
   {
@@ -528,7 +539,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
 
 SavedDocument DocumentStore::update(const QString& djbh, const QString& version, const QVariantMap& header,
                                     const QList<data::LineSet*>& sets) const {
-  checkSetCount(sets);
+  checkSets(sets);
   for (qsizetype i = 0; i < sets.size(); ++i) {
     data::LineSet& lines = *sets.at(i);
     const QStringList fields = writtenFields(lines, sets_.at(i).shape->storedFields);
@@ -549,8 +560,8 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));
     }
 
-    try {
-      for (qsizetype i = 0; i < sets.size(); ++i) {
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+      try {
         data::LineSet& lines = *sets.at(i);
         roundLines(lines, *sets_.at(i).shape);
         for (int row = 0; row < lines.rowCount(); ++row) {
@@ -558,9 +569,9 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
         }
         data::requireSqlIdentifier(sets_.at(i).table);
         lines.applyDelta(conn_, sets_.at(i).table);
+      } catch (const std::exception& e) {
+        throw DocumentSaveError(linesSaveFailed(i), operatorReason(e));
       }
-    } catch (const std::exception& e) {
-      throw DocumentSaveError(kLinesSaveFailed, operatorReason(e));
     }
     lockNamed(conn_, d_, djbh, header, goodsCodes(sets_, sets));
 

@@ -20,7 +20,7 @@ double documentTotal(const data::RecordSet& lines, const QString& amountField = 
 double documentTotal(const QList<DocumentLines>& sets, const QList<const data::RecordSet*>& lines);
 
 // A save that failed on the database: the text of the step that failed
-// ("保存明细时出现错误!") and what failed, for the operator. Everything written
+// ("保存明细时出现错误!", "保存出库商品明细时出现错误!") and what failed, for the operator. Everything written
 // was rolled back.
 class DocumentSaveError : public std::runtime_error {
  public:
@@ -54,7 +54,8 @@ struct SavedDocument {
 //           it); the lines' changes since they were read are applied
 //           (removed, changed and new lines) set by set, then the header
 //           row is rewritten with the total of the lines as stored.
-// The total is that of the sets that make it. A document without lines
+// A set that needs a line (DocumentLines::required) and has none is refused
+// before anything is written. The total is that of the sets that make it. A document without lines
 // whose kind has a typed-total box takes the total typed there.
 // Both lock the goods of their goods lines and the partner they write
 // against their deletes, as an audit does, and refuse one that is gone
@@ -110,7 +111,8 @@ class DocumentStore {
   void lockForUpdate(const QString& djbh, const QString& version) const;
   std::optional<double> typedTotal(const QVariantMap& header) const;
   double storedTotal(const QString& djbh, std::optional<double> withoutLines) const;
-  void checkSetCount(const QList<data::LineSet*>& sets) const;
+  void checkSets(const QList<data::LineSet*>& sets) const;
+  QString linesSaveFailed(qsizetype set) const;
 
   db::Connection conn_;
   const DocumentDescriptor& d_;

@@ -47,6 +47,12 @@ BEGIN
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_zzycxb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
+    IF NOT EXISTS (SELECT 1 FROM sp_zzycxjlb l WHERE l.djbh = p_djbh) THEN
+      RAISE EXCEPTION '没有出库商品,不能审核!';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
+      RAISE EXCEPTION '没有入库商品,不能审核!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
@@ -107,6 +113,12 @@ BEGIN
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    IF NOT EXISTS (SELECT 1 FROM sp_zzycxjlb l WHERE l.djbh = p_djbh) THEN
+      RAISE EXCEPTION '没有出库商品,不能审核!';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
+      RAISE EXCEPTION '没有入库商品,不能审核!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g

@@ -1,0 +1,199 @@
+// The two sides of an assembly: a document needs a line on each, which the
+// entry form's save button, the store and the audit hold it to; the form's
+// messages about lines and the store's failures name the side.
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/Refusal.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/document/windows/LineEditor.h"
+#include "stock/InternalDocuments.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/RowsHost.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::stock::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentEntryForm;
+using Op = document::DocumentOperation;
+
+// A side of the document: its line set, the name its messages give it and
+// the table its lines are stored in.
+struct Side {
+  const char* name;
+  int set;
+  QString caption;
+  QString table;
+};
+const Side kSides[] = {{"goods issued", 0, u"出库商品"_s, u"sp_zzycxjlb"_s},
+                       {"goods received", 1, u"入库商品"_s, u"sp_zzycxjl02b"_s}};
+
+// Warehouses 01 总仓 and 02 分仓, goods G1 and G2, no assembly.
+class AssemblySidesTest : public StockFixture {
+ protected:
+  void SetUp() override {
+    StockFixture::SetUp();
+    for (const char* table : {"sp_zzycxb", "sp_zzycxjlb", "sp_zzycxjl02b", "sp_lsh", "sp_kdszb", "sp_sp_dwb"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+    warehouse(u"01"_s, u"总仓"_s);
+    warehouse(u"02"_s, u"分仓"_s);
+    goodsItem({u"G1"_s, u"螺丝"_s});
+    goodsItem({u"G2"_s, u"螺母"_s});
+  }
+
+  static QVariantMap line(const char* spbh, double sl = 1) {
+    return {{"spbh", spbh}, {"spmc", spbh}, {"spdwmc", "个"}, {"sl", sl}, {"dj", 2.0}, {"je", sl * 2}};
+  }
+  static int count(const QString& table) {
+    return conn().scalar(u"select count(*) from "_s + table).toInt();
+  }
+  static const QVariantMap& header() {
+    static const QVariantMap h{{"kdrq", QDate(2026, 3, 5)}, {"ckmc", "总仓"}, {"ckbh", "01"},
+                               {"rkckmc", "分仓"},          {"rkckbh", "02"}};
+    return h;
+  }
+  // An assembly saved by the store issuing G1 and receiving G2.
+  static QString stored() {
+    const document::DocumentStore store(conn(), assemblies());
+    data::LineSet issued;
+    data::LineSet received;
+    store.openLines(issued, {}, 0);
+    store.openLines(received, {}, 1);
+    issued.appendRow(line("G1"));
+    received.appendRow(line("G2"));
+    return store.add(header(), {&issued, &received}).djbh;
+  }
+
+  std::unique_ptr<DocumentEntryForm> open(const QString& mode) {
+    host.rows.setQuery(conn(), assemblies().headerSql());
+    host.rows.open();
+    if (host.rows.rowCount() > 0) host.rows.setCurrentRow(0);
+    auto form = std::make_unique<DocumentEntryForm>(assemblies(), host, mode);
+    form->show();
+    if (mode == dictionary::kAddMode) {
+      form->header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+      form->header()->comboBox(u"rkckmc"_s)->setEditText(u"分仓"_s);
+    }
+    return form;
+  }
+
+  sd::test::RowsHost host;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+// With one side empty "保存&S" stays disabled and comes on with the first
+// line of that side, off again once it is deleted; a save of such a
+// document, new or changed, is refused before anything is written, and the
+// audit refuses one written around the form, both in the refusal read
+// before any question and in the posting itself.
+TEST_F(AssemblySidesTest, AnAssemblyNeedsALineOnEachSide) {
+  for (const Side& empty : kSides) {
+    SCOPED_TRACE(empty.name);
+    const int other = 1 - empty.set;
+    conn().exec(u"delete from sp_zzycxb; delete from sp_zzycxjlb; delete from sp_zzycxjl02b; delete from sp_lsh"_s);
+    {
+      auto form = open(dictionary::kAddMode);
+      ASSERT_TRUE(form->lineTargetOf(other).appendLine(line("G1")));
+      EXPECT_FALSE(form->saveButton()->isEnabled());
+      ASSERT_TRUE(form->lineTargetOf(empty.set).appendLine(line("G2")));
+      EXPECT_TRUE(form->saveButton()->isEnabled());
+      messages->expectQuestion(u"真的要删除这条数据吗?"_s, ui::Answer::Yes);
+      form->lineEditor(empty.set)->deleteLine();
+      EXPECT_EQ(form->lines(empty.set).rowCount(), 0);
+      EXPECT_FALSE(form->saveButton()->isEnabled());
+
+      messages->expectInformation(u"没有"_s + empty.caption + u",不能保存!"_s);
+      EXPECT_FALSE(form->saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+    }
+    for (const char* table : {"sp_zzycxb", "sp_zzycxjlb", "sp_zzycxjl02b", "sp_lsh"}) {
+      EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    }
+
+    const QString djbh = stored();
+    {
+      auto form = open(dictionary::kUpdateMode);
+      ASSERT_EQ(form->lines(empty.set).rowCount(), 1);
+      form->lines(empty.set).removeRows(0, 1);
+      form->lines(other).appendRow(line("G2", 3));
+      messages->expectInformation(u"没有"_s + empty.caption + u",不能保存!"_s);
+      EXPECT_FALSE(form->saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+    }
+    EXPECT_EQ(count(u"sp_zzycxjlb"_s), 1);
+    EXPECT_EQ(count(u"sp_zzycxjl02b"_s), 1);
+
+    // Lines on the other side only, written without the form.
+    conn().exec(u"delete from "_s + empty.table);
+    const QString refusal = u"没有"_s + empty.caption + u",不能审核!"_s;
+    EXPECT_EQ(document::postingRefusal(conn(), *assemblies().kind, Op::Audit, djbh), refusal);
+    const document::PostingResult result = document::postDocument(conn(), *assemblies().kind, Op::Audit, djbh);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message, refusal);
+    EXPECT_EQ(conn().scalar(u"select sfsh from sp_zzycxb where djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    EXPECT_EQ(count(u"sp_spkcb"_s), 0);
+  }
+}
+
+// The checks of a line name the side it is on, and a line of quantity 0
+// asks about its own side; the store names the side whose lines it failed
+// to write.
+TEST_F(AssemblySidesTest, MessagesAboutLinesNameTheirSide) {
+  const struct {
+    const char* name;
+    const char* field;
+    QVariant value;
+    QString message;  // after the side's caption
+    bool question;
+  } faults[] = {
+      {"goods code empty", "spbh", u" "_s, u"网格中的商品编号不能为空!"_s, false},
+      {"unit empty", "spdwmc", QVariant(), u"编号G1的单位不能为空!"_s, false},
+      {"quantity 0", "sl", 0.0, u"存在着一些数量等于零,是否真的要保存?"_s, true},
+  };
+  for (const Side& side : kSides) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(side.name) + ": " + f.name);
+      auto form = open(dictionary::kAddMode);
+      form->lines(0).appendRow(line("G1"));
+      form->lines(1).appendRow(line("G1"));
+      form->lines(side.set).setValue(0, QString::fromLatin1(f.field), f.value);
+      if (f.question) {
+        messages->expectQuestion(side.caption + f.message, ui::Answer::No);
+      } else {
+        messages->expectInformation(side.caption + f.message);
+      }
+      EXPECT_FALSE(form->saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+    }
+  }
+  EXPECT_EQ(count(u"sp_zzycxb"_s), 0);
+
+  for (const Side& side : kSides) {
+    SCOPED_TRACE(side.name);
+    const QString djbh = stored();
+    const document::DocumentStore store(conn(), assemblies());
+    const QString version = store.version(djbh);
+    data::LineSet sets[2];
+    for (int set = 0; set < 2; ++set) store.openLines(sets[set], djbh, set);
+    sets[side.set].setValue(0, u"sl"_s, 5.0);
+    // Another client removed the line meanwhile.
+    conn().exec(u"delete from "_s + side.table + u" where djbh = ?"_s, {djbh});
+    try {
+      store.update(djbh, version, header(), {&sets[0], &sets[1]});
+      ADD_FAILURE() << "saved";
+    } catch (const document::DocumentSaveError& e) {
+      EXPECT_EQ(e.text(), u"保存"_s + side.caption + u"明细时出现错误!"_s);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::stock::test
