@@ -1,7 +1,9 @@
 // The two sides of an assembly: a document needs a line on each, which the
 // entry form's save button, the store and the audit hold it to; the form's
-// messages about lines and the store's failures name the side.
+// messages about lines and the store's failures name the side; the list's
+// export entries and the files they propose name it too.
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -10,8 +12,10 @@
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/LineEditor.h"
+#include "core/pictures/FileChoice.h"
 #include "stock/InternalDocuments.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/RowsHost.h"
@@ -193,6 +197,58 @@ TEST_F(AssemblySidesTest, MessagesAboutLinesNameTheirSide) {
       EXPECT_EQ(e.text(), u"保存"_s + side.caption + u"明细时出现错误!"_s);
     }
   }
+}
+
+// The export menu offers the list, each side's lines without pictures, then
+// each side's with them; with pictures off only the first three, named
+// without the suffix. Each entry proposes its own caption as the file name.
+TEST_F(AssemblySidesTest, ExportEntriesNameEachSide) {
+  stored();
+  const auto names = [](document::DocumentListWindow& list) {
+    QStringList found;
+    for (const QString& text : list.exportEntries()) {
+      for (const QAction* a : list.findChildren<QAction*>()) {
+        if (a->text() == text) found << a->objectName();
+      }
+    }
+    return found;
+  };
+  session::sysSettings().picturesEnabled = 0;
+  {
+    document::DocumentListWindow list(assemblies());
+    ASSERT_TRUE(list.isReady());
+    EXPECT_EQ(list.exportEntries(),
+              QStringList({u"组装与拆卸列表"_s, u"组装与拆卸出库商品信息"_s, u"组装与拆卸入库商品信息"_s}));
+  }
+
+  session::sysSettings().picturesEnabled = 1;
+  document::DocumentListWindow list(assemblies());
+  ASSERT_TRUE(list.isReady());
+  const QStringList entries = {u"组装与拆卸列表"_s, u"组装与拆卸出库商品信息(无默认图)"_s,
+                               u"组装与拆卸入库商品信息(无默认图)"_s, u"组装与拆卸出库商品信息(有默认图)"_s,
+                               u"组装与拆卸入库商品信息(有默认图)"_s};
+  EXPECT_EQ(list.exportEntries(), entries);
+  EXPECT_EQ(names(list), QStringList({u"N62"_s, u"N63"_s, u"N631"_s, u"N64"_s, u"N641"_s}));
+
+  QString proposed;
+  const pictures::FileChooser saved = pictures::installFileChooser([&proposed](const pictures::FileChoiceRequest& r) {
+    proposed = r.fileName;
+    return std::optional<pictures::FileChoice>();
+  });
+  const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+  for (const char* name : {"N63", "N631", "N64", "N641"}) {
+    SCOPED_TRACE(name);
+    QAction* action = list.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr);
+    if (action->text().endsWith(u"(有默认图)"_s)) {
+      messages->expectQuestion(u"您将导出带有图片的1笔数据,可能需要的时间较长,真的要导出吗?"_s, ui::Answer::Yes);
+    }
+    proposed.clear();
+    action->trigger();
+    EXPECT_EQ(proposed, action->text() + today);
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  pictures::installFileChooser(saved);
 }
 
 }  // namespace

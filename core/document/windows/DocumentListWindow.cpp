@@ -103,19 +103,18 @@ void DocumentListWindow::buildMenus() {
   const QString exportRight = d.buttonRight(ListButton::Export);
   auto* exports = new QMenu(this);
   entry(exports, exportActions_, u"N62"_s, d.name + u"列表"_s, exportRight, [this] { exportList(); });
+  // Each set's lines without pictures (N63, N631...), then each goods set's
+  // with them (N64, N641...), hidden while pictures are off; lines without
+  // goods are the document's details and have no pictures.
   for (int set = 0; set < sets.size(); ++set) {
-    // The entries of a further set are named after its caption; lines
-    // without goods are the document's details and have no pictures.
-    const bool goods = sets.at(set).carriesGoods();
-    const bool pictures = goods && session::sysSettings().picturesEnabled != 0;
-    const QString suffix = set == 0 ? QString() : QString::number(set + 1);
-    const QString what = sets.size() > 1 ? sets.at(set).caption : goods ? u"商品信息"_s : u"明细信息"_s;
-    entry(exports, exportActions_, u"N63"_s + suffix, d.name + what + (pictures ? u"(无默认图)"_s : QString()),
-          exportRight, [this, set] { exportLines(false, set); });
-    if (!goods) continue;
-    entry(exports, exportActions_, u"N64"_s + suffix, d.name + what + u"(有默认图)"_s,
+    entry(exports, exportActions_, u"N63"_s + exportSuffix(set), linesExportTitle(set, false), exportRight,
+          [this, set] { exportLines(false, set); });
+  }
+  for (int set = 0; set < sets.size(); ++set) {
+    if (!sets.at(set).carriesGoods()) continue;
+    entry(exports, exportActions_, u"N64"_s + exportSuffix(set), linesExportTitle(set, true),
           d.buttonRight(ListButton::ExportPictures), [this, set] { exportLines(true, set); });
-    if (!pictures) exportActions_.last()->setVisible(false);
+    if (session::sysSettings().picturesEnabled == 0) exportActions_.last()->setVisible(false);
   }
   bar_->setMenu(ListCommand::Export, exports);
 
@@ -378,11 +377,27 @@ void DocumentListWindow::exportLines(bool withPictures, int set) {
     if (withPictures) ui::information(u"数据导出时发生错误!"_s);
     return;
   }
-  const bool pictures = session::sysSettings().picturesEnabled != 0;
-  const QString what = lineSetCount() == 1 ? u"商品信息"_s : descriptor_.lineSets().at(set).caption;
-  const QString title = what + (withPictures ? u"(有默认图)"_s : pictures ? u"(无默认图)"_s : QString());
-  exporting::exportGrid(dictionary::shownGridSource(linesGrid(set)), withPictures, descriptor_.name + title);
+  exporting::exportGrid(dictionary::shownGridSource(linesGrid(set)), withPictures,
+                        linesExportTitle(set, withPictures));
 }
+
+// The export entry of set `set`'s lines, which also names the file it
+// proposes: the kind's name, what the lines are ("商品信息"; the details of
+// lines without goods, "明细信息"; the set's caption followed by "信息" where
+// the kind has several, "出库商品信息") and, for goods lines while pictures
+// are on, whether the export carries them.
+QString DocumentListWindow::linesExportTitle(int set, bool withPictures) const {
+  const QList<DocumentLines> sets = descriptor_.lineSets();
+  const bool goods = sets.at(set).carriesGoods();
+  const QString what = sets.size() > 1 ? sets.at(set).caption + u"信息"_s : goods ? u"商品信息"_s : u"明细信息"_s;
+  const bool pictures = goods && session::sysSettings().picturesEnabled != 0;
+  return descriptor_.name + what +
+         (withPictures ? u"(有默认图)"_s : pictures ? u"(无默认图)"_s : QString());
+}
+
+// The entries of the first set are N63 and N64, those of the next ones
+// N631 and N641, N632 and N642...
+QString DocumentListWindow::exportSuffix(int set) { return set == 0 ? QString() : QString::number(set); }
 
 // --- Settings, columns and help.
 

@@ -106,6 +106,8 @@ class DocumentListWindow : public ui::MdiChild, public DocumentHost {
 
  private:
   static QStringList shownTexts(const QList<QAction*>& actions);
+  static QString exportSuffix(int set);
+  QString linesExportTitle(int set, bool withPictures) const;
   void buildMenus();
   void applyRights();
   void openEntry(const QString& mode);
