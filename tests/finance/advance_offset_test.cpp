@@ -237,6 +237,31 @@ TEST_F(AdvanceOffsetTest, RefusesOtherPartnersDocumentsAndVouchersNoLongerAudite
   EXPECT_THAT(sd::test::settlementDrift(conn()), IsEmpty());
 }
 
+// The advance's total stays on screen beside the lines whose sum may not
+// pass it (a voucher's typed total gives way to its lines; an advance's is
+// what the lines are measured against).
+TEST_F(AdvanceOffsetTest, TheAdvancesTotalStaysShownBesideItsLines) {
+  for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
+    const document::OffsetDescriptor& o = s->offsets();
+    SCOPED_TRACE(o.caption().toStdString());
+    auto form = offsetForm(o, advance(*s));
+    const document::DocumentHeaderPanel& header = *form->header();
+    const auto shown = [&header] {
+      return header.box(u"ze"_s)->isVisible() && header.label(u"ze"_s)->isVisible();
+    };
+    EXPECT_EQ(header.label(u"ze"_s)->text(), o.totalCaption());
+    EXPECT_TRUE(shown());
+    add(*form, QLatin1String(s->shipment), u"1200"_s);
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    EXPECT_TRUE(shown());
+    EXPECT_DOUBLE_EQ(header.text(u"ze"_s).toDouble(), 1000);
+    messages->expectInformation(u"本次冲款金额不能大于"_s + o.totalCaption() + u"!"_s);
+    EXPECT_FALSE(form->saveOffsets());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_TRUE(shown());
+  }
+}
+
 TEST_F(AdvanceOffsetTest, AnOffsetVoucherIsNeitherReverseAuditedNorVoidedUntilItsOffsetIsDeleted) {
   for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
     const document::OffsetDescriptor& o = s->offsets();

@@ -70,7 +70,9 @@ enum class HeaderRole {
   Account,        // zhmc: a name of its list (payment group)
   PaidNow,        // cxyje: the amount paid together with the document (payment group)
   TypedTotal,     // the document total (ze) typed while the document has no
-                  // lines; shown only then, and with lines the total is their sum
+                  // lines; with lines the total is their sum. Whether the box
+                  // stays shown with lines is its shownWhen's to say (a
+                  // voucher's gives way to the lines, an advance's stays)
 };
 
 // Whether the document has lines, for a box shown by it.

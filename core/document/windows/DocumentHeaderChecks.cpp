@@ -227,7 +227,7 @@ bool DocumentHeaderPanel::checkAlwaysRequired() {
 // box is not required), otherwise a number in the amount format.
 bool DocumentHeaderPanel::checkTypedTotal() {
   const HeaderBox* b = d_.box(R::TypedTotal);
-  if (!b || !shownNow(*b)) return true;
+  if (!b || !shownNow(*b) || linesNow()) return true;
   QLineEdit* line = lineBox(b->column);
   if (!typedAmount(line)) return refuse(u"您输入的不是小数类型的"_s + b->caption + u"!"_s, line);
   return true;

@@ -137,24 +137,25 @@ void DocumentHeaderPanel::setHasLines(std::function<bool()> hasLines) {
   refreshShown();
 }
 
+bool DocumentHeaderPanel::linesNow() const { return hasLines_ && hasLines_(); }
+
 bool DocumentHeaderPanel::shownNow(const HeaderBox& b) const {
   if (!b.used()) return false;
-  const bool lines = hasLines_ && hasLines_();
-  if (b.role == R::TypedTotal && lines) return false;
-  return b.shownWhen.holds(b.shownWhen.column.isEmpty() ? QString() : text(b.shownWhen.column), lines);
+  return b.shownWhen.holds(b.shownWhen.column.isEmpty() ? QString() : text(b.shownWhen.column), linesNow());
 }
 
 void DocumentHeaderPanel::refreshShown() {
   for (const HeaderBox& b : d_.header) {
-    if (!b.used() || (!b.shownWhen.conditional() && b.role != R::TypedTotal)) continue;
+    if (!b.used() || !b.shownWhen.conditional()) continue;
     const bool shown = shownNow(b);
     for (QWidget* w : cells_.value(b.column.toLower())) w->setVisible(shown);
   }
 }
 
+// With lines the total is theirs, whether the box stays shown or not.
 std::optional<double> DocumentHeaderPanel::typedTotal() const {
   const HeaderBox* b = d_.box(R::TypedTotal);
-  if (!b || !shownNow(*b)) return std::nullopt;
+  if (!b || !shownNow(*b) || linesNow()) return std::nullopt;
   return data::parseNumber(text(b->column)).value_or(0);
 }
 

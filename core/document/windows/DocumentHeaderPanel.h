@@ -108,7 +108,8 @@ class DocumentHeaderPanel : public QWidget {
   // Whether a box is in use and its condition holds now.
   bool shownNow(const HeaderBox& b) const;
   // The total typed while the document has no lines: nothing when there is
-  // no such box or it is hidden, 0 when it is empty or not a number.
+  // no such box, it is hidden or the document has lines, 0 when it is empty
+  // or not a number.
   std::optional<double> typedTotal() const;
 
   // The form the pickers of boxes naming a document write into.
@@ -120,6 +121,7 @@ class DocumentHeaderPanel : public QWidget {
   void releasePickers();
 
  private:
+  bool linesNow() const;
   QWidget* build(const HeaderBox& b, QWidget* parent);
   QPushButton* pickButtonFor(const HeaderBox& b, QWidget* parent);
   void setItems(QComboBox* combo, const QString& sql);

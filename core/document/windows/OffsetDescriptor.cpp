@@ -61,7 +61,8 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
               << dictionary::FilterItem{dictionary::FilterKind::DateRange, u"冲款日期"_s, u"ckrq"_s}}};
   d.filter.dates = dictionary::FilterDates::ThisYear;
   for (HeaderBox& b : d.header) {
-    // The advance's total as stored, shown read-only.
+    // The advance's total as stored, read-only, and shown beside the lines
+    // whose sum may not pass it.
     if (b.role == HeaderRole::TypedTotal) {
       b.caption = o.totalCaption();
       b.shownWhen = {};
