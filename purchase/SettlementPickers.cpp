@@ -8,13 +8,19 @@ namespace sd::purchase {
 
 const document::SettlementPickerDescriptor& unsettledPurchasePicker() {
   static const document::SettlementPickerDescriptor d =
-      document::settlementPickerOf(u"fkd", u"Tsp_cgjhglselect04_frm"_s, u"采购单据"_s, u"cgjhgl_fk"_s);
+      document::settlementPickerOf(u"fkd", u"Tsp_cgjhglselect04_frm"_s, u"采购单据"_s, u"cgjhgl_fk"_s,
+                                    u"付款"_s);
   return d;
 }
 
 const document::SourcePickerDescriptor& purchaseOrderPickerForAdvances() {
-  static const document::SourcePickerDescriptor d =
-      document::numberPickerOf(purchaseOrders(), u"Tsp_cgddglselect02_frm"_s, u"dddh"_s);
+  static const document::SourcePickerDescriptor d = [] {
+    document::SourcePickerDescriptor d =
+        document::numberPickerOf(purchaseOrders(), u"Tsp_cgddglselect02_frm"_s, u"dddh"_s);
+    // An operator who may not audit orders sees its "审核&W" greyed.
+    d.withoutAuditRight = ui::WithoutRight::Disabled;
+    return d;
+  }();
   return d;
 }
 

@@ -12,7 +12,8 @@ const document::SettlementPickerDescriptor& unsettledPurchasePicker();
 
 // Tsp_cgddglselect02_frm: the supplier's purchase orders, an advance
 // payment's order; a pick writes the order's number into the voucher's dddh,
-// and its audit writes the order's advance payment.
+// and its audit writes the order's advance payment. Its "审核&W" stays in
+// sight, greyed, for an operator without the orders' audit right.
 const document::SourcePickerDescriptor& purchaseOrderPickerForAdvances();
 
 }  // namespace sd::purchase

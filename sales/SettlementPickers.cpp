@@ -8,7 +8,8 @@ namespace sd::sales {
 
 const document::SettlementPickerDescriptor& unsettledSalesPicker() {
   static const document::SettlementPickerDescriptor d =
-      document::settlementPickerOf(u"skd", u"Tsp_xschglselect04_frm"_s, u"销售单据"_s, u"xschgl_fk"_s);
+      document::settlementPickerOf(u"skd", u"Tsp_xschglselect04_frm"_s, u"销售单据"_s, u"xschgl_fk"_s,
+                                    u"收款"_s);
   return d;
 }
 

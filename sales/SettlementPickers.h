@@ -12,7 +12,8 @@ const document::SettlementPickerDescriptor& unsettledSalesPicker();
 
 // Tsp_xsddglselect02_frm: the customer's sales orders, an advance receipt's
 // order; a pick writes the order's number into the voucher's dddh, and its
-// audit writes the order's advance receipt.
+// audit, hidden from an operator without the orders' audit right, writes the
+// order's advance receipt.
 const document::SourcePickerDescriptor& salesOrderPickerForAdvances();
 
 }  // namespace sd::sales

@@ -72,7 +72,8 @@ bool CommandBar::offers(ListCommand command) const {
   return b && !b->isHidden();
 }
 
-void CommandBar::applyRights(const QList<CommandRight>& rights, const QList<ListCommand>& gated) {
+void CommandBar::applyRights(const QList<CommandRight>& rights, const QList<ListCommand>& gated,
+                             WithoutRight without) {
   if (session::isAdministrator()) return;
   QMap<ListCommand, bool> granted;
   for (const CommandRight& r : rights) {
@@ -83,7 +84,13 @@ void CommandBar::applyRights(const QList<CommandRight>& rights, const QList<List
     }
   }
   for (auto it = granted.cbegin(); it != granted.cend(); ++it) {
-    if (QToolButton* b = button(it.key())) b->setVisible(it.value());
+    QToolButton* b = button(it.key());
+    if (!b) continue;
+    if (without == WithoutRight::Disabled) {
+      b->setEnabled(it.value());
+    } else {
+      b->setVisible(it.value());
+    }
   }
 }
 

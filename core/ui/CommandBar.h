@@ -26,10 +26,12 @@ class CommandBar : public QWidget {
   // Whether the command's button is there and not hidden.
   bool offers(ListCommand command) const;
 
-  // For an operator other than the administrator, hides every command that
-  // a right of the table names unless one of its rights is held. With
-  // `gated` given, only those commands are gated.
-  void applyRights(const QList<CommandRight>& rights, const QList<ListCommand>& gated = {});
+  // For an operator other than the administrator, hides (or, `without`
+  // Disabled, greys) every command that a right of the table names unless
+  // one of its rights is held. With `gated` given, only those commands are
+  // gated.
+  void applyRights(const QList<CommandRight>& rights, const QList<ListCommand>& gated = {},
+                   WithoutRight without = WithoutRight::Hidden);
   // The button opens `menu` instead of emitting triggered().
   void setMenu(ListCommand command, QMenu* menu);
 

@@ -41,4 +41,8 @@ struct CommandRight {
   QList<ListCommand> shows;
 };
 
+// What becomes of a command whose right the operator lacks: its button is
+// hidden, or it stays in sight, greyed.
+enum class WithoutRight { Hidden, Disabled };
+
 }  // namespace sd::ui

@@ -6,8 +6,13 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/document/windows/SettlementPicker.h"
 #include "core/platform/DataFolder.h"
@@ -21,6 +26,7 @@
 #include "sales/SettlementPickers.h"
 #include "tests/support/SettlementDrift.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::settlement_picker_test {
@@ -384,6 +390,100 @@ TEST_F(SettlementPickerTest, TheOrderPickerNamesAnOrderAndItsAuditWritesTheAdvan
   EXPECT_EQ(voucher.header.value(u"dddh"_s).toString(), u"XD1"_s);
   EXPECT_FALSE(orders.isVisible());
   EXPECT_THAT(test::settlementDrift(conn()), ::testing::IsEmpty());
+}
+
+// The filter dialog of each picker a voucher opens starts on the voucher's
+// partner; the pickers of documents to settle ask their settled state in the
+// voucher's words. Applied as it opens, with the state chosen where there is
+// one, it lists the partner's documents of that state only.
+TEST_F(SettlementPickerTest, FiltersStartOnTheVouchersPartner) {
+  conn().exec(u"update sp_xschb set sfcw = 'Y' where djbh = 'XC3'"_s);  // C2's, settled too
+  conn().exec(u"update sp_cgjhb set sfcw = 'Y' where djbh = 'CH1'"_s);
+  for (const char* table : {"sp_xsddb", "sp_cgddb"}) conn().exec(u"delete from "_s + QString::fromLatin1(table));
+  conn().exec(u"insert into sp_xsddb (djbh, kdrq, wldwbh, ze, sfsh, sfzf) values "
+              "('XD1', '2026-03-02', 'C1', 50, 'Y', 'N'), ('XD2', '2026-03-02', 'C2', 60, 'Y', 'N')"_s);
+  conn().exec(u"insert into sp_cgddb (djbh, kdrq, wldwbh, ze, sfsh, sfzf) values "
+              "('CD1', '2026-03-02', 'V1', 50, 'Y', 'N'), ('CD2', '2026-03-02', 'V2', 60, 'Y', 'N')"_s);
+  std::unique_ptr<SourcePicker> orders;
+  const struct Case {
+    const char* picker;
+    const SettlementPickerDescriptor* documents;  // null: the order picker below
+    const SourcePickerDescriptor* orders;
+    const char* partner;
+    const char* state;  // the settled-state choice's label; null: none
+    QStringList choices;
+    QStringList listed;  // after "确定&Y" with the second choice
+  } cases[] = {
+      {"销售单据", &salesDocuments(), nullptr, "C1", "收款状态", {u"全部"_s, u"已收款"_s, u"未收款"_s}, {u"XC6"_s}},
+      {"采购单据", &purchaseDocuments(), nullptr, "V1", "付款状态", {u"全部"_s, u"已付款"_s, u"未付款"_s}, {u"CH1"_s}},
+      {"销售订单", nullptr, &sales::salesOrderPickerForAdvances(), "C1", nullptr, {}, {u"XD1"_s}},
+      {"采购订单", nullptr, &purchase::purchaseOrderPickerForAdvances(), "V1", nullptr, {}, {u"CD1"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker);
+    voucher.partner = QString::fromLatin1(c.partner);
+    test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&c](dictionary::FilterDialog& f) {
+      ASSERT_NE(f.textBox(u"wldwbh"_s), nullptr);
+      EXPECT_EQ(f.textBox(u"wldwbh"_s)->text(), QString::fromLatin1(c.partner));
+      const QList<QRadioButton*> buttons = f.choiceButtons(u"sfcw"_s);
+      QStringList choices;
+      for (const QRadioButton* b : buttons) choices << b->text();
+      EXPECT_EQ(choices, c.choices);
+      bool labelled = false;
+      for (const QLabel* l : f.findChildren<QLabel*>()) labelled = labelled || l->text() == QString::fromUtf8(c.state);
+      EXPECT_EQ(labelled, c.state != nullptr);
+      if (buttons.size() > 1) buttons[1]->setChecked(true);
+      f.apply();
+      f.reject();
+    });
+    data::RecordSet* rows = nullptr;
+    if (c.documents) {
+      open(*c.documents);
+      picker->find();
+      rows = &picker->headerRows();
+    } else {
+      orders = std::make_unique<SourcePicker>(*c.orders);
+      ASSERT_TRUE(orders->isReady());
+      orders->setTarget(&voucher);
+      orders->showOpening();
+      orders->show();
+      orders->find();
+      rows = &orders->headerRows();
+    }
+    EXPECT_EQ(driver.shown(), 1);
+    QStringList numbers;
+    for (int row = 0; row < rows->rowCount(); ++row) numbers << rows->value(row, u"djbh"_s).toString();
+    EXPECT_EQ(numbers, c.listed);
+  }
+}
+
+// "审核&W" of an order picker for an operator without the orders' audit
+// right: hidden on the sales side, in sight and greyed on the purchase side;
+// with the right, or for the administrator, there and enabled.
+TEST_F(SettlementPickerTest, AnOrderPickersAuditFollowsTheOrdersAuditRight) {
+  const session::User administrator = session::curUser();
+  const struct {
+    const SourcePickerDescriptor* orders;
+    bool shownWithout;
+  } cases[] = {
+      {&sales::salesOrderPickerForAdvances(), false},
+      {&purchase::purchaseOrderPickerForAdvances(), true},
+  };
+  for (const auto& c : cases) {
+    for (const int who : {0, 1, 2}) {  // without the right, with it, the administrator
+      SCOPED_TRACE(c.orders->className.toStdString() + " " + std::to_string(who));
+      session::curUser() =
+          who == 2 ? session::User{session::kAdministratorCode, u"管理员"_s, {}}
+                   : session::User{u"0007"_s, u"王五"_s, who == 1 ? c.orders->source->auditRight() : QString()};
+      SourcePicker orders(*c.orders);
+      const QToolButton* audit = orders.button(ui::ListCommand::Audit);
+      ASSERT_NE(audit, nullptr);
+      EXPECT_EQ(audit->isVisibleTo(&orders), who != 0 || c.shownWithout);
+      EXPECT_EQ(audit->isVisibleTo(&orders) && audit->isEnabled(), who != 0);
+    }
+  }
+  session::curUser() = administrator;
 }
 
 }  // namespace

@@ -214,10 +214,16 @@ void SettlementPicker::showUnfinished() { list(tabs_->currentIndex(), unsettledC
 void SettlementPicker::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
-      return createPickerFilter(d_.first(), d_.filterClass, u"sfcw"_s,
-                                [this](const QStringList& where, const QVariantList& params) {
-                                  shownBrowser().read(ui::kListReadFailed, where, params);
-                                });
+      // The first kind's boxes, the settled state before the dates, the
+      // partner code on the form's.
+      dictionary::FilterDescription boxes = d_.first().filter;
+      insertBeforeDates(boxes, settledFilter(u"sfcw"_s, d_.money));
+      auto* dialog = createPickerFilter(boxes, d_.filterClass, d_.headerTable(),
+                                        [this](const QStringList& where, const QVariantList& params) {
+                                          shownBrowser().read(ui::kListReadFailed, where, params);
+                                        });
+      startOnPartner(*dialog, partner());
+      return dialog;
     });
     filter.exec();
   } catch (const std::exception&) {

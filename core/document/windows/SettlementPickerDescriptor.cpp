@@ -15,12 +15,14 @@ const DocumentDescriptor* SettlementPickerDescriptor::kindOf(const QString& djbh
 }
 
 SettlementPickerDescriptor settlementPickerOf(QStringView voucherCode, const QString& className,
-                                              const QString& caption, const QString& optionSection) {
+                                              const QString& caption, const QString& optionSection,
+                                              const QString& money) {
   SettlementPickerDescriptor p{.voucher = findKind(voucherCode),
                                .className = className,
                                .filterClass = className.chopped(4) + u"find_frm"_s,
                                .caption = caption,
-                               .optionSection = optionSection};
+                               .optionSection = optionSection,
+                               .money = money};
   p.tabs << SettlementTab{u"全部单据"_s, nullptr};
   for (const DocumentKind& kind : documentKinds()) {
     if (kind.settledBy != voucherCode || kind.settledInAdvance) continue;

@@ -30,6 +30,7 @@ struct SettlementPickerDescriptor {
   QString filterClass;             // Tsp_xschglselect04find_frm
   QString caption;                 // 销售单据: the window's and the documents' name in messages
   QString optionSection;           // xschgl_fk: "连续选择" bs, "省略已完成" slywc
+  QString money;                   // 收款: the filter's choice "收款状态" 全部/已收款/未收款
 
   const DocumentDescriptor& first() const { return *kinds.first(); }
   QString headerTable() const { return first().headerTable(); }
@@ -40,9 +41,10 @@ struct SettlementPickerDescriptor {
 
 // The picker of the documents voucher kind `voucherCode` ("skd") settles,
 // named `className` with the filter class "...find_frm", its options in
-// section `optionSection`. Null kinds (a kind whose area registered no
-// descriptor) are left out.
+// section `optionSection`, the settling money called `money` (收款). Null
+// kinds (a kind whose area registered no descriptor) are left out.
 SettlementPickerDescriptor settlementPickerOf(QStringView voucherCode, const QString& className,
-                                              const QString& caption, const QString& optionSection);
+                                              const QString& caption, const QString& optionSection,
+                                              const QString& money);
 
 }  // namespace sd::document

@@ -96,7 +96,10 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
 
   bar_ = new ui::CommandBar(commandsOf(d_), this);
   connect(bar_, &ui::CommandBar::triggered, this, &SourcePicker::run);
-  if (!d_.copy) bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit, ListCommand::Complete}}});
+  if (!d_.copy) {
+    bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit, ListCommand::Complete}}}, {},
+                      d_.withoutAuditRight);
+  }
   bar_->addSpacing(12);
   if (!d_.namesDocument()) {
     continuous_ = pickerOptionBox(u"连续选择"_s, d_.optionSection, u"bs"_s, this);
@@ -152,13 +155,17 @@ void SourcePicker::list(const QString& condition, int limit) {
   QStringList where;
   if (!condition.isEmpty()) where << condition;
   QVariantList params;
-  // A picker naming a document lists the form's partner's.
-  const QString partner = d_.namesDocument() && target_ ? target_->partnerCode().trimmed() : QString();
+  const QString partner = listedPartner();
   if (!partner.isEmpty()) {
     where << u"wldwbh = ?"_s;
     params << partner;
   }
   browser_->read(kConnectionLost, where, params, limit);
+}
+
+// A picker naming a document lists the form's partner's.
+QString SourcePicker::listedPartner() const {
+  return d_.namesDocument() && target_ ? target_->partnerCode().trimmed() : QString();
 }
 
 void SourcePicker::showOpening() {
@@ -176,10 +183,12 @@ void SourcePicker::showUnfinished() {
 void SourcePicker::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
-      return createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
-                                [this](const QStringList& where, const QVariantList& params) {
-                                  browser_->read(ui::kListReadFailed, where, params);
-                                });
+      auto* dialog = createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
+                                        [this](const QStringList& where, const QVariantList& params) {
+                                          browser_->read(ui::kListReadFailed, where, params);
+                                        });
+      startOnPartner(*dialog, listedPartner());
+      return dialog;
     });
     filter.exec();
   } catch (const std::exception&) {

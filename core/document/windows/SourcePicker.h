@@ -96,6 +96,7 @@ class SourcePicker : public QDialog, public DocumentHost {
 
  private:
   void run(ui::ListCommand command);
+  QString listedPartner() const;
   void list(const QString& condition, int limit);
   // The checks of the document before any line: false after the message.
   bool documentAllowed();
