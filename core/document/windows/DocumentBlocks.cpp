@@ -349,11 +349,11 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
   d.headerColumns = leadColumns(h.date)
                     << GridColumn{u"wldwbh"_s, partner + u"编号"_s, 85} << GridColumn{u"wldwmc"_s, partner + u"名称"_s, 120}
                     << GridColumn{u"lx"_s, h.type, 60} << grid::amountColumn(u"ze"_s, u"总额"_s)
-                    << GridColumn{u"zffs"_s, u"支付方式"_s, 60} << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60}
-                    << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << GridColumn{u"dddh"_s, h.order, 88}
-                    << GridColumn{u"djlx"_s, u"单据类型"_s, 60} << GridColumn{u"yddh"_s, u"源单单号"_s, 88}
-                    << GridColumn{u"ysdh"_s, u"原始单号"_s, 88} << partnerDetailColumns({.discount = true})
-                    << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+                    << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << GridColumn{u"zffs"_s, u"支付方式"_s, 60}
+                    << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60} << GridColumn{u"ysdh"_s, u"原始单号"_s, 88}
+                    << partnerDetailColumns({.discount = true}) << stampColumns()
+                    << GridColumn{u"dddh"_s, h.order, 88} << GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+                    << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   d.filter.sections = {
       {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types})}};

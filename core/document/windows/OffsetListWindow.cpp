@@ -65,12 +65,18 @@ const QList<OffsetButton> kOffsetButtons = {
     {ListCommand::Quit, {}, u"SpeedButton13"_s},
 };
 
-// The voucher's columns with the offset's after its total: the amount
-// offset, whether it is used up, who offset it and when.
+// The voucher's columns with its currency before the advance's total and
+// the offset's after it: the amount offset, whether it is used up, who
+// offset it and when.
 QList<grid::GridColumn> offsetHeaderColumns(const OffsetDescriptor& o) {
+  const QList<grid::GridColumn>& voucher = o.document.headerColumns;
   QList<grid::GridColumn> columns;
-  for (grid::GridColumn c : o.document.headerColumns) {
+  for (grid::GridColumn c : voucher) {
+    if (c.field == u"bbmc"_s) continue;
     if (c.field == u"ze"_s) {
+      for (const grid::GridColumn& currency : voucher) {
+        if (currency.field == u"bbmc"_s) columns << currency;
+      }
       c.title = o.totalCaption();
       columns << c << grid::amountColumn(u"ycje"_s, u"已冲金额"_s, 80) << grid::GridColumn{u"sfone"_s, u"已完成"_s, 50}
               << grid::GridColumn{u"ckrxm"_s, u"冲款员"_s, 60} << grid::dateTimeColumn(u"ckrq"_s, u"冲款日期"_s, 70);

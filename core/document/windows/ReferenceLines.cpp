@@ -49,7 +49,9 @@ ReferenceFill fillReference(const db::Connection& conn, const LineShape& shape, 
 }
 
 LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions& c) {
-  const QList<grid::GridColumn> columns = {
+  // The entry grid puts the remark, which is typed, beside the amount typed;
+  // the lists show what is left before it.
+  const QList<grid::GridColumn> entry = {
       {u"dh"_s, c.noun, 100},
       grid::dateTimeColumn(u"rq"_s, c.date, 70),
       grid::amountColumn(u"ze"_s, c.total, 80),
@@ -59,6 +61,10 @@ LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions&
       {u"bz"_s, u"备注"_s, 150},
       grid::amountColumn(u"hsje"_s, u"还剩金额"_s, 80),
   };
+  QList<grid::GridColumn> list = entry;
+  list.move(6, 7);      // bz last
+  list[0].width = 88;   // dh
+  list[5].width = 80;   // bckje
   const QStringList amounts = {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
   return {
       .goods = false,
@@ -69,8 +75,8 @@ LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions&
       .typedFields = {u"dh"_s, u"bckje"_s, u"bz"_s},
       .hiddenFields = {u"djbh"_s},
       .storedFields = {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
-      .listColumns = columns,
-      .entryColumns = columns,
+      .listColumns = list,
+      .entryColumns = entry,
       .quantityFields = {},
       .priceFields = {},
       .amountFields = amounts,
