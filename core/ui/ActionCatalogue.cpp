@@ -1,6 +1,7 @@
 #include "core/ui/ActionCatalogue.h"
 
 #include <QHash>
+#include <algorithm>
 #include <string_view>
 
 namespace sd::ui {
@@ -21,7 +22,8 @@ struct Row {
 };
 
 // The actions in menu order. The finance actions of receipts and payments
-// sit in the purchase or sales menu and again under "财务管理".
+// sit in the purchase or sales menu and again under "财务管理", where
+// menuItems() orders them by their right codes.
 constexpr Row kRows[] = {
     {.name = u"jcxx_ryxx", .path = u"基础信息/人员", .caption = u"人员信息", .window = u"Tsp_ry_frm", .rightCode = u"03a1f1z"},
     {.name = u"jcxx_bmxx", .path = u"基础信息/人员", .caption = u"部门信息", .window = u"Tsp_bm_frm", .rightCode = u"03a1f2z"},
@@ -253,6 +255,24 @@ const ActionEntry* findAction(const QString& name) {
   }();
   const auto it = index.constFind(name);
   return it == index.constEnd() ? nullptr : &actionCatalogue()[*it];
+}
+
+const QList<MenuItem>& menuItems() {
+  static const QList<MenuItem> items = [] {
+    QList<MenuItem> list;
+    QList<const ActionEntry*> again;
+    for (const ActionEntry& e : actionCatalogue()) {
+      list.append({e.paths.first(), e.name});
+      if (e.paths.size() > 1) again.append(&e);
+    }
+    // The right codes number the families of the finance menu in its order
+    // (07a1 receipts, 07a2 payments, 07a3 and 07a4 their offsets, ...).
+    std::stable_sort(again.begin(), again.end(),
+                     [](const ActionEntry* a, const ActionEntry* b) { return a->rightCode < b->rightCode; });
+    for (const ActionEntry* e : again) list.append({e->paths.at(1), e->name});
+    return list;
+  }();
+  return items;
 }
 
 const QStringList& topLevelMenus() {

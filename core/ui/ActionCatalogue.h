@@ -38,6 +38,12 @@ struct ActionEntry {
   QList<MenuPath> paths;
 };
 
+// One item of the menu bar: the action `action` in the menu of `path`.
+struct MenuItem {
+  MenuPath path;
+  QString action;
+};
+
 // A separator in a menu or submenu, right after the item or submenu whose
 // caption is `after`.
 struct MenuSeparator {
@@ -58,6 +64,12 @@ inline constexpr int kBoundMenuItemCount = 202;  // menu items bound to an actio
 const QList<ActionEntry>& actionCatalogue();
 // The action called `name`, or nullptr.
 const ActionEntry* findAction(const QString& name);
+// Every item bound to an action, in menu order: each action in its first
+// menu in the order of the catalogue; then the finance actions again in
+// "财务管理", in the order of their right codes (receipts, payments, the
+// offsets of each, then the reports of the sales side and of the purchase
+// side).
+const QList<MenuItem>& menuItems();
 // The nine top-level menus of the menu bar, in order; the window menu
 // "已开窗体" holds no action of the catalogue.
 const QStringList& topLevelMenus();

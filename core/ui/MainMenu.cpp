@@ -47,11 +47,11 @@ MainMenu::MainMenu(QMainWindow* window) : QObject(window), bar_(new QMenuBar(win
     const QString name = entry.name;
     connect(action, &QAction::triggered, this, [this, name] { Q_EMIT actionTriggered(name); });
     actions_.insert(entry.name, action);
-    for (const MenuPath& path : entry.paths) {
-      QMenu* menu = menus_.value(path.menu);
-      if (!path.submenu.isEmpty()) menu = submenu(menu, path.submenu);
-      menu->addAction(action);
-    }
+  }
+  for (const MenuItem& item : menuItems()) {
+    QMenu* menu = menus_.value(item.path.menu);
+    if (!item.path.submenu.isEmpty()) menu = submenu(menu, item.path.submenu);
+    menu->addAction(actions_.value(item.action));
   }
   addSeparators();
   refreshAvailability();

@@ -119,7 +119,12 @@ TEST_F(MainMenuTest, MenuBarFollowsTheCatalogue) {
   EXPECT_EQ(menuJoined(stockItems.mid(stockItems.indexOf(QStringLiteral("商品盘点")), 3)), "商品盘点,-,借入单");
   EXPECT_EQ(menuJoined(stockItems.mid(stockItems.indexOf(QStringLiteral("其它出库")), 3)), "其它出库,-,商品库存信息");
   const QMenu* finance = menu->topMenu(QStringLiteral("财务管理"));
-  EXPECT_EQ(menuJoined(itemTexts(finance).mid(0, 5)), "付款单,-,预付冲应付,-,供应商对帐明细表");
+  // Receipts before payments, each side's offsets after them, then the
+  // sales side's reports and the purchase side's.
+  EXPECT_EQ(menuJoined(itemTexts(finance)),
+            "收款单,付款单,-,预收冲应收,预付冲应付,-,客户对帐明细表,销售单据收款分析表,销售单据应收款列表,"
+            "销售订单订金收款分析表,-,供应商对帐明细表,采购单据付款分析表,采购单据应付款列表,采购订单订金付款分析表");
+  EXPECT_EQ(menuJoined(itemTexts(submenuOf(finance, QStringLiteral("收款单")))), "收款单管理,收款单明细表,收款单汇总表");
   EXPECT_EQ(menuJoined(itemTexts(menu->windowMenu())), "关闭全部子窗体");
 
   // A finance action is one QAction in two menus.
