@@ -470,7 +470,7 @@ void freeLinePicker(const LinePickerDescriptor& descriptor) { dictionary::freeGl
 bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
                    const QString& partnerCode, bool discountsShown) {
   if (!descriptor.partnerCondition.isEmpty() && !descriptor.partnerOptional && partnerCode.trimmed().isEmpty()) {
-    ui::information(context.lineKind == 2 ? kEmptyPartner : descriptor.emptyPartnerMessage);
+    ui::information(context.lineKind == 2 ? descriptor.stockEmptyPartnerMessage : descriptor.emptyPartnerMessage);
     return false;
   }
   try {

@@ -46,9 +46,11 @@ struct LinePickerDescriptor {
   // (the partner's goods records); the picker then refuses to list without a
   // partner.
   QString partnerCondition = {};
-  // What a caller of a trade document says when its partner box is empty
-  // (partner stock documents say kEmptyPartner).
+  // What a caller of a trade document says when its partner box is empty,
+  // and what a caller of stock lines (a partner stock document, whose box
+  // holds any partner) says.
   QString emptyPartnerMessage = {};
+  QString stockEmptyPartnerMessage = kEmptyPartner;
   // The partner condition holds only while the caller has a partner: the
   // picker lists without one too, every partner's rows (the opening list its
   // first rows); with one the opening list holds all of the partner's rows.

@@ -18,6 +18,9 @@ struct PartnerGoodsSide {
   QString partNumber;     // gyslh
   QString section;        // gys_spgl
   QString emptyMessage;   // 供应商编号不能为空!
+  // What a partner stock document says: the customer side names its
+  // customer there too, the supplier side any partner.
+  QString stockEmptyMessage;
 };
 
 LinePickerDescriptor partnerGoodsPicker(const PartnerGoodsSide& s) {
@@ -48,6 +51,7 @@ LinePickerDescriptor partnerGoodsPicker(const PartnerGoodsSide& s) {
       .orderBy = u"hh.spbh, "_s + partNumber,
       .partnerCondition = u"b."_s + s.partnerColumn + u" = ?"_s,
       .emptyPartnerMessage = s.emptyMessage,
+      .stockEmptyPartnerMessage = s.stockEmptyMessage,
       .search = {{u"商品编号%"_s, u"hh.spbh like ?"_s},
                  {u"商品名称%"_s, u"hh.spmc like ?"_s},
                  {u"条码%"_s, kGoodsBarcodeCondition},
@@ -65,14 +69,16 @@ LinePickerDescriptor partnerGoodsPicker(const PartnerGoodsSide& s) {
 }  // namespace
 
 const LinePickerDescriptor& supplierGoodsPicker() {
-  static const LinePickerDescriptor d = partnerGoodsPicker(
-      {u"gys"_s, u"供应商"_s, u"sp_sp_gysb"_s, u"gysbh"_s, u"gyslh"_s, u"gys_spgl"_s, u"供应商编号不能为空!"_s});
+  static const LinePickerDescriptor d =
+      partnerGoodsPicker({u"gys"_s, u"供应商"_s, u"sp_sp_gysb"_s, u"gysbh"_s, u"gyslh"_s, u"gys_spgl"_s,
+                          u"供应商编号不能为空!"_s, kEmptyPartner});
   return d;
 }
 
 const LinePickerDescriptor& customerGoodsPicker() {
-  static const LinePickerDescriptor d = partnerGoodsPicker(
-      {u"kh"_s, u"客户"_s, u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s, u"kh_spgl"_s, u"客户编号不能为空!"_s});
+  static const LinePickerDescriptor d =
+      partnerGoodsPicker({u"kh"_s, u"客户"_s, u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s, u"kh_spgl"_s,
+                          u"客户编号不能为空!"_s, u"客户编号不能为空!"_s});
   return d;
 }
 

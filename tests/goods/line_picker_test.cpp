@@ -175,7 +175,7 @@ TEST_F(LinePickerTest, AnEmptyPartnerIsRefusedBeforeThePickerShows) {
   for (const Case& c :
        {Case{&supplierGoodsPicker(), 1, "供应商编号不能为空!"}, Case{&customerGoodsPicker(), 1, "客户编号不能为空!"},
         Case{&supplierGoodsPicker(), 2, "往来单位编号不能为空!"},
-        Case{&customerGoodsPicker(), 2, "往来单位编号不能为空!"}}) {
+        Case{&customerGoodsPicker(), 2, "客户编号不能为空!"}}) {
     messages->expectInformation(QString::fromUtf8(c.message));
     EXPECT_FALSE(runLinePicker(*c.picker, context(c.lineKind), QStringLiteral("  ")));
     EXPECT_EQ(dictionary::globalForm(c.picker->className), nullptr);
