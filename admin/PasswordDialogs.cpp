@@ -10,6 +10,7 @@
 #include "core/db/Connections.h"
 #include "core/session/Session.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace sd::admin {
 
@@ -54,6 +55,8 @@ PasswordDialogBase::PasswordDialogBase(const QString& objectName, const QString&
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
+  // The boxes alone leave the window narrower than "输入选中的操作员密码".
+  ui::fitTitle(*this);
 }
 
 void PasswordDialogBase::setOperator(const QString& code, const QString& name) {

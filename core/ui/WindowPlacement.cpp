@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 namespace sd::ui {
 namespace {
@@ -71,5 +74,16 @@ void fitToScreen(QWidget& window, int marginWidth, int marginHeight) {
   placed.moveCenter(available.center());
   window.move(placed.topLeft());
 }
+
+int titleBarWidth(const QWidget& window) {
+  QFont font = window.font();
+  font.setBold(true);
+  // The icon and the three buttons are about as wide as the bar is high.
+  const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  const int margins = 2 * window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window) + 16;
+  return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 4 * bar + margins;
+}
+
+void fitTitle(QWidget& window) { window.setMinimumWidth(std::max(window.minimumWidth(), titleBarWidth(window))); }
 
 }  // namespace sd::ui

@@ -19,4 +19,12 @@ void placeWindow(QWidget& window);
 // (the pickers and look-up forms open nearly full-screen).
 void fitToScreen(QWidget& window, int marginWidth, int marginHeight);
 
+// The width a window needs for its whole title in the title bar's (bold)
+// font, beside the bar's icon and its three buttons.
+int titleBarWidth(const QWidget& window);
+
+// Keeps a window at least as wide as its title needs (titleBarWidth), so a
+// short dialog with a long caption shows the caption whole.
+void fitTitle(QWidget& window);
+
 }  // namespace sd::ui

@@ -1,4 +1,6 @@
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "admin/PasswordChange.h"
 #include "admin/PasswordDialogs.h"
@@ -143,6 +145,21 @@ TEST_F(PasswordTest, NewOperatorDialogReportsThroughItsStatus) {
   const auto empty = confirmNewOperatorPassword({}, {});
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(platform::verifyPassword(*empty, QString()));
+}
+
+// The new operator's dialog is wide enough for its whole title, in the
+// title bar's bold font beside the bar's icon and three buttons.
+TEST_F(PasswordTest, NewOperatorDialogShowsItsWholeTitle) {
+  int status = 0;
+  QString stored;
+  NewOperatorPasswordDialog dialog(status, stored);
+  dialog.show();
+  ASSERT_EQ(dialog.windowTitle(), QStringLiteral("输入选中的操作员密码"));
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+  EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * bar);
+  dialog.reject();
 }
 
 }  // namespace
