@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -29,13 +28,12 @@ DataClearingWindow::DataClearingWindow(QWidget* parent)
   tree_->setObjectName(u"TreeView1"_s);
   tree_->setHeaderHidden(true);
   tree_->setEditable(true);
-  tree_->installEventFilter(this);
 
   auto* notes = new QPlainTextEdit(this);
   notes->setReadOnly(true);
   notes->setPlainText(u"注意:请在右边的清空列表中打勾选择对应要\n清空的项目,一旦执行清空操作后,系统将会\n"
                       "删除带勾的对应项目,数据将不能恢复,请在\n清空前备份好数据库,以防不小心清掉有用的\n数据时可以恢复!"_s);
-  notes->installEventFilter(this);
+  closeOnEscape({notes, tree_});
   auto* left = new QGroupBox(u"注意事项:"_s, this);
   (new QVBoxLayout(left))->addWidget(notes);
   auto* right = new QGroupBox(u"清空列表:"_s, this);
@@ -118,14 +116,6 @@ void DataClearingWindow::clear() {
   }
   progress.finish();
   ui::information(u"数据清空完毕!"_s);
-}
-
-bool DataClearingWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    closeWindow();
-    return true;
-  }
-  return ui::MdiChild::eventFilter(watched, event);
 }
 
 }  // namespace sd::admin

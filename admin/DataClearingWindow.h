@@ -22,11 +22,7 @@ class DataClearingWindow : public ui::MdiChild {
   void untickAll();  // "全空&W"
   void clear();      // "清空&A"
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-
   grid::CheckTree* tree_;
 };
 

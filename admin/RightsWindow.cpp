@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -97,22 +96,6 @@ QGroupBox* group(const QString& caption, QWidget* content, QWidget* footer = nul
   return box;
 }
 
-// Escape in a rights tree closes the window.
-class EscapeCloser : public QObject {
- public:
-  explicit EscapeCloser(ui::MdiChild* window) : QObject(window), window_(window) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      window_->closeWindow();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  ui::MdiChild* window_;
-};
-
 }  // namespace
 
 RightsWindow* RightsWindow::create(QWidget* parent) {
@@ -135,8 +118,9 @@ RightsWindow::RightsWindow(QWidget* parent) : ui::MdiChild(kClassName, kFormName
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
-  auto* closer = new EscapeCloser(this);
-  for (CheckTree* tree : {operatorTree_, roleView_, roleTree_}) tree->installEventFilter(closer);
+  // The window opens in the operator's rights, where Escape closes it.
+  closeOnEscape({operatorTree_, roleView_, roleTree_});
+  setOpeningFocus(operatorTree_);
   setOperatorEditing(false);
   setRoleEditing(false);
 }

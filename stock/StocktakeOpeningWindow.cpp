@@ -1,9 +1,8 @@
 #include "stock/StocktakeOpeningWindow.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
@@ -22,8 +21,12 @@ namespace {
 const QString kCaption = u"盘点开启与关闭"_s;
 const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"_s;
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
+// A toolbar button like those of every list window: it leaves the focus
+// where it is.
+QToolButton* button(const QString& caption, const QString& name, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setText(caption);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setObjectName(name);
   return b;
 }
@@ -39,7 +42,7 @@ StocktakeOpeningWindow::StocktakeOpeningWindow(QWidget* parent)
   auto* help = button(u"帮助&K"_s, u"SpeedButton_help"_s, this);
   auto* quit = button(u"退出&Q"_s, u"SpeedButton7"_s, this);
   auto* bar = new QHBoxLayout;
-  for (QPushButton* b : {all_, open_, close_, help, quit}) bar->addWidget(b);
+  for (QToolButton* b : {all_, open_, close_, help, quit}) bar->addWidget(b);
   bar->addStretch();
 
   grid_ = new grid::DataGrid(this);
@@ -49,15 +52,17 @@ StocktakeOpeningWindow::StocktakeOpeningWindow(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(grid_, 1);
+  closeOnEscape({grid_});
+  setOpeningFocus(grid_);
 
   all_->setVisible(session::hasRight(u"06b1f1k2z"_s));
-  for (QPushButton* b : {open_, close_}) b->setVisible(session::hasRight(u"06b1f1k1z"_s));
-  connect(all_, &QPushButton::clicked, this, &StocktakeOpeningWindow::showAll);
-  connect(open_, &QPushButton::clicked, this, [this] { setOpen(true); });
-  connect(close_, &QPushButton::clicked, this, [this] { setOpen(false); });
-  connect(help, &QPushButton::clicked, this,
+  for (QToolButton* b : {open_, close_}) b->setVisible(session::hasRight(u"06b1f1k1z"_s));
+  connect(all_, &QToolButton::clicked, this, &StocktakeOpeningWindow::showAll);
+  connect(open_, &QToolButton::clicked, this, [this] { setOpen(true); });
+  connect(close_, &QToolButton::clicked, this, [this] { setOpen(false); });
+  connect(help, &QToolButton::clicked, this,
           [] { dictionary::openHelpTopic(u"库存管理\\商品盘点\\"_s + kCaption + u".htm"_s); });
-  connect(quit, &QPushButton::clicked, this, &StocktakeOpeningWindow::closeWindow);
+  connect(quit, &QToolButton::clicked, this, &StocktakeOpeningWindow::closeWindow);
 }
 
 bool StocktakeOpeningWindow::setUp() {

@@ -3,7 +3,7 @@
 #include "core/data/RecordSet.h"
 #include "core/ui/MdiChild.h"
 
-class QPushButton;
+class QToolButton;
 
 namespace sd::grid {
 class DataGrid;
@@ -16,7 +16,8 @@ namespace sd::stock {
 // ("全部&A" all of them) with their flag sfpd; "开启盘点&N" writes "Y" and
 // "关闭盘点&E" "N" on the current warehouse after a question, refusing one
 // already so. Only "Y" counts as open. The window writes nothing else; a new
-// stocktake can be started only for an open warehouse.
+// stocktake can be started only for an open warehouse. Escape in the grid
+// closes the window.
 class StocktakeOpeningWindow : public ui::MdiChild {
   Q_OBJECT
  public:
@@ -28,9 +29,9 @@ class StocktakeOpeningWindow : public ui::MdiChild {
 
   data::RecordSet& warehouses() { return rows_; }
   grid::DataGrid* grid() const { return grid_; }
-  QPushButton* allButton() const { return all_; }
-  QPushButton* openButton() const { return open_; }
-  QPushButton* closeButton() const { return close_; }
+  QToolButton* allButton() const { return all_; }
+  QToolButton* openButton() const { return open_; }
+  QToolButton* closeButton() const { return close_; }
 
   void showAll();           // "全部&A"
   void setOpen(bool open);  // "开启盘点&N", "关闭盘点&E"
@@ -38,9 +39,9 @@ class StocktakeOpeningWindow : public ui::MdiChild {
  private:
   data::RecordSet rows_;
   grid::DataGrid* grid_;
-  QPushButton* all_;
-  QPushButton* open_;
-  QPushButton* close_;
+  QToolButton* all_;
+  QToolButton* open_;
+  QToolButton* close_;
 };
 
 QWidget* createStocktakeOpeningWindow();

@@ -28,6 +28,9 @@ ReportWindow::ReportWindow(const ReportWindowDescriptor& descriptor, QWidget* pa
     }
   }
   ready_ = !pages_.isEmpty();
+  // The window opens in the first page's grid, where Escape closes it, and
+  // not in its row of tabs.
+  if (ready_) setOpeningFocus(&pages_.first()->grid());
   for (ReportPage* page : std::as_const(pages_)) ready_ = ready_ && page->setUp();
   if (!ready_) {
     QTimer::singleShot(0, this, &MdiChild::closeWindow);

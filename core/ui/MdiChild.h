@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <initializer_list>
 
 namespace sd::ui {
 
@@ -28,15 +30,25 @@ class MdiChild : public QWidget {
   // when it stands alone (tests).
   void closeWindow();
 
+  // The widget that has the focus when the window is first shown (its grid
+  // or tree), in place of the first widget of the window that takes the
+  // focus, which may be a tab row or a button.
+  void setOpeningFocus(QWidget* widget) { openingFocus_ = widget; }
+  // Escape in any of these widgets closes the window.
+  void closeOnEscape(std::initializer_list<QWidget*> widgets);
+
  Q_SIGNALS:
   void openWindowMessage(int kind, const QString& text);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QString className_;
   QString formName_;
+  QPointer<QWidget> openingFocus_;
+  bool shown_ = false;
 };
 
 // The one process-wide sender the main window listens to; every MdiChild
