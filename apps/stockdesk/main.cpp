@@ -5,6 +5,7 @@
 #include "basic/BasicWindows.h"
 #include "core/platform/AppIdentity.h"
 #include "core/startup/ClientStartup.h"
+#include "core/ui/AltLetters.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/FileDialogTexts.h"
 #include "core/ui/QtTranslations.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   sd::ui::installFileDialogTexts(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
+  sd::ui::installAltLetterGuard(app);
   sd::basic::registerBasicWindows();
   sd::admin::registerAdminWindows();
   sd::stock::registerStockWindows();

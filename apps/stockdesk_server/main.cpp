@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/platform/AppIdentity.h"
+#include "core/ui/AltLetters.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/FileDialogTexts.h"
 #include "core/ui/QtTranslations.h"
@@ -17,5 +18,6 @@ int main(int argc, char* argv[]) {
   sd::ui::installFileDialogTexts(app);
   sd::ui::installWindowPlacement(app);
   sd::ui::installReadOnlyLook(app);
+  sd::ui::installAltLetterGuard(app);
   return sd::server::runManager();
 }

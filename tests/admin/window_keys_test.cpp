@@ -1,16 +1,23 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
 #include "admin/AdminWindows.h"
 #include "basic/BasicWindows.h"
+#include "core/dictionary/FilterDialog.h"
+#include "core/dictionary/TreeDictionaryWindow.h"
+#include "core/dictionary/TreeEditor.h"
 #include "core/session/Session.h"
 #include "core/ui/ActionCatalogue.h"
+#include "core/ui/AltLetters.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "goods/GoodsWindows.h"
+#include "stock/StockFilters.h"
 #include "stock/StockWindows.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
@@ -99,6 +106,52 @@ TEST_F(WindowKeysTest, EscapeAndCtrlF4CloseTheWindows) {
     EXPECT_EQ(closesOn(c.action, c.tab, c.focus, Qt::Key_Escape, Qt::NoModifier), c.escapeCloses);
     EXPECT_TRUE(closesOn(c.action, c.tab, c.focus, Qt::Key_F4, Qt::ControlModifier));
   }
+}
+
+// Alt with a letter that no button of the window holds types nothing into
+// the focused box; a letter a button holds still clicks it.
+class AltLettersTest : public WindowKeysTest {
+ protected:
+  void SetUp() override {
+    WindowKeysTest::SetUp();
+    static const bool installed = (ui::installAltLetterGuard(*QCoreApplication::instance()), true);
+    (void)installed;
+  }
+};
+
+TEST_F(AltLettersTest, AnAltLetterOfNoButtonLeavesTheBoxAsItWas) {
+  // The departments window: "部门名称" has the focus when it opens.
+  // The window frees itself when it closes.
+  const QPointer<QWidget> departments(ui::createWindow(u"Tsp_bm_frm"_s));
+  const auto freed = qScopeGuard([&departments] { delete departments; });
+  auto* window = qobject_cast<dictionary::TreeDictionaryWindow*>(departments.data());
+  ASSERT_TRUE(window);
+  window->show();
+  QApplication::setActiveWindow(window);
+  QApplication::processEvents();
+  QLineEdit& name = window->editor().nameBox();
+  ASSERT_EQ(QApplication::focusWidget(), &name);
+  name.setText(u"销售部"_s);
+  for (Qt::Key letter : {Qt::Key_F, Qt::Key_Y, Qt::Key_P, Qt::Key_1}) QTest::keyClick(&name, letter, Qt::AltModifier);
+  EXPECT_EQ(name.text(), u"销售部"_s);
+  QTest::keyClick(&name, Qt::Key_F);  // without Alt the letter is typed
+  EXPECT_EQ(name.text(), u"销售部f"_s);
+  QTest::keyClick(&name, Qt::Key_Q, Qt::AltModifier);  // "退出&Q", clicked a moment later
+  EXPECT_TRUE(QTest::qWaitFor([&departments] { return !departments || !departments->isVisible(); }, 1000));
+
+  // A filter dialog: its boxes and its "确定&Y"/"退出&Q".
+  dictionary::FilterDialog filter(stock::stockFilter(), {u"sp_find_frm"_s, u"查询"_s, {}, {}});
+  filter.show();
+  QApplication::setActiveWindow(&filter);
+  QApplication::processEvents();
+  QLineEdit* box = filter.box(0);
+  ASSERT_TRUE(box);
+  box->setFocus();
+  box->setText(u"SP"_s);
+  for (Qt::Key letter : {Qt::Key_P, Qt::Key_F, Qt::Key_N}) QTest::keyClick(box, letter, Qt::AltModifier);
+  EXPECT_EQ(box->text(), u"SP"_s);
+  QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&filter] { return !filter.isVisible(); }, 1000));
 }
 
 }  // namespace
