@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,7 +51,18 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
   copy_ = new QPushButton(u"复制"_s, this);
   copy_->setObjectName(u"Button7"_s);
   copy_->setAutoDefault(false);
-  grid()->addWidget(copy_, 0, 0, Qt::AlignRight);
+  // "复制" stands right of the code's caption, in the caption's own cell.
+  auto* codeCaption = new QWidget(this);
+  auto* captionRow = new QHBoxLayout(codeCaption);
+  captionRow->setContentsMargins(0, 0, 0, 0);
+  if (QLayoutItem* item = grid()->itemAtPosition(0, 0); item && item->widget()) {
+    QWidget* caption = item->widget();
+    grid()->removeWidget(caption);
+    captionRow->addWidget(caption);
+  }
+  captionRow->addWidget(copy_);
+  captionRow->addStretch();
+  grid()->addWidget(codeCaption, 0, 0);
   connect(copy_, &QPushButton::clicked, this, [this] {
     try {
       runGoodsCopyPicker(*this);

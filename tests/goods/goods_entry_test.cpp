@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -175,6 +176,13 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
   }
   EXPECT_LE(f->width(), 1366);
   EXPECT_LE(f->height(), 768 - 60);
+  // "复制" stands beside the code's caption, not over it.
+  const QLabel* caption = f->codeLabel();
+  ASSERT_TRUE(caption);
+  const QRect captionAt(caption->mapTo(f.get(), QPoint(0, 0)), caption->size());
+  const QRect copyAt(f->copyButton()->mapTo(f.get(), QPoint(0, 0)), f->copyButton()->size());
+  EXPECT_FALSE(captionAt.intersects(copyAt));
+  EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
 }
 
 TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps) {

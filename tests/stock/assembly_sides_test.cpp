@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/Refusal.h"
@@ -202,6 +203,30 @@ TEST_F(AssemblySidesTest, MessagesAboutLinesNameTheirSide) {
 // The export menu offers the list, each side's lines without pictures, then
 // each side's with them; with pictures off only the first three, named
 // without the suffix. Each entry proposes its own caption as the file name.
+// Both sides have "增行&Y" and the like: Alt with the letter clicks the
+// button of the side the operator works in, never only moving the focus
+// between the two.
+TEST_F(AssemblySidesTest, AltWithAButtonsLetterActsOnTheSideInUse) {
+  auto form = open(dictionary::kAddMode);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const struct {
+    int set;
+    const char* code;
+  } steps[] = {{1, "G2"}, {0, "G1"}, {1, "G1"}};
+  int expected[2] = {0, 0};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.set);
+    QLineEdit* code = form->lineEditor(step.set)->codeBox();
+    code->setFocus();
+    code->setText(QString::fromLatin1(step.code));
+    QTest::keyClick(code, Qt::Key_Y, Qt::AltModifier);
+    ++expected[step.set];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->lines(step.set).rowCount() == expected[step.set]; }, 1000));
+    EXPECT_EQ(form->lines(1 - step.set).rowCount(), expected[1 - step.set]);
+  }
+}
+
 TEST_F(AssemblySidesTest, ExportEntriesNameEachSide) {
   stored();
   const auto names = [](document::DocumentListWindow& list) {

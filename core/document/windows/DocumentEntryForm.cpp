@@ -1,5 +1,6 @@
 #include "core/document/windows/DocumentEntryForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,6 +114,13 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Lines
     }
   }
   if (QGroupBox* payment = header_->paymentGroup()) layout->addWidget(payment);
+  if (editors_.size() > 1) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      for (int set = 0; now && set < editors_.size(); ++set) {
+        if (editors_.at(set)->isAncestorOf(now)) activateSet(set);
+      }
+    });
+  }
 
   // The toolbars of the mode, and the rights of audit and print.
   const bool looking = isLook();
@@ -191,6 +199,11 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
   present();
 }
 
+void DocumentEntryForm::activateSet(int set) {
+  activeSet_ = set;
+  for (int i = 0; i < editors_.size(); ++i) editors_.at(i)->setMnemonicsActive(i == set);
+}
+
 void DocumentEntryForm::present() {
   try {
     for (LineEditor* editor : editors_) {
@@ -200,6 +213,7 @@ void DocumentEntryForm::present() {
       }
       if (session::sysSettings().goodsPanelEnabled == 0 && editor->panel()) editor->panel()->hide();
     }
+    if (editors_.size() > 1) activateSet(activeSet_);
     const QString listFailure = header_->loadLists(!isLook());
     if (!listFailure.isEmpty()) {
       failAndClose(listFailure);

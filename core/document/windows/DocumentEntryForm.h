@@ -153,6 +153,7 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   bool askZeroQuantities();
   void showInHost();
   bool hostOnDocument();
+  void activateSet(int set);
 
   const DocumentDescriptor& d_;
   DocumentHost& host_;
@@ -161,6 +162,9 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
   EntrySettings settings_;
   DocumentHeaderPanel* header_;
   QList<LineEditor*> editors_;
+  // The line set whose buttons answer Alt with their letters: the one the
+  // focus was last in.
+  int activeSet_ = 0;
   QWidget* mainBar_;
   QWidget* lookBar_;
   QPushButton* new_;

@@ -786,6 +786,12 @@ void LineEditor::keepFirstLines(int count) {
   d->changed();
 }
 
+void LineEditor::setMnemonicsActive(bool active) {
+  for (QToolButton* b : {d->add, d->remove, d->removeAll, d->goods, d->other}) {
+    if (b) b->setShortcut(active ? QKeySequence::mnemonic(b->text()) : QKeySequence());
+  }
+}
+
 void LineEditor::setEditable(bool editable) {
   if (!editable) d->grid->commitEdit();
   d->editable = editable;

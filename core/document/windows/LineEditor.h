@@ -106,6 +106,11 @@ class LineEditor : public QWidget, public LineTarget {
   void releasePickers();
   // Editable in the modes "add" and "update" until saved; read-only after.
   void setEditable(bool editable);
+  // Whether Alt with the underlined letters of its buttons reaches them. On
+  // a form of several line sets, whose buttons share their letters, only the
+  // set the operator works in answers them: two buttons of one letter would
+  // each take the focus in turn and neither would be clicked.
+  void setMnemonicsActive(bool active);
   // Shows or hides the discount column (discounts switched off); lines
   // without a discount have none to show.
   void setDiscountShown(bool shown);
