@@ -402,7 +402,8 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
     w.lines().setCurrentRow(1);
     emit w.linesGrid().clicked(w.lines().index(1, 0));
     emit w.linesGrid().clicked(w.lines().index(1, 0));  // the same goods: shown once
-    EXPECT_EQ(shownCodes, c.panel ? QStringList{u"G2"_s} : QStringList{});
+    // The first line's goods are shown as soon as the document is chosen.
+    EXPECT_EQ(shownCodes, c.panel ? (QStringList{u"G1"_s, u"G2"_s}) : QStringList{});
     shownCodes.clear();
     delete window.data();
   }

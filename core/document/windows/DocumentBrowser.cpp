@@ -301,7 +301,6 @@ void DocumentBrowser::showInPanel(int set, const QString& code) {
 }
 
 void DocumentBrowser::followReloadedLines() {
-  if (panelCode_.isEmpty()) return;
   if (GoodsLineFollower* follower = followers_.value(panelSet_)) follower->showCurrent();
 }
 

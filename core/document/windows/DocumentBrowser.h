@@ -133,8 +133,10 @@ class DocumentBrowser : public QWidget {
  private:
   void headersChanged();
   void showInPanel(int set, const QString& code);
-  // After the lines were read again: a panel showing goods shows the
-  // current line's of its set, so that no goods of another document stay.
+  // After the lines were read again: the panel shows the current line's
+  // goods of its set (the first set until a line of another was shown), so
+  // that it is filled as soon as a document is chosen and no goods of
+  // another document stay.
   void followReloadedLines();
 
   const DocumentDescriptor& descriptor_;
