@@ -18,6 +18,13 @@ const QStringList& barcodeFields() {
   return fields;
 }
 
+// The dates a document's header picks without a time: its date, its due
+// date, its delivery date. They show as a date alone.
+const QStringList& documentDateFields() {
+  static const QStringList fields{QStringLiteral("kdrq"), QStringLiteral("fkqx"), QStringLiteral("jhdhrq")};
+  return fields;
+}
+
 // A code column ends in "bh" (spbh, wldwbh, ckbh, jbrbh); a contact's id
 // (lxr_bh) is no code.
 bool isCodeField(const QString& field) {
@@ -28,7 +35,10 @@ bool isCodeField(const QString& field) {
 }  // namespace
 
 QString widestValueOf(const QString& field, data::FieldKind kind) {
-  if (kind == data::FieldKind::DateTime) return QStringLiteral("2026-12-28 00:00:00");
+  if (kind == data::FieldKind::DateTime) {
+    if (documentDateFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("2026-12-28");
+    return QStringLiteral("2026-12-28 00:00:00");
+  }
   if (kind != data::FieldKind::Text) return {};
   if (numberFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("KR2612289999");
   if (barcodeFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("6901000000000");

@@ -554,7 +554,8 @@ TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
   } cells[] = {
       {"djbh", data::FieldKind::Text, QStringLiteral("KR2612150001"), true},
       {"yddh", data::FieldKind::Text, QStringLiteral("CH2612159999"), false},
-      {"kdrq", data::FieldKind::DateTime, QDateTime(QDate(2026, 12, 15), QTime(3, 15, 48)), false},
+      {"czrq", data::FieldKind::DateTime, QDateTime(QDate(2026, 12, 15), QTime(3, 15, 48)), false},
+      {"kdrq", data::FieldKind::DateTime, QDateTime(QDate(2026, 12, 15), QTime(0, 0)), false},
       {"sptxm", data::FieldKind::Text, QStringLiteral("6901000000123"), false},
       {"spbh", data::FieldKind::Text, QStringLiteral("WP00001234"), false},
       {"wldwbh", data::FieldKind::Text, QStringLiteral("GY00000088"), false},
@@ -587,7 +588,7 @@ TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
   grid.setFieldWidth(QStringLiteral("spmc"), 40);
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(int(std::size(cells))), 40);
 
-  ASSERT_TRUE(applyLayoutText(grid, QStringLiteral(";djbh/000611;kdrq/000521"), true));
+  ASSERT_TRUE(applyLayoutText(grid, QStringLiteral(";djbh/000611;czrq/000521"), true));
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 61);
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 52);
 }
