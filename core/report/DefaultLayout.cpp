@@ -1,9 +1,13 @@
 #include "core/report/DefaultLayout.h"
 
 #include <QAbstractItemModel>
+#include <algorithm>
+#include <numeric>
 
 #include "core/data/FieldRoles.h"
+#include "core/report/NumberFormat.h"
 #include "core/report/ObjectPainter.h"
+#include "core/report/ReportData.h"
 
 namespace sd::report {
 namespace {
@@ -51,6 +55,7 @@ struct Geometry {
   QList<double> w;  // width of each column
   QList<int> sheet;  // the sheet of each column
   double fontSize = 9;
+  double rowHeight = 6;
 };
 
 constexpr double kPortraitSqueeze = 1.15;  // portrait while the columns shrink by no more than this
@@ -156,8 +161,93 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
       x += w[k];
     }
   }
-  if (smallestScale < kSmallestScale) g.fontSize = 7;
-  else if (smallestScale < 0.8) g.fontSize = 8;
+  if (smallestScale < kSmallestScale)
+    g.fontSize = 7;
+  else if (smallestScale < 0.8)
+    g.fontSize = 8;
+  return g;
+}
+
+constexpr double kLargestFont = 9;
+constexpr double kSmallestFont = 7;     // the smallest a report prints in and stays legible
+constexpr double kWholeFont = 8;        // the smallest font names are kept on one line in
+constexpr double kWrappedShare = 0.12;  // of the width, the most a value that may wrap asks for
+
+bool measured(const QList<ReportColumn>& columns) {
+  return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
+}
+
+// The width a column needs at `size`: its caption (the lower one of two) in
+// bold on one line and its widest value, whole or, when it may wrap and
+// `capped`, up to a share of the width.
+double neededWidth(const ReportColumn& c, double size, double width, bool capped) {
+  const QString caption = bottomCaption(c).isEmpty() ? c.caption : bottomCaption(c);
+  const double captionWidth = textWidthMm(FontSpec{QString(), size, true}, caption) + 0.5;
+  double value = textWidthMm(FontSpec{QString(), size, numeric(c)}, c.longest) + 0.5;
+  if (capped && !c.whole && !numeric(c)) value = qMin(value, width * kWrappedShare);
+  return qMax(captionWidth, value);
+}
+
+double sum(const QList<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
+
+// Fits columns of known values: portrait when they fit there at 7.5 pt or
+// more, else landscape, in the largest font that fits, every value on one
+// line when that fits at 8 pt or more and else with names and notes wrapping; each column
+// gets what it needs and a share of the room left in proportion to its grid
+// width. Columns too wide even at the smallest font go on further sheets,
+// each led by the first column again.
+Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page) {
+  const auto needs = [&columns](double size, double width, bool capped) {
+    QList<double> w;
+    for (const ReportColumn& c : columns) w << neededWidth(c, size, width, capped);
+    return w;
+  };
+  double size = 0;
+  bool capped = false;
+  for (const auto& [landscape, smallest] : {std::pair{false, 7.5}, std::pair{true, kSmallestFont}}) {
+    page.landscape = landscape;
+    const double width = page.contentRect().width();
+    for (const bool cap : {false, true}) {
+      const double least = cap ? smallest : qMax(smallest, kWholeFont);
+      for (double s = kLargestFont; size == 0 && s >= least - 0.01; s -= 0.5) {
+        if (sum(needs(s, width, cap)) <= width) size = s;
+      }
+      if (size > 0) {
+        capped = cap;
+        break;
+      }
+    }
+    if (size > 0) break;
+  }
+  if (size == 0) capped = true;
+  const double width = page.contentRect().width();
+  Geometry g;
+  g.fontSize = size == 0 ? kSmallestFont : size;
+  g.rowHeight = qMax(4.5, g.fontSize * 0.62);
+  const QList<double> need = needs(g.fontSize, width, capped);
+  for (int next = 0, sheet = 0; next < columns.size(); ++sheet) {
+    QList<int> kept;
+    if (sheet > 0) kept << 0;
+    double used = sheet > 0 ? need[0] : 0;
+    const qsizetype leading = kept.size();
+    while (next < columns.size() && (kept.size() == leading || used + need[next] <= width)) {
+      used += need[next];
+      kept << next++;
+    }
+    double grid = 0;
+    for (int i : kept) grid += qMax(columns[i].width, 20);
+    const bool lastOfSeveral = next >= columns.size() && sheet > 0;
+    const double spare = lastOfSeveral ? 0 : qMax(0.0, width - used);
+    double x = sheet * width;
+    for (int i : kept) {
+      const double w = need[i] + spare * qMax(columns[i].width, 20) / grid;
+      g.columns << columns[i];
+      g.x << x;
+      g.w << w;
+      g.sheet << sheet;
+      x += w;
+    }
+  }
   return g;
 }
 
@@ -246,7 +336,8 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
       ++end;
     }
     headerCell(QRectF(g.x[i], 0, spanWidth, rowHeight), topCaption(c));
-    for (int k = i; k < end; ++k) headerCell(QRectF(g.x[k], rowHeight, g.w[k], rowHeight), bottomCaption(columns.at(k)));
+    for (int k = i; k < end; ++k)
+      headerCell(QRectF(g.x[k], rowHeight, g.w[k], rowHeight), bottomCaption(columns.at(k)));
     i = end;
   }
   return band;
@@ -255,7 +346,7 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
 Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
   Band band;
   band.type = BandType::MasterData;
-  band.height = 6;
+  band.height = g.rowHeight;
   for (int i = 0; i < columns.size(); ++i) {
     const ReportColumn& c = columns.at(i);
     ReportObject o;
@@ -268,7 +359,7 @@ Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
     o.frameWidth = kRule;
     if (numeric(c)) {
       o.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    } else {
+    } else if (!c.whole) {
       o.wordWrap = true;
       o.stretch = true;
     }
@@ -287,7 +378,7 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
   double y = 0;
   double labelWidth = qMin(30.0, width / 4);
   bool totals = false;
-  const double h = 6.5;
+  const double h = g.rowHeight + 0.5;
   for (int begin = 0; begin < columns.size();) {
     int end = begin;
     int firstSum = -1;
@@ -348,11 +439,44 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   ReportLayout layout;
   layout.page.paper = d.paper;
   if (const QSizeF size = paperSizeMm(d.paper); size.isValid()) layout.page.size = size;
-  const Geometry g = fitColumns(d.columns, layout.page);
+  const Geometry g = measured(d.columns) ? fitValues(d.columns, layout.page) : fitColumns(d.columns, layout.page);
   const double width = layout.page.contentRect().width();
   layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g)
                << masterBand(g.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
   return layout;
+}
+
+void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {
+  const ReportData data(&model);
+  // Wide characters count twice, enough to tell the widest value.
+  const auto breadth = [](const QString& text) {
+    return text.size() + std::count_if(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; });
+  };
+  const auto codeLike = [](const QString& text) {
+    return std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace() || ch.unicode() >= 0x2E80; });
+  };
+  for (ReportColumn& c : columns) {
+    const int column = data.column(c.field);
+    if (column < 0) continue;
+    const QString format = c.format.isEmpty() ? data.columnFormat(column) : c.format;
+    bool whole = true;
+    double total = 0;
+    QString longest;
+    for (int row = 0; row < data.rowCount(); ++row) {
+      const QVariant value = data.value(row, column);
+      const QString shown = c.format.isEmpty() ? data.displayText(row, column) : QString();
+      const QString text = shown.isEmpty() ? formatValue(value, format) : shown;
+      if (c.sum && isNumeric(value)) total += value.toDouble();
+      whole = whole && codeLike(text);
+      if (breadth(text) > breadth(longest)) longest = text;
+    }
+    if (c.sum) {
+      const QString summed = formatValue(total, format);
+      if (summed.size() > longest.size()) longest = summed;
+    }
+    c.longest = longest.isEmpty() ? QStringLiteral(" ") : longest;
+    c.whole = whole;
+  }
 }
 
 QList<ReportColumn> columnsFromModel(const QAbstractItemModel& model) {

@@ -20,6 +20,11 @@ struct ReportColumn {
   // The total counts the value once per value of this field (a header
   // amount on each line of its document); empty: every row.
   QString sumOncePer = {};
+  // The widest value the column prints (measureValues); empty: not known,
+  // and the column's width follows its grid width.
+  QString longest = {};
+  // The value is never wrapped: numbers, dates and codes print whole.
+  bool whole = false;
 };
 
 // A value of the document or report header printed above the table as
@@ -53,7 +58,19 @@ struct ReportDescriptor {
 // beyond those that fit so go on further sheets across the paper's width,
 // each led by the first column again and with its own totals. Number
 // columns are right-aligned; a number wider than its cell prints smaller.
+//
+// Columns whose widest value is known are fitted to their values instead:
+// each is as wide as its caption and its widest value need (a value that
+// may wrap, a name or a note, up to a share of the width), in the largest
+// font from 9 pt down to 7 pt at which they fit portrait or else landscape,
+// the room left over shared out; values kept whole never wrap. Only
+// columns too wide for the paper even at 7 pt go on further sheets.
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
+
+// Sets each column's widest value from the rows of `model` (the column of
+// the same field name), as it prints in the column's format, and keeps the
+// values whole where they are numbers or codes (no space, no Chinese).
+void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model);
 
 // The columns of a model: field names, captions and number formats from its
 // headers, widths from the captions.

@@ -15,11 +15,12 @@ ReportRights numberedReportRights(RowSubject subject, const std::function<QStrin
           .columns = code(goods ? 6 : 5)};
 }
 
-report::ReportLayout ReportPageDescriptor::defaultReportLayout() const {
+report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows) const {
   report::ReportDescriptor r;
   r.title = title;
   r.conditions = true;
   for (const grid::GridColumn& c : columns) {
+    if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
     r.columns << report::ReportColumn{.field = c.field,
                                       .caption = c.title,
                                       .width = c.width,
@@ -27,6 +28,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout() const {
                                       .sum = c.footer == QStringLiteral("sum"),
                                       .sumOncePer = c.sumOncePer};
   }
+  if (rows) report::measureValues(r.columns, *rows);
   return report::defaultLayout(r);
 }
 

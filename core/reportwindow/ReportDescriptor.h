@@ -79,6 +79,9 @@ struct ReportPageDescriptor {
   // user-defined goods columns shown in lists; a "sum" footer sums in the
   // column's format.
   QList<grid::GridColumn> columns;
+  // The fields of `columns` the default print layout holds, in the order of
+  // `columns`; empty: every column. The operator adds the others in the designer.
+  QStringList printedColumns = {};
   // The statement of a query.
   std::function<QString(const ReportQuery& query)> statement;
   // Rows of the statement the page opens with; 0: all of them.
@@ -134,8 +137,9 @@ struct ReportPageDescriptor {
 
   bool goodsRows() const { return subject == RowSubject::Goods; }
   // The layout printed while none is stored: the title, the conditions the
-  // rows were listed with and the columns.
-  report::ReportLayout defaultReportLayout() const;
+  // rows were listed with and the printed columns, fitted to the widest
+  // values of `rows` when given.
+  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr) const;
 };
 
 // A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.

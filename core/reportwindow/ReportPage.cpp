@@ -420,7 +420,7 @@ report::ReportJob reportJob(const ReportPageDescriptor& page, const data::Record
   report::ReportJob job;
   job.formName = page.layoutKey;
   job.caption = page.title;
-  job.layout = page.defaultReportLayout();
+  job.layout = page.defaultReportLayout(&rows);
   job.model = &rows;
   job.operatorName = true;
   job.conditions = conditions;

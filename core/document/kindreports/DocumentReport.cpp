@@ -78,6 +78,30 @@ QString DocumentReportDescriptor::right(int operation) const {
   return group + u"f"_s + QString::number(form) + u"k"_s + QString::number(operation) + u"z"_s;
 }
 
+QStringList readerColumns(const QList<grid::GridColumn>& columns) {
+  static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
+                                  u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,
+                                  u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"kcdwmc"_s,   u"sumsl"_s,      u"jzfs"_s,
+                                  u"zffs"_s,   u"zhmc"_s,   u"cwdh"_s,   u"yddh"_s,     u"jhdhrq"_s,     u"zrxm"_s,
+                                  u"kfyxm"_s,  u"gdyxm"_s,  u"sfsh"_s,   u"shrxm"_s,    u"sfzf"_s,       u"zfrxm"_s,
+                                  u"czyxm"_s,  u"czrq"_s,   u"shrq"_s,   u"zfrq"_s,     u"bz"_s};
+  // The base-currency copies, aside while the amount they copy is printed,
+  // and the document's total beside the amount of each of its lines.
+  static const QList<QPair<QString, QStringList>> kCopies{
+      {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}},
+      {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s}}};
+  const QStringList fields = grid::fieldsOf(columns);
+  QStringList aside = kAside;
+  for (const auto& [amount, copies] : kCopies) {
+    if (fields.contains(amount)) aside << copies;
+  }
+  QStringList printed;
+  for (const QString& field : fields) {
+    if (!aside.contains(field)) printed << field;
+  }
+  return printed;
+}
+
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
   using ui::ListCommand;
   ReportPageDescriptor page{
@@ -86,6 +110,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .title = r.caption,
       .name = r.caption,
       .columns = r.columns,
+      .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns) : r.printedColumns,
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },
       .openingLimit = 0,
       .opensEmpty = true,

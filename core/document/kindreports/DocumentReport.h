@@ -88,6 +88,9 @@ struct DocumentReportDescriptor {
   RowSubject subject = RowSubject::Goods;
   ReportStatement statement;
   QList<grid::GridColumn> columns;
+  // The fields the default print layout holds; empty: readerColumns of
+  // `columns`.
+  QStringList printedColumns = {};
   dictionary::FilterDescription filter;
   // How a long list is read page by page (data::Paging); none: at once.
   data::Paging paging = {};
@@ -119,6 +122,15 @@ struct DocumentReportDescriptor {
   // "04a3f4k1z" for k1; "04a8f1z" for a rights group without a form.
   QString right(int operation) const;
 };
+
+// The fields of `columns` a report prints by default: those its reader
+// needs, without the partner's code and contact details, addresses, bar
+// codes, approval and void marks, the people who entered or approved, notes,
+// the category, currency and stock-unit conversions, and the base-currency
+// copies of the price and amount (of the total, settled and open amounts)
+// where the document's own are printed, and a document's total beside the
+// amounts of its lines.
+QStringList readerColumns(const QList<grid::GridColumn>& columns);
 
 // The report window of a descriptor that lives as long as the program.
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& report);

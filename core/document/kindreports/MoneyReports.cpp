@@ -162,6 +162,11 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
     return colors;
   };
   r.sortableTitles = false;
+  // A statement prints each document's number, date and amounts and each
+  // line's goods, one page for some twenty documents; the partner stands in
+  // the conditions over the table.
+  r.printedColumns = {u"djbh"_s, u"kdrq"_s,   u"ze"_s, u"yje"_s, u"wje"_s,
+                      u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s,  u"je"_s};
   return r;
 }
 
@@ -250,9 +255,10 @@ DocumentReportDescriptor depositAnalysis(const MoneySide& side, const MoneyRepor
     if (auto c = listColumn(d, field, width)) r.columns << *c;
   }
   data::requireSqlIdentifier(d.headerTable());
-  r.statement = {.select = u"a.*, a.sxdj - a.cwyje as hsje, a.ze * coalesce(w.hl, 1) as wqsze, "
-                           "a.sxdj * coalesce(w.hl, 1) as wqssxdj, a.cwyje * coalesce(w.hl, 1) as wqscwyje, "
-                           "(a.sxdj - a.cwyje) * coalesce(w.hl, 1) as wqshsje"_s,
+  r.statement = {.select =
+                     u"a.*, a.sxdj - a.cwyje as hsje, a.ze * coalesce(w.hl, 1) as wqsze, "
+                     "a.sxdj * coalesce(w.hl, 1) as wqssxdj, a.cwyje * coalesce(w.hl, 1) as wqscwyje, "
+                     "(a.sxdj - a.cwyje) * coalesce(w.hl, 1) as wqshsje"_s,
                  .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
                  .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
                  .condition = u"a.sxdj > 0 and a.sfsh = 'Y' and a.sfzf = 'N'"_s};
