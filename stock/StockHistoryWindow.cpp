@@ -53,6 +53,10 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
                       grid::priceColumn(u"ykcdj"_s, u"操作前库存单价"_s, 90),
                       grid::priceColumn(u"hkcdj"_s, u"操作后库存单价"_s, 90),
                       {u"sptxm"_s, u"条码"_s, 100}},
+          // Printed: the movement and the stock it leaves, without the time
+          // of the posting, the category, the bar code and the price before.
+          .printedColumns = {u"ckmc"_s, u"djlx"_s, u"djbh"_s, u"kdrq"_s, u"cz"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s,
+                             u"spdwmc"_s, u"ykcsl"_s, u"rksl"_s, u"cksl"_s, u"hkcsl"_s, u"hkcdj"_s},
           .statement = &stockHistorySql,
           .opensEmpty = true,
           .paging = {kHistoryFirstRows, {u"id"_s}, u"b.id < ?"_s},
