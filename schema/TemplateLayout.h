@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 #include "core/db/Connection.h"
