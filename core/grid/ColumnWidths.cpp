@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace sd::grid {
 namespace {
 
@@ -44,6 +46,34 @@ QString widestValueOf(const QString& field, data::FieldKind kind) {
   if (barcodeFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("6901000000000");
   if (isCodeField(field)) return QStringLiteral("SP00000000");
   return {};
+}
+
+}  // namespace sd::grid
+
+namespace sd::grid {
+
+QList<int> widthsToFit(const QList<FitColumn>& before, int kept, int room) {
+  QList<int> widths;
+  int total = kept;
+  int slack = 0;
+  for (const FitColumn& c : before) {
+    widths << c.width;
+    total += c.width;
+    if (c.narrowable) slack += std::max(0, c.width - c.floor);
+  }
+  const int need = total - room;
+  if (need <= 0 || need > slack) return widths;
+  // Each gives its share of the need, rounded up, until the need is met.
+  int left = need;
+  for (qsizetype i = 0; i < before.size() && left > 0; ++i) {
+    const FitColumn& c = before[i];
+    const int can = c.narrowable ? std::max(0, c.width - c.floor) : 0;
+    if (can == 0) continue;
+    const int give = std::min({can, left, (need * can + slack - 1) / slack});
+    widths[i] -= give;
+    left -= give;
+  }
+  return widths;
 }
 
 }  // namespace sd::grid

@@ -55,7 +55,11 @@ class GridFooter : public QWidget {
         p.drawRect(cell.adjusted(0, 0, -1, -1));
         if (!c || c->footers[r].kind == FooterKind::None) continue;
         p.setPen(Qt::blue);
-        p.drawText(cell.adjusted(3, 0, -4, 0), int(c->footers[r].alignment), grid_->footerText(field, r));
+        // A figure too wide for its cell ends in an ellipsis, as the cells'
+        // do, rather than losing its leading digits.
+        const QRect text = cell.adjusted(3, 0, -4, 0);
+        p.drawText(text, int(c->footers[r].alignment),
+                   p.fontMetrics().elidedText(grid_->footerText(field, r), Qt::ElideRight, text.width()));
       }
     };
 
@@ -294,6 +298,7 @@ void DataGrid::reconcileColumns() {
 
 void DataGrid::applyColumns() {
   if (!model()) return;
+  fitKeptInView();
   applying_ = true;
   QHeaderView* h = horizontalHeader();
   QSet<int> placed;
@@ -405,6 +410,13 @@ int DataGrid::fieldWidth(const QString& field) const {
 }
 
 int DataGrid::shownWidth(const Column& c) const {
+  if (!c.operatorWidth && c.width > 0) {
+    if (const auto it = fitted_.constFind(folded(c.field)); it != fitted_.cend()) return *it;
+  }
+  return designWidth(c);
+}
+
+int DataGrid::designWidth(const Column& c) const {
   // A hidden column (width 0 by design) stays hidden.
   if (c.operatorWidth || c.width == 0) return c.width;
   const data::RecordSet* rows = recordSet();
@@ -548,7 +560,50 @@ void DataGrid::updateGeometries() {
 
 void DataGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
+  if (fitKeptInView()) applyColumns();
   updateOverlays();
+}
+
+void DataGrid::keepInView(const QString& field) {
+  keptInView_ = field;
+  applyColumns();
+}
+
+bool DataGrid::fitKeptInView() {
+  QHash<QString, int> fitted;
+  const data::RecordSet* rows = recordSet();
+  if (!keptInView_.isEmpty() && model() && isVisible()) {
+    QList<FitColumn> before;
+    QStringList fields;
+    int kept = -1;
+    const QFontMetrics titles(horizontalHeader()->font());
+    for (const Column& c : columns_) {
+      const int l = modelColumn(c.field);
+      if (!c.shown || l < 0) continue;
+      if (c.field.compare(keptInView_, Qt::CaseInsensitive) == 0) {
+        kept = designWidth(c);
+        break;
+      }
+      const data::FieldKind kind = rows ? rows->fieldKind(l) : data::FieldKind::Text;
+      const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
+      const bool text = kind == data::FieldKind::Text && widestValueOf(c.field, kind).isEmpty();
+      before << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16,
+                          text && !c.operatorWidth && c.width > 0};
+      fields << c.field;
+    }
+    if (kept >= 0) {
+      // Room for a vertical scroll bar, which the rows may bring.
+      int room = viewport()->width();
+      if (!verticalScrollBar()->isVisible()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+      const QList<int> widths = widthsToFit(before, kept, room);
+      for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
+      }
+    }
+  }
+  if (fitted == fitted_) return false;
+  fitted_ = fitted;
+  return true;
 }
 
 void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {

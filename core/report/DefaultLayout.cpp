@@ -423,6 +423,15 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
   return band;
 }
 
+Band groupHeaderBand(const PrintGroup& group, double width) {
+  Band band;
+  band.type = BandType::GroupHeader;
+  band.groupField = group.field;
+  band.height = 7;
+  band.objects << text(QRectF(0, 1, width, 6), group.text, 9, true, Qt::AlignLeft | Qt::AlignVCenter);
+  return band;
+}
+
 Band pageFooterBand(double width) {
   Band band;
   band.type = BandType::PageFooter;
@@ -441,8 +450,9 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   if (const QSizeF size = paperSizeMm(d.paper); size.isValid()) layout.page.size = size;
   const Geometry g = measured(d.columns) ? fitValues(d.columns, layout.page) : fitColumns(d.columns, layout.page);
   const double width = layout.page.contentRect().width();
-  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g)
-               << masterBand(g.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
+  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g);
+  if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
+  layout.bands << masterBand(g.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
   return layout;
 }
 

@@ -34,12 +34,20 @@ struct HeaderField {
   QString name;
 };
 
+// A line over each run of rows of the same `field` value, such as
+// "客户：[wldwbh] [wldwmc]"; its fields are read from the run's first row.
+struct PrintGroup {
+  QString field;  // empty: no groups
+  QString text;
+};
+
 // What a window's default layout is made from.
 struct ReportDescriptor {
   QString title;  // the window's caption
   bool companyName = true;  // "YMemo100" above the title
   QList<HeaderField> headerFields;
   QList<ReportColumn> columns;  // the grid's visible columns, in order
+  PrintGroup group = {};
   bool amountInWords = false;  // a row "金额大写" with "YMemo88"
   bool operatorName = true;  // "制表人" with "YMemo18"
   // A line under the title with the conditions the rows were listed with

@@ -19,6 +19,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   report::ReportDescriptor r;
   r.title = title;
   r.conditions = true;
+  r.group = printGroup;
   for (const grid::GridColumn& c : columns) {
     if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
     r.columns << report::ReportColumn{.field = c.field,

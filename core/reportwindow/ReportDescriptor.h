@@ -12,6 +12,7 @@
 #include "core/dictionary/FilterDescription.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridColumn.h"
+#include "core/report/DefaultLayout.h"
 #include "core/report/ReportLayout.h"
 #include "core/data/Paging.h"
 #include "core/ui/ListCommand.h"
@@ -82,6 +83,8 @@ struct ReportPageDescriptor {
   // The fields of `columns` the default print layout holds, in the order of
   // `columns`; empty: every column. The operator adds the others in the designer.
   QStringList printedColumns = {};
+  // The line the default print layout puts over each group of rows.
+  report::PrintGroup printGroup = {};
   // The statement of a query.
   std::function<QString(const ReportQuery& query)> statement;
   // Rows of the statement the page opens with; 0: all of them.

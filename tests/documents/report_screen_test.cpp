@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,6 +138,41 @@ TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
     EXPECT_EQ(panel->code(), u"G2"_s);
     EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), u"六角法兰面螺母"_s);
     if (w.shot) main.grab().save(kShots + u"/"_s + QString::fromUtf8(w.shot));
+  }
+}
+
+// The detail reports open at 1366×768 with their first amount in view: the
+// names before it give the room the goods panel takes, codes, numbers and
+// dates stay whole.
+TEST_F(ReportScreenTest, DetailReportsOpenWithTheirAmountInView) {
+  const struct {
+    const char* action;
+    const char* amount;
+    const char* shot;
+  } reports[] = {{"cggl_cgjhmx", "je", "purchase-detail-amount.png"},
+                 {"xsgl_xschmx", "je", "sales-detail-amount.png"},
+                 {"cggl_cgthmx", "je", nullptr},
+                 {"xsgl_xscthhmx", "je", nullptr},
+                 {"kcgl_spdbmx", "je", "transfer-detail.png"},
+                 {"cwgl_skdmx", "ze", "receipt-voucher-detail.png"}};
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.action);
+    ui::MainWindow main;
+    auto* report = qobject_cast<ReportWindow*>(open(main, QString::fromUtf8(r.action)));
+    ASSERT_TRUE(report);
+    ReportPage& page = report->page(0);
+    page.showAll();
+    QApplication::processEvents();
+    grid::DataGrid& grid = page.grid();
+    ASSERT_TRUE(page.goodsPanel() || QString::fromUtf8(r.action).startsWith(u"cwgl"_s));
+    const int column = grid.modelColumn(QString::fromUtf8(r.amount));
+    ASSERT_GE(column, 0);
+    const QHeaderView* titles = grid.horizontalHeader();
+    EXPECT_LE(titles->sectionViewportPosition(column) + titles->sectionSize(column), grid.viewport()->width());
+    // The document number and date stay whole.
+    EXPECT_GE(grid.fieldWidth(u"djbh"_s), grid.fontMetrics().horizontalAdvance(u"CJ2612160001"_s));
+    EXPECT_GE(grid.fieldWidth(u"kdrq"_s), grid.fontMetrics().horizontalAdvance(u"2026-12-16"_s));
+    if (r.shot) main.grab().save(kShots + u"/"_s + QString::fromUtf8(r.shot));
   }
 }
 

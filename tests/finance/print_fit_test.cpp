@@ -147,6 +147,13 @@ TEST(DefaultPrintLayoutTest, AStatementOfTwentyOneLineDocumentsPrintsOnOnePage) 
   const report::PreparedReport prepared = report::prepareReport(layout, rows.get());
   keepSample(prepared, u"statement.pdf"_s);
   EXPECT_EQ(prepared.pages.size(), 1);
+  // Whose documents they are: the partner's code and name over them.
+  const auto partnerLine = std::find_if(prepared.pages.first().objects.cbegin(), prepared.pages.first().objects.cend(),
+                                        [&](const report::PlacedObject& p) {
+                                          return p.text.contains(values[u"wldwmc"_s].toString()) &&
+                                                 p.text.contains(values[u"wldwbh"_s].toString());
+                                        });
+  EXPECT_NE(partnerLine, prepared.pages.first().objects.cend());
   expectFitted(layout, prepared, page.printedColumns);
 }
 

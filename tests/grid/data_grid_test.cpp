@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -591,6 +592,59 @@ TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
   ASSERT_TRUE(applyLayoutText(grid, QStringLiteral(";djbh/000611;czrq/000521"), true));
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 61);
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 52);
+}
+
+// A grid that keeps its amount in view narrows the names before it, as far
+// as their titles allow, whenever it is too narrow for them; codes, figures
+// and the operator's own widths keep theirs.
+TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
+  grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("bz"),
+                   QStringLiteral("je")});
+  for (const auto& [field, width] : {std::pair{"spbh", 90}, {"spmc", 250}, {"sl", 60}, {"bz", 150}, {"je", 70}}) {
+    grid.setFieldWidth(QString::fromLatin1(field), width);
+  }
+  grid.keepInView(QStringLiteral("je"));
+  const QHeaderView* h = grid.horizontalHeader();
+  const auto width = [&](const char* field) { return h->sectionSize(grid.modelColumn(QString::fromLatin1(field))); };
+  const auto amountEnd = [&] { return h->sectionViewportPosition(grid.modelColumn(QStringLiteral("je"))) + width("je"); };
+  const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+  grid.show();
+
+  const struct {
+    int gridWidth;
+    bool narrowed;  // false: every column keeps its design width
+  } cases[] = {{900, false}, {500, true}, {420, true}, {300, false}, {900, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridWidth);
+    grid.resize(c.gridWidth, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(width("spbh"), grid.fieldWidth(QStringLiteral("spbh")));
+    EXPECT_GE(width("spbh"), 90);
+    EXPECT_EQ(width("sl"), 60);
+    EXPECT_EQ(width("je"), 70);
+    if (!c.narrowed) {
+      EXPECT_EQ(width("spmc"), 250);
+      EXPECT_EQ(width("bz"), 150);
+      continue;
+    }
+    EXPECT_LE(amountEnd(), grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar));
+    EXPECT_GT(amountEnd(), grid.viewport()->width() - scrollBar - 3) << "narrowed no more than needed";
+    // Each name gives in proportion to what it can give, none below its title.
+    EXPECT_LT(width("spmc"), 250);
+    EXPECT_LT(width("bz"), 150);
+    EXPECT_GT(250 - width("spmc"), 150 - width("bz"));
+    for (const char* name : {"spmc", "bz"}) {
+      const QString title = grid.model()->headerData(grid.modelColumn(QString::fromLatin1(name)), Qt::Horizontal).toString();
+      EXPECT_GE(width(name), h->fontMetrics().horizontalAdvance(title)) << name;
+    }
+  }
+
+  // The operator's width is taken as it stands.
+  grid.resize(560, 300);
+  grid.setOperatorWidth(QStringLiteral("spmc"), 240);
+  QApplication::processEvents();
+  EXPECT_EQ(width("spmc"), 240);
+  EXPECT_LT(width("bz"), 150);
 }
 
 // However little room its window leaves it, a grid with footers shows its

@@ -111,6 +111,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .name = r.caption,
       .columns = r.columns,
       .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns) : r.printedColumns,
+      .printGroup = r.printGroup,
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },
       .openingLimit = 0,
       .opensEmpty = true,

@@ -91,6 +91,8 @@ struct DocumentReportDescriptor {
   // The fields the default print layout holds; empty: readerColumns of
   // `columns`.
   QStringList printedColumns = {};
+  // The line the default print layout puts over each group of rows.
+  report::PrintGroup printGroup = {};
   dictionary::FilterDescription filter;
   // How a long list is read page by page (data::Paging); none: at once.
   data::Paging paging = {};

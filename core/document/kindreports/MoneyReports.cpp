@@ -21,6 +21,7 @@ using grid::GridColumn;
 
 const QString kBase = u"本位币|"_s;
 const QString kRate = u" * coalesce(w.hl, 1)"_s;
+constexpr int kStatementAmountWidth = 84;
 
 // The codes of the kinds the side reads, in the catalogue's order.
 QList<QStringView> sideKinds(const MoneySide& side) {
@@ -44,13 +45,13 @@ QString amountTitle(const MoneySide& side, const QString& field) {
 }
 
 // The signed total, settled and open amounts of a document (a), and the
-// same in the base currency, with their columns.
+// same in the base currency, with their columns `width` wide.
 struct Amounts {
   QList<QPair<QString, QString>> values;  // field, value
   QList<GridColumn> columns;
 };
 
-Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting) {
+Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting, int width) {
   const QString total = amountTitle(side, u"ze"_s);
   const QString paid = amountTitle(side, u"yje"_s);
   const QString open = amountTitle(side, u"wje"_s);
@@ -65,9 +66,9 @@ Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting) {
            {u"wqsze"_s, ze + kRate + zero},
            {u"wqsyje"_s, yje + kRate + zero},
            {u"wqswje"_s, wje + kRate + zero}},
-          {grid::amountColumn(u"ze"_s, total), grid::amountColumn(u"yje"_s, paid), grid::amountColumn(u"wje"_s, open),
-           grid::amountColumn(u"wqsze"_s, kBase + total), grid::amountColumn(u"wqsyje"_s, kBase + paid),
-           grid::amountColumn(u"wqswje"_s, kBase + open)}};
+          {grid::amountColumn(u"ze"_s, total, width), grid::amountColumn(u"yje"_s, paid, width),
+           grid::amountColumn(u"wje"_s, open, width), grid::amountColumn(u"wqsze"_s, kBase + total, width),
+           grid::amountColumn(u"wqsyje"_s, kBase + paid, width), grid::amountColumn(u"wqswje"_s, kBase + open, width)}};
 }
 
 // The filter of the statements and lists: partner, settlement method, the
@@ -122,7 +123,8 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
            {u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}, {u"bbmc"_s, 60}}) {
     document(field, u"a."_s + field, listColumn(d, field, width));
   }
-  const Amounts amounts = documentAmounts(side, counting);
+  // A statement's amounts are a document's totals: wide enough for tens of millions.
+  const Amounts amounts = documentAmounts(side, counting, kStatementAmountWidth);
   for (qsizetype i = 0; i < amounts.values.size(); ++i) {
     document(amounts.values[i].first, amounts.values[i].second, amounts.columns[i]);
   }
@@ -133,7 +135,7 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
   line(u"sl"_s, 60, signedValue(counting, u"b.sl"_s));
   line(u"dj"_s, 60);
   line(u"zk"_s, 40);
-  line(u"je"_s, 70, signedValue(counting, u"b.je"_s));
+  line(u"je"_s, kStatementAmountWidth, signedValue(counting, u"b.je"_s));
   line(u"sptxm"_s, 100);
   line(u"yddh"_s, 88);
   line(u"bz"_s, 150);
@@ -162,9 +164,10 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
     return colors;
   };
   r.sortableTitles = false;
-  // A statement prints each document's number, date and amounts and each
-  // line's goods, one page for some twenty documents; the partner stands in
-  // the conditions over the table.
+  // A statement prints each partner's code and name over its documents, each
+  // document's number, date and amounts and each line's goods, one page for
+  // some twenty documents.
+  r.printGroup = {u"tempbh"_s, headerCaption(d, u"wldwbh"_s) + u"：[wldwbh]  [wldwmc]"_s};
   r.printedColumns = {u"djbh"_s, u"kdrq"_s,   u"ze"_s, u"yje"_s, u"wje"_s,
                       u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s,  u"je"_s};
   return r;
@@ -185,7 +188,7 @@ DocumentReportDescriptor settlementList(const MoneySide& side, const MoneyReport
            {u"wldwbh"_s, 85}, {u"wldwmc"_s, 120}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}, {u"ckmc"_s, 80}, {u"bbmc"_s, 80}}) {
     column(field, {}, listColumn(d, field, width));
   }
-  const Amounts amounts = documentAmounts(side, counting);
+  const Amounts amounts = documentAmounts(side, counting, 70);
   for (qsizetype i = 0; i < amounts.values.size(); ++i) {
     column(amounts.values[i].first, amounts.values[i].second, amounts.columns[i]);
   }
