@@ -79,6 +79,26 @@ AS $$
          'SET plan_cache_mode = force_generic_plan '
 $$;
 
+-- The statement that writes the PL/pgSQL function p_name(p_params)
+-- returning p_returns, with the attributes p_attributes (each followed by a
+-- space) and the body p_body (its declarations and its block).
+CREATE FUNCTION sp_doc_function_sql(p_name text, p_params text, p_returns text, p_attributes text, p_body text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format(E'CREATE OR REPLACE FUNCTION %I(%s) RETURNS %s LANGUAGE plpgsql %sAS $body$\n%s$body$',
+                p_name, p_params, p_returns, p_attributes, p_body)
+$$;
+
+-- The first statement of a generated function of kind k: a number p_djbh
+-- without the kind's prefix answers 1, no such document.
+CREATE FUNCTION sp_doc_prefix_check_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format(E'  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n', length(k.qz), k.qz)
+$$;
+
 -- Whether table p_table has column p_column.
 CREATE FUNCTION sp_has_column(p_table text, p_column text)
 RETURNS boolean
@@ -347,6 +367,12 @@ DECLARE
   v_settled text := '';
   v_partner_col text;
   v sp_doc_kinds;
+  v_prefix_check text;
+  -- the variables the audit's checks write, in the refusal and the posting
+  v_check_vars text := E'  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
+                        '  v_unlinked boolean;\n';
+  v_audit text;
+  v_reverse text;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
   IF NOT FOUND THEN RETURN false; END IF;
@@ -359,12 +385,12 @@ BEGIN
   v_stock := k.shape <> 'none';
   v_has_partner := sp_has_column(k.header_table, 'wldwbh');
   v_partner_col := CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END;
+  v_prefix_check := sp_doc_prefix_check_sql(k);
 
   IF v_stock THEN
-    EXECUTE format(
-      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext) RETURNS sp_doc_move[] LANGUAGE plpgsql STABLE %s'
-      'AS $body$\nBEGIN\n  RETURN (%s);\nEND;\n$body$',
-      'sp_doc_moves_' || k.djh, sp_doc_index_plans(), sp_doc_moves_sql(k));
+    EXECUTE sp_doc_function_sql('sp_doc_moves_' || k.djh, 'p_djbh citext', 'sp_doc_move[]',
+                                'STABLE ' || sp_doc_index_plans(),
+                                format(E'BEGIN\n  RETURN (%s);\nEND;\n', sp_doc_moves_sql(k)));
     -- The posting lists the moves by the same statement as
     -- sp_doc_moves_<kind>, in the call itself.
     v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s));\n',
@@ -449,22 +475,18 @@ BEGIN
     -- Raises (p_sign 1) or lowers (-1) the recorded source lines, and sets
     -- or clears the source headers' completion flag; the posting holds the
     -- locks of both already.
-    EXECUTE format(
-      E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_sign integer) RETURNS void LANGUAGE plpgsql %s'
-      'AS $body$\n'
-      'BEGIN\n'
-      '  UPDATE %I o SET %I = coalesce(o.%I, 0) + p_sign * m.q FROM sp_doc_source_moves m\n'
+    EXECUTE sp_doc_function_sql('sp_doc_source_' || k.djh, 'p_djbh citext, p_sign integer', 'void',
+                                sp_doc_index_plans(), format(
+      E'BEGIN\n'
+      '  UPDATE %1$I o SET %2$I = coalesce(o.%2$I, 0) + p_sign * m.q FROM sp_doc_source_moves m\n'
       '   WHERE m.djbh = p_djbh AND m.line_id = o.id;\n'
       -- raised: complete when no line has anything left; lowered: no longer
-      '  UPDATE %I h SET %I = CASE WHEN p_sign > 0 THEN ''Y'' ELSE ''N'' END\n'
-      '   WHERE h.djbh IN (%s)\n'
-      '     AND (p_sign > 0) <> EXISTS (SELECT 1 FROM %I o WHERE o.djbh = h.djbh\n'
-      '                                    AND coalesce(o.%I, 0) < coalesce(o.sl, 0));\n'
-      'END;\n'
-      '$body$',
-      'sp_doc_source_' || k.djh, sp_doc_index_plans(),
-      s.line_table, k.source_column, k.source_column,
-      s.header_table, k.source_flag, v_src_docs, s.line_table, k.source_column);
+      '  UPDATE %3$I h SET %4$I = CASE WHEN p_sign > 0 THEN ''Y'' ELSE ''N'' END\n'
+      '   WHERE h.djbh IN (%5$s)\n'
+      '     AND (p_sign > 0) <> EXISTS (SELECT 1 FROM %1$I o WHERE o.djbh = h.djbh\n'
+      '                                    AND coalesce(o.%2$I, 0) < coalesce(o.sl, 0));\n'
+      'END;\n',
+      s.line_table, k.source_column, s.header_table, k.source_flag, v_src_docs));
     v_forward := v_forward || format(
       E'    DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;\n'
       '    INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)\n'
@@ -525,28 +547,24 @@ BEGIN
   -- stored: a client reads it before it asks the operator anything (without
   -- locks, so the answer may be out of date by the time the posting runs,
   -- which makes the same checks under its locks).
-  EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
-    'AS $body$\n'
-    'DECLARE\n'
+  EXECUTE sp_doc_function_sql('sp_doc_refusal_' || k.djh, 'p_djbh citext, p_action text', 'integer',
+                              sp_doc_index_plans(), format(
+    E'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;\n'
-    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
-    '  v_unlinked boolean;\n'
+    '%1$s'
     'BEGIN\n'
-    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, %s INTO v_sfsh, v_sfzf, v_partner FROM %I h WHERE h.djbh = p_djbh;\n'
+    '%2$s'
+    '  SELECT h.sfsh, h.sfzf, %3$s INTO v_sfsh, v_sfzf, v_partner FROM %4$I h WHERE h.djbh = p_djbh;\n'
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '%s'
+    '%5$s'
     '  IF p_action = ''sh'' THEN\n'
-    '%s'
+    '%6$s'
     '  END IF;\n'
     '  RETURN 0;\n'
-    'END;\n'
-    '$body$',
-    'sp_doc_refusal_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
-    CASE WHEN v_has_partner THEN 'h.wldwbh' ELSE 'NULL' END, k.header_table, v_drawn, v_check_sh);
+    'END;\n',
+    v_check_vars, v_prefix_check, v_partner_col, k.header_table, v_drawn, v_check_sh));
 
   -- The posting. An audit of a document saved and not void (its flag 'N'
   -- exactly, as a save writes it) locks the header and sets the flag in one
@@ -554,51 +572,53 @@ BEGIN
   -- flag set once the state allows it. What the audit may still refuse
   -- raises an error, but for a source document that no longer stands, which
   -- puts the flag back as it was before it answers.
-  EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql %s'
-    'AS $body$\n'
-    'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
-    '  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
-    '  v_unlinked boolean;\n'
-    'BEGIN\n'
-    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  IF p_action = ''sh'' THEN\n'
-    '    UPDATE %I h SET sfsh = ''Y''\n'
+  v_audit := format(
+    E'    UPDATE %1$I h SET sfsh = ''Y''\n'
     '     WHERE h.djbh = p_djbh AND h.sfsh::text = ''N'' AND sp_doc_state_code(h.sfsh, h.sfzf, ''sh'') = 0\n'
-    '    RETURNING ''N'', h.kdrq, %s INTO v_sfsh, v_kdrq, v_partner;\n'
+    '    RETURNING ''N'', h.kdrq, %2$s INTO v_sfsh, v_kdrq, v_partner;\n'
     '    IF NOT FOUND THEN\n'
-    '      SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
+    '      SELECT h.sfsh, h.sfzf, h.kdrq, %2$s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %1$I h\n'
     '       WHERE h.djbh = p_djbh FOR UPDATE;\n'
     '      IF NOT FOUND THEN RETURN 1; END IF;\n'
     '      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '      IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '      UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
+    '      UPDATE %1$I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
     '    END IF;\n'
-    '%s'
-    '%s'
-    '  ELSE\n'
-    '    SELECT h.sfsh, h.sfzf, h.kdrq, %s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %I h\n'
+    '%3$s'
+    '%4$s',
+    k.header_table, v_partner_col, v_post_sh, v_forward);
+  -- A reverse audit or a void: the header locked and read, the sources
+  -- locked, refused while later documents or money stand on the document,
+  -- then the flag and the stock taken back.
+  v_reverse := format(
+    E'    SELECT h.sfsh, h.sfzf, h.kdrq, %1$s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %2$I h\n'
     '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
     '    IF NOT FOUND THEN RETURN 1; END IF;\n'
     '    v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '    IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '%s%s'
+    '%3$s%4$s'
     '    IF p_action = ''fs'' THEN\n'
-    '      UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
+    '      UPDATE %2$I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
     '    ELSE\n'
-    '      UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
+    '      UPDATE %2$I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
     '    END IF;\n'
-    '%s'
+    '%5$s',
+    v_partner_col, k.header_table, v_lock_undo, v_drawn, v_undo);
+  EXECUTE sp_doc_function_sql('sp_doc_post_' || k.djh, 'p_djbh citext, p_action text', 'integer',
+                              sp_doc_index_plans(), format(
+    E'DECLARE\n'
+    '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
+    '%1$s'
+    'BEGIN\n'
+    '%2$s'
+    '  IF p_action = ''sh'' THEN\n'
+    '%3$s'
+    '  ELSE\n'
+    '%4$s'
     '  END IF;\n'
     '  RETURN 0;\n'
-    'END;\n'
-    '$body$',
-    'sp_doc_post_' || k.djh, sp_doc_index_plans(), length(k.qz), k.qz,
-    k.header_table, v_partner_col, v_partner_col, k.header_table, k.header_table,
-    v_post_sh, v_forward,
-    v_partner_col, k.header_table,
-    v_lock_undo, v_drawn, k.header_table, k.header_table, v_undo);
+    'END;\n',
+    v_check_vars, v_prefix_check, v_audit, v_reverse));
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;

@@ -98,24 +98,24 @@ DECLARE
   k sp_doc_kinds := p_kinds[1];
   v_which text := sp_voucher_kinds_sql('l.dh', p_kinds);
   v_paid text := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount', 'v_decimals');
+  -- each line's kind's sense
+  v_signs text := sp_voucher_by_kind_sql('l.dh', p_kinds, array(SELECT x.money_sign::text FROM unnest(p_kinds) x));
+  -- the settled flag set beside the paid amount, where the table has one
+  v_flag text := CASE WHEN k.settled_column IS NULL THEN ''
+                      ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END;
 BEGIN
   RETURN format(
-    E'  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * %s * coalesce(l.bckje, 0), v_decimals)) AS amount\n'
-    '               FROM %I l WHERE l.djbh = p_djbh AND (%s) GROUP BY l.dh::citext),\n'
-    '       u AS (UPDATE %I d SET %I = %s%s\n'
+    E'  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * %1$s * coalesce(l.bckje, 0), v_decimals)) AS amount\n'
+    '               FROM %2$I l WHERE l.djbh = p_djbh AND (%3$s) GROUP BY l.dh::citext),\n'
+    '       u AS (UPDATE %4$I d SET %5$I = %6$s%7$s\n'
     '               FROM s WHERE d.djbh = s.dh RETURNING 1)\n'
     '  SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM u) INTO v_named, v_rows;\n'
     '  IF v_rows <> v_named THEN\n'
-    '    SELECT l.dh INTO v_dh FROM %I l WHERE l.djbh = p_djbh AND (%s)\n'
-    '       AND NOT EXISTS (SELECT 1 FROM %I d WHERE d.djbh = l.dh) ORDER BY l.id LIMIT 1;\n'
+    '    SELECT l.dh INTO v_dh FROM %2$I l WHERE l.djbh = p_djbh AND (%3$s)\n'
+    '       AND NOT EXISTS (SELECT 1 FROM %4$I d WHERE d.djbh = l.dh) ORDER BY l.id LIMIT 1;\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', v_dh;\n'
     '  END IF;\n',
-    sp_voucher_by_kind_sql('l.dh', p_kinds, array(SELECT x.money_sign::text FROM unnest(p_kinds) x)),
-    p_lines, v_which,
-    k.header_table, k.paid_column, v_paid,
-    CASE WHEN k.settled_column IS NULL THEN ''
-         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END,
-    p_lines, v_which, k.header_table);
+    v_signs, p_lines, v_which, k.header_table, k.paid_column, v_paid, v_flag);
 END;
 $$;
 
@@ -140,6 +140,13 @@ DECLARE
   v_order text := '';
   v_order_caption text;
   v_noun text;
+  v_lines_check text;
+  v_twice_check text;
+  v_order_check text;
+  v_lock_loop text;
+  v_flags text;
+  v_unsettleable text;
+  v_amounts text;
 BEGIN
   IF to_regclass(k.header_table) IS NULL OR to_regclass(k.line_table) IS NULL THEN RETURN false; END IF;
   -- The documents the voucher's lines name, in the lines' order, and the
@@ -206,113 +213,128 @@ BEGIN
 
   -- What the posting would refuse, read as the voucher and the documents it
   -- settles are stored: the posting calls it under its locks, a client
-  -- before it asks the operator anything.
-  EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %1$I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
-    'AS $body$\n'
-    'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;\n'
-    '  v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;\n'
-    'BEGIN\n'
-    '  IF upper(left(p_djbh::text, %2$s)) IS DISTINCT FROM %3$L THEN RETURN 1; END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %4$I h\n'
-    '   WHERE h.djbh = p_djbh;\n'
-    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
-    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '  PERFORM sp_offset_refusal(%5$L, p_djbh, p_action);\n'
-    '  IF p_action = ''sh'' THEN\n'
-    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %6$I l WHERE l.djbh = p_djbh)\n'
-    '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%7$s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
+  -- before it asks the operator anything. An audit checks, in this order,
+  -- the documents the lines name, that no document is named twice, and the
+  -- order dddh names.
+  v_lines_check := format(
+    E'    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %1$I l WHERE l.djbh = p_djbh)\n'
+    '    SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(%2$s, false) THEN 1 WHEN d.djbh IS NULL THEN 2\n'
     '                      WHEN coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3\n'
     '                      ELSE 4 END INTO v_dh, v_problem\n'
-    '      FROM l LEFT JOIN LATERAL (%8$s) d ON true\n'
+    '      FROM l LEFT JOIN LATERAL (%3$s) d ON true\n'
     '     WHERE (d.djbh IS NULL OR (coalesce(v_partner, '''') <> '''' AND d.wldwbh IS DISTINCT FROM v_partner)\n'
     '            OR sp_doc_state_code(d.sfsh, d.sfzf, ''fs'') <> 0)\n'
     '     ORDER BY l.id LIMIT 1;\n'
     '    IF v_problem = 1 THEN\n'
-    '      RAISE EXCEPTION ''单据%%不是%9$s结算的单据,不能审核!'', coalesce(v_dh, '''');\n'
+    '      RAISE EXCEPTION ''单据%%不是%4$s结算的单据,不能审核!'', coalesce(v_dh, '''');\n'
     '    ELSIF v_problem = 2 THEN\n'
     '      RAISE EXCEPTION ''单据%%已经不存在了,不能审核!'', v_dh;\n'
     '    ELSIF v_problem = 3 THEN\n'
     '      RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dh;\n'
     '    ELSIF v_problem = 4 THEN\n'
     '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能审核!'', v_dh;\n'
-    '    END IF;\n'
-    '    SELECT l.dh INTO v_dh FROM %6$I l WHERE l.djbh = p_djbh AND coalesce(l.dh, '''') <> ''''\n'
+    '    END IF;\n',
+    k.line_table, v_prefixes, v_settled, k.djlx);
+  v_twice_check := format(
+    E'    SELECT l.dh INTO v_dh FROM %1$I l WHERE l.djbh = p_djbh AND coalesce(l.dh, '''') <> ''''\n'
     '     GROUP BY l.dh HAVING count(*) > 1 ORDER BY min(l.id) LIMIT 1;\n'
     '    IF FOUND THEN\n'
-    '      RAISE EXCEPTION ''网格中存在%10$s%%重复,请删除后再保存!'', v_dh;\n'
-    '    END IF;\n'
-    '    IF coalesce(v_dddh, '''') <> '''' THEN\n'
-    '      SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (%11$s) o LIMIT 1;\n'
+    '      RAISE EXCEPTION ''网格中存在%2$s%%重复,请删除后再保存!'', v_dh;\n'
+    '    END IF;\n',
+    k.line_table, v_noun);
+  v_order_check := format(
+    E'    IF coalesce(v_dddh, '''') <> '''' THEN\n'
+    '      SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (%1$s) o LIMIT 1;\n'
     '      IF NOT FOUND THEN\n'
-    '        RAISE EXCEPTION ''%12$s中没有这个%12$s号!'';\n'
+    '        RAISE EXCEPTION ''%2$s中没有这个%2$s号!'';\n'
     '      ELSIF v_order_sfsh IS DISTINCT FROM ''Y'' THEN\n'
-    '        RAISE EXCEPTION ''%12$s号还没有审核!'';\n'
+    '        RAISE EXCEPTION ''%2$s号还没有审核!'';\n'
     '      ELSIF v_order_sfzf = ''Y'' THEN\n'
-    '        RAISE EXCEPTION ''%12$s号已经被作废!'';\n'
+    '        RAISE EXCEPTION ''%2$s号已经被作废!'';\n'
     '      ELSIF coalesce(v_partner, '''') <> '''' AND v_order_partner IS DISTINCT FROM v_partner THEN\n'
     '        RAISE EXCEPTION ''单据%%不是属于此往来单位的,不能审核!'', v_dddh;\n'
     '      END IF;\n'
-    '    END IF;\n'
+    '    END IF;\n',
+    v_order, v_order_caption);
+  EXECUTE sp_doc_function_sql('sp_doc_refusal_' || k.djh, 'p_djbh citext, p_action text', 'integer', '', format(
+    E'DECLARE\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;\n'
+    '  v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;\n'
+    'BEGIN\n'
+    '%1$s'
+    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %2$I h\n'
+    '   WHERE h.djbh = p_djbh;\n'
+    '  IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '  PERFORM sp_offset_refusal(%3$L, p_djbh, p_action);\n'
+    '  IF p_action = ''sh'' THEN\n'
+    '%4$s%5$s%6$s'
     '  END IF;\n'
     '  RETURN 0;\n'
-    'END;\n'
-    '$body$',
-    'sp_doc_refusal_' || k.djh, length(k.qz), k.qz, k.header_table, k.djh, k.line_table, v_prefixes, v_settled,
-    k.djlx, v_noun, v_order, v_order_caption);
+    'END;\n',
+    sp_doc_prefix_check_sql(k), k.header_table, k.djh, v_lines_check, v_twice_check, v_order_check));
 
-  EXECUTE format(
-    E'CREATE OR REPLACE FUNCTION %I(p_djbh citext, p_action text) RETURNS integer LANGUAGE plpgsql '
-    'AS $body$\n'
-    'DECLARE\n'
+  -- The posting: the documents and the order locked, then the header; again
+  -- while a save changed the documents in between.
+  v_lock_loop := format(
+    E'  LOOP\n'
+    '%1$s'
+    '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %2$I h\n'
+    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '    v_now := %3$s;\n'
+    '    v_now_orders := %4$s;\n'
+    '    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;\n'
+    '    v_docs := v_docs || v_now;\n'
+    '    v_orders := v_orders || v_now_orders;\n'
+    '  END LOOP;\n',
+    v_locks, k.header_table, v_docs, v_orders);
+  -- The refusals under the locks, then the flags.
+  v_flags := format(
+    E'  v_code := %1$I(p_djbh, p_action);\n'
+    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
+    '  IF p_action = ''sh'' THEN\n'
+    '    UPDATE %2$I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
+    '  ELSIF p_action = ''fs'' THEN\n'
+    '    UPDATE %2$I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
+    '  ELSE\n'
+    '    UPDATE %2$I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
+    '  END IF;\n',
+    'sp_doc_refusal_' || k.djh, k.header_table);
+  -- A reverse audit or a void of a line naming no document of a kind
+  -- settled by lines.
+  v_unsettleable := format(
+    E'  IF p_action <> ''sh'' THEN  -- the audit refused such a line already\n'
+    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %1$I l WHERE l.djbh = p_djbh)\n'
+    '    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(%2$s, false) ORDER BY l.id LIMIT 1;\n'
+    '    IF FOUND THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是可以结算的单据!'', coalesce(v_dh, '''');\n'
+    '    END IF;\n'
+    '  END IF;\n',
+    k.line_table, v_prefixes);
+  -- The amounts: the lines' on their documents, the total on the order.
+  v_amounts := format(
+    E'  v_decimals := sp_amount_decimals();\n'
+    '%1$s'
+    '  IF coalesce(v_dddh, '''') <> '''' AND (%2$s) THEN\n'
+    '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
+    '  END IF;\n',
+    v_settle, v_advance);
+  EXECUTE sp_doc_function_sql('sp_doc_post_' || k.djh, 'p_djbh citext, p_action text', 'integer', '', format(
+    E'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
     '  v_docs text[]; v_orders text[]; v_now text[]; v_now_orders text[];\n'
     '  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint;\n'
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
-    '  IF upper(left(p_djbh::text, %s)) IS DISTINCT FROM %L THEN RETURN 1; END IF;\n'
-    '  v_docs := %s;\n'
-    '  v_orders := %s;\n'
-    '  LOOP\n'
-    '%s'
-    '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %I h\n'
-    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
-    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '    v_now := %s;\n'
-    '    v_now_orders := %s;\n'
-    '    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;\n'
-    '    v_docs := v_docs || v_now;\n'
-    '    v_orders := v_orders || v_now_orders;\n'
-    '  END LOOP;\n'
-    '  v_code := %I(p_djbh, p_action);\n'
-    '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
-    '  IF p_action = ''sh'' THEN\n'
-    '    UPDATE %I SET sfsh = ''Y'' WHERE djbh = p_djbh;\n'
-    '  ELSIF p_action = ''fs'' THEN\n'
-    '    UPDATE %I SET sfsh = ''N'' WHERE djbh = p_djbh;\n'
-    '  ELSE\n'
-    '    UPDATE %I SET sfzf = ''Y'' WHERE djbh = p_djbh;\n'
-    '  END IF;\n'
-    '  IF p_action <> ''sh'' THEN  -- the audit refused such a line already\n'
-    '    WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM %I l WHERE l.djbh = p_djbh)\n'
-    '    SELECT l.dh INTO v_dh FROM l WHERE NOT coalesce(%s, false) ORDER BY l.id LIMIT 1;\n'
-    '    IF FOUND THEN\n'
-    '      RAISE EXCEPTION ''单据%%不是可以结算的单据!'', coalesce(v_dh, '''');\n'
-    '    END IF;\n'
-    '  END IF;\n'
-    '  v_decimals := sp_amount_decimals();\n'
-    '%s'
-    '  IF coalesce(v_dddh, '''') <> '''' AND (%s) THEN\n'
-    '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
-    '  END IF;\n'
+    '%1$s'
+    '  v_docs := %2$s;\n'
+    '  v_orders := %3$s;\n'
+    '%4$s%5$s%6$s%7$s'
     '  RETURN 0;\n'
-    'END;\n'
-    '$body$',
-    'sp_doc_post_' || k.djh, length(k.qz), k.qz, v_docs, v_orders, v_locks, k.header_table, v_docs, v_orders,
-    'sp_doc_refusal_' || k.djh,
-    k.header_table, k.header_table, k.header_table, k.line_table, v_prefixes, v_settle, v_advance);
+    'END;\n',
+    sp_doc_prefix_check_sql(k), v_docs, v_orders, v_lock_loop, v_flags, v_unsettleable, v_amounts));
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   RETURN true;
