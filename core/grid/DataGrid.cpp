@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "core/data/NumberFormat.h"
@@ -564,8 +565,8 @@ void DataGrid::resizeEvent(QResizeEvent* e) {
   updateOverlays();
 }
 
-void DataGrid::keepInView(const QString& field) {
-  keptInView_ = field;
+void DataGrid::keepInView(const QStringList& fields) {
+  keptInView_ = fields;
   applyColumns();
 }
 
@@ -573,32 +574,33 @@ bool DataGrid::fitKeptInView() {
   QHash<QString, int> fitted;
   const data::RecordSet* rows = recordSet();
   if (!keptInView_.isEmpty() && model() && isVisible()) {
-    QList<FitColumn> before;
+    // The shown columns in display order, and where the kept ones stand.
+    QList<FitColumn> shown;
     QStringList fields;
-    int kept = -1;
+    QList<qsizetype> kept;
     const QFontMetrics titles(horizontalHeader()->font());
     for (const Column& c : columns_) {
       const int l = modelColumn(c.field);
       if (!c.shown || l < 0) continue;
-      if (c.field.compare(keptInView_, Qt::CaseInsensitive) == 0) {
-        kept = designWidth(c);
-        break;
-      }
+      if (keptInView_.contains(c.field, Qt::CaseInsensitive)) kept << shown.size();
       const data::FieldKind kind = rows ? rows->fieldKind(l) : data::FieldKind::Text;
       const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
       const bool text = kind == data::FieldKind::Text && widestValueOf(c.field, kind).isEmpty();
-      before << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16,
-                          text && !c.operatorWidth && c.width > 0};
+      shown << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16, text && !c.operatorWidth && c.width > 0};
       fields << c.field;
     }
-    if (kept >= 0) {
-      // Room for a vertical scroll bar, which the rows may bring.
-      int room = viewport()->width();
-      if (!verticalScrollBar()->isVisible()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-      const QList<int> widths = widthsToFit(before, kept, room);
-      for (qsizetype i = 0; i < fields.size(); ++i) {
+    // Room for a vertical scroll bar, which the rows may bring.
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisible()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The furthest of the kept columns that can be brought in view.
+    for (auto at = kept.crbegin(); at != kept.crend(); ++at) {
+      const QList<FitColumn> before = shown.first(*at);
+      const QList<int> widths = widthsToFit(before, shown[*at].width, room);
+      if (std::accumulate(widths.cbegin(), widths.cend(), shown[*at].width) > room) continue;
+      for (qsizetype i = 0; i < widths.size(); ++i) {
         if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
       }
+      break;
     }
   }
   if (fitted == fitted_) return false;

@@ -103,12 +103,12 @@ class DataGrid : public QTableView {
   // of document numbers, date-times, barcodes or codes opens at least as
   // wide as the widest value of its kind in the grid's font.
   void setFieldWidth(const QString& field, int width);
-  // Keeps `field` in view as the grid opens and whenever it is resized:
-  // while the widths before it would leave it beyond the right edge, the
-  // free-text columns before it (names, remarks; not codes, numbers or
-  // dates) give up width, none below its title, if that brings it in.
-  // Widths the operator set stay as they are.
-  void keepInView(const QString& field);
+  // Keeps the furthest of `fields` it can in view as the grid opens and
+  // whenever it is resized: while the widths before a field would leave it
+  // beyond the right edge, the free-text columns before it (names, remarks;
+  // not codes, numbers or dates) give up width, none below its title, if
+  // that brings it in. Widths the operator set stay as they are.
+  void keepInView(const QStringList& fields);
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
   void setOperatorWidth(const QString& field, int width);
@@ -263,7 +263,7 @@ class DataGrid : public QTableView {
   QHash<QString, QPointer<GridDelegate>> delegates_;  // lower-case field -> own editor
   GridDelegate* delegate_ = nullptr;
   bool explicitColumns_ = false;
-  QString keptInView_;
+  QStringList keptInView_;
   QHash<QString, int> fitted_;  // lower-case field -> width narrowed for keepInView
   bool applying_ = false;
   int frozen_ = 0;

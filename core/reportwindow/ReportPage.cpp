@@ -235,10 +235,13 @@ bool ReportPage::setUp() {
   }
   try {
     applyColumnRules();
-    // The first amount opens in view, where the names before it can give room.
-    const auto amount = std::find_if(page_.columns.cbegin(), page_.columns.cend(),
-                                     [](const grid::GridColumn& c) { return c.format == u"je"_s; });
-    if (amount != page_.columns.cend()) grid_->keepInView(amount->field);
+    // The first run of amounts opens in view, where the names before it can
+    // give room.
+    auto amount = std::find_if(page_.columns.cbegin(), page_.columns.cend(),
+                               [](const grid::GridColumn& c) { return c.format == u"je"_s; });
+    QStringList amounts;
+    for (; amount != page_.columns.cend() && amount->format == u"je"_s; ++amount) amounts << amount->field;
+    grid_->keepInView(amounts);
     if (categoryTree_) {
       grid::fillCodeTree(u"商品分类信息"_s, u"flbh"_s, u"flmc"_s, *categoryTree_,
                          conn.query(u"select * from sp_flb order by flbh"_s));

@@ -141,8 +141,8 @@ TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
   }
 }
 
-// The detail reports open at 1366×768 with their first amount in view: the
-// names before it give the room the goods panel takes, codes, numbers and
+// The detail reports open at 1366×768 with their first amounts in view: the
+// names before them give the room the goods panel takes, codes, numbers and
 // dates stay whole.
 TEST_F(ReportScreenTest, DetailReportsOpenWithTheirAmountInView) {
   const struct {
@@ -154,7 +154,8 @@ TEST_F(ReportScreenTest, DetailReportsOpenWithTheirAmountInView) {
                  {"cggl_cgthmx", "je", nullptr},
                  {"xsgl_xscthhmx", "je", nullptr},
                  {"kcgl_spdbmx", "je", "transfer-detail.png"},
-                 {"cwgl_skdmx", "ze", "receipt-voucher-detail.png"}};
+                 {"cwgl_skdmx", "bckje", "receipt-voucher-detail.png"},
+                 {"cwgl_khdzmx", "wje", nullptr}};
   for (const auto& r : reports) {
     SCOPED_TRACE(r.action);
     ui::MainWindow main;

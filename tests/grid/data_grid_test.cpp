@@ -603,17 +603,22 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
   for (const auto& [field, width] : {std::pair{"spbh", 90}, {"spmc", 250}, {"sl", 60}, {"bz", 150}, {"je", 70}}) {
     grid.setFieldWidth(QString::fromLatin1(field), width);
   }
-  grid.keepInView(QStringLiteral("je"));
+  // The quantity and the amount; the amount where there is room for it.
+  grid.keepInView({QStringLiteral("sl"), QStringLiteral("je")});
   const QHeaderView* h = grid.horizontalHeader();
   const auto width = [&](const char* field) { return h->sectionSize(grid.modelColumn(QString::fromLatin1(field))); };
-  const auto amountEnd = [&] { return h->sectionViewportPosition(grid.modelColumn(QStringLiteral("je"))) + width("je"); };
+  const auto end = [&](const char* field) {
+    return h->sectionViewportPosition(grid.modelColumn(QString::fromLatin1(field))) + width(field);
+  };
   const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
   grid.show();
 
   const struct {
     int gridWidth;
-    bool narrowed;  // false: every column keeps its design width
-  } cases[] = {{900, false}, {500, true}, {420, true}, {300, false}, {900, false}};
+    const char* inView;  // the kept column brought in view; null: every column keeps its design width
+    bool remarkGives;    // the remark, between the two, narrows too
+  } cases[] = {{900, nullptr, false}, {500, "je", true}, {420, "je", true}, {300, "sl", false},
+               {150, nullptr, false}, {900, nullptr, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gridWidth);
     grid.resize(c.gridWidth, 300);
@@ -622,17 +627,17 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
     EXPECT_GE(width("spbh"), 90);
     EXPECT_EQ(width("sl"), 60);
     EXPECT_EQ(width("je"), 70);
-    if (!c.narrowed) {
+    EXPECT_EQ(width("bz") < 150, c.remarkGives);
+    if (!c.inView) {
       EXPECT_EQ(width("spmc"), 250);
-      EXPECT_EQ(width("bz"), 150);
       continue;
     }
-    EXPECT_LE(amountEnd(), grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar));
-    EXPECT_GT(amountEnd(), grid.viewport()->width() - scrollBar - 3) << "narrowed no more than needed";
+    const int room = grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar);
+    EXPECT_LE(end(c.inView), room);
+    EXPECT_GT(end(c.inView), room - 3) << "narrowed no more than needed";
     // Each name gives in proportion to what it can give, none below its title.
     EXPECT_LT(width("spmc"), 250);
-    EXPECT_LT(width("bz"), 150);
-    EXPECT_GT(250 - width("spmc"), 150 - width("bz"));
+    if (c.remarkGives) EXPECT_GT(250 - width("spmc"), 150 - width("bz"));
     for (const char* name : {"spmc", "bz"}) {
       const QString title = grid.model()->headerData(grid.modelColumn(QString::fromLatin1(name)), Qt::Horizontal).toString();
       EXPECT_GE(width(name), h->fontMetrics().horizontalAdvance(title)) << name;
