@@ -91,7 +91,7 @@ document::DocumentReportDescriptor detailReport(const document::OffsetDescriptor
               u" as b on b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
       .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s,
       .condition = advanceCondition(o)};
-  const auto line = [&d](const QString& field) { return offsetCaptionOf(d.lineColumns, field); };
+  const auto line = [&d](const QString& field) { return offsetCaptionOf(d.lineColumns(), field); };
   const auto head = [&d](const QString& field) { return offsetCaptionOf(d.headerColumns, field); };
   const auto amount = [](const QString& field, const QString& title) { return grid::amountColumn(field, title, 80); };
   r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},

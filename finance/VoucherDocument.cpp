@@ -93,7 +93,7 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
   const QStringList types = {u"预"_s + s.money, u"应"_s + s.money, u"其它"_s + s.money};
   document::describeVoucherHeader(d, {.date = s.money + u"日期"_s, .type = type, .types = types,
                                       .order = s.order + u"号"_s, .orderPick = s.orderPick});
-  d.setLines(lines);
+  d.lines = {document::DocumentLines{.shape = &lines}};
   d.checks = {advanceOrder(*d.kind, s.order)};
   const QString advance = type + u"为"_s + types.first();
   d.linesRefused = {.column = u"lx"_s,

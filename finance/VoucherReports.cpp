@@ -32,7 +32,7 @@ dictionary::FilterDescription voucherFilter(const document::DocumentDescriptor& 
                                             const VoucherReportBoxes& boxes) {
   const QString type = captionOf(d.headerColumns, u"lx"_s);
   const QString order = captionOf(d.headerColumns, u"dddh"_s);
-  const QString documents = captionOf(d.lineColumns, u"dh"_s);
+  const QString documents = captionOf(d.lineColumns(), u"dh"_s);
   QStringList types;
   if (const document::HeaderBox* b = d.boxOfColumn(u"lx"_s)) types = b->list.items;
   QList<FilterItem> items = {
@@ -92,7 +92,7 @@ document::DocumentReportDescriptor detailReport(const document::DocumentDescript
                 "coalesce(b.bckje, a.ze) * coalesce(w.hl, 1) as sumbckje, b.hsje * coalesce(w.hl, 1) as sumhsje"_s,
       .from = joinedLines(d),
       .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s};
-  const auto line = [&d](const QString& field) { return captionOf(d.lineColumns, field); };
+  const auto line = [&d](const QString& field) { return captionOf(d.lineColumns(), field); };
   const auto head = [&d](const QString& field) { return captionOf(d.headerColumns, field); };
   const auto amount = [](const QString& field, const QString& title, int width = 70) {
     return grid::amountColumn(field, title, width);

@@ -26,7 +26,7 @@ document::DocumentDescriptor buildOrders() {
                                       .discount = true,
                                       .deposit = u"所需订金"_s,
                                       .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.refusesNegativeLines = true;
   d.settings = document::partnerKindSettings(u"供应商"_s, {}, u"付款"_s);

@@ -25,7 +25,7 @@ document::DocumentDescriptor buildReceipts() {
                                       .dueDate = u"付款期限"_s,
                                       .discount = true,
                                       .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.settings =
       document::partnerKindSettings(u"供应商"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}}, u"付款"_s);
   d.voucher = document::settlingVoucher(*d.kind, u"应付款"_s, document::VoucherRemoval::ByRule);

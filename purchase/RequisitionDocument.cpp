@@ -29,7 +29,7 @@ document::DocumentDescriptor buildRequisitions() {
                                       .partnerNumber = false,
                                       .plannedArrival = u"计划到货日期"_s,
                                       .discount = true});
-  d.setLines(document::unlinkedPricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
   d.settings = document::partnerKindSettings(u"供应商"_s, {{SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}});
   d.priceSources = document::priceSourcesWithoutStockCost();

@@ -30,7 +30,7 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
                                       .discount = true,
                                       .money = document::MoneyBlock{u"收款金额"_s, u"付款单号"_s},
                                       .partnerFiltersFirst = true});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings =

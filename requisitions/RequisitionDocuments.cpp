@@ -33,7 +33,7 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   const QString warehouse = d.kind->sign < 0 ? u"出库仓库"_s : u"入库仓库"_s;
   const QString department = v.word + u"部门"_s;
   document::describeInternalHeader(d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
-  d.setLines(document::stockLines());
+  d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
   d.refusesNegativeLines = true;
   d.settings = document::internalKindSettings(
       {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse}});

@@ -25,7 +25,7 @@ document::DocumentDescriptor buildQuotations() {
                                       .salespersons = true,
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
-  d.setLines(document::unlinkedPricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
   d.settings = document::partnerKindSettings(u"客户"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();

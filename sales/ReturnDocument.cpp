@@ -44,7 +44,7 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
                                       .money = document::MoneyBlock{w.money + u"金额"_s, u"收款单号"_s},
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings =

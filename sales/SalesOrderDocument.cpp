@@ -26,7 +26,7 @@ document::DocumentDescriptor buildSalesOrders() {
                                       .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings = document::partnerKindSettings(u"客户"_s, {}, u"收款"_s);

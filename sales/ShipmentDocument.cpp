@@ -30,7 +30,7 @@ document::DocumentDescriptor buildShipments() {
                                       .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
-  d.setLines(document::pricedLines());
+  d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.settings =
       document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);

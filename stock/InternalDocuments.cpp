@@ -30,7 +30,7 @@ document::DocumentDescriptor buildInternal(QStringView code, const QString& name
   d.helpFolder = u"库存管理\\"_s + name;
   d.pickers = goods::documentPickers();
   document::describeInternalHeader(d, header);
-  d.setLines(document::stockLines());
+  d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
   d.settings = document::internalKindSettings(boxes);
   d.defaultPriceSource = u"6"_s;
   d.texts = {
@@ -95,13 +95,14 @@ document::DocumentDescriptor buildAssemblies() {
       u"zzycx", u"组装与拆卸"_s,
       {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
-  d.linesQuantityTotalObject = u"YMemo60"_s;
-  d.linesAmountTotalObject = u"YMemo61"_s;
-  d.moreLines = {document::DocumentLines{.shape = &document::stockLines(),
-                                         .warehouseColumn = u"rkckbh"_s,
-                                         .makesTotal = false,
-                                         .quantityTotalObject = u"YMemo62"_s,
-                                         .amountTotalObject = u"YMemo63"_s}};
+  d.lines = {document::DocumentLines{.shape = &document::stockLines(),
+                                     .quantityTotalObject = u"YMemo60"_s,
+                                     .amountTotalObject = u"YMemo61"_s},
+             document::DocumentLines{.shape = &document::stockLines(),
+                                     .warehouseColumn = u"rkckbh"_s,
+                                     .makesTotal = false,
+                                     .quantityTotalObject = u"YMemo62"_s,
+                                     .amountTotalObject = u"YMemo63"_s}};
   d.refusesNegativeLines = true;
   d.otherPicks = assemblyOtherPicks;
   return d;

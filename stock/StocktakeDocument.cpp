@@ -71,7 +71,7 @@ document::DocumentDescriptor buildStocktakes() {
   d.rightsForm = u"f2"_s;
   d.pickers = goods::documentPickers();
   describeHeader(d);
-  d.setLines(document::stocktakeLines());
+  d.lines = {document::DocumentLines{.shape = &document::stocktakeLines()}};
   d.lineQuestions = stocktakeLineQuestions;
   d.auditRefusal = negativeCountRefusal;
   d.auditQuestions = stockMovedAccepted;

@@ -43,8 +43,6 @@ const QString kSaveFailed = u"保存数据时出现错误!"_s;
 // as that grid was saved.
 const document::DocumentLines& componentLines() {
   static const document::DocumentLines set{.shape = &document::structureLines(),
-                                           .listColumns = document::structureLines().listColumns,
-                                           .entryColumns = document::structureLines().entryColumns,
                                            .table = u"sp_spgzjlb"_s,
                                            .layoutKey = structureDescriptor().pageLayoutKey(0),
                                            .caption = u"商品构造明细"_s};

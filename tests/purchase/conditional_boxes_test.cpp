@@ -45,7 +45,7 @@ const DocumentDescriptor& advanceKind() {
                           .objectName = u"bz2Edit"_s, .shownWhen = {.lines = LinesCondition::None}}
              << HeaderBox{.role = HeaderRole::TypedTotal, .caption = u"总金额"_s, .column = u"ze"_s,
                           .objectName = u"zeEdit"_s, .shownWhen = {.lines = LinesCondition::None}};
-    d.setLines(stockLines());
+    d.lines = {DocumentLines{.shape = &stockLines()}};
     d.settings = {{SettingKind::Warehouse, u"ckmc"_s, u"仓库"_s}};
     d.openEntry = openDocumentEntryForm;
     return d;

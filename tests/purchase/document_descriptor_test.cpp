@@ -54,9 +54,9 @@ TEST_F(DocumentDescriptorTest, NamesOfEveryMemberExist) {
     // The columns the grids, the header boxes and the filter name.
     for (const grid::GridColumn& c : d->headerColumns)
       EXPECT_TRUE(hasColumn(d->headerTable(), c.field)) << c.field.toStdString();
-    for (const grid::GridColumn& c : d->lineColumns)
+    for (const grid::GridColumn& c : d->lineColumns())
       EXPECT_TRUE(hasColumn(d->lineTable(), c.field)) << c.field.toStdString();
-    for (const grid::GridColumn& c : d->entryLineColumns)
+    for (const grid::GridColumn& c : d->lines.first().shape->entryColumns)
       EXPECT_TRUE(hasColumn(d->lineTable(), c.field)) << c.field.toStdString();
     for (const HeaderBox& b : d->header) EXPECT_TRUE(hasColumn(d->headerTable(), b.column)) << b.column.toStdString();
     for (const dictionary::FilterItem& f : d->filter.items())

@@ -58,7 +58,7 @@ const DocumentDescriptor& categoryKind() {
                               .warehouse = u"入库仓库"_s,
                               .listed = ListedBlock{u"入库类别"_s, u"rklb"_s, u"sp_rklbb"_s},
                               .partner = u"往来单位"_s});
-    d.setLines(stockLines());
+    d.lines = {DocumentLines{.shape = &stockLines()}};
     d.settings = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
                   {SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s},
                   {SettingKind::Listed, u"rklb"_s, u"入库类别"_s},
@@ -77,7 +77,7 @@ const DocumentDescriptor& transferKind() {
     d.name = u"测试调拨"_s;
     d.pickers = basic::documentHeaderPickers();
     describeInternalHeader(d, {.date = u"调拨日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s});
-    d.setLines(stockLines());
+    d.lines = {DocumentLines{.shape = &stockLines()}};
     d.refusesNegativeLines = true;
     d.checks = {differentWarehouses(kSameWarehouse)};
     d.settings = {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s},

@@ -41,8 +41,8 @@ const DocumentDescriptor& assemblies() {
     d.kind = findKind(u"zzycx");
     d.name = u"组装与拆卸"_s;
     describeInternalHeader(d, {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s});
-    d.setLines(stockLines());
-    d.moreLines = {DocumentLines{.shape = &stockLines(), .warehouseColumn = u"rkckbh"_s, .makesTotal = false}};
+    d.lines = {DocumentLines{.shape = &stockLines()},
+               DocumentLines{.shape = &stockLines(), .warehouseColumn = u"rkckbh"_s, .makesTotal = false}};
     d.openEntry = openDocumentEntryForm;
     return d;
   }();
@@ -88,7 +88,7 @@ const DocumentDescriptor& payments() {
     d.kind = &kSettlingKind;
     d.name = u"测试付款"_s;
     describeInternalHeader(d, {.date = u"付款日期"_s, .warehouse = u"仓库"_s});
-    d.setLines(settledDocuments());
+    d.lines = {DocumentLines{.shape = &settledDocuments()}};
     d.openEntry = openDocumentEntryForm;
     return d;
   }();

@@ -424,7 +424,7 @@ TEST_F(ReceiptReportsTest, AnotherKindsReportNeedsOnlyItsDescriptor) {
                                         .warehouse = u"收货仓库"_s,
                                         .partner = u"往来单位"_s,
                                         .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
-    d.setLines(document::pricedLines());
+    d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
     return d;
   }();
   exec("insert into tst_jhb (djbh, kdrq, ckmc, wldwmc, sfsh, sfzf) values "

@@ -39,7 +39,7 @@ std::optional<GridColumn> listColumn(const DocumentDescriptor& kind, const QStri
 }
 
 QString amountTitle(const MoneySide& side, const QString& field) {
-  const std::optional<GridColumn> c = findColumn(side.vouchers->lineColumns, field);
+  const std::optional<GridColumn> c = findColumn(side.vouchers->lineColumns(), field);
   if (!c) throw std::invalid_argument("the voucher's lines have no column " + field.toStdString());
   return c->title;
 }
@@ -112,7 +112,7 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
     r.columns << *c;
   };
   const auto line = [&](const QString& field, int width, const QString& value = {}) {
-    std::optional<GridColumn> c = findColumn(d.lineColumns, field);
+    std::optional<GridColumn> c = findColumn(d.lineColumns(), field);
     if (!c) c = lineColumn(field, width);
     c->width = width;
     if (field == u"sl"_s) c->footer = u"sum"_s;

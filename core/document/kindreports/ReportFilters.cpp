@@ -97,7 +97,7 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
     items << FilterItem{
         .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
   }
-  if (findColumn(kind.lineColumns, u"yddh"_s)) items << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"b.yddh"_s};
+  if (findColumn(kind.lineColumns(), u"yddh"_s)) items << FilterItem{FilterKind::Contains, u"源单单号%"_s, u"b.yddh"_s};
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
   items << warehouseFilterItems(kind);
   if (hasHeaderColumn(kind, u"wldwdh"_s)) {

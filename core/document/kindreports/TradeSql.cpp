@@ -260,7 +260,7 @@ std::optional<grid::GridColumn> findColumn(const QList<grid::GridColumn>& column
 
 std::optional<grid::GridColumn> tradeDetailColumn(const DocumentDescriptor& kind, const QString& field, int width) {
   std::optional<grid::GridColumn> c = findColumn(computedColumns(), field);
-  if (!c) c = findColumn(kind.lineColumns, field);
+  if (!c) c = findColumn(kind.lineColumns(), field);
   if (!c) {
     c = findColumn(kind.headerColumns, field);
     if (!c) return std::nullopt;
@@ -277,7 +277,7 @@ QString tradeDetailSelect(const DocumentDescriptor& kind, const QString& field, 
                                             {u"kcdwmc"_s, u"hh.spdwmc"_s},
                                             {u"sumsl"_s, stockQuantity(counting)}};
   if (const auto it = computed.constFind(field); it != computed.cend()) return *it + u" as "_s + field;
-  const bool line = findColumn(kind.lineColumns, field).has_value();
+  const bool line = findColumn(kind.lineColumns(), field).has_value();
   const bool header = findColumn(kind.headerColumns, field).has_value();
   const QString column = (line || !header ? u"b."_s : u"a."_s) + field;
   if (counting.sign.isEmpty() || (field != u"sl"_s && field != u"je"_s && field != u"ze"_s)) return column;

@@ -286,7 +286,7 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   const QString partner = u"往来单位"_s;
   describePartnerHeader(
       d, {.date = h.date, .warehouse = h.warehouse, .listed = h.listed, .partner = partner, .partnerNumber = h.partnerNumber});
-  d.setLines(stockLines());
+  d.lines = {DocumentLines{.shape = &stockLines()}};
   QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
                               {SettingKind::Warehouse, u"ckmc"_s, h.warehouse}};
   items << partnerSettingItems(partner);

@@ -49,7 +49,7 @@ grid::RowColors documentRowColors(const data::RecordSet& rows, int row, const QS
 }
 
 BrowserLines browserLines(const DocumentLines& set) {
-  return {set.listColumns, [set](bool none) { return set.linesSql(none); }, set.layoutKey, set.caption,
+  return {set.shape->listColumns, [set](bool none) { return set.linesSql(none); }, set.layoutKey, set.caption,
           set.carriesGoods()};
 }
 

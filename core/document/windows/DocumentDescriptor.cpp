@@ -71,24 +71,16 @@ QList<DocumentLines> DocumentDescriptor::lineSets() const {
   const HeaderBox* warehouse = box(HeaderRole::Warehouse);
   const QString firstWarehouse = warehouse ? warehouse->source : QString();
   QList<DocumentLines> sets;
-  sets << DocumentLines{.shape = lineShape,
-                        .listColumns = lineColumns,
-                        .entryColumns = entryLineColumns,
-                        .table = lineTable(),
-                        .layoutKey = lineLayoutKey(),
-                        .caption = kind->linesName.toString(),
-                        .warehouseColumn = firstWarehouse,
-                        .required = kind->linesRequired,
-                        .quantityTotalObject = linesQuantityTotalObject,
-                        .amountTotalObject = linesAmountTotalObject};
-  for (qsizetype i = 0; i < moreLines.size(); ++i) {
-    DocumentLines set = moreLines.at(i);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    DocumentLines set = lines.at(i);
     if (set.table.isEmpty()) {
-      set.table = kind->secondLineTable.toString();
-      if (set.caption.isEmpty()) set.caption = kind->secondLinesName.toString();
+      set.table = (i == 0 ? kind->lineTable : kind->secondLineTable).toString();
+      if (set.caption.isEmpty()) set.caption = (i == 0 ? kind->linesName : kind->secondLinesName).toString();
     }
     set.required = set.required || kind->linesRequired;
-    if (set.layoutKey.isEmpty()) set.layoutKey = lineLayoutKey() + u"%1"_s.arg(i + 2, 2, 10, QLatin1Char('0'));
+    if (set.layoutKey.isEmpty()) {
+      set.layoutKey = i == 0 ? lineLayoutKey() : lineLayoutKey() + u"%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+    }
     if (set.warehouseColumn.isEmpty()) set.warehouseColumn = firstWarehouse;
     sets << set;
   }
@@ -121,12 +113,6 @@ QStringList DocumentDescriptor::headerColumnsOutOfUse() const {
     if (!b.used()) columns << b.column;
   }
   return columns;
-}
-
-void DocumentDescriptor::setLines(const LineShape& shape) {
-  lineShape = &shape;
-  lineColumns = shape.listColumns;
-  entryLineColumns = shape.entryColumns;
 }
 
 const HeaderBox* DocumentDescriptor::boxOfColumn(const QString& column) const {

@@ -273,19 +273,17 @@ QList<ListButtonRight> listButtonRights(bool pictures);
 // The condition that a number (alias.djbh) is of the kind.
 QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {});
 
-// One set of a document's lines: its shape, the list's lower grid and the
-// entry form's grid (the shape's columns unless the set shows others), the
-// table it is stored in, the key its grid layouts are saved under, the
-// caption of its frame (a kind with several sets names each, and the
-// messages about its lines and its export entries name it so), the header
-// column of the warehouse code it moves with (ckbh, rkckbh; empty: the
-// header's first warehouse), whether its amounts make the document total,
-// and whether a document must hold a line in it (the entry form saves only
-// then, the store refuses a document without one, as the audit does).
+// One set of a document's lines: its shape (with the columns of the list's
+// lower grid and the entry form's grid), the table it is stored in, the key
+// its grid layouts are saved under, the caption of its frame (a kind with
+// several sets names each, and the messages about its lines and its export
+// entries name it so), the header column of the warehouse code it moves
+// with (ckbh, rkckbh; empty: the header's first warehouse), whether its
+// amounts make the document total, and whether a document must hold a line
+// in it (the entry form saves only then, the store refuses a document
+// without one, as the audit does).
 struct DocumentLines {
   const LineShape* shape = &pricedLines();
-  QList<grid::GridColumn> listColumns = shape->listColumns;
-  QList<grid::GridColumn> entryColumns = shape->entryColumns;
   QString table = {};
   QString layoutKey = {};
   QString caption = {};
@@ -327,27 +325,17 @@ struct DocumentDescriptor {
   bool printsCompanyContact = false;
   // The print leaves prices and amounts out for a partner whose dr is "N".
   bool partnerMayHidePrices = false;
-  // The list's upper and lower grids, and the entry form's line grid.
+  // The list's upper grid.
   QList<grid::GridColumn> headerColumns;
-  // The first line set, most kinds' only one: its shape (fields, pick mode,
-  // amount rule), the list's lower grid and the entry form's line grid (the
-  // shape's columns unless the kind shows others). It is stored in the
-  // kind's line table, its layouts under lineLayoutKey(), and it makes the
-  // document total.
-  const LineShape* lineShape = &pricedLines();
-  QList<grid::GridColumn> lineColumns = lineShape->listColumns;
-  QList<grid::GridColumn> entryLineColumns = lineShape->entryColumns;
-  // The print's objects of the first set's totals (DocumentLines).
-  QString linesQuantityTotalObject = {};
-  QString linesAmountTotalObject = {};
-  // The line sets after the first (an assembly's goods received). A set
-  // naming no table is stored in the kind's second line table, and named by
-  // the catalogue's name of that table unless it names itself; one naming
-  // no layout key saves its layouts under lineLayoutKey() + "02", "03"...
-  // The first set is named by the catalogue's name of the kind's line
-  // table. Every set of a kind whose documents need a line in each of its
+  // The line sets, the first one first; most kinds have one (of priced
+  // lines unless the kind says otherwise). A set naming no table is stored
+  // in the kind's line table (the first set) or its second line table (the
+  // others), and named by the catalogue's name of that table unless it
+  // names itself; one naming no layout key saves its layouts under
+  // lineLayoutKey(), the sets after the first under lineLayoutKey() + "02",
+  // "03"... Every set of a kind whose documents need a line in each of its
   // line tables is required.
-  QList<DocumentLines> moreLines = {};
+  QList<DocumentLines> lines = {DocumentLines{}};
   // Lines with a negative quantity or amount are refused when posted.
   bool refusesNegativeLines = false;
   // The kind's own questions on its lines at save, in place of the common
@@ -435,8 +423,10 @@ struct DocumentDescriptor {
   // number); with `none` the same statement listing no line.
   QString linesSql(bool none = false) const;
   // Every line set of the kind, the first one first, with its table, layout
-  // key and warehouse column filled in.
+  // key, caption and warehouse column filled in.
   QList<DocumentLines> lineSets() const;
+  // The list columns of the first line set.
+  const QList<grid::GridColumn>& lineColumns() const { return lines.first().shape->listColumns; }
   // The help topic of the list window: folder\caption.htm.
   QString helpTopic() const { return helpFolder + QLatin1Char('\\') + caption() + QStringLiteral(".htm"); }
   // The header box of a role (the first one), or null.
@@ -446,8 +436,6 @@ struct DocumentDescriptor {
   // The columns of the header boxes out of use now (currencies while
   // several are not used, salespersons while sales performance is off).
   QStringList headerColumnsOutOfUse() const;
-  // Uses lines of `shape` with its columns as the first (only) line set.
-  void setLines(const LineShape& shape);
   const HeaderBox* boxOfColumn(const QString& column) const;
   // The settings item of a kind, or null.
   const SettingItem* setting(SettingKind kind) const;

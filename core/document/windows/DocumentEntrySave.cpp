@@ -50,7 +50,7 @@ static QString setWords(const LineEditor& editor) { return editor.lineSet().capt
 
 // The caption of a line field in the set's entry grid.
 static QString fieldCaption(const DocumentLines& set, const QString& field) {
-  for (const grid::GridColumn& c : set.entryColumns) {
+  for (const grid::GridColumn& c : set.shape->entryColumns) {
     if (c.field.compare(field, Qt::CaseInsensitive) == 0) return c.title;
   }
   return field;

@@ -45,7 +45,7 @@ QList<grid::GridColumn> printedColumns(const QList<DocumentLines>& sets) {
   QList<grid::GridColumn> columns;
   QStringList fields;
   for (const DocumentLines& set : sets) {
-    for (const grid::GridColumn& c : set.listColumns) {
+    for (const grid::GridColumn& c : set.shape->listColumns) {
       if (fields.contains(c.field)) continue;
       fields << c.field;
       columns << c;
@@ -113,7 +113,7 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
     r.columns << report::ReportColumn{c.field, c.title, c.width, grid::displayFormatOf(c.format), c.footer == u"sum"_s};
   }
   for (const DocumentLines& set : sets) {
-    for (const grid::GridColumn& c : set.listColumns) {
+    for (const grid::GridColumn& c : set.shape->listColumns) {
       r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == printedAmountField(*set.shape));
     }
   }
@@ -176,7 +176,7 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     job.values.insert(report::kCompanyPhoneObject, session::curCompany().lxdh);
     job.values.insert(report::kCompanyFaxObject, session::curCompany().gscz);
   }
-  const int amount = lines.fieldIndex(printedAmountField(*descriptor.lineShape));
+  const int amount = lines.fieldIndex(printedAmountField(*descriptor.lines.first().shape));
   const bool typedTotal = descriptor.box(HeaderRole::TypedTotal) && lines.rowCount() == 0;
   if (typedTotal && row >= 0 && row < headers.rowCount()) {
     // A document without lines prints the total typed for it.

@@ -494,7 +494,7 @@ void LineEditor::Private::setUpGrid() {
     if (editRow.isValid() && editRow.row() >= first && editRow.row() <= last) endEdit();
   });
   grid->setModel(&lines);
-  grid::setGridColumns(lines, *grid, set.entryColumns);
+  grid::setGridColumns(lines, *grid, set.shape->entryColumns);
   // The line's own fields the grid does not show.
   for (const QString& field : shape.hiddenFields) {
     const bool key = field == u"ydid"_s || field == u"id"_s;
@@ -607,7 +607,7 @@ bool LineEditor::setUp() {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
-  for (const grid::GridColumn& c : d->set.entryColumns) {
+  for (const grid::GridColumn& c : d->set.shape->entryColumns) {
     if (!c.format.isEmpty() && !grid::setDisplayFormat(d->lines, c.format, c.field)) {
       ui::information(grid::kDisplayFormatFailed);
       return false;
@@ -630,7 +630,7 @@ bool LineEditor::setUp() {
     return false;
   }
   bool footers = grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false);
-  for (const grid::GridColumn& c : d->set.entryColumns) {
+  for (const grid::GridColumn& c : d->set.shape->entryColumns) {
     if (c.footer == u"sum"_s && footers) {
       footers = grid::setGridFooter(*d->grid, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
     }

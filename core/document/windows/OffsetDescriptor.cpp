@@ -37,15 +37,18 @@ OffsetDescriptor describeOffsets(const OffsetKind& offset, const DocumentDescrip
   o.documents = documents;
   o.dateCaption = dateCaption;
   DocumentDescriptor& d = o.document;
-  d = voucher;
   d.kind = &offset.view;
   d.name = offset.view.caption.toString();
   d.helpFolder = u"财务管理\\"_s + d.name;
-  d.setLines(lines);
-  d.moreLines = {};
-  d.linesRefused = {};
-  d.origin = {};
-  d.openEntry = nullptr;
+  // What the offset shares with the voucher: its list's columns, its header
+  // boxes and their pickers, the pickers of its lines and its texts.
+  d.headerColumns = voucher.headerColumns;
+  d.header = voucher.header;
+  d.headerPairs = voucher.headerPairs;
+  d.pickers = voucher.pickers;
+  d.otherPicks = voucher.otherPicks;
+  d.texts = voucher.texts;
+  d.lines = {DocumentLines{.shape = &lines}};
   d.settings = {{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
   // The filter: the voucher's boxes without the type, which is the advance's,
   // and without the stamps, which are audited and not void; the order and

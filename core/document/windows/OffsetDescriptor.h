@@ -11,10 +11,10 @@ namespace sd::document {
 
 // The offsets of a voucher kind's advances (OffsetKind): the windows that
 // allocate an audited advance voucher to documents of its partner through
-// the voucher's second lines. `document` is the voucher's descriptor under
-// the offset's names (its kind the offset's view: Tsp_yscysgl_frm,
-// sp_yscysgl_frm, settings yscysgl_, rights 07a3): the voucher's header
-// boxes and pickers, its first (only) line set the offset lines, of the
+// the voucher's second lines. `document` is the offset's descriptor under
+// its own names (its kind the offset's view: Tsp_yscysgl_frm,
+// sp_yscysgl_frm, settings yscysgl_, rights 07a3), with the voucher's header
+// boxes and pickers; its only line set is the offset lines, of the
 // allocation line shape, stored in the voucher's second line table.
 // `money` is the word of the voucher's money ("收款": 收款类型), `documents`
 // the documents offset ("销售单据"), `dateCaption` their date's caption.
@@ -46,9 +46,10 @@ struct OffsetDescriptor {
 
 // The descriptor of the windows of `offset` over the voucher kind's windows
 // `voucher`, with the offset lines `lines` (an allocation line shape of the
-// voucher kind): the voucher's header boxes (the typed total captioned as the
-// advance's total, shown always), pickers and the pickers of its lines,
-// without its refusal of lines on an advance, its origin or its entry form.
+// voucher kind), sharing the voucher's list columns, header boxes (the typed
+// total captioned as the advance's total, shown always), pickers, the
+// pickers of its lines and its texts; nothing else of the voucher (its
+// refusal of lines on an advance, its origin, its checks, its entry form).
 // Its filter has the voucher's boxes but the type and the stamps, the order
 // and source numbers in capitals, then the offset's date (冲款日期, ckrq); it
 // opens on this year.
