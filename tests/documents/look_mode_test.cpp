@@ -48,7 +48,7 @@ QStringList editingCommands(const DocumentEntryForm& form) {
       check(editor->findChild<QToolButton*>(QLatin1String(name) + suffix), QLatin1String(name) + suffix);
     }
     for (QLineEdit* box : {editor->codeBox(), editor->barcodeBox()}) {
-      if (box->isEnabled() && !box->isReadOnly()) open << box->objectName();
+      if (box && box->isEnabled() && !box->isReadOnly()) open << box->objectName();
     }
     if (!editor->grid().isReadOnly()) open << editor->grid().objectName();
   }

@@ -320,8 +320,8 @@ TEST_F(LineSetsTest, DocumentLinesNeedNoGoods) {
     LineEditor& editor = *form->lineEditor();
     EXPECT_EQ(editor.panel(), nullptr);
     EXPECT_FALSE(editor.codeBox()->isVisible());
-    EXPECT_FALSE(editor.barcodeBox()->isVisible());
-    EXPECT_FALSE(editor.findChild<QToolButton*>(u"goodsButton"_s)->isVisible());
+    EXPECT_EQ(editor.barcodeBox(), nullptr);
+    EXPECT_EQ(editor.findChild<QToolButton*>(u"goodsButton"_s), nullptr);
     editor.addLine();  // an empty line to type the document into
     ASSERT_EQ(form->lines().rowCount(), 1);
     form->lines().removeRows(0, 1);

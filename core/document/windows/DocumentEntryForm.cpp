@@ -286,18 +286,14 @@ void DocumentEntryForm::applyEntrySettings() {
     editor->setDiscountShown(settings_.discountsShown);
   }
   header_->applySettings(settings_, mode_ == dictionary::kAddMode);
-  QLineEdit* cursor = settings_.cursorOnBarcode ? lineEditor()->barcodeBox() : lineEditor()->codeBox();
-  if (cursor->isEnabled() && !cursor->isHidden()) cursor->setFocus();
+  lineEditor()->placeCursor(settings_);
 }
 
 void DocumentEntryForm::clearDocument() {
   const DocumentStore store(db::accountSetConnection(), d_);
   for (int set = 0; set < editors_.size(); ++set) store.openLines(lines(set), {}, set);
   header_->clear();
-  for (LineEditor* editor : editors_) {
-    editor->codeBox()->clear();
-    editor->barcodeBox()->clear();
-  }
+  for (LineEditor* editor : editors_) editor->clearBoxes();
   for (QPushButton* b : {new_, save_, audit_, print_}) b->setEnabled(false);
   save_->setEnabled(savesWithoutLines());
   header_->setEditable(true);

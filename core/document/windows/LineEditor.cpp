@@ -1,11 +1,8 @@
 #include "core/document/windows/LineEditor.h"
 
-#include "core/document/windows/ReferenceLines.h"
-
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPersistentModelIndex>
@@ -14,9 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
-#include "core/dictionary/GoodsServices.h"
-#include "core/document/windows/GoodsLineFollower.h"
 #include "core/document/windows/LineCells.h"
+#include "core/document/windows/LineInput.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
@@ -52,18 +48,17 @@ class TypedLines : public data::LineSet {
 namespace {
 
 const QString kNothingToDelete = u"没有要删除的数据!"_s;
-const QString kLookupFailed = u"查询数据时出现错误!"_s;
 
 bool within(const QWidget* w, const QWidget* area) { return w && (w == area || area->isAncestorOf(w)); }
 
 }  // namespace
 
-struct LineEditor::Private {
+struct LineEditor::Private : LineInputHost {
   LineEditor* q;
   const DocumentLines set;
   // The header's refusal of lines, and what the refusals call the document.
-  const LinesRefused linesRefused;
-  const QString documentName;
+  const LinesRefused refused;
+  const QString lookName;
   // Appended to the object names of a further set's widgets.
   const QString suffix;
   const LineRules rules;
@@ -71,29 +66,28 @@ struct LineEditor::Private {
   // The typed fields that change a line's amount.
   const QStringList valueFields;
   TypedLines lines;
+  // How lines of the set's kind come in: boxes, pickers, what is shown
+  // beside the grid.
+  std::unique_ptr<LineInput> input;
   grid::DataGrid* grid = nullptr;
-  QLineEdit* code = nullptr;
-  QLineEdit* barcode = nullptr;
   QToolButton* add = nullptr;
   QToolButton* remove = nullptr;
   QToolButton* removeAll = nullptr;
-  QToolButton* goods = nullptr;
   QToolButton* other = nullptr;
-  QMetaObject::Connection otherClick;  // lines naming documents: the button runs their picker
   QMenu* otherMenu = nullptr;
   QList<std::function<void()>> releases;
-  // Lines naming documents: the picker the key cell's ellipsis runs.
-  std::function<void()> intoLine;
-  LineCell* unitCell = nullptr;
-  QWidget* panel = nullptr;
-  GoodsLineFollower* follower = nullptr;
 
-  EntrySettings settings;
-  std::function<QString()> headerDiscount;
-  std::function<QString()> warehouse;
-  std::function<QString()> stocktakeWarehouse;
-  std::function<QString()> number;
-  std::function<QString(const QString&)> headerText;
+  // What the form hands the pickers and the posts: its entry settings, the
+  // header's discount, warehouse and number, the stocktake's warehouse code
+  // and the text of a header box.
+  struct FormValues {
+    EntrySettings settings;
+    std::function<QString()> headerDiscount;
+    std::function<QString()> warehouse;
+    std::function<QString()> stocktakeWarehouse;
+    std::function<QString()> number;
+    std::function<QString(const QString&)> headerText;
+  } form;
   bool editable = true;
 
   // The line in edit: a posted line being changed, or a line added in the
@@ -116,22 +110,14 @@ struct LineEditor::Private {
           const QString& documentName)
       : q(q),
         set(set),
-        linesRefused(refused),
-        documentName(documentName),
+        refused(refused),
+        lookName(documentName),
         suffix(setIndex > 0 ? QString::number(setIndex + 1) : QString()),
         rules{set.shape, refusesNegative},
         shape(*set.shape),
-        valueFields(QStringList{shape.quantityField, u"dj"_s} + (shape.discount ? QStringList{u"zk"_s} : QStringList{})) {}
+        valueFields(shape.valueFields()) {}
 
   QString codeOf(int row) const { return row >= 0 ? lines.value(row, shape.keyField).toString() : QString(); }
-  QString header(const QString& column) const { return headerText ? headerText(column) : QString(); }
-  // The refusal of lines by the header's box, in the words of the way the
-  // line comes (`message`; empty: a line added), or nothing.
-  QString linesRefusal(const QString& message = {}) const {
-    const LinesRefused& r = linesRefused;
-    if (!r.holds(header(r.column))) return {};
-    return message.isEmpty() ? r.added : message;
-  }
   bool editing(int row) const { return editRow.isValid() && editRow.row() == row; }
   void endEdit() {
     editRow = QPersistentModelIndex();
@@ -176,8 +162,8 @@ struct LineEditor::Private {
       return {LinePost::Kind::Refused, refusal};
     }
     try {
-      result = document::postLine(lines, row, e, rules, q->pickContext(shape.pickMode), number ? number() : QString(),
-                                  db::accountSetConnection());
+      result = document::postLine(lines, row, e, rules, q->pickContext(shape.pickMode),
+                                  form.number ? form.number() : QString(), db::accountSetConnection());
     } catch (const std::exception& error) {
       ui::failure(kLookupFailed, error);
       return {LinePost::Kind::Refused, {}};
@@ -258,7 +244,7 @@ struct LineEditor::Private {
   // Runs something that may write lines (a picker, a goods item added) and
   // posts each line it added, as added lines; the first refused one stays
   // in edit. Nothing is in edit when it starts.
-  void runPicks(const std::function<void()>& run) {
+  void runPicks(const std::function<void()>& run) override {
     Busy b(this);
     QList<QPersistentModelIndex> added;
     const auto watch = QObject::connect(&lines, &QAbstractItemModel::rowsInserted, q,
@@ -284,39 +270,6 @@ struct LineEditor::Private {
     if (!added.isEmpty()) changed();
   }
 
-  void runGoodsPicker(PickMode mode, bool single, const QString& listSql, const db::Params& listParams,
-                      const QString& typedBarcode) {
-    const dictionary::GoodsServices& services = dictionary::goodsServices();
-    if (!services.pickGoods) return;
-    PickContext context = q->pickContext(mode);
-    context.barcode = typedBarcode;
-    runPicks([&] {
-      try {
-        services.pickGoods(context, single, listSql, listParams);
-      } catch (const std::exception&) {
-        // A picker that cannot be shown adds nothing.
-      }
-    });
-  }
-
-  void appendGoods(const GoodsValues& goods, const QString& typedBarcode) {
-    PickContext context = q->pickContext(shape.pickMode);
-    context.barcode = typedBarcode;
-    runPicks([&] {
-      try {
-        const PickOutcome outcome = pickLine(context, goods, db::accountSetConnection());
-        if (outcome.kind != PickOutcome::Kind::Written) ui::information(outcome.message);
-      } catch (const std::exception& error) {
-        ui::failure(kPickFailed, error);
-      }
-    });
-  }
-
-  // The panel shows the goods of the current line (none without one).
-  void showInPanel() {
-    if (follower) follower->showCurrent();
-  }
-
   // Lines were posted, added or removed.
   void changed() {
     updateEnabling();
@@ -325,12 +278,18 @@ struct LineEditor::Private {
 
   void updateEnabling() {
     const bool any = lines.rowCount() > 0;
-    for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(barcode), static_cast<QWidget*>(add),
-                       static_cast<QWidget*>(goods), static_cast<QWidget*>(other)}) {
-      w->setEnabled(editable);
-    }
+    for (QWidget* w : commands()) w->setEnabled(editable);
     remove->setEnabled(editable && any);
     removeAll->setEnabled(editable && any);
+  }
+
+  // What adds lines: the input's boxes and buttons, "增行&Y" and
+  // "其它信息&B".
+  QList<QWidget*> commands() const {
+    QList<QWidget*> widgets{add, other};
+    for (QLineEdit* box : input->boxes()) widgets << box;
+    for (QToolButton* button : input->buttons()) widgets << button;
+    return widgets;
   }
 
   QToolButton* button(const QString& caption, const QString& name) {
@@ -341,144 +300,88 @@ struct LineEditor::Private {
     return b;
   }
 
-  void addFromBoxes(QLineEdit* entered);
-  void addReference();
-  void build();
+  // LineInputHost.
+  LineEditor& editor() override { return *q; }
+  QLineEdit* toolBox(const QString& name) override {
+    auto* box = new QLineEdit(q);
+    box->setObjectName(name + suffix);
+    box->setMaxLength(100);
+    return box;
+  }
+  QToolButton* toolButton(const QString& caption, const QString& name) override { return button(caption, name); }
+  bool readyToAdd() override { return editable && postEdit(); }
+  bool postOtherLine() override { return editing(lines.currentRow()) || postEdit(); }
+  void whileBusy(const std::function<void()>& run) override {
+    Busy b(this);
+    run();
+  }
+  void rewriteCurrentLine(const std::function<void(bool editing)>& write) override;
+  void addTypedLine() override { addGridLine(false); }
+  const LinesRefused& linesRefused() const override { return refused; }
+  // The refusal of lines by the header's box, in the words of the way the
+  // line comes (`message`; empty: a line added), or nothing.
+  QString linesRefusal(const QString& message = {}) const override {
+    if (!refused.holds(headerText(refused.column))) return {};
+    return message.isEmpty() ? refused.added : message;
+  }
+  QString headerText(const QString& column) const override {
+    return form.headerText ? form.headerText(column) : QString();
+  }
+  QString documentName() const override { return lookName; }
+
+  void build(QWidget* sharedPanel);
   void setUpGrid();
 };
 
-// Adds the goods of the code box or the barcode box. "增行&Y" (`entered`
-// null) looks the code up, or the barcode when the code box is empty. Enter
-// in a box looks up that box's text alone, so that a barcode scanned into
-// the barcode box never adds the goods of a code left in the code box.
-void LineEditor::Private::addFromBoxes(QLineEdit* entered) {
-  if (!editable || !postEdit()) return;
-  if (!shape.goods) {
-    addReference();
-    return;
-  }
+void LineEditor::Private::rewriteCurrentLine(const std::function<void(bool editing)>& write) {
+  const int row = lines.currentRow();
+  if (row < 0) return;
   Busy b(this);
-  const QString codeText = entered == barcode ? QString() : code->text().trimmed();
-  const QString barcodeText = entered == code ? QString() : barcode->text().trimmed();
-  if (codeText.isEmpty() && barcodeText.isEmpty()) {
-    ui::information(u"请输入商品编号或条码!"_s);
-    (entered ? entered : code)->setFocus();
+  const bool wasEditing = editing(row);
+  LineEdit e = wasEditing ? edit : LineEdit{};
+  if (!wasEditing) e.original = valuesOf(row);
+  const QPersistentModelIndex at = lines.index(row, 0);
+  bool written = false;
+  const auto watch = QObject::connect(&lines, &QAbstractItemModel::dataChanged, q, [&] { written = true; });
+  write(wasEditing);
+  QObject::disconnect(watch);
+  if (!written || !at.isValid()) return;
+  e.rememberedCode = codeOf(at.row());
+  e.codeChanged = false;
+  e.valuesChanged = true;
+  if (post(at.row(), e).kind == LinePost::Kind::Refused) {
+    editRow = at;
+    edit = e;
+    touched = true;
     return;
   }
-  const bool byCode = !codeText.isEmpty();
-  QLineEdit* box = byCode ? code : barcode;
-  GoodsMatch match;
-  try {
-    const db::Connection conn = db::accountSetConnection();
-    match = byCode ? goodsByCode(conn, codeText) : goodsByBarcode(conn, barcodeText);
-  } catch (const std::exception& error) {
-    ui::failure(kLookupFailed, error);
-    return;
-  }
-  const QString typedBarcode = byCode ? QString() : barcodeText;
-  switch (match.kind) {
-    case GoodsMatch::Kind::None:
-    case GoodsMatch::Kind::Stopped: ui::information(match.message); break;
-    case GoodsMatch::Kind::One: appendGoods(match.goods, typedBarcode); break;
-    case GoodsMatch::Kind::Several:
-      runGoodsPicker(shape.pickMode, true, match.listSql, match.listParams, typedBarcode);
-      break;
-  }
-  box->setFocus();
-  box->selectAll();
+  endEdit();
+  changed();
 }
 
-// Lines naming documents: the document of the number box is appended as a
-// line filled from it; without a rule to fill lines by, an empty line to
-// type into.
-void LineEditor::Private::addReference() {
-  if (!shape.settles) {
-    addGridLine(false);
-    grid->setFocus();
-    return;
-  }
-  if (const QString refusal = linesRefusal(); !refusal.isEmpty()) {
-    ui::information(refusal);
-    return;
-  }
-  const QString number = code->text().trimmed();
-  const auto refuse = [this](const QString& message) {
-    ui::information(message);
-    code->setFocus();
-    code->selectAll();
-  };
-  if (number.isEmpty()) return refuse(shape.referenceNoun + u"不能为空!"_s);
-  for (int row = 0; row < lines.rowCount(); ++row) {
-    if (codeOf(row).trimmed().compare(number, Qt::CaseInsensitive) == 0) {
-      return refuse(documentName + u"中已经添加了这个"_s + shape.referenceNoun + u",不能重复添加!"_s);
-    }
-  }
-  ReferenceFill fill;
-  try {
-    fill = fillReference(db::accountSetConnection(), shape, number, header(u"wldwbh"_s), ReferenceSource::Box);
-  } catch (const std::exception& error) {
-    ui::failure(kLookupFailed, error);
-    return;
-  }
-  if (fill.refused()) return refuse(fill.refusal);
-  if (q->appendLine(fill.values)) {
-    code->clear();
-    code->setFocus();
-  }
-}
-
-void LineEditor::Private::build() {
-  code = new QLineEdit(q);
-  code->setObjectName(u"codeBox"_s + suffix);
-  code->setMaxLength(100);
-  barcode = new QLineEdit(q);
-  barcode->setObjectName(u"barcodeBox"_s + suffix);
-  barcode->setMaxLength(100);
+// The row of tools: the input's boxes, "增行&Y", "删行&D", "删除全部&C", the
+// input's buttons and "其它信息&B"; below it the grid, and beside the grid
+// what the input shows there.
+void LineEditor::Private::build(QWidget* sharedPanel) {
+  auto* tools = new QHBoxLayout;
+  input->placeBoxes(*tools);
   add = button(u"增行&Y"_s, u"addLineButton"_s);
   remove = button(u"删行&D"_s, u"deleteLineButton"_s);
   removeAll = button(u"删除全部&C"_s, u"deleteAllButton"_s);
-  goods = button(u"商品信息&A"_s, u"goodsButton"_s);
+  for (QToolButton* b : {add, remove, removeAll}) tools->addWidget(b);
+  input->placeButtons(*tools);
   other = button(u"其它信息&B"_s, u"otherButton"_s);
   otherMenu = new QMenu(other);
   other->setMenu(otherMenu);
   other->setPopupMode(QToolButton::InstantPopup);
-
-  auto* tools = new QHBoxLayout;
-  auto* codeLabel = new QLabel(u"商品编号%"_s, q);
-  auto* barcodeLabel = new QLabel(u"条码"_s, q);
-  tools->addWidget(codeLabel);
-  tools->addWidget(code);
-  tools->addWidget(barcodeLabel);
-  tools->addWidget(barcode);
-  for (QToolButton* b : {add, remove, removeAll, goods, other}) tools->addWidget(b);
+  tools->addWidget(other);
   tools->addStretch();
-  // Lines naming documents have no goods to type, scan or pick; lines
-  // filled from their documents take a number in the code box.
-  if (!shape.goods) {
-    QList<QWidget*> hidden = {barcodeLabel, barcode, goods};
-    if (shape.settles) {
-      codeLabel->setText(shape.referenceNoun);
-    } else {
-      hidden << codeLabel << code;
-    }
-    for (QWidget* w : hidden) w->hide();
-  }
 
   grid = new grid::DataGrid(q);
   grid->setObjectName(u"lineGrid"_s + suffix);
   auto* split = new QSplitter(Qt::Horizontal, q);
   split->addWidget(grid);
-  if (!shape.goods) {
-    panel = nullptr;
-  } else if (panel) {
-    // The form's panel, shared by its sets, stays where the form put it.
-  } else if (dictionary::goodsServices().createPanel) {
-    panel = dictionary::goodsServices().createPanel(split);
-    if (panel) {
-      split->addWidget(panel);
-      split->setStretchFactor(0, 1);
-    }
-  }
+  input->placePanel(*split, sharedPanel);
 
   auto* layout = new QVBoxLayout(q);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -494,7 +397,7 @@ void LineEditor::Private::setUpGrid() {
     if (editRow.isValid() && editRow.row() >= first && editRow.row() <= last) endEdit();
   });
   grid->setModel(&lines);
-  grid::setGridColumns(lines, *grid, set.shape->entryColumns);
+  grid::setGridColumns(lines, *grid, shape.entryColumns);
   // The line's own fields the grid does not show.
   for (const QString& field : shape.hiddenFields) {
     const bool key = field == u"ydid"_s || field == u"id"_s;
@@ -506,33 +409,7 @@ void LineEditor::Private::setUpGrid() {
   for (const QString& field : grid->columns()) {
     if (!shape.typedFields.contains(field)) grid->setColumnReadOnly(field, true);
   }
-  if (shape.goods) {
-    // The goods code and the unit a line must have: their titles are red.
-    for (const QString& field : {u"spbh"_s, u"spdwmc"_s}) {
-      if (shape.typedFields.contains(field)) grid->setTitleTextColor(field, Qt::red);
-    }
-    auto* codeCell = new LineCell(grid, LineCell::Kind::Code, 100);
-    codeCell->setOnEllipsis([this] { q->pickIntoLine(); });
-    grid->setColumnDelegate(u"spbh"_s, codeCell);
-    unitCell = new LineCell(grid, LineCell::Kind::Unit, 100);
-    grid->setColumnDelegate(u"spdwmc"_s, unitCell);
-    grid->setColumnDelegate(u"sptxm"_s, new LineCell(grid, LineCell::Kind::Text, 100));
-    for (const QString& field : valueFields + QStringList{shape.amountField}) {
-      grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text));
-    }
-  } else {
-    for (const QString& field : shape.typedFields) {
-      grid->setColumnDelegate(field, new LineCell(grid, LineCell::Kind::Text, field == shape.keyField ? 100 : 0));
-    }
-    if (shape.settles) {
-      // The number a line must have, with the ellipsis of the documents'
-      // picker: its title is red.
-      grid->setTitleTextColor(shape.keyField, Qt::red);
-      auto* keyCell = new LineCell(grid, LineCell::Kind::Code, 100);
-      keyCell->setOnEllipsis([this] { q->pickIntoLine(); });
-      grid->setColumnDelegate(shape.keyField, keyCell);
-    }
-  }
+  input->setUpCells(*grid);
   grid->setColumnDelegate(u"bz"_s, new LineCell(grid, LineCell::Kind::Text, 250));
 
   lines.beforeTyping = [this](const QPersistentModelIndex& at) { beforeTyping(at); };
@@ -540,17 +417,13 @@ void LineEditor::Private::setUpGrid() {
   QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, q,
                    [this](const QModelIndex& current, const QModelIndex& previous) { cursorMoved(current, previous); });
   QObject::connect(qApp, &QApplication::focusChanged, q, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
-  if (panel && dictionary::goodsServices().showInPanel) {
-    follower = new GoodsLineFollower(*grid, lines, [this](const QString& code) {
-      if (const auto show = dictionary::goodsServices().showInPanel) show(panel, code);
-    });
-  }
-  // New lines (a new document, another one loaded) leave no goods of the
-  // former ones in the panel.
+  input->followLines();
+  // New lines (a new document, another one loaded) leave nothing of the
+  // former ones beside the grid.
   QObject::connect(&lines, &QAbstractItemModel::modelReset, q, [this] {
     endEdit();
     updateEnabling();
-    showInPanel();
+    input->showCurrent();
   });
   QObject::connect(&lines, &QAbstractItemModel::rowsInserted, q, [this] { updateEnabling(); });
   QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, q, [this] { updateEnabling(); });
@@ -562,28 +435,23 @@ LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* p
     : QWidget(parent),
       d(std::make_unique<Private>(this, descriptor.lineSets().at(set), set, descriptor.refusesNegativeLines,
                                   descriptor.linesRefused, descriptor.lookName())) {
-  d->panel = sharedPanel;
-  build();
+  build(sharedPanel);
 }
 
 LineEditor::LineEditor(const DocumentLines& set, bool refusesNegative, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(this, set, 0, refusesNegative, LinesRefused{}, QString())) {
-  build();
+  build(nullptr);
 }
 
-void LineEditor::build() {
-  d->build();
+void LineEditor::build(QWidget* sharedPanel) {
+  d->input = lineInputFor(d->shape, *d);
+  d->build(sharedPanel);
   d->setUpGrid();
   connect(d->add, &QToolButton::clicked, this, &LineEditor::addLine);
   connect(d->remove, &QToolButton::clicked, this, &LineEditor::deleteLine);
   connect(d->removeAll, &QToolButton::clicked, this, &LineEditor::deleteAllLines);
-  connect(d->goods, &QToolButton::clicked, this, &LineEditor::pickGoods);
-  connect(d->code, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->code); });
-  connect(d->barcode, &QLineEdit::returnPressed, this, [this] { d->addFromBoxes(d->barcode); });
-  for (QWidget* w :
-       {static_cast<QWidget*>(d->grid), static_cast<QWidget*>(d->code), static_cast<QWidget*>(d->barcode)}) {
-    w->installEventFilter(this);
-  }
+  d->grid->installEventFilter(this);
+  for (QLineEdit* box : d->input->boxes()) box->installEventFilter(this);
   d->updateEnabling();
 }
 
@@ -598,7 +466,7 @@ bool LineEditor::setUp() {
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
-    if (d->shape.goods) grid::addCustomGoodsColumns(&d->lines, d->grid, u"N"_s, u"N"_s, u"N"_s);
+    d->input->addColumns(conn);
   } catch (const std::exception&) {
     ui::information(u"加载商品列时出现错误,可能是数据库连接中断引起的!"_s);
     return false;
@@ -607,22 +475,13 @@ bool LineEditor::setUp() {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
-  for (const grid::GridColumn& c : d->set.shape->entryColumns) {
+  for (const grid::GridColumn& c : d->shape.entryColumns) {
     if (!c.format.isEmpty() && !grid::setDisplayFormat(d->lines, c.format, c.field)) {
       ui::information(grid::kDisplayFormatFailed);
       return false;
     }
   }
-  try {
-    if (d->unitCell) {
-      QStringList units;
-      for (const db::Row& r : conn.query(u"select dwmc from sp_dwb order by dwmc"_s)) units << r.value(0).toString();
-      d->unitCell->setUnits(units);
-    }
-  } catch (const std::exception&) {
-    ui::information(u"添加单位时出现错误,可能是数据库连接中断引起的!"_s);
-    return false;
-  }
+  if (!d->input->fillCells(conn)) return false;
   try {
     grid::setGridSorting(*d->grid, {}, u"cli"_s, true);
   } catch (const std::exception&) {
@@ -630,7 +489,7 @@ bool LineEditor::setUp() {
     return false;
   }
   bool footers = grid::setGridFooter(*d->grid, u"记录数"_s, {}, {}, false);
-  for (const grid::GridColumn& c : d->set.shape->entryColumns) {
+  for (const grid::GridColumn& c : d->shape.entryColumns) {
     if (c.footer == u"sum"_s && footers) {
       footers = grid::setGridFooter(*d->grid, u"合计"_s, c.field, grid::displayFormatOf(c.format), false);
     }
@@ -644,28 +503,26 @@ bool LineEditor::setUp() {
 
 data::LineSet& LineEditor::lines() { return d->lines; }
 grid::DataGrid& LineEditor::grid() const { return *d->grid; }
-QLineEdit* LineEditor::codeBox() const { return d->code; }
-QLineEdit* LineEditor::barcodeBox() const { return d->barcode; }
-QWidget* LineEditor::panel() const { return d->panel; }
+QLineEdit* LineEditor::codeBox() const { return d->input->boxes().value(0); }
+QLineEdit* LineEditor::barcodeBox() const { return d->input->boxes().value(1); }
+QWidget* LineEditor::panel() const { return d->input->panel(); }
 QMenu* LineEditor::otherMenu() const { return d->otherMenu; }
 
-void LineEditor::setSettings(const EntrySettings& settings) { d->settings = settings; }
-void LineEditor::setHeaderDiscount(std::function<QString()> discount) { d->headerDiscount = std::move(discount); }
-void LineEditor::setWarehouseName(std::function<QString()> warehouse) { d->warehouse = std::move(warehouse); }
-void LineEditor::setDocumentNumber(std::function<QString()> number) { d->number = std::move(number); }
-void LineEditor::setHeaderText(std::function<QString(const QString&)> text) { d->headerText = std::move(text); }
-void LineEditor::setStocktakeWarehouse(std::function<QString()> code) { d->stocktakeWarehouse = std::move(code); }
+void LineEditor::setSettings(const EntrySettings& settings) { d->form.settings = settings; }
+void LineEditor::setHeaderDiscount(std::function<QString()> discount) { d->form.headerDiscount = std::move(discount); }
+void LineEditor::setWarehouseName(std::function<QString()> warehouse) { d->form.warehouse = std::move(warehouse); }
+void LineEditor::setDocumentNumber(std::function<QString()> number) { d->form.number = std::move(number); }
+void LineEditor::setHeaderText(std::function<QString(const QString&)> text) { d->form.headerText = std::move(text); }
+void LineEditor::setStocktakeWarehouse(std::function<QString()> code) { d->form.stocktakeWarehouse = std::move(code); }
 
 void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
   d->otherMenu->clear();
   d->releases.clear();
-  d->intoLine = {};
   for (const OtherPick& pick : picks) {
     QAction* action = d->otherMenu->addAction(pick.caption);
-    if (pick.intoLine && !d->intoLine) d->intoLine = pick.intoLine;
     connect(action, &QAction::triggered, this, [this, run = pick.run, own = pick.postsOwnLines] {
       if (!d->postEdit() || !run) return;
-      if (const QString refusal = d->linesRefusal(d->linesRefused.picked); !refusal.isEmpty()) {
+      if (const QString refusal = d->linesRefusal(d->refused.picked); !refusal.isEmpty()) {
         ui::information(refusal);
         return;
       }
@@ -677,15 +534,7 @@ void LineEditor::setOtherPicks(const QList<OtherPick>& picks) {
     });
     if (pick.release) d->releases << pick.release;
   }
-  // Lines naming documents have their one picker on a button of its own,
-  // named for the documents ("销售单据&E").
-  disconnect(d->otherClick);
-  if (!d->shape.goods && picks.size() == 1) {
-    d->other->setMenu(nullptr);
-    d->other->setText(picks.first().caption + u"&E"_s);
-    QAction* action = d->otherMenu->actions().first();
-    d->otherClick = connect(d->other, &QToolButton::clicked, action, &QAction::trigger);
-  }
+  d->input->picksSet(picks, *d->other, *d->otherMenu);
 }
 
 void LineEditor::releasePickers() {
@@ -700,15 +549,15 @@ PickContext LineEditor::pickContext(PickMode mode) const {
   PickContext c;
   c.mode = mode;
   c.lineKind = d->shape.pickMode == PickMode::Stock ? 2 : d->shape.pickMode == PickMode::Stocktake ? 4 : 1;
-  c.priceSource = d->settings.priceSource;
-  c.defaultQuantity = d->settings.defaultQuantity;
-  c.discountSource = d->settings.discountSource;
-  c.defaultDiscount = d->settings.defaultDiscount;
+  c.priceSource = d->form.settings.priceSource;
+  c.defaultQuantity = d->form.settings.defaultQuantity;
+  c.discountSource = d->form.settings.discountSource;
+  c.defaultDiscount = d->form.settings.defaultDiscount;
   c.target = &d->lines;
-  c.headerDiscount = d->headerDiscount;
-  c.warehouseName = d->warehouse ? d->warehouse() : QString();
-  c.stocktakeWarehouseCode = d->stocktakeWarehouse ? d->stocktakeWarehouse() : QString();
-  c.partnerCode = d->header(u"wldwbh"_s).trimmed();
+  c.headerDiscount = d->form.headerDiscount;
+  c.warehouseName = d->form.warehouse ? d->form.warehouse() : QString();
+  c.stocktakeWarehouseCode = d->form.stocktakeWarehouse ? d->form.stocktakeWarehouse() : QString();
+  c.partnerCode = d->headerText(u"wldwbh"_s).trimmed();
   return c;
 }
 
@@ -787,9 +636,9 @@ void LineEditor::keepFirstLines(int count) {
 }
 
 void LineEditor::setMnemonicsActive(bool active) {
-  for (QToolButton* b : {d->add, d->remove, d->removeAll, d->goods, d->other}) {
-    if (b) b->setShortcut(active ? QKeySequence::mnemonic(b->text()) : QKeySequence());
-  }
+  QList<QToolButton*> buttons{d->add, d->remove, d->removeAll};
+  buttons << d->input->buttons() << d->other;
+  for (QToolButton* b : buttons) b->setShortcut(active ? QKeySequence::mnemonic(b->text()) : QKeySequence());
 }
 
 void LineEditor::setEditable(bool editable) {
@@ -806,7 +655,10 @@ void LineEditor::setDiscountShown(bool shown) {
   d->grid->setFrozenColumns(2);
 }
 
-void LineEditor::addLine() { d->addFromBoxes(nullptr); }
+void LineEditor::placeCursor(const EntrySettings& settings) { d->input->placeCursor(settings); }
+void LineEditor::clearBoxes() { d->input->clearBoxes(); }
+
+void LineEditor::addLine() { d->input->addLine(); }
 
 void LineEditor::deleteLine() {
   if (!d->editable) return;
@@ -824,7 +676,7 @@ void LineEditor::deleteLine() {
   if (d->editing(row)) d->endEdit();
   d->lines.removeRows(row, 1);
   d->changed();
-  d->showInPanel();
+  d->input->showCurrent();
 }
 
 void LineEditor::deleteAllLines() {
@@ -839,64 +691,12 @@ void LineEditor::deleteAllLines() {
   d->endEdit();
   d->lines.removeRows(0, d->lines.rowCount());
   d->changed();
-  d->showInPanel();
-}
-
-void LineEditor::pickGoods() {
-  if (!d->shape.goods || !d->editable || !d->postEdit()) return;
-  d->runGoodsPicker(d->shape.pickMode, false, {}, {}, {});
+  d->input->showCurrent();
 }
 
 void LineEditor::pickIntoLine() {
   if (!d->editable || d->grid->isReadOnly()) return;
-  if (!d->shape.goods) {
-    // Lines naming documents: their picker rewrites the current line (the
-    // first one of no lines); the line in edit takes the document as it
-    // stands, another one is posted first.
-    if (!d->intoLine) return;
-    if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
-    if (const QString refusal = d->linesRefusal(d->linesRefused.replaced); !refusal.isEmpty()) {
-      ui::information(refusal);
-      return;
-    }
-    Private::Busy b(d.get());
-    d->intoLine();
-    return;
-  }
-  const dictionary::GoodsServices& services = dictionary::goodsServices();
-  if (!services.pickGoods) return;
-  // The line in edit takes the goods as it stands; another line is posted
-  // first.
-  if (!d->editing(d->lines.currentRow()) && !d->postEdit()) return;
-  const int row = d->lines.currentRow();
-  if (row < 0) return;
-  Private::Busy b(d.get());
-  const bool wasEditing = d->editing(row);
-  PickContext context = pickContext(d->shape.replaceMode());
-  context.targetEditing = wasEditing;
-  LineEdit e = wasEditing ? d->edit : LineEdit{};
-  if (!wasEditing) e.original = d->valuesOf(row);
-  const QPersistentModelIndex at = d->lines.index(row, 0);
-  bool written = false;
-  const auto watch = connect(&d->lines, &QAbstractItemModel::dataChanged, this, [&] { written = true; });
-  try {
-    services.pickGoods(context, true, {}, {});
-  } catch (const std::exception&) {
-    // A picker that cannot be shown changes nothing.
-  }
-  disconnect(watch);
-  if (!written || !at.isValid()) return;
-  e.rememberedCode = d->codeOf(at.row());
-  e.codeChanged = false;
-  e.valuesChanged = true;
-  if (d->post(at.row(), e).kind == LinePost::Kind::Refused) {
-    d->editRow = at;
-    d->edit = e;
-    d->touched = true;
-    return;
-  }
-  d->endEdit();
-  d->changed();
+  d->input->pickIntoLine();
 }
 
 bool LineEditor::eventFilter(QObject* watched, QEvent* event) {

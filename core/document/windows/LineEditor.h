@@ -15,7 +15,6 @@
 
 class QLineEdit;
 class QMenu;
-class QToolButton;
 
 namespace sd::grid {
 class DataGrid;
@@ -24,18 +23,21 @@ class DataGrid;
 namespace sd::document {
 
 // One line set of a document entry form (the kind's only one, or one of
-// several, each in an editor of its own). Goods lines have the row of line
-// tools
-// ("商品编号%" code box, "条码" box, "增行&Y", "删行&D", "删除全部&C",
-// "商品信息&A", "其它信息&B"), the line grid over the form's line set and
-// the goods information panel on its right. It adds lines from the code
-// and barcode boxes, the goods picker and the "其它信息&B" pickers, fills
-// a line from its goods by the price source and discount rule, and checks,
-// rounds and computes every line when it is posted, all by the set's line
-// shape and the kind's rules. Lines naming documents have no goods boxes,
-// goods picker or goods panel: "增行&Y" adds an empty line to type in, and
-// the kind's "其它信息&B" pickers append lines. The widgets of a further set
-// carry its number after their names ("lineGrid2").
+// several, each in an editor of its own): a row of line tools over the line
+// grid of the form's line set. The editor's own tools are "增行&Y", "删行&D",
+// "删除全部&C" and "其它信息&B"; it posts a line when the operator leaves it,
+// checking, rounding and computing it by the set's line shape and the kind's
+// rules, and posts every line a picker appends.
+//
+// How lines come in is the part of the set's line kind (LineInput, chosen by
+// the shape). Goods lines have the "商品编号%" code box and the "条码" box
+// before the tools, "商品信息&A" (the goods picker) after "删除全部&C" and the
+// goods information panel beside the grid, following the current line.
+// Lines naming documents have a number box (for lines filled from their
+// documents) and the kind's "其它信息&B" picker of the documents on a button
+// of its own; "增行&Y" without a number box adds an empty line to type in.
+// The widgets of a further set carry its number after their names
+// ("lineGrid2").
 class LineEditor : public QWidget, public LineTarget {
   Q_OBJECT
  public:
@@ -66,10 +68,14 @@ class LineEditor : public QWidget, public LineTarget {
   // goods columns shown in documents.
   data::LineSet& lines();
   grid::DataGrid& grid() const;
+  // The boxes lines are added from by their key: the first one (a goods
+  // code, a document number) and the second one (a goods barcode); null
+  // where the lines have none.
   QLineEdit* codeBox() const;
   QLineEdit* barcodeBox() const;
-  // The goods information panel beside the grid (or the form's shared one);
-  // null when panels are off and for lines without goods.
+  // What is shown beside the grid: the goods information panel (or the
+  // form's shared one); null when panels are off and for lines without
+  // goods.
   QWidget* panel() const;
   // The menu of "其它信息&B".
   QMenu* otherMenu() const;
@@ -114,15 +120,19 @@ class LineEditor : public QWidget, public LineTarget {
   // Shows or hides the discount column (discounts switched off); lines
   // without a discount have none to show.
   void setDiscountShown(bool shown);
+  // Puts the cursor into the box the settings name ("光标位置": the code box
+  // or the barcode box of goods lines), when it is shown and enabled; and
+  // empties the boxes for a new document.
+  void placeCursor(const EntrySettings& settings);
+  void clearBoxes();
 
   // "增行&Y": the goods of the code box, or of the barcode box when the code
   // box is empty. Enter in either box adds the goods of that box alone.
   // Lines naming documents: the document whose number is in the number box
-  // (the code box, captioned as the number column).
+  // (captioned with the documents' name).
   void addLine();
   void deleteLine();      // "删行&D"
   void deleteAllLines();  // "删除全部&C"
-  void pickGoods();       // "商品信息&A"
   // The ellipsis of the code column: the goods picker rewrites the current
   // line with one goods item. Lines naming documents: the ellipsis of the
   // number column runs their picker in its replace mode (refused, like the
@@ -139,7 +149,7 @@ class LineEditor : public QWidget, public LineTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void build();
+  void build(QWidget* sharedPanel);
 
   struct Private;
   std::unique_ptr<Private> d;

@@ -20,6 +20,10 @@ PickMode LineShape::replaceMode() const {
   }
 }
 
+QStringList LineShape::valueFields() const {
+  return QStringList{quantityField, u"dj"_s} + (discount ? QStringList{u"zk"_s} : QStringList{});
+}
+
 const LineShape& pricedLines() {
   static const LineShape shape{
       .pickMode = PickMode::Priced,

@@ -108,6 +108,9 @@ struct LineShape {
   double amount(double quantity, double discount, double price) const;
   // The replace mode of pickMode.
   PickMode replaceMode() const;
+  // The fields whose change makes a line's amount again: the quantity, the
+  // price and the discount where the line has one.
+  QStringList valueFields() const;
 };
 
 const LineShape& pricedLines();
