@@ -78,17 +78,6 @@ AuditRates auditRates(const QString& database, int rounds, int clients, const st
   return r;
 }
 
-namespace {
-
-// Each run's rate, in order, as "a / b / c".
-QString runRates(const std::vector<double>& rates) {
-  QStringList parts;
-  for (double v : rates) parts << QString::number(v, 'f', 0);
-  return parts.join(u" / "_s);
-}
-
-}  // namespace
-
 bool printAuditRates(const QString& title, const QString& database, const db::Connection& c,
                      const document::DocumentDescriptor& d, int documents,
                      const std::function<QStringList()>& layOut, const AuditOne& plain) {
@@ -100,7 +89,7 @@ bool printAuditRates(const QString& title, const QString& database, const db::Co
   const AuditRates r = auditRates(database, kAuditRounds, 8, layOut, ours, plain);
   std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
               ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
-  std::printf("%-12s %14s %14s\n", "runs", qPrintable(runRates(r.oursRuns)), qPrintable(runRates(r.plainRuns)));
+  printRuns(r.oursRuns, r.plainRuns, false, 0);
   const AuditedRows mine = auditedRows(c, headerTable, r.oursNumbers);
   if (!(mine == auditedRows(c, headerTable, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
     std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
@@ -171,29 +160,26 @@ PlainVoucher plainVoucher(const document::DocumentKind& document, const QString&
           .type = type};
 }
 
-void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh, const QDateTime& now) {
-  const QString number =
-      v.prefix + now.toString(u"yyMMdd"_s) +
-      QString::number(c.scalar(u"insert into sp_lsh (dh, lsh, mc) values (?, '1', ?) on conflict (dh) "
-                               "do update set lsh = (sp_lsh.lsh::text::int + 1)::text returning lsh::text::int"_s,
-                               {v.counter, v.name})
-                          .toInt())
-          .rightJustified(5, u'0');
-  c.exec(u"insert into "_s + v.headerTable +
-             u" (djbh, kdrq, czrq, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf, wldwbh, wldwmc, "
-             "zffs, lx, ze, djlx, yddh) select ?, ?, ?, '0007', '王五', 'Y', '0007', '王五', ?, 'N', wldwbh, wldwmc, "
-             "zffs, ?, cxyje, '自动生成', djbh from "_s +
-             v.documentTable + u" where djbh = ?"_s,
-         {number, now.date(), now, now, v.type, djbh});
-  c.exec(u"insert into "_s + v.lineTable +
-             u" (djbh, dh, rq, ze, yje, wje, bckje, hsje) select ?, djbh, kdrq, ze, yje, "
-             "ze - yje, cxyje, ze - yje - cxyje from "_s +
-             v.documentTable + u" where djbh = ?"_s,
-         {number, djbh});
-  c.exec(u"update "_s + v.documentTable +
-             u" set cwdh = ?, yje = yje + cxyje, sfcw = case when yje + cxyje >= ze then 'Y' else 'N' end "
-             "where djbh = ?"_s,
-         {number, djbh});
+void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh) {
+  data::requireSqlIdentifier(v.documentTable);
+  data::requireSqlIdentifier(v.headerTable);
+  data::requireSqlIdentifier(v.lineTable);
+  c.exec(u"with n as (insert into sp_lsh (dh, lsh, mc) values (?, '1', ?) on conflict (dh) "
+         "do update set lsh = (sp_lsh.lsh::text::int + 1)::text "
+         "returning ?::text || to_char(localtimestamp, 'YYMMDD') || "
+         "lpad(lsh::text, greatest(5, length(lsh::text)), '0') as djbh), "
+         "d as (select * from "_s + v.documentTable + u" where djbh = ?), "
+         "vh as (insert into "_s + v.headerTable +
+             u" (djbh, kdrq, czrq, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf, wldwbh, wldwmc, zffs, lx, ze, djlx, "
+             "yddh) select n.djbh, localtimestamp::date, localtimestamp, '0007', '王五', 'Y', '0007', '王五', "
+             "localtimestamp, 'N', d.wldwbh, d.wldwmc, d.zffs, ?, d.cxyje, '自动生成', d.djbh from n, d), "
+             "vl as (insert into "_s + v.lineTable +
+             u" (djbh, dh, rq, ze, yje, wje, bckje, hsje) select n.djbh, d.djbh, d.kdrq, d.ze, d.yje, d.ze - d.yje, "
+             "d.cxyje, d.ze - d.yje - d.cxyje from n, d) "
+             "update "_s + v.documentTable +
+             u" t set cwdh = n.djbh, yje = t.yje + t.cxyje, "
+             "sfcw = case when t.yje + t.cxyje >= t.ze then 'Y' else 'N' end from n where t.djbh = ?"_s,
+         {v.counter, v.name, v.prefix, djbh, v.type, djbh});
 }
 
 namespace {
@@ -275,6 +261,9 @@ AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const 
   if (ours.isEmpty() || !browser->read(ui::kListReadFailed, {u"djbh between ? and ?"_s}, {ours.first(), ours.last()})) {
     throw std::runtime_error("the list was not read");
   }
+  // The list reads its first page at once and the rest after; the
+  // operator scrolls to the end of a long one.
+  if (!browser->readAllRows()) throw std::runtime_error("the rest of the list was not read");
   data::RecordSet& rows = window.headerRows();
   if (rows.rowCount() != ours.size()) throw std::runtime_error("the list does not hold every document to audit");
   QApplication::processEvents();

@@ -132,11 +132,11 @@ bool auditPosted(const db::Connection& c, const document::DocumentDescriptor& d,
 bool stampAndLockStock(const db::Connection& c, const QString& headerTable, const QString& lineTable,
                        const QString& djbh, const QDateTime& now);
 
-// The voucher an audit writes for the money paid at once, with plain
-// statements inside the caller's transaction: a number from the counter row
-// `counter` (prefix `prefix`), an audited header of type `type` linked to
-// document `djbh` of `documentTable`, its allocation line, and the
-// document's link and paid amount.
+// The voucher an audit writes for the money paid at once, in one plain
+// statement inside the caller's transaction: a number from the counter row
+// `counter` (prefix `prefix`, today's date), an audited header of type
+// `type` linked to document `djbh` of `documentTable`, its allocation line,
+// and the document's link and paid amount.
 struct PlainVoucher {
   QString documentTable;  // sp_cgjhb
   QString headerTable;    // sp_fkdb
@@ -146,7 +146,7 @@ struct PlainVoucher {
   QString name;           // 付款单
   QString type;           // 应付款
 };
-void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh, const QDateTime& now);
+void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QString& djbh);
 
 // The plain voucher of documents of kind `document`: its table, and the
 // tables, prefix and name of the voucher kind that settles it, from the

@@ -1,7 +1,9 @@
 #include "bench/BenchTable.h"
 
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
+#include <cstdio>
 
 namespace sd::bench {
 
@@ -12,6 +14,20 @@ QByteArray padded(const QString& text, int width) {
 }
 
 double ratio(double ours, double baseline) { return baseline > 0 ? ours / baseline : 0.0; }
+
+QString runFigures(const std::vector<double>& figures, int decimals) {
+  QStringList parts;
+  for (double v : figures) parts << QString::number(v, 'f', decimals);
+  return parts.join(QLatin1String(" / "));
+}
+
+void printRuns(const std::vector<double>& ours, const std::vector<double>& base, bool warmedUp, int decimals) {
+  const auto counted = [warmedUp](const std::vector<double>& v) {
+    return warmedUp && !v.empty() ? std::vector<double>(v.begin() + 1, v.end()) : v;
+  };
+  std::printf("  runs  %s  |  %s\n", qPrintable(runFigures(counted(ours), decimals)),
+              qPrintable(runFigures(counted(base), decimals)));
+}
 
 const char* buildKind(bool explained) {
 #ifdef __OPTIMIZE__

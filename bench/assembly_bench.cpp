@@ -183,6 +183,7 @@ void report(const char* caption, const std::vector<double>& ours, const std::vec
   const double a = warmMedian(ours);
   const double b = warmMedian(base);
   std::printf("%-34s %9.1f ms %9.1f ms %7.2f\n", caption, a, b, ratio(a, b));
+  printRuns(ours, base, true, 1);
 }
 
 int run(int issued, int received, int runs) {

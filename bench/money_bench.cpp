@@ -86,6 +86,8 @@ struct Measured {
   double window = 0;
   double libpq = 0;
   double goalMs = 0;
+  std::vector<double> windowRuns;  // every run, the first only warming up
+  std::vector<double> libpqRuns;
 };
 
 // Lists `where` into the window's page and paints it: the first rows on
@@ -119,7 +121,7 @@ Measured measure(const QSqlDatabase& plain, const document::DocumentReportDescri
     while (page.isReading()) QApplication::processEvents();
     timed(bare, [&] { return libpqFetch(plain, sql, params); });
   }
-  return {caption, rows, warmMedian(shown), warmMedian(bare), goalMs};
+  return {caption, rows, warmMedian(shown), warmMedian(bare), goalMs, shown, bare};
 }
 
 int run(int documents, int runs) {
@@ -160,6 +162,7 @@ int run(int documents, int runs) {
                   static_cast<long long>(m.rows), m.window, m.libpq, ratio(m.window, m.libpq), m.goalMs,
                   met ? "met" : "missed");
       if (!met) rc = 1;
+      printRuns(m.windowRuns, m.libpqRuns, true, 1);
     }
     std::fflush(stdout);
     return messages.noneShown() ? rc : 1;

@@ -6,16 +6,20 @@
 // service by 8 clients at once. Each is timed beside the same work done the
 // plain way by a well-written program on the same server in the same run:
 // the same statements as forward-only QSqlQuery fetches, a save of prepared
-// inserts, an audit of plain statements that lock the stock rows in order,
-// update them, write the history and the voucher (on the same connection,
-// in turn with the client's audits, for the one-client case). Run by hand through
-// scripts/bench --receipts: it needs the throwaway server and its template.
+// inserts, an audit of plain set-based statements making the client's checks
+// (auditPlainTrade: the lines' goods and units, the stock rows locked in
+// order, one statement moving them and writing the history, one writing the
+// voucher; on the same connection, in turn with the client's audits, for the
+// one-client case). Every run's figure is printed under its median. Run by
+// hand through scripts/bench --receipts: it needs the throwaway server and
+// its template.
 #include <QApplication>
 #include <QSqlQuery>
 #include <cstdio>
 #include <vector>
 
 #include "bench/BenchAudit.h"
+#include "bench/BenchPlainAudit.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
@@ -65,37 +69,10 @@ QStringList layOut(const db::Connection& c, int first, int count) {
   return layOutTradeDocuments(c, {u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, u"CJ9"_s, u"S1"_s, u"供应商一"_s, 5}, first, count);
 }
 
-// The same audit with plain statements: stamp the header, lock the stock
-// rows in (warehouse, goods) order after creating the missing ones, per line
-// update the stock row and write its history row, then the voucher number,
-// header and line, and the receipt's link and paid amount.
-bool auditPlain(const db::Connection& c, const QString& djbh) {
-  db::Transaction tx(c);
-  const QDateTime now = c.serverTime();
-  if (!stampAndLockStock(c, u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, djbh, now)) return false;
-  const db::Rows lines = c.query(
-      u"select h.ckbh, h.ckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), l.je, h.kdrq "
-      "from sp_cgjhb h join sp_cgjhjlb l on l.djbh = h.djbh "
-      "left join sp_sp_dwb d on d.spbh = l.spbh and d.dwmc = l.spdwmc where h.djbh = ? order by l.id"_s,
-      {djbh});
-  for (const db::Row& l : lines) {
-    const double q = l.value(3).toDouble();
-    const double cost = q != 0 ? l.value(4).toDouble() / q : 0;
-    c.exec(
-        u"with o as (select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?), "
-        "n as (update sp_spkcb k set kcsl = k.kcsl + ?::float8, rksl = k.rksl + ?::float8, "
-        "kcdj = case when o.kcsl > 0 then (o.kcsl * o.kcdj + ?::float8 * ?::float8) / (o.kcsl + ?::float8) "
-        "else ?::float8 end "
-        "from o where k.ckbh = ? and k.spbh = ? returning k.kcsl, k.kcdj) "
-        "insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
-        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '采购进货', '审核', o.kcsl, ?::float8, 0, n.kcsl, o.kcdj, n.kcdj from o, n"_s,
-        {l.value(0), l.value(2), q, q, q, cost, q, cost, l.value(0), l.value(2), l.value(2), now, l.value(0),
-         l.value(1), djbh, l.value(5), q});
-  }
-  writePlainVoucher(c, kPaymentVoucher, djbh, now);
-  tx.commit();
-  return true;
-}
+const PlainTrade kPlainReceipt{u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, 1, QString(), u"采购进货"_s, kPaymentVoucher};
+
+// The same audit with plain statements, set-based, making the client's checks.
+bool auditPlain(const db::Connection& c, const QString& djbh) { return auditPlainTrade(c, kPlainReceipt, djbh); }
 
 int run(int headers, int runs, int documents) {
   return runOnAccountSet(u"bench_receipts"_s, [&](const QString& database) {
@@ -127,6 +104,7 @@ int run(int headers, int runs, int documents) {
       std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < %.0f ms: %s)\n", qPrintable(caption), ours, base, ours / base,
                   goal, ours < goal ? "met" : "missed");
       if (ours >= goal) rc = 1;
+      printRuns(a, b, true);
     };
     timeList(u"list: newest 100 headers"_s, newest, {}, 50);
     timeList(u"list: lines of one document"_s, lines, {last}, 20);
@@ -178,6 +156,7 @@ int run(int headers, int runs, int documents) {
       const double ours = warmMedian(a);
       const double base = warmMedian(b);
       std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "save: 200-line receipt", ours, base, ours / base);
+      printRuns(a, b, true);
     }
 
     // Audits of 10-line receipts with a payment voucher: through the list

@@ -5,17 +5,20 @@
 // of 10-line shipments with the money received at once (so the audit writes
 // a receipt voucher) through the list window's audit button on the client's
 // connection and through the posting service by 8 clients at once, beside
-// the same audit done with plain statements that lock the stock rows in
-// order, take the goods out, write the history, the lines' cost and the
-// voucher (on the same connection, in turn with the client's audits, for
-// the one-client case). Run by hand
-// through scripts/bench --shipments: it needs the throwaway server and its
-// template.
+// the same audit done with plain set-based statements making the client's
+// checks (auditPlainTrade: the lines' goods and units, the stock rows locked
+// in order with whether any goes below zero, one statement taking the goods
+// out and writing the history and the lines' cost, one writing the voucher;
+// on the same connection, in turn with the client's audits, for the
+// one-client case). Every run's figure is printed under its median. Run by
+// hand through scripts/bench --shipments: it needs the throwaway server and
+// its template.
 #include <QApplication>
 #include <cstdio>
 #include <vector>
 
 #include "bench/BenchAudit.h"
+#include "bench/BenchPlainAudit.h"
 #include "bench/BenchRun.h"
 #include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
@@ -90,37 +93,10 @@ QStringList layOut(const db::Connection& c, int first, int count) {
   return layOutTradeDocuments(c, {u"sp_xschb"_s, u"sp_xschjlb"_s, u"XC9"_s, u"C1"_s, u"客户一"_s, 240}, first, count);
 }
 
-// The same audit with plain statements: stamp the header, lock the stock
-// rows in (warehouse, goods) order after creating the missing ones, per line
-// take the goods out of the stock row, write the line's cost and the history
-// row, then the voucher number, header and line, and the shipment's link and
-// received amount.
-bool auditPlain(const db::Connection& c, const QString& djbh) {
-  db::Transaction tx(c);
-  const QDateTime now = c.serverTime();
-  if (!stampAndLockStock(c, u"sp_xschb"_s, u"sp_xschjlb"_s, djbh, now)) return false;
-  const db::Rows lines = c.query(
-      u"select h.ckbh, h.ckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), l.id, h.kdrq "
-      "from sp_xschb h join sp_xschjlb l on l.djbh = h.djbh "
-      "left join sp_sp_dwb d on d.spbh = l.spbh and d.dwmc = l.spdwmc where h.djbh = ? order by l.id"_s,
-      {djbh});
-  for (const db::Row& l : lines) {
-    const double q = l.value(3).toDouble();
-    c.exec(
-        u"with o as (select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?), "
-        "n as (update sp_spkcb k set kcsl = k.kcsl - ?::float8, cksl = k.cksl + ?::float8 "
-        "from o where k.ckbh = ? and k.spbh = ? returning k.kcsl), "
-        "w as (update sp_xschjlb l set cbj = o.kcdj from o where l.id = ?) "
-        "insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl, "
-        "ykcdj, hkcdj) select ?, ?, ?, ?, ?, ?, '销售出货', '审核', o.kcsl, 0, ?::float8, n.kcsl, o.kcdj, o.kcdj "
-        "from o, n"_s,
-        {l.value(0), l.value(2), q, q, l.value(0), l.value(2), l.value(4), l.value(2), now, l.value(0), l.value(1),
-         djbh, l.value(5), q});
-  }
-  writePlainVoucher(c, kReceiptVoucher, djbh, now);
-  tx.commit();
-  return true;
-}
+const PlainTrade kPlainShipment{u"sp_xschb"_s, u"sp_xschjlb"_s, -1, u"cbj"_s, u"销售出货"_s, kReceiptVoucher};
+
+// The same audit with plain statements, set-based, making the client's checks.
+bool auditPlain(const db::Connection& c, const QString& djbh) { return auditPlainTrade(c, kPlainShipment, djbh); }
 
 int run(int headers, int runs, int documents) {
   return runOnAccountSet(u"bench_shipments"_s, [&](const QString& database) {
@@ -156,6 +132,7 @@ int run(int headers, int runs, int documents) {
       std::printf("%-34s %9.2f ms %9.2f ms %7.2f  (goal < 50 ms: %s)\n", "list: newest 100 shipments", ours, bare,
                   ratio(ours, bare), ours < 50 ? "met" : "missed");
       if (ours >= 50) rc = 1;
+      printRuns(a, b, true);
       std::printf("\nplans of the statement (%s):\n", qPrintable(sql));
       for (const QString& prefix : {u"XC"_s, u"XT"_s, u"XH"_s}) {
         const QString condition = shipments().prefixCondition();

@@ -22,7 +22,7 @@ statements (the baseline), measured with pgbench against a throwaway server.
   --repeat N           timed runs of each path, the two paths taking turns;
                        the median counts (default 3)
   --connections LIST   comma-separated client counts (default 1,8)
-  --lines LIST         comma-separated lines per document, 1 to 1000
+  --lines LIST         comma-separated lines per document, 1 to 10000
                        (default 1,10,100,1000)
   --series             the growth series instead: the cost of an audit over
                        2000 audits of one session on an account set that starts
@@ -85,7 +85,7 @@ while [[ $# -gt 0 ]]; do
       list=$(number_list "${2:-}" 150 --connections) || exit 2
       read -r -a connections <<<"$list"; shift 2 ;;
     --lines)
-      list=$(number_list "${2:-}" 1000 --lines) || exit 2
+      list=$(number_list "${2:-}" 10000 --lines) || exit 2
       read -r -a lines <<<"$list"; shift 2 ;;
     --series) series=true; shift ;;
     --help|-h) usage; exit 0 ;;
@@ -177,6 +177,11 @@ median_run() {
   printf '%s\n' "$@" | sort -g -k1,1 | awk '{ r[NR] = $0 } END { print r[int((NR + 1) / 2)] }'
 }
 
+# The runs' tps, given as "tps latency" words, in order, as one word "a/b/c".
+run_list() {
+  printf '%s\n' "$@" | awk '{ printf "%s%.1f", (NR > 1 ? "/" : ""), $1 } END { print "" }'
+}
+
 # Audits `count` documents of 10 lines through the kernel on an account set
 # whose stock starts empty, from document 1 on, `every` audits a connection;
 # prints each audit's time in microseconds, in order.
@@ -240,21 +245,15 @@ if $series; then
     best=0
     measure engine 1 "$size"
     row="$size $latency"
-    if (( size <= 1000 )); then
-      "$data" script baseline "$size" >"$work/baseline-$size.sql"
-      measure baseline 1 "$size"
-      row+=" $latency"
-    else
-      row+=" -"
-    fi
-    per_line+=("$row")
+    "$data" script baseline "$size" >"$work/baseline-$size.sql"
+    measure baseline 1 "$size"
+    per_line+=("$row $latency")
   done
   echo
-  echo "per line by document size (1 connection; the baseline's documents name distinct goods, at most 1000)"
+  echo "per line by document size (1 connection; beyond 1000 lines a document's goods repeat)"
   printf '%s\n' "${per_line[@]}" | awk '
     BEGIN { printf "%6s  %9s  %14s  %16s  %5s\n", "lines", "engine ms", "engine ms/line", "baseline ms/line", "ratio" }
-    { if ($3 == "-") printf "%6d  %9.2f  %14.4f  %16s  %5s\n", $1, $2, $2 / $1, "-", "-"
-      else printf "%6d  %9.2f  %14.4f  %16.4f  %5.2f\n", $1, $2, $2 / $1, $3 / $1, $3 / $2 }'
+    { printf "%6d  %9.2f  %14.4f  %16.4f  %5.2f\n", $1, $2, $2 / $1, $3 / $1, $3 / $2 }'
   exit 0
 fi
 
@@ -275,18 +274,19 @@ for size in "${lines[@]}"; do
       measure baseline "$clients" "$size"
       baseline_runs+=("$tps $latency")
     done
-    results+=("$clients $size $(median_run "${engine_runs[@]}") $(median_run "${baseline_runs[@]}")")
+    results+=("$clients $size $(median_run "${engine_runs[@]}") $(median_run "${baseline_runs[@]}")\
+ $(run_list "${engine_runs[@]}") $(run_list "${baseline_runs[@]}")")
   done
 done
 
 echo
 echo "stock posting: documents audited per second, median of $repeat runs of ${seconds} s per path (the paths"
-echo "taking turns), pgbench -M prepared, same documents"
+echo "taking turns; every run's figure under it), pgbench -M prepared, same documents"
 echo "engine:   select tst_sh(number); update the header's audit stamp; commit"
 echo "baseline: stamp the header; lock the document's stock rows in (warehouse, goods) order;"
 echo "          one statement updating all its stock rows and inserting their history rows; commit"
 echo
-# Rows of results: connections, lines, engine docs/s and ms, baseline docs/s and ms.
+# Rows of results: connections, lines, engine docs/s and ms, baseline docs/s and ms, each path's runs.
 printf '%s\n' "${results[@]}" | awk '
   BEGIN {
     printf "%11s  %5s  %13s  %15s  %5s  %9s  %11s\n", "connections", "lines", "engine docs/s",
@@ -295,6 +295,8 @@ printf '%s\n' "${results[@]}" | awk '
   {
     ratio = $5 > 0 ? $3 / $5 : 0
     printf "%11d  %5d  %13.1f  %15.1f  %5.2f  %9.2f  %11.2f\n", $1, $2, $3, $5, ratio, $4, $6
+    gsub("/", " / ", $7); gsub("/", " / ", $8)
+    printf "%20s runs  %s  |  %s\n", "", $7, $8
     if ($1 == 1 && $2 == 100)
       notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
     if ($2 == 10)

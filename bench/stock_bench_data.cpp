@@ -37,12 +37,12 @@ const QString kOpening = QStringLiteral("期初");
 constexpr double kOpeningStock = 1000;
 // The formulas below take the warehouses 101 to 110 and the goods 100001 to
 // 101000 that seed() writes: a document's step through the goods is odd and
-// not a multiple of 5, so prime to 1000, and its first 1000 lines name
-// distinct goods. The baseline's script takes documents of at most that many
-// lines; the kernel alone audits documents of up to kMaxLayout lines, whose
-// goods repeat every 1000 lines (a line's hash, of n * 1000 + i, then repeats
-// another document's).
-constexpr int kMaxLines = 1000;
+// not a multiple of 5, so prime to 1000, and its first kDistinctLines lines
+// name distinct goods. Documents of up to kMaxLayout lines are laid out;
+// beyond kDistinctLines their goods repeat every 1000 lines (a line's hash,
+// of n * 1000 + i, then repeats another document's), and the baseline's
+// script then moves each stock row by its lines in order.
+constexpr int kDistinctLines = 1000;
 constexpr int kMaxLayout = 10000;
 
 // An operand in parentheses; the formulas take column names (SQL) or
@@ -337,6 +337,37 @@ QString engineScript() {
       "END;\n").arg(kKind, kPrefix, kHeader);
 }
 
+// The statement of the baseline that moves a document whose goods repeat
+// (more than kDistinctLines lines), from its lines `lineValues` (goods,
+// quantity, cost, line number i): each stock row's running figures over its
+// lines in order, by the moving average of the stock before the document
+// and what the document brings in up to the line, each stock row updated
+// once to its last figures, one history row per line.
+QString repeatedGoodsMove(const QString& lineValues) {
+  return QStringLiteral(
+      "WITH v AS (%1), "
+      "o AS (SELECT k.id, k.spbh, k.kcsl AS k0, k.kcdj AS d0, v.q, v.c, v.i FROM sp_spkcb k JOIN v ON k.spbh = v.spbh "
+      "WHERE k.ckbh = :ck::text::citext), "
+      "r AS (SELECT o.*, sum(o.q) OVER w AS cq, sum(CASE WHEN o.q > 0 THEN o.q END) OVER w AS cqc, "
+      "sum(CASE WHEN o.q > 0 THEN o.q * o.c END) OVER w AS cv FROM o "
+      "WINDOW w AS (PARTITION BY o.id ORDER BY o.i ROWS UNBOUNDED PRECEDING)), "
+      "a AS (SELECT r.*, r.k0 + r.cq AS hk, CASE WHEN r.cqc IS NULL THEN r.d0 WHEN r.k0 <= 0 THEN r.cv / r.cqc "
+      "ELSE (r.k0 * r.d0 + r.cv) / (r.k0 + r.cqc) END AS hd FROM r), "
+      "b AS (SELECT a.*, coalesce(lag(a.hk) OVER p, a.k0) AS yk, coalesce(lag(a.hd) OVER p, a.d0) AS yd FROM a "
+      "WINDOW p AS (PARTITION BY a.id ORDER BY a.i)), "
+      "t AS (SELECT b.id, sum(b.q) AS dq, sum(greatest(b.q, 0)) AS qin, sum(greatest(-b.q, 0)) AS qout, "
+      "(array_agg(b.hd ORDER BY b.i DESC))[1] AS kcdj FROM b GROUP BY b.id), "
+      "u AS (UPDATE sp_spkcb k SET kcsl = k.kcsl + t.dq, rksl = k.rksl + t.qin, cksl = k.cksl + t.qout, "
+      "kcdj = t.kcdj FROM t WHERE k.id = t.id) "
+      "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
+      "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+      "SELECT b.spbh, clock_timestamp()::timestamp(3), :ck::text, '仓库' || :ck, '%2' || :n, '%3', "
+      "'测试入库', '审核', b.yk, greatest(b.q, 0), greatest(-b.q, 0), b.hk, b.yd, b.hd "
+      "FROM b ORDER BY b.i;\n"
+      "END;\n")
+      .arg(lineValues, kPrefix, kDate);
+}
+
 // The same writes as a well-written application sends them, set-based: mark
 // and stamp the header (only when it is still unaudited), lock the
 // document's stock rows in (warehouse, goods) order in one statement, then one
@@ -366,7 +397,7 @@ QString baselineScript(int lines) {
       QStringLiteral("SELECT g.spbh, (") + quantity(QStringLiteral("l.y")) + QStringLiteral(") * (") +
       factor(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) + QStringLiteral(")::float8 AS q, (") +
       unitCost(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) +
-      QStringLiteral(")::float8 AS c FROM (") + goodsCodes + QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") +
+      QStringLiteral(")::float8 AS c, g.i FROM (") + goodsCodes + QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") +
       lineHash(n, QStringLiteral("g.i")) + QStringLiteral(" AS y) l");
   s += QStringLiteral(
       "BEGIN;\n"
@@ -375,6 +406,7 @@ QString baselineScript(int lines) {
       "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck::text::citext AND spbh IN (SELECT g.spbh FROM (%3) g) "
       "ORDER BY ckbh, spbh FOR UPDATE;\n")
            .arg(kHeader, kPrefix, goodsCodes);
+  if (lines > kDistinctLines) return s + repeatedGoodsMove(lineValues);
   s += QStringLiteral(
       "WITH v AS (%1), "
       "o AS (SELECT k.id, k.spbh, k.kcsl, k.kcdj, v.q, v.c FROM sp_spkcb k JOIN v ON k.spbh = v.spbh "
@@ -415,7 +447,7 @@ int count(const QString& text, int most) {
 
 int run(const QStringList& args) {
   if (args.size() == 3 && args[0] == QLatin1String("script")) {
-    const int lines = count(args[2], args[1] == QLatin1String("baseline") ? kMaxLines : kMaxLayout);
+    const int lines = count(args[2], kMaxLayout);
     if (lines == 0) return usage();
     if (args[1] == QLatin1String("engine")) {
       std::fputs(engineScript().toUtf8().constData(), stdout);

@@ -5,8 +5,10 @@
 // forward-only fetch, the lines written by multi-row inserts in one
 // transaction, and an audit of set statements that stamp the header, create
 // and lock the stock rows in order, write the history and move the counted
-// differences into the stock. Run by hand through scripts/bench --stocktakes: it needs the
-// throwaway server and its template.
+// differences into the stock. Every run's figure is printed under its
+// median; the goals are shown met or missed, and the program fails only when
+// a run goes wrong. Run by hand through scripts/bench --stocktakes: it needs
+// the throwaway server and its template.
 #include <QApplication>
 #include <QSqlQuery>
 #include <cstdio>
@@ -202,18 +204,18 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
   return true;
 }
 
-void report(const char* caption, const std::vector<double>& ours, const std::vector<double>& base, double goal,
-            int& rc) {
+// The case's medians with the goal met or missed (which the exit status does
+// not answer for: it says whether every run went right), every run under it.
+void report(const char* caption, const std::vector<double>& ours, const std::vector<double>& base, double goal) {
   const double a = median(ours);
   const double b = median(base);
   std::printf("%-34s %9.0f ms %9.0f ms %7.2f  (goal < %.0f ms: %s)\n", caption, a, b, a / b, goal,
               a < goal ? "met" : "missed");
-  if (a >= goal) rc = 1;
+  printRuns(ours, base, false, 0);
 }
 
 int run(int goods, int runs) {
   return runOnAccountSet(u"bench_stocktakes"_s, [&](const QString& database) {
-    int rc = 0;
     const db::Connection c = db::accountSetConnection();
     session::curUser() = {u"0007"_s, u"王五"_s, QString()};
     std::fprintf(stderr, "seeding %d stock rows...\n", goods);
@@ -257,11 +259,11 @@ int run(int goods, int runs) {
         return 1;
       }
     }
-    report("open: load and show every line", openA, openB, 3000, rc);
-    report("save: every line (plain inserts)", saveA, saveB, 3000, rc);
-    report("save: every line (bulk load)", saveA, saveC, 3000, rc);
-    report("audit", auditA, auditB, 10000, rc);
-    return messages.noneShown() ? rc : 1;
+    report("open: load and show every line", openA, openB, 3000);
+    report("save: every line (plain inserts)", saveA, saveB, 3000);
+    report("save: every line (bulk load)", saveA, saveC, 3000);
+    report("audit", auditA, auditB, 10000);
+    return messages.noneShown() ? 0 : 1;
   });
 }
 

@@ -163,25 +163,29 @@ int run(int documents, int runs, int vouchers) {
         std::printf("%-40s %9.2f ms %9.2f ms %7.2f  (%lld rows; goal < 100 ms: %s)\n", caption, ours, plainMs,
                     ours / plainMs, static_cast<long long>(rows), ours < 100 ? "met" : "missed");
         if (ours >= 100) rc = 1;
+        printRuns(*times, base, true);
       }
     }
 
-    // Audits of 100-line vouchers, 1 and 8 clients.
+    // Audits of 100-line vouchers, 1 and 8 clients, each way kAuditRounds
+    // times in turn.
     int first = 1;
-    std::printf("\naudit of %d-line receipt vouchers, %d vouchers per run\n", kLines, vouchers);
-    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
-    for (int clients : {1, 8}) {
-      const QStringList ours = layOut(c, first, vouchers);
-      first += vouchers;
-      const QStringList base = layOut(c, first, vouchers);
+    const auto layOutRound = [&] {
+      const QStringList numbers = layOut(c, first, vouchers);
       first += vouchers;
       c.exec(u"analyze sp_xschb"_s);
       c.exec(u"analyze sp_skdb"_s);
       c.exec(u"analyze sp_skdjlb"_s);
-      const double x = auditRate(database, ours, clients, auditPosted);
-      const double y = auditRate(database, base, clients, auditPlain);
-      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", clients, x, y, x / y,
-                  x / y >= 0.9 ? "met" : "missed");
+      return numbers;
+    };
+    std::printf("\naudit of %d-line receipt vouchers, %d vouchers per run, median of %d runs each way in turn\n",
+                kLines, vouchers, kAuditRounds);
+    std::printf("%-12s %14s %14s %7s\n", "clients", "stockdesk/s", "plain/s", "ratio");
+    for (int clients : {1, 8}) {
+      const AuditRates r = auditRates(database, kAuditRounds, clients, layOutRound, auditPosted, auditPlain);
+      std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", clients, r.ours, r.plain,
+                  ratio(r.ours, r.plain), ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
+      printRuns(r.oursRuns, r.plainRuns, false, 0);
     }
     // Both ways leave the documents the vouchers settled as their vouchers say.
     const int drift = c.scalar(u"select count(*) from sp_settlement_drift() where djbh like 'XC9%'"_s).toInt();
