@@ -19,7 +19,7 @@ document::KindStatistics lines(const QString& rightsGroup, const QString& helpFo
           .title = {},
           .rightsGroup = rightsGroup,
           .helpFolder = helpFolder,
-          .kindBox = kindBox ? document::KindFilterBox{u"销售单据"_s, u"Tsp_find_xsdj_select_frm"_s}
+          .kindBox = kindBox ? document::kindFilterBoxOf(document::receiptSide())
                              : document::KindFilterBox{},
           .settledOnly = true};
 }

@@ -5,6 +5,7 @@
 #include "core/kinds/DocumentCounters.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
+#include "core/kinds/MoneySides.h"
 #include "core/ui/ActionCatalogue.h"
 #include "tests/support/DatabaseTest.h"
 
@@ -128,6 +129,37 @@ TEST_F(DocumentKindsTest, TheStateTableIsTheEnginesState) {
   }
   EXPECT_EQ(conn().scalar(QStringLiteral("select sp_doc_state_code('N', 'N', 'xx')")).toInt(),
             posting_code::kUnknownOperation);
+}
+
+// Each kind of money takes its words from the side whose voucher settles it
+// (or that it is the voucher or offset of), its money word turned for money
+// flowing back; the side's words the catalogue holds come from its rows.
+TEST(MoneySidesTest, KindsTakeTheWordsOfTheirSide) {
+  struct Case {
+    const DocumentKind* kind;
+    const MoneySide* side;
+    const char* word;
+  };
+  const MoneySide* receipt = &receiptSide();
+  const MoneySide* payment = &paymentSide();
+  const Case cases[] = {
+      {findKind(u"xsch"), receipt, "收款"},  {findKind(u"xsth"), receipt, "付款"},
+      {findKind(u"xshh"), receipt, "收款"},  {findKind(u"xsdd"), receipt, "收款"},
+      {findKind(u"skd"), receipt, "收款"},   {&offsetOfVoucher(u"skd")->view, receipt, "收款"},
+      {findKind(u"cgjh"), payment, "付款"},  {findKind(u"cgth"), payment, "收款"},
+      {findKind(u"cghh"), payment, "收款"},  {findKind(u"cgdd"), payment, "付款"},
+      {&offsetOfVoucher(u"fkd")->view, payment, "付款"}, {findKind(u"xsbj"), nullptr, ""},
+      {findKind(u"sprk"), nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.kind, nullptr);
+    SCOPED_TRACE(c.kind->code.toString().toStdString());
+    EXPECT_EQ(moneySideOf(*c.kind), c.side);
+    EXPECT_EQ(moneyWord(*c.kind), QString::fromUtf8(c.word));
+  }
+  const QStringList words = {receipt->name, receipt->documents, receipt->orders, receipt->advance,
+                             payment->name, payment->documents, payment->orders, payment->advance};
+  EXPECT_EQ(words.join(u' '), QStringLiteral("收款单 销售单据 销售订单 预收款 付款单 采购单据 采购订单 预付款"));
 }
 
 }  // namespace

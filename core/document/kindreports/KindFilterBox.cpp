@@ -88,6 +88,8 @@ std::size_t slotOf(const KindFilterBox& box, const QStringList& captions) {
 
 }  // namespace
 
+KindFilterBox kindFilterBoxOf(const MoneySide& side) { return {side.documents, side.kindPicker}; }
+
 dictionary::FilterItem kindFilterItem(const QList<QStringView>& kinds, const KindFilterBox& box) {
   QStringList captions;
   QStringList prefixes;

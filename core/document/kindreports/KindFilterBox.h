@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include "core/dictionary/FilterDescription.h"
+#include "core/kinds/MoneySides.h"
 
 namespace sd::document {
 
@@ -20,6 +21,9 @@ struct KindFilterBox {
   QString label;        // 销售单据
   QString pickerClass;  // Tsp_find_xsdj_select_frm
 };
+
+// The box over the documents a side's vouchers settle ("销售单据").
+KindFilterBox kindFilterBoxOf(const MoneySide& side);
 
 // The box over these kinds (by code, "xsch"), in their order, matching the
 // number of the header aliased a. Kinds of one box share a prefix length.

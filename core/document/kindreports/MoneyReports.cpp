@@ -4,10 +4,12 @@
 
 #include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
+#include "core/document/kindreports/KindFilterBox.h"
 #include "core/document/kindreports/ReportFilters.h"
 #include "core/document/kindreports/RowDocument.h"
 #include "core/document/kindreports/TradeSql.h"
 #include "core/document/windows/DocumentColumns.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/ReferenceLines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,10 +25,17 @@ const QString kBase = u"本位币|"_s;
 const QString kRate = u" * coalesce(w.hl, 1)"_s;
 constexpr int kStatementAmountWidth = 84;
 
+// The side of a report's documents or orders.
+const MoneySide& sideOf(const DocumentDescriptor& kind) {
+  const MoneySide* side = moneySideOf(*kind.kind);
+  if (!side) throw std::invalid_argument("no voucher kind settles " + kind.code().toStdString());
+  return *side;
+}
+
 // The codes of the kinds the side reads, in the catalogue's order.
 QList<QStringView> sideKinds(const MoneySide& side) {
   QList<QStringView> codes;
-  for (const DocumentKind* kind : settledKinds(*side.vouchers->kind, false)) codes << kind->code;
+  for (const DocumentKind* kind : settledKinds(*findKind(side.voucher), false)) codes << kind->code;
   if (codes.isEmpty()) throw std::invalid_argument("the voucher kind settles no documents by lines");
   return codes;
 }
@@ -38,12 +47,6 @@ std::optional<GridColumn> listColumn(const DocumentDescriptor& kind, const QStri
   return c;
 }
 
-QString amountTitle(const MoneySide& side, const QString& field) {
-  const std::optional<GridColumn> c = findColumn(side.vouchers->lineColumns(), field);
-  if (!c) throw std::invalid_argument("the voucher's lines have no column " + field.toStdString());
-  return c->title;
-}
-
 // The signed total, settled and open amounts of a document (a), and the
 // same in the base currency, with their columns `width` wide.
 struct Amounts {
@@ -51,10 +54,11 @@ struct Amounts {
   QList<GridColumn> columns;
 };
 
+// Titled as the voucher's lines title them ("出货金额", "已收金额", "未收金额").
 Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting, int width) {
-  const QString total = amountTitle(side, u"ze"_s);
-  const QString paid = amountTitle(side, u"yje"_s);
-  const QString open = amountTitle(side, u"wje"_s);
+  const QString total = side.movement + u"金额"_s;
+  const QString paid = side.done + u"金额"_s;
+  const QString open = side.undone + u"金额"_s;
   // Adding 0 shows a return's nothing as 0, not -0.
   const QString ze = signedValue(counting, u"a.ze"_s);
   const QString yje = signedValue(counting, u"a.yje"_s);
@@ -71,13 +75,14 @@ Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting, i
            grid::amountColumn(u"wqsyje"_s, kBase + paid, width), grid::amountColumn(u"wqswje"_s, kBase + open, width)}};
 }
 
-// The filter of the statements and lists: partner, settlement method, the
-// kinds, the document date (ticked at first) and the due date.
-dictionary::FilterDescription moneyFilter(const MoneySide& side, bool kinds) {
-  const DocumentDescriptor& d = *side.documents;
+// The filter of the statements and lists over the kind `d`: partner,
+// settlement method, the side's kinds, the document date (ticked at first)
+// and the due date.
+dictionary::FilterDescription moneyFilter(const DocumentDescriptor& d, bool kinds) {
+  const MoneySide& side = sideOf(d);
   QList<FilterItem> items = partnerFilterItems(d);
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"a.jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s};
-  if (kinds) items << kindFilterItem(sideKinds(side), side.kindBox);
+  if (kinds) items << kindFilterItem(sideKinds(side), kindFilterBoxOf(side));
   items << documentDateFilterItem(d);
   if (hasHeaderColumn(d, u"fkqx"_s)) {
     items << FilterItem{FilterKind::DateRange, headerCaption(d, u"fkqx"_s), u"a.fkqx"_s};
@@ -86,8 +91,8 @@ dictionary::FilterDescription moneyFilter(const MoneySide& side, bool kinds) {
 }
 
 DocumentReportDescriptor moneyReport(const DocumentDescriptor& kind, const MoneyReportNames& names,
-                                     RowSubject subject) {
-  DocumentReportDescriptor r{.document = &kind, .code = names.code, .caption = names.caption, .subject = subject};
+                                     const QString& caption, RowSubject subject) {
+  DocumentReportDescriptor r{.document = &kind, .code = names.code, .caption = caption, .subject = subject};
   r.rightsGroup = names.rightsGroup;
   r.helpFolder = u"财务管理"_s;
   r.discountColumn = true;
@@ -97,10 +102,10 @@ DocumentReportDescriptor moneyReport(const DocumentDescriptor& kind, const Money
 
 }  // namespace
 
-DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyReportNames& names) {
-  const DocumentDescriptor& d = *side.documents;
+DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const MoneyReportNames& names) {
+  const MoneySide& side = sideOf(d);
   const ReportCounting counting = countingOf(sideKinds(side));
-  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Goods);
+  DocumentReportDescriptor r = moneyReport(d, names, side.partner + u"对帐明细表"_s, RowSubject::Goods);
   // Each document twice (k.part): once alone, its document row, and once
   // with each of its lines (or none), its line rows. Document fields stand
   // on document rows only, line fields on line rows only.
@@ -157,7 +162,7 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
                  .orderBy = u"a.tempbh, a.docdate, a.docid, a.rowpart, a.lineid"_s,
                  .condition = u"a.sfsh = 'Y' and a.sfzf = 'N'"_s,
                  .kinds = counting.kinds};
-  r.filter = moneyFilter(side, true);
+  r.filter = moneyFilter(d, true);
   r.rowColors = [](const data::RecordSet& rows, int row) {
     grid::RowColors colors;
     if (!rows.value(row, u"djbh"_s).toString().isEmpty()) colors.text = Qt::blue;
@@ -173,11 +178,11 @@ DocumentReportDescriptor partnerStatement(const MoneySide& side, const MoneyRepo
   return r;
 }
 
-DocumentReportDescriptor settlementList(const MoneySide& side, const MoneyReportNames& names,
-                                        const QString& settledChoice, const QStringList& choices) {
-  const DocumentDescriptor& d = *side.documents;
+DocumentReportDescriptor settlementList(const DocumentDescriptor& d, const MoneyReportNames& names, bool settledToo) {
+  const MoneySide& side = sideOf(d);
   const ReportCounting counting = countingOf(sideKinds(side));
-  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Document);
+  const QString caption = side.documents + (settledToo ? side.money + u"分析表"_s : side.due + u"列表"_s);
+  DocumentReportDescriptor r = moneyReport(d, names, caption, RowSubject::Document);
   QStringList select{u"a.id"_s};
   const auto column = [&](const QString& field, const QString& value, const std::optional<GridColumn>& c) {
     if (!c) return;
@@ -209,19 +214,15 @@ DocumentReportDescriptor settlementList(const MoneySide& side, const MoneyReport
   r.statement = {.select = select.join(u", "_s),
                  .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
                  .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
-                 .condition = settledChoice.isEmpty() ? u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N'"_s
-                                                      : u"a.sfsh = 'Y' and a.sfzf = 'N'"_s,
+                 .condition = settledToo ? u"a.sfsh = 'Y' and a.sfzf = 'N'"_s
+                                         : u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N'"_s,
                  .kinds = counting.kinds};
   r.paging = {.firstRows = data::kFirstPageRows,
               .keys = {u"wldwbh"_s, u"kdrq"_s, u"id"_s},
               .afterCondition = u"(a.wldwbh, a.kdrq, a.id) > (?::citext, ?, ?)"_s};
-  r.filter = moneyFilter(side, true);
-  if (!settledChoice.isEmpty()) {
-    r.filter.sections.last().items << FilterItem{.kind = FilterKind::Choice,
-                                                 .label = settledChoice,
-                                                 .column = u"a.sfcw"_s,
-                                                 .items = choices,
-                                                 .itemValues = {QString(), u"Y"_s, u"N"_s}};
+  r.filter = moneyFilter(d, true);
+  if (settledToo) {
+    r.filter.sections.last().items << settledFilter(u"a.sfcw"_s, side.money);
     r.rowColors = [](const data::RecordSet& rows, int row) {
       grid::RowColors colors;
       if (rows.value(row, u"sfcw"_s).toString() == u"Y"_s) colors.text = Qt::blue;
@@ -232,9 +233,10 @@ DocumentReportDescriptor settlementList(const MoneySide& side, const MoneyReport
   return r;
 }
 
-DocumentReportDescriptor depositAnalysis(const MoneySide& side, const MoneyReportNames& names) {
-  const DocumentDescriptor& d = *side.orders;
-  DocumentReportDescriptor r = moneyReport(d, names, RowSubject::Document);
+DocumentReportDescriptor depositAnalysis(const DocumentDescriptor& d, const MoneyReportNames& names) {
+  const MoneySide& side = sideOf(d);
+  DocumentReportDescriptor r =
+      moneyReport(d, names, side.orders + u"订金"_s + side.money + u"分析表"_s, RowSubject::Document);
   const QString asked = headerCaption(d, u"sxdj"_s);
   const QString received = side.done + u"订金"_s;
   const QString open = side.undone + u"订金"_s;
@@ -267,7 +269,7 @@ DocumentReportDescriptor depositAnalysis(const MoneySide& side, const MoneyRepor
                  .condition = u"a.sxdj > 0 and a.sfsh = 'Y' and a.sfzf = 'N'"_s};
   QList<FilterItem> items{
       FilterItem{.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true}};
-  items << moneyFilter(side, false).sections.first().items;
+  items << moneyFilter(d, false).sections.first().items;
   // The order's own captions of its dates.
   for (FilterItem& item : items) {
     if (item.column == u"a.kdrq"_s) item.label = headerCaption(d, u"kdrq"_s);
