@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "purchase/PurchasePicks.h"
 
@@ -18,23 +19,23 @@ document::DocumentDescriptor buildOrders() {
   d.helpFolder = u"采购管理\\采购订单"_s;
   d.printsCompanyContact = true;
   d.pickers = goods::documentPickers();
+  const document::MoneySide& side = *document::moneySideOf(*d.kind);
   document::describePartnerHeader(d, {.date = u"订单日期"_s,
-                                      .partner = u"供应商"_s,
+                                      .partner = side.partner,
                                       .partnerNumber = false,
-                                      .dueDate = u"付款期限"_s,
+                                      .dueDate = side.money + u"期限"_s,
                                       .plannedArrival = u"计划到货日期"_s,
                                       .discount = true,
                                       .deposit = u"所需订金"_s,
-                                      .money = document::MoneyBlock{u"付款金额"_s, u"付款单号"_s}});
+                                      .money = document::moneyBlock(*d.kind)});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.refusesNegativeLines = true;
-  d.settings = document::partnerKindSettings(u"供应商"_s, {}, u"付款"_s);
+  d.settings = document::partnerKindSettings(side.partner, {}, side.money);
   d.priceSources = document::priceSourcesWithoutStockCost();
-  d.voucher = document::advanceVoucher(*d.kind, u"预付款"_s);
+  d.voucher = document::advanceVoucher(*d.kind, side.advance);
   d.texts = document::postingTextsWithoutStock();
-  d.texts.paidNotAboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s;
-  d.texts.paidNotNumber = u"您输入的不是小数类型的付款金额!"_s;
+  document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = orderOtherPicks;
   return d;

@@ -1,6 +1,7 @@
 #include "purchase/OrderReports.h"
 
 #include "core/document/kindreports/TradeReports.h"
+#include "core/kinds/MoneySides.h"
 #include "purchase/OrderDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,13 +10,13 @@ namespace sd::purchase {
 namespace {
 
 // The amount paid with an order is an advance payment.
-const QList<QPair<QString, QString>> kTitles = {{u"cxyje"_s, u"预付款"_s}};
+QList<QPair<QString, QString>> orderTitles() { return {{u"cxyje"_s, document::paymentSide().advance}}; }
 
 }  // namespace
 
 const document::DocumentReportDescriptor& orderDetailReport() {
-  static const auto r =
-      document::retitled(document::tradeDetailReport(purchaseOrders(), u"cgddmx"_s, u"采购订单明细表"_s, 4), kTitles);
+  static const auto r = document::retitled(
+      document::tradeDetailReport(purchaseOrders(), u"cgddmx"_s, u"采购订单明细表"_s, 4), orderTitles());
   return r;
 }
 
@@ -28,7 +29,7 @@ const document::DocumentReportDescriptor& orderFulfilmentReport() {
   static const auto r =
       document::retitled(document::tradeDetailReport(purchaseOrders(), u"cgddzxmx"_s, u"采购订单执行明细表"_s, 6,
                                                      {{u"jhsl"_s, u"已进数量"_s}}, u"sfone"_s),
-                         kTitles);
+                         orderTitles());
   return r;
 }
 

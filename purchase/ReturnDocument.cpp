@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "purchase/PurchasePicks.h"
 
@@ -23,26 +24,23 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
   d.action = u"cggl_"_s + d.code() + u"gl"_s;
   d.helpFolder = u"采购管理\\"_s + name;
   d.pickers = goods::documentPickers();
+  const document::MoneySide& side = *document::moneySideOf(*d.kind);
   document::describePartnerHeader(d, {.date = date,
                                       .warehouse = u"出库仓库"_s,
-                                      .partner = u"供应商"_s,
-                                      .dueDate = u"收款期限"_s,
+                                      .partner = side.partner,
+                                      .dueDate = document::moneyWord(*d.kind) + u"期限"_s,
                                       .discount = true,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"付款单号"_s},
+                                      .money = document::moneyBlock(*d.kind),
                                       .partnerFiltersFirst = true});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings =
-      document::partnerKindSettings(u"供应商"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
-  d.voucher = document::settlingVoucher(*d.kind, u"应付款"_s);
-  d.texts = {
-      .auditQuestion = u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s,
-      .unauditQuestion = u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s,
-      .voidQuestion = u"作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?"_s,
-      .paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s,
-      .paidNotNumber = u"您输入的不是小数类型的收款金额!"_s,
-  };
+      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}},
+                                    document::moneyWord(*d.kind));
+  d.voucher = document::settlingVoucher(*d.kind, side.due);
+  d.texts = document::stockPostingTexts(d.kind->sign);
+  document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = otherPicks;
   return d;

@@ -8,8 +8,7 @@ namespace sd::purchase {
 
 const document::SettlementPickerDescriptor& unsettledPurchasePicker() {
   static const document::SettlementPickerDescriptor d =
-      document::settlementPickerOf(u"fkd", u"Tsp_cgjhglselect04_frm"_s, u"采购单据"_s, u"cgjhgl_fk"_s,
-                                    u"付款"_s);
+      document::settlementPickerOf(document::paymentSide(), u"Tsp_cgjhglselect04_frm"_s, u"cgjhgl_fk"_s);
   return d;
 }
 

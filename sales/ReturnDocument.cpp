@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "sales/SalesPicks.h"
 
@@ -12,14 +13,12 @@ namespace {
 
 using document::SettingKind;
 
-// What tells a return from an exchange beside its kind (the stock it moves):
-// the words of the date, the warehouse, the due date and the money and the
-// company's telephone and fax on the print.
+// What tells a return from an exchange beside its kind (the stock it moves
+// and the way its money flows): the words of the date and the warehouse and
+// the company's telephone and fax on the print.
 struct Direction {
   QString date;         // 退货日期
   QString warehouse;    // 入库仓库
-  QString dueDate;      // 付款期限
-  QString money;        // 付款: the amount "付款金额", the settings item, the texts
   bool companyContact;  // "YMemo38", "YMemo62"
 };
 
@@ -35,25 +34,26 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
   d.printsCompanyContact = w.companyContact;
   d.partnerMayHidePrices = true;
   d.pickers = goods::documentPickers();
+  const document::MoneySide& side = *document::moneySideOf(*d.kind);
+  const QString money = document::moneyWord(*d.kind);
   document::describePartnerHeader(d, {.date = w.date,
                                       .warehouse = w.warehouse,
-                                      .partner = u"客户"_s,
-                                      .dueDate = w.dueDate,
+                                      .partner = side.partner,
+                                      .dueDate = money + u"期限"_s,
                                       .discount = true,
                                       .salespersons = true,
-                                      .money = document::MoneyBlock{w.money + u"金额"_s, u"收款单号"_s},
+                                      .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings =
-      document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, w.money);
+      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, money);
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::settlingVoucher(*d.kind, u"应收款"_s);
+  d.voucher = document::settlingVoucher(*d.kind, side.due);
   d.texts = document::stockPostingTexts(d.kind->sign);
-  d.texts.paidNotAboveTotal = w.money + u"金额不正常,"_s + w.money + u"金额应为不大于单据总额的正数或零!"_s;
-  d.texts.paidNotNumber = u"您输入的不是小数类型的"_s + w.money + u"金额!"_s;
+  document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);
   d.texts.documentNoun = name;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = otherPicks;
@@ -64,17 +64,13 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
 
 const document::DocumentDescriptor& salesReturns() {
   static const document::DocumentDescriptor d =
-      buildOfKind(u"xsth", u"销售退货"_s,
-                  {u"退货日期"_s, u"入库仓库"_s, u"付款期限"_s, u"付款"_s, false},
-                  returnOtherPicks);
+      buildOfKind(u"xsth", u"销售退货"_s, {u"退货日期"_s, u"入库仓库"_s, false}, returnOtherPicks);
   return d;
 }
 
 const document::DocumentDescriptor& salesExchanges() {
   static const document::DocumentDescriptor d =
-      buildOfKind(u"xshh", u"销售换货"_s,
-                  {u"换货日期"_s, u"出库仓库"_s, u"收款期限"_s, u"收款"_s, true},
-                  exchangeOtherPicks);
+      buildOfKind(u"xshh", u"销售换货"_s, {u"换货日期"_s, u"出库仓库"_s, true}, exchangeOtherPicks);
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "sales/SalesPicks.h"
 
@@ -17,25 +18,25 @@ document::DocumentDescriptor buildSalesOrders() {
   d.action = u"xsgl_xsddgl"_s;
   d.helpFolder = u"销售管理\\销售订单"_s;
   d.pickers = goods::documentPickers();
+  const document::MoneySide& side = *document::moneySideOf(*d.kind);
   document::describePartnerHeader(d, {.date = u"订单日期"_s,
-                                      .partner = u"客户"_s,
+                                      .partner = side.partner,
                                       .dueDate = u"出货期限"_s,
                                       .discount = true,
                                       .salespersons = true,
                                       .deposit = u"所需订金"_s,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
+                                      .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
-  d.settings = document::partnerKindSettings(u"客户"_s, {}, u"收款"_s);
+  d.settings = document::partnerKindSettings(side.partner, {}, side.money);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::advanceVoucher(*d.kind, u"预收款"_s);
+  d.voucher = document::advanceVoucher(*d.kind, side.advance);
   d.texts = document::postingTextsWithoutStock();
-  d.texts.paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
-  d.texts.paidNotNumber = u"您输入的不是小数类型的收款金额!"_s;
+  document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = salesOrderOtherPicks;
   return d;

@@ -1,6 +1,7 @@
 #include "sales/SalesOrderReports.h"
 
 #include "core/document/kindreports/TradeReports.h"
+#include "core/kinds/MoneySides.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentReports.h"
@@ -11,7 +12,7 @@ namespace sd::sales {
 namespace {
 
 // The amount received with an order is an advance receipt.
-const QList<QPair<QString, QString>> kOrderTitles = {{u"cxyje"_s, u"预收款"_s}};
+QList<QPair<QString, QString>> orderTitles() { return {{u"cxyje"_s, document::receiptSide().advance}}; }
 
 }  // namespace
 
@@ -28,7 +29,8 @@ const document::DocumentReportDescriptor& quotationSummaryReport() {
 
 const document::DocumentReportDescriptor& salesOrderDetailReport() {
   static const auto r = document::retitled(
-      inSalesColumnOrder(document::tradeDetailReport(salesOrders(), u"xsddmx"_s, u"销售订单明细表"_s, 4)), kOrderTitles);
+      inSalesColumnOrder(document::tradeDetailReport(salesOrders(), u"xsddmx"_s, u"销售订单明细表"_s, 4)),
+      orderTitles());
   return r;
 }
 
@@ -41,7 +43,7 @@ const document::DocumentReportDescriptor& salesOrderFulfilmentReport() {
   static const auto r = document::retitled(
       inSalesColumnOrder(document::tradeDetailReport(salesOrders(), u"xsddzxmx"_s, u"销售订单执行明细表"_s, 6,
                                                      {{u"chsl"_s, u"已出数量"_s}}, u"sfone"_s)),
-      kOrderTitles);
+      orderTitles());
   return r;
 }
 

@@ -8,8 +8,7 @@ namespace sd::sales {
 
 const document::SettlementPickerDescriptor& unsettledSalesPicker() {
   static const document::SettlementPickerDescriptor d =
-      document::settlementPickerOf(u"skd", u"Tsp_xschglselect04_frm"_s, u"销售单据"_s, u"xschgl_fk"_s,
-                                    u"收款"_s);
+      document::settlementPickerOf(document::receiptSide(), u"Tsp_xschglselect04_frm"_s, u"xschgl_fk"_s);
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "sales/SalesPicks.h"
 
@@ -21,27 +22,26 @@ document::DocumentDescriptor buildShipments() {
   d.printsCompanyContact = true;
   d.partnerMayHidePrices = true;
   d.pickers = goods::documentPickers();
+  const document::MoneySide& side = *document::moneySideOf(*d.kind);
   document::describePartnerHeader(d, {.date = u"出货日期"_s,
                                       .warehouse = u"出库仓库"_s,
-                                      .partner = u"客户"_s,
-                                      .dueDate = u"收款期限"_s,
+                                      .partner = side.partner,
+                                      .dueDate = document::moneyWord(*d.kind) + u"期限"_s,
                                       .discount = true,
                                       .salespersons = true,
-                                      .money = document::MoneyBlock{u"收款金额"_s, u"收款单号"_s},
+                                      .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.settings =
-      document::partnerKindSettings(u"客户"_s, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}}, u"收款"_s);
+      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}},
+                                    document::moneyWord(*d.kind));
   d.defaultPriceSource = u"6"_s;
-  d.voucher = document::settlingVoucher(*d.kind, u"应收款"_s);
+  d.voucher = document::settlingVoucher(*d.kind, side.due);
   d.texts = document::stockPostingTexts(-1);
   d.texts.negativeQuantityMeaning = u"代表商品入库的意思"_s;
-  d.texts.negativeAmountMeaning = u"代表付款的意思"_s;
-  d.texts.paidNotAboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
-  d.texts.paidNotBelowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s;
-  d.texts.paidNotNumber = u"您输入的不是小数类型的收款金额!"_s;
+  document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);
   d.texts.documentNoun = d.name;
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = shipmentOtherPicks;

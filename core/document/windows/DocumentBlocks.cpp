@@ -2,6 +2,7 @@
 
 #include "core/data/SqlNames.h"
 #include "core/document/windows/DocumentColumns.h"
+#include "core/kinds/MoneySides.h"
 #include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -431,6 +432,21 @@ DocumentTexts stockPostingTexts(int sign) {
                              u",单据将可以修改与删除,真的要反审吗?"_s,
           .voidQuestion = u"作废过后,商品的库存数量将会相应的"_s + (in ? less : more) +
                           u",单据将不能反审与删除,真的要作废吗?"_s};
+}
+
+MoneyBlock moneyBlock(const DocumentKind& kind) {
+  return {moneyWord(kind) + u"金额"_s, moneySideOf(kind)->name + u"号"_s};
+}
+
+void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeTotals) {
+  const QString money = moneyWord(kind);
+  const QString abnormal = money + u"金额不正常,"_s + money + u"金额应为"_s;
+  texts.paidNotAboveTotal = abnormal + u"不大于单据总额的正数或零!"_s;
+  texts.paidNotNumber = u"您输入的不是小数类型的"_s + money + u"金额!"_s;
+  if (!negativeTotals) return;
+  texts.paidNotBelowTotal = abnormal + u"不小于单据总额的负数或零!"_s;
+  const MoneySide& side = *moneySideOf(kind);
+  texts.negativeAmountMeaning = u"代表"_s + (moneySign(kind) < 0 ? side.money : side.back) + u"的意思"_s;
 }
 
 QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity) {

@@ -41,6 +41,11 @@ struct MoneyBlock {
   QString voucherNumber;
 };
 
+// The money block of a kind a voucher settles: its money's amount
+// (moneyWord: "收款金额", a sales return's "付款金额") and the number of its
+// side's voucher ("收款单号").
+MoneyBlock moneyBlock(const DocumentKind& kind);
+
 // The header of a kind with a partner (trade kinds, orders, partner-stock
 // documents): the date, the handler, the warehouse or the department, a
 // listed drop-down, the partner's own document number, the due date, the
@@ -178,6 +183,13 @@ QList<SettingItem> partnerKindSettings(const QString& partner, const QList<Setti
 // (`sign` 1) or out of (-1) its warehouse, and whose reverse audit and void
 // undo that.
 DocumentTexts stockPostingTexts(int sign);
+
+// The money block's refusals of the paid amount of a kind a voucher settles,
+// in the word of its money (moneyWord: "收款金额不正常,收款金额应为不大于单据总额
+// 的正数或零!", "您输入的不是小数类型的收款金额!"); with `negativeTotals`
+// (lines may be negative) also the refusal below a negative total and what
+// a negative amount means, the money the other way ("代表付款的意思").
+void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeTotals);
 
 // All the entry settings items of an internal stock kind, in the order the
 // settings dialog writes them: the handler, the kind's own `boxes` (its

@@ -14,18 +14,17 @@ const DocumentDescriptor* SettlementPickerDescriptor::kindOf(const QString& djbh
   return nullptr;
 }
 
-SettlementPickerDescriptor settlementPickerOf(QStringView voucherCode, const QString& className,
-                                              const QString& caption, const QString& optionSection,
-                                              const QString& money) {
-  SettlementPickerDescriptor p{.voucher = findKind(voucherCode),
+SettlementPickerDescriptor settlementPickerOf(const MoneySide& side, const QString& className,
+                                              const QString& optionSection) {
+  SettlementPickerDescriptor p{.voucher = findKind(side.voucher),
                                .className = className,
                                .filterClass = className.chopped(4) + u"find_frm"_s,
-                               .caption = caption,
+                               .caption = side.documents,
                                .optionSection = optionSection,
-                               .money = money};
+                               .money = side.money};
   p.tabs << SettlementTab{u"全部单据"_s, nullptr};
   for (const DocumentKind& kind : documentKinds()) {
-    if (kind.settledBy != voucherCode || kind.settledInAdvance) continue;
+    if (kind.settledBy != side.voucher || kind.settledInAdvance) continue;
     const DocumentDescriptor* d = findDescriptor(kind.code);
     if (!d) continue;
     p.kinds << d;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/document/windows/DocumentDescriptor.h"
+#include "core/kinds/MoneySides.h"
 
 namespace sd::document {
 
@@ -39,12 +40,11 @@ struct SettlementPickerDescriptor {
   const DocumentDescriptor* kindOf(const QString& djbh) const;
 };
 
-// The picker of the documents voucher kind `voucherCode` ("skd") settles,
-// named `className` with the filter class "...find_frm", its options in
-// section `optionSection`, the settling money called `money` (收款). Null
-// kinds (a kind whose area registered no descriptor) are left out.
-SettlementPickerDescriptor settlementPickerOf(QStringView voucherCode, const QString& className,
-                                              const QString& caption, const QString& optionSection,
-                                              const QString& money);
+// The picker of the documents the voucher kind of `side` settles, captioned
+// by its documents (销售单据) and its money (收款), named `className` with
+// the filter class "...find_frm", its options in section `optionSection`.
+// Null kinds (a kind whose area registered no descriptor) are left out.
+SettlementPickerDescriptor settlementPickerOf(const MoneySide& side, const QString& className,
+                                              const QString& optionSection);
 
 }  // namespace sd::document
