@@ -8,6 +8,7 @@
 #include "core/document/windows/LineTarget.h"
 #include "core/document/windows/SettlementPicker.h"
 #include "core/document/windows/SourcePicker.h"
+#include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "purchase/SettlementPickers.h"
 #include "sales/SettlementPickers.h"
@@ -17,18 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::finance {
 namespace {
 
-// The words that differ between the two sides.
-struct Side {
-  QStringView code;   // skd
-  QString name;       // 收款单
-  QString money;      // 收款
-  QString documents;  // 销售单据
-  QString date;       // 出货日期
-  QString moved;      // 出货金额
-  QString done;       // 已收
-  QString undone;     // 未收
-  QString order;      // 销售订单
-  QString flowsBack;  // 付款: what a negative total means
+// The pickers of a side's vouchers.
+struct VoucherPicks {
   // Fills the lines' picker menu with the picker of the documents the
   // voucher settles.
   void (*otherPicks)(document::DocumentTarget& form);
@@ -82,19 +73,20 @@ document::HeaderCheck advanceOrder(const document::DocumentKind& voucher, const 
   };
 }
 
-document::DocumentDescriptor buildVouchers(const Side& s, const document::LineShape& lines) {
+document::DocumentDescriptor buildVouchers(const document::MoneySide& s, const document::LineShape& lines,
+                                           const VoucherPicks& picks) {
   document::DocumentDescriptor d;
-  d.kind = document::findKind(s.code);
+  d.kind = document::findKind(s.voucher);
   d.name = s.name;
-  d.action = u"cwgl_"_s + s.code.toString() + u"gl"_s;
+  d.action = u"cwgl_"_s + s.voucher + u"gl"_s;
   d.helpFolder = u"财务管理\\"_s + s.name;
   d.pickers = goods::documentPickers();
   const QString type = s.money + u"类型"_s;
-  const QStringList types = {u"预"_s + s.money, u"应"_s + s.money, u"其它"_s + s.money};
+  const QStringList types = {s.advance, s.due, u"其它"_s + s.money};
   document::describeVoucherHeader(d, {.date = s.money + u"日期"_s, .type = type, .types = types,
-                                      .order = s.order + u"号"_s, .orderPick = s.orderPick});
+                                      .order = s.orders + u"号"_s, .orderPick = picks.orderPick});
   d.lines = {document::DocumentLines{.shape = &lines}};
-  d.checks = {advanceOrder(*d.kind, s.order)};
+  d.checks = {advanceOrder(*d.kind, s.orders)};
   const QString advance = type + u"为"_s + types.first();
   d.linesRefused = {.column = u"lx"_s,
                     .values = {types.first()},
@@ -108,7 +100,7 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
               .changed = u"自动转手动"_s,
               .question = u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s};
   d.texts = document::postingTextsWithoutStock();
-  d.texts.negativeAmountMeaning = u"代表"_s + s.flowsBack + u"的意思"_s;
+  d.texts.negativeAmountMeaning = u"代表"_s + s.back + u"的意思"_s;
   d.texts.linesAuditQuestion = u"审核过后,"_s + s.documents + u"的"_s + s.done +
                                u"金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s;
   d.texts.linesUnauditQuestion = u"反审过后,"_s + s.documents + u"的"_s + s.done +
@@ -117,39 +109,33 @@ document::DocumentDescriptor buildVouchers(const Side& s, const document::LineSh
                               u"金额将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s;
   d.texts.documentNoun = s.name;
   d.openEntry = document::openDocumentEntryForm;
-  d.otherPicks = s.otherPicks;
+  d.otherPicks = picks.otherPicks;
   return d;
 }
 
-const Side kReceipt{u"skd", u"收款单"_s, u"收款"_s, u"销售单据"_s, u"出货日期"_s, u"出货金额"_s,
-                    u"已收"_s, u"未收"_s, u"销售订单"_s, u"付款"_s, documentPicks<sales::unsettledSalesPicker>,
-                    {pickOrder<sales::salesOrderPickerForAdvances>, freeOrderPicker<sales::salesOrderPickerForAdvances>}};
-const Side kPayment{u"fkd", u"付款单"_s, u"付款"_s, u"采购单据"_s, u"进货日期"_s, u"进货金额"_s,
-                    u"已付"_s, u"未付"_s, u"采购订单"_s, u"收款"_s, documentPicks<purchase::unsettledPurchasePicker>,
-                    {pickOrder<purchase::purchaseOrderPickerForAdvances>,
-                     freeOrderPicker<purchase::purchaseOrderPickerForAdvances>}};
-
-document::LineShape allocationsOf(const Side& s) {
-  return document::allocationLines(
-      *document::findKind(s.code), {.noun = s.documents,
-                                    .date = s.date,
-                                    .total = s.moved,
-                                    .paid = s.done + u"金额"_s,
-                                    .unpaid = s.undone + u"金额"_s,
-                                    .now = u"本次"_s + s.money + u"金额"_s});
+document::LineShape allocationsOf(const document::MoneySide& s) {
+  return document::allocationLines(s, u"本次"_s + s.money + u"金额"_s);
 }
 
 }  // namespace
 
 const document::DocumentDescriptor& receiptVouchers() {
-  static const document::LineShape lines = allocationsOf(kReceipt);
-  static const document::DocumentDescriptor d = buildVouchers(kReceipt, lines);
+  const document::MoneySide& side = document::receiptSide();
+  static const document::LineShape lines = allocationsOf(side);
+  static const document::DocumentDescriptor d =
+      buildVouchers(side, lines, {documentPicks<sales::unsettledSalesPicker>,
+                                  {pickOrder<sales::salesOrderPickerForAdvances>,
+                                   freeOrderPicker<sales::salesOrderPickerForAdvances>}});
   return d;
 }
 
 const document::DocumentDescriptor& paymentVouchers() {
-  static const document::LineShape lines = allocationsOf(kPayment);
-  static const document::DocumentDescriptor d = buildVouchers(kPayment, lines);
+  const document::MoneySide& side = document::paymentSide();
+  static const document::LineShape lines = allocationsOf(side);
+  static const document::DocumentDescriptor d =
+      buildVouchers(side, lines, {documentPicks<purchase::unsettledPurchasePicker>,
+                                  {pickOrder<purchase::purchaseOrderPickerForAdvances>,
+                                   freeOrderPicker<purchase::purchaseOrderPickerForAdvances>}});
   return d;
 }
 

@@ -4,6 +4,7 @@
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/grid/GridColumn.h"
+#include "core/kinds/MoneySides.h"
 #include "core/session/SystemSettings.h"
 #include "finance/VoucherDocument.h"
 
@@ -75,80 +76,90 @@ QString joinedLines(const document::DocumentDescriptor& d) {
          u" as b on b.djbh = a.djbh left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s;
 }
 
-document::DocumentReportDescriptor detailReport(const document::DocumentDescriptor& d, const QString& code,
-                                                const QString& caption) {
+}  // namespace
+
+document::DocumentReportDescriptor voucherDetailReport(const document::DocumentDescriptor& d,
+                                                       const VoucherDetailShape& shape) {
+  const document::ReportNames names = document::kindReportNames(d, document::KindReport::Detail);
   document::DocumentReportDescriptor r;
   r.document = &d;
-  r.code = code;
-  r.caption = caption;
-  r.form = 2;
+  r.code = names.code;
+  r.caption = names.caption;
+  r.form = names.form;
   r.subject = document::RowSubject::Document;
+  const QString allocated = shape.linelessTotal ? u"coalesce(b.bckje, a.ze)"_s : u"b.bckje"_s;
   r.statement = {
       .select = u"a.djbh, a.kdrq, a.jbrxm, a.wldwbh, a.wldwmc, a.dz, a.yb, a.dh, a.shouji, a.cz, a.lxr_xm, "
                 "a.lxr_bm, a.lxr_lxdh, a.lxr_shouji, a.sfsh, a.sfzf, a.zffs, a.zhmc, a.ysdh, a.lx, a.dddh, a.djlx, "
-                "a.yddh, a.bbmc, b.id as lineid, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, "
-                "coalesce(b.bckje, a.ze) as bckje, b.hsje, b.bz, b.ze * coalesce(w.hl, 1) as sumze, "
-                "b.yje * coalesce(w.hl, 1) as sumyje, b.wje * coalesce(w.hl, 1) as sumwje, "
-                "coalesce(b.bckje, a.ze) * coalesce(w.hl, 1) as sumbckje, b.hsje * coalesce(w.hl, 1) as sumhsje"_s,
+                "a.yddh, a.bbmc, b.id as lineid, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, "_s +
+                allocated + u" as bckje, b.hsje, b.bz, b.ze * coalesce(w.hl, 1) as sumze, "
+                "b.yje * coalesce(w.hl, 1) as sumyje, b.wje * coalesce(w.hl, 1) as sumwje, "_s +
+                allocated + u" * coalesce(w.hl, 1) as sumbckje, b.hsje * coalesce(w.hl, 1) as sumhsje"_s +
+                (shape.moreSelect.isEmpty() ? QString() : u", "_s + shape.moreSelect),
       .from = joinedLines(d),
-      .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s};
+      .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s,
+      .condition = shape.condition};
   const auto line = [&d](const QString& field) { return captionOf(d.lineColumns(), field); };
   const auto head = [&d](const QString& field) { return captionOf(d.headerColumns, field); };
-  const auto amount = [](const QString& field, const QString& title, int width = 70) {
-    return grid::amountColumn(field, title, width);
+  // The amount allocated is 80 wide whatever the others are.
+  const auto amount = [&shape](const QString& field, const QString& title) {
+    return grid::amountColumn(field, title, field.endsWith(u"bckje"_s) ? 80 : shape.amountWidth);
   };
+  const QStringList amounts = {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
   r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
                {u"wldwmc"_s, u"往来单位名称"_s, 100},
                {u"djbh"_s, u"单据编号"_s, 80},
                grid::dateTimeColumn(u"kdrq"_s, head(u"kdrq"_s), 70),
-               {u"lx"_s, head(u"lx"_s), 60},
-               {u"djdh"_s, line(u"dh"_s), 88},
-               grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70),
-               {u"zffs"_s, u"支付方式"_s, 60},
-               {u"zhmc"_s, u"帐户名称"_s, 60},
-               {u"ysdh"_s, u"原始单号"_s, 88},
-               {u"bbmc"_s, u"交易币别"_s, 80},
-               amount(u"ze"_s, line(u"ze"_s)),
-               amount(u"yje"_s, line(u"yje"_s)),
-               amount(u"wje"_s, line(u"wje"_s)),
-               amount(u"bckje"_s, line(u"bckje"_s), 80),
-               amount(u"hsje"_s, line(u"hsje"_s)),
-               amount(u"sumze"_s, u"本位币|"_s + line(u"ze"_s)),
-               amount(u"sumyje"_s, u"本位币|"_s + line(u"yje"_s)),
-               amount(u"sumwje"_s, u"本位币|"_s + line(u"wje"_s)),
-               amount(u"sumbckje"_s, u"本位币|"_s + line(u"bckje"_s), 80),
-               amount(u"sumhsje"_s, u"本位币|"_s + line(u"hsje"_s))};
+               {u"lx"_s, head(u"lx"_s), 60}};
+  r.columns << shape.afterType << GridColumn{u"djdh"_s, line(u"dh"_s), 88}
+            << grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70) << shape.afterLineDate;
+  for (const QString& field : amounts) r.columns << amount(field, line(field));
+  for (const QString& field : amounts) r.columns << amount(u"sum"_s + field, u"本位币|"_s + line(field));
   // The partner's details as the voucher copied them.
-  r.columns << document::partnerDetailColumns({}) << grid::GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
-            << grid::GridColumn{u"sfsh"_s, u"审核"_s, 40}
-            << grid::GridColumn{u"sfzf"_s, u"作废"_s, 40}
-            << grid::GridColumn{u"dddh"_s, head(u"dddh"_s), 88}
-            << grid::GridColumn{u"djlx"_s, u"单据类型"_s, 60}
-            << grid::GridColumn{u"yddh"_s, u"源单单号"_s, 88}
-            << grid::GridColumn{u"bz"_s, u"备注"_s, 150};
-  r.filter = voucherFilter(d, u"a.wldwmc"_s);
-  // Audited vouchers blue, void ones red; without several currencies the
-  // currency and the base-currency amounts are hidden.
-  r.rowColors = [](const data::RecordSet& rows, int row) { return document::documentRowColors(rows, row); };
+  r.columns << shape.afterAmounts << document::partnerDetailColumns({}) << GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
+            << GridColumn{u"sfsh"_s, u"审核"_s, 40} << GridColumn{u"sfzf"_s, u"作废"_s, 40}
+            << GridColumn{u"dddh"_s, head(u"dddh"_s), 88} << GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+            << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};
+  r.filter = shape.filter;
+  r.rowColors = shape.rowColors;
   r.hidesBaseCurrency = true;
   return r;
 }
 
-document::DocumentReportDescriptor summaryReport(const document::DocumentDescriptor& d, const QString& code,
-                                                 const QString& caption, const QString& amountCaption) {
+namespace {
+
+// Every voucher, a voucher without lines one row with its total; audited
+// vouchers blue, void ones red.
+document::DocumentReportDescriptor detailReport(const document::DocumentDescriptor& d) {
+  return voucherDetailReport(
+      d, {.linelessTotal = true,
+          .afterLineDate = {{u"zffs"_s, u"支付方式"_s, 60},
+                            {u"zhmc"_s, u"帐户名称"_s, 60},
+                            {u"ysdh"_s, u"原始单号"_s, 88},
+                            {u"bbmc"_s, u"交易币别"_s, 80}},
+          .amountWidth = 70,
+          .filter = voucherFilter(d, u"a.wldwmc"_s),
+          .rowColors = [](const data::RecordSet& rows, int row) { return document::documentRowColors(rows, row); }});
+}
+
+// The amounts in the base currency per partner, captioned by the side's
+// money ("收款金额").
+document::DocumentReportDescriptor summaryReport(const document::DocumentDescriptor& d) {
+  const document::ReportNames names = document::kindReportNames(d, document::KindReport::Summary);
   document::DocumentReportDescriptor r;
   r.document = &d;
-  r.code = code;
-  r.caption = caption;
-  r.form = 3;
+  r.code = names.code;
+  r.caption = names.caption;
+  r.form = names.form;
   r.subject = document::RowSubject::Partner;
   r.statement = {.select = u"a.wldwbh, c.wldwmc, sum(coalesce(b.bckje, a.ze) * coalesce(w.hl, 1)) as sumwqsje"_s,
                  .from = joinedLines(d) + u" left join sp_wldwb as c on c.wldwbh = a.wldwbh"_s,
                  .groupBy = u"a.wldwbh, c.wldwmc"_s,
                  .orderBy = u"a.wldwbh"_s};
+  const QString amount = document::moneySideOf(*d.kind)->money + u"金额"_s;
   r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
                {u"wldwmc"_s, u"往来单位名称"_s, 200},
-               grid::amountColumn(u"sumwqsje"_s, u"本位币|"_s + amountCaption, 100)};
+               grid::amountColumn(u"sumwqsje"_s, u"本位币|"_s + amount, 100)};
   r.filter = voucherFilter(d, u"c.wldwmc"_s);
   return r;
 }
@@ -156,22 +167,22 @@ document::DocumentReportDescriptor summaryReport(const document::DocumentDescrip
 }  // namespace
 
 const document::DocumentReportDescriptor& receiptVoucherDetailReport() {
-  static const auto r = detailReport(receiptVouchers(), u"skdmx"_s, u"收款单明细表"_s);
+  static const auto r = detailReport(receiptVouchers());
   return r;
 }
 
 const document::DocumentReportDescriptor& paymentVoucherDetailReport() {
-  static const auto r = detailReport(paymentVouchers(), u"fkdmx"_s, u"付款单明细表"_s);
+  static const auto r = detailReport(paymentVouchers());
   return r;
 }
 
 const document::DocumentReportDescriptor& receiptVoucherSummaryReport() {
-  static const auto r = summaryReport(receiptVouchers(), u"skdhz"_s, u"收款单汇总表"_s, u"收款金额"_s);
+  static const auto r = summaryReport(receiptVouchers());
   return r;
 }
 
 const document::DocumentReportDescriptor& paymentVoucherSummaryReport() {
-  static const auto r = summaryReport(paymentVouchers(), u"fkdhz"_s, u"付款单汇总表"_s, u"付款金额"_s);
+  static const auto r = summaryReport(paymentVouchers());
   return r;
 }
 

@@ -8,14 +8,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::requisitions {
 namespace {
 
-// The reports of a kind are named by its code ("lydmx", "lydhz") and
-// captioned by its name ("领用单明细表", "领用单汇总表").
+// The reports of a kind under the kind's own names ("lydmx" "领用单明细表").
 document::DocumentReportDescriptor detail(const document::DocumentDescriptor& d) {
-  return document::internalDetailReport(d, d.code() + u"mx"_s, d.name + u"明细表"_s, 2);
+  const document::ReportNames n = document::kindReportNames(d, document::KindReport::Detail);
+  return document::internalDetailReport(d, n.code, n.caption, n.form);
 }
 
 document::DocumentReportDescriptor summary(const document::DocumentDescriptor& d) {
-  return document::internalSummaryReport(d, d.code() + u"hz"_s, d.name + u"汇总表"_s, 3);
+  const document::ReportNames n = document::kindReportNames(d, document::KindReport::Summary);
+  return document::internalSummaryReport(d, n.code, n.caption, n.form);
 }
 
 }  // namespace

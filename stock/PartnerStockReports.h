@@ -4,18 +4,25 @@
 
 namespace sd::stock {
 
-// The detail (f2, "借入单明细表") and summary (f3, "借入单汇总表") reports of
-// a partner-stock kind: its lines, or its lines summed per goods item, with
-// the base-currency amounts with and without tax.
+// The detail and summary reports of a partner-stock kind under its own names
+// (kindReportNames: f2 "借入单明细表", f3 "借入单汇总表"): its lines, or its
+// lines summed per goods item, with the base-currency amounts with and
+// without tax.
 template <const document::DocumentDescriptor& (*Kind)()>
 const document::DocumentReportDescriptor& partnerStockDetailReport() {
-  static const auto r = document::tradeDetailReport(Kind(), Kind().code() + QStringLiteral("mx"), Kind().name + QStringLiteral("明细表"), 2);
+  static const auto r = [] {
+    const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Detail);
+    return document::tradeDetailReport(Kind(), n.code, n.caption, n.form);
+  }();
   return r;
 }
 
 template <const document::DocumentDescriptor& (*Kind)()>
 const document::DocumentReportDescriptor& partnerStockSummaryReport() {
-  static const auto r = document::tradeSummaryReport(Kind(), Kind().code() + QStringLiteral("hz"), Kind().name + QStringLiteral("汇总表"), 3);
+  static const auto r = [] {
+    const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Summary);
+    return document::tradeSummaryReport(Kind(), n.code, n.caption, n.form);
+  }();
   return r;
 }
 

@@ -78,6 +78,11 @@ QString DocumentReportDescriptor::right(int operation) const {
   return group + u"f"_s + QString::number(form) + u"k"_s + QString::number(operation) + u"z"_s;
 }
 
+ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report) {
+  if (report == KindReport::Detail) return {kind.code() + u"mx"_s, kind.name + u"明细表"_s, 2};
+  return {kind.code() + u"hz"_s, kind.name + u"汇总表"_s, 3};
+}
+
 QStringList readerColumns(const QList<grid::GridColumn>& columns) {
   static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
                                   u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,

@@ -125,6 +125,17 @@ struct DocumentReportDescriptor {
   QString right(int operation) const;
 };
 
+// The names of a kind's own detail and summary reports: its code and name
+// with "mx" "明细表" (Tsp_lydmx_frm "领用单明细表", form 2 of the kind's
+// rights group: "06a4f2k1z") and "hz" "汇总表" (form 3).
+enum class KindReport { Detail, Summary };
+struct ReportNames {
+  QString code;
+  QString caption;
+  int form;
+};
+ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
+
 // The fields of `columns` a report prints by default: those its reader
 // needs, without the partner's code and contact details, addresses, bar
 // codes, approval and void marks, the people who entered or approved, notes,

@@ -48,16 +48,16 @@ ReferenceFill fillReference(const db::Connection& conn, const LineShape& shape, 
                      {u"bz"_s, QVariant(QMetaType::fromType<QString>())}}};
 }
 
-LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions& c) {
+LineShape allocationLines(const MoneySide& side, const QString& now) {
   // The entry grid puts the remark, which is typed, beside the amount typed;
   // the lists show what is left before it.
   const QList<grid::GridColumn> entry = {
-      {u"dh"_s, c.noun, 100},
-      grid::dateTimeColumn(u"rq"_s, c.date, 70),
-      grid::amountColumn(u"ze"_s, c.total, 80),
-      grid::amountColumn(u"yje"_s, c.paid, 80),
-      grid::amountColumn(u"wje"_s, c.unpaid, 80),
-      grid::amountColumn(u"bckje"_s, c.now, 90),
+      {u"dh"_s, side.documents, 100},
+      grid::dateTimeColumn(u"rq"_s, side.movement + u"日期"_s, 70),
+      grid::amountColumn(u"ze"_s, side.movement + u"金额"_s, 80),
+      grid::amountColumn(u"yje"_s, side.done + u"金额"_s, 80),
+      grid::amountColumn(u"wje"_s, side.undone + u"金额"_s, 80),
+      grid::amountColumn(u"bckje"_s, now, 90),
       {u"bz"_s, u"备注"_s, 150},
       grid::amountColumn(u"hsje"_s, u"还剩金额"_s, 80),
   };
@@ -82,8 +82,8 @@ LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions&
       .amountFields = amounts,
       .unitChosen = false,
       .goodsOnce = true,
-      .settles = &voucher,
-      .referenceNoun = c.noun,
+      .settles = findKind(side.voucher),
+      .referenceNoun = side.documents,
       .differences = {{u"wje"_s, u"ze"_s, u"yje"_s}, {u"hsje"_s, u"wje"_s, u"bckje"_s}},
   };
 }

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "core/kinds/DocumentKinds.h"
+#include "core/kinds/MoneySides.h"
 #include "core/document/windows/LineShape.h"
 
 namespace sd::db {
@@ -42,19 +43,12 @@ ReferenceFill fillReference(const db::Connection& conn, const LineShape& shape, 
 // orders whose deposit its total raises).
 QList<const DocumentKind*> settledKinds(const DocumentKind& voucher, bool inAdvance);
 
-// The lines of voucher kind `voucher` that allocate money to documents (dh, rq, ze, yje, wje, bckje,
-// hsje, bz) as the grids caption them: `noun` the documents ("销售单据"),
-// `date` their date ("出货日期"), `total`, `paid`, `unpaid` and `now` the
-// amounts ("出货金额", "已收金额", "未收金额", "本次收款金额"). bckje makes the
-// voucher total; hsje = wje − bckje at every post.
-struct AllocationCaptions {
-  QString noun;
-  QString date;
-  QString total;
-  QString paid;
-  QString unpaid;
-  QString now;
-};
-LineShape allocationLines(const DocumentKind& voucher, const AllocationCaptions& captions);
+// The lines of the voucher kind of `side` that allocate money to documents
+// (dh, rq, ze, yje, wje, bckje, hsje, bz) as the grids caption them in the
+// side's words: the documents ("销售单据"), their date ("出货日期"), their
+// total, settled and open amounts ("出货金额", "已收金额", "未收金额") and
+// `now` the amount allocated ("本次收款金额"). bckje makes the voucher total;
+// hsje = wje − bckje at every post.
+LineShape allocationLines(const MoneySide& side, const QString& now);
 
 }  // namespace sd::document
