@@ -4,13 +4,16 @@
 // name and barcode, and the entry form opening one item to look at. Each is
 // timed beside the plain way of reading the same rows on the same server in
 // the same run (goods_bench_plain.h); every figure is the median of several
-// runs after one run to warm up. The server's plans of the searches follow,
-// and the same searches written so that pg_trgm indexes can answer them.
+// runs after one run to warm up. Then searches of one to four characters in
+// the code, name and barcode boxes, to screen and on the server, each with
+// every run's figure, beside a plain statement of the same rows (whose ids
+// are compared in order). The server's plans of the searches follow.
 // Run by hand through scripts/bench --goods: it needs the throwaway server
 // and its template.
 #include <QApplication>
 #include <QLineEdit>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
@@ -71,6 +74,7 @@ struct Measured {
   double raw = 0;        // libpq
   bool goal = false;     // held to kGoalMs
   bool sameRows = true;  // the plain fetch reads the rows the window lists
+  std::vector<double> oursRuns;  // every timed run of ours
 };
 
 using Work = std::function<qint64()>;
@@ -95,6 +99,7 @@ Measured measure(
     m.plainRows = timed(b, plain);
     if (raw && timed(c, raw) != m.plainRows) m.plainRows = -1;
   }
+  m.oursRuns = a;
   m.ours = median(a);
   m.plain = median(b);
   m.raw = raw ? median(c) : 0;
@@ -158,6 +163,8 @@ class GoodsBench {
   void printPlans(const QList<Search>& searches) const;
   void pickCase();
   void barcodeGrowth();
+  void shortCases();
+  void printShortCases() const;
   Work quickFind(int box, const QString& text);
 
   int goods_;
@@ -171,6 +178,15 @@ class GoodsBench {
   QString barcodeText_;
   QString formPhases_;
   bool barcodeRowsSame_ = true;
+  // The searches of one to four characters: the quick find to screen and
+  // on the server, beside the plain statement of the same rows.
+  struct Short {
+    Measured measured;
+    double server = 0;       // the quick find's statement, EXPLAIN ANALYZE
+    double plainServer = 0;  // the plain statement, EXPLAIN ANALYZE
+    QString way;             // how the server read sp_spb
+  };
+  QList<Short> shorts_;
 };
 
 Work GoodsBench::quickFind(int box, const QString& text) {
@@ -401,6 +417,102 @@ void GoodsBench::barcodeGrowth() {
               "row-row: 同一匹配逐行写法 (citext like / exists), server0 为其服务器时间\n");
 }
 
+// The quick find's statement for a text in box `box` (0 code, 1 name, 2
+// barcode), as the list builds it for its first page.
+Search boxSearch(const dictionary::QuickFindBox& q, const QString& text) {
+  Search s{{}, {}, {}, {u"sp_spb"_s}};
+  const QString condition =
+      q.condition.isEmpty() ? dictionary::DictionaryStore::containsCondition(q.column, text, q.shortIndex, s.params)
+                            : dictionary::DictionaryStore::patternCondition(q.condition, q.shortCondition, text, s.params);
+  s.sql = u"select * from sp_spb where "_s + condition + kFirstPage;
+  return s;
+}
+
+double serverMs(const QStringList& plan) {
+  for (const QString& line : plan) {
+    if (line.startsWith(u"Execution Time"_s)) return line.section(u':', 1).remove(u"ms"_s).trimmed().toDouble();
+  }
+  return 0;
+}
+
+// How a plan reads sp_spb: walking its ids backwards, or another way.
+QString readingOf(const QStringList& plan) {
+  for (const QString& line : plan) {
+    if (line.contains(u"Index Scan Backward using sp_spb_pkey"_s) && !plan.join(u' ').contains(u" Sort "_s))
+      return u"id 倒序逐行"_s;
+  }
+  for (const QString& line : plan) {
+    if (line.contains(u"Bitmap Index Scan on sp_spb_"_s)) return u"索引"_s;
+  }
+  return u"其他"_s;
+}
+
+// Texts of one to four characters in the code, name and barcode boxes,
+// some held by most goods and some by few or none. The plain statement is
+// a plain ILIKE on the column (code, name) or the barcode box's condition
+// over both barcode tables (its ids collected first), with the same rows;
+// the rows' ids are compared in order.
+void GoodsBench::shortCases() {
+  const dictionary::MasterDescriptor& d = goods::goodsDescriptor();
+  const struct {
+    int box;
+    QString text;
+  } cases[] = {{0, u"9"_s},   {0, u"12"_s},  {0, u"P0"_s},  {0, u"Z"_s},   {0, u"123"_s}, {0, u"9999"_s},
+               {1, u"钢"_s},  {1, u"A"_s},   {1, u"1"_s},   {1, u"轴"_s},  {1, u"Q"_s},   {1, u"静音"_s},
+               {1, u"静音电"_s}, {2, u"6"_s}, {2, u"69"_s}, {2, u"12"_s},  {2, u"Z"_s},   {2, u"123"_s},
+               {2, u"690"_s}, {2, u"1234"_s}};
+  static const QString kBoxes[] = {u"编号"_s, u"名称"_s, u"条码"_s};
+  for (const auto& c : cases) {
+    const dictionary::QuickFindBox& q = d.quickFind[c.box];
+    const Search ours = boxSearch(q, c.text);
+    const QString pattern = u"%"_s + c.text + u"%"_s;
+    const QString plainSql = c.box == 2 ? kBarcodeSearch : containsSql(q.column);
+    const QVariantList plainParams = c.box == 2 ? QVariantList{pattern, pattern} : QVariantList{c.text};
+    Short s;
+    s.measured = measure(runs_, kBoxes[c.box] + u" \""_s + c.text + u"\""_s, quickFind(c.box, c.text),
+                         [&] { return plainFetch(plain_, plainSql, plainParams); },
+                         [&] { return libpqFetch(plain_, plainSql, plainParams); });
+    const QStringList plan = explainPlan(plain_, ours.sql, ours.params);
+    s.server = serverMs(plan);
+    s.plainServer = serverMs(explainPlan(plain_, plainSql, plainParams));
+    s.way = readingOf(plan);
+    // The same ids in the same order.
+    QStringList listed;
+    const data::RecordSet& rows = window_->browser().rows();
+    for (int r = 0; r < rows.rowCount(); ++r) listed << rows.value(r, u"id"_s).toString();
+    QStringList plain;
+    QSqlQuery query(plain_);
+    query.prepare(plainSql);
+    for (const QVariant& v : plainParams) query.addBindValue(v);
+    query.exec();
+    while (query.next()) plain << query.value(u"id"_s).toString();
+    // The window may have read later pages since: its first rows count.
+    s.measured.sameRows = listed.mid(0, plain.size()) == plain && (plain.size() == data::kFirstPageRows
+                                                                       ? listed.size() >= plain.size()
+                                                                       : listed.size() == plain.size());
+    s.measured.goal = true;
+    shorts_ << s;
+  }
+}
+
+void GoodsBench::printShortCases() const {
+  std::printf("\n1-4 字搜索 (快速查询上屏, 前 %d 行; 中位数 ms; server = EXPLAIN ANALYZE; plain = 同样行的直接语句):\n",
+              data::kFirstPageRows);
+  std::printf("%s %6s %9s %9s %9s %6s %9s %12s  %s\n", padded(u"case"_s, 16).constData(), "rows", "screen",
+              "server", "plain", "ratio", "plain srv", padded(u"读取"_s, 12).constData(), "goal; every run");
+  for (const Short& s : shorts_) {
+    const Measured& m = s.measured;
+    QStringList runs;
+    for (double r : m.oursRuns) runs << QString::number(r, 'f', 1);
+    const bool met = s.server < kGoalMs && m.ours < 2 * kGoalMs;
+    std::printf("%s %6lld %9.1f %9.1f %9.1f %6.2f %9.1f %s  %s; %s%s\n", padded(m.caption, 16).constData(),
+                static_cast<long long>(m.rows), m.ours, s.server, m.plain, ratio(m.ours, m.plain), s.plainServer,
+                padded(s.way, 12).constData(), met ? "达到" : "未达到", qPrintable(runs.join(u' ')),
+                m.sameRows ? "" : "  (!) 行或顺序不符");
+  }
+  std::printf("goal: 服务器 < %.0f ms, 上屏 < %.0f ms\n", kGoalMs, 2 * kGoalMs);
+}
+
 int GoodsBench::run() {
   const LoggedMessages messages;
   session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
@@ -423,6 +535,8 @@ int GoodsBench::run() {
   formCase();
   pickCase();
   printTable();
+  shortCases();
+  printShortCases();
 
   const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
   const QList<Search> searches{
@@ -441,6 +555,7 @@ int GoodsBench::run() {
   window_.reset();
   bool same = barcodeRowsSame_;
   for (const Measured& m : results_) same = same && m.sameRows;
+  for (const Short& s : shorts_) same = same && s.measured.sameRows;
   const bool quiet = messages.noneShown();
   std::fflush(stdout);
   return same && quiet ? 0 : 1;

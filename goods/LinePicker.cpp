@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/dictionary/DictionaryStore.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/dictionary/GlobalForms.h"
 #include "core/dictionary/KindFilter.h"
@@ -260,10 +261,8 @@ void LinePicker::quickFind() {
   for (int i = 0; i < boxes_.size() && i < d_.search.size(); ++i) {
     const QString text = boxes_[i]->text();
     if (text.isEmpty()) continue;
-    const QString& condition = d_.search[i].condition;
-    where << condition;
-    for (qsizetype n = condition.count(QLatin1Char('?')); n > 0; --n)
-      params << QLatin1Char('%') + text + QLatin1Char('%');
+    const LineSearchBox& box = d_.search[i];
+    where << dictionary::DictionaryStore::patternCondition(box.condition, box.shortCondition, text, params);
   }
   list(where, params, false, 0);
 }

@@ -14,6 +14,9 @@ namespace sd::goods {
 struct LineSearchBox {
   QString caption;    // 商品名称%
   QString condition;  // hh.spmc like ?
+  // Used instead for a text of one or two characters; holds the same rows
+  // (dictionary::DictionaryStore::patternCondition).
+  QString shortCondition = {};
 };
 
 inline const QString kEmptyPartner = QStringLiteral("往来单位编号不能为空!");

@@ -11,9 +11,10 @@ namespace sd::goods {
 
 // The condition of a barcode box on goods aliased hh: the main barcode or
 // any extra barcode of the item contains the text (each "?" takes it with
-// "%" around it). The goods list's condition on hh, so that the barcode
-// indexes answer it.
+// "%" around it). The goods list's conditions on hh: for a part of one or
+// two characters, and for a longer one, which the barcode indexes answer.
 inline const QString kGoodsBarcodeCondition = QStringLiteral("hh.") + kBarcodeCondition;
+inline const QString kGoodsShortBarcodeCondition = shortBarcodeCondition(QStringLiteral("hh"));
 
 // The "▼" of a goods-code box: the goods picker choosing one goods item; the
 // box takes its code. Freed when the filter dialog closes.

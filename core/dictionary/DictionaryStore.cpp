@@ -46,6 +46,14 @@ QString DictionaryStore::containsCondition(const QString& column, const QString&
   return QStringLiteral("sp_short_grams(") + name + QStringLiteral("::text) @> sp_short_grams(?) and ") + contains;
 }
 
+QString DictionaryStore::patternCondition(const QString& condition, const QString& shortCondition,
+                                          const QString& text, QVariantList& params) {
+  const qsizetype characters = text.toUcs4().size();
+  const QString& chosen = !shortCondition.isEmpty() && characters <= 2 ? shortCondition : condition;
+  for (qsizetype n = chosen.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
+  return QLatin1Char('(') + chosen + QLatin1Char(')');
+}
+
 bool DictionaryStore::nameExists(const QString& name) const {
   return conn_
       .queryOne(QStringLiteral("select 1 from ") + d_.table + QStringLiteral(" where ") + d_.nameColumn +

@@ -52,9 +52,12 @@ std::optional<FilterRefusal> checkKindList(const FilterItem& item, const QString
 void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
                    QVariantList& params) {
   if (item.kind == FilterKind::Combo && item.itemsOnly && !item.items.contains(text)) return;
+  if (!item.condition.isEmpty() && item.kind == FilterKind::Contains) {
+    where << DictionaryStore::patternCondition(item.condition, item.shortCondition, text, params);
+    return;
+  }
   if (!item.condition.isEmpty()) {
     QString value = text;
-    if (item.kind == FilterKind::Contains) value = QLatin1Char('%') + text + QLatin1Char('%');
     if (item.kind == FilterKind::ContainsLiteral) value = escapedPattern(text);
     where << QLatin1Char('(') + item.condition + QLatin1Char(')');
     for (qsizetype n = item.condition.count(QLatin1Char('?')); n > 0; --n) params << value;

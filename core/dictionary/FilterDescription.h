@@ -92,6 +92,9 @@ struct FilterItem {
   // an expression of the program's own ("XC" for "销售出货" in
   // "left(a.djbh::text, 2)"); names that are none of the items ask nothing.
   QStringList itemValues = {};
+  // Contains: the condition used instead for a text of one or two
+  // characters, which holds the same rows (DictionaryStore::patternCondition).
+  QString shortCondition = {};
 
   bool isShown() const { return !shown || shown(); }
 };

@@ -431,8 +431,7 @@ void MasterBrowser::quickFind() {
     if (q.condition.isEmpty()) {
       where << DictionaryStore::containsCondition(q.column, text, q.shortIndex, params);
     } else {
-      where << QLatin1Char('(') + q.condition + QLatin1Char(')');
-      for (int n = q.condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
+      where << DictionaryStore::patternCondition(q.condition, q.shortCondition, text, params);
     }
   }
   list(where, params);

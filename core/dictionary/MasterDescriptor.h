@@ -38,6 +38,9 @@ struct QuickFindBox {
   QString column;
   QString condition = {};
   bool shortIndex = false;
+  // The condition used instead for a text of one or two characters, which
+  // holds the same rows (DictionaryStore::patternCondition).
+  QString shortCondition = {};
 };
 
 // A report of the print menu: its layout key and the captions of its print,

@@ -58,13 +58,26 @@ CREATE INDEX sp_spb_sptxm_trgm ON sp_spb USING gin ((sptxm::text) gin_trgm_ops) 
 -- text: sp_short_grams(spmc::text) @> sp_short_grams('轴承'), with the ILIKE
 -- beside it deciding as before. ILIKE compares the lower-case texts, so a
 -- text contains such a part exactly when its pieces include the part's.
+-- The pieces are cut in a loop, several times faster than a statement over
+-- series: a search walking the goods newest first cuts them for every row
+-- its ILIKE lets through.
 CREATE FUNCTION sp_short_grams(t text)
 RETURNS text[]
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
 AS $$
-  SELECT coalesce(array_agg(substr(s.l, i, n)), '{}')
-    FROM (SELECT lower(t) AS l) s, generate_series(1, length(s.l)) i, generate_series(1, 2) n
-   WHERE i + n - 1 <= length(s.l)
+DECLARE
+  l text := lower(t);
+  n integer := length(l);
+  pieces text[] := '{}';
+BEGIN
+  FOR i IN 1 .. n LOOP
+    pieces := pieces || substr(l, i, 1);
+    IF i < n THEN
+      pieces := pieces || substr(l, i, 2);
+    END IF;
+  END LOOP;
+  RETURN pieces;
+END
 $$;
 CREATE INDEX sp_spb_spmc_short ON sp_spb USING gin (sp_short_grams(spmc::text));
 CREATE INDEX sp_spb_spbh_short ON sp_spb USING gin (sp_short_grams(spbh::text));

@@ -36,10 +36,10 @@ class GoodsShortSearchTest : public sd::test::DatabaseTest {
   }
   // The server's plan of the search, its values written in as the server
   // quotes them (a statement with parameters cannot be explained as such).
-  static QString plan(const QString& column, const QString& text) {
+  static QString plan(const QString& column, const QString& text, const QString& rest = {}) {
     QVariantList params;
     QString sql = u"explain (costs off) select * from sp_spb where "_s +
-                  DictionaryStore::containsCondition(column, text, true, params);
+                  DictionaryStore::containsCondition(column, text, true, params) + rest;
     for (const QVariant& p : params) {
       sql.replace(sql.indexOf(u'?'), 1, conn().scalar(u"select quote_literal(?::text)"_s, {p}).toString());
     }
@@ -79,31 +79,35 @@ TEST_F(GoodsShortSearchTest, FindsWhatAPlainIlikeFinds) {
   EXPECT_EQ(found(u"spmc"_s, u"Äö"_s), QStringList{u"Y5"_s});
 }
 
-// Over a catalogue of thousands the server answers a search of one or two
-// characters from the index of short pieces; a text with a wildcard is
-// matched as before.
-TEST_F(GoodsShortSearchTest, ShortSearchesReadTheIndexOfShortPieces) {
+// Over a catalogue of thousands the list's first page of a search of one or
+// two characters is read from the index of short pieces when few goods hold
+// the part, and by walking the goods newest first, stopping at the page,
+// when most do; a text with a wildcard is matched as before.
+TEST_F(GoodsShortSearchTest, ShortSearchesReadTheIndexOfShortPiecesOrWalkTheNewestGoods) {
   conn().exec(
-      u"insert into sp_spb (spbh, spmc) select 'SP' || n, (array['轴承', '电机', '螺丝', '开关'])[1 + n % 4] || n "
+      u"insert into sp_spb (spbh, spmc) select 'SP' || n, case when n % 50 = 0 then '轴承' else '电机' end || n "
       "from generate_series(1, 4000) n"_s);
   conn().exec(u"analyze sp_spb"_s);
+  const QString kWalk = u"Index Scan Backward using sp_spb_pkey"_s;
   const struct {
     QString column;
     QString text;
-    QString index;  // empty: not the index of short pieces
+    QString read;  // the index or the walk; empty: neither
   } cases[] = {
-      {u"spmc"_s, u"轴承"_s, u"sp_spb_spmc_short"_s},
-      {u"spmc"_s, u"机"_s, u"sp_spb_spmc_short"_s},
-      {u"spbh"_s, u"99"_s, u"sp_spb_spbh_short"_s},
+      {u"spmc"_s, u"轴承"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s},
+      {u"spmc"_s, u"轴"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s},
+      {u"spbh"_s, u"99"_s, u"Bitmap Index Scan on sp_spb_spbh_short"_s},
+      {u"spmc"_s, u"机"_s, kWalk},
+      {u"spbh"_s, u"p"_s, kWalk},
       {u"spmc"_s, u"轴%"_s, {}},
   };
   for (const auto& c : cases) {
-    const QString text = plan(c.column, c.text);
+    const QString text = plan(c.column, c.text, u" order by id desc limit 100"_s);
     SCOPED_TRACE(text.toStdString());
-    EXPECT_EQ(text.contains(u"_short"_s), !c.index.isEmpty());
-    if (!c.index.isEmpty()) {
-      EXPECT_TRUE(text.contains(u"Bitmap Index Scan on "_s + c.index));
-    }
+    const bool shortIndex = text.contains(u"on sp_spb_spmc_short"_s) || text.contains(u"on sp_spb_spbh_short"_s);
+    EXPECT_EQ(shortIndex, c.read.startsWith(u"Bitmap"_s));
+    if (!c.read.isEmpty()) EXPECT_TRUE(text.contains(c.read));
+    if (c.read == kWalk) EXPECT_FALSE(text.contains(u"Sort"_s));
   }
 }
 
