@@ -168,6 +168,10 @@ class ReportsBench {
   // The conditions of the month as the report's filter dialog gives them.
   void monthFilter(const document::DocumentReportDescriptor& report, QStringList& where, db::Params& params) const;
   void measureReport(const document::DocumentReportDescriptor& report, const QString& name, qint64 expected);
+  // A click on a column title while pages of the month remain: its first
+  // rows sorted on screen, and the whole month in that order.
+  void measureSort(const document::DocumentReportDescriptor& report, const QString& name, const QString& field,
+                   qint64 expected);
   void printTable() const;
 
   int runs_;
@@ -286,6 +290,62 @@ void ReportsBench::measureReport(const document::DocumentReportDescriptor& repor
   }
 }
 
+void ReportsBench::measureSort(const document::DocumentReportDescriptor& report, const QString& name,
+                               const QString& field, qint64 expected) {
+  const document::ReportWindowDescriptor descriptor = document::documentReportWindow(report);
+  QStringList where;
+  db::Params params;
+  monthFilter(report, where, params);
+  std::vector<double> shown, bare;
+  QString sorted;
+  db::Params sortedParams;
+  qint64 firstCount = 0;
+  qint64 allCount = 0;
+  double whole = 0;
+  for (int i = 0; i <= runs_; ++i) {
+    // A new window each run: the month listed in the statement's order.
+    std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(descriptor));
+    w->resize(1280, 800);
+    w->show();
+    QApplication::processEvents();
+    document::ReportPage& page = w->page(0);
+    page.list(where, params);
+    if (!page.isReading()) throw std::runtime_error("the month was read whole before the sort");
+    timed(shown, [&] {
+      page.grid().clickTitle(field, false);
+      page.grid().repaint();
+    });
+    firstCount = page.rows().rowCount();
+    sorted = page.rows().sql();
+    sortedParams = page.rows().params();
+    timed(bare, [&] { return libpqFetch(plain_, sorted, sortedParams); });
+    if (i == runs_) {
+      // Once: the rest of the month in the sorted order, as the operator
+      // waits.
+      const Clock::time_point from = Clock::now();
+      while (page.isReading()) QApplication::processEvents();
+      page.grid().repaint();
+      whole = msSince(from) + shown.back();
+      allCount = page.rows().rowCount();
+    }
+  }
+  const QStringList plan = explainPlan(plain_, sorted, sortedParams);
+  const QString caption = name + u" 按\"%1\"排序"_s.arg(field);
+  results_ << Measured{.caption = caption + u": 前几行上屏"_s,
+                       .rows = firstCount,
+                       .window = warmMedian(shown),
+                       .goalMs = 100,
+                       .server = executionTime(plan),
+                       .bare = warmMedian(bare),
+                       .baseline = u"排序语句的第一页"_s};
+  notes_ << u"%1: 点击列标题到排序后的前几行上屏 每次 %2 ms; 其后读完全月(一次) %3 ms, %4 行 (应有 %5)"_s.arg(caption)
+                .arg(runFigures(shown, 0))
+                .arg(whole, 0, 'f', 0)
+                .arg(allCount)
+                .arg(expected);
+  if (plans_) planTexts_ << caption + u" 第一页的计划:"_s << plan;
+}
+
 void ReportsBench::printTable() const {
   std::printf("%s %8s %10s %10s %10s %7s  %s\n", padded(u"case"_s, 34).constData(), "rows", "window ms", "server ms",
               "libpq ms", "ratio", "goal / baseline");
@@ -318,6 +378,9 @@ int ReportsBench::run() {
   const db::Params bounds{QDateTime(kMonth, QTime(0, 0)), QDateTime(kMonth.addMonths(1), QTime(0, 0))};
   measureReport(purchase::receiptDetailReport(), u"明细表"_s,
                 conn_.scalar(u"select count(*) "_s + month, bounds).toLongLong());
+  const qint64 detailRows = conn_.scalar(u"select count(*) "_s + month, bounds).toLongLong();
+  measureSort(purchase::receiptDetailReport(), u"明细表"_s, u"spmc"_s, detailRows);
+  measureSort(purchase::receiptDetailReport(), u"明细表"_s, u"je"_s, detailRows);
   measureReport(purchase::receiptSummaryReport(), u"汇总表"_s,
                 conn_.scalar(u"select count(*) from (select distinct b.spbh "_s + month + u") g"_s, bounds).toLongLong());
   printTable();

@@ -59,7 +59,7 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
                              u"spdwmc"_s, u"ykcsl"_s, u"rksl"_s, u"cksl"_s, u"hkcsl"_s, u"hkcdj"_s},
           .statement = &stockHistorySql,
           .opensEmpty = true,
-          .paging = {kHistoryFirstRows, {u"id"_s}, u"b.id < ?"_s},
+          .paging = {kHistoryFirstRows, {u"id"_s}, u"b.id < ?"_s, data::kLaterPageRows, true},
           .filterClass = u"Tsp_spkclslsfind_frm"_s,
           .filter = historyFilter(),
           .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::BatchDelete,

@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "core/data/RecordSet.h"
+#include "core/data/SqlNames.h"
 #include "core/db/DbError.h"
 
 namespace sd::data {
 
-Paging newestFirstPaging() { return {kFirstPageRows, {QStringLiteral("id")}, QStringLiteral("id < ?")}; }
+Paging newestFirstPaging() {
+  return {kFirstPageRows, {QStringLiteral("id")}, QStringLiteral("id < ?"), kLaterPageRows, true};
+}
 
 PagedReader::PagedReader(RecordSet& rows, std::function<db::Connection()> connection, QObject* parent)
     : QObject(parent), rows_(rows), connection_(std::move(connection)), timer_(new QTimer(this)) {
@@ -21,17 +24,31 @@ PagedReader::PagedReader(RecordSet& rows, std::function<db::Connection()> connec
     }
   });
   connect(&rows_, &RecordSet::loaded, this, &PagedReader::rowsLoaded);
+  rows_.setSourceSort([this](const QList<SortKey>& keys) { return sortOnServer(keys); });
 }
 
-PagedReader::~PagedReader() = default;
+PagedReader::~PagedReader() { rows_.setSourceSort({}); }
 
 void PagedReader::open(const PagedQuery& query, const Paging& paging) {
   stop();
+  query_ = query;
+  paging_ = paging;
   const bool paged = paging.firstRows > 0 && (query.limit <= 0 || query.limit > paging.firstRows);
-  const QString first = query.statement(query.where, paged ? paging.firstRows : query.limit);
+  // A list opened with sort keys is sorted on the server from its first page.
+  serverKeys_ = paged && sortableOnServer(rows_.sortKeys()) ? rows_.sortKeys() : QList<SortKey>{};
+  rows_.setSourceOrdered(!serverKeys_.isEmpty());
+  openFirstPage(paged);
+}
+
+void PagedReader::openFirstPage(bool paged) {
+  const int limit = paged ? paging_.firstRows : query_.limit;
+  const QString first = serverKeys_.isEmpty() ? query_.statement(query_.where, limit)
+                                              : sortedStatement(query_.rows(query_.where), serverSort(), {}, limit);
+  // Set first: a requery of a first page that failed goes on with the rest.
+  firstStatement_ = paged ? first : QString();
   opening_ = true;
   try {
-    rows_.setQuery(connection_(), first, query.params);
+    rows_.setQuery(connection_(), first, query_.params);
     rows_.open();
   } catch (...) {
     opening_ = false;
@@ -40,11 +57,46 @@ void PagedReader::open(const PagedQuery& query, const Paging& paging) {
   opening_ = false;
   // A row read again is looked for in the whole list, whatever part of it
   // was read.
-  if (paged || query.limit > 0) rows_.setRowSource(query.statement(query.where, 0));
-  query_ = query;
-  paging_ = paging;
-  firstStatement_ = paged ? first : QString();
+  if (paged || query_.limit > 0) rows_.setRowSource(query_.statement(query_.where, 0));
   if (paged) startRest(rows_.rowCount());
+}
+
+bool PagedReader::sortableOnServer(const QList<SortKey>& keys) const {
+  if (!query_.rows || keys.isEmpty()) return false;
+  return std::all_of(keys.cbegin(), keys.cend(), [this](const SortKey& k) {
+    return rows_.isStatementField(rows_.fieldIndex(k.field)) && isSqlIdentifier(k.field);
+  });
+}
+
+bool PagedReader::sortOnServer(const QList<SortKey>& keys) {
+  // Rows read whole are sorted on the client; so are keys the server
+  // cannot order by.
+  if (!isReading() || !(keys.isEmpty() || sortableOnServer(keys))) return false;
+  // The list goes on being read, in the new order: its reading does not end.
+  rest_.reset();
+  timer_->stop();
+  serverKeys_ = keys;
+  try {
+    openFirstPage(true);
+  } catch (const std::exception&) {
+    // The rows read stay; a requery reads the first page in the new order.
+    Q_EMIT readingEnded();
+    Q_EMIT pageFailed();
+    return true;
+  }
+  if (!isReading()) Q_EMIT readingEnded();
+  return true;
+}
+
+ServerSort PagedReader::serverSort() {
+  ServerSort sort{.keys = serverKeys_, .uniqueDescending = paging_.descending};
+  for (const SortKey& k : serverKeys_) sort.kinds << rows_.fieldKind(rows_.fieldIndex(k.field));
+  for (const QString& key : paging_.keys) {
+    if (!sort.unique.contains(key, Qt::CaseInsensitive)) sort.unique << key;
+  }
+  if (!chineseCollation_) chineseCollation_ = hasChineseCollation(connection_());
+  sort.chineseCollation = *chineseCollation_;
+  return sort;
 }
 
 void PagedReader::startRest(int firstRead) {
@@ -79,20 +131,20 @@ bool PagedReader::readNextPage() {
 
 bool PagedReader::readPage(int limit) {
   db::Params params = query_.params;
-  for (const QString& key : paging_.keys) {
-    const int column = rows_.fieldIndex(key);
-    const QVariant last = column >= 0 ? rows_.lastReadValue(column) : QVariant();
-    if (last.isNull()) {
-      // A row without its key: where the next page starts is unknown.
-      stop();
-      throw db::DbError(QStringLiteral("分页的键值为空: ") + key);
-    }
-    params << last;
-  }
   int read = 0;
   try {
-    read = rows_.appendQuery(connection_(), query_.statement(query_.where + QStringList{paging_.afterCondition}, limit),
-                             params);
+    QString sql;
+    if (serverKeys_.isEmpty()) {
+      for (const QString& key : paging_.keys) params << lastValue(key);
+      sql = query_.statement(query_.where + QStringList{paging_.afterCondition}, limit);
+    } else {
+      const ServerSort sort = serverSort();
+      QVariantList last;
+      for (const SortKey& k : sort.keys) last << rows_.lastReadValue(rows_.fieldIndex(k.field));
+      for (const QString& key : sort.unique) last << lastValue(key);
+      sql = sortedStatement(query_.rows(query_.where), sort, afterRow(sort, last, params), limit);
+    }
+    read = rows_.appendQuery(connection_(), sql, params);
   } catch (...) {
     stop();
     throw;
@@ -103,6 +155,14 @@ bool PagedReader::readPage(int limit) {
     *rest_ -= read;
   }
   return rest_.has_value();
+}
+
+QVariant PagedReader::lastValue(const QString& key) const {
+  const int column = rows_.fieldIndex(key);
+  const QVariant last = column >= 0 ? rows_.lastReadValue(column) : QVariant();
+  // A row without its key: where the next page starts is unknown.
+  if (last.isNull()) throw db::DbError(QStringLiteral("分页的键值为空: ") + key);
+  return last;
 }
 
 // The rest in one statement: one batch of rows for the grid.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/data/Paging.h"
+#include "core/data/ServerSort.h"
 #include "core/db/Connection.h"
 
 class QTimer;
@@ -17,6 +18,13 @@ class RecordSet;
 // read from the event loop, in the record set's storage order whatever order
 // and filter its grid shows. Another statement opened on the record set stops
 // the reading; a requery (which reads the first page again) starts it anew.
+//
+// A list whose query gives its rows for a sort (PagedQuery::rows) is sorted on
+// the server while pages of it remain, and when it is opened with sort keys:
+// the reader reads it anew from its first page in the order of the keys, and
+// the pages after follow that order (ServerSort.h). A list read whole is
+// sorted on the client; back to no keys, a list the server sorted is read
+// anew in its own order.
 class PagedReader : public QObject {
   Q_OBJECT
  public:
@@ -39,6 +47,8 @@ class PagedReader : public QObject {
   bool readNextPage();
   // Stops reading; the rows read stay.
   void stop();
+  // The keys the server orders the rows by; none: the list's own order.
+  const QList<SortKey>& serverKeys() const { return serverKeys_; }
 
  Q_SIGNALS:
   // A page after the first could not be read; reading has stopped.
@@ -53,12 +63,24 @@ class PagedReader : public QObject {
   // Appends the rows after the last one read, at most `limit` (0: all).
   bool readPage(int limit);
   void rowsLoaded();
+  // RecordSet::sortBy asks this first: whether the server takes the keys,
+  // and then the list is read anew in their order.
+  bool sortOnServer(const QList<SortKey>& keys);
+  // The keys the server can order by: every key a field of the statement.
+  bool sortableOnServer(const QList<SortKey>& keys) const;
+  // Opens the first page of the list in the order of serverKeys_.
+  void openFirstPage(bool paged);
+  ServerSort serverSort();
+  // The last row's value of a paging key; throws db::DbError when it is NULL.
+  QVariant lastValue(const QString& key) const;
 
   RecordSet& rows_;
   std::function<db::Connection()> connection_;
   PagedQuery query_;
   Paging paging_;
   QString firstStatement_;
+  QList<SortKey> serverKeys_;
+  std::optional<bool> chineseCollation_;
   // The rest of the list: how many rows it may still give (0: no bound).
   std::optional<int> rest_;
   int nextRows_ = 0;  // rows of the next page

@@ -15,6 +15,9 @@ struct PagedQuery {
   QStringList where;
   db::Params params;
   int limit = 0;  // rows the list gives at most; 0: every row
+  // The same rows in any order without a limit, which a sort on the server
+  // orders (ServerSort.h); none: the list is sorted on the client only.
+  std::function<QString(const QStringList& where)> rows = {};
 };
 
 // How a long list is read: the first `firstRows` rows show at once (the
@@ -23,7 +26,8 @@ struct PagedQuery {
 // The statement orders its rows by fields whose values are unique together
 // (`keys`), and each further page holds the rows after the row read last,
 // which `afterCondition` ("id < ?" for a descending id, "(a.x, a.y) > (?, ?)"
-// for two keys) selects by that row's values of the keys. firstRows 0 reads
+// for two keys) selects by that row's values of the keys; `descending` says
+// that the statement orders by the keys from the greatest. firstRows 0 reads
 // every row before showing any.
 inline constexpr int kFirstPageRows = 1000;
 inline constexpr int kLaterPageRows = 10000;
@@ -35,6 +39,7 @@ struct Paging {
   QStringList keys;
   QString afterCondition;
   int laterRows = kLaterPageRows;  // rows of each page after the first
+  bool descending = false;
 };
 
 // Paging by the descending id of a table's rows, which every list newest

@@ -64,6 +64,7 @@ void RecordSet::close() {
   originals_.clear();
   removed_.clear();
   open_ = false;
+  statementFields_ = 0;
   endResetModel();
   moveCurrentTo(-1);
 }
@@ -115,7 +116,7 @@ int RecordSet::appendQuery(const db::Connection& conn, const QString& sql, const
   beginInsertRows({}, at, at + int(added.size()) - 1);
   order_.insert(order_.end(), added.begin(), added.end());
   endInsertRows();
-  if (!sortKeys_.isEmpty()) applySort(sortKeys_, true);
+  if (!clientKeys().isEmpty()) applySort(sortKeys_, true);
   if (current_ < 0) moveCurrentTo(0);
   return rows;
 }
@@ -140,6 +141,7 @@ void RecordSet::load(bool keepCurrent) {
 
   std::vector<std::unique_ptr<Column>> columns;
   bool described = false;
+  int statementColumns = 0;
   int rows = 0;
   db::executeRows(conn_, sql_, params_, [&](const db::PgRows& batch) {
     if (!described) {
@@ -149,6 +151,7 @@ void RecordSet::load(bool keepCurrent) {
         c->kind = kindOf(batch.metaType(i));
         columns.push_back(std::move(c));
       }
+      statementColumns = int(columns.size());
       buildColumns(columns);
       described = true;
     }
@@ -163,13 +166,14 @@ void RecordSet::load(bool keepCurrent) {
   beginResetModel();
   retire(columns_);
   columns_ = std::move(columns);
+  statementFields_ = statementColumns;
   rebuildIndex();
   base_.resize(rows);
   std::iota(base_.begin(), base_.end(), 0);
   states_.assign(rows, quint8(RowState::Unchanged));
   originals_.clear();
   removed_.clear();
-  order_ = sortedOrder(sortKeys_);
+  order_ = sortedOrder(clientKeys());
   open_ = true;
   current_ = -1;
   endResetModel();
@@ -227,6 +231,7 @@ void RecordSet::setFields(const QList<Field>& fields) {
   buildColumns(columns);
   beginResetModel();
   columns_ = std::move(columns);
+  statementFields_ = 0;
   rebuildIndex();
   base_.clear();
   order_.clear();

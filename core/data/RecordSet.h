@@ -182,9 +182,22 @@ class RecordSet : public QAbstractTableModel {
 
   // --- Sorting.
   // Orders the rows by the keys; with no keys, in the statement's order.
-  // Keys naming no field are skipped.
+  // Keys naming no field are skipped. The source of the rows is asked first
+  // (setSourceSort).
   void sortBy(const QList<SortKey>& keys);
   const QList<SortKey>& sortKeys() const { return sortKeys_; }
+  // Where the rows come from may order them itself (a long list read page
+  // by page, which the server sorts): sortBy asks it with the keys, and when
+  // it takes them it reads the rows anew in that order. Rows that come in
+  // the order of the keys (setSourceOrdered) are shown as they come, the
+  // pages appended after them too, until the client sorts them again.
+  using SourceSort = std::function<bool(const QList<SortKey>& keys)>;
+  void setSourceSort(SourceSort sort) { sourceSort_ = std::move(sort); }
+  void setSourceOrdered(bool ordered) { sourceOrdered_ = ordered; }
+  bool isSourceOrdered() const { return sourceOrdered_; }
+  // Whether a column is one of the statement's own fields (not added with
+  // addField).
+  bool isStatementField(int column) const { return column >= 0 && column < statementFields_; }
   void sort(int column, Qt::SortOrder order) override;
 
   // --- Write-through.
@@ -250,6 +263,8 @@ class RecordSet : public QAbstractTableModel {
   void rebuildIndex();
   void applySort(const QList<SortKey>& keys, bool keepPersistent);
   std::vector<int> sortedOrder(const QList<SortKey>& keys) const;
+  // The keys the client sorts by: none while the rows come in their order.
+  QList<SortKey> clientKeys() const { return sourceOrdered_ ? QList<SortKey>{} : sortKeys_; }
   std::vector<int> ranks(int column) const;
   void markChanged(int s);
   void moveCurrentTo(int row);
@@ -287,6 +302,9 @@ class RecordSet : public QAbstractTableModel {
   QList<int> removed_;
 
   QList<SortKey> sortKeys_;
+  SourceSort sourceSort_;
+  bool sourceOrdered_ = false;
+  int statementFields_ = 0;
   int current_ = -1;
 
   QString filterField_;

@@ -110,7 +110,7 @@ void RecordSet::clearRowFilter() {
 
 void RecordSet::applyFilter() {
   beginResetModel();
-  order_ = sortedOrder(sortKeys_);
+  order_ = sortedOrder(clientKeys());
   current_ = -1;
   endResetModel();
   moveCurrentTo(0);
@@ -162,7 +162,23 @@ void RecordSet::applySort(const QList<SortKey>& keys, bool keepPersistent) {
   if (current_ != currentBefore) Q_EMIT currentRowChanged(current_);
 }
 
-void RecordSet::sortBy(const QList<SortKey>& keys) { applySort(keys, true); }
+void RecordSet::sortBy(const QList<SortKey>& keys) {
+  if (sourceSort_) {
+    // The source reads the rows anew in the order of the keys it takes.
+    const QList<SortKey> before = sortKeys_;
+    const bool ordered = sourceOrdered_;
+    sortKeys_ = keys;
+    sourceOrdered_ = true;
+    if (sourceSort_(keys)) {
+      Q_EMIT sortKeysChanged();
+      return;
+    }
+    sortKeys_ = before;
+    sourceOrdered_ = ordered;
+  }
+  sourceOrdered_ = false;
+  applySort(keys, true);
+}
 
 void RecordSet::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= fieldCount()) {

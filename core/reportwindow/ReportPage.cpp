@@ -303,7 +303,15 @@ void ReportPage::openRows(const ReportQuery& query) {
                            q.limit = limit;
                            return statement(q);
                          },
-                         query.where, query.params, query.limit};
+                         query.where, query.params, query.limit,
+                         // The rows in any order, for a sort on the server.
+                         [statement, query](const QStringList& where) {
+                           ReportQuery q = query;
+                           q.where = where;
+                           q.limit = 0;
+                           q.anyOrder = true;
+                           return statement(q);
+                         }};
   reader_.open(paged, query.nothing ? data::Paging{} : page_.paging);
   totals_->stop();
   if (!reader_.isReading()) return;
