@@ -42,8 +42,17 @@ QString DictionaryStore::containsCondition(const QString& column, const QString&
     params << text;
     return contains;
   }
+  // The pieces decide which rows hold the text, and the planner knows how
+  // many do from the index's statistics. Beside them the rows are checked
+  // by a plain position in the lower-case text (what ILIKE compares), which
+  // costs a row far less than cutting its pieces; unlike ILIKE, whose
+  // estimate the planner would multiply with that of the pieces though both
+  // select the same rows, it leaves the estimate near the pieces' own, so
+  // that a text most names hold walks the list's order and stops at its
+  // first page.
   params << text << text;
-  return QStringLiteral("sp_short_grams(") + name + QStringLiteral("::text) @> sp_short_grams(?) and ") + contains;
+  return QStringLiteral("sp_short_grams(") + name + QStringLiteral("::text) @> sp_short_grams(?) and strpos(lower(") +
+         name + QStringLiteral("::text), lower(?)) > 0");
 }
 
 QString DictionaryStore::patternCondition(const QString& condition, const QString& shortCondition,
