@@ -302,6 +302,7 @@ void ReportsBench::measureSort(const document::DocumentReportDescriptor& report,
   qint64 firstCount = 0;
   qint64 allCount = 0;
   double whole = 0;
+  double wholeBare = 0;
   for (int i = 0; i <= runs_; ++i) {
     // A new window each run: the month listed in the statement's order.
     std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(descriptor));
@@ -320,13 +321,17 @@ void ReportsBench::measureSort(const document::DocumentReportDescriptor& report,
     sortedParams = page.rows().params();
     timed(bare, [&] { return libpqFetch(plain_, sorted, sortedParams); });
     if (i == runs_) {
-      // Once: the rest of the month in the sorted order, as the operator
-      // waits.
+      // Once: the rest of the month in the sorted order, as print and
+      // export read it, beside the sorted statement read whole.
       const Clock::time_point from = Clock::now();
-      while (page.isReading()) QApplication::processEvents();
+      if (!page.readAllRows()) throw std::runtime_error("the sorted month could not be read");
       page.grid().repaint();
       whole = msSince(from) + shown.back();
       allCount = page.rows().rowCount();
+      const QString all = sorted.left(sorted.lastIndexOf(u" limit "_s));
+      const Clock::time_point bareFrom = Clock::now();
+      libpqFetch(plain_, all, sortedParams);
+      wholeBare = msSince(bareFrom);
     }
   }
   const QStringList plan = explainPlan(plain_, sorted, sortedParams);
@@ -338,9 +343,12 @@ void ReportsBench::measureSort(const document::DocumentReportDescriptor& report,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare),
                        .baseline = u"排序语句的第一页"_s};
-  notes_ << u"%1: 点击列标题到排序后的前几行上屏 每次 %2 ms; 其后读完全月(一次) %3 ms, %4 行 (应有 %5)"_s.arg(caption)
+  notes_ << u"%1: 点击列标题到排序后的前几行上屏 每次 %2 ms; 再读入其余(打印, 导出; 一次) 共 %3 ms, "
+            "libpq 读排序语句全部 %4 ms, 比 %5; %6 行 (应有 %7)"_s.arg(caption)
                 .arg(runFigures(shown, 0))
                 .arg(whole, 0, 'f', 0)
+                .arg(wholeBare, 0, 'f', 0)
+                .arg(ratio(whole, wholeBare), 0, 'f', 2)
                 .arg(allCount)
                 .arg(expected);
   if (plans_) planTexts_ << caption + u" 第一页的计划:"_s << plan;

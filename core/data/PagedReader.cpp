@@ -25,9 +25,22 @@ PagedReader::PagedReader(RecordSet& rows, std::function<db::Connection()> connec
   });
   connect(&rows_, &RecordSet::loaded, this, &PagedReader::rowsLoaded);
   rows_.setSourceSort([this](const QList<SortKey>& keys) { return sortOnServer(keys); });
+  // A list the server sorts costs the server the whole list for each page:
+  // its pages are read as the operator scrolls to them.
+  rows_.setMoreRows({[this] { return isReading() && !serverKeys_.isEmpty(); },
+                     [this] {
+                       try {
+                         readNextPage();
+                       } catch (const std::exception&) {
+                         Q_EMIT pageFailed();
+                       }
+                     }});
 }
 
-PagedReader::~PagedReader() { rows_.setSourceSort({}); }
+PagedReader::~PagedReader() {
+  rows_.setSourceSort({});
+  rows_.setMoreRows({});
+}
 
 void PagedReader::open(const PagedQuery& query, const Paging& paging) {
   stop();
@@ -104,7 +117,7 @@ void PagedReader::startRest(int firstRead) {
   if (query_.limit > 0 && query_.limit - firstRead <= 0) return;
   rest_ = query_.limit > 0 ? query_.limit - firstRead : 0;
   nextRows_ = std::max(1, paging_.laterRows);
-  timer_->start();
+  if (serverKeys_.isEmpty()) timer_->start();
 }
 
 // A requery reads the first page again: the rest follows it anew. Any other

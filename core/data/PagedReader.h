@@ -22,7 +22,9 @@ class RecordSet;
 // A list whose query gives its rows for a sort (PagedQuery::rows) is sorted on
 // the server while pages of it remain, and when it is opened with sort keys:
 // the reader reads it anew from its first page in the order of the keys, and
-// the pages after follow that order (ServerSort.h). A list read whole is
+// the pages after follow that order (ServerSort.h). Each of them costs the
+// server the whole list, so they are read as the operator scrolls to them
+// (RecordSet::fetchMore), not from the event loop. A list read whole is
 // sorted on the client; back to no keys, a list the server sorted is read
 // anew in its own order.
 class PagedReader : public QObject {

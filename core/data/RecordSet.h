@@ -195,6 +195,16 @@ class RecordSet : public QAbstractTableModel {
   void setSourceSort(SourceSort sort) { sourceSort_ = std::move(sort); }
   void setSourceOrdered(bool ordered) { sourceOrdered_ = ordered; }
   bool isSourceOrdered() const { return sourceOrdered_; }
+  // Rows still to read at the end of a list, which views ask for as they
+  // are scrolled to its end (canFetchMore, fetchMore): `pending` says
+  // whether there are, `read` appends the next of them.
+  struct MoreRows {
+    std::function<bool()> pending;
+    std::function<void()> read;
+  };
+  void setMoreRows(MoreRows more) { moreRows_ = std::move(more); }
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
   // Whether a column is one of the statement's own fields (not added with
   // addField).
   bool isStatementField(int column) const { return column >= 0 && column < statementFields_; }
@@ -303,6 +313,7 @@ class RecordSet : public QAbstractTableModel {
 
   QList<SortKey> sortKeys_;
   SourceSort sourceSort_;
+  MoreRows moreRows_;
   bool sourceOrdered_ = false;
   int statementFields_ = 0;
   int current_ = -1;

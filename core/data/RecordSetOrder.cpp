@@ -180,6 +180,14 @@ void RecordSet::sortBy(const QList<SortKey>& keys) {
   applySort(keys, true);
 }
 
+bool RecordSet::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && moreRows_.pending && moreRows_.pending();
+}
+
+void RecordSet::fetchMore(const QModelIndex& parent) {
+  if (canFetchMore(parent)) moreRows_.read();
+}
+
 void RecordSet::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= fieldCount()) {
     sortBy({});

@@ -62,7 +62,13 @@ class ServerSortTest : public test::DatabaseTest {
     return ids(whole);
   }
 
+  // The pages as the list is scrolled to its end; the event loop reads
+  // none of a list the server sorts.
   void readToTheEnd() {
+    const int read = rows.rowCount();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    if (rows.isSourceOrdered()) EXPECT_EQ(rows.rowCount(), read);
+    for (int i = 0; i < 100 && rows.canFetchMore({}); ++i) rows.fetchMore({});
     for (int i = 0; i < 100 && reader.isReading(); ++i) QCoreApplication::processEvents();
     ASSERT_FALSE(reader.isReading());
   }
@@ -75,7 +81,8 @@ class ServerSortTest : public test::DatabaseTest {
 // A sort asked for while pages remain reads the list anew from the server in
 // that order, page after page, with the rows in the very order the client
 // gives the whole list: no row lost or read twice where a page ends among
-// rows alike in the key, NULLs first going up and last going down.
+// rows alike in the key, NULLs first going up and last going down. The pages
+// come as the list is scrolled to its end.
 TEST_F(ServerSortTest, ASortWhilePagesRemainReadsTheListInTheClientsOrder) {
   const QList<QList<SortKey>> sorts{
       {{u"name"_s, false}}, {{u"name"_s, true}},   {{u"code"_s, false}},  {{u"amount"_s, false}},
