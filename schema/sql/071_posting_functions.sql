@@ -392,9 +392,11 @@ BEGIN
                                 'STABLE ' || sp_doc_index_plans(),
                                 format(E'BEGIN\n  RETURN (%s);\nEND;\n', sp_doc_moves_sql(k)));
     -- The posting lists the moves by the same statement as
-    -- sp_doc_moves_<kind>, in the call itself.
-    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s));\n',
-                        k.djh, k.djlx, sp_doc_moves_sql(k));
+    -- sp_doc_moves_<kind>, in the call itself; the shapes whose moves have
+    -- a second pass (sp_doc_moves_sql) say so.
+    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s), %s);\n',
+                        k.djh, k.djlx, sp_doc_moves_sql(k),
+                        CASE WHEN k.shape IN ('transfer', 'assembly') THEN 'true' ELSE 'false' END);
     v_undo := format(E'    PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));\n', k.djlx);
     IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
       v_forward := v_forward || format(

@@ -98,7 +98,7 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh
-   ORDER BY l.id)));
+   ORDER BY l.id)), false);
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
     INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
     SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))

@@ -77,7 +77,7 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     FROM sp_kctzb h JOIN sp_kctzjlb l ON l.djbh = h.djbh
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh
-   ORDER BY l.id)));
+   ORDER BY l.id)), false);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_kctzb h
      WHERE h.djbh = p_djbh FOR UPDATE;

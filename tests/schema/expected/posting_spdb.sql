@@ -64,7 +64,7 @@ WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckb
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh)
   SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
-  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)));
+  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)), true);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_spdbb h
      WHERE h.djbh = p_djbh FOR UPDATE;

@@ -57,7 +57,7 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move
     FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh
    WHERE h.djbh = p_djbh
-   ORDER BY l.id)));
+   ORDER BY l.id)), false);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
      WHERE h.djbh = p_djbh FOR UPDATE;

@@ -76,7 +76,7 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
     FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON l.djbh = h.djbh
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
-   WHERE h.djbh = p_djbh)));
+   WHERE h.djbh = p_djbh)), true);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
      WHERE h.djbh = p_djbh FOR UPDATE;
