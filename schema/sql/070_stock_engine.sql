@@ -208,13 +208,15 @@ $$;
 -- Posts the movements of document p_djbh of kind p_djh forward (the audit):
 -- all stock rows locked at once, then each pass moved in one statement, with
 -- one history row per movement and the movement recorded for undo. Running
--- figures are kept per stock row (its id) in document order.
+-- figures are kept per stock row (its id) in document order. p_two: the kind
+-- moves in two passes (the second priced at what the first carried out).
 CREATE FUNCTION sp_doc_forward(
     p_djh text,
     p_djbh citext,
     p_kdrq timestamp,
     p_djlx text,
-    p_moves sp_doc_move[])
+    p_moves sp_doc_move[],
+    p_two boolean)
 RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
@@ -229,68 +231,45 @@ DECLARE
   v_recost boolean;
   v_now timestamp(3) := clock_timestamp()::timestamp(3);
   v_leg integer;
-  v_two boolean;
   v_moves sp_doc_move[];
   v_stock sp_spkcb[];
 BEGIN
-  -- Records left by an earlier document of this number (cleared data) are
-  -- not this document's, and go. The same statement reads what
-  -- sp_costing_method() answers (here by a statement this function keeps
-  -- planned: a call of that SQL function plans its body every time),
-  -- whether this kind's incoming movements recost the stock, and whether the
-  -- document moves in two passes.
-  WITH gone AS (DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text))
-  SELECT coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价'),
-         EXISTS (SELECT 1 FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = p_djh AND bs = 'Y'),
-         EXISTS (SELECT 1 FROM unnest(p_moves) x WHERE x.leg = 2)
-    INTO v_method, v_recost, v_two;
-  IF coalesce(array_length(p_moves, 1), 0) = 0 THEN RETURN; END IF;
-  v_latest := v_method = '最新进价法';
-  v_stock := sp_doc_lock_stock(p_moves);
-
-  FOR v_leg IN 1 .. CASE WHEN v_two THEN 2 ELSE 1 END LOOP
-    IF v_leg = 1 AND NOT v_two THEN
-      v_moves := p_moves;
-    ELSIF v_leg = 1 THEN
-      v_moves := array(SELECT x FROM unnest(p_moves) x WHERE x.leg = 1);
-    ELSE
-      -- The second pass may be priced at what the first pass carried out.
-      v_moves := array(
-        SELECT ROW(x.leg, x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, x.q, coalesce(x.c, f.cbj),
-                   x.cost_from, x.cb)::sp_doc_move
-          FROM unnest(p_moves) x
-          LEFT JOIN sp_doc_moves f ON x.cost_from IS NOT NULL
-                                  AND lower(f.djbh::text) COLLATE "C" = lower(p_djbh::text)
-                                  AND f.leg = 1 AND f.ord = x.cost_from
-         WHERE x.leg = 2);
-    END IF;
-    CONTINUE WHEN coalesce(array_length(v_moves, 1), 0) = 0;
-    IF v_leg = 2 THEN
-      -- The first pass may have moved the same rows.
-      v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id IN (SELECT k.id FROM unnest(v_stock) k));
-    END IF;
-
-    IF NOT v_two AND cardinality(v_stock) = cardinality(v_moves) THEN
-      -- Each stock row moved once (a document that names each goods of its
-      -- warehouse on one line): the running figures below are those of the
-      -- one movement, worked out without windows or grouping, by the same
-      -- formulas, so to the same figures.
-      WITH n AS (
+  IF NOT p_two AND cardinality(p_moves) > 0 THEN
+    v_stock := sp_doc_lock_stock(p_moves);
+    IF cardinality(v_stock) = cardinality(p_moves) THEN
+      -- One pass, each stock row moved once (a document that names each
+      -- goods of its warehouse on one line): the running figures are those
+      -- of the one movement, worked out without windows or grouping, by the
+      -- same formulas as below, so to the same figures. The one statement
+      -- also clears the records an earlier document of this number left
+      -- (cleared data) and reads the costing method and whether this kind's
+      -- incoming movements recost the stock, as the statement before the
+      -- passes below does. Only a posting of this document, which holds its
+      -- header, touches its records, so clearing them after the stock rows
+      -- are locked waits for no one.
+      WITH gone AS (DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text)),
+      s AS MATERIALIZED (
+        SELECT coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价') AS method,
+               EXISTS (SELECT 1 FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = p_djh AND bs = 'Y') AS recost
+      ),
+      n AS (
         SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid, x.q, k.kcsl AS k0, k.kcdj AS d0,
-               CASE WHEN v_recost AND x.q > 0 AND x.c IS NOT NULL THEN x.c
+               s.method, s.method = '最新进价法' AS latest,
+               CASE WHEN s.recost AND x.q > 0 AND x.c IS NOT NULL THEN x.c
                     WHEN x.q > 0 AND coalesce(k.kcdj, 0) = 0 AND x.cb IS NOT NULL THEN x.cb END AS c,
-               NOT (v_recost AND x.q > 0 AND x.c IS NOT NULL)
+               NOT (s.recost AND x.q > 0 AND x.c IS NOT NULL)
                  AND x.q > 0 AND coalesce(k.kcdj, 0) = 0 AND x.cb IS NOT NULL AS came_back,
-               CASE v_method WHEN '商品成本价' THEN (SELECT g.spcbj FROM sp_spb g WHERE g.spbh = x.spbh)
-                             WHEN '商品进价' THEN (SELECT g.spjj FROM sp_spb g WHERE g.spbh = x.spbh) END AS gp
-          FROM unnest(v_moves) x
+               CASE WHEN s.method IN ('商品成本价', '商品进价') THEN
+                 (SELECT CASE s.method WHEN '商品成本价' THEN g.spcbj ELSE g.spjj END FROM sp_spb g
+                   WHERE g.spbh = x.spbh) END AS gp
+          FROM s CROSS JOIN unnest(p_moves) x
           JOIN unnest(v_stock) k ON k.ckbh = x.ckbh AND k.spbh = x.spbh
          WHERE x.q IS NOT NULL AND x.q <> 0
       ),
       b AS MATERIALIZED (
         SELECT n.*, n.k0 AS ykcsl, n.d0 AS ykcdj, n.k0 + n.q AS hkcsl,
                CASE WHEN n.c IS NULL THEN n.d0
-                    WHEN v_latest THEN n.c
+                    WHEN n.latest THEN n.c
                     WHEN n.k0 <= 0 THEN (n.q * n.c) / n.q
                     ELSE (n.k0 * n.d0 + n.q * n.c) / (n.k0 + n.q) END AS hkcdj
           FROM n
@@ -311,20 +290,58 @@ BEGIN
       )
       INSERT INTO sp_doc_moves (djh, djbh, leg, ord, line_id, ckbh, ckmc, spbh, q, c,
                                 ykcsl, hkcsl, ykcdj, hkcdj, cbj)
-      SELECT p_djh, p_djbh, v_leg, b.ord, b.line_id, b.ckbh, b.ckmc, b.spbh, b.q, b.c,
+      SELECT p_djh, p_djbh, 1, b.ord, b.line_id, b.ckbh, b.ckmc, b.spbh, b.q, b.c,
              b.ykcsl, b.hkcsl, b.ykcdj, b.hkcdj,
-             CASE WHEN v_method IN ('商品成本价', '商品进价') THEN coalesce(b.gp, 0)
+             CASE WHEN b.method IN ('商品成本价', '商品进价') THEN coalesce(b.gp, 0)
                   WHEN b.came_back THEN b.c ELSE b.ykcdj END
         FROM b ORDER BY b.ord;
-      CONTINUE;
+      RETURN;
+    END IF;
+  END IF;
+
+  -- Records left by an earlier document of this number (cleared data) are
+  -- not this document's, and go. The same statement reads what
+  -- sp_costing_method() answers (here by a statement this function keeps
+  -- planned: a call of that SQL function plans its body every time) and
+  -- whether this kind's incoming movements recost the stock.
+  WITH gone AS (DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text))
+  SELECT coalesce((SELECT mc::text FROM sp_szb WHERE gjz = 'spcbjsfs' LIMIT 1), '商品成本价'),
+         EXISTS (SELECT 1 FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = p_djh AND bs = 'Y')
+    INTO v_method, v_recost;
+  IF coalesce(cardinality(p_moves), 0) = 0 THEN RETURN; END IF;
+  v_latest := v_method = '最新进价法';
+  -- A one-pass document has its rows locked already.
+  IF p_two THEN v_stock := sp_doc_lock_stock(p_moves); END IF;
+
+  FOR v_leg IN 1 .. CASE WHEN p_two THEN 2 ELSE 1 END LOOP
+    IF NOT p_two THEN
+      v_moves := p_moves;
+    ELSIF v_leg = 1 THEN
+      v_moves := array(SELECT x FROM unnest(p_moves) x WHERE x.leg = 1);
+    ELSE
+      -- The second pass may be priced at what the first pass carried out.
+      v_moves := array(
+        SELECT ROW(x.leg, x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, x.q, coalesce(x.c, f.cbj),
+                   x.cost_from, x.cb)::sp_doc_move
+          FROM unnest(p_moves) x
+          LEFT JOIN sp_doc_moves f ON x.cost_from IS NOT NULL
+                                  AND lower(f.djbh::text) COLLATE "C" = lower(p_djbh::text)
+                                  AND f.leg = 1 AND f.ord = x.cost_from
+         WHERE x.leg = 2);
+    END IF;
+    CONTINUE WHEN coalesce(array_length(v_moves, 1), 0) = 0;
+    IF v_leg = 2 THEN
+      -- The first pass may have moved the same rows.
+      v_stock := array(SELECT s FROM sp_spkcb s WHERE s.id IN (SELECT k.id FROM unnest(v_stock) k));
     END IF;
 
     WITH m AS (
       SELECT x.ord, x.line_id, x.ckbh, x.ckmc, x.spbh, k.id AS kid,
              x.q,
              x.c AS c0, x.cb, k.kcsl AS k0, k.kcdj AS d0,
-             CASE v_method WHEN '商品成本价' THEN (SELECT g.spcbj FROM sp_spb g WHERE g.spbh = x.spbh)
-                           WHEN '商品进价' THEN (SELECT g.spjj FROM sp_spb g WHERE g.spbh = x.spbh) END AS gp
+             CASE WHEN v_method IN ('商品成本价', '商品进价') THEN
+               (SELECT CASE v_method WHEN '商品成本价' THEN g.spcbj ELSE g.spjj END FROM sp_spb g
+                 WHERE g.spbh = x.spbh) END AS gp
         FROM unnest(v_moves) x
         JOIN unnest(v_stock) k ON k.ckbh = x.ckbh AND k.spbh = x.spbh
     ),

@@ -158,8 +158,26 @@ AS $$
     FROM unnest(p_columns, p_values) AS x(c, v)
 $$;
 
--- The statement that lists what an audit of a document of kind k moves.
-CREATE FUNCTION sp_doc_moves_sql(k sp_doc_kinds)
+-- The condition that the number of the row aliased p_alias has the key of
+-- the document number p_number (ASCII letters in lower case, compared byte
+-- by byte), written on the key every header and line table has an index on
+-- (sp_create_document_tables): one probe lowers p_number once, where a step
+-- down the case-blind index of the numbers lowers both numbers at every key
+-- it passes. Two numbers with the same key are equal case-blind too; a
+-- number that differs from p_number by the case of a letter outside ASCII
+-- has another key, so p_number is a number as stored (a header's), whose
+-- lines carry it as it is.
+CREATE FUNCTION sp_doc_number_key_sql(p_alias text, p_number text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format('lower(%I.djbh::text COLLATE "C") = lower((%s)::text COLLATE "C")', p_alias, p_number)
+$$;
+
+-- The statement that lists what an audit of a document of kind k moves, of
+-- the header that p_header (a condition on the header h) finds; its lines
+-- are those with the header's number (sp_doc_number_key_sql).
+CREATE FUNCTION sp_doc_moves_sql(k sp_doc_kinds, p_header text)
 RETURNS text
 LANGUAGE plpgsql STABLE
 AS $$
@@ -180,9 +198,10 @@ BEGIN
       v_back := format('(SELECT o.%I FROM %I o WHERE o.id = l.ydid)', s.cost_column, s.line_table);
     END IF;
   END IF;
-  v_from := format(E'\n    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
+  v_from := format(E'\n    FROM %I h JOIN %I l ON %s\n'
                    '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE %s LIMIT 1) d ON true\n'
-                   '   WHERE h.djbh = p_djbh', k.header_table, k.line_table, v_unit_key);
+                   '   WHERE %s', k.header_table, k.line_table, sp_doc_number_key_sql('l', 'h.djbh'), v_unit_key,
+                   p_header);
   CASE k.shape
   WHEN 'warehouse', 'signed' THEN
     RETURN format(
@@ -204,27 +223,29 @@ BEGIN
     RETURN format(
       E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
       '    coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move\n'
-      '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
-      '   WHERE h.djbh = p_djbh\n'
-      '   ORDER BY l.id)', k.header_table, k.line_table);
+      '    FROM %I h JOIN %I l ON %s\n'
+      '   WHERE %s\n'
+      '   ORDER BY l.id)', k.header_table, k.line_table, sp_doc_number_key_sql('l', 'h.djbh'), p_header);
   WHEN 'assembly' THEN
     RETURN format(
       E'SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,\n'
       '    -(%s), NULL, NULL, NULL)::sp_doc_move%s\n'
       '  UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,\n'
       '    %s, CASE WHEN l.sl <> 0 THEN l.je / (%s) END, NULL, NULL)::sp_doc_move\n'
-      '    FROM %I h JOIN %I l ON l.djbh = h.djbh\n'
+      '    FROM %I h JOIN %I l ON %s\n'
       '    LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE %s LIMIT 1) d ON true\n'
-      '   WHERE h.djbh = p_djbh)',
-      v_units, v_from, v_units, v_units, k.header_table, k.line_table2, v_unit_key);
+      '   WHERE %s)',
+      v_units, v_from, v_units, v_units, k.header_table, k.line_table2, sp_doc_number_key_sql('l', 'h.djbh'),
+      v_unit_key, p_header);
   ELSE
     RETURN NULL;
   END CASE;
 END;
 $$;
 
--- The goods lines of a document p_djbh of kind k (id, spbh, spdwmc), over
--- both its line tables. Null for a kind that moves no stock.
+-- The goods lines of a document of kind k (id, spbh, spdwmc), over both its
+-- line tables: those with the number v_djbh, the header's as stored
+-- (sp_doc_number_key_sql). Null for a kind that moves no stock.
 CREATE FUNCTION sp_doc_goods_lines_sql(k sp_doc_kinds)
 RETURNS text
 LANGUAGE plpgsql STABLE
@@ -233,10 +254,11 @@ DECLARE
   v_lines text;
 BEGIN
   IF k.shape = 'none' OR k.line_table IS NULL THEN RETURN NULL; END IF;
-  v_lines := format('SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh', k.line_table);
+  v_lines := format('SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE %s', k.line_table,
+                    sp_doc_number_key_sql('l', 'v_djbh'));
   IF k.line_table2 IS NOT NULL THEN
-    v_lines := v_lines || format(' UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE l.djbh = p_djbh',
-                                 k.line_table2);
+    v_lines := v_lines || format(' UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM %I l WHERE %s',
+                                 k.line_table2, sp_doc_number_key_sql('l', 'v_djbh'));
   END IF;
   RETURN v_lines;
 END;
@@ -390,11 +412,14 @@ BEGIN
   IF v_stock THEN
     EXECUTE sp_doc_function_sql('sp_doc_moves_' || k.djh, 'p_djbh citext', 'sp_doc_move[]',
                                 'STABLE ' || sp_doc_index_plans(),
-                                format(E'BEGIN\n  RETURN (%s);\nEND;\n', sp_doc_moves_sql(k)));
+                                format(E'BEGIN\n  RETURN (%s);\nEND;\n', sp_doc_moves_sql(k, 'h.djbh = p_djbh')));
     -- The posting lists the moves by the same statement as
-    -- sp_doc_moves_<kind>, in the call itself.
-    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s));\n',
-                        k.djh, k.djlx, sp_doc_moves_sql(k));
+    -- sp_doc_moves_<kind>, in the call itself, of the header it has found
+    -- (v_djbh, its number as stored); the shapes whose moves have a second
+    -- pass (sp_doc_moves_sql) say so.
+    v_forward := format(E'    PERFORM sp_doc_forward(%L, p_djbh, v_kdrq, %L, (\n%s), %s);\n',
+                        k.djh, k.djlx, sp_doc_moves_sql(k, sp_doc_number_key_sql('h', 'v_djbh')),
+                        CASE WHEN k.shape IN ('transfer', 'assembly') THEN 'true' ELSE 'false' END);
     v_undo := format(E'    PERFORM sp_doc_undo(p_djbh, v_kdrq, %L, sp_history_operation(p_action));\n', k.djlx);
     IF k.cost_column IS NOT NULL AND sp_has_column(k.line_table, k.cost_column) THEN
       v_forward := v_forward || format(
@@ -550,11 +575,11 @@ BEGIN
   EXECUTE sp_doc_function_sql('sp_doc_refusal_' || k.djh, 'p_djbh citext, p_action text', 'integer',
                               sp_doc_index_plans(), format(
     E'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;\n'
+    '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;\n'
     '%1$s'
     'BEGIN\n'
     '%2$s'
-    '  SELECT h.sfsh, h.sfzf, %3$s INTO v_sfsh, v_sfzf, v_partner FROM %4$I h WHERE h.djbh = p_djbh;\n'
+    '  SELECT h.sfsh, h.sfzf, %3$s, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM %4$I h WHERE h.djbh = p_djbh;\n'
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
@@ -572,12 +597,17 @@ BEGIN
   -- flag set once the state allows it. What the audit may still refuse
   -- raises an error, but for a source document that no longer stands, which
   -- puts the flag back as it was before it answers.
+  -- The one statement finds the header by its number's key
+  -- (sp_doc_number_key_sql); a number given that differs from the stored one
+  -- by the case of a letter outside ASCII misses it and is found by the
+  -- case-blind look-up that follows. Either way v_djbh is the number as
+  -- stored, by which the statements after it find the lines.
   v_audit := format(
     E'    UPDATE %1$I h SET sfsh = ''Y''\n'
-    '     WHERE h.djbh = p_djbh AND h.sfsh::text = ''N'' AND sp_doc_state_code(h.sfsh, h.sfzf, ''sh'') = 0\n'
-    '    RETURNING ''N'', h.kdrq, %2$s INTO v_sfsh, v_kdrq, v_partner;\n'
+    '     WHERE %5$s AND h.sfsh::text = ''N'' AND sp_doc_state_code(h.sfsh, h.sfzf, ''sh'') = 0\n'
+    '    RETURNING ''N'', h.kdrq, %2$s, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;\n'
     '    IF NOT FOUND THEN\n'
-    '      SELECT h.sfsh, h.sfzf, h.kdrq, %2$s INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM %1$I h\n'
+    '      SELECT h.sfsh, h.sfzf, h.kdrq, %2$s, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM %1$I h\n'
     '       WHERE h.djbh = p_djbh FOR UPDATE;\n'
     '      IF NOT FOUND THEN RETURN 1; END IF;\n'
     '      v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
@@ -586,7 +616,7 @@ BEGIN
     '    END IF;\n'
     '%3$s'
     '%4$s',
-    k.header_table, v_partner_col, v_post_sh, v_forward);
+    k.header_table, v_partner_col, v_post_sh, v_forward, sp_doc_number_key_sql('h', 'p_djbh'));
   -- A reverse audit or a void: the header locked and read, the sources
   -- locked, refused while later documents or money stand on the document,
   -- then the flag and the stock taken back.
@@ -607,7 +637,7 @@ BEGIN
   EXECUTE sp_doc_function_sql('sp_doc_post_' || k.djh, 'p_djbh citext, p_action text', 'integer',
                               sp_doc_index_plans(), format(
     E'DECLARE\n'
-    '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;\n'
+    '  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;\n'
     '%1$s'
     'BEGIN\n'
     '%2$s'

@@ -192,6 +192,35 @@ TEST_F(StockEngineTest, CodesInAnotherCaseMoveTheSameStockRow) {
   cleanUp();
 }
 
+// A document's number is compared case-blind too: given with letters in
+// another case, ASCII or not, the audit finds the document, checks and moves
+// the lines it holds, and the reverse audit takes them back.
+TEST_F(StockEngineTest, ANumberInAnotherCaseAuditsTheDocumentsLines) {
+  addDocument(kIn, "TRÉ1", "01", {{"G1", "个", 2, 20}, {"G2", "个", 1, 5}});
+  const QMap<QString, Stock> before = allStock();
+  ASSERT_EQ(post(kIn, "tré1", "sh"), 0);
+  EXPECT_DOUBLE_EQ(stock("G1").kcsl, before.value("01/G1").kcsl + 2);
+  EXPECT_DOUBLE_EQ(stock("G2").kcsl, before.value("01/G2").kcsl + 1);
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_doc_moves where djbh = 'TRÉ1'")).toInt(), 2);
+
+  // A line in a unit its goods lack is refused, by the refusal read first
+  // and by the posting.
+  addDocument(kIn, "TRÖ2", "01", {{"G1", "ｍ", 1, 1}});
+  for (const QString& call : {QStringLiteral("select sp_doc_refusal_%1('trö2', 'sh')").arg(kIn.djh),
+                              QStringLiteral("select %1_sh('tRö2')").arg(kIn.djh)}) {
+    try {
+      db::Transaction tx(conn());
+      conn().scalar(call);
+      ADD_FAILURE() << "not refused: " << call.toStdString();
+    } catch (const db::DbError& e) {
+      EXPECT_THAT(e.text().toStdString(), ::testing::HasSubstr("没有\"ｍ\"这个单位")) << call.toStdString();
+    }
+  }
+
+  ASSERT_EQ(post(kIn, "TRé1", "fs"), 0);
+  expectStockAsBefore(before, "reverse audit");
+}
+
 TEST_F(StockEngineTest, IssueBelowZeroKeepsTheCost) {
   move("G1", 3, 12);
   addDocument(kOut, "TC1", "01", {{"G1", "个", 5, 100}});

@@ -22,17 +22,17 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgdd(p_djbh citext, p_action text)
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
     UPDATE sp_cgddb h SET sfsh = 'Y'
-     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
-    RETURNING 'N', h.kdrq, h.wldwbh INTO v_sfsh, v_kdrq, v_partner;
+     WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, h.wldwbh, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;
     IF NOT FOUND THEN
-      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgddb h
+      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM sp_cgddb h
        WHERE h.djbh = p_djbh FOR UPDATE;
       IF NOT FOUND THEN RETURN 1; END IF;
       v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
@@ -99,12 +99,12 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgdd(p_djbh citext, p_action te
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_cgddb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, h.wldwbh, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_cgddb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;

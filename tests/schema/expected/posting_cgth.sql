@@ -25,7 +25,7 @@ AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
-    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
+    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh
    ORDER BY l.id));
@@ -41,17 +41,17 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_cgth(p_djbh citext, p_action text)
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
     UPDATE sp_cgjhb h SET sfsh = 'Y'
-     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
-    RETURNING 'N', h.kdrq, h.wldwbh INTO v_sfsh, v_kdrq, v_partner;
+     WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, h.wldwbh, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;
     IF NOT FOUND THEN
-      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_cgjhb h
+      SELECT h.sfsh, h.sfzf, h.kdrq, h.wldwbh, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM sp_cgjhb h
        WHERE h.djbh = p_djbh FOR UPDATE;
       IF NOT FOUND THEN RETURN 1; END IF;
       v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
@@ -65,7 +65,7 @@ BEGIN
       UPDATE sp_cgjhb SET sfsh = v_sfsh WHERE djbh = p_djbh;
       RETURN 6;
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
@@ -95,10 +95,10 @@ BEGIN
     PERFORM sp_doc_forward('cgth', p_djbh, v_kdrq, '采购退货', (
 SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     -1 * l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
-    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON l.djbh = h.djbh
+    FROM sp_cgjhb h JOIN sp_cgjhjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
-   WHERE h.djbh = p_djbh
-   ORDER BY l.id)));
+   WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")
+   ORDER BY l.id)), false);
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
     INSERT INTO sp_doc_source_moves (djh, djbh, line_id, q)
     SELECT 'cgth', p_djbh, o.id, sum(l.sl * sp_unit_factor(l.spbh, l.spdwmc) / sp_unit_factor(o.spbh, o.spdwmc))
@@ -143,12 +143,12 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_cgth(p_djbh citext, p_action te
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CT' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.wldwbh INTO v_sfsh, v_sfzf, v_partner FROM sp_cgjhb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, h.wldwbh, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_cgjhb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
@@ -164,7 +164,7 @@ BEGIN
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_cgjhjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true

@@ -10,7 +10,7 @@ AS $function$
 BEGIN
   RETURN (WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,
     h.rkckbh, h.rkckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1) AS qq
-    FROM sp_spdbb h JOIN sp_spdbjlb l ON l.djbh = h.djbh
+    FROM sp_spdbb h JOIN sp_spdbjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh)
   SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
@@ -27,24 +27,24 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_spdb(p_djbh citext, p_action text)
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KB' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
     UPDATE sp_spdbb h SET sfsh = 'Y'
-     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
-    RETURNING 'N', h.kdrq, NULL INTO v_sfsh, v_kdrq, v_partner;
+     WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, NULL, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;
     IF NOT FOUND THEN
-      SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_spdbb h
+      SELECT h.sfsh, h.sfzf, h.kdrq, NULL, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM sp_spdbb h
        WHERE h.djbh = p_djbh FOR UPDATE;
       IF NOT FOUND THEN RETURN 1; END IF;
       v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_spdbb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
@@ -60,11 +60,11 @@ BEGIN
     PERFORM sp_doc_forward('spdb', p_djbh, v_kdrq, '商品调拨', (
 WITH x AS (SELECT (row_number() OVER (ORDER BY l.id))::integer AS o, l.id, h.ckbh, h.ckmc,
     h.rkckbh, h.rkckmc, l.spbh, l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1) AS qq
-    FROM sp_spdbb h JOIN sp_spdbjlb l ON l.djbh = h.djbh
+    FROM sp_spdbb h JOIN sp_spdbjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
-   WHERE h.djbh = p_djbh)
+   WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
   SELECT array(SELECT ROW(1, x.o, x.id, x.ckbh, x.ckmc, x.spbh, -x.qq, NULL, NULL, NULL)::sp_doc_move FROM x
-  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)));
+  UNION ALL SELECT ROW(2, x.o, x.id, x.rkckbh, x.rkckmc, x.spbh, x.qq, NULL, x.o, NULL)::sp_doc_move FROM x)), true);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_spdbb h
      WHERE h.djbh = p_djbh FOR UPDATE;
@@ -91,17 +91,17 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_spdb(p_djbh citext, p_action te
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KB' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, NULL INTO v_sfsh, v_sfzf, v_partner FROM sp_spdbb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_spdbb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true

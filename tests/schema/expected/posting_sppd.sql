@@ -10,7 +10,7 @@ AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move
-    FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh
+    FROM sp_sppdb h JOIN sp_sppdjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
    WHERE h.djbh = p_djbh
    ORDER BY l.id));
 END;
@@ -25,24 +25,24 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_sppd(p_djbh citext, p_action text)
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KF' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
     UPDATE sp_sppdb h SET sfsh = 'Y'
-     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
-    RETURNING 'N', h.kdrq, NULL INTO v_sfsh, v_kdrq, v_partner;
+     WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, NULL, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;
     IF NOT FOUND THEN
-      SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
+      SELECT h.sfsh, h.sfzf, h.kdrq, NULL, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM sp_sppdb h
        WHERE h.djbh = p_djbh FOR UPDATE;
       IF NOT FOUND THEN RETURN 1; END IF;
       v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_sppdb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
@@ -55,9 +55,9 @@ BEGIN
     PERFORM sp_doc_forward('sppd', p_djbh, v_kdrq, '商品盘点', (
 SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     coalesce(l.sysl, 0), l.dj, NULL, NULL)::sp_doc_move
-    FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh
-   WHERE h.djbh = p_djbh
-   ORDER BY l.id)));
+    FROM sp_sppdb h JOIN sp_sppdjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
+   WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")
+   ORDER BY l.id)), false);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_sppdb h
      WHERE h.djbh = p_djbh FOR UPDATE;
@@ -84,17 +84,17 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_sppd(p_djbh citext, p_action te
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KF' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, NULL INTO v_sfsh, v_sfzf, v_partner FROM sp_sppdb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_sppdb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true

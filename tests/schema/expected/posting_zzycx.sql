@@ -10,12 +10,12 @@ AS $function$
 BEGIN
   RETURN (SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     -(l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)), NULL, NULL, NULL)::sp_doc_move
-    FROM sp_zzycxb h JOIN sp_zzycxjlb l ON l.djbh = h.djbh
+    FROM sp_zzycxb h JOIN sp_zzycxjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh
   UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,
     l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
-    FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON l.djbh = h.djbh
+    FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
    WHERE h.djbh = p_djbh));
 END;
@@ -30,17 +30,17 @@ CREATE OR REPLACE FUNCTION public.sp_doc_post_zzycx(p_djbh citext, p_action text
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KX' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
     UPDATE sp_zzycxb h SET sfsh = 'Y'
-     WHERE h.djbh = p_djbh AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
-    RETURNING 'N', h.kdrq, NULL INTO v_sfsh, v_kdrq, v_partner;
+     WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0
+    RETURNING 'N', h.kdrq, NULL, h.djbh INTO v_sfsh, v_kdrq, v_partner, v_djbh;
     IF NOT FOUND THEN
-      SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
+      SELECT h.sfsh, h.sfzf, h.kdrq, NULL, h.djbh INTO v_sfsh, v_sfzf, v_kdrq, v_partner, v_djbh FROM sp_zzycxb h
        WHERE h.djbh = p_djbh FOR UPDATE;
       IF NOT FOUND THEN RETURN 1; END IF;
       v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
@@ -53,7 +53,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
       RAISE EXCEPTION '没有入库商品,不能审核!';
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) FOR KEY SHARE) g ON true
@@ -69,14 +69,14 @@ BEGIN
     PERFORM sp_doc_forward('zzycx', p_djbh, v_kdrq, '组装与拆卸', (
 SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.ckbh, h.ckmc, l.spbh,
     -(l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)), NULL, NULL, NULL)::sp_doc_move
-    FROM sp_zzycxb h JOIN sp_zzycxjlb l ON l.djbh = h.djbh
+    FROM sp_zzycxb h JOIN sp_zzycxjlb l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
-   WHERE h.djbh = p_djbh
+   WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")
   UNION ALL SELECT ROW(2, (row_number() OVER (ORDER BY l.id))::integer, l.id, h.rkckbh, h.rkckmc, l.spbh,
     l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1), CASE WHEN l.sl <> 0 THEN l.je / (l.sl * coalesce(d.sntwo / nullif(d.snone, 0), 1)) END, NULL, NULL)::sp_doc_move
-    FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON l.djbh = h.djbh
+    FROM sp_zzycxb h JOIN sp_zzycxjl02b l ON lower(l.djbh::text COLLATE "C") = lower((h.djbh)::text COLLATE "C")
     LEFT JOIN LATERAL (SELECT d.sntwo, d.snone FROM sp_sp_dwb d WHERE lower(d.spbh::text) COLLATE "C" = lower((l.spbh)::text) AND lower(d.dwmc::text) COLLATE "C" = lower((l.spdwmc)::text) LIMIT 1) d ON true
-   WHERE h.djbh = p_djbh)));
+   WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))), true);
   ELSE
     SELECT h.sfsh, h.sfzf, h.kdrq, NULL INTO v_sfsh, v_sfzf, v_kdrq, v_partner FROM sp_zzycxb h
      WHERE h.djbh = p_djbh FOR UPDATE;
@@ -103,12 +103,12 @@ CREATE OR REPLACE FUNCTION public.sp_doc_refusal_zzycx(p_djbh citext, p_action t
  SET plan_cache_mode TO 'force_generic_plan'
 AS $function$
 DECLARE
-  v_sfsh text; v_sfzf text; v_code integer; v_partner citext;
+  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
   v_unlinked boolean;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KX' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, NULL INTO v_sfsh, v_sfzf, v_partner FROM sp_zzycxb h WHERE h.djbh = p_djbh;
+  SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_zzycxb h WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
@@ -119,7 +119,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
       RAISE EXCEPTION '没有入库商品,不能审核!';
     END IF;
-    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE l.djbh = p_djbh UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh)
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
                  WHERE lower(g.spbh::text) COLLATE "C" = lower((l.spbh)::text) LIMIT 1) g ON true
