@@ -72,7 +72,3 @@ BEGIN
                    each_number || '_wmx_truncated', each_number, marks || '_truncated');
   END LOOP;
 END $fn$;
-
--- The sales shipments, returns and exchanges: the goods sales detail lists
--- the documents without lines first.
-SELECT sp_keep_lineless_marks('sp_xschb', 'sp_xschjlb');

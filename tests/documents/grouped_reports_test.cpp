@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/data/SqlNames.h"
 #include "core/db/Transaction.h"
 #include "core/dictionary/MultiSelectPicker.h"
 #include "core/document/kindreports/TradeReports.h"
@@ -253,6 +254,70 @@ TEST_F(GroupedReportsTest, RankingsOrderByTheirMeasureLargestFirst) {
                                                              u":null"_s, u"G2:45"_s, u"G1:-24"_s, u"G3:-10"_s}));
   EXPECT_EQ(per(lines, u"spbh"_s, u"xsmlwqs"_s), (QStringList{u"G1:40"_s, u"G4:50"_s, u"G2:120"_s, u"G5:24"_s,
                                                              u":0"_s, u"G2:15"_s, u"G1:-16"_s, u"G3:-20"_s}));
+}
+
+// A document without lines counts in a summary as the header left joined
+// to its lines counts it: one row with every line field empty, which gives
+// its group its key and empty sums. A group only such documents have is
+// listed once (a department, a partner without a record, the goods of no
+// line), one that documents with lines have as well is listed once with
+// their sums, in every grouping and ranking.
+TEST_F(GroupedReportsTest, DocumentsWithoutLinesCountAsTheirHeadersLeftJoinedToTheirLines) {
+  // A second document without lines, of a partner, salesperson and
+  // department no other document has, at a tax rate that leaves its
+  // amount without tax empty.
+  document("XC2603100001", "C9", -100, "王五", "三部", {});
+  // The headers left joined to their lines, as a summary read them before.
+  using data::codeKey;
+  const QString leftJoined =
+      u"sp_xschb as a left join sp_xschjlb as b on "_s + codeKey(u"b.djbh"_s) + u" = "_s + codeKey(u"a.djbh"_s) +
+      u" left join sp_bbyhlb as w on w.bbmc = a.bbmc left join sp_sp_dwb as d on "_s + codeKey(u"d.spbh"_s) +
+      u" = "_s + codeKey(u"b.spbh"_s) + u" and "_s + codeKey(u"d.dwmc"_s) + u" = "_s + codeKey(u"b.spdwmc"_s);
+  const auto texts = [](const db::Rows& rows) {
+    QStringList list;
+    for (const db::Row& row : rows) {
+      QStringList fields;
+      for (int i = 0; i < row.count(); ++i) {
+        fields << row.fieldName(i) + u'=' + (row.isNull(i) ? u"null"_s : row.value(i).toString());
+      }
+      list << fields.join(u' ');
+    }
+    return list;
+  };
+  const struct {
+    Grouping by;
+    std::optional<Measure> rankedBy;
+    const char* key;
+    QString onlyWithoutLines;  // the key of the group of the new document
+    QString alsoWithLines;     // the key of a group XC2603090001 shares with documents with lines
+  } cases[] = {
+      {Grouping::Goods, {}, "spbh", {}, {}},
+      {Grouping::Goods, Measure::ProfitWithTax, "spbh", {}, {}},
+      {Grouping::Partner, {}, "wldwbh", u"C9"_s, u"C2"_s},
+      {Grouping::Partner, Measure::AmountWithoutTax, "wldwbh", u"C9"_s, u"C2"_s},
+      {Grouping::Salesperson, {}, "zrxm", u"王五"_s, u"李四"_s},
+      {Grouping::Department, Measure::Quantity, "bmmc", u"三部"_s, u"二部"_s},
+      {Grouping::Document, {}, "djbh", u"XC2603100001"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const DocumentReportDescriptor r = summaryBy(c.by, kProfitMeasures, c.rankedBy);
+    DocumentReportDescriptor before = r;
+    before.statement.from = leftJoined;
+    const db::Rows rows = list(r);
+    EXPECT_EQ(texts(rows), texts(list(before)));
+    QStringList keys;
+    for (const db::Row& row : rows) keys << row.value(QString::fromUtf8(c.key)).toString();
+    EXPECT_EQ(keys.count(c.onlyWithoutLines), 1);
+    if (!c.alsoWithLines.isEmpty()) EXPECT_EQ(keys.count(c.alsoWithLines), 1);
+  }
+  // The new document's own groups: its key, no quantity, an amount of 0
+  // with tax and none without it.
+  const db::Rows departments = list(summaryBy(Grouping::Department, kProfitMeasures));
+  EXPECT_EQ(per(departments, u"bmmc"_s, u"sumwqsje"_s), (QStringList{u"二部:330"_s, u"三部:0"_s, u"一部:80"_s}));
+  EXPECT_EQ(per(departments, u"bmmc"_s, u"sumyqsje"_s), (QStringList{u"二部:285"_s, u"三部:null"_s, u"一部:80"_s}));
+  EXPECT_EQ(per(departments, u"bmmc"_s, u"sumsl"_s), (QStringList{u"二部:17"_s, u"三部:null"_s, u"一部:5"_s}));
+  exec("delete from sp_xschb where djbh = 'XC2603100001'");
 }
 
 // The box of kinds takes a caption of the catalogue or a list from its

@@ -125,9 +125,21 @@ QString linelessDocuments(const DocumentDescriptor& kind) {
 }
 
 QString tradeLinesFrom(const DocumentDescriptor& kind) {
-  data::requireSqlIdentifier(kind.headerTable());
-  return kind.headerTable() + u" as a left join "_s + goodsLinesSource(kind) + u" as b on "_s +
-         data::codeKey(u"b.djbh"_s) + u" = "_s + data::codeKey(u"a.djbh"_s) + currencyJoined() + unitJoined();
+  if (!goodsLineSetCaptions(kind).isEmpty()) throw std::invalid_argument("a summary reads one line table");
+  const QString header = kind.headerTable();
+  const QString lines = kind.lineTable();
+  const QString marks = header + u"_wmx"_s;
+  data::requireSqlIdentifier(header);
+  data::requireSqlIdentifier(lines);
+  data::requireSqlIdentifier(marks);
+  // The lines with a line of every field empty for each marked document
+  // without lines, each with the key of its document's number: joined to
+  // them, every header gives the rows it gives left joined to its lines,
+  // while the server may hash the few headers and read the many lines in
+  // parallel.
+  return header + u" as a join (select b.*, "_s + data::codeKey(u"b.djbh"_s) + u" as djbh_key from "_s + lines +
+         u" as b union all select (null::"_s + lines + u").*, x.djbh_key from "_s + marks + u" as x) as b on "_s +
+         u"b.djbh_key = "_s + data::codeKey(u"a.djbh"_s) + currencyJoined() + unitJoined();
 }
 
 namespace {

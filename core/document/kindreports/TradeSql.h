@@ -100,7 +100,10 @@ QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool cu
 
 // The header (a) with its lines (b), the currency (w) and the goods unit
 // (d), matched as tradeFrom does, without the goods: what a grouping sums
-// before the goods are joined to its groups.
+// before the goods are joined to its groups. A document without lines
+// gives one line with every field empty, as a left join gives it, from the
+// marks of its header table (<header>_wmx, the account set's
+// sp_keep_lineless_marks); the kind keeps its goods in one line table.
 QString tradeLinesFrom(const DocumentDescriptor& kind);
 // The same tables read from the lines first: each line (b) joined to its
 // document (a), for a detail that walks the lines in an order of theirs;
