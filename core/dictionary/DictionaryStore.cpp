@@ -43,16 +43,18 @@ QString DictionaryStore::containsCondition(const QString& column, const QString&
     return contains;
   }
   // The pieces decide which rows hold the text, and the planner knows how
-  // many do from the index's statistics. Beside them the rows are checked
+  // many do from their index's statistics. Beside them the rows are checked
   // by a plain position in the lower-case text (what ILIKE compares), which
-  // costs a row far less than cutting its pieces; unlike ILIKE, whose
-  // estimate the planner would multiply with that of the pieces though both
-  // select the same rows, it leaves the estimate near the pieces' own, so
-  // that a text most names hold walks the list's order and stops at its
-  // first page.
+  // leaves the estimate near the pieces' own. One character is looked up
+  // among the characters of the lower-case text, which a row gives at the
+  // cost of splitting it, so that a character most texts hold walks the
+  // list's own order and stops at its first page; two, among the pieces of
+  // one and two characters.
   params << text << text;
-  return QStringLiteral("sp_short_grams(") + name + QStringLiteral("::text) @> sp_short_grams(?) and strpos(lower(") +
-         name + QStringLiteral("::text), lower(?)) > 0");
+  const QString pieces = characters == 1 ? QStringLiteral("string_to_array(lower(%1::text), null) @> "
+                                                          "string_to_array(lower(?), null)")
+                                         : QStringLiteral("sp_short_grams(%1::text) @> sp_short_grams(?)");
+  return pieces.arg(name) + QStringLiteral(" and strpos(lower(") + name + QStringLiteral("::text), lower(?)) > 0");
 }
 
 QString DictionaryStore::patternCondition(const QString& condition, const QString& shortCondition,

@@ -45,8 +45,9 @@ class DictionaryStore {
   static QString containsCondition(const QString& column);
   // The same condition on `column` (which may be qualified: "hh.spmc") for
   // `text`, its values appended to `params`. With `shortIndex` (the column
-  // has an index over sp_short_grams(<column>::text)) a text of one or two
-  // characters without "%", "_" or "\" also asks that index, which finds
+  // has indexes over sp_short_grams(<column>::text) and over the characters
+  // string_to_array(lower(<column>::text), null)) a text of one or two
+  // characters without "%", "_" or "\" also asks those indexes, which find
   // the rows that trigram indexes cannot; the rows are the same.
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
                                    QVariantList& params);

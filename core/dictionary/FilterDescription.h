@@ -83,8 +83,8 @@ struct FilterItem {
   bool tickedAtFirst = false;
   // The text a box holds at the dialog's first showing ("Y" in an audit flag).
   QString initial = {};
-  // Contains: the column has an index over sp_short_grams(<column>::text),
-  // which answers texts of one or two characters
+  // Contains: the column has indexes over sp_short_grams(<column>::text) and
+  // its characters, which answer texts of one or two characters
   // (DictionaryStore::containsCondition).
   bool shortIndex = false;
   // Choice: the value of each of the items ("" for "全部", "Y" for "已完成").

@@ -31,8 +31,9 @@ struct MasterTree {
 // A quick-find box: its caption and the column it matches as part of the
 // text; or, with `condition`, a condition of the program's own whose every
 // "?" takes the box's text with "%" before and after it. `shortIndex`: the
-// column has an index over sp_short_grams(<column>::text), which answers texts
-// of one or two characters (DictionaryStore::containsCondition).
+// column has indexes over sp_short_grams(<column>::text) and its characters,
+// which answer texts of one or two characters
+// (DictionaryStore::containsCondition).
 struct QuickFindBox {
   QString caption;
   QString column;

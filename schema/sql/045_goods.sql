@@ -81,6 +81,12 @@ END
 $$;
 CREATE INDEX sp_spb_spmc_short ON sp_spb USING gin (sp_short_grams(spmc::text));
 CREATE INDEX sp_spb_spbh_short ON sp_spb USING gin (sp_short_grams(spbh::text));
+-- A part of one character is looked up among the characters of the
+-- lower-case text: string_to_array(lower(spmc::text), null) @>
+-- string_to_array(lower('钢'), null). A search walking the goods newest
+-- first splits each row it passes, far cheaper than cutting its pieces.
+CREATE INDEX sp_spb_spmc_chars ON sp_spb USING gin (string_to_array(lower(spmc::text), NULL));
+CREATE INDEX sp_spb_spbh_chars ON sp_spb USING gin (string_to_array(lower(spbh::text), NULL));
 
 -- Catalogue of the user-defined goods columns; zdbh is the column's name in sp_spb.
 CREATE TABLE sp_sp_columnb (

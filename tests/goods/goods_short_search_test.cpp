@@ -12,7 +12,10 @@ using dictionary::DictionaryStore;
 class GoodsShortSearchTest : public sd::test::DatabaseTest {
  protected:
   void SetUp() override { conn().exec(u"delete from sp_spb"_s); }
-  void TearDown() override { conn().exec(u"reset enable_seqscan"_s); }
+  void TearDown() override {
+    conn().exec(u"reset enable_seqscan"_s);
+    conn().exec(u"reset enable_indexscan"_s);
+  }
 
   static void goods(const QString& code, const QVariant& name) {
     conn().exec(u"insert into sp_spb (spbh, spmc) values (?, ?)"_s, {code, name});
@@ -79,11 +82,13 @@ TEST_F(GoodsShortSearchTest, FindsWhatAPlainIlikeFinds) {
   EXPECT_EQ(found(u"spmc"_s, u"Äö"_s), QStringList{u"Y5"_s});
 }
 
-// Over a catalogue of thousands the list's first page of a search of one or
-// two characters is read from the index of short pieces when few goods hold
-// the part, and by walking the goods newest first, stopping at the page,
-// when most do; a text with a wildcard is matched as before.
-TEST_F(GoodsShortSearchTest, ShortSearchesReadTheIndexOfShortPiecesOrWalkTheNewestGoods) {
+// Over a catalogue of thousands a search of one or two characters can be
+// read from an index (one character from the characters', two from the short
+// pieces'), which the server takes when few goods hold the part and a table
+// this small is not simply read through; when most goods hold it, the list's
+// first page is read by walking the goods newest first, stopping at the page;
+// a text with a wildcard is matched as before.
+TEST_F(GoodsShortSearchTest, ShortSearchesReadAnIndexOrWalkTheNewestGoods) {
   conn().exec(
       u"insert into sp_spb (spbh, spmc) select 'SP' || n, case when n % 50 = 0 then '轴承' else '电机' end || n "
       "from generate_series(1, 4000) n"_s);
@@ -95,20 +100,26 @@ TEST_F(GoodsShortSearchTest, ShortSearchesReadTheIndexOfShortPiecesOrWalkTheNewe
     QString read;  // the index or the walk; empty: neither
   } cases[] = {
       {u"spmc"_s, u"轴承"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s},
-      {u"spmc"_s, u"轴"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s},
+      {u"spmc"_s, u"轴"_s, u"Bitmap Index Scan on sp_spb_spmc_chars"_s},
       {u"spbh"_s, u"99"_s, u"Bitmap Index Scan on sp_spb_spbh_short"_s},
+      {u"spbh"_s, u"9"_s, u"Bitmap Index Scan on sp_spb_spbh_chars"_s},
       {u"spmc"_s, u"机"_s, kWalk},
       {u"spbh"_s, u"p"_s, kWalk},
       {u"spmc"_s, u"轴%"_s, {}},
   };
   for (const auto& c : cases) {
+    const bool indexed = c.read.startsWith(u"Bitmap"_s);
+    // The index where the table is not read through and not walked.
+    conn().exec(indexed ? u"set enable_seqscan = off"_s : u"reset enable_seqscan"_s);
+    conn().exec(indexed ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
     const QString text = plan(c.column, c.text, u" order by id desc limit 100"_s);
     SCOPED_TRACE(text.toStdString());
-    const bool shortIndex = text.contains(u"on sp_spb_spmc_short"_s) || text.contains(u"on sp_spb_spbh_short"_s);
-    EXPECT_EQ(shortIndex, c.read.startsWith(u"Bitmap"_s));
+    const bool shortIndex = text.contains(u"on sp_spb_spmc_"_s) || text.contains(u"on sp_spb_spbh_"_s);
+    EXPECT_EQ(shortIndex, indexed);
     if (!c.read.isEmpty()) EXPECT_TRUE(text.contains(c.read));
     if (c.read == kWalk) EXPECT_FALSE(text.contains(u"Sort"_s));
   }
+  conn().exec(u"reset enable_indexscan"_s);
 }
 
 }  // namespace
