@@ -85,6 +85,8 @@ bool PagedReader::sortOnServer(const QList<SortKey>& keys) {
   // Rows read whole are sorted on the client; so are keys the server
   // cannot order by.
   if (!isReading() || !(keys.isEmpty() || sortableOnServer(keys))) return false;
+  // Back to no keys in the list's own order: the rows read are in it.
+  if (keys.isEmpty() && serverKeys_.isEmpty()) return false;
   // The list goes on being read, in the new order: its reading does not end.
   rest_.reset();
   timer_->stop();
