@@ -106,7 +106,13 @@ int runOnAccountSet(const QString& hint, const std::function<int(const QString& 
   }
   db::Connection::remove(kPlainConnection);
   db::closeConnection(db::ConnectionRole::AccountSet);
-  test::dropTestDatabase(database);
+  // Kept for a look at its plans afterwards when asked (the benchmarks run
+  // against a server of the caller's own then, not the script's).
+  if (qEnvironmentVariableIsSet("STOCKDESK_BENCH_KEEP_DATABASE")) {
+    std::fprintf(stderr, "kept database %s\n", qPrintable(database));
+  } else {
+    test::dropTestDatabase(database);
+  }
   return rc;
 }
 

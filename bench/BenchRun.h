@@ -91,8 +91,9 @@ QSqlDatabase openPlainConnection(const QString& database);
 
 // Makes a database from the test template named after `hint`, opens it as
 // the account set and runs `body` on it; then closes the account set and the
-// plain connection and drops the database. Returns what `body` returned, or
-// 1 when it threw, after saying why on the error stream.
+// plain connection and drops the database (keeps it, and says so, with
+// STOCKDESK_BENCH_KEEP_DATABASE set). Returns what `body` returned, or 1
+// when it threw, after saying why on the error stream.
 int runOnAccountSet(const QString& hint, const std::function<int(const QString& database)>& body);
 
 }  // namespace sd::bench

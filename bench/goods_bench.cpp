@@ -60,7 +60,12 @@ constexpr double kGoalMs = 50;
 const QString kFirstPage = u" order by id desc limit "_s + QString::number(data::kFirstPageRows);
 const QString kAllGoods = u"select * from sp_spb"_s + kFirstPage;
 const QString kSubtree = u"select * from sp_spb where spflbh::text like ? || '%'"_s + kFirstPage;
-const QString kBarcodeSearch = u"select * from sp_spb where "_s + goods::kBarcodeCondition + kFirstPage;
+// A barcode search as a plain program writes it over the two barcode
+// tables, the ids of both collected through their trigram indexes.
+const QString kPlainBarcodeCondition =
+    u"id in (select id from sp_spb where sptxm::text ilike ? "
+    "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm::text ilike ?)"_s;
+const QString kPlainBarcodeSearch = u"select * from sp_spb where "_s + kPlainBarcodeCondition + kFirstPage;
 QString containsSql(const QString& column) {
   return u"select * from sp_spb where "_s + column + u"::text ilike '%' || ? || '%'"_s + kFirstPage;
 }
@@ -232,7 +237,7 @@ void GoodsBench::listCases() {
   add(u"%文字%: 名称 \""_s + nameText_ + u"\""_s, quickFind(1, nameText_), plain(containsSql(u"spmc"_s), {nameText_}),
       true);
   add(u"%文字%: 条码 \""_s + barcodeText_ + u"\""_s, quickFind(2, barcodeText_),
-      plain(kBarcodeSearch, {barcode, barcode}), true);
+      plain(kPlainBarcodeSearch, {barcode, barcode}), true);
   for (Measured& m : results_) m.sameRows = m.rows == m.plainRows;
 }
 
@@ -372,15 +377,16 @@ void GoodsBench::barcodeGrowth() {
                                     {benchGoodsCode(benchOpenedItem(goods_))}).toString();
   const QString text = main.size() >= 11 ? main.mid(4, 7) : barcodeText_;
   const QString pattern = u"%"_s + text + u"%"_s;
-  const QString listSql = kBarcodeSearch;
-  const QString pickerSql = u"select hh.* from sp_spb hh where "_s + goods::kGoodsBarcodeCondition +
-                            u" order by hh.id desc"_s;
+  const QString listSql = kPlainBarcodeSearch;
+  QVariantList pickerParams;
+  const QString pickerSql = u"select hh.* from sp_spb hh where "_s +
+                            goods::kGoodsBarcodeSearch.condition(text, pickerParams) + u" order by hh.id desc"_s;
   const QString rowByRowSql =
       u"select hh.* from sp_spb hh where hh.sptxm like ? or exists (select 1 from sp_sp_txmb t "
       "where t.spbh = hh.spbh and t.sptxm like ?) order by hh.id desc"_s;
-  const auto server = [this](const QString& sql, const QVariantList& params, QString* txmb) {
+  const auto server = [this](const QString& sql, const QVariantList& params, QString* txmb, const QString& table) {
     const QStringList plan = explainPlan(plain_, sql, params);
-    if (txmb) *txmb = likeAnsweredByIndex(plan, u"sp_sp_txmb"_s) ? u"用索引"_s : u"逐行过滤"_s;
+    if (txmb) *txmb = likeAnsweredByIndex(plan, table) ? u"用索引"_s : u"逐行过滤"_s;
     for (const QString& line : plan) {
       if (line.startsWith(u"Execution Time"_s)) return line.section(u':', 1).remove(u"ms"_s).trimmed().toDouble();
     }
@@ -396,16 +402,16 @@ void GoodsBench::barcodeGrowth() {
               "100000000000)::text, 11, '0') from generate_series(1, ?) n join sp_spb s on s.id = "
               "(select min(id) from sp_spb) + n % ?"_s,
               {extra, goods_});
-    conn.exec(u"analyze sp_sp_txmb"_s);
+    conn.exec(u"analyze sp_sp_txmb, sp_spb_txms"_s);
     const Measured list = measure(runs_, {}, quickFind(2, text),
                                   [&] { return plainFetch(plain_, listSql, {pattern, pattern}); }, {});
-    const Measured picker = measure(runs_, {}, [&] { return plainFetch(plain_, pickerSql, {pattern, pattern}); },
+    const Measured picker = measure(runs_, {}, [&] { return plainFetch(plain_, pickerSql, pickerParams); },
                                     [&] { return plainFetch(plain_, rowByRowSql, {pattern, pattern}); }, {});
     QString listTxmb;
     QString pickerTxmb;
-    const double listServer = server(listSql, {pattern, pattern}, &listTxmb);
-    const double pickerServer = server(pickerSql, {pattern, pattern}, &pickerTxmb);
-    const double rowByRowServer = server(rowByRowSql, {pattern, pattern}, nullptr);
+    const double listServer = server(listSql, {pattern, pattern}, &listTxmb, u"sp_sp_txmb"_s);
+    const double pickerServer = server(pickerSql, pickerParams, &pickerTxmb, u"sp_spb_txms"_s);
+    const double rowByRowServer = server(rowByRowSql, {pattern, pattern}, nullptr, {});
     const bool same = list.rows == list.plainRows && picker.rows == picker.plainRows && list.rows == picker.rows;
     std::printf("%8d %5lld | %9.2f %9.2f %6.2f %8.2f %8s | %9.2f %9.2f %6.2f %8.2f %8.2f %8s%s\n", extra,
                 static_cast<long long>(list.rows), list.ours, list.plain, ratio(list.ours, list.plain), listServer,
@@ -413,17 +419,23 @@ void GoodsBench::barcodeGrowth() {
                 pickerServer, rowByRowServer, padded(pickerTxmb, 8).constData(), same ? "" : "  (!) 行数不符");
     barcodeRowsSame_ = barcodeRowsSame_ && same;
   }
-  std::printf("list: 商品信息 快速查询 (条码%%) 上屏; plain: 同一语句 QSqlQuery; picker: 选择商品的条码%% 条件;\n"
-              "row-row: 同一匹配逐行写法 (citext like / exists), server0 为其服务器时间\n");
+  std::printf("list: 商品信息 快速查询 (条码%%) 上屏; plain: 两个条码表的 union 语句 QSqlQuery, server 与 txmb\n"
+              "为其计划; picker: 选择商品的条码%% 条件, txmb 为 sp_spb_txms 的读法; row-row: 同一匹配逐行写法\n"
+              "(citext like / exists), server0 为其服务器时间\n");
 }
 
 // The quick find's statement for a text in box `box` (0 code, 1 name, 2
 // barcode), as the list builds it for its first page.
 Search boxSearch(const dictionary::QuickFindBox& q, const QString& text) {
   Search s{{}, {}, {}, {u"sp_spb"_s}};
-  const QString condition =
-      q.condition.isEmpty() ? dictionary::DictionaryStore::containsCondition(q.column, text, q.shortIndex, s.params)
-                            : dictionary::DictionaryStore::patternCondition(q.condition, q.shortCondition, text, s.params);
+  QString condition;
+  if (!q.related.isEmpty()) {
+    condition = q.related.condition(text, s.params);
+  } else if (q.condition.isEmpty()) {
+    condition = dictionary::DictionaryStore::containsCondition(q.column, text, q.shortIndex, s.params);
+  } else {
+    condition = dictionary::DictionaryStore::patternCondition(q.condition, text, s.params);
+  }
   s.sql = u"select * from sp_spb where "_s + condition + kFirstPage;
   return s;
 }
@@ -466,7 +478,7 @@ void GoodsBench::shortCases() {
     const dictionary::QuickFindBox& q = d.quickFind[c.box];
     const Search ours = boxSearch(q, c.text);
     const QString pattern = u"%"_s + c.text + u"%"_s;
-    const QString plainSql = c.box == 2 ? kBarcodeSearch : containsSql(q.column);
+    const QString plainSql = c.box == 2 ? kPlainBarcodeSearch : containsSql(q.column);
     const QVariantList plainParams = c.box == 2 ? QVariantList{pattern, pattern} : QVariantList{c.text};
     Short s;
     s.measured = measure(runs_, kBoxes[c.box] + u" \""_s + c.text + u"\""_s, quickFind(c.box, c.text),
@@ -538,16 +550,15 @@ int GoodsBench::run() {
   shortCases();
   printShortCases();
 
-  const QString barcode = u"%"_s + barcodeText_ + u"%"_s;
+  Search barcode = boxSearch(goods::goodsDescriptor().quickFind[2], barcodeText_);
+  barcode.caption = u"条码 \""_s + barcodeText_ + u"\""_s;
+  barcode.tables = {u"sp_spb_txms"_s};
   const QList<Search> searches{
       {u"分类树双击: 一级分类"_s, kSubtree, {u"00000001"_s}, {u"sp_spb"_s}},
       quickFindSearch(u"快速查询: 名称 \""_s + broadText_ + u"\""_s, u"spmc"_s, broadText_),
       quickFindSearch(u"编号 \""_s + codeText_ + u"\""_s, u"spbh"_s, codeText_),
       quickFindSearch(u"名称 \""_s + nameText_ + u"\""_s, u"spmc"_s, nameText_),
-      {u"条码 \""_s + barcodeText_ + u"\" (goods::kBarcodeCondition)"_s,
-       kBarcodeSearch,
-       {barcode, barcode},
-       {u"sp_spb"_s, u"sp_sp_txmb"_s}},
+      barcode,
   };
   printPlans(searches);
   barcodeGrowth();

@@ -159,7 +159,8 @@ void seedGoodsCatalogue(const db::Connection& conn, int goods) {
     tx.commit();
   }
   conn.exec(u"vacuum analyze sp_spb"_s);
-  conn.exec(u"analyze sp_flb, sp_spkcb, sp_sp_txmb, sp_sp_dwb, sp_sp_khb, sp_sp_gysb, sp_sp_gqtb, sp_wldwb, sp_ckb"_s);
+  conn.exec(
+      u"analyze sp_flb, sp_spkcb, sp_sp_txmb, sp_spb_txms, sp_sp_dwb, sp_sp_khb, sp_sp_gysb, sp_sp_gqtb, sp_wldwb, sp_ckb"_s);
   goods::forgetCustomColumns();
 }
 

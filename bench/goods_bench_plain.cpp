@@ -109,7 +109,7 @@ bool likeAnsweredByIndex(const QStringList& plan, const QString& table) {
     if (m.hasMatch() && !line.contains(QLatin1String("Bitmap Index Scan"))) current = m.captured(1);
     const bool condition = line.contains(QLatin1String("Index Cond:")) || line.contains(QLatin1String("Recheck Cond:"));
     const bool like = line.contains(QLatin1String("~~")) || line.contains(QLatin1String("~>=~")) ||
-                      line.contains(QLatin1String("sp_short_grams"));
+                      line.contains(QLatin1String("sp_short_grams")) || line.contains(QLatin1String("string_to_array"));
     if (condition && like && current == table) return true;
   }
   return false;

@@ -24,9 +24,9 @@ qint64 libpqFetch(const QSqlDatabase& db, const QString& sql, const QVariantList
 QStringList explainPlan(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 
 // Whether a plan answers a LIKE condition on a table through an index (an
-// index or recheck condition with ~~, a prefix's ~>=~ or the short pieces of
-// sp_short_grams, on that table's scan) rather than filtering every row it
-// reads.
+// index or recheck condition with ~~, a prefix's ~>=~, the short pieces of
+// sp_short_grams or the characters of string_to_array, on that table's scan)
+// rather than filtering every row it reads.
 bool likeAnsweredByIndex(const QStringList& plan, const QString& table);
 
 }  // namespace sd::bench

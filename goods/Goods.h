@@ -17,20 +17,13 @@ const dictionary::MasterMember& goodsMember();
 inline const QString kGoodsInUse =
     QStringLiteral("此商品已经有库存、库存流水或单据使用了,不能删除!不再使用的商品可以设为停用。");
 
-// The condition of a barcode box over sp_spb (not aliased): the main barcode
-// or any extra barcode of the item contains the text (each "?" takes it
-// with "%" around it). Written as a union of ids so that the trigram indexes
-// of both barcode columns serve it.
-inline const QString kBarcodeCondition = QStringLiteral(
-    "id in (select id from sp_spb where sptxm::text ilike ? "
-    "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm::text ilike ?)");
-
-// The same condition for a part of one or two characters, which most
-// barcodes hold, on the goods row named `goods` ("sp_spb" in a statement
-// over the table itself, or its alias): a list newest first walks the goods
-// and stops at the rows it asks for, looking up each item's extra barcodes
-// as it goes, instead of collecting every id that matches first.
-QString shortBarcodeCondition(const QString& goods);
-inline const QString kShortBarcodeCondition = shortBarcodeCondition(QStringLiteral("sp_spb"));
+// The search of a barcode box on the goods row named `goods` ("sp_spb" in a
+// statement over the table itself, or its alias): the main barcode or any
+// extra barcode of the item contains the text. It looks among every barcode
+// of the goods (sp_spb_txms), whose indexes find a rare part of any length
+// and beside which a list newest first walks the goods and stops at its
+// first page when most barcodes hold the part.
+dictionary::RelatedContains barcodeSearch(const QString& goods);
+inline const dictionary::RelatedContains kBarcodeSearch = barcodeSearch(QStringLiteral("sp_spb"));
 
 }  // namespace sd::goods

@@ -62,8 +62,7 @@ dictionary::FilterDescription goodsFilter() {
        .label = u"库存单位"_s,
        .column = u"spdwmc"_s,
        .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s},
-      {.kind = Contains, .label = u"条码%"_s, .column = u"sptxm"_s, .condition = kBarcodeCondition,
-       .shortCondition = kShortBarcodeCondition},
+      {.kind = Contains, .label = u"条码%"_s, .column = u"sptxm"_s, .related = kBarcodeSearch},
       {Contains, u"商品规格%"_s, u"spgg"_s},
   };
   goods << relationItems(u"客户"_s, u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s, u"khmc"_s);

@@ -262,7 +262,8 @@ void LinePicker::quickFind() {
     const QString text = boxes_[i]->text();
     if (text.isEmpty()) continue;
     const LineSearchBox& box = d_.search[i];
-    where << dictionary::DictionaryStore::patternCondition(box.condition, box.shortCondition, text, params);
+    where << (box.related.isEmpty() ? dictionary::DictionaryStore::patternCondition(box.condition, text, params)
+                                    : box.related.condition(text, params));
   }
   list(where, params, false, 0);
 }

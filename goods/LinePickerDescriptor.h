@@ -10,13 +10,12 @@
 namespace sd::goods {
 
 // A quick-search box of a line picker: its caption and a condition of the
-// program's own whose every "?" takes the typed text with "%" around it.
+// program's own whose every "?" takes the typed text with "%" around it, or
+// the column of related rows it looks for the text in.
 struct LineSearchBox {
   QString caption;    // 商品名称%
   QString condition;  // hh.spmc like ?
-  // Used instead for a text of one or two characters; holds the same rows
-  // (dictionary::DictionaryStore::patternCondition).
-  QString shortCondition = {};
+  dictionary::RelatedContains related = {};
 };
 
 inline const QString kEmptyPartner = QStringLiteral("往来单位编号不能为空!");

@@ -55,8 +55,7 @@ QList<FilterItem> lineFilterItems(const QString& codeColumn, const FilterItem& u
        .picker = basic::treeFilterPicker<basic::TreeDictionary::GoodsCategories>()},
       unit,
       {Contains, u"商品规格%"_s, u"hh.spgg"_s},
-      {.kind = Contains, .label = u"条码%"_s, .column = u"hh.sptxm"_s, .condition = kGoodsBarcodeCondition,
-       .shortCondition = kGoodsShortBarcodeCondition},
+      {.kind = Contains, .label = u"条码%"_s, .column = u"hh.sptxm"_s, .related = kGoodsBarcodeSearch},
   };
   items << before << FilterItem{Contains, u"商品描述%"_s, u"hh.spms"_s} << after;
   return items;

@@ -9,12 +9,8 @@
 
 namespace sd::goods {
 
-// The condition of a barcode box on goods aliased hh: the main barcode or
-// any extra barcode of the item contains the text (each "?" takes it with
-// "%" around it). The goods list's conditions on hh: for a part of one or
-// two characters, and for a longer one, which the barcode indexes answer.
-inline const QString kGoodsBarcodeCondition = QStringLiteral("hh.") + kBarcodeCondition;
-inline const QString kGoodsShortBarcodeCondition = shortBarcodeCondition(QStringLiteral("hh"));
+// The search of a barcode box on goods aliased hh.
+inline const dictionary::RelatedContains kGoodsBarcodeSearch = barcodeSearch(QStringLiteral("hh"));
 
 // The "▼" of a goods-code box: the goods picker choosing one goods item; the
 // box takes its code. Freed when the filter dialog closes.

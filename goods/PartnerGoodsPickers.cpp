@@ -54,7 +54,7 @@ LinePickerDescriptor partnerGoodsPicker(const PartnerGoodsSide& s) {
       .stockEmptyPartnerMessage = s.stockEmptyMessage,
       .search = {{u"商品编号%"_s, u"hh.spbh like ?"_s},
                  {u"商品名称%"_s, u"hh.spmc like ?"_s},
-                 {u"条码%"_s, kGoodsBarcodeCondition, kGoodsShortBarcodeCondition},
+                 {u"条码%"_s, {}, kGoodsBarcodeSearch},
                  {partNumberCaption + u"%"_s, partNumber + u" like ?"_s}},
       .focusBox = 1,
       .filter = {.sections = {{.columns = 1,

@@ -57,12 +57,9 @@ QString DictionaryStore::containsCondition(const QString& column, const QString&
   return pieces.arg(name) + QStringLiteral(" and strpos(lower(") + name + QStringLiteral("::text), lower(?)) > 0");
 }
 
-QString DictionaryStore::patternCondition(const QString& condition, const QString& shortCondition,
-                                          const QString& text, QVariantList& params) {
-  const qsizetype characters = text.toUcs4().size();
-  const QString& chosen = !shortCondition.isEmpty() && characters <= 2 ? shortCondition : condition;
-  for (qsizetype n = chosen.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
-  return QLatin1Char('(') + chosen + QLatin1Char(')');
+QString DictionaryStore::patternCondition(const QString& condition, const QString& text, QVariantList& params) {
+  for (qsizetype n = condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
+  return QLatin1Char('(') + condition + QLatin1Char(')');
 }
 
 bool DictionaryStore::nameExists(const QString& name) const {

@@ -52,11 +52,8 @@ class DictionaryStore {
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
                                    QVariantList& params);
   // A condition of the program's own, each "?" in it taking the text with
-  // "%" around it, in parentheses; `shortCondition`, when given, instead for
-  // a text of one or two characters (a condition holding the same rows that
-  // the server reads another way). Its values are appended to `params`.
-  static QString patternCondition(const QString& condition, const QString& shortCondition, const QString& text,
-                                  QVariantList& params);
+  // "%" around it, in parentheses. Its values are appended to `params`.
+  static QString patternCondition(const QString& condition, const QString& text, QVariantList& params);
 
  private:
   db::Connection conn_;

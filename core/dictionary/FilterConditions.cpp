@@ -52,8 +52,12 @@ std::optional<FilterRefusal> checkKindList(const FilterItem& item, const QString
 void textCondition(const FilterItem& item, const QString& column, const QString& text, QStringList& where,
                    QVariantList& params) {
   if (item.kind == FilterKind::Combo && item.itemsOnly && !item.items.contains(text)) return;
+  if (!item.related.isEmpty() && item.kind == FilterKind::Contains) {
+    where << item.related.condition(text, params);
+    return;
+  }
   if (!item.condition.isEmpty() && item.kind == FilterKind::Contains) {
-    where << DictionaryStore::patternCondition(item.condition, item.shortCondition, text, params);
+    where << DictionaryStore::patternCondition(item.condition, text, params);
     return;
   }
   if (!item.condition.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/dictionary/CustomColumnFilter.h"
+#include "core/dictionary/RelatedContains.h"
 
 namespace sd::dictionary {
 
@@ -92,9 +93,9 @@ struct FilterItem {
   // an expression of the program's own ("XC" for "销售出货" in
   // "left(a.djbh::text, 2)"); names that are none of the items ask nothing.
   QStringList itemValues = {};
-  // Contains: the condition used instead for a text of one or two
-  // characters, which holds the same rows (DictionaryStore::patternCondition).
-  QString shortCondition = {};
+  // Contains: the column of related rows the text is looked for in, instead
+  // of `column` (which still names the box).
+  RelatedContains related = {};
 
   bool isShown() const { return !shown || shown(); }
 };

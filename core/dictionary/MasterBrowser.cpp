@@ -428,10 +428,12 @@ void MasterBrowser::quickFind() {
     const QString text = boxes_[i]->text();
     if (text.isEmpty()) continue;
     const QuickFindBox& q = d.quickFind[i];
-    if (q.condition.isEmpty()) {
+    if (!q.related.isEmpty()) {
+      where << q.related.condition(text, params);
+    } else if (q.condition.isEmpty()) {
       where << DictionaryStore::containsCondition(q.column, text, q.shortIndex, params);
     } else {
-      where << DictionaryStore::patternCondition(q.condition, q.shortCondition, text, params);
+      where << DictionaryStore::patternCondition(q.condition, text, params);
     }
   }
   list(where, params);

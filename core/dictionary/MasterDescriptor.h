@@ -6,6 +6,7 @@
 
 #include "core/data/Paging.h"
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/RelatedContains.h"
 #include "core/grid/GridColumn.h"
 #include "core/report/DefaultLayout.h"
 #include "core/ui/ListCommand.h"
@@ -30,7 +31,8 @@ struct MasterTree {
 
 // A quick-find box: its caption and the column it matches as part of the
 // text; or, with `condition`, a condition of the program's own whose every
-// "?" takes the box's text with "%" before and after it. `shortIndex`: the
+// "?" takes the box's text with "%" before and after it; or, with `related`,
+// a column of related rows it matches as part of the text. `shortIndex`: the
 // column has indexes over sp_short_grams(<column>::text) and its characters,
 // which answer texts of one or two characters
 // (DictionaryStore::containsCondition).
@@ -39,9 +41,9 @@ struct QuickFindBox {
   QString column;
   QString condition = {};
   bool shortIndex = false;
-  // The condition used instead for a text of one or two characters, which
-  // holds the same rows (DictionaryStore::patternCondition).
-  QString shortCondition = {};
+  // Instead of `column`, the column of related rows the text is looked for
+  // in.
+  RelatedContains related = {};
 };
 
 // A report of the print menu: its layout key and the captions of its print,
