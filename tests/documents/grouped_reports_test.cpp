@@ -320,6 +320,28 @@ TEST_F(GroupedReportsTest, DocumentsWithoutLinesCountAsTheirHeadersLeftJoinedToT
   exec("delete from sp_xschb where djbh = 'XC2603100001'");
 }
 
+// Names written in another case are one person and one department, as the
+// documents' case-blind columns compare them: one row each, with the sums
+// of all their documents, under one of the spellings.
+TEST_F(GroupedReportsTest, NamesDifferingOnlyInCaseAreOneGroup) {
+  document("XC2603110001", "C1", 0, "Tom", "Sales", {{"G1", "个", 1, 10, -1}});
+  document("XC2603110002", "C1", 0, "TOM", "SALES", {{"G1", "个", 2, 20, -1}});
+  document("XC2603110003", "C2", 0, "tom", "sales", {});
+  for (const auto& [by, key] : {std::pair{Grouping::Salesperson, u"zrxm"_s}, {Grouping::Department, u"bmmc"_s}}) {
+    SCOPED_TRACE(key.toStdString());
+    QStringList found;
+    for (const db::Row& row : list(summaryBy(by))) {
+      if (row.value(key).toString().compare(u"tom"_s, Qt::CaseInsensitive) == 0 ||
+          row.value(key).toString().compare(u"sales"_s, Qt::CaseInsensitive) == 0) {
+        found << QString::number(row.value(u"sumwqsje"_s).toDouble());
+      }
+    }
+    EXPECT_EQ(found, QStringList{u"30"_s});
+  }
+  exec("delete from sp_xschjlb where djbh like 'XC26031100%'");
+  exec("delete from sp_xschb where djbh like 'XC26031100%'");
+}
+
 // The box of kinds takes a caption of the catalogue or a list from its
 // picker, and asks for the kinds' prefixes as bound values.
 TEST_F(GroupedReportsTest, TheKindBoxRestrictsTheRowsToTheChosenKinds) {

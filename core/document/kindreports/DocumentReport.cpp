@@ -62,8 +62,12 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
     for (const JoinedRecord& r : s.records) {
       if (!r.groupMatch.isEmpty()) records += u" left join "_s + r.table + u" as "_s + r.alias + u" on "_s + r.groupMatch;
     }
-    inner = u"select "_s + s.select + query.customSelect + u" from (select "_s + s.sums + u" from "_s + s.from +
-            u" where "_s + where.join(u" and "_s) + u" group by "_s + s.groupBy + u") as g"_s + records;
+    QString sums = u"select "_s + s.sums + u" from "_s + s.from + u" where "_s + where.join(u" and "_s) +
+                   u" group by "_s + s.groupBy;
+    if (!s.regroupBy.isEmpty()) {
+      sums = u"select "_s + s.resums + u" from ("_s + sums + u") as t group by "_s + s.regroupBy;
+    }
+    inner = u"select "_s + s.select + query.customSelect + u" from ("_s + sums + u") as g"_s + records;
   }
   QString sql = u"select a.*"_s + s.outer + u" from ("_s + inner + u") as a"_s;
   if (!s.outerFrom.isEmpty()) sql += u" "_s + s.outerFrom;

@@ -33,7 +33,15 @@ namespace sd::document {
 //     <the records with a group match, left joined>) as a ...
 //
 // so that the goods, partners and the like are joined to the few groups
-// rather than to every line. A condition that reads a record's columns
+// rather than to every line. With `regroupBy` the sums are grouped once more
+// before the records are joined:
+//
+//     from (select <resums> from (select <sums> ... group by <groupBy>) as t
+//       group by <regroupBy>) as g ...
+//
+// so that the lines can be summed by keys the server hashes fast (a name's
+// exact text) and the few sums by the keys the report shows (the name as the
+// case-blind comparison groups it). A condition that reads a record's columns
 // (its alias followed by a dot) keeps the lines whose record matches it
 // (exists ... where <lineMatch>), as the record joined to each line would.
 struct JoinedRecord {
@@ -53,6 +61,8 @@ struct ReportStatement {
   QString kinds = {};      // the documents read, when not the kind's own (a.djbh of several prefixes)
   QString outerFrom = {};  // tables joined to the inner rows (a) for `outer`
   QString sums = {};       // the lines summed first (see above); empty: grouped with the records
+  QString resums = {};     // the sums grouped again (see above)
+  QString regroupBy = {};
   QList<JoinedRecord> records = {};
   // A detail whose `from` reads each line with its document (b joined to a)
   // lists the documents without lines from `lineless` (the document with

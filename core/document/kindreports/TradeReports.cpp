@@ -157,6 +157,8 @@ struct GroupKey {
   QString orderBy;
   QList<GridColumn> columns;
   QList<GridColumn> trailing = {};  // after the measures
+  QString resums = {};              // keys of the sums grouped again (ReportStatement::resums)
+  QString regroupBy = {};
 };
 
 // The header columns of the kind by field, or none when it lacks one.
@@ -201,6 +203,35 @@ QString summedFields(const QStringList& fields) {
   return list.join(u", "_s);
 }
 
+// A grouping by case-blind names of the header: the lines are summed by the
+// names' exact text, which the server hashes far faster than it compares
+// them without regard to case, and those few sums by the names as that
+// comparison groups them, each shown in the least of its spellings.
+GroupKey nameKey(RowSubject subject, const QStringList& names, QList<JoinedRecord> records,
+                 QList<GridColumn> columns) {
+  QStringList exact;
+  QStringList sums;
+  QStringList resums;
+  QStringList regroupBy;
+  QStringList orderBy;
+  for (const QString& name : names) {
+    exact << u"a."_s + name + u"::text"_s;
+    sums << exact.last() + u" as "_s + name;
+    resums << u"min(t."_s + name + u")::citext as "_s + name;
+    regroupBy << u"t."_s + name + u"::citext"_s;
+    orderBy << u"a."_s + name;
+  }
+  return {.subject = subject,
+          .sums = sums.join(u", "_s),
+          .groupBy = exact.join(u", "_s),
+          .select = summedFields(names),
+          .records = std::move(records),
+          .orderBy = orderBy.join(u", "_s),
+          .columns = std::move(columns),
+          .resums = resums.join(u", "_s),
+          .regroupBy = regroupBy.join(u", "_s)};
+}
+
 GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
   using data::codeKey;
   const QList<JoinedRecord> records = recordsOf(kind, by);
@@ -232,27 +263,11 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
               .orderBy = codeKey(u"a.wldwbh"_s),
               .columns = columns};
     }
-    case Grouping::Salesperson: {
-      const QList<GridColumn> columns =
-          headerColumnsOf(kind, {{u"zrxm"_s, 60}, {u"kfyxm"_s, 60}, {u"gdyxm"_s, 60}, {u"ywyxm"_s, 60}});
-      const QStringList names{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
-      const QString keys = u"a.zrxm, a.kfyxm, a.gdyxm, a.ywyxm"_s;
-      return {.subject = RowSubject::Person,
-              .sums = keys,
-              .groupBy = keys,
-              .select = summedFields(names),
-              .records = records,
-              .orderBy = keys,
-              .columns = columns};
-    }
+    case Grouping::Salesperson:
+      return nameKey(RowSubject::Person, {u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s}, records,
+                     headerColumnsOf(kind, {{u"zrxm"_s, 60}, {u"kfyxm"_s, 60}, {u"gdyxm"_s, 60}, {u"ywyxm"_s, 60}}));
     case Grouping::Department:
-      return {.subject = RowSubject::Department,
-              .sums = u"a.bmmc"_s,
-              .groupBy = u"a.bmmc"_s,
-              .select = u"g.bmmc"_s,
-              .records = records,
-              .orderBy = u"a.bmmc"_s,
-              .columns = headerColumnsOf(kind, {{u"bmmc"_s, 60}})};
+      return nameKey(RowSubject::Department, {u"bmmc"_s}, records, headerColumnsOf(kind, {{u"bmmc"_s, 60}}));
     case Grouping::Document: {
       // One row per header; its columns follow from its id.
       QList<QPair<QString, int>> fields{{u"djbh"_s, 80}, {u"kdrq"_s, 70}};
@@ -301,6 +316,8 @@ DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QSt
                  .orderBy = orderBy,
                  .kinds = counting.kinds,
                  .sums = key.sums + values.sums,
+                 .resums = key.regroupBy.isEmpty() ? QString() : key.resums + values.resummed,
+                 .regroupBy = key.regroupBy,
                  .records = key.records};
   r.columns = key.columns;
   for (Measure m : measures) r.columns << measureColumn(m);

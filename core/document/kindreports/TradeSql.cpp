@@ -233,6 +233,7 @@ GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Meas
     if (!needed.contains(sum)) continue;
     g.sums += u", sum("_s + lineValue(kind, sum, counting) + u") as "_s + measureField(sum);
     g.summed += u", g."_s + measureField(sum);
+    g.resummed += u", sum(t."_s + measureField(sum) + u") as "_s + measureField(sum);
   }
   for (Measure m : measures) {
     if (!isSum(m)) g.outer += u", "_s + groupedMeasureValue(m) + u" as "_s + measureField(m);

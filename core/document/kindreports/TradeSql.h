@@ -75,6 +75,7 @@ struct GroupedMeasures {
   QString sums;
   QString outer;
   QString summed;
+  QString resummed;  // the sums of sums (t): ", sum(t.sumwqsje) as sumwqsje"
 };
 GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,
                                 const ReportCounting& counting = {});
