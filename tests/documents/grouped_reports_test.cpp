@@ -342,6 +342,43 @@ TEST_F(GroupedReportsTest, NamesDifferingOnlyInCaseAreOneGroup) {
   exec("delete from sp_xschb where djbh like 'XC26031100%'");
 }
 
+// Amounts count at the rate of their document's currency, found whatever
+// the case its name is written in, in every grouping; a currency without a
+// rate counts at 1.
+TEST_F(GroupedReportsTest, AmountsCountAtTheRateOfTheirDocumentsCurrency) {
+  exec("insert into sp_bbyhlb (bbmc, hl, bwb) values ('USD', 7.5, 'N')");
+  document("XC2603120001", "C1", 25, "张三", "一部", {{"G1", "个", 1, 10, -1}});
+  document("XC2603120002", "C1", 25, "张三", "一部", {{"G1", "个", 1, 20, -1}, {"G4", "个", 1, 4, -1}});
+  exec("update sp_xschb set bbmc = 'usd' where djbh = 'XC2603120001'");
+  exec("update sp_xschb set bbmc = 'USD' where djbh = 'XC2603120002'");
+  const struct {
+    Grouping by;
+    const char* key;
+    QString withTax;     // key:sumwqsje
+    QString withoutTax;  // key:sumyqsje
+  } cases[] = {
+      // 60 before, 30 dollars (24 without tax) at 7.5 now.
+      {Grouping::Goods, "spbh", u"G1:285"_s, u"G1:240"_s},
+      // 80 before, 34 dollars (27.2 without tax) at 7.5 now.
+      {Grouping::Partner, "wldwbh", u"C1:335"_s, u"C1:284"_s},
+      {Grouping::Salesperson, "zrxm", u"张三:335"_s, u"张三:284"_s},
+      {Grouping::Department, "bmmc", u"一部:335"_s, u"一部:284"_s},
+      {Grouping::Document, "djbh", u"XC2603120002:180"_s, u"XC2603120002:144"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const db::Rows rows = list(summaryBy(c.by, {Measure::AmountWithTax, Measure::AmountWithoutTax}));
+    const QString key = QString::fromUtf8(c.key);
+    const QStringList withTax = per(rows, key, u"sumwqsje"_s);
+    const QStringList withoutTax = per(rows, key, u"sumyqsje"_s);
+    EXPECT_TRUE(withTax.contains(c.withTax)) << withTax.join(u' ').toStdString();
+    EXPECT_TRUE(withoutTax.contains(c.withoutTax)) << withoutTax.join(u' ').toStdString();
+  }
+  exec("delete from sp_xschjlb where djbh like 'XC26031200%'");
+  exec("delete from sp_xschb where djbh like 'XC26031200%'");
+  exec("delete from sp_bbyhlb");
+}
+
 // The box of kinds takes a caption of the catalogue or a list from its
 // picker, and asks for the kinds' prefixes as bound values.
 TEST_F(GroupedReportsTest, TheKindBoxRestrictsTheRowsToTheChosenKinds) {

@@ -65,7 +65,8 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
     QString sums = u"select "_s + s.sums + u" from "_s + s.from + u" where "_s + where.join(u" and "_s) +
                    u" group by "_s + s.groupBy;
     if (!s.regroupBy.isEmpty()) {
-      sums = u"select "_s + s.resums + u" from ("_s + sums + u") as t group by "_s + s.regroupBy;
+      sums = u"select "_s + s.resums + u" from ("_s + sums + u") as t"_s + s.regroupFrom + u" group by "_s +
+             s.regroupBy;
     }
     inner = u"select "_s + s.select + query.customSelect + u" from ("_s + sums + u") as g"_s + records;
   }

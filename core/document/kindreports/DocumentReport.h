@@ -37,11 +37,12 @@ namespace sd::document {
 // before the records are joined:
 //
 //     from (select <resums> from (select <sums> ... group by <groupBy>) as t
-//       group by <regroupBy>) as g ...
+//       <regroupFrom> group by <regroupBy>) as g ...
 //
 // so that the lines can be summed by keys the server hashes fast (a name's
 // exact text) and the few sums by the keys the report shows (the name as the
-// case-blind comparison groups it). A condition that reads a record's columns
+// case-blind comparison groups it), with what the sums need joined to them
+// (the currency of their rate). A condition that reads a record's columns
 // (its alias followed by a dot) keeps the lines whose record matches it
 // (exists ... where <lineMatch>), as the record joined to each line would.
 struct JoinedRecord {
@@ -62,6 +63,7 @@ struct ReportStatement {
   QString outerFrom = {};  // tables joined to the inner rows (a) for `outer`
   QString sums = {};       // the lines summed first (see above); empty: grouped with the records
   QString resums = {};     // the sums grouped again (see above)
+  QString regroupFrom = {};
   QString regroupBy = {};
   QList<JoinedRecord> records = {};
   // A detail whose `from` reads each line with its document (b joined to a)

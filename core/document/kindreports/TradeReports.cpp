@@ -157,7 +157,9 @@ struct GroupKey {
   QString orderBy;
   QList<GridColumn> columns;
   QList<GridColumn> trailing = {};  // after the measures
-  QString resums = {};              // keys of the sums grouped again (ReportStatement::resums)
+  // The keys of the sums grouped again (ReportStatement::resums), the
+  // lines having been summed per key and currency.
+  QString resums = {};
   QString regroupBy = {};
 };
 
@@ -246,7 +248,9 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
                  .records = records,
                  .orderBy = codeKey(u"a.spbh"_s),
                  .columns = lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}}),
-                 .trailing = {lineColumn(u"sptxm"_s, 100)}};
+                 .trailing = {lineColumn(u"sptxm"_s, 100)},
+                 .resums = u"t.spbh_key, min(t.spbh) as spbh"_s,
+                 .regroupBy = u"t.spbh_key"_s};
       g.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60};
       return g;
     }
@@ -261,7 +265,9 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
               .select = u"g.wldwbh, e.wldwmc, e.dqmc, e.hymc"_s,
               .records = records,
               .orderBy = codeKey(u"a.wldwbh"_s),
-              .columns = columns};
+              .columns = columns,
+              .resums = u"t.wldwbh_key, min(t.wldwbh) as wldwbh"_s,
+              .regroupBy = u"t.wldwbh_key"_s};
     }
     case Grouping::Salesperson:
       return nameKey(RowSubject::Person, {u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s}, records,
@@ -274,10 +280,12 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
       for (const auto& f : {QPair<QString, int>{u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"ckmc"_s, 80}}) {
         if (hasHeaderColumn(kind, f.first)) fields << f;
       }
-      QStringList sums;
+      QStringList sums{u"a.id"_s};
+      QStringList resums{u"t.id"_s};
       QStringList names;
       for (const auto& f : fields) {
         sums << u"a."_s + f.first;
+        resums << u"min(t."_s + f.first + u") as "_s + f.first;
         names << f.first;
       }
       return {.subject = RowSubject::Document,
@@ -286,7 +294,9 @@ GroupKey groupKey(const DocumentDescriptor& kind, Grouping by) {
               .select = summedFields(names),
               .records = records,
               .orderBy = codeKey(u"a.djbh"_s),
-              .columns = headerColumnsOf(kind, fields)};
+              .columns = headerColumnsOf(kind, fields),
+              .resums = resums.join(u", "_s),
+              .regroupBy = u"t.id"_s};
     }
   }
   throw std::invalid_argument("unknown grouping");
@@ -311,12 +321,13 @@ DocumentReportDescriptor summaryReport(const DocumentDescriptor& kind, const QSt
   r.subject = key.subject;
   r.statement = {.select = key.select + values.summed,
                  .from = tradeLinesFrom(kind),
-                 .groupBy = key.groupBy,
+                 .groupBy = key.groupBy + u", "_s + kCurrencyKey,
                  .outer = values.outer,
                  .orderBy = orderBy,
                  .kinds = counting.kinds,
-                 .sums = key.sums + values.sums,
-                 .resums = key.regroupBy.isEmpty() ? QString() : key.resums + values.resummed,
+                 .sums = key.sums + u", "_s + kCurrencyKey + u" as bbmc"_s + values.sums,
+                 .resums = key.resums + values.resummed,
+                 .regroupFrom = kCurrencyJoined,
                  .regroupBy = key.regroupBy,
                  .records = key.records};
   r.columns = key.columns;

@@ -37,6 +37,18 @@ QString amountWithoutTax(const ReportCounting& counting) {
   return amountWithTax(counting) + u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 }
 
+namespace {
+
+// The amounts of a line in its document's currency, which grouped rows sum
+// before the rate applies.
+QString documentAmountWithTax(const ReportCounting& counting) { return signedValue(counting, u"coalesce(b.je, 0)"_s); }
+
+QString documentAmountWithoutTax(const ReportCounting& counting) {
+  return documentAmountWithTax(counting) + u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
+}
+
+}  // namespace
+
 QString stockQuantity(const ReportCounting& counting) {
   return signedValue(counting, u"b.sl * coalesce(d.sntwo, 1) / nullif(coalesce(d.snone, 1), 0)"_s);
 }
@@ -139,7 +151,7 @@ QString tradeLinesFrom(const DocumentDescriptor& kind) {
   // parallel.
   return header + u" as a join (select b.*, "_s + data::codeKey(u"b.djbh"_s) + u" as djbh_key from "_s + lines +
          u" as b union all select (null::"_s + lines + u").*, x.djbh_key from "_s + marks + u" as x) as b on "_s +
-         u"b.djbh_key = "_s + data::codeKey(u"a.djbh"_s) + currencyJoined() + unitJoined();
+         u"b.djbh_key = "_s + data::codeKey(u"a.djbh"_s) + unitJoined();
 }
 
 namespace {
@@ -231,9 +243,16 @@ GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Meas
   GroupedMeasures g;
   for (Measure sum : {Measure::Quantity, Measure::AmountWithTax, Measure::AmountWithoutTax, Measure::Cost}) {
     if (!needed.contains(sum)) continue;
-    g.sums += u", sum("_s + lineValue(kind, sum, counting) + u") as "_s + measureField(sum);
-    g.summed += u", g."_s + measureField(sum);
-    g.resummed += u", sum(t."_s + measureField(sum) + u") as "_s + measureField(sum);
+    const QString field = measureField(sum);
+    QString line = lineValue(kind, sum, counting);
+    QString rate;
+    if (sum == Measure::AmountWithTax || sum == Measure::AmountWithoutTax) {
+      line = sum == Measure::AmountWithTax ? documentAmountWithTax(counting) : documentAmountWithoutTax(counting);
+      rate = u" * coalesce(w.hl, 1)"_s;
+    }
+    g.sums += u", sum("_s + line + u") as "_s + field;
+    g.summed += u", g."_s + field;
+    g.resummed += u", sum(t."_s + field + rate + u") as "_s + field;
   }
   for (Measure m : measures) {
     if (!isSum(m)) g.outer += u", "_s + groupedMeasureValue(m) + u" as "_s + measureField(m);

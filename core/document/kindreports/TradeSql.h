@@ -70,13 +70,19 @@ QString lineMeasure(const DocumentDescriptor& kind, Measure measure, const Repor
 // The measures of grouped rows: the sums the inner select adds up per group
 // (", sum(...) as sumsl", each needed one once) and the values the outer
 // select works out over them (", ... as avgwqsdj"), in the order given.
-// `summed` reads the sums from rows summed first (", g.sumsl").
+// `summed` reads the sums from rows summed first (", g.sumsl"). The inner
+// sums keep the amounts in the documents' currency, each group's rows
+// summed per currency name (kCurrencyKey); `resummed` adds those sums up
+// at the rate of the currency (w, kCurrencyJoined), so that the rate is
+// looked up for the few sums rather than for every line.
 struct GroupedMeasures {
   QString sums;
   QString outer;
   QString summed;
-  QString resummed;  // the sums of sums (t): ", sum(t.sumwqsje) as sumwqsje"
+  QString resummed;  // the sums of sums (t): ", sum(t.sumsl) as sumsl"
 };
+inline const QString kCurrencyKey = QStringLiteral("a.bbmc::text");
+inline const QString kCurrencyJoined = QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = t.bbmc::citext");
 GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,
                                 const ReportCounting& counting = {});
 
@@ -99,8 +105,8 @@ QString goodsLinesSource(const DocumentDescriptor& kind);
 // by page in number order reads only the documents of its page.
 QString tradeFrom(const DocumentDescriptor& kind, bool linesPerDocument, bool currency = true);
 
-// The header (a) with its lines (b), the currency (w) and the goods unit
-// (d), matched as tradeFrom does, without the goods: what a grouping sums
+// The header (a) with its lines (b) and the goods unit (d), matched as
+// tradeFrom does, without the goods and the currency: what a grouping sums
 // before the goods are joined to its groups. A document without lines
 // gives one line with every field empty, as a left join gives it, from the
 // marks of its header table (<header>_wmx, the account set's
