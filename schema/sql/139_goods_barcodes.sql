@@ -25,22 +25,16 @@ CREATE FUNCTION sp_spb_txms_recheck(p_ids bigint[]) RETURNS void LANGUAGE sql AS
 $$;
 
 -- Goods added or removed: their rows, read from the statement's own rows at
--- once, so that an import pays one statement, not one per item.
-CREATE FUNCTION sp_spb_txms_goods_added() RETURNS trigger LANGUAGE plpgsql AS $$
+-- once (sp_rows), so that an import pays one statement, not one per item.
+CREATE FUNCTION sp_spb_txms_goods_written() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM sp_spb_txms_recheck(ARRAY(SELECT id FROM sp_added));
+  PERFORM sp_spb_txms_recheck(ARRAY(SELECT id FROM sp_rows));
   RETURN NULL;
 END $$;
-CREATE TRIGGER sp_spb_txms_added AFTER INSERT ON sp_spb REFERENCING NEW TABLE AS sp_added
-    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_goods_added();
-
-CREATE FUNCTION sp_spb_txms_goods_removed() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  DELETE FROM sp_spb_txms WHERE id IN (SELECT id FROM sp_removed);
-  RETURN NULL;
-END $$;
-CREATE TRIGGER sp_spb_txms_removed AFTER DELETE ON sp_spb REFERENCING OLD TABLE AS sp_removed
-    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_goods_removed();
+CREATE TRIGGER sp_spb_txms_added AFTER INSERT ON sp_spb REFERENCING NEW TABLE AS sp_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_goods_written();
+CREATE TRIGGER sp_spb_txms_removed AFTER DELETE ON sp_spb REFERENCING OLD TABLE AS sp_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_goods_written();
 
 -- A new main barcode or a new code (which the extra barcodes hang on); any
 -- other change of the goods passes the condition without a call.
@@ -56,21 +50,15 @@ CREATE TRIGGER sp_spb_txms_changed AFTER UPDATE OF id, spbh, sptxm ON sp_spb FOR
 
 -- Extra barcodes added, removed or changed: the rows of the goods whose
 -- codes they name, before and after.
-CREATE FUNCTION sp_spb_txms_extra_added() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION sp_spb_txms_extra_written() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM sp_spb_txms_recheck(ARRAY(SELECT s.id FROM sp_spb s WHERE s.spbh IN (SELECT spbh FROM sp_added)));
+  PERFORM sp_spb_txms_recheck(ARRAY(SELECT s.id FROM sp_spb s WHERE s.spbh IN (SELECT spbh FROM sp_rows)));
   RETURN NULL;
 END $$;
-CREATE TRIGGER sp_spb_txms_extra_added AFTER INSERT ON sp_sp_txmb REFERENCING NEW TABLE AS sp_added
-    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_extra_added();
-
-CREATE FUNCTION sp_spb_txms_extra_removed() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM sp_spb_txms_recheck(ARRAY(SELECT s.id FROM sp_spb s WHERE s.spbh IN (SELECT spbh FROM sp_removed)));
-  RETURN NULL;
-END $$;
-CREATE TRIGGER sp_spb_txms_extra_removed AFTER DELETE ON sp_sp_txmb REFERENCING OLD TABLE AS sp_removed
-    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_extra_removed();
+CREATE TRIGGER sp_spb_txms_extra_added AFTER INSERT ON sp_sp_txmb REFERENCING NEW TABLE AS sp_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_extra_written();
+CREATE TRIGGER sp_spb_txms_extra_removed AFTER DELETE ON sp_sp_txmb REFERENCING OLD TABLE AS sp_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION sp_spb_txms_extra_written();
 
 CREATE FUNCTION sp_spb_txms_extra_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
