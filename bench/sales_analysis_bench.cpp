@@ -125,7 +125,7 @@ struct Measured {
   double goalMs = 0;
   double server = 0;  // the statement on the server alone (EXPLAIN ANALYZE)
   double bare = 0;    // the statement read through libpq
-  double serverWithoutJit = 0;  // the same with the session's jit off
+  double serverWithJit = 0;  // the same with jit on, which the program's sessions turn off
 };
 
 double executionTime(const QStringList& plan) {
@@ -192,8 +192,8 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
     timed(bare, [&] { return libpqFetch(plain_, statement, params); });
   }
   const QStringList plan = explainPlan(plain_, statement, params);
-  QSqlQuery(plain_).exec(u"set jit = off"_s);
-  const QStringList planWithoutJit = explainPlan(plain_, statement, params);
+  QSqlQuery(plain_).exec(u"set jit = on"_s);
+  const QStringList planWithJit = explainPlan(plain_, statement, params);
   QSqlQuery(plain_).exec(u"reset jit"_s);
   results_ << Measured{.caption = report.caption + (detail ? u" 首屏"_s : u" 全年"_s),
                        .rows = count,
@@ -201,20 +201,20 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
                        .goalMs = detail ? 100.0 : 1000.0,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare),
-                       .serverWithoutJit = executionTime(planWithoutJit)};
+                       .serverWithJit = executionTime(planWithJit)};
   std::fprintf(stderr, "%s: %lld rows, window %.1f ms, server %.1f ms, libpq %.1f ms\n", qPrintable(report.caption),
                static_cast<long long>(count), results_.last().window, results_.last().server, results_.last().bare);
-  if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan << u"jit off:"_s << planWithoutJit;
+  if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan << u"jit on:"_s << planWithJit;
 }
 
 void AnalysisBench::printTable() const {
   std::printf("%s %8s %10s %10s %10s %7s %12s  %s\n", padded(u"case"_s, 30).constData(), "rows", "window ms",
-              "server ms", "libpq ms", "ratio", "server nojit", "goal");
+              "server ms", "libpq ms", "ratio", "server jit", "goal");
   for (const Measured& m : results_) {
     const QString goal = (m.window < m.goalMs ? u"< %1 ms 达到"_s : u"< %1 ms 未达到"_s).arg(m.goalMs);
     std::printf("%s %8lld %10.1f %10.1f %10.1f %7.2f %12.1f  %s\n", padded(m.caption, 30).constData(),
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare),
-                m.serverWithoutJit, qPrintable(goal));
+                m.serverWithJit, qPrintable(goal));
   }
   if (!planTexts_.isEmpty()) std::printf("\n%s\n", qPrintable(planTexts_.join(u"\n"_s)));
 }
@@ -258,7 +258,7 @@ int runAll(int lines, int goods, int customers, int runs, bool plans) {
         "window: the report page lists the year as its filter dialog asks (list()) and paints its grid (a\n"
         "ranking or summary every row, a detail its first page); server: the same statement on the server\n"
         "alone (EXPLAIN ANALYZE); libpq: the same statement read through libpq; ratio = window / libpq;\n"
-        "server nojit: the server alone with the session's jit off\n\n");
+        "server jit: the server alone with jit on (the program's sessions have it off)\n\n");
     return AnalysisBench(database, runs, plans).run();
   });
 }

@@ -17,12 +17,17 @@ namespace sd::db {
 // ends the stopped client's session, and with it its locks, within a minute.
 // A transaction never waits for the operator, so no sound session is idle
 // in one for long. The client's own keep-alives notice a server that is gone.
+// The server compiles no statement of the session to machine code: the
+// program's statements are short, or lists read page by page whose pages
+// the server would compile anew each time, at more than the compiled code
+// saves (a later page of a month's detail, 80 000 rows: 0.4 s without,
+// 1.1-1.5 s with).
 QString sessionOptions() {
   return QStringLiteral(
       "connect_timeout=10;application_name=stockdesk;"
       "keepalives=1;keepalives_idle=20;keepalives_interval=10;keepalives_count=3;"
       "options='-c lock_timeout=%1s -c idle_in_transaction_session_timeout=%2s "
-      "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3'")
+      "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3 -c jit=off'")
       .arg(kLockWaitSeconds)
       .arg(kIdleInTransactionSeconds);
 }

@@ -282,6 +282,7 @@ TEST_F(ConnectionTest, SessionsBoundLockWaitsAndIdleTransactions) {
       {"lock_timeout", QString::number(db::kLockWaitSeconds) + QStringLiteral("s")},
       {"idle_in_transaction_session_timeout", QString::number(db::kIdleInTransactionSeconds) + QStringLiteral("s")},
       {"application_name", QStringLiteral("stockdesk")},
+      {"jit", QStringLiteral("off")},  // nothing compiled to machine code
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
