@@ -379,6 +379,33 @@ TEST_F(GroupedReportsTest, AmountsCountAtTheRateOfTheirDocumentsCurrency) {
   exec("delete from sp_bbyhlb");
 }
 
+// The rows of a detail in any order (what a sort on the server and the
+// list's totals read, every line joined to its document at once) are the
+// rows of the list read in its order, a document without lines included.
+TEST_F(GroupedReportsTest, ADetailInAnyOrderHoldsTheRowsOfTheList) {
+  for (const QStringList& orderBy : {QStringList{}, QStringList{u"wldwbh"_s}}) {
+    SCOPED_TRACE(orderBy.join(u',').toStdString());
+    const DocumentReportDescriptor r =
+        statisticsDetail(sales(), u"testmx"_s, u"测试明细表"_s, 2, {.orderBy = orderBy});
+    ReportQuery query;
+    ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
+    const auto rows = [&](bool anyOrder) {
+      ReportQuery q = query;
+      q.anyOrder = anyOrder;
+      QStringList list;
+      for (const db::Row& row : conn().query(reportStatementSql(r.statement, *r.document, q), q.params)) {
+        list << row.value(u"djbh"_s).toString() + u':' + row.value(u"spbh"_s).toString() + u':' +
+                    row.value(u"sumwqsje"_s).toString();
+      }
+      list.sort();
+      return list;
+    };
+    const QStringList listed = rows(false);
+    EXPECT_EQ(rows(true), listed);
+    EXPECT_TRUE(listed.contains(u"XC2603090001::0"_s)) << listed.join(u' ').toStdString();
+  }
+}
+
 // The box of kinds takes a caption of the catalogue or a list from its
 // picker, and asks for the kinds' prefixes as bound values.
 TEST_F(GroupedReportsTest, TheKindBoxRestrictsTheRowsToTheChosenKinds) {

@@ -41,7 +41,8 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
   if (query.nothing) where << u"false"_s;
   QString inner;
   if (s.sums.isEmpty()) {
-    inner = u"select "_s + s.select + query.customSelect + u" from "_s + s.from + u" where "_s + where.join(u" and "_s);
+    const QString& from = query.anyOrder && !s.unorderedFrom.isEmpty() ? s.unorderedFrom : s.from;
+    inner = u"select "_s + s.select + query.customSelect + u" from "_s + from + u" where "_s + where.join(u" and "_s);
     if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
     if (!s.lineless.isEmpty()) {
       if (query.limit > 0 && !query.anyOrder) {

@@ -76,6 +76,12 @@ struct ReportStatement {
   QString lineless = {};
   QString linelessCondition = {};
   QString linesOrderBy = {};
+  // The tables joined as `from` joins them, for the rows in any order (a
+  // sort on the server, the list's totals): every line joined to its
+  // document at once, which the server may hash and read in parallel, where
+  // `from` reads the lines of one document after another for a page in the
+  // documents' order. Empty: `from`.
+  QString unorderedFrom = {};
 };
 
 // The statement of a query of a report on a kind.

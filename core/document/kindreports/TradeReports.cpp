@@ -118,7 +118,8 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
                  .from = tradeFrom(kind, true),
                  .outer = unitPrices(shape.pricesPerStockUnit ? u"sumsl"_s : u"sl"_s),
                  .orderBy = orderFields.join(u", "_s),
-                 .kinds = counting.kinds};
+                 .kinds = counting.kinds,
+                 .unorderedFrom = tradeFrom(kind, false)};
   // Ordered first by a field of the lines (the goods), the rows are read
   // from the lines in that order (an index of the line table serves it) and
   // the documents without lines, whose field is empty, beside them. Ordered
@@ -127,6 +128,7 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
                           tradeDetailSelect(kind, shape.orderBy.first(), counting).startsWith(u"b."_s);
   if (linesFirst) {
     r.statement.from = tradeLinesFirstFrom(kind);
+    r.statement.unorderedFrom.clear();
     r.statement.lineless = tradeLinelessFrom(kind);
     r.statement.linelessCondition = linelessDocuments(kind);
     r.statement.linesOrderBy = keyFields.join(u", "_s);
