@@ -29,25 +29,20 @@ ReportCounting countingOf(const QList<QStringView>& kinds) {
   return c;
 }
 
-QString amountWithTax(const ReportCounting& counting) {
-  return signedValue(counting, u"coalesce(b.je, 0) * coalesce(w.hl, 1)"_s);
-}
-
-QString amountWithoutTax(const ReportCounting& counting) {
-  return amountWithTax(counting) + u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
-}
-
 namespace {
 
-// The amounts of a line in its document's currency, which grouped rows sum
-// before the rate applies.
-QString documentAmountWithTax(const ReportCounting& counting) { return signedValue(counting, u"coalesce(b.je, 0)"_s); }
-
-QString documentAmountWithoutTax(const ReportCounting& counting) {
-  return documentAmountWithTax(counting) + u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
-}
+// A line's amount in its document's currency; the rate of the currency (w)
+// gives it in the base currency, which grouped rows apply to their sums; the
+// header's tax rate takes the tax out.
+QString documentAmount(const ReportCounting& counting) { return signedValue(counting, u"coalesce(b.je, 0)"_s); }
+const QString kRate = u" * coalesce(w.hl, 1)"_s;
+const QString kLessTax = u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 
 }  // namespace
+
+QString amountWithTax(const ReportCounting& counting) { return documentAmount(counting) + kRate; }
+
+QString amountWithoutTax(const ReportCounting& counting) { return amountWithTax(counting) + kLessTax; }
 
 QString stockQuantity(const ReportCounting& counting) {
   return signedValue(counting, u"b.sl * coalesce(d.sntwo, 1) / nullif(coalesce(d.snone, 1), 0)"_s);
@@ -244,12 +239,10 @@ GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Meas
   for (Measure sum : {Measure::Quantity, Measure::AmountWithTax, Measure::AmountWithoutTax, Measure::Cost}) {
     if (!needed.contains(sum)) continue;
     const QString field = measureField(sum);
-    QString line = lineValue(kind, sum, counting);
-    QString rate;
-    if (sum == Measure::AmountWithTax || sum == Measure::AmountWithoutTax) {
-      line = sum == Measure::AmountWithTax ? documentAmountWithTax(counting) : documentAmountWithoutTax(counting);
-      rate = u" * coalesce(w.hl, 1)"_s;
-    }
+    const bool amount = sum == Measure::AmountWithTax || sum == Measure::AmountWithoutTax;
+    const QString line = !amount ? lineValue(kind, sum, counting)
+                                 : documentAmount(counting) + (sum == Measure::AmountWithoutTax ? kLessTax : QString());
+    const QString rate = amount ? kRate : QString();
     g.sums += u", sum("_s + line + u") as "_s + field;
     g.summed += u", g."_s + field;
     g.resummed += u", sum(t."_s + field + rate + u") as "_s + field;
