@@ -328,12 +328,14 @@ QString nextDocument() {
 }
 
 // Audits the document through the kind's wrapper, then stamps the auditor as
-// the client does after a successful audit.
+// the client does after a successful audit (finding the header by its
+// number's key).
 QString engineScript() {
   return nextDocument() + QStringLiteral(
       "BEGIN;\n"
       "SELECT %1_sh(('%2' || :n)::citext);\n"
-      "UPDATE %3 SET shrbh = '001', shrxm = '基准', shrq = clock_timestamp() WHERE djbh = ('%2' || :n)::citext;\n"
+      "UPDATE %3 SET shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
+      "WHERE lower(djbh::text COLLATE \"C\") = lower(('%2' || :n)::text COLLATE \"C\");\n"
       "END;\n").arg(kKind, kPrefix, kHeader);
 }
 

@@ -35,9 +35,17 @@ void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentO
       throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
   }
   params << djbh;
-  const int rows = conn.exec(QStringLiteral("update ") + plainName(kind.headerTable) + QStringLiteral(" set ") + set +
-                                 QStringLiteral(" where djbh = ?"),
-                             params);
+  // The header is found by its number's key (ASCII letters in lower case,
+  // compared byte by byte), which every header table has a unique index on:
+  // one probe lowers the number once, where a step down the case-blind index
+  // lowers both numbers at every key it passes. A number that differs from
+  // the stored one by the case of a letter outside ASCII has another key and
+  // is found case-blind.
+  const QString update = QStringLiteral("update ") + plainName(kind.headerTable) + QStringLiteral(" set ") + set;
+  int rows = conn.exec(update + QStringLiteral(" where ") + data::codeKey(QStringLiteral("djbh")) +
+                           QStringLiteral(" = ") + data::codeKey(QStringLiteral("?")),
+                       params);
+  if (rows == 0) rows = conn.exec(update + QStringLiteral(" where djbh = ?"), params);
   if (rows != 1) throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
 }
 

@@ -94,6 +94,29 @@ TEST_F(PostingServiceTest, OperationsStampTheHeaderAndMoveStock) {
             60);
 }
 
+TEST_F(PostingServiceTest, ANumberGivenInAnotherCaseIsStampedAsStored) {
+  // An ASCII letter in another case keeps the number's key; one outside
+  // ASCII does not, and the header is found case-blind.
+  conn().exec(QStringLiteral("insert into sp_tstb (djbh, kdrq, ckbh, ckmc) values ('TSÉ2', '2026-12-01', '01', '总仓')"));
+  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, je) values ('TSÉ2', 'G1', '个', 1, 2)"));
+  const struct {
+    const char* stored;
+    const char* given;
+  } cases[] = {{"TS1", "ts1"}, {"TSÉ2", "tsé2"}};
+  for (const auto& c : cases) {
+    const QString stored = QString::fromUtf8(c.stored);
+    for (const DocumentOperation op : {DocumentOperation::Audit, DocumentOperation::Unaudit}) {
+      const PostingResult r = postDocument(conn(), kReceipt, op, QString::fromUtf8(c.given));
+      EXPECT_TRUE(r.ok()) << c.given << ": " << r.message.toStdString();
+      const QStringList expected = op == DocumentOperation::Audit
+                                       ? QStringList{"Y", "N", "0007", "王五", "true", "-", "false"}
+                                       : QStringList{"N", "N", "", "", "false", "-", "false"};
+      EXPECT_EQ(header(QStringLiteral("sp_tstb"), stored), expected) << c.given << " " << int(op);
+    }
+  }
+  EXPECT_DOUBLE_EQ(stock(), 0);
+}
+
 TEST_F(PostingServiceTest, RefusalsShowTheStateTextAndChangeNothing) {
   ASSERT_TRUE(postDocument(conn(), kReceipt, DocumentOperation::Audit, QStringLiteral("TS1")).ok());
   const struct {
