@@ -192,6 +192,40 @@ TEST_F(StockEngineTest, CodesInAnotherCaseMoveTheSameStockRow) {
   cleanUp();
 }
 
+// Valued at the goods' own prices, an issue is carried at the price of its
+// goods whatever the case its lines give their codes in, an ASCII letter or
+// not, in one pass (each goods once) and per stock row (goods repeated).
+TEST_F(StockEngineTest, TheGoodsPriceCarriesCodesInAnotherCase) {
+  const auto cleanUp = [] { conn().exec(QStringLiteral("delete from sp_spb where spbh = 'É4'")); };
+  cleanUp();
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj) values ('É4', '垫圈', '个', 4.5, 6)"));
+  const struct {
+    const char* method;
+    double e4;  // É4's carrying cost
+    double g1;
+  } methods[] = {{"商品成本价", 4.5, 1.5}, {"商品进价", 6, 2.5}};
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.method);
+    SetUp();
+    setMethod(QString::fromUtf8(m.method));
+    move("É4", 10, 40);
+    move("G1", 10, 20);
+    addDocument(kOut, "TC1", "01", {{"é4", "个", 1, 0}, {"g1", "个", 1, 0}});
+    addDocument(kOut, "TC2", "01", {{"é4", "个", 1, 0}, {"É4", "个", 2, 0}, {"g1", "个", 1, 0}});
+    for (const char* djbh : {"TC1", "TC2"}) {
+      ASSERT_EQ(post(kOut, QString::fromUtf8(djbh), "sh"), 0);
+      const db::Rows lines =
+          conn().query(QStringLiteral("select cbj from sp_tscjlb where djbh = ? order by id"), {QString::fromUtf8(djbh)});
+      ASSERT_FALSE(lines.isEmpty());
+      for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_DOUBLE_EQ(lines[i].value(0).toDouble(), i + 1 < lines.size() ? m.e4 : m.g1) << djbh << " line " << i;
+      }
+    }
+  }
+  SetUp();
+  cleanUp();
+}
+
 // A document's number is compared case-blind too: given with letters in
 // another case, ASCII or not, the audit finds the document, checks and moves
 // the lines it holds, and the reverse audit takes them back.

@@ -190,14 +190,18 @@ TEST_F(TablesTest, TheDatabaseRefusesTextsLongerThanTheirColumns) {
 
 TEST_F(TablesTest, EveryNumberColumnHasItsRangeChecked) {
   // Every double precision column of the account set's tables, the posting
-  // kernel's records included, has a range check of its own.
+  // kernel's records included, has a range check of its own, or is named in
+  // its table's one check of all its figures.
   const db::Rows unchecked = conn().query(QStringLiteral(
       "select c.table_name, c.column_name from information_schema.columns c "
       "join information_schema.tables t using (table_schema, table_name) "
       "where c.table_schema = current_schema() and t.table_type = 'BASE TABLE' and c.udt_name = 'float8' "
       "and c.table_name like 'sp\\_%' "
       "and not exists (select 1 from pg_constraint k where k.conrelid = (c.table_name)::regclass "
-      "                and k.conname = c.table_name || '_' || c.column_name || '_range')"));
+      "                and k.conname = c.table_name || '_' || c.column_name || '_range') "
+      "and not exists (select 1 from pg_constraint k where k.conrelid = (c.table_name)::regclass "
+      "                and k.conname = c.table_name || '_range' "
+      "                and pg_get_constraintdef(k.oid) like '%abs(' || c.column_name || ')%')"));
   for (const db::Row& r : unchecked)
     ADD_FAILURE() << r.value(0).toString().toStdString() << "." << r.value(1).toString().toStdString();
   EXPECT_GT(conn().scalar(QStringLiteral("select count(*) from pg_constraint where conname like '%\\_range'")).toInt(),
@@ -229,6 +233,9 @@ TEST_F(TablesTest, TheDatabaseRefusesNumbersThatAreNoValidNumber) {
        "delete from sp_spkclslsb where djbh = 'NUM'"},
       {"movement record",
        "insert into sp_doc_moves (djh, djbh, leg, ord, ckbh, spbh, q) values ('cgjh', 'NUM', 1, 1, 'NUM', 'G', ?)",
+       "delete from sp_doc_moves where djbh = 'NUM'"},
+      {"movement record's carrying cost beside others unset",
+       "insert into sp_doc_moves (djh, djbh, leg, ord, ckbh, spbh, q, cbj) values ('cgjh', 'NUM', 1, 1, 'NUM', 'G', 0, ?)",
        "delete from sp_doc_moves where djbh = 'NUM'"},
   };
   const QVariant refused[] = {QStringLiteral("NaN"), QStringLiteral("Infinity"), QStringLiteral("-Infinity"),
