@@ -2,8 +2,10 @@
 # The stock posting benchmark: documents audited per second through the
 # posting kernel (the kind's generated wrapper tst_sh, then the auditor's
 # stamp, as the client does it) against a baseline that makes the same stock
-# writes with plain statements. pgbench drives both paths on the same server
-# in the same run, with prepared statements, the same clients, the same
+# writes with plain statements, and against the same plain statements doing
+# also what the audit does beyond those writes (the goods locked and their
+# units checked, each movement recorded for its undo). pgbench drives the
+# paths on the same server in the same run, with prepared statements, the same clients, the same
 # duration and the very same documents; bench_stock_data prepares the
 # database, checks every run and writes the scripts (see stock_bench_data.cpp
 # for what each path sends). Run through scripts/bench, which builds it and
@@ -15,11 +17,13 @@ usage() {
   cat <<'USAGE'
 usage: scripts/bench [--seconds S] [--repeat N] [--connections LIST] [--lines LIST] [--series]
 
-Documents audited per second through the posting kernel and through plain
-statements (the baseline), measured with pgbench against a throwaway server.
+Documents audited per second through the posting kernel, through plain
+statements (the baseline) and through plain statements doing the same work as
+the kernel's audit (the goods locked and their units checked, each movement
+recorded for its undo), measured with pgbench against a throwaway server.
 
   --seconds S          length of each timed run (default 6)
-  --repeat N           timed runs of each path, the two paths taking turns;
+  --repeat N           timed runs of each path, the paths taking turns;
                        the median counts (default 3)
   --connections LIST   comma-separated client counts (default 1,8)
   --lines LIST         comma-separated lines per document, 1 to 10000
@@ -124,7 +128,7 @@ documents_for() {
     print (n > 1000000 ? 1000000 : n) }'
 }
 
-# One timed run of `path` (engine or baseline): sets tps, latency and
+# One timed run of `path` (engine, baseline or same): sets tps, latency and
 # processed, or asks for more documents (returns 3). Called where a failing
 # command does not stop the script, so every step checks for itself.
 run() {
@@ -259,48 +263,56 @@ fi
 
 results=()
 for size in "${lines[@]}"; do
-  "$data" script engine "$size" >"$work/engine-$size.sql"
-  "$data" script baseline "$size" >"$work/baseline-$size.sql"
+  for path in engine baseline same; do "$data" script "$path" "$size" >"$work/$path-$size.sql"; done
   have=0
   best=0
   for clients in "${connections[@]}"; do
     # The paths take turns, so that a change in the machine's load between
-    # runs falls on both; the median run of each counts.
+    # runs falls on all; the median run of each counts.
     engine_runs=()
     baseline_runs=()
+    same_runs=()
     for ((r = 1; r <= repeat; r++)); do
       measure engine "$clients" "$size"
       engine_runs+=("$tps $latency")
       measure baseline "$clients" "$size"
       baseline_runs+=("$tps $latency")
+      measure same "$clients" "$size"
+      same_runs+=("$tps $latency")
     done
     results+=("$clients $size $(median_run "${engine_runs[@]}") $(median_run "${baseline_runs[@]}")\
- $(run_list "${engine_runs[@]}") $(run_list "${baseline_runs[@]}")")
+ $(median_run "${same_runs[@]}") $(run_list "${engine_runs[@]}") $(run_list "${baseline_runs[@]}")\
+ $(run_list "${same_runs[@]}")")
   done
 done
 
 echo
 echo "stock posting: documents audited per second, median of $repeat runs of ${seconds} s per path (the paths"
 echo "taking turns; every run's figure under it), pgbench -M prepared, same documents"
-echo "engine:   select tst_sh(number); update the header's audit stamp; commit"
-echo "baseline: stamp the header; lock the document's stock rows in (warehouse, goods) order;"
-echo "          one statement updating all its stock rows and inserting their history rows; commit"
+echo "engine:    select tst_sh(number); update the header's audit stamp; commit"
+echo "baseline:  stamp the header; lock the document's stock rows in (warehouse, goods) order;"
+echo "           one statement updating all its stock rows and inserting their history rows; commit"
+echo "same work: the baseline, and what the engine's audit does beyond those writes: lock the lines'"
+echo "           goods and check their units before the stock rows, and record each line's movement"
+echo "           for its undo in the moving statement"
 echo
-# Rows of results: connections, lines, engine docs/s and ms, baseline docs/s and ms, each path's runs.
+# Rows of results: connections, lines, engine, baseline and same-work docs/s and ms, each path's runs.
 printf '%s\n' "${results[@]}" | awk '
   BEGIN {
-    printf "%11s  %5s  %13s  %15s  %5s  %9s  %11s\n", "connections", "lines", "engine docs/s",
-           "baseline docs/s", "ratio", "engine ms", "baseline ms"
+    printf "%11s  %5s  %13s  %15s  %5s  %16s  %5s  %9s  %11s  %12s\n", "connections", "lines", "engine docs/s",
+           "baseline docs/s", "ratio", "same work docs/s", "ratio", "engine ms", "baseline ms", "same work ms"
   }
   {
     ratio = $5 > 0 ? $3 / $5 : 0
-    printf "%11d  %5d  %13.1f  %15.1f  %5.2f  %9.2f  %11.2f\n", $1, $2, $3, $5, ratio, $4, $6
-    gsub("/", " / ", $7); gsub("/", " / ", $8)
-    printf "%20s runs  %s  |  %s\n", "", $7, $8
+    same = $7 > 0 ? $3 / $7 : 0
+    printf "%11d  %5d  %13.1f  %15.1f  %5.2f  %16.1f  %5.2f  %9.2f  %11.2f  %12.2f\n", $1, $2, $3, $5, ratio,
+           $7, same, $4, $6, $8
+    gsub("/", " / ", $9); gsub("/", " / ", $10); gsub("/", " / ", $11)
+    printf "%20s runs  %s  |  %s  |  %s\n", "", $9, $10, $11
     if ($1 == 1 && $2 == 100)
       notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
     if ($2 == 10)
-      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline (goal at least 0.9)\n",
-                            $1, ratio)
+      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline, %.2f of the same work " \
+                            "(goal at least 0.9)\n", $1, ratio, same)
   }
   END { if (notes != "") printf "\n%s", notes }'

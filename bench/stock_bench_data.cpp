@@ -339,13 +339,27 @@ QString engineScript() {
       "END;\n").arg(kKind, kPrefix, kHeader);
 }
 
+// The statement that records what a document moved, for its undo, as the
+// kernel records it (sp_doc_moves): one row per line, from the rows `from`
+// with the line's goods spbh, quantity q and cost c, in the order `order`,
+// with the stock's quantity and cost before and after the line; a movement
+// out is carried at the cost before it (moving average).
+QString movementRecords(const QString& from, const QString& order, const QString& k0, const QString& k1,
+                        const QString& d0, const QString& d1) {
+  return QStringLiteral(
+             "INSERT INTO sp_doc_moves (djh, djbh, leg, ord, ckbh, ckmc, spbh, q, c, ykcsl, hkcsl, ykcdj, hkcdj, cbj) "
+             "SELECT '%1', '%2' || :n, 1, (row_number() OVER (ORDER BY %4))::integer, :ck::text, '仓库' || :ck, "
+             "%3.spbh, %3.q, CASE WHEN %3.q > 0 THEN %3.c END, %5, %6, %7, %8, %7 FROM %3 ORDER BY %4")
+      .arg(kKind, kPrefix, from, order, k0, k1, d0, d1);
+}
+
 // The statement of the baseline that moves a document whose goods repeat
 // (more than kDistinctLines lines), from its lines `lineValues` (goods,
 // quantity, cost, line number i): each stock row's running figures over its
 // lines in order, by the moving average of the stock before the document
 // and what the document brings in up to the line, each stock row updated
 // once to its last figures, one history row per line.
-QString repeatedGoodsMove(const QString& lineValues) {
+QString repeatedGoodsMove(const QString& lineValues, bool records) {
   return QStringLiteral(
       "WITH v AS (%1), "
       "o AS (SELECT k.id, k.spbh, k.kcsl AS k0, k.kcdj AS d0, v.q, v.c, v.i FROM sp_spkcb k JOIN v ON k.spbh = v.spbh "
@@ -361,13 +375,17 @@ QString repeatedGoodsMove(const QString& lineValues) {
       "(array_agg(b.hd ORDER BY b.i DESC))[1] AS kcdj FROM b GROUP BY b.id), "
       "u AS (UPDATE sp_spkcb k SET kcsl = k.kcsl + t.dq, rksl = k.rksl + t.qin, cksl = k.cksl + t.qout, "
       "kcdj = t.kcdj FROM t WHERE k.id = t.id) "
-      "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
+      "%4INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
       "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
       "SELECT b.spbh, clock_timestamp()::timestamp(3), :ck::text, '仓库' || :ck, '%2' || :n, '%3', "
       "'测试入库', '审核', b.yk, greatest(b.q, 0), greatest(-b.q, 0), b.hk, b.yd, b.hd "
-      "FROM b ORDER BY b.i;\n"
+      "FROM b ORDER BY b.i%5;\n"
       "END;\n")
-      .arg(lineValues, kPrefix, kDate);
+      .arg(lineValues, kPrefix, kDate, records ? QStringLiteral(", h AS (") : QString(),
+           records ? QStringLiteral(") ") + movementRecords(QStringLiteral("b"), QStringLiteral("b.i"),
+                                                            QStringLiteral("b.yk"), QStringLiteral("b.hk"),
+                                                            QStringLiteral("b.yd"), QStringLiteral("b.hd"))
+                   : QString());
 }
 
 // The same writes as a well-written application sends them, set-based: mark
@@ -381,7 +399,13 @@ QString repeatedGoodsMove(const QString& lineValues) {
 // operations a line, as cheap as reading a parameter, and with no limit on
 // the number of lines a statement takes). With pgbench -M prepared each
 // statement is one round trip.
-QString baselineScript(int lines) {
+// With `sameWork` the application also does what the kernel's audit does
+// beyond those writes: before the stock rows it locks the lines' goods (key
+// share, in the order of their codes, so that a delete of goods waits) and
+// checks that each line's unit is one its goods have, and the moving
+// statement records each line's movement with the figures before and after,
+// from which an undo takes it back.
+QString baselineScript(int lines, bool sameWork) {
   QString s = nextDocument();
   s += QStringLiteral("\\set x ") + docHash(QStringLiteral(":n")) + QLatin1Char('\n');
   s += QStringLiteral("\\set ck ") + warehouse(QStringLiteral(":x")) + QLatin1Char('\n');
@@ -408,7 +432,19 @@ QString baselineScript(int lines) {
       "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck::text::citext AND spbh IN (SELECT g.spbh FROM (%3) g) "
       "ORDER BY ckbh, spbh FOR UPDATE;\n")
            .arg(kHeader, kPrefix, goodsCodes);
-  if (lines > kDistinctLines) return s + repeatedGoodsMove(lineValues);
+  if (sameWork) {
+    const QString lineUnits = QStringLiteral("SELECT g.spbh, (") +
+                              factor(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) +
+                              QStringLiteral(") AS f FROM (") + goodsCodes +
+                              QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") + lineHash(n, QStringLiteral("g.i")) +
+                              QStringLiteral(" AS y) l");
+    const qsizetype stockLock = s.lastIndexOf(QStringLiteral("SELECT 1 FROM sp_spkcb"));
+    s.insert(stockLock, QStringLiteral("SELECT g.spbh, v.f <> 1 AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d "
+                                       "WHERE d.spbh = g.spbh AND d.dwmc = '箱') AS bad FROM (%1) v "
+                                       "JOIN sp_spb g ON g.spbh = v.spbh ORDER BY g.spbh FOR KEY SHARE OF g;\n")
+                            .arg(lineUnits));
+  }
+  if (lines > kDistinctLines) return s + repeatedGoodsMove(lineValues, sameWork);
   s += QStringLiteral(
       "WITH v AS (%1), "
       "o AS (SELECT k.id, k.spbh, k.kcsl, k.kcdj, v.q, v.c FROM sp_spkcb k JOIN v ON k.spbh = v.spbh "
@@ -417,14 +453,20 @@ QString baselineScript(int lines) {
       "cksl = k.cksl + greatest(-o.q, 0), "
       "kcdj = CASE WHEN o.q > 0 THEN CASE WHEN k.kcsl <= 0 THEN o.c "
       "ELSE (k.kcsl * k.kcdj + o.q * o.c) / (k.kcsl + o.q) END ELSE k.kcdj END "
-      "FROM o WHERE k.id = o.id RETURNING k.id, k.kcsl, k.kcdj) "
+      "FROM o WHERE k.id = o.id RETURNING k.id, k.kcsl, k.kcdj)%4 "
       "INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, "
       "ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
       "SELECT o.spbh, clock_timestamp()::timestamp(3), :ck::text, '仓库' || :ck, '%2' || :n, '%3', "
       "'测试入库', '审核', o.kcsl, greatest(o.q, 0), greatest(-o.q, 0), u.kcsl, o.kcdj, u.kcdj "
       "FROM o JOIN u ON u.id = o.id ORDER BY o.id;\n"
       "END;\n")
-           .arg(lineValues, kPrefix, kDate);
+           .arg(lineValues, kPrefix, kDate,
+                sameWork ? QStringLiteral(", j AS (SELECT o.*, u.kcsl AS k1, u.kcdj AS d1 FROM o JOIN u ON u.id = o.id), "
+                                          "r AS (") +
+                               movementRecords(QStringLiteral("j"), QStringLiteral("j.id"), QStringLiteral("j.kcsl"),
+                                               QStringLiteral("j.k1"), QStringLiteral("j.kcdj"), QStringLiteral("j.d1")) +
+                               QLatin1Char(')')
+                         : QString());
   return s;
 }
 
@@ -436,7 +478,7 @@ int usage() {
                "       bench_stock_data empty DATABASE                  no stock, nothing audited\n"
                "       bench_stock_data pad DATABASE ROWS               runs start from ROWS stock and history rows\n"
                "       bench_stock_data check DATABASE                  check a run, print the audited count\n"
-               "       bench_stock_data script engine|baseline LINES    print a pgbench script\n");
+               "       bench_stock_data script engine|baseline|same LINES   print a pgbench script\n");
   return 2;
 }
 
@@ -453,8 +495,8 @@ int run(const QStringList& args) {
     if (lines == 0) return usage();
     if (args[1] == QLatin1String("engine")) {
       std::fputs(engineScript().toUtf8().constData(), stdout);
-    } else if (args[1] == QLatin1String("baseline")) {
-      std::fputs(baselineScript(lines).toUtf8().constData(), stdout);
+    } else if (args[1] == QLatin1String("baseline") || args[1] == QLatin1String("same")) {
+      std::fputs(baselineScript(lines, args[1] == QLatin1String("same")).toUtf8().constData(), stdout);
     } else {
       return usage();
     }
