@@ -425,25 +425,27 @@ QString baselineScript(int lines, bool sameWork) {
       unitCost(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) +
       QStringLiteral(")::float8 AS c, g.i FROM (") + goodsCodes + QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") +
       lineHash(n, QStringLiteral("g.i")) + QStringLiteral(" AS y) l");
-  s += QStringLiteral(
-      "BEGIN;\n"
-      "UPDATE %1 SET sfsh = 'Y', shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
-      "WHERE djbh = ('%2' || :n)::citext AND sfsh = 'N' AND sfzf = 'N';\n"
-      "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck::text::citext AND spbh IN (SELECT g.spbh FROM (%3) g) "
-      "ORDER BY ckbh, spbh FOR UPDATE;\n")
-           .arg(kHeader, kPrefix, goodsCodes);
+  // The lines' goods locked and their units checked (the same work only).
+  QString goodsCheck;
   if (sameWork) {
     const QString lineUnits = QStringLiteral("SELECT g.spbh, (") +
                               factor(QStringLiteral("g.spbh::text::integer"), QStringLiteral("l.y")) +
                               QStringLiteral(") AS f FROM (") + goodsCodes +
                               QStringLiteral(") g CROSS JOIN LATERAL (SELECT ") + lineHash(n, QStringLiteral("g.i")) +
                               QStringLiteral(" AS y) l");
-    const qsizetype stockLock = s.lastIndexOf(QStringLiteral("SELECT 1 FROM sp_spkcb"));
-    s.insert(stockLock, QStringLiteral("SELECT g.spbh, v.f <> 1 AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d "
-                                       "WHERE d.spbh = g.spbh AND d.dwmc = '箱') AS bad FROM (%1) v "
-                                       "JOIN sp_spb g ON g.spbh = v.spbh ORDER BY g.spbh FOR KEY SHARE OF g;\n")
-                            .arg(lineUnits));
+    goodsCheck = QStringLiteral("SELECT g.spbh, v.f <> 1 AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb d "
+                                "WHERE d.spbh = g.spbh AND d.dwmc = '箱') AS bad FROM (%1) v "
+                                "JOIN sp_spb g ON g.spbh = v.spbh ORDER BY g.spbh FOR KEY SHARE OF g;\n")
+                     .arg(lineUnits);
   }
+  s += QStringLiteral(
+      "BEGIN;\n"
+      "UPDATE %1 SET sfsh = 'Y', shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
+      "WHERE djbh = ('%2' || :n)::citext AND sfsh = 'N' AND sfzf = 'N';\n"
+      "%4"
+      "SELECT 1 FROM sp_spkcb WHERE ckbh = :ck::text::citext AND spbh IN (SELECT g.spbh FROM (%3) g) "
+      "ORDER BY ckbh, spbh FOR UPDATE;\n")
+           .arg(kHeader, kPrefix, goodsCodes, goodsCheck);
   if (lines > kDistinctLines) return s + repeatedGoodsMove(lineValues, sameWork);
   s += QStringLiteral(
       "WITH v AS (%1), "
