@@ -16,6 +16,11 @@ QString templateLayoutSql() {
          "INSERT INTO sp_template_layout (layout) VALUES (%1);\n"_s.arg(kTemplateLayout);
 }
 
+QStringList templateCatalogueTables() {
+  return {u"sp_xtbb"_s,   u"sp_template_layout"_s, u"sp_doc_kinds"_s,  u"sp_offset_kinds"_s,
+          u"sp_xtqxb"_s,  u"sp_sjqkb"_s,           u"sp_text_limits"_s};
+}
+
 std::optional<int> storedLayout(const db::Connection& conn) {
   try {
     const db::Rows rows = conn.query(u"select layout from sp_template_layout limit 2"_s);

@@ -14,10 +14,17 @@ namespace sd::schema {
 // script's fingerprint of each number), and every account set records the
 // number of the template it was made from in sp_template_layout, beside the
 // version row. The program works only in account sets of its own layout.
-inline constexpr int kTemplateLayout = 9;
+inline constexpr int kTemplateLayout = 10;
 
 // The template's part that makes the table of the layout number and its row.
 QString templateLayoutSql();
+
+// The tables whose rows are the program's own, written by the template and
+// never by the program at work: the version and layout rows, the catalogues
+// of document kinds, offsets, rights and data clearing, and the text
+// lengths (which the program's own goods columns add to). A restore keeps
+// the template's rows of these and never takes a backup's.
+QStringList templateCatalogueTables();
 
 // The layout number an account set records; nothing when its table is
 // missing, does not read, or holds no row or more than one.

@@ -12,8 +12,15 @@
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
+#include "core/db/Transaction.h"
+#include "goods/CustomColumnSchema.h"
+#include "schema/TemplateLayout.h"
+#include "server/AccountSetLoad.h"
 #include "server/AccountSetShape.h"
 #include "server/BackupContents.h"
+#include "server/BackupData.h"
+#include "server/BackupRefusal.h"
+#include "server/SchemaEntries.h"
 #include "server/PgTools.h"
 #include "server/RestoreProblems.h"
 
@@ -45,11 +52,10 @@ void dropQuietly(const db::Connection& master, const QString& database) {
   }
 }
 
-// The login the file is loaded through, named like the database it fills: a
-// member of the owner role and nothing more, made for one restore and
-// dropped after it. Whatever the file makes run while it loads (a function a
-// constraint calls) has no more power than the owner role, whereas a
-// superuser's session could always take its own role back.
+// The login that runs the template's own functions in the new account set
+// (adding goods columns, writing the tables its triggers keep), named like
+// the database: a member of the owner role and nothing more, made for one
+// step of a restore and dropped after it.
 class RestoreLogin {
  public:
   RestoreLogin(const db::Connection& admin, const QString& name)
@@ -69,6 +75,9 @@ class RestoreLogin {
     db::ConnectionParams p = server;
     p.user = name_;
     p.password = password_;
+    // It has no more rights than the owner role's and works with the
+    // account set's own names.
+    p.searchPath.clear();
     return p;
   }
 
@@ -86,48 +95,186 @@ class RestoreLogin {
   QString password_;
 };
 
-QString readText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 bool writeText(const QString& path, const QString& text) {
   QFile f(path);
   const QByteArray bytes = text.toUtf8();
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Loads the entries listed in `useList` of `file` into the new database
-// `restored` through a login of its own, then checks that it holds an
-// account set of this program, version and layout (accountSetShapeProblem). The
-// administrator's connection to it stays open meanwhile, so
-// that another manager's start never takes it for a leftover.
-RestoreOutcome load(const db::Connection& admin, const db::ConnectionParams& master, const QString& restored,
-                    const QString& program, const QString& useList, const QString& file) {
+// A tool that could not read the file: the file is damaged or cut off.
+struct UnreadableFile {
+  QString error;
+};
+
+// What a backup file is read through: pg_restore writing its text to the
+// manager, never to a database, so that nothing of the file runs anywhere.
+class BackupFile {
+ public:
+  BackupFile(QString program, QString file, const QTemporaryDir& work)
+      : program_(std::move(program)), file_(std::move(file)), work_(work) {}
+
+  // Hands the rows of the list's entries `entries` to `events`.
+  void readRows(const QStringList& entries, const BackupDataEvents& events) const {
+    const QString useList = work_.filePath(QStringLiteral("use"));
+    if (!writeText(useList, entries.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
+      throw BackupRefusal(QStringLiteral("不能写入文件: ") + useList);
+    }
+    BackupDataReader reader(events);
+    const Outcome read = streamTool(program_,
+                                    {QStringLiteral("--data-only"), QStringLiteral("--use-list=") + useList,
+                                     QStringLiteral("--file=-"), file_},
+                                    [&](QByteArrayView line) { reader.line(line); });
+    if (!read.ok) throw UnreadableFile{read.error};
+    reader.finish();
+  }
+
+  // The rows of `tables`, kept whole: only for the few small ones.
+  BackupRows rowsOf(const BackupContents& contents, const QStringList& tables) const {
+    BackupRows rows;
+    QString table;
+    readRows(contents.rowsOf(tables), {[&](const QString& t, const QStringList& columns) {
+                                         table = t;
+                                         rows[t].columns = columns;
+                                       },
+                                       [&](QByteArrayView row) { rows[table].rows << copyRowValues(row); },
+                                       {},
+                                       {}});
+    return rows;
+  }
+
+  // Its objects of the schema public as pg_dump writes them.
+  QMap<QString, SchemaEntry> schema() const {
+    QString text;
+    const Outcome read = streamTool(program_,
+                                    {QStringLiteral("--schema-only"), QStringLiteral("--no-owner"),
+                                     QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file_},
+                                    [&](QByteArrayView line) { text += QString::fromUtf8(line) + QLatin1Char('\n'); });
+    if (!read.ok) throw UnreadableFile{read.error};
+    return schemaEntries(text);
+  }
+
+ private:
+  QString program_;
+  QString file_;
+  const QTemporaryDir& work_;
+};
+
+// The objects of the schema public of the new account set `target`.
+QMap<QString, SchemaEntry> madeSchema(const db::ConnectionParams& target, const QTemporaryDir& work) {
+  const QString file = work.filePath(QStringLiteral("template.sql"));
+  const Outcome dumped = runTool(toolPath(QStringLiteral("pg_dump")),
+                                 {QStringLiteral("--schema-only"), QStringLiteral("--no-owner"),
+                                  QStringLiteral("--no-privileges"), QStringLiteral("--no-password"),
+                                  QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo(target)},
+                                 target);
+  if (!dumped.ok) throw db::DbError(dumped.error);
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) throw db::DbError(QStringLiteral("不能读取文件: ") + file);
+  return schemaEntries(QString::fromUtf8(f.readAll()));
+}
+
+// The goods columns the backup's catalogue lists, added to the new account
+// set as the goods window adds them, so that their rows have a place.
+void addGoodsColumns(const db::Connection& owner, const BackupTableRows& columns) {
+  db::Transaction tx(owner);
+  for (qsizetype i = 0; i < columns.rows.size(); ++i) {
+    const QString code = columns.value(i, QStringLiteral("zdbh"));
+    const QString kind = columns.value(i, QStringLiteral("nx"));
+    if (!goods::isCustomColumnCode(code) || !goods::customColumnType(kind)) {
+      throw BackupRefusal(QStringLiteral("备份文件中的自定义商品列“%1”(%2)不是本程序建立的。").arg(code.left(40), kind.left(40)));
+    }
+    goods::addGoodsColumn(owner, code, kind);
+  }
+  tx.commit();
+}
+
+// "spbh=G1" of row `line` of `table` in the file, or empty.
+QString rowKey(const BackupFile& backup, const BackupContents& contents, const db::Connection& target,
+               const QString& table, qint64 line) {
+  if (line <= 0) return {};
+  const QStringList keys = keyColumns(target, table);
+  QStringList columns;
+  QStringList values;
+  qint64 at = 0;
+  try {
+    backup.readRows(contents.rowsOf({table}), {[&](const QString&, const QStringList& c) { columns = c; },
+                                               [&](QByteArrayView row) {
+                                                 if (++at == line) values = copyRowValues(row);
+                                               },
+                                               {},
+                                               {}});
+  } catch (...) {
+    return {};
+  }
+  QStringList parts;
+  for (const QString& k : keys.isEmpty() ? columns.mid(0, 1) : keys) {
+    const qsizetype i = columns.indexOf(k);
+    if (i >= 0 && i < values.size()) parts << k + QLatin1Char('=') + values[i].left(40);
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+QString refusedRowText(const RefusedRow& refused, const QString& key) {
+  QString where = QStringLiteral("备份文件中数据表") + refused.table;
+  if (refused.line > 0) where += QStringLiteral("的第%1行").arg(refused.line);
+  if (!key.isEmpty()) where += QStringLiteral("(") + key + QStringLiteral(")");
+  return where + QStringLiteral("不符合账套的要求,不能恢复: ") + db::operatorText(refused.error);
+}
+
+// Fills the new database `restored`, made from the program's own template,
+// with the backup's rows: the goods columns its catalogue lists first, then
+// (for a backup of the program's own layout) a comparison of its objects
+// with the template's, then every table's rows, then what the template's
+// triggers keep from them. The administrator's connection to it stays open
+// meanwhile, so that another manager's start never takes it for a leftover.
+RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& master, const QString& restored,
+                    const BackupFile& backup, const BackupContents& contents, const BackupRows& identity, int layout,
+                    const QTemporaryDir& work) {
   db::ConnectionParams target = master;
   target.database = restored;
+  target.searchPath = db::kCatalogueOnlyPath;
   try {
     const OwnConnection guard(target);
-    Outcome filled;
     {
       const RestoreLogin login(admin, restored);
-      const db::ConnectionParams asLogin = login.params(target);
-      filled = runTool(program,
-                       {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                        QStringLiteral("--role=") + schema::kOwnerRole, QStringLiteral("--exit-on-error"),
-                        QStringLiteral("--no-password"), QStringLiteral("--use-list=") + useList,
-                        QStringLiteral("--dbname=") + conninfo(asLogin), file},
-                       asLogin);
-      // Whatever the login made as itself goes before the login does.
+      {
+        const OwnConnection owner(login.params(target));
+        addGoodsColumns(*owner, identity.value(QStringLiteral("sp_sp_columnb")));
+      }
       (*guard).exec(QStringLiteral("drop owned by ") + schema::quoteIdentifier(restored));
     }
-    if (!filled.ok) {
-      qCWarning(lcStockdesk).noquote() << "restore failed:" << filled.error;
-      return {Status::Failed, restoreProblem(filled.error)};
+    if (layout == schema::kTemplateLayout) {
+      if (const QStringList differences = schemaDifferences(backup.schema(), madeSchema(target, work));
+          !differences.isEmpty()) {
+        return {Status::InvalidFile, QStringLiteral("备份文件中的账套与本程序第%1版的账套不同: ").arg(layout) +
+                                         joinedAtMost(differences, QStringLiteral("、"))};
+      }
     }
-    if (const QString problem = accountSetShapeProblem(*guard); !problem.isEmpty()) {
-      return {Status::InvalidFile, problem};
+    try {
+      db::Transaction tx(*guard);
+      (*guard).exec(QStringLiteral("set local session_replication_role = replica"));
+      (*guard).exec(QStringLiteral("set local idle_in_transaction_session_timeout = 0"));
+      RowLoader loader(*guard);
+      backup.readRows(contents.rows, loader.events());
+      loader.finish();
+      tx.commit();
+    } catch (const RefusedRow& refused) {
+      qCWarning(lcStockdesk).noquote() << "restore refused a row of" << refused.table << ":" << refused.error.what();
+      return {Status::InvalidFile, refusedRowText(refused, rowKey(backup, contents, *guard, refused.table, refused.line))};
     }
+    {
+      const RestoreLogin login(admin, restored);
+      {
+        const OwnConnection owner(login.params(target));
+        (*owner).query(QStringLiteral("select sp_rebuild_derived()"));
+      }
+      (*guard).exec(QStringLiteral("drop owned by ") + schema::quoteIdentifier(restored));
+    }
+  } catch (const BackupRefusal& refusal) {
+    return {Status::InvalidFile, refusal.reason()};
+  } catch (const UnreadableFile& unreadable) {
+    qCWarning(lcStockdesk).noquote() << "restore failed:" << unreadable.error;
+    return {Status::Failed, restoreProblem(unreadable.error)};
   } catch (const db::DbError& e) {
     return {Status::Failed, db::operatorText(e)};
   }
@@ -180,19 +327,30 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
   const QTemporaryDir work;
   if (!work.isValid()) return {Status::Failed, QStringLiteral("不能建立临时文件夹: ") + work.errorString()};
   const QString listFile = work.filePath(QStringLiteral("list"));
-  const QString useList = work.filePath(QStringLiteral("use"));
   // The archive's table of contents must read, and hold nothing an account
-  // set never holds, before anything is touched.
+  // set never holds, and its version and layout rows must be this
+  // program's, before anything is touched.
   const Outcome listed =
       runTool(program, {QStringLiteral("--list"), QStringLiteral("--file=") + listFile, file}, master);
   if (!listed.ok) {
     qCWarning(lcStockdesk).noquote() << "backup file refused:" << listed.error;
     return {Status::InvalidFile, restoreProblem(listed.error)};
   }
-  const BackupContents contents = checkBackupContents(readText(listFile));
+  QFile list(listFile);
+  const BackupContents contents =
+      checkBackupContents(list.open(QIODevice::ReadOnly) ? QString::fromUtf8(list.readAll()) : QString());
   if (!contents.problem.isEmpty()) return {Status::InvalidFile, contents.problem};
-  if (!writeText(useList, contents.restore.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
-    return {Status::Failed, QStringLiteral("不能写入文件: ") + useList};
+  const BackupFile backup(program, file, work);
+  BackupRows identity;
+  int layout = 0;
+  try {
+    identity = backup.rowsOf(contents, identityTables());
+    layout = backupLayout(identity);
+  } catch (const BackupRefusal& refusal) {
+    return {Status::InvalidFile, refusal.reason()};
+  } catch (const UnreadableFile& unreadable) {
+    qCWarning(lcStockdesk).noquote() << "restore failed:" << unreadable.error;
+    return {Status::Failed, restoreProblem(unreadable.error)};
   }
 
   std::unique_ptr<OwnConnection> conn;
@@ -205,11 +363,11 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
   const QString restored = uniqueName(kRestoringPrefix);
   try {
     schema::ensureClientLogin(admin);
-    schema::createEmptyAccountSetDatabase(admin, restored, schema::kOwnerRole);
-  } catch (const db::DbError& e) {
+    schema::createAccountSetDatabase(admin, restored, schema::templateScript(), schema::kOwnerRole);
+  } catch (const std::exception& e) {
     return {Status::Failed, db::operatorText(e)};
   }
-  const RestoreOutcome loaded = load(admin, master, restored, program, useList, file);
+  const RestoreOutcome loaded = fill(admin, master, restored, backup, contents, identity, layout, work);
   if (loaded.status != Status::Restored) {
     dropQuietly(admin, restored);
     return loaded;

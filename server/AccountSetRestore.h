@@ -22,20 +22,28 @@ struct RestoreOutcome {
 // name that outlived their manager are its leftovers.
 inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 
-// Replaces the account set `database` by the backup `file`. The file's table
-// of contents is checked first: a file holding anything an account set never
-// holds, or lacking its tables, is refused (InvalidFile, `error` says what is
-// wrong) before anything is touched. The backup is then restored into a new
-// database of its own (the administrator's, its objects the owner role's),
-// through a login that is a member of the owner role and nothing more, never
-// as the superuser; only when that succeeded and holds an account set of this
-// program, version and template layout (its version and layout rows and every
-// table's columns are the template's, else InvalidFile saying what differs), the
-// new database takes the name `database` in place of the old one, which is
-// then dropped (its connections ended first). Any failure before leaves the
-// old account set untouched and drops the new database. `master` reaches the
-// master database as a superuser; `pgRestore` names another program than the
-// computer's own pg_restore.
+// Replaces the account set `database` by the backup `file`. A backup is
+// data, never code: nothing stored in the file (a function, a trigger, a
+// statement's text) ever runs. The file's table of contents is checked
+// first (only the kinds of objects the template makes, only the template's
+// tables), then its version and layout rows are read from the file: a file
+// of another program or version, or of a newer layout, is refused
+// (InvalidFile, `error` says what is wrong) before anything is touched. A new
+// database is then made from the program's own template; the goods columns
+// the backup lists are added as the goods window adds them; a backup of the
+// program's own layout must hold exactly the template's objects (a function,
+// check, trigger or column more or less is refused, named); a backup of an
+// earlier layout needs only its tables and columns to be the program's.
+// The backup's rows are loaded through the program's own COPY statements
+// over the template's columns, with the administrator's session reading
+// names only from the system catalogue, every check of the template holding
+// them (a refused row is named by its table and key); the template's
+// catalogue rows stay the program's. Only when all of that succeeded does
+// the new database take the name `database` in place of the old one, which
+// is then dropped (its connections ended first). Any failure before leaves
+// the old account set untouched and drops the new database. `master`
+// reaches the master database as a superuser; `pgRestore` names another
+// program than the computer's own pg_restore.
 RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString& database, const QString& file,
                                const QString& pgRestore = QString());
 

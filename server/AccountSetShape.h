@@ -1,23 +1,30 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
-
-namespace sd::db {
-class Connection;
-}
+#include <QStringList>
 
 namespace sd::server {
 
-// Why the database `restored` (a backup loaded into a database of its own)
-// is no whole account set of this program, version and template layout, in
-// words for the administrator; empty when it is one. Its version row must be
-// this program's and version's, alone in its table, its layout row this
-// program's layout, and every table of the template (schema::templateTables)
-// must be there with every column the template gives it, of the template's
-// type (a length or precision aside). Further columns, such as the
-// user-defined goods columns, and further tables do not matter. Reads only
-// the system catalogues and the two rows, whose tables are checked first.
-// Throws DbError.
-QString accountSetShapeProblem(const db::Connection& restored);
+// The rows of one table of a backup, read from the file without loading it.
+struct BackupTableRows {
+  QStringList columns;
+  QList<QStringList> rows;  // NULL as a null QString
+
+  // The value of `column` in row `row`; a null QString when the column is missing.
+  QString value(qsizetype row, const QString& column) const;
+};
+using BackupRows = QMap<QString, BackupTableRows>;
+
+// The tables a backup's first look reads: its version and layout rows and
+// its goods columns.
+QStringList identityTables();
+
+// The layout of the account set a backup holds, from its version and layout
+// rows (sp_xtbb, sp_template_layout): its version row must be this program's
+// and version's, alone in its table, and its layout row one number no newer
+// than the program's layout. Throws BackupRefusal saying what is wrong.
+int backupLayout(const BackupRows& rows);
 
 }  // namespace sd::server

@@ -47,12 +47,17 @@ std::optional<Entry> parse(const QString& line, const QStringList& kinds) {
 }  // namespace
 
 QStringList accountSetTables() {
-  QStringList tables = {QStringLiteral("sp_xtbb"), QStringLiteral("sp_lsh"),   QStringLiteral("sp_spb"),
-                        QStringLiteral("sp_ckb"),  QStringLiteral("sp_spkcb"), QStringLiteral("sp_spkclslsb")};
-  for (const QString& t : schema::templateTables().keys()) {
-    if (!tables.contains(t)) tables << t;
+  return {QStringLiteral("sp_xtbb"), QStringLiteral("sp_lsh"),   QStringLiteral("sp_spb"),
+          QStringLiteral("sp_ckb"),  QStringLiteral("sp_spkcb"), QStringLiteral("sp_spkclslsb")};
+}
+
+QStringList BackupContents::rowsOf(const QStringList& tables) const {
+  QStringList lines;
+  for (const QString& line : rows) {
+    const std::optional<Entry> e = parse(line, kRestoredKinds);
+    if (e && e->kind == QLatin1String("TABLE DATA") && tables.contains(e->name())) lines << line;
   }
-  return tables;
+  return lines;
 }
 
 QString joinedAtMost(const QStringList& items, const QString& separator, int most) {
@@ -65,9 +70,6 @@ BackupContents checkBackupContents(const QString& list) {
   const QStringList kinds = kRestoredKinds + skippedKinds;
   const QStringList extensions = schema::templateExtensions();
   BackupContents out;
-  // The triggers come back after everything else, so that none of them
-  // fires while the rows are loaded, whatever order the file lists.
-  QStringList triggers;
   QSet<QString> tables;
   for (const QString& raw : list.split(QLatin1Char('\n'))) {
     const QString line = raw.trimmed();
@@ -77,8 +79,11 @@ BackupContents checkBackupContents(const QString& list) {
     bool restored = false;
     bool known = false;
     if (kRestoredKinds.contains(e->kind)) {
-      known = restored = e->schema == kPublic;
-      if (e->kind == QLatin1String("TABLE") && known) tables.insert(e->name());
+      known = e->schema == kPublic;
+      restored = known && (e->kind == QLatin1String("TABLE DATA") || e->kind == QLatin1String("SEQUENCE SET"));
+      if (e->kind == QLatin1String("TABLE") && known) {
+        tables.insert(e->name());
+      }
     } else if (e->kind == QLatin1String("EXTENSION")) {
       known = e->schema == kNoSchema && extensions.contains(e->name());
     } else if (e->kind == QLatin1String("COMMENT")) {
@@ -93,15 +98,21 @@ BackupContents checkBackupContents(const QString& list) {
           e->kind.isEmpty() ? e->rest : e->kind + QLatin1Char(' ') + e->schema + QLatin1Char(' ') + e->rest;
       return {QStringLiteral("备份文件中有账套不会有的内容: ") + what.trimmed(), {}};
     }
-    if (restored) (e->kind == QLatin1String("TRIGGER") ? triggers : out.restore) << line;
+    if (restored) out.rows << line;
   }
-  out.restore << triggers;
   QStringList missing;
   for (const QString& t : accountSetTables()) {
     if (!tables.contains(t)) missing << t;
   }
   if (!missing.isEmpty())
     return {QStringLiteral("备份文件中没有账套的数据表: ") + joinedAtMost(missing, QStringLiteral("、")), {}};
+  QStringList extra;
+  for (const QString& t : tables) {
+    if (!schema::templateTables().contains(t)) extra << t;
+  }
+  extra.sort();
+  if (!extra.isEmpty())
+    return {QStringLiteral("备份文件中有账套没有的数据表: ") + joinedAtMost(extra, QStringLiteral("、")), {}};
   return out;
 }
 

@@ -11,17 +11,18 @@ struct BackupContents {
   // Why the file is refused, in words for the administrator; empty when it
   // holds nothing an account set would not.
   QString problem;
-  // The lines of the list to restore (pg_restore --use-list): the tables,
-  // their rows and the other objects of the schema public. The template's
-  // extensions are left out (the administrator makes them in the new
-  // database), as are privileges, which a restore never takes over. The
-  // triggers come last, after every row is loaded.
-  QStringList restore;
+  // The lines of the list that hold rows (pg_restore --use-list): the rows
+  // of the tables and the positions of the sequences, in the file's order.
+  // Nothing else of a file is ever loaded: a restore makes the account set
+  // from the program's own template.
+  QStringList rows;
+
+  // The lines of `rows` that hold the rows of `tables`.
+  QStringList rowsOf(const QStringList& tables) const;
 };
 
-// The tables without which a file is no backup of a whole account set:
-// every table of the template, those the others are nothing without first
-// (the version row, the numbers, goods, warehouses, stock and its history).
+// The tables without which a file is no backup of an account set: the
+// version row, the numbers, goods, warehouses, stock and its history.
 QStringList accountSetTables();
 
 // `items` joined by `separator`, the first `most` of them and then how many
@@ -29,10 +30,11 @@ QStringList accountSetTables();
 QString joinedAtMost(const QStringList& items, const QString& separator, int most = 10);
 
 // Accepts only the kinds of entries the template makes (tables and their
-// rows, constraints, indexes, sequences, functions, types, triggers), all in the schema
-// public, the template's own extensions, and privileges; requires every table
-// of accountSetTables. Anything else (another extension, an event trigger, another
-// schema, a language, large objects ...) refuses the whole file.
+// rows, constraints, indexes, sequences, functions, types, triggers), all in
+// the schema public, the template's own extensions, and privileges; requires
+// every table of accountSetTables, and takes no table the template does not
+// make. Anything else (another extension, an event trigger, another schema, a
+// language, large objects ...) refuses the whole file.
 BackupContents checkBackupContents(const QString& list);
 
 }  // namespace sd::server

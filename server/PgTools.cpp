@@ -23,6 +23,16 @@ QString tail(const QByteArray& output) {
   return text;
 }
 
+// The environment of a PostgreSQL program: nothing of the caller's own
+// PostgreSQL settings reaches it.
+QProcessEnvironment toolEnvironment() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& key : env.keys()) {
+    if (key.startsWith(QStringLiteral("PG"))) env.remove(key);
+  }
+  return env;
+}
+
 }  // namespace
 
 QString toolPath(const QString& tool) { return platform::LocalEngine::serverProgram(tool); }
@@ -36,12 +46,11 @@ QString conninfo(const db::ConnectionParams& params) {
 
 Outcome runTool(const QString& program, const QStringList& arguments, const db::ConnectionParams& params) {
   if (program.isEmpty()) return {false, QStringLiteral("没有找到PostgreSQL数据库程序,请先安装postgresql!")};
-  // Nothing of the caller's own PostgreSQL settings reaches the program.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const QString& key : env.keys()) {
-    if (key.startsWith(QStringLiteral("PG"))) env.remove(key);
-  }
+  QProcessEnvironment env = toolEnvironment();
   env.insert(QStringLiteral("PGPASSWORD"), params.password);
+  if (!params.searchPath.isEmpty()) {
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c search_path=") + QString(params.searchPath).remove(u' '));
+  }
   QProcess p;
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -59,6 +68,46 @@ Outcome runTool(const QString& program, const QStringList& arguments, const db::
     return {false, QStringLiteral("%1 意外中止 %2").arg(QFileInfo(program).fileName(), tail(output))};
   }
   if (p.exitCode() != 0) return {false, tail(output)};
+  return {true, {}};
+}
+
+Outcome streamTool(const QString& program, const QStringList& arguments,
+                   const std::function<void(QByteArrayView)>& line) {
+  if (program.isEmpty()) return {false, QStringLiteral("没有找到PostgreSQL数据库程序,请先安装postgresql!")};
+  QProcess p;
+  p.setProcessEnvironment(toolEnvironment());
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(program, arguments);
+  if (!p.waitForStarted(30000)) return {false, p.errorString()};
+  QByteArray errors;
+  QByteArray pending;
+  const auto take = [&] {
+    errors += p.readAllStandardError();
+    if (errors.size() > 64000) errors = errors.right(8000);
+    pending += p.readAllStandardOutput();
+    qsizetype start = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+      line(QByteArrayView(pending).sliced(start, end - start));
+      start = end + 1;
+    }
+    pending.remove(0, start);
+  };
+  try {
+    while (p.state() != QProcess::NotRunning) {
+      p.waitForReadyRead(500);
+      take();
+    }
+    take();
+    if (!pending.isEmpty()) line(pending);
+  } catch (...) {
+    p.kill();
+    p.waitForFinished();
+    throw;
+  }
+  if (p.exitStatus() != QProcess::NormalExit) {
+    return {false, QStringLiteral("%1 意外中止 %2").arg(QFileInfo(program).fileName(), tail(errors))};
+  }
+  if (p.exitCode() != 0) return {false, tail(errors)};
   return {true, {}};
 }
 

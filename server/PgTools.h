@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/db/ConnectionParams.h"
 
@@ -26,5 +27,13 @@ QString conninfo(const db::ConnectionParams& params);
 // `params`; the password goes to it through PGPASSWORD in its own
 // environment only. Waits until the program ends, however long it takes.
 Outcome runTool(const QString& program, const QStringList& arguments, const db::ConnectionParams& params);
+
+// Runs `program` with `arguments` (no shell, no server: it writes to its
+// standard output) and hands each line it writes, without its line end, to
+// `line` as it comes. What `line` throws ends the program and goes on to the
+// caller. The outcome says how the program ended, with what it wrote to its
+// error output.
+Outcome streamTool(const QString& program, const QStringList& arguments,
+                   const std::function<void(QByteArrayView)>& line);
 
 }  // namespace sd::server

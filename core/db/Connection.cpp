@@ -22,14 +22,19 @@ namespace sd::db {
 // the server would compile anew each time, at more than the compiled code
 // saves (a later page of a month's detail, 80 000 rows: 0.4 s without,
 // 1.1-1.5 s with).
-QString sessionOptions() {
+QString sessionOptions(const QString& searchPath) {
+  // The path is one of the program's own constants; the options take it
+  // without its spaces, which would part it.
+  const QString path =
+      searchPath.isEmpty() ? QString() : QStringLiteral(" -c search_path=") + QString(searchPath).remove(QLatin1Char(' '));
   return QStringLiteral(
       "connect_timeout=10;application_name=stockdesk;"
       "keepalives=1;keepalives_idle=20;keepalives_interval=10;keepalives_count=3;"
       "options='-c lock_timeout=%1s -c idle_in_transaction_session_timeout=%2s "
-      "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3 -c jit=off'")
+      "-c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3 -c jit=off%3'")
       .arg(kLockWaitSeconds)
-      .arg(kIdleInTransactionSeconds);
+      .arg(kIdleInTransactionSeconds)
+      .arg(path);
 }
 
 Connection::Connection(const QString& name) : name_(name) {
@@ -40,6 +45,7 @@ Connection::Connection(const QString& name) : name_(name) {
   params_.user = db.userName();
   params_.password = db.password();
   params_.database = db.databaseName();
+  params_.searchPath = db.connectOptions().contains(QStringLiteral("search_path=")) ? kCatalogueOnlyPath : QString();
 }
 
 Connection Connection::open(const QString& name, const ConnectionParams& params) {
@@ -50,7 +56,7 @@ Connection Connection::open(const QString& name, const ConnectionParams& params)
   db.setUserName(params.user);
   db.setPassword(params.password);
   db.setDatabaseName(params.database);
-  db.setConnectOptions(sessionOptions());
+  db.setConnectOptions(sessionOptions(params.searchPath));
   if (!db.open()) {
     const QSqlError error = db.lastError();
     // Where it tried to connect, never with what password.

@@ -23,8 +23,8 @@ inline constexpr int kLockWaitSeconds = 10;
 inline constexpr int kIdleInTransactionSeconds = 45;
 
 // The libpq connection options every connection opens with (see
-// Connection.cpp for why).
-QString sessionOptions();
+// Connection.cpp for why), with the search path `searchPath` when one is given.
+QString sessionOptions(const QString& searchPath = QString());
 
 // One named connection to a PostgreSQL database. Every statement takes its
 // values as bound parameters ("?" placeholders); failures throw DbError.

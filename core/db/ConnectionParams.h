@@ -12,6 +12,13 @@ struct ConnectionParams {
   QString user;
   QString password;
   QString database;
+  // Where the session looks for names not qualified by a schema; empty for
+  // the server's default. A session with more rights than the clients' sets
+  // "pg_catalog, pg_temp" in an account set (kCatalogueOnlyPath), so that no
+  // table, function or operator made there stands in for a built-in one.
+  QString searchPath;
 };
+
+inline const QString kCatalogueOnlyPath = QStringLiteral("pg_catalog, pg_temp");
 
 }  // namespace sd::db

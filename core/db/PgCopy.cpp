@@ -89,6 +89,14 @@ void CopyIn::addRow(const Params& values) {
   if (buffer_.size() >= kSendBytes) send();
 }
 
+void CopyIn::addTextRow(QByteArrayView row) {
+  if (!open_) throw DbError(QStringLiteral("数据复制已经结束"));
+  buffer_.append(row);
+  buffer_.append('\n');
+  ++rows_;
+  if (buffer_.size() >= kSendBytes) send();
+}
+
 void CopyIn::send() {
   if (buffer_.isEmpty()) return;
   if (PQputCopyData(pg_, buffer_.constData(), int(buffer_.size())) != 1) {

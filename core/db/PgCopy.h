@@ -30,6 +30,9 @@ class CopyIn {
 
   // Adds a row of as many values as columns, in their order.
   void addRow(const Params& values);
+  // Adds a row already in COPY's text form (without its line end), as
+  // pg_dump writes it; the server parses it as it would any row.
+  void addTextRow(QByteArrayView row);
   // Sends the rest and ends the copy; returns the number of rows written.
   qint64 finish();
 

@@ -109,50 +109,25 @@ TEST_F(BackupRestoreTest, ARestoredBackupHoldsExactlyTheBackedUpRows) {
       QStringLiteral("42501"));
 }
 
-// What a crafted file makes run while it loads (here a constraint's function
-// that takes its session's own role back) runs as a login with the owner
-// role's rights, never as the superuser the manager logged in as.
-// A trigger of the schema is restored, but only after every row is in,
-// whatever place the file's list gives it: none fires while rows load.
-TEST(BackupContentsTest, TriggersAreRestoredAfterTheRows) {
+// Only the rows of a file and the positions of its sequences are ever read
+// from it; a table the template does not make refuses the file.
+TEST(BackupContentsTest, OnlyRowsAreTakenFromAFile) {
   QString list;
   for (const QString& t : accountSetTables()) list += u"1; 1259 1 TABLE public %1 postgres\n"_s.arg(t);
   list += u"2; 2620 2 TRIGGER public sp_spb sp_spb_marked postgres\n"_s;
+  list += u"2; 1255 2 FUNCTION public sp_x() postgres\n"_s;
   for (const QString& t : accountSetTables()) list += u"3; 0 3 TABLE DATA public %1 postgres\n"_s.arg(t);
+  list += u"4; 0 4 SEQUENCE SET public sp_spb_id_seq postgres\n"_s;
   const BackupContents contents = checkBackupContents(list);
   ASSERT_TRUE(contents.problem.isEmpty()) << contents.problem.toStdString();
-  ASSERT_EQ(contents.restore.size(), 2 * accountSetTables().size() + 1);
-  EXPECT_TRUE(contents.restore.last().contains(u"TRIGGER public sp_spb sp_spb_marked"_s));
-  // Outside the schema public a trigger refuses the file.
+  ASSERT_EQ(contents.rows.size(), accountSetTables().size() + 1);
+  for (const QString& line : contents.rows) EXPECT_TRUE(line.contains(u" SET "_s) || line.contains(u" DATA "_s));
+  EXPECT_EQ(contents.rowsOf({u"sp_spb"_s}), QStringList{u"3; 0 3 TABLE DATA public sp_spb postgres"_s});
+  // Outside the schema public a trigger refuses the file, as does a table
+  // no account set has.
   EXPECT_FALSE(checkBackupContents(list + u"4; 2620 4 TRIGGER other t t_marked postgres\n"_s).problem.isEmpty());
-}
-
-TEST_F(BackupRestoreTest, NothingAFileRunsWhileItLoadsRunsAsTheSuperuser) {
-  const QString database = makeAccountSet(QStringLiteral("目标"));
-  const QString crafted = makeAccountSet(QStringLiteral("陷阱"));
-  {
-    const db::Connection c = db::Connection::open(QStringLiteral("craft"), paramsOf(crafted));
-    c.exec(QStringLiteral("create table sp_probe_log (who text, super boolean)"));
-    c.exec(
-        QStringLiteral("create function sp_probe() returns boolean language plpgsql as $$ begin reset role; "
-                       "insert into public.sp_probe_log select current_user, rolsuper from pg_catalog.pg_roles "
-                       "where rolname = current_user; return true; end $$"));
-    c.exec(QStringLiteral("create table sp_probe (a int check (public.sp_probe()))"));
-    c.exec(QStringLiteral("insert into sp_probe values (1)"));
-    c.exec(QStringLiteral("truncate sp_probe_log"));
-    db::Connection::remove(c.name());
-  }
-  const QString file = folder.filePath(QStringLiteral("陷阱.BAK"));
-  ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok);
-
-  const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
-  ASSERT_EQ(restored.status, RestoreOutcome::Status::Restored) << restored.error.toStdString();
-  const db::Connection check = db::Connection::open(QStringLiteral("check"), paramsOf(database));
-  const db::Row ran = *check.queryOne(QStringLiteral("select count(*), bool_or(super), min(who) from sp_probe_log"));
-  db::Connection::remove(check.name());
-  EXPECT_EQ(ran.value(0).toInt(), 1);  // the function did run during the load
-  EXPECT_FALSE(ran.value(1).toBool()) << ran.value(2).toString().toStdString();
-  EXPECT_NE(ran.value(2).toString(), masterParams().user);
+  EXPECT_EQ(checkBackupContents(list + u"5; 1259 5 TABLE public sp_probe postgres\n"_s).problem,
+            u"备份文件中有账套没有的数据表: sp_probe"_s);
 }
 
 TEST_F(BackupRestoreTest, AFileHoldingWhatNoAccountSetHoldsIsRefusedBeforeAnythingIsTouched) {

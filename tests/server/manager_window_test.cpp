@@ -11,8 +11,11 @@
 #include <QWindow>
 #include <memory>
 
+#include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/AppIdentity.h"
+#include "goods/CustomColumnSchema.h"
+#include "goods/CustomColumns.h"
 #include "schema/TemplateLayout.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
@@ -168,6 +171,7 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
   const QMap<QString, QString> before = checksums(database);
   const QString invalid = QStringLiteral("不是有效的数据库文件!\n");
   const QString table = QStringLiteral("备份文件中的数据表");
+  const QString differs = invalid + QStringLiteral("备份文件中的账套与本程序第%1版的账套不同: ").arg(schema::kTemplateLayout);
   const struct {
     const char* what;
     const char* sql;  // run in a copy of an account set, which is then backed up
@@ -183,29 +187,23 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
        "create table sp_lsh (dh citext); create table sp_spb (spbh citext); create table sp_ckb (ckbh citext); "
        "create table sp_spkcb (ckbh citext, spbh citext, kcsl double precision); "
        "create table sp_spkclslsb (spbh citext)",
-       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_bbyhlb、")},
+       invalid + QStringLiteral("备份文件中没有账套布局的记录,或者不止一条。")},
       {"the six core tables as the template makes them",
        "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' "
        "and tablename not in ('sp_xtbb', 'sp_lsh', 'sp_spb', 'sp_ckb', 'sp_spkcb', 'sp_spkclslsb') loop "
        "execute format('drop table %I cascade', t); end loop; end $$",
-       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_bbyhlb、")},
-      {"a later table of other columns", "alter table sp_spgzjlb drop column sl",
-       invalid + table + QStringLiteral("sp_spgzjlb与账套的不同: 没有列sl")},
-      // An account set of another layout is not this program's, older or newer.
-      {"an older layout", "update sp_template_layout set layout = layout - 1",
-       invalid + QStringLiteral("备份文件中账套的布局是第%1版,本程序的账套是第%2版,两者不能通用。")
-                     .arg(schema::kTemplateLayout - 1)
-                     .arg(schema::kTemplateLayout)},
+       invalid + QStringLiteral("备份文件中没有账套布局的记录,或者不止一条。")},
+      {"a later table of other columns", "alter table sp_spgzjlb drop column sl", differs + QStringLiteral("改动了表sp_spgzjlb")},
+      // A newer layout than the program's is not one it can take.
       {"a newer layout", "update sp_template_layout set layout = layout + 1",
        invalid + QStringLiteral("备份文件中账套的布局是第%1版").arg(schema::kTemplateLayout + 1)},
       {"made before layouts were numbered", "drop table sp_template_layout",
-       invalid + QStringLiteral("备份文件中没有账套的数据表: sp_template_layout")},
+       invalid + QStringLiteral("备份文件中没有账套布局的记录,或者不止一条。")},
       {"a stock quantity held as text", "alter table sp_spkcb drop constraint sp_spkcb_kcsl_range, alter column kcsl type text",
-       invalid + table + QStringLiteral("sp_spkcb与账套的不同: 列kcsl的类型是text,应是double precision")},
+       differs + QStringLiteral("改动了表sp_spkcb")},
       {"a history column missing, a warehouse code as a number",
        "alter table sp_spkclslsb drop column hkcsl; alter table sp_ckb alter column ckbh type integer using id::integer",
-       invalid + table + QStringLiteral("sp_ckb与账套的不同: 列ckbh的类型是integer,应是citext\n") + table +
-           QStringLiteral("sp_spkclslsb与账套的不同: 没有列hkcsl")},
+       differs + QStringLiteral("改动了表sp_ckb、改动了表sp_spkclslsb")},
       {"no version row", "delete from sp_xtbb", invalid + QStringLiteral("备份文件中没有账套的版本记录。")},
       {"two version rows", "insert into sp_xtbb select * from sp_xtbb",
        invalid + QStringLiteral("备份文件中账套的版本记录不止一条。")},
@@ -248,13 +246,20 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
   const QString extended = makeAccountSet(QStringLiteral("自定义列"));
   {
     const db::Connection craft = connectTo(QStringLiteral("craft"), extended);
-    craft.exec(QStringLiteral("alter table sp_spb add column zd0001 citext"));
+    craft.exec(QStringLiteral("insert into sp_sp_columnb (zdbh, zdmc, nx) values ('zd0001', '产地', ?)"),
+               {goods::kText100Column});
+    db::Transaction tx(craft);
+    goods::addGoodsColumn(craft, QStringLiteral("zd0001"), goods::kText100Column);
+    tx.commit();
+    craft.exec(QStringLiteral("update sp_spb set zd0001 = '浙江 杭州' where spbh = 'G1'"));
     db::Connection::remove(craft.name());
   }
   QFile::remove(file);
   ASSERT_TRUE(backupDatabase(paramsOf(extended), file).ok);
+  const QMap<QString, QString> extendedRows = checksums(extended);
   const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);
   EXPECT_EQ(restored.status, RestoreOutcome::Status::Restored) << restored.error.toStdString();
+  EXPECT_EQ(checksums(database), extendedRows);
 }
 
 // Runs the window's scheduled work once, now, and waits until it has ended.
