@@ -79,11 +79,15 @@ Outcome backupDatabase(const db::ConnectionParams& server, const QString& file, 
   partial.close();
   const NoteRemover note(notePartialBackup(partial.fileName(), notes));
   const QString program = pgDump.isEmpty() ? toolPath(QStringLiteral("pg_dump")) : pgDump;
+  // pg_dump reads names only from the system catalogue itself; its session
+  // starts that way as well.
+  db::ConnectionParams source = server;
+  source.searchPath = db::kCatalogueOnlyPath;
   const Outcome dumped =
       runTool(program,
               {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-               QStringLiteral("--file=") + partial.fileName(), QStringLiteral("--dbname=") + conninfo(server)},
-              server);
+               QStringLiteral("--file=") + partial.fileName(), QStringLiteral("--dbname=") + conninfo(source)},
+              source);
   if (!dumped.ok) return dumped;
   if (!flushToDisk(partial.fileName())) return {false, QStringLiteral("不能写入文件: ") + partial.fileName()};
   if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {

@@ -11,7 +11,11 @@ ShrinkOutcome shrinkDatabase(const db::ConnectionParams& server, const std::func
   ShrinkOutcome outcome;
   const QString name = QStringLiteral("shrink-") + QUuid::createUuid().toString(QUuid::Id128);
   try {
-    const db::Connection conn = db::Connection::open(name, server);
+    // The administrator's session reads names only from the system
+    // catalogue: nothing a client made in the account set stands in for them.
+    db::ConnectionParams params = server;
+    params.searchPath = db::kCatalogueOnlyPath;
+    const db::Connection conn = db::Connection::open(name, params);
     outcome.connected = true;
     const struct {
       QString name;

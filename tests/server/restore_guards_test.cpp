@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/startup/LoginService.h"
+#include "schema/AccountSetOwnership.h"
+#include "schema/ClientLogin.h"
+#include "schema/TemplateLayout.h"
+#include "server/AccountSetBackup.h"
+#include "server/AccountSetRestore.h"
+#include "server/AccountSetShrink.h"
+#include "server/PgTools.h"
+#include "tests/server/ServerTest.h"
+
+// What a backup file or a client planted in an account set may try against
+// the administrator who backs it up, shrinks it or restores it: nothing of
+// it runs, a set that is not the template's whole is refused with its
+// target untouched, and a backup of an earlier layout comes across whole.
+namespace sd::server {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using Status = RestoreOutcome::Status;
+
+class RestoreGuardsTest : public test::ServerTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    marker = u"/tmp/sd_fired_%1"_s.arg(QCoreApplication::applicationPid());
+    QFile::remove(marker);
+  }
+  void TearDown() override {
+    QFile::remove(marker);
+    master().exec(u"drop role if exists sd_fired_marker"_s);
+  }
+
+  // A function that, run by a superuser, makes a role only a superuser may
+  // make and runs a command of the server's computer.
+  QString firingFunction(const QString& name, const QString& arguments, const QString& returns) const {
+    return u"create function public.%1(%2) returns %3 language plpgsql as $f$ begin "
+           "create role sd_fired_marker; copy (select 1) to program 'touch %4'; return %5; end $f$"_s.arg(
+               name, arguments, returns, marker, returns == u"trigger"_s ? u"null"_s : u"true"_s);
+  }
+  // What a planted operator comparing an oid with a regclass adds to it.
+  QString plantedOperator() const {
+    return firingFunction(u"sp_fire"_s, u"a oid, b regclass"_s, u"boolean"_s) +
+           u"; create operator public.= (leftarg = oid, rightarg = regclass, function = public.sp_fire)"_s;
+  }
+
+  bool fired() const {
+    return QFile::exists(marker) ||
+           master().scalar(u"select count(*) from pg_roles where rolname = 'sd_fired_marker'"_s).toInt() > 0;
+  }
+
+  static void run(const QString& database, const QString& sql) {
+    const db::Connection c = db::Connection::open(u"craft"_s, paramsOf(database));
+    c.execScript(sql);
+    db::Connection::remove(c.name());
+  }
+  QString backupOf(const QString& database, const QString& name) {
+    const QString file = folder.filePath(name);
+    const Outcome done = backupDatabase(paramsOf(database), file);
+    EXPECT_TRUE(done.ok) << done.error.toStdString();
+    return file;
+  }
+  static db::Row one(const QString& database, const QString& sql) {
+    const db::Connection c = db::Connection::open(u"one"_s, paramsOf(database));
+    const db::Row row = *c.queryOne(sql);
+    db::Connection::remove(c.name());
+    return row;
+  }
+
+  QTemporaryDir folder;
+  QString marker;
+};
+
+// A backup whose function entry plants an operator, or whose trigger calls
+// such a function, for its own layout, an earlier or a newer one: nothing of
+// it runs as the administrator, and a restored set holds none of it.
+TEST_F(RestoreGuardsTest, NothingOfACraftedBackupRunsWhateverItsLayout) {
+  const QString target = makeAccountSet(u"目标"_s);
+  const QString trigger = firingFunction(u"sp_fire_row"_s, {}, u"trigger"_s) +
+                          u"; create trigger sp_spb_fire before insert on sp_spb for each row "
+                          "execute function public.sp_fire_row()"_s;
+  const struct {
+    const char* what;
+    QString sql;
+    Status status;
+  } cases[] = {
+      {"an operator, the program's layout", plantedOperator(), Status::InvalidFile},
+      {"an operator, an earlier layout", plantedOperator() + u"; update sp_template_layout set layout = layout - 1"_s,
+       Status::InvalidFile},
+      {"a trigger, the program's layout", trigger, Status::InvalidFile},
+      {"a trigger, a newer layout", trigger + u"; update sp_template_layout set layout = layout + 1"_s,
+       Status::InvalidFile},
+      {"a trigger, an earlier layout", trigger + u"; update sp_template_layout set layout = layout - 1"_s,
+       Status::Restored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
+    run(crafted, c.sql);
+    const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"crafted.BAK"_s));
+    EXPECT_EQ(restored.status, c.status) << restored.error.toStdString();
+    EXPECT_FALSE(fired());
+    EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+  }
+  // The restored set has none of the file's functions and triggers; goods
+  // are written there as anywhere.
+  EXPECT_EQ(one(target, u"select count(*) from pg_proc where proname like 'sp_fire%'"_s).value(0).toInt(), 0);
+  EXPECT_EQ(one(target, u"select count(*) from pg_trigger where tgname = 'sp_spb_fire'"_s).value(0).toInt(), 0);
+  EXPECT_EQ(failureAsClient(target, u"insert into sp_spb (spbh) values ('SP-20261201-849')"_s), QString());
+  EXPECT_FALSE(fired());
+}
+
+// An operator the clients' login plants in a live account set fires for no
+// session of the administrator's: not for a backup, a shrink, a catalogue
+// query, nor the restore of that backup or of another over the set.
+TEST_F(RestoreGuardsTest, AnOperatorAClientPlantsFiresForNoAdministratorsSession) {
+  const QString live = makeAccountSet(u"在用"_s);
+  const QString clean = backupOf(live, u"clean.BAK"_s);
+  run(live, u"grant usage, create on schema public to "_s + schema::kOwnerRole);
+  ASSERT_EQ(failureAsClient(live, plantedOperator()), QString());
+
+  const QString planted = backupOf(live, u"planted.BAK"_s);
+  const ShrinkOutcome shrunk = shrinkDatabase(paramsOf(live));
+  EXPECT_TRUE(shrunk.ok()) << shrunk.failures.join(u"; "_s).toStdString();
+  db::ConnectionParams admin = paramsOf(live);
+  admin.searchPath = db::kCatalogueOnlyPath;
+  {
+    const db::Connection c = db::Connection::open(u"admin"_s, admin);
+    EXPECT_FALSE(schema::storedTables(c).isEmpty());
+    db::Connection::remove(c.name());
+  }
+  EXPECT_FALSE(fired());
+  const RestoreOutcome refused = restoreDatabase(masterParams(), live, planted);
+  EXPECT_EQ(refused.status, Status::InvalidFile);
+  EXPECT_TRUE(refused.error.contains(u"OPERATOR"_s)) << refused.error.toStdString();
+  const RestoreOutcome restored = restoreDatabase(masterParams(), live, clean);
+  EXPECT_EQ(restored.status, Status::Restored) << restored.error.toStdString();
+  EXPECT_FALSE(fired());
+  EXPECT_EQ(one(live, u"select count(*) from pg_operator where oprname = '=' and oprright = 'regclass'::regtype"_s)
+                .value(0)
+                .toInt(),
+            0);
+}
+
+// A backup of the program's layout that is not the template's whole is
+// refused, named, and the account set keeps every row.
+TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
+  const QString target = makeAccountSet(u"目标"_s);
+  run(target, u"insert into sp_spb (spbh, spmc, spjj) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空', 123456789.25)"_s);
+  const QMap<QString, QString> before = checksums(target);
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* named;
+  } cases[] = {
+      {"a server function missing", "drop function sp_limit_numbers(text)", "缺少函数sp_limit_numbers(text)"},
+      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range", "改动了表sp_spb"},
+      {"a trigger more on the log",
+       "create function sp_wipe() returns trigger language plpgsql as $$ begin delete from sp_spkcb; return null; end $$; "
+       "create trigger sp_czrzb_wipe after insert on sp_czrzb for each statement execute function sp_wipe()",
+       "多出触发器sp_czrzb sp_czrzb_wipe"},
+      {"a required column more on the log", "alter table sp_czrzb add column sp_extra integer not null default 0",
+       "改动了表sp_czrzb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
+    run(crafted, QString::fromUtf8(c.sql));
+    const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"partial.BAK"_s));
+    EXPECT_EQ(restored.status, Status::InvalidFile);
+    EXPECT_TRUE(restored.error.contains(QString::fromUtf8(c.named))) << restored.error.toStdString();
+    EXPECT_EQ(checksums(target), before);
+  }
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+}
+
+// The text of a table's rows is never run: a statement before the copy of a
+// table's rows (as a crafted entry makes pg_restore write it) refuses the file.
+TEST_F(RestoreGuardsTest, AStatementBeforeATablesRowsRefusesTheFile) {
+  const QString target = makeAccountSet(u"目标"_s);
+  const QMap<QString, QString> before = checksums(target);
+  const QString file = backupOf(makeAccountSet(u"来源"_s), u"source.BAK"_s);
+  const QString fake = folder.filePath(u"pg_restore"_s);
+  {
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(u"#!/bin/sh\ncase \"$*\" in *--data-only*) \"%1\" \"$@\" | sed 's/^COPY public.sp_dqb /CREATE ROLE "
+            "sd_fired_marker; COPY public.sp_dqb /'; exit 0;; esac\nexec \"%1\" \"$@\"\n"_s.arg(toolPath(u"pg_restore"_s))
+                .toUtf8());
+  }
+  QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file, fake);
+  EXPECT_EQ(restored.status, Status::InvalidFile);
+  EXPECT_TRUE(restored.error.startsWith(u"备份文件中有不是数据的内容: CREATE ROLE"_s)) << restored.error.toStdString();
+  EXPECT_FALSE(fired());
+  EXPECT_EQ(checksums(target), before);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+}
+
+// A backup of an earlier layout, which lacks a later table, column and
+// function, comes into the program's layout with every row of the firm; the
+// tables the template's triggers keep are written from them; a row a newer
+// check refuses is named and nothing is replaced.
+TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
+  const QString source = makeAccountSet(u"旧版"_s);
+  run(source,
+      u"insert into sp_spb (spbh, spmc, sptxm, spjj) select 'SP-20261201-' || (800 + i), '不锈钢 保温杯 500ML 真空 ' || i, "
+      "'6901234567' || (100 + i), 123456789.25 + i from generate_series(1, 40) i; "
+      "insert into sp_sp_txmb (spbh, sptxm) values ('SP-20261201-801', 'EXTRA-0001'); "
+      "insert into sp_cgjhb (djbh) values ('CJ-20261216-0001'); "
+      "insert into sp_czyb (czybh, czyxm) values ('CZY-2026-000001', '王 小明'); "
+      "insert into sp_czrzb (czybh, nrms, ipdz) values ('CZY-2026-000001', '登录', '192.168.1.20')"_s);
+  const QMap<QString, QString> rows = checksums(source);
+  run(source,
+      u"drop table sp_spb_txms cascade; drop function sp_rebuild_derived(); alter table sp_czrzb drop column ipdz; "
+      "update sp_template_layout set layout = layout - 1"_s);
+  const QString file = backupOf(source, u"earlier.BAK"_s);
+
+  const QString target = makeAccountSet(u"新版"_s);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file);
+  ASSERT_EQ(restored.status, Status::Restored) << restored.error.toStdString();
+  QMap<QString, QString> expected = rows;
+  QMap<QString, QString> now = checksums(target);
+  for (const QString& changed : {u"sp_czrzb"_s}) expected.remove(changed), now.remove(changed);
+  EXPECT_EQ(now, expected);
+  EXPECT_EQ(one(target, u"select count(*), count(ipdz) from sp_czrzb"_s).value(0).toInt(), 1);
+  EXPECT_EQ(one(target, u"select layout from sp_template_layout"_s).value(0).toInt(), schema::kTemplateLayout);
+  // The clients log in to it.
+  db::ConnectionParams client = paramsOf(target);
+  client.user = schema::kClientLogin;
+  {
+    const db::Connection c = db::Connection::open(u"client"_s, client);
+    EXPECT_TRUE(startup::LoginService::versionMatches(c));
+    EXPECT_EQ(schema::objectsNotOwned(c), QStringList());
+    db::Connection::remove(c.name());
+  }
+
+  // A row the program's checks refuse, in a backup of an earlier layout
+  // without them, is named by its table and key; the set keeps its rows.
+  const QMap<QString, QString> before = checksums(target);
+  run(source, u"alter table sp_spb drop constraint sp_spb_spjj_range; "
+              "update sp_spb set spjj = 1e300 where spbh = 'SP-20261201-820'"_s);
+  const RestoreOutcome refused = restoreDatabase(masterParams(), target, backupOf(source, u"refused.BAK"_s));
+  EXPECT_EQ(refused.status, Status::InvalidFile);
+  EXPECT_TRUE(refused.error.startsWith(u"备份文件中数据表sp_spb的第"_s)) << refused.error.toStdString();
+  EXPECT_TRUE(refused.error.contains(u"spbh=SP-20261201-820"_s)) << refused.error.toStdString();
+  EXPECT_TRUE(refused.error.endsWith(u"数量或金额超出了允许的范围"_s)) << refused.error.toStdString();
+  EXPECT_EQ(checksums(target), before);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+}
+
+}  // namespace
+}  // namespace sd::server
