@@ -64,6 +64,28 @@ QStringList readCompanies(const db::Connection& conn) {
   return names;
 }
 
+// What an account set of another layout of this program's tables asks of
+// the administrator, on a line of its own; empty for any other mismatch.
+QString layoutHint(const db::Connection& conn) {
+  std::optional<int> layout;
+  try {
+    const auto row = conn.queryOne(QStringLiteral("select xtmc, xtbb from sp_xtbb limit 1"));
+    if (!row || row->value(0).toString() != platform::kAppCode || row->value(1).toString() != platform::kAppVersion) {
+      return {};
+    }
+    layout = schema::storedLayout(conn);
+  } catch (const db::DbError&) {
+    return {};
+  }
+  if (!layout) return {};
+  if (*layout < schema::kTemplateLayout) {
+    return QStringLiteral("\n这个账套是本程序的旧版本建立的:请在服务器管理程序中备份这个账套,再把备份恢复到这个账套,"
+                          "恢复后就可以在本版本中使用了。");
+  }
+  if (*layout > schema::kTemplateLayout) return QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。");
+  return {};
+}
+
 }  // namespace
 
 QString LoginService::userFilePath() {
@@ -86,7 +108,7 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
   companies_.clear();
   const db::Connection conn = db::accountSetConnection();
   if (!versionMatches(conn)) {
-    ui::information(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
+    ui::information(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!") + layoutHint(conn));
     return state;
   }
   try {

@@ -114,7 +114,14 @@ TEST_F(LoginTest, VersionGateRefusesAnotherDatabase) {
     {
       db::Transaction tx(conn());
       conn().execScript(QString::fromLatin1(sql));
-      messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
+      // An account set of an earlier layout says how to bring it across.
+      const QString hint = QString::fromLatin1(sql).contains(QStringLiteral("layout - 1"))
+                               ? QStringLiteral("\n这个账套是本程序的旧版本建立的:请在服务器管理程序中备份这个账套,"
+                                                "再把备份恢复到这个账套,恢复后就可以在本版本中使用了。")
+                           : QString::fromLatin1(sql).contains(QStringLiteral("layout + 1"))
+                               ? QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。")
+                               : QString();
+      messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!") + hint);
       const auto state = service.prepareShow(QStringLiteral("00000"));
       EXPECT_TRUE(state.companies.isEmpty()) << sql;
       EXPECT_TRUE(state.operatorCode.isEmpty()) << sql;
