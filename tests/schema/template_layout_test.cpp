@@ -68,5 +68,27 @@ TEST_F(TemplateLayoutTest, TheKeptTableListIsTheTemplates) {
   EXPECT_EQ(schema::parseTemplateTables(schema::templateTablesText(stored)), stored);
 }
 
+// The template fills its catalogue tables, whose rows a restore keeps as the
+// program's, and a few of the firm's own (the administrator, the costing
+// rule), which a restore takes from the backup; a new table the template
+// fills must be one or the other.
+TEST_F(TemplateLayoutTest, EveryTableTheTemplateFillsIsACatalogueOrTheFirms) {
+  const QStringList firms = {QStringLiteral("sp_czyb"), QStringLiteral("sp_spcbjsfsb")};
+  QStringList filled;
+  for (const QString& table : schema::templateTables().keys()) {
+    if (conn().scalar(QStringLiteral("select exists (select from public.") + schema::quoteIdentifier(table) +
+                      QStringLiteral(")"))
+            .toBool()) {
+      filled << table;
+    }
+  }
+  for (const QString& table : filled) {
+    EXPECT_TRUE(schema::templateCatalogueTables().contains(table) || firms.contains(table)) << table.toStdString();
+  }
+  for (const QString& table : schema::templateCatalogueTables()) {
+    EXPECT_TRUE(filled.contains(table)) << table.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace sd::test
