@@ -3,10 +3,11 @@
 // the bare programs doing the same work on the same server in the same run:
 // pg_dump -Fc of the database into a file, and pg_restore of that file into a
 // new empty database. The manager's backup adds its temporary file, the flush
-// to disk and the rename; its restore adds the check of the file's contents,
-// a new database with the template's extensions, a login of its own to load
-// through, the check of what was restored and the swap that ends the old
-// database's connections and drops it. Run by hand
+// to disk and the rename; its restore adds the check of the file's contents
+// and of its version and layout rows, a new account set made from the
+// template, the comparison of the file's objects with the template's, the
+// rows loaded through the program's own COPY statements, and the swap that
+// ends the old database's connections and drops it. Run by hand
 // through scripts/bench --backup: it needs the throwaway server and its
 // template.
 #include <QCoreApplication>

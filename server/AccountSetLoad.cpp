@@ -58,11 +58,28 @@ void RowLoader::start(const QString& table, const QStringList& columns) {
   line_ = 0;
   if (catalogue_.contains(table)) return;  // the template's rows stay
   try {
-    if (!loaded_.contains(table)) target_.exec(u"truncate table "_s + qualified(table));
+    if (!loaded_.contains(table)) {
+      target_.exec(u"truncate table "_s + qualified(table));
+      setIndexesAside(table);
+    }
     loaded_.insert(table);
     copy_ = std::make_unique<db::CopyIn>(target_, qualified(table), named);
   } catch (const db::DbError& e) {
     refused(e);
+  }
+}
+
+void RowLoader::setIndexesAside(const QString& table) {
+  const db::Rows indexes = target_.query(
+      u"select c.relname::text, pg_get_indexdef(i.indexrelid) from pg_index i "
+      "join pg_class c on c.oid = i.indexrelid join pg_class t on t.oid = i.indrelid "
+      "join pg_namespace n on n.oid = t.relnamespace and n.nspname = 'public' "
+      "where t.relname = ? and not exists (select from pg_constraint k where k.conindid = i.indexrelid) "
+      "order by c.relname"_s,
+      {table});
+  for (const db::Row& index : indexes) {
+    target_.exec(u"drop index "_s + qualified(index.value(0).toString()));
+    indexes_.append({table, index.value(1).toString()});
   }
 }
 
@@ -95,6 +112,13 @@ void RowLoader::refused(const db::DbError& error) {
 }
 
 void RowLoader::finish() {
+  for (const auto& [table, definition] : indexes_) {
+    try {
+      target_.exec(definition);
+    } catch (const db::DbError& e) {
+      throw RefusedRow{table, 0, e};
+    }
+  }
   // The sequences of the numbers of the loaded tables.
   const db::Rows owned = target_.query(
       u"select s.relname::text, t.relname::text, a.attname::text from pg_depend d "

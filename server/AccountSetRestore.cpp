@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -214,7 +215,13 @@ QString rowKey(const BackupFile& backup, const BackupContents& contents, const d
   return parts.join(QStringLiteral(", "));
 }
 
-QString refusedRowText(const RefusedRow& refused, const QString& key) {
+QString refusedRowText(const RefusedRow& refused, QString key) {
+  // A key the server names itself (a unique index or a foreign key made
+  // after the rows): "Key (spbh)=(G1) already exists".
+  static const QRegularExpression named(QStringLiteral("Key \\(([^)]*)\\)=\\(([^)]*)\\)"));
+  if (const QRegularExpressionMatch m = named.match(QString::fromUtf8(refused.error.what())); key.isEmpty() && m.hasMatch()) {
+    key = m.captured(1) + QLatin1Char('=') + m.captured(2).left(40);
+  }
   QString where = QStringLiteral("备份文件中数据表") + refused.table;
   if (refused.line > 0) where += QStringLiteral("的第%1行").arg(refused.line);
   if (!key.isEmpty()) where += QStringLiteral("(") + key + QStringLiteral(")");
@@ -251,13 +258,18 @@ RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& mas
       }
     }
     try {
-      db::Transaction tx(*guard);
-      (*guard).exec(QStringLiteral("set local session_replication_role = replica"));
-      (*guard).exec(QStringLiteral("set local idle_in_transaction_session_timeout = 0"));
+      // No trigger fires while the rows load; the indexes are made again
+      // with memory enough to sort a large table's keys at once.
+      (*guard).exec(QStringLiteral("set session_replication_role = replica"));
+      (*guard).exec(QStringLiteral("set maintenance_work_mem = '256MB'"));
       RowLoader loader(*guard);
-      backup.readRows(contents.rows, loader.events());
+      {
+        db::Transaction tx(*guard);
+        (*guard).exec(QStringLiteral("set local idle_in_transaction_session_timeout = 0"));
+        backup.readRows(contents.rows, loader.events());
+        tx.commit();
+      }
       loader.finish();
-      tx.commit();
     } catch (const RefusedRow& refused) {
       qCWarning(lcStockdesk).noquote() << "restore refused a row of" << refused.table << ":" << refused.error.what();
       return {Status::InvalidFile, refusedRowText(refused, rowKey(backup, contents, *guard, refused.table, refused.line))};
