@@ -146,8 +146,8 @@ SystemParameterDialog::SystemParameterDialog(QWidget* parent)
     setValues(readParameters(db::accountSetConnection()));
     restartMarker = u"N"_s;
     ready_ = true;
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
     QTimer::singleShot(0, this, &QDialog::reject);
   }
 }

@@ -55,8 +55,8 @@ void PartnerEntryForm::showEvent(QShowEvent* e) {
   if (entryMode == kAddMode) {
     try {
       contacts_->load(db::accountSetConnection(), QString());
-    } catch (const std::exception&) {
-      ui::information(ui::kConnectionLost);
+    } catch (const std::exception& error) {
+      ui::databaseFailure(ui::kConnectionLost, error);
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return;
     }

@@ -74,8 +74,8 @@ bool BarcodeLabelsSettingsDialog::setUp() {
   priceChoice(labelPriceCaption(kRetailPrice))->setChecked(true);
   try {
     settings_ = readLabelSettings(db::accountSetConnection());
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
     return false;
   }
   quantity_->setText(settings_.defaultQuantity);

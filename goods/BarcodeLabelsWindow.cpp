@@ -164,8 +164,8 @@ bool BarcodeLabelsWindow::setUp() {
         !grid::setGridFooter(*grid_, u"合计"_s, u"sl"_s, session::sysSettings().qtyFormat, false)) {
       throw std::runtime_error("footers");
     }
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   return true;
@@ -227,8 +227,8 @@ void BarcodeLabelsWindow::print(LabelPrint how) {
   }
   try {
     report::printReport(labelReportJob(printList_), this);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
   }
 }
 
@@ -239,8 +239,8 @@ void BarcodeLabelsWindow::design() {
     fillPrintList(labels_, printList_, LabelPrint::Barcode);
     ensureLabelLayoutRow(db::accountSetConnection());
     report::designReport(labelReportJob(printList_), this);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
   }
 }
 

@@ -157,8 +157,8 @@ bool LinePicker::setUp() {
     columns << customGridColumns(conn, true);
     grid::setGridColumns(rows_, *grid_, columns);
     grid_->setFooterRowCount(d_.footerRows);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   if (d_.layoutKey.isEmpty()) {
@@ -187,8 +187,8 @@ bool LinePicker::setUp() {
       footers = grid::setGridFooter(*grid_, u"合计"_s, d_.sumColumn, grid::displayFormatOf(u"sl"_s), false);
     }
     if (!footers) throw std::runtime_error("footer");
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   // A list that depends on neither a partner nor the showing opens once.

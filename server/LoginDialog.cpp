@@ -93,7 +93,7 @@ QString LoginDialog::hint() const { return hint_->toPlainText(); }
 
 void LoginDialog::fillInstances() {
   const QString typed = instance_->currentText();
-  local_ = startup::localInstances();
+  local_ = findInstances_();
   instance_->clear();
   for (const startup::LocalInstance& i : local_) instance_->addItem(i.name);
   instance_->setEditText(typed);
@@ -105,8 +105,8 @@ void LoginDialog::showEvent(QShowEvent* e) {
   const QString remembered = settings_.instance();
   if (!remembered.isEmpty()) {
     instance_->setEditText(remembered);
-  } else if (instance_->count() == 1) {
-    instance_->setEditText(instance_->itemText(0));
+  } else if (const QString starting = startingInstance(local_); !starting.isEmpty()) {
+    instance_->setEditText(starting);
   }
   if (!settings_.login().isEmpty()) login_->setText(settings_.login());
   if (login_->text().isEmpty()) login_->setText(kEngineSuperuser);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "server/ServerLogin.h"
@@ -28,6 +29,9 @@ class LoginDialog : public QDialog {
   void logIn();
   // Fills the instance box with this computer's instances.
   void fillInstances();
+  // Where the instances of this computer are found (tests put a list of
+  // their own in place); startup::localInstances unless set.
+  void setInstanceFinder(std::function<QList<startup::LocalInstance>()> find) { findInstances_ = std::move(find); }
   // The login, once it succeeded.
   const std::optional<ManagerLogin>& result() const { return result_; }
 
@@ -46,6 +50,7 @@ class LoginDialog : public QDialog {
 
   ManagerSettings& settings_;
   QString masterDatabase_;
+  std::function<QList<startup::LocalInstance>()> findInstances_ = startup::localInstances;
   QList<startup::LocalInstance> local_;
   std::optional<ManagerLogin> result_;
   QComboBox* instance_;

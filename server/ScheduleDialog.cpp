@@ -66,6 +66,12 @@ ScheduleDialog::ScheduleDialog(Target target, const db::Connection& master, cons
   grid->addWidget(times_[2], 2, 2);
   grid->addWidget(new QLabel(verb), 2, 3);
   grid->addWidget(options_[3], 3, 0);
+  // The manager itself keeps the schedule, not a service of the system:
+  // the operator is told so where it is set.
+  auto* note = new QLabel(QStringLiteral("自动备份与自动压缩只在数据库管理程序运行时进行。"));
+  note->setObjectName(QStringLiteral("scheduleNote"));
+  grid->setRowMinimumHeight(4, 6);
+  grid->addWidget(note, 5, 0, 1, 4);
   auto* timeGroup = new QGroupBox(QStringLiteral("时间设置"));
   timeGroup->setLayout(grid);
 

@@ -24,6 +24,13 @@ ServerAddress resolveInstance(const QString& instance, const QList<startup::Loca
   return {text, 5432, false};
 }
 
+QString startingInstance(const QList<startup::LocalInstance>& local) {
+  for (const startup::LocalInstance& i : local) {
+    if (i.privateEngine) return i.name;
+  }
+  return local.size() == 1 ? local.front().name : QString();
+}
+
 db::ConnectionParams loginParams(const ServerAddress& address, const QString& login, const QString& password,
                                  const QString& database) {
   db::ConnectionParams p;

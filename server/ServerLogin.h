@@ -22,6 +22,12 @@ struct ServerAddress {
 
 ServerAddress resolveInstance(const QString& instance, const QList<startup::LocalInstance>& local);
 
+// The instance the login box starts on when none is remembered: the private
+// engine whenever this computer has it, whatever else was found; else the
+// only instance found; empty when several were found without the engine,
+// or none.
+QString startingInstance(const QList<startup::LocalInstance>& local);
+
 // The parameters of a login to `database`. For the private engine an empty
 // password means the engine's own superuser password, which only this
 // computer's user can read; any other password is sent as typed.

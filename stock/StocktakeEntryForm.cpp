@@ -40,8 +40,8 @@ void StocktakeEntryForm::newDocument() {
   std::optional<StocktakeScope> scope;
   try {
     scope = scopeDialog().choose();
-  } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(u"出现错误,可能是数据库连接中断引起的!"_s, e);
     return;
   }
   if (scope) startStocktake(*scope);
@@ -51,8 +51,8 @@ void StocktakeEntryForm::startStocktake(const StocktakeScope& scope) {
   try {
     clearDocument();
     applyEntrySettings();
-  } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(u"出现错误,可能是数据库连接中断引起的!"_s, e);
     return;
   }
   newButton()->setEnabled(true);

@@ -79,8 +79,8 @@ bool StocktakeOpeningWindow::setUp() {
       throw std::runtime_error("grid set-up");
     }
     return true;
-  } catch (const std::exception&) {
-    ui::information(kFailed);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kFailed, e);
     return false;
   }
 }

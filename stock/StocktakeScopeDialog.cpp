@@ -140,8 +140,8 @@ void StocktakeScopeDialog::confirm() {
     }
     scope_ = std::get<StocktakeScope>(chosen);
     accept();
-  } catch (const std::exception&) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(u"出现错误,可能是数据库连接中断引起的!"_s, e);
   }
 }
 

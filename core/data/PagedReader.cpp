@@ -181,10 +181,13 @@ QVariant PagedReader::lastValue(const QString& key) const {
 }
 
 // The rest in one statement: one batch of rows for the grid.
+void PagedReader::readRemaining() {
+  if (rest_) readPage(*rest_);
+}
+
 bool PagedReader::readAll() {
-  if (!rest_) return true;
   try {
-    readPage(*rest_);
+    readRemaining();
     return true;
   } catch (const std::exception&) {
     return false;

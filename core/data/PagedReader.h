@@ -40,8 +40,9 @@ class PagedReader : public QObject {
   // Whether pages remain to be read.
   bool isReading() const { return rest_.has_value(); }
   // Reads every remaining row now, in one statement (what print and export
-  // do first); false when they could not be read, the rows read so far
-  // staying.
+  // do first). Throws db::DbError, the rows read so far staying.
+  void readRemaining();
+  // The same; false when they could not be read.
   bool readAll();
   // Appends the next page; false when none is left. Each page is twice the
   // one before, from the paging's laterRows up to kLaterPageGrowth times

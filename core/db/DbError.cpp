@@ -87,6 +87,11 @@ bool isConnectionLost(const std::exception& error) {
   return db && isConnectionState(db->sqlState());
 }
 
+bool isRefusedRight(const std::exception& error) {
+  const auto* db = dynamic_cast<const DbError*>(&error);
+  return db && db->sqlState() == QStringLiteral("42501");
+}
+
 QString operatorText(const DbError& error) {
   const QString code = error.sqlState();
   if (code == QStringLiteral("P0001")) return primaryMessage(error.text());

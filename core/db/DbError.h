@@ -49,6 +49,9 @@ QString operatorText(const std::exception& error);
 bool isBusy(const std::exception& error);
 // Whether the connection to the server is gone or was never open.
 bool isConnectionLost(const std::exception& error);
+// Whether the server refused a right of the login (42501): operatorText
+// names the object.
+bool isRefusedRight(const std::exception& error);
 // Busy or connection lost: a failure of the moment, not of the data, which
 // the operator is told as it is whatever the operation was.
 inline bool isPassing(const std::exception& error) { return isBusy(error) || isConnectionLost(error); }

@@ -62,8 +62,8 @@ bool CodeNumberingDialog::load() {
   CodeNumberingState state;
   try {
     state = readCodeNumbering(conn_, m_.member);
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
     return false;
   }
   auto_->setChecked(state.automatic);

@@ -91,8 +91,8 @@ bool DictionaryBrowser::setUp() {
       ui::information(grid::kGridLayoutFailed);
       return false;
     }
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
     return false;
   }
   try {

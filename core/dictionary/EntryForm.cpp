@@ -99,8 +99,8 @@ void EntryForm::present() {
       for (QPushButton* b : {help_, previous_, next_, quit_}) b->setEnabled(true);
       updateBrowseButtons();
     }
-  } catch (const std::exception&) {
-    failAndClose();
+  } catch (const std::exception& e) {
+    failAndClose(e);
   }
 }
 
@@ -111,8 +111,8 @@ void EntryForm::updateBrowseButtons() {
   next_->setEnabled(row >= 0 && row < count - 1);
 }
 
-void EntryForm::failAndClose() {
-  ui::information(kFormFailed);
+void EntryForm::failAndClose(const std::exception& cause) {
+  ui::databaseFailure(kFormFailed, cause);
   QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 

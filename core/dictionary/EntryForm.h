@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QVariantMap>
+#include <exception>
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
@@ -112,7 +113,7 @@ class EntryForm : public QDialog {
   void updateBrowseButtons();
   void saveNew();
   void saveChanges();
-  void failAndClose();
+  void failAndClose(const std::exception& cause);
 
   const DictionaryDescriptor& d_;
   QVBoxLayout* body_;

@@ -309,8 +309,8 @@ bool MasterBrowser::setUp() {
       grid::setGridColumns(page->rows, *page->grid, page->lines.columns);
       page->grid->setFooterRowCount(d.pages.size() > 1 ? 1 : d.footerRows);
     }
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   bool laidOut = grid::loadGridLayout(conn, d.layoutKey(), *grid_, false);
@@ -347,8 +347,8 @@ bool MasterBrowser::setUp() {
       if (!grid::setListFooters(*page->grid, page->lines.columns)) throw std::runtime_error("footer");
     }
     followRow(true);
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   return true;
@@ -600,19 +600,19 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
 
 void MasterBrowser::print(int index) {
   try {
-    if (!reader_.readAll()) throw std::runtime_error("rows");
+    reader_.readRemaining();
     report::printReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
   }
 }
 
 void MasterBrowser::design(int index) {
   try {
-    if (!reader_.readAll()) throw std::runtime_error("rows");
+    reader_.readRemaining();
     report::designReport(reportJob(member_.descriptor(), index, rows_, pages_.empty() ? rows_ : lines()), window());
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
   }
 }
 

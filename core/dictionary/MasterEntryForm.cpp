@@ -56,8 +56,8 @@ void MasterEntryForm::showEvent(QShowEvent* e) {
   if (entryMode == kAddMode || entryMode == kUpdateMode) {
     try {
       fields_->reloadItems();
-    } catch (const std::exception&) {
-      ui::information(ui::kConnectionLost);
+    } catch (const std::exception& error) {
+      ui::databaseFailure(ui::kConnectionLost, error);
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return;
     }

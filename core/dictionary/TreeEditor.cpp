@@ -117,8 +117,8 @@ bool TreeEditor::setUp() {
   try {
     grid::fillCodeTree(d_.caption, d_.codeColumn, d_.nameColumn, *tree_,
                        TreeStore(db::accountSetConnection(), d_).allRows());
-  } catch (const std::exception&) {
-    ui::information(kTreeSetUpFailed);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kTreeSetUpFailed, e);
     return false;
   }
   tree_->setCurrentItem(tree_->topLevelItem(0));

@@ -46,7 +46,8 @@ class TreeEditor : public QWidget {
   ~TreeEditor() override;
 
   // Loads the tree, selects the root and expands every node. A failure shows
-  // "出现错误,可能是数据库连接中断引起的!" and answers false.
+  // "出现错误,可能是数据库连接中断引起的!" (a refused right by name,
+  // ui::databaseFailure) and answers false.
   bool setUp();
 
   const TreeDescriptor& descriptor() const { return d_; }

@@ -11,6 +11,16 @@ namespace {
 
 using ui::kConnectionLost;
 
+// What the window says after the store's own message of a failure: the
+// refused right by name when the database refused one.
+void sayFailed(const std::optional<db::DbError>& failure) {
+  if (failure) {
+    ui::databaseFailure(kConnectionLost, *failure);
+  } else {
+    ui::information(kConnectionLost);
+  }
+}
+
 }  // namespace
 
 QString conditionsText(const QStringList& conditions) {
@@ -27,8 +37,9 @@ ReportViewer& reportViewer() {
 
 std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job) {
   ReportLayout layout = job.layout;
-  if (!loadReportLayout(layout, job.formName)) {
-    ui::information(kConnectionLost);
+  std::optional<db::DbError> failure;
+  if (!loadReportLayout(layout, job.formName, &failure)) {
+    sayFailed(failure);
     return std::nullopt;
   }
   ReportValues values;
@@ -63,10 +74,11 @@ void restoreReport(const QString& formName) {
                    ui::Answer::No, ui::kInformationTitle)) {
     return;
   }
-  if (restoreDefaultReport(formName)) {
+  std::optional<db::DbError> failure;
+  if (restoreDefaultReport(formName, &failure)) {
     ui::information(QStringLiteral("恢复初始报表成功!"));
   } else {
-    ui::information(kConnectionLost);
+    sayFailed(failure);
   }
 }
 

@@ -41,8 +41,9 @@ ReportViewer& reportViewer();
 // layout could not be read (the message has been shown).
 std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job);
 
-// Printing: loads the layout (a failure ends with "出现错误,可能是数据库连接中断引起的!"),
-// fills the named objects and shows the report in the preview.
+// Printing: loads the layout (a failure ends with "出现错误,可能是数据库连接中断引起的!",
+// or with the refused right by name), fills the named objects and shows the
+// report in the preview.
 bool printReport(const ReportJob& job, QWidget* parent = nullptr);
 
 // Designing: loads the layout as for printing, then opens the designer with

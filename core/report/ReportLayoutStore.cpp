@@ -20,13 +20,14 @@ DesignContextScope::DesignContextScope(const QString& code, const QString& name,
 
 DesignContextScope::~DesignContextScope() { designContext() = DesignContext{}; }
 
-bool loadReportLayout(ReportLayout& report, const QString& reportKey) {
+bool loadReportLayout(ReportLayout& report, const QString& reportKey, std::optional<db::DbError>* failure) {
   std::optional<db::Row> row;
   try {
     row = db::accountSetConnection().queryOne(
         QStringLiteral("select zdybb from sp_reportb where bbbh = ? limit 1"), {reportKey});
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     ui::information(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"));
+    if (failure) *failure = e;
     return false;
   }
   if (!row || row->isNull(0)) return true;
@@ -39,14 +40,15 @@ bool loadReportLayout(ReportLayout& report, const QString& reportKey) {
   return true;
 }
 
-bool restoreDefaultReport(const QString& reportKey) {
+bool restoreDefaultReport(const QString& reportKey, std::optional<db::DbError>* failure) {
   try {
     db::accountSetConnection().exec(
         QStringLiteral("update sp_reportb set zdybb = mrbb, cj_rbh = ?, cj_rxm = ?, "
                        "cj_rq = clock_timestamp()::timestamp(3) where bbbh = ?"),
         {session::curUser().czybh, session::curUser().czyxm, reportKey});
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     ui::information(QStringLiteral("恢复报表时出现错误,可能是数据库连接中断引起的!"));
+    if (failure) *failure = e;
     return false;
   }
   return true;

@@ -33,12 +33,14 @@ class DesignContextScope {
 
 // Loads the current layout (zdybb) stored for `reportKey` into `report`.
 // Without a row `report` keeps the layout it has and the answer is true. A
-// failing query or an unreadable layout shows its message and answers false.
-bool loadReportLayout(ReportLayout& report, const QString& reportKey);
+// failing query or an unreadable layout shows its message and answers false;
+// `failure`, when given, then holds the query's error.
+bool loadReportLayout(ReportLayout& report, const QString& reportKey, std::optional<db::DbError>* failure = nullptr);
 
 // Copies the default layout (mrbb) over the current one, stamped with the
-// operator and the server time. False, after a message, when it fails.
-bool restoreDefaultReport(const QString& reportKey);
+// operator and the server time. False, after a message, when it fails;
+// `failure`, when given, then holds the error.
+bool restoreDefaultReport(const QString& reportKey, std::optional<db::DbError>* failure = nullptr);
 
 // Puts the company's name into the values of the object "YMemo100" when the
 // layout has such an object.

@@ -224,8 +224,8 @@ bool ReportPage::setUp() {
     for (const grid::GridColumn& c : page_.columns) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) throw std::runtime_error("format");
     }
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   grid_->setFrozenColumns(2);
@@ -259,8 +259,8 @@ bool ReportPage::setUp() {
     }
     grid::setGridSorting(*grid_, QString(), u"ado"_s, page_.sortableTitles);
     if (!grid::setListFooters(*grid_, page_.columns)) throw std::runtime_error("footer");
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   return true;
@@ -271,8 +271,8 @@ void ReportPage::showFirstTime() {
   listed_ = true;
   try {
     showOpening();
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
   }
 }
 
@@ -445,21 +445,25 @@ report::ReportJob reportJob(const ReportPageDescriptor& page, const data::Record
 
 }  // namespace
 
+bool ReportPage::readAllToPrint() {
+  try {
+    reader_.readRemaining();
+    return true;
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
+    return false;
+  }
+}
+
 void ReportPage::print() {
   if (!session::hasRight(window_.rights.print)) return;
-  if (!readAllRows()) {
-    ui::information(kConnectionLost);
-    return;
-  }
+  if (!readAllToPrint()) return;
   report::printReport(reportJob(page_, rows_, conditions_), window());
 }
 
 void ReportPage::design() {
   if (!session::hasRight(window_.rights.design)) return;
-  if (!readAllRows()) {
-    ui::information(kConnectionLost);
-    return;
-  }
+  if (!readAllToPrint()) return;
   report::designReport(reportJob(page_, rows_, conditions_), window());
 }
 

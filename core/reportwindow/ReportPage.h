@@ -122,6 +122,9 @@ class ReportPage : public QWidget {
   // The whole list's count and sums in the footers while its pages are read.
   void showListTotals(const ReportQuery& query);
   void showInPanel();
+  // Reads the rest of the list before print and design; false after the
+  // message of a failure.
+  bool readAllToPrint();
   // The descriptor's column rules (discounts, currencies) applied again.
   void applyColumnRules();
   // Lists through list(), a failure showing "查询过程中出现错误!".

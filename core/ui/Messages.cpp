@@ -41,6 +41,14 @@ void failure(const QString& text, const std::exception& cause) {
   information(reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }
 
+QString databaseFailureText(const QString& text, const std::exception& cause) {
+  return db::isRefusedRight(cause) ? db::operatorText(cause) : text;
+}
+
+void databaseFailure(const QString& text, const std::exception& cause) {
+  information(databaseFailureText(text, cause));
+}
+
 Answer question(const QString& text, Buttons buttons, Answer defaultAnswer, const QString& title) {
   return messageService().ask(title, text, buttons, defaultAnswer);
 }

@@ -45,6 +45,12 @@ void warning(const QString& text);
 // and, on the next line, what failed (db::operatorText: for a database error
 // its cause in Chinese).
 void failure(const QString& text, const std::exception& cause);
+// What a window says when the database failed it: `text` (its fixed
+// sentence), or, when the server refused a right, the sentence that names
+// the object (db::operatorText).
+QString databaseFailureText(const QString& text, const std::exception& cause);
+// Information box with databaseFailureText.
+void databaseFailure(const QString& text, const std::exception& cause);
 // A question, titled "确认框" unless the caller names another title.
 Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
                 Answer defaultAnswer = Answer::Yes, const QString& title = kQuestionTitle);

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <stdexcept>
 
+#include "core/db/DbError.h"
 #include "core/ui/MessageBoxService.h"
 #include "core/ui/Messages.h"
 #include "core/ui/QtTranslations.h"
@@ -33,6 +35,33 @@ TEST_F(MessagesTest, PlaysTheScriptInOrder) {
 
   EXPECT_EQ(messages->titles(),
             QStringList({QStringLiteral("信息框"), QStringLiteral("确认框"), QStringLiteral("信息框")}));
+}
+
+// A window's sentence for a failed database operation gives way to a
+// refused right, which names the object; anything else (a lost connection,
+// a missing table, a failure of the program's own) keeps the sentence.
+TEST_F(MessagesTest, DatabaseFailuresNameARefusedRightAndKeepTheSentenceOtherwise) {
+  const QString sentence = ui::kConnectionLost;
+  const struct {
+    db::DbError cause;
+    QString told;
+  } cases[] = {
+      {db::DbError(QStringLiteral("permission denied for table sp_spb"), QStringLiteral("42501")),
+       QStringLiteral("本系统的数据库用户没有使用表sp_spb的权限,请与系统管理员联系!")},
+      {db::DbError(QStringLiteral("permission denied for sequence sp_spb_id_seq"), QStringLiteral("42501")),
+       QStringLiteral("本系统的数据库用户没有使用序列sp_spb_id_seq的权限,请与系统管理员联系!")},
+      {db::DbError(QStringLiteral("relation \"sp_spb\" does not exist"), QStringLiteral("42P01")), sentence},
+      {db::DbError(QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("08006")), sentence},
+      {db::DbError(QStringLiteral("canceling statement due to lock timeout"), QStringLiteral("55P03")), sentence},
+      {db::DbError(QStringLiteral("数据库连接未打开")), sentence},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause.what());
+    EXPECT_EQ(ui::databaseFailureText(sentence, c.cause), c.told);
+    messages->expectInformation(c.told);
+    ui::databaseFailure(sentence, c.cause);
+  }
+  EXPECT_EQ(ui::databaseFailureText(sentence, std::runtime_error("footer")), sentence);
 }
 
 TEST(ScriptedMessagesTest, UnexpectedOrWrongMessagesFail) {

@@ -106,6 +106,49 @@ TEST(ServerAddressTest, InstanceTextsLeadToTheirServers) {
             QStringLiteral("typed"));
 }
 
+// With nothing remembered the box starts on the private engine whenever this
+// computer has it, whatever else was found, and then leads to the engine;
+// else on the only server found, and empty when it would have to guess. A
+// remembered instance comes first.
+TEST(LoginStartTest, TheBoxStartsOnThePrivateEngineWhateverElseIsFound) {
+  const startup::LocalInstance cluster{QStringLiteral("HOST\\15/main"), 5432};
+  const startup::LocalInstance other{QStringLiteral("HOST\\16/main"), 5433};
+  startup::LocalInstance engine{QStringLiteral("HOST\\STOCKDESK"), 55432};
+  engine.privateEngine = true;
+  const QString remembered = QStringLiteral("192.168.1.8:5434");
+  const struct {
+    const char* what;
+    QList<startup::LocalInstance> found;
+    QString remembered;
+    QString starting;
+    int port;  // where the starting text leads
+  } cases[] = {
+      {"nothing found", {}, {}, {}, 0},
+      {"one cluster", {cluster}, {}, cluster.name, 5432},
+      {"the engine alone", {engine}, {}, engine.name, 55432},
+      {"a cluster and the engine", {cluster, engine}, {}, engine.name, 55432},
+      {"the engine and two clusters", {engine, cluster, other}, {}, engine.name, 55432},
+      {"two clusters", {cluster, other}, {}, {}, 0},
+      {"a remembered server", {cluster, engine}, remembered, remembered, 5434},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir config;
+    ManagerSettings settings(config.path());
+    if (!c.remembered.isEmpty()) settings.save(c.remembered, QStringLiteral("postgres"));
+    LoginDialog dialog(settings);
+    dialog.setInstanceFinder([&c] { return c.found; });
+    dialog.show();
+    EXPECT_EQ(dialog.instanceBox()->count(), c.found.size());
+    EXPECT_EQ(dialog.instanceBox()->currentText(), c.starting);
+    EXPECT_EQ(dialog.loginBox()->text(), QStringLiteral("postgres"));
+    if (c.starting.isEmpty()) continue;
+    const ServerAddress address = resolveInstance(c.starting, c.found);
+    EXPECT_EQ(address.port, c.port);
+    EXPECT_EQ(address.privateEngine, c.starting == engine.name);
+  }
+}
+
 TEST(SingleInstanceTest, ASecondStartBringsTheFirstCopyForwardAndEnds) {
   SingleInstance first(managerInstanceKey());
   ASSERT_TRUE(first.isFirst()) << "another copy of the manager runs on this computer";

@@ -18,8 +18,6 @@ using R = HeaderRole;
 bool severalCurrencies() { return session::sysSettings().multiCurrencyEnabled == 1; }
 bool salesPerformance() { return session::sysSettings().salesPerformanceEnabled == 1; }
 
-const QString kWarehouseFailure = u"出现错误,可能是数据库连接中断引起的!"_s;
-
 // The lists of the drop-downs, each read in name order.
 ListSource listOf(const QString& table, const QString& column, bool (*pick)(QComboBox&), const QString& failure) {
   data::requireSqlIdentifier(table);
@@ -34,7 +32,7 @@ HeaderBox warehouseBox(const DocumentDescriptor& d, const QString& caption, cons
           .column = column,
           .objectName = objectName,
           .source = codeColumn,
-          .list = listOf(u"sp_ckb"_s, u"ckmc"_s, d.pickers.warehouse, kWarehouseFailure)};
+          .list = listOf(u"sp_ckb"_s, u"ckmc"_s, d.pickers.warehouse, {})};
 }
 
 HeaderBox departmentBox(const DocumentDescriptor& d, const QString& caption, const QString& objectName) {

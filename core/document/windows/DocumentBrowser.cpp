@@ -165,8 +165,8 @@ bool DocumentBrowser::setUp(const QString& sql) {
         }
       }
     }
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   bool layouts = grid::loadGridLayout(conn, descriptor_.listForm(), *grid_, false);
@@ -189,8 +189,8 @@ bool DocumentBrowser::setUp(const QString& sql) {
       if (!grid::setListFooters(linesGrid(set), columns_.lineSets.at(set).columns)) throw std::runtime_error("footer");
     }
     loadCurrentLines();
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   connect(&rows_, &QAbstractItemModel::modelReset, this, &DocumentBrowser::headersChanged);
@@ -214,7 +214,11 @@ void DocumentBrowser::list(const QStringList& where, const QVariantList& params,
 
 bool DocumentBrowser::read(const QString& failedText, const QStringList& where, const QVariantList& params,
                            int limit) {
-  return ui::readList(failedText, [&] { list(where, params, limit); });
+  return ui::readList(
+      [&failedText](const std::exception& e) {
+        if (!failedText.isEmpty()) ui::databaseFailure(failedText, e);
+      },
+      [&] { list(where, params, limit); });
 }
 
 void DocumentBrowser::headersChanged() {

@@ -94,9 +94,10 @@ class DocumentBrowser : public QWidget {
   // `limit` (0: all, the first page at once and the rest after). Throws
   // db::DbError.
   void list(const QStringList& where, const QVariantList& params = {}, int limit = 0);
-  // The same, a failure saying `failedText` (nothing when empty) or, when
-  // the connection was lost, offering to connect again and then listing
-  // anew (ui::readList). True when listed.
+  // The same, a failure saying `failedText` (nothing when empty; the
+  // refused right by name when the server refused one) or, when the
+  // connection was lost, offering to connect again and then listing anew
+  // (ui::readList). True when listed.
   bool read(const QString& failedText, const QStringList& where, const QVariantList& params = {}, int limit = 0);
   // Reads the pages of the list not read yet (before print and export);
   // false when one could not be read.

@@ -93,7 +93,8 @@ struct ShownWhen {
 // The items of a header drop-down and its "▼": the statement that lists them
 // (the program's own), the picker that chooses one into the box (set by the
 // member from the basic-data area; answers whether something was chosen) and
-// the message shown when the list cannot be read.
+// the message shown when the list cannot be read (none: the window's
+// "出现错误,可能是数据库连接中断引起的!", or the refused right by name).
 struct ListSource {
   QString sql;
   // Fixed items in place of a statement (a kind's three types).

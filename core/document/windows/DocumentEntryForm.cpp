@@ -308,8 +308,8 @@ void DocumentEntryForm::newDocument() {
   try {
     clearDocument();
     applyEntrySettings();
-  } catch (const std::exception&) {
-    ui::information(kFailed);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kFailed, e);
   }
 }
 
@@ -382,8 +382,8 @@ void DocumentEntryForm::step(int delta) {
       loadDocument();
     }
     updateBrowseButtons();
-  } catch (const std::exception&) {
-    ui::information(kFailed);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kFailed, e);
     closing_ = true;
     reject();
   }

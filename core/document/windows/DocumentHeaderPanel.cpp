@@ -315,8 +315,8 @@ QString DocumentHeaderPanel::loadLists(bool all) {
     if (!combo || b.list.sql.isEmpty() || (!all && b.role != R::Warehouse)) continue;
     try {
       setItems(combo, b.list.sql);
-    } catch (const std::exception&) {
-      return b.list.failure.isEmpty() ? u"出现错误,可能是数据库连接中断引起的!"_s : b.list.failure;
+    } catch (const std::exception& e) {
+      return b.list.failure.isEmpty() ? ui::databaseFailureText(ui::kConnectionLost, e) : b.list.failure;
     }
   }
   return {};

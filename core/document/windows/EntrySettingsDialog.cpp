@@ -348,8 +348,8 @@ bool EntrySettingsDialog::setUp() {
     }
     setDefaults();
     showStored(readEntrySettings(conn, d_.settingsPrefix(), d_.settings, d_.priceSources, d_.defaultPriceSource));
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
     return false;
   }
   applyGroupRules();

@@ -33,8 +33,9 @@ class EntrySettingsDialog : public QDialog {
   EntrySettingsDialog(const DocumentDescriptor& descriptor, QWidget* parent = nullptr);
 
   // Fills the drop-downs and shows the stored rows; a failure shows
-  // "出现错误,可能是数据库连接中断引起的!" and answers false, and the dialog
-  // is not to be shown.
+  // "出现错误,可能是数据库连接中断引起的!" (a refused right by name,
+  // ui::databaseFailure) and answers false, and the dialog is not to be
+  // shown.
   bool setUp();
   // "确定&Y".
   void confirm();

@@ -322,13 +322,20 @@ void OffsetListWindow::find() {
   }
 }
 
+const data::RecordSet* OffsetListWindow::linesToPrint() {
+  try {
+    browser_->loadCurrentLines();
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
+    return nullptr;
+  }
+  return &browser_->lines();
+}
+
 void OffsetListWindow::printDocument() {
   if (!session::hasRight(o_.document.right(u"k5"_s))) return;
-  const data::RecordSet* shown = currentLines();
-  if (!shown) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
-    return;
-  }
+  const data::RecordSet* shown = linesToPrint();
+  if (!shown) return;
   const report::ReportJob job = documentReportJob(o_.document, headerRows(), headerRows().currentRow(), *shown, false);
   auto loaded = report::loadJob(job);
   if (!loaded) return;
@@ -342,11 +349,8 @@ void OffsetListWindow::printDocument() {
 
 void OffsetListWindow::designReport() {
   if (!session::hasRight(o_.document.right(u"k6"_s))) return;
-  const data::RecordSet* shown = currentLines();
-  if (!shown) {
-    ui::information(u"出现错误,可能是数据库连接中断引起的!"_s);
-    return;
-  }
+  const data::RecordSet* shown = linesToPrint();
+  if (!shown) return;
   report::designReport(documentReportJob(o_.document, headerRows(), headerRows().currentRow(), *shown, false),
                        window());
 }

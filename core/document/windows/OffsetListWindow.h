@@ -71,6 +71,9 @@ class OffsetListWindow : public ui::MdiChild, public DocumentHost {
   // and by advanceRefusal; answers its number, empty after a refusal.
   QString checkedCurrent(const QString& empty, bool refuseUnfinished);
   void refreshCurrent();
+  // The current voucher's lines, read when they are not loaded yet; null
+  // after the message of a failed read.
+  const data::RecordSet* linesToPrint();
 
   const OffsetDescriptor& o_;
   DocumentBrowser* browser_;

@@ -106,8 +106,8 @@ SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor,
 
   try {
     if (!d_.kinds.isEmpty()) columns_ = tableColumns(d_.headerTable());
-  } catch (const std::exception&) {
-    ui::information(ui::kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(ui::kConnectionLost, e);
   }
   for (const SettlementTab& tab : d_.tabs) {
     auto* page = new QWidget(tabs_);

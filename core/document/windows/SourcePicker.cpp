@@ -238,8 +238,8 @@ bool SourcePicker::storedStateAllowed(int row) {
     // The list may be older than the document: another client may have
     // reversed, voided or completed it since it was read.
     refusal = storedStateRefusal(db::accountSetConnection(), d_, rowText(rows, row, u"djbh"_s));
-  } catch (const std::exception&) {
-    ui::information(kConnectionLost);
+  } catch (const std::exception& e) {
+    ui::databaseFailure(kConnectionLost, e);
     return false;
   }
   if (refusal.isEmpty()) return true;
