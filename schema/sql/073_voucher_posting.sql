@@ -143,6 +143,9 @@ DECLARE
   v_lines_check text;
   v_twice_check text;
   v_order_check text;
+  v_kind_check text;
+  v_total_check text;
+  v_advance_type text;
   v_lock_loop text;
   v_flags text;
   v_unsettleable text;
@@ -207,8 +210,9 @@ BEGIN
     v_order := 'SELECT NULL::text, NULL::text, NULL::citext WHERE false';
   END IF;
   v_order_caption := coalesce(v_order_caption, '订单');
-  -- The documents the lines name, as the form's refusals call them.
-  SELECT o.documents INTO v_noun FROM sp_offset_kinds o WHERE o.voucher_djh = k.djh;
+  -- The documents the lines name, as the form's refusals call them, and
+  -- the voucher type (lx) of an advance.
+  SELECT o.documents, o.advance_type INTO v_noun, v_advance_type FROM sp_offset_kinds o WHERE o.voucher_djh = k.djh;
   v_noun := coalesce(v_noun, '单据');
 
   -- What the posting would refuse, read as the voucher and the documents it
@@ -242,6 +246,27 @@ BEGIN
     '      RAISE EXCEPTION ''网格中存在%2$s%%重复,请删除后再保存!'', v_dh;\n'
     '    END IF;\n',
     k.line_table, v_noun);
+  -- What the voucher is: an advance (lx its advance type) names an order
+  -- or none and settles no document by lines; any other voucher names no
+  -- order. Checked first.
+  v_kind_check := format(
+    E'    IF coalesce(v_lx, '''') = %5$L::text THEN\n'
+    '      IF EXISTS (SELECT 1 FROM %2$I l WHERE l.djbh = p_djbh) THEN\n'
+    '        RAISE EXCEPTION ''%1$s不能结算%3$s,请删除网格中的%3$s后再审核!'';\n'
+    '      END IF;\n'
+    '    ELSIF coalesce(v_dddh, '''') <> '''' THEN\n'
+    '      RAISE EXCEPTION ''只有%1$s才能指定%4$s号!'';\n'
+    '    END IF;\n',
+    coalesce(v_advance_type, ''), k.line_table, v_noun, v_order_caption, v_advance_type);
+  -- With lines, the total is their sum, both rounded; checked once the
+  -- lines' documents are.
+  v_total_check := format(
+    E'    v_decimals := sp_amount_decimals();\n'
+    '    IF EXISTS (SELECT 1 FROM %1$I l WHERE l.djbh = p_djbh HAVING count(*) > 0 AND\n'
+    '               sp_round(sum(coalesce(l.bckje, 0)), v_decimals) IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN\n'
+    '      RAISE EXCEPTION ''总额不等于网格中各%2$s本次结算金额的合计,不能审核!'';\n'
+    '    END IF;\n',
+    k.line_table, v_noun);
   v_order_check := format(
     E'    IF coalesce(v_dddh, '''') <> '''' THEN\n'
     '      SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (%1$s) o LIMIT 1;\n'
@@ -260,20 +285,22 @@ BEGIN
     E'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;\n'
     '  v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;\n'
+    '  v_lx text; v_ze double precision; v_decimals integer;\n'
     'BEGIN\n'
     '%1$s'
-    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM %2$I h\n'
+    '  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.lx, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_lx, v_ze FROM %2$I h\n'
     '   WHERE h.djbh = p_djbh;\n'
     '  IF NOT FOUND THEN RETURN 1; END IF;\n'
     '  v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);\n'
     '  IF v_code <> 0 THEN RETURN v_code; END IF;\n'
     '  PERFORM sp_offset_refusal(%3$L, p_djbh, p_action);\n'
     '  IF p_action = ''sh'' THEN\n'
-    '%4$s%5$s%6$s'
+    '%7$s%4$s%5$s%8$s%6$s'
     '  END IF;\n'
     '  RETURN 0;\n'
     'END;\n',
-    sp_doc_prefix_check_sql(k), k.header_table, k.djh, v_lines_check, v_twice_check, v_order_check));
+    sp_doc_prefix_check_sql(k), k.header_table, k.djh, v_lines_check, v_twice_check, v_order_check, v_kind_check,
+    v_total_check));
 
   -- The posting: the documents and the order locked, then the header; again
   -- while a save changed the documents in between.

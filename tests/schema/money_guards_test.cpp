@@ -169,12 +169,15 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
     run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}1', '{D1}', 40)");
     ASSERT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}1')")), "0");
   };
-  // A saved voucher <V>2 of P1 with the given lines and order.
-  const auto savedVoucher = [](const char* lines, const char* dddh) {
-    return [lines, dddh](const MoneySide& s) {
+  // A saved voucher <V>2 of P1 of 60 with the given lines and order, an
+  // advance when it names an order.
+  const auto savedVoucher = [](const char* lines, const char* dddh, const char* lx = nullptr) {
+    return [lines, dddh, lx](const MoneySide& s) {
+      const char* type = lx ? lx : (*dddh ? "{lx}" : "");
       run(s, (QStringLiteral("insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values "
-                             "('{V}2', '2026-03-03', 'P1', '', 60, '") +
-              QString::fromUtf8(dddh) + QStringLiteral("', 'N', 'N')"))
+                             "('{V}2', '2026-03-03', 'P1', '") +
+              QString::fromUtf8(type) + QStringLiteral("', 60, '") + QString::fromUtf8(dddh) +
+              QStringLiteral("', 'N', 'N')"))
                  .toUtf8()
                  .constData());
       if (*lines) run(s, lines);
@@ -228,6 +231,38 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        [](const MoneySide& s) { return QStringLiteral("%1号还没有审核!").arg(QString::fromUtf8(s.order)); }},
       {"an advance of a void order", savedVoucher("", "{O3}"), sql("select {voucher}_sh('{V}2')"),
        [](const MoneySide& s) { return QStringLiteral("%1号已经被作废!").arg(QString::fromUtf8(s.order)); }},
+      // What a voucher is: an advance settles no document by lines, only an
+      // advance names an order, and lines add up to the total.
+      {"an advance with lines",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30), ('{V}2', '{D2}', 30)", "{O1}"),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1不能结算%2,请删除网格中的%2后再审核!").arg(QString::fromUtf8(s.advance),
+                                                                            QString::fromUtf8(s.documents));
+       }},
+      {"an advance of no order with a line",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 60)", "", "{lx}"),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1不能结算%2,请删除网格中的%2后再审核!").arg(QString::fromUtf8(s.advance),
+                                                                            QString::fromUtf8(s.documents));
+       }},
+      {"a voucher that is no advance naming an order", savedVoucher("", "{O1}", ""), sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("只有%1才能指定%2号!").arg(QString::fromUtf8(s.advance), QString::fromUtf8(s.order));
+       }},
+      {"a total below its lines",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 1000)", ""),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
+       }},
+      {"a total above its lines once rounded",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30), ('{V}2', '{D2}', 29.994)", ""),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
+       }},
   };
   for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
     for (const Case& c : cases) {
@@ -260,6 +295,11 @@ TEST_F(MoneyGuardsTest, WhatStandsIsStillAllowed) {
     ASSERT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}2')")), "0");
     EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select cwyje from {orders} where djbh = '{O1}'"))).toString(),
               "60");
+    // A total its lines make once both are rounded.
+    run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+           "('{V}3', '2026-03-03', 'P1', '', 60, 'N', 'N')");
+    run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 59.996)");
+    EXPECT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}3')")), "0");
   }
 }
 

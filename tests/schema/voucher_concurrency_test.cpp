@@ -71,6 +71,10 @@ class Vouchers {
                  QStringLiteral(" (djbh, dh, bckje) values (?, ?, ?)"),
              {djbh, dh, amount});
     }
+    // The total is the sum of the lines, as the form writes it.
+    c.exec(QStringLiteral("update ") + QLatin1String(side.header) + QStringLiteral(" h set ze = (select sum(l.bckje) from ") +
+               QLatin1String(side.lines) + QStringLiteral(" l where l.djbh = h.djbh) where h.djbh = ?"),
+           {djbh});
     tx.commit();
     const std::lock_guard lock(mutex_);
     vouchers_.push_back({djbh, &side});

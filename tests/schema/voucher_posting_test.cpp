@@ -39,7 +39,8 @@ class VoucherPostingTest : public DatabaseTest {
     // receipt and an audited advance.
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS0"), QStringLiteral("C1"), 300, {}, "Y");
     line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS0"), QStringLiteral("XC1"), 300);
-    voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS9"), QStringLiteral("C1"), 100, QStringLiteral("XD1"), "Y");
+    voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS9"), QStringLiteral("C1"), 100, QStringLiteral("XD1"), "Y", "N",
+            QStringLiteral("预收款"));
     // A receivable receipt of C1 settling 700 on the shipment and refunding
     // the return: 500.
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS1"), QStringLiteral("C1"), 500);
@@ -50,11 +51,13 @@ class VoucherPostingTest : public DatabaseTest {
   // Every test leaves each document settled by exactly its vouchers.
   void TearDown() override { EXPECT_THAT(settlementDrift(conn()), IsEmpty()); }
 
+  // A voucher; an advance (预收款) when `lx` says so.
   static void voucher(const QString& table, const QString& djbh, const QString& partner, double ze,
-                      const QString& dddh = {}, const char* sfsh = "N", const char* sfzf = "N") {
+                      const QString& dddh = {}, const char* sfsh = "N", const char* sfzf = "N",
+                      const QString& lx = {}) {
     conn().exec(QStringLiteral("insert into ") + table +
-                    QStringLiteral(" (djbh, wldwbh, ze, dddh, sfsh, sfzf) values (?, ?, ?, ?, ?, ?)"),
-                {djbh, partner, ze, dddh, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf)});
+                    QStringLiteral(" (djbh, wldwbh, ze, dddh, sfsh, sfzf, lx) values (?, ?, ?, ?, ?, ?, ?)"),
+                {djbh, partner, ze, dddh, QString::fromLatin1(sfsh), QString::fromLatin1(sfzf), lx});
   }
   static void line(const QString& table, const QString& djbh, const QString& dh, double bckje) {
     conn().exec(QStringLiteral("insert into ") + table + QStringLiteral(" (djbh, dh, bckje) values (?, ?, ?)"),
@@ -142,7 +145,7 @@ TEST_F(VoucherPostingTest, AnAdvanceSettlesItsTotalOnTheOrderItNames) {
     SCOPED_TRACE(c.what);
     SetUp();
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS2"), QStringLiteral("C1"), 300,
-            QString::fromLatin1(c.dddh));
+            QString::fromLatin1(c.dddh), "N", "N", QStringLiteral("预收款"));
     const QString answer = post(QStringLiteral("skd_sh"), QStringLiteral("YS2"));
     EXPECT_THAT(answer.toStdString(), HasSubstr(c.answer));
     EXPECT_EQ(deposit(), c.audited);
@@ -195,7 +198,7 @@ TEST_F(VoucherPostingTest, RefusesALineItCannotSettleAndAVoucherNotInTheRightSta
   }
   // Without a partner on the voucher any customer's shipment is settled.
   SetUp();
-  conn().exec(QStringLiteral("update sp_skdb set wldwbh = '' where djbh = 'YS1'"));
+  conn().exec(QStringLiteral("update sp_skdb set wldwbh = '', ze = 510 where djbh = 'YS1'"));
   addLine("XC2")();
   ASSERT_EQ(post(QStringLiteral("skd_sh"), QStringLiteral("YS1")), "0");
   EXPECT_EQ(sale("XC2"), "10 N");

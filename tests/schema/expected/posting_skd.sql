@@ -81,15 +81,23 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_dh citext;
   v_problem integer; v_order_sfsh text; v_order_sfzf text; v_order_partner citext;
+  v_lx text; v_ze double precision; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
-  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh INTO v_sfsh, v_sfzf, v_partner, v_dddh FROM sp_skdb h
+  SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.lx, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_lx, v_ze FROM sp_skdb h
    WHERE h.djbh = p_djbh;
   IF NOT FOUND THEN RETURN 1; END IF;
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   PERFORM sp_offset_refusal('skd', p_djbh, p_action);
   IF p_action = 'sh' THEN
+    IF coalesce(v_lx, '') = '预收款'::text THEN
+      IF EXISTS (SELECT 1 FROM sp_skdjlb l WHERE l.djbh = p_djbh) THEN
+        RAISE EXCEPTION '预收款不能结算销售单据,请删除网格中的销售单据后再审核!';
+      END IF;
+    ELSIF coalesce(v_dddh, '') <> '' THEN
+      RAISE EXCEPTION '只有预收款才能指定销售订单号!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.dh FROM sp_skdjlb l WHERE l.djbh = p_djbh)
     SELECT l.dh, CASE WHEN d.djbh IS NULL AND NOT coalesce(upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC', false) THEN 1 WHEN d.djbh IS NULL THEN 2
                       WHEN coalesce(v_partner, '') <> '' AND d.wldwbh IS DISTINCT FROM v_partner THEN 3
@@ -111,6 +119,11 @@ BEGIN
      GROUP BY l.dh HAVING count(*) > 1 ORDER BY min(l.id) LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '网格中存在销售单据%重复,请删除后再保存!', v_dh;
+    END IF;
+    v_decimals := sp_amount_decimals();
+    IF EXISTS (SELECT 1 FROM sp_skdjlb l WHERE l.djbh = p_djbh HAVING count(*) > 0 AND
+               sp_round(sum(coalesce(l.bckje, 0)), v_decimals) IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN
+      RAISE EXCEPTION '总额不等于网格中各销售单据本次结算金额的合计,不能审核!';
     END IF;
     IF coalesce(v_dddh, '') <> '' THEN
       SELECT o.sfsh, o.sfzf, o.wldwbh INTO v_order_sfsh, v_order_sfzf, v_order_partner FROM (SELECT d.sfsh::text, d.sfzf::text, d.wldwbh FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD') o LIMIT 1;
