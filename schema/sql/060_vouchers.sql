@@ -13,6 +13,7 @@ BEGIN
       || 'ckrbh citext, ckrxm citext, ckrq timestamp(3)');
     EXECUTE format('CREATE INDEX %I ON %I (wldwbh)', kind || '_wldwbh', kind);
     EXECUTE format('CREATE INDEX %I ON %I (yddh)', kind || '_yddh', kind);
+    EXECUTE format('CREATE INDEX %I ON %I (dddh)', kind || '_dddh', kind);
   END LOOP;
 
   FOREACH lines IN ARRAY ARRAY['sp_skdjlb', 'sp_skdjl02b', 'sp_fkdjlb', 'sp_fkdjl02b'] LOOP

@@ -566,6 +566,32 @@ BEGIN
         v.line_table, v.header_table, k.header_table, v.line_table2, v.djlx);
     END IF;
   END IF;
+  -- An order settled in advance is neither reversed nor voided while an
+  -- audited, not void voucher other than its own (cwdh) names it as its
+  -- order: the deposit it raised would count on nothing.
+  IF k.voucher_djh IS NOT NULL AND k.advance THEN
+    SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+    IF to_regclass(v.header_table) IS NOT NULL AND sp_has_column(v.header_table, 'dddh') THEN
+      v_settled := v_settled || format(
+        E'  IF p_action <> ''sh'' THEN\n'
+        '    DECLARE v_advance citext;\n'
+        '    BEGIN\n'
+        '      SELECT v.djbh INTO v_advance FROM %1$I v\n'
+        '       WHERE v.dddh = p_djbh AND v.sfsh = ''Y'' AND coalesce(v.sfzf, ''N'') <> ''Y''%2$s\n'
+        '       ORDER BY v.djbh LIMIT 1;\n'
+        '      IF FOUND THEN\n'
+        '        RAISE EXCEPTION ''%3$s%%的订单号是此单据,%%'', v_advance,\n'
+        '          CASE WHEN p_action = ''zf'' THEN ''不能作废!'' ELSE ''不能进行反审操作!'' END;\n'
+        '      END IF;\n'
+        '    END;\n'
+        '  END IF;\n',
+        v.header_table,
+        CASE WHEN sp_has_column(k.header_table, 'cwdh')
+             THEN format(E'\n         AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM %I h WHERE h.djbh = p_djbh)', k.header_table)
+             ELSE '' END,
+        v.djlx);
+    END IF;
+  END IF;
   v_drawn := v_drawn || v_settled;
 
   -- What the posting would refuse, read as the document and its sources are

@@ -16,6 +16,17 @@
 -- of a kind the voucher kind settles by lines (gone, or of another kind),
 -- one row per number and line table: its number, the line table, no stored
 -- amount (null) and the sum of the lines' rounded bckje.
+-- And the vouchers that are not what their audit accepts, one row each:
+--   an allocation or offset line naming a document of a kind it settles that
+--   is not audited or is void: its number, 'sfsh', no stored amount, the
+--   sum of the lines' rounded bckje;
+--   an audited advance (lx its voucher kind's advance type) with allocation
+--   lines: the voucher, '<line table>', no stored amount, the lines' sum;
+--   an audited voucher with lines whose rounded sum is not its rounded
+--   total: the voucher, 'ze', its total, the lines' sum;
+--   an audited advance naming an order (dddh) that is not there, not
+--   audited or void: the voucher, 'dddh', its total, no settled amount.
+-- An order's deposit counts only its audited advances.
 -- Every kind comes from the catalogue; a kind whose tables are not there is
 -- left out.
 CREATE FUNCTION sp_settlement_drift()
@@ -27,15 +38,19 @@ DECLARE
   v sp_doc_kinds;
   v_decimals integer := sp_amount_decimals();
   v_amounts text;
+  v_advance text;
+  v_orders text;
 BEGIN
   FOR k IN SELECT * FROM sp_doc_kinds s WHERE s.voucher_djh IS NOT NULL AND s.paid_column IS NOT NULL ORDER BY s.djh LOOP
     SELECT * INTO v FROM sp_doc_kinds s WHERE s.djh = k.voucher_djh;
     IF to_regclass(k.header_table) IS NULL OR to_regclass(v.header_table) IS NULL THEN CONTINUE; END IF;
     IF k.advance THEN
+      SELECT o.advance_type INTO v_advance FROM sp_offset_kinds o WHERE o.voucher_djh = v.djh;
       v_amounts := format(
         'SELECT h.dddh AS dh, sp_round(%s * coalesce(h.ze, 0), $1) AS amount FROM %I h '
-        'WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' AND coalesce(h.dddh, '''') <> ''''',
-        k.money_sign, v.header_table);
+        'WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' AND coalesce(h.dddh, '''') <> ''''%s',
+        k.money_sign, v.header_table,
+        CASE WHEN v_advance IS NULL THEN '' ELSE format(' AND coalesce(h.lx, '''') = %L', v_advance) END);
     ELSE
       IF to_regclass(v.line_table) IS NULL THEN CONTINUE; END IF;
       v_amounts := format(
@@ -71,6 +86,39 @@ BEGIN
       'FROM (%1$s) l WHERE NOT EXISTS (%2$s) GROUP BY l.dh::citext, l.line_table ORDER BY 2, 1',
       v_amounts, sp_offset_documents_sql(v.djh))
       USING v_decimals;
+    -- Lines on documents that are not audited or are void.
+    FOR k IN SELECT * FROM sp_doc_kinds s WHERE s.voucher_djh = v.djh AND NOT s.advance
+                AND to_regclass(s.header_table) IS NOT NULL ORDER BY s.djh LOOP
+      RETURN QUERY EXECUTE format(
+        'SELECT l.dh::citext, ''sfsh''::text, NULL::double precision, sp_round(sum(l.amount), $1)::double precision '
+        'FROM (%1$s) l JOIN %2$I d ON d.djbh = l.dh AND upper(left(d.djbh::text, %3$s)) = %4$L '
+        'WHERE NOT (d.sfsh = ''Y'' AND coalesce(d.sfzf, ''N'') <> ''Y'') GROUP BY l.dh::citext ORDER BY 1',
+        v_amounts, k.header_table, length(k.qz), k.qz)
+        USING v_decimals;
+    END LOOP;
+    SELECT o.advance_type INTO v_advance FROM sp_offset_kinds o WHERE o.voucher_djh = v.djh;
+    -- Advances with lines, and other vouchers whose lines are not their total.
+    RETURN QUERY EXECUTE format(
+      'SELECT h.djbh, CASE WHEN coalesce(h.lx, '''') = $2 THEN %2$L ELSE ''ze'' END::text, '
+      '       CASE WHEN coalesce(h.lx, '''') = $2 THEN NULL ELSE coalesce(h.ze, 0) END::double precision, '
+      '       sp_round(sum(coalesce(l.bckje, 0)), $1)::double precision '
+      'FROM %1$I h JOIN %2$I l ON l.djbh = h.djbh WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' '
+      'GROUP BY h.djbh, h.lx, h.ze '
+      'HAVING coalesce(h.lx, '''') = $2 OR sp_round(sum(coalesce(l.bckje, 0)), $1) <> sp_round(coalesce(h.ze, 0), $1) '
+      'ORDER BY 1',
+      v.header_table, v.line_table)
+      USING v_decimals, v_advance;
+    -- Advances naming no order that stands.
+    SELECT string_agg(format('EXISTS (SELECT 1 FROM %I d WHERE d.djbh = h.dddh AND upper(left(d.djbh::text, %s)) = %L '
+                             'AND d.sfsh = ''Y'' AND coalesce(d.sfzf, ''N'') <> ''Y'')',
+                             s.header_table, length(s.qz), s.qz), ' OR ')
+      INTO v_orders FROM sp_doc_kinds s WHERE s.voucher_djh = v.djh AND s.advance AND to_regclass(s.header_table) IS NOT NULL;
+    RETURN QUERY EXECUTE format(
+      'SELECT h.djbh, ''dddh''::text, coalesce(h.ze, 0)::double precision, NULL::double precision FROM %I h '
+      'WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' AND coalesce(h.lx, '''') = $1 '
+      '  AND coalesce(h.dddh, '''') <> '''' AND NOT (%s) ORDER BY 1',
+      v.header_table, coalesce(v_orders, 'false'))
+      USING v_advance;
   END LOOP;
 END;
 $$;

@@ -180,7 +180,12 @@ TEST_F(OrderPostingTest, TheServerKeepsADrawnOnRequisitionAudited) {
   // reverse audit of the requisition waits for it and then goes through.
   db::Transaction tx(conn());
   const document::PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
-  ASSERT_TRUE(document::runPosting(conn(), kindOf(kOrder), Op::Unaudit, kOrder, stamp).ok());
+  // The order's own advance voucher goes with it, as the order list's hook takes it.
+  ASSERT_TRUE(document::runPosting(conn(), kindOf(kOrder), Op::Unaudit, kOrder, stamp,
+                                   document::autoVoucherHook(purchaseOrders().voucher,
+                                                             document::readVoucherRule(conn(), u"cgddgl_cw"_s),
+                                                             u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s))
+                  .ok());
   sd::test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
     code = c.scalar(u"select sp_doc_post_cgsq(?, 'fs')"_s, {kRequisition}).toInt();
     return code == 0;

@@ -24,7 +24,7 @@ using ::testing::IsEmpty;
 // place of {doc} (the document kind's functions: xsch), {voucher} (skd),
 // {offset} (yscys), {D1} and {D2} (two audited documents of the partner),
 // {R1} (a return or exchange counted back), {other} (a document of the other
-// side), {rdoc} (the return's functions), {V} (the voucher number prefix), {O1} (the partner's audited order),
+// side), {rdoc} (the return's functions), {odoc} (the order's functions), {V} (the voucher number prefix), {O1} (the partner's audited order),
 // {O2} (a saved order), {O3} (a void order), {docs} (the document table),
 // {orders}, {vouchers}, {lines}, {offsets}.
 struct MoneySide {
@@ -38,7 +38,7 @@ struct MoneySide {
 };
 
 const MoneySide kReceiptMoney{"receipts",
-                        {{"{doc}", "xsch"},        {"{rdoc}", "xsth"},        {"{voucher}", "skd"},      {"{offset}", "yscys"},
+                        {{"{doc}", "xsch"},        {"{rdoc}", "xsth"},        {"{odoc}", "xsdd"},        {"{voucher}", "skd"},      {"{offset}", "yscys"},
                          {"{D1}", "XC1"},          {"{D2}", "XC2"},           {"{R1}", "XT1"},
                          {"{other}", "CJ1"},       {"{V}", "YS"},             {"{O1}", "XD1"},
                          {"{O2}", "XD2"},          {"{O3}", "XD3"},           {"{docs}", "sp_xschb"},
@@ -49,7 +49,7 @@ const MoneySide kReceiptMoney{"receipts",
                         "预收款",
                         "销售订单"};
 const MoneySide kPaymentMoney{"payments",
-                        {{"{doc}", "cgjh"},        {"{rdoc}", "cgth"},        {"{voucher}", "fkd"},      {"{offset}", "yfcyf"},
+                        {{"{doc}", "cgjh"},        {"{rdoc}", "cgth"},        {"{odoc}", "cgdd"},        {"{voucher}", "fkd"},      {"{offset}", "yfcyf"},
                          {"{D1}", "CJ1"},          {"{D2}", "CJ2"},           {"{R1}", "CT1"},
                          {"{other}", "XC1"},       {"{V}", "YF"},             {"{O1}", "CD1"},
                          {"{O2}", "CD2"},          {"{O3}", "CD3"},           {"{docs}", "sp_cgjhb"},
@@ -184,6 +184,12 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
     };
   };
   const auto nothing = [](const MoneySide&) {};
+  // An audited advance <V>2 of 60 raising the deposit of {O1}.
+  const auto advance60 = [](const MoneySide& s) {
+    run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values "
+           "('{V}2', '2026-03-03', 'P1', '{lx}', 60, '{O1}', 'N', 'N')");
+    ASSERT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}2')")), "0");
+  };
   const Case cases[] = {
       // A document settled by an offset, or by another audited voucher.
       {"reverse audit of a document an offset settles", offset40, sql("select {doc}_fs('{D1}')"),
@@ -231,6 +237,17 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        [](const MoneySide& s) { return QStringLiteral("%1号还没有审核!").arg(QString::fromUtf8(s.order)); }},
       {"an advance of a void order", savedVoucher("", "{O3}"), sql("select {voucher}_sh('{V}2')"),
        [](const MoneySide& s) { return QStringLiteral("%1号已经被作废!").arg(QString::fromUtf8(s.order)); }},
+      // An order whose deposit an audited advance raised.
+      {"reverse audit of an order an advance names", advance60, sql("select {odoc}_fs('{O1}')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1%2的订单号是此单据,不能进行反审操作!").arg(QString::fromUtf8(s.voucher),
+                                                                           text(s, QStringLiteral("{V}2")));
+       }},
+      {"void of an order an advance names", advance60, sql("select {odoc}_zf('{O1}')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1%2的订单号是此单据,不能作废!").arg(QString::fromUtf8(s.voucher),
+                                                                   text(s, QStringLiteral("{V}2")));
+       }},
       // What a voucher is: an advance settles no document by lines, only an
       // advance names an order, and lines add up to the total.
       {"an advance with lines",

@@ -69,7 +69,8 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
       {"a void voucher brought back", "update sp_skdb set sfzf = 'N' where djbh = 'YS2'", {"XC1 yje 700 1000"}},
       {"a saved voucher audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS3'",
        {"XH1 yje 0 80"}},
-      {"a line changed after the audit", "update sp_fkdjlb set bckje = 90 where dh = 'CJ1'", {"CJ1 yje 100 90"}},
+      {"a line changed after the audit", "update sp_fkdjlb set bckje = 90 where dh = 'CJ1'",
+       {"CJ1 yje 100 90", "YF1 ze 70 60"}},
       {"an offset deleted without taking back", "delete from sp_skdjl02b", {"XC2 yje 50 0"}},
       {"amounts rounded before they are added", "update sp_xschb set yje = 10.01 where djbh = 'XC3'",
        {"XC3 yje 10.01 10"}},
@@ -86,11 +87,26 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
        {"CJ1 sp_fkdjlb 0 100"}},
       {"an offset line naming a document of the other side",
        "insert into sp_skdjl02b (djbh, dh, bckje) values ('YS4', 'CJ1', 7)", {"CJ1 sp_skdjl02b 0 7"}},
+      // Vouchers that are not what their audit accepts: named by what is wrong.
+      {"a voucher's line on a shipment reversed under it", "update sp_xschb set sfsh = 'N' where djbh = 'XC1'",
+       {"XC1 sfsh 0 700"}},
+      {"a voucher's line on a void return", "update sp_xschb set sfzf = 'Y' where djbh = 'XT1'", {"XT1 sfsh 0 -200"}},
+      {"an offset on a purchase receipt reversed under it",
+       "insert into sp_fkdjl02b (djbh, dh, bckje) values ('YF2', 'CT1', 0); update sp_cgjhb set sfsh = 'N' where djbh = 'CT1'",
+       {"CT1 sfsh 0 0"}},
+      {"an advance with an allocation line", "insert into sp_skdjlb (djbh, dh, bckje) values ('YS4', 'XH1', 0)",
+       {"YS4 sp_skdjlb 0 0"}},
+      {"a voucher whose total is not its lines", "update sp_fkdb set ze = 71 where djbh = 'YF1'", {"YF1 ze 71 70"}},
+      {"an advance of an order reversed under it", "update sp_xsddb set sfsh = 'N' where djbh = 'XD1'",
+       {"YS4 dddh 300 0"}},
+      {"an advance of an order deleted under it", "delete from sp_cgddb where djbh = 'CD1'", {"YF2 dddh 40 0"}},
+      {"an order's deposit raised by a voucher that is no advance",
+       "update sp_skdb set lx = '应收款' where djbh = 'YS4'; delete from sp_skdjl02b", {"XC2 yje 50 0", "XD1 cwyje 300 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    exec(c.change);
+    conn().execScript(QString::fromUtf8(c.change));
     EXPECT_EQ(settlementDrift(conn()), QStringList(c.drift.begin(), c.drift.end()));
   }
 }

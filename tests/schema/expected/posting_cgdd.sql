@@ -78,6 +78,19 @@ BEGIN
   IF p_action <> 'sh' AND EXISTS (SELECT 1 FROM sp_cgddjlb l WHERE l.djbh = p_djbh AND (coalesce(l.jhsl, 0) <> 0)) THEN
     RETURN 5;
   END IF;
+  IF p_action <> 'sh' THEN
+    DECLARE v_advance citext;
+    BEGIN
+      SELECT v.djbh INTO v_advance FROM sp_fkdb v
+       WHERE v.dddh = p_djbh AND v.sfsh = 'Y' AND coalesce(v.sfzf, 'N') <> 'Y'
+         AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM sp_cgddb h WHERE h.djbh = p_djbh)
+       ORDER BY v.djbh LIMIT 1;
+      IF FOUND THEN
+        RAISE EXCEPTION '付款单%的订单号是此单据,%', v_advance,
+          CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+      END IF;
+    END;
+  END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_cgddb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -110,6 +123,19 @@ BEGIN
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action <> 'sh' AND EXISTS (SELECT 1 FROM sp_cgddjlb l WHERE l.djbh = p_djbh AND (coalesce(l.jhsl, 0) <> 0)) THEN
     RETURN 5;
+  END IF;
+  IF p_action <> 'sh' THEN
+    DECLARE v_advance citext;
+    BEGIN
+      SELECT v.djbh INTO v_advance FROM sp_fkdb v
+       WHERE v.dddh = p_djbh AND v.sfsh = 'Y' AND coalesce(v.sfzf, 'N') <> 'Y'
+         AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM sp_cgddb h WHERE h.djbh = p_djbh)
+       ORDER BY v.djbh LIMIT 1;
+      IF FOUND THEN
+        RAISE EXCEPTION '付款单%的订单号是此单据,%', v_advance,
+          CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+      END IF;
+    END;
   END IF;
   IF p_action = 'sh' THEN
     IF EXISTS (SELECT 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS')
