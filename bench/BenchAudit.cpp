@@ -122,7 +122,7 @@ bool auditPosted(const db::Connection& c, const document::DocumentDescriptor& d,
   const document::PostingStamp stamp{u"0007"_s, u"王五"_s, c.serverTime()};
   const document::VoucherRule rule = document::readVoucherRule(c, d.settingsPrefix() + d.voucher.settingSuffix);
   const document::PostingResult r = document::runPosting(c, *d.kind, document::DocumentOperation::Audit, djbh, stamp,
-                                                         document::autoVoucherHook(d.voucher, rule, u"w"_s, u"r"_s));
+                                                         document::autoVoucherHook(d.voucher, rule, u"w"_s));
   if (!r.ok()) {
     std::fprintf(stderr, "audit of %s refused: %s\n", qPrintable(djbh), qPrintable(r.message));
     return false;

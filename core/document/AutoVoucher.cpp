@@ -24,20 +24,6 @@ void requireOneRow(int rows, const QString& what) {
   if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
 }
 
-// Links the document to the voucher `number` (empty: none).
-void link(const PostingContext& c, const QString& number) {
-  requireOneRow(c.conn.exec(u"update "_s + name(c.kind.headerTable.toString()) + u" set cwdh = ? where djbh = ?"_s,
-                            {number, c.djbh}),
-                c.djbh);
-}
-
-// Settles `amount`, counted as the voucher counts it, on the document and
-// links the voucher `number` (empty: none) in the same update
-// (sp_doc_settle); the posting holds the document's lock.
-void settle(const PostingContext& c, const QString& number, double amount) {
-  c.conn.exec(u"select sp_doc_settle(?, ?, ?)"_s, {c.djbh, amount, number});
-}
-
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
   const auto doc = c.conn.queryOne(u"select cxyje, ze, "_s + name(c.kind.paidColumn.toString()) + u", kdrq, "_s +
@@ -107,58 +93,6 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   }
 }
 
-void removeByRule(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
-  const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(u"select cwdh, cxyje from "_s + header + u" where djbh = ?"_s, {c.djbh});
-  if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
-  const QString cwdh = doc->value(0).toString();
-  if (!rule.on || cwdh.isEmpty()) return;
-  const QString vh = name(v.headerTable);
-  const QString vl = name(v.lineTable);
-  if (rule.unaudited) {
-    // The voucher may have been audited since: an audited one stays.
-    c.conn.exec(
-        u"delete from "_s + vl + u" where djbh in (select djbh from "_s + vh + u" where sfsh = 'N' and djbh = ?)"_s,
-        {cwdh});
-    c.conn.exec(u"delete from "_s + vh + u" where sfsh = 'N' and djbh = ?"_s, {cwdh});
-    link(c, u""_s);
-  } else {
-    c.conn.exec(u"delete from "_s + vl + u" where djbh = ?"_s, {cwdh});
-    c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh});
-    settle(c, u""_s, -roundedAmount(v.amountSign * roundedAmount(doc->value(1).toDouble())));
-  }
-}
-
-// The voucher as stored decides, its row locked first: unaudited, deleted;
-// audited, deleted and its total taken back out of the paid amount; void
-// (its total already taken out by its own void) or gone, left as it is. The
-// link goes in every case.
-void removeByStoredState(const AutoVoucher& v, const PostingContext& c, const QString& cwdh) {
-  if (cwdh.isEmpty()) return;
-  const QString vh = name(v.headerTable);
-  const auto voucher = c.conn.queryOne(u"select sfsh, sfzf, ze from "_s + vh + u" where djbh = ? for update"_s, {cwdh});
-  double settled = 0;
-  if (voucher) {
-    const DocumentState state = documentState(voucher->value(0).toString(), voucher->value(1).toString());
-    if (state != DocumentState::Voided) {
-      if (state == DocumentState::Audited) settled = voucher->value(2).toDouble();
-      c.conn.exec(u"delete from "_s + name(v.lineTable) + u" where djbh = ?"_s, {cwdh});
-      requireOneRow(c.conn.exec(u"delete from "_s + vh + u" where djbh = ?"_s, {cwdh}), cwdh);
-    }
-  }
-  // Taken back as stored; settling nothing still brings the settled flag
-  // in line with the paid amount.
-  settle(c, u""_s, -settled);
-}
-
-// The number of the voucher the document's audit wrote (cwdh), as stored;
-// the posting holds the document's lock, which a voucher's audit takes as
-// well when it raises the paid amount.
-QString ownVoucher(const PostingContext& c) {
-  return c.conn.scalar(u"select cwdh from "_s + name(c.kind.headerTable.toString()) + u" where djbh = ?"_s, {c.djbh})
-      .toString();
-}
-
 }  // namespace
 
 AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText, VoucherRemoval removal) {
@@ -190,30 +124,16 @@ VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
   return rule;
 }
 
-PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
-                            const QString& removeFailed) {
-  return [voucher, rule, writeFailed, removeFailed](const PostingContext& c) {
-    if (voucher.isNone()) return;
-    if (c.operation == DocumentOperation::Audit) {
-      try {
-        writeVoucher(voucher, rule, c);
-      } catch (const PostingFailure&) {
-        throw;
-      } catch (const std::exception& e) {
-        throw PostingFailure(db::passingTextOr(e, writeFailed));
-      }
-    } else {
-      try {
-        if (voucher.removal == VoucherRemoval::ByStoredState) {
-          removeByStoredState(voucher, c, ownVoucher(c));
-        } else {
-          removeByRule(voucher, rule, c);
-        }
-      } catch (const PostingFailure&) {
-        throw;
-      } catch (const std::exception& e) {
-        throw PostingFailure(db::passingTextOr(e, removeFailed));
-      }
+PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed) {
+  return [voucher, rule, writeFailed](const PostingContext& c) {
+    // A reverse audit or a void has taken the voucher back on the server.
+    if (voucher.isNone() || c.operation != DocumentOperation::Audit) return;
+    try {
+      writeVoucher(voucher, rule, c);
+    } catch (const PostingFailure&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw PostingFailure(db::passingTextOr(e, writeFailed));
     }
   };
 }

@@ -7,17 +7,14 @@
 
 namespace sd::document {
 
-// How a reverse audit or void removes the voucher its document's audit wrote.
+// How the question before a reverse audit or void speaks of the voucher its
+// document's audit wrote (the server removes it: see autoVoucherHook).
 enum class VoucherRemoval {
-  // As the rule says when the operation runs: on, the voucher is deleted (an
-  // unaudited rule deletes it only while it is unaudited) and, unless the
-  // rule is unaudited, the document's paid amount goes back down by cxyje;
-  // off, voucher and link stay.
+  // As the rule says when the operation runs: on, of a voucher audited or
+  // unaudited as the rule writes it; off, not at all.
   ByRule,
-  // As the voucher is stored, whatever the rule: an unaudited voucher is
-  // deleted, an audited one deleted and its total taken back out of the
-  // paid amount (the settled flag following it), a void one (already taken
-  // out by its own void) left; the link is emptied in every case.
+  // As the voucher is stored, whatever the rule: audited or unaudited by
+  // its state; a void one not at all.
   ByStoredState,
 };
 
@@ -83,12 +80,12 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    line, its amounts times amountSign, and sets the document's cwdh;
 //    unless the voucher is unaudited, it settles its total on the document
 //    (sp_doc_settle). Any other failure: PostingFailure `writeFailed`.
-//  reverse audit and void: removes the voucher named by cwdh as its
-//    `removal` says (the posting function has refused a document that
-//    another audited voucher or an advance's offset settles). Failure:
-//    PostingFailure `removeFailed`.
+//  reverse audit and void: nothing; the document's posting function has
+//    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
+//    written deleted and taken back by what its lines settle, a saved one
+//    deleted, a void or gone one left, the link emptied; one edited since,
+//    or settling more than the document, refuses the document).
 // A failure of the moment (busy, connection lost) reads as such instead.
-PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed,
-                            const QString& removeFailed);
+PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed);
 
 }  // namespace sd::document

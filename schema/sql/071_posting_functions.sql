@@ -592,6 +592,22 @@ BEGIN
         v.djlx);
     END IF;
   END IF;
+  -- The voucher the document's audit wrote (cwdh) goes with the document's
+  -- reverse audit or void, taken back as its lines settle now, unless it was
+  -- changed since (edited, audited apart, settling more): then the document
+  -- is settled by it like by any other voucher.
+  IF k.voucher_djh IS NOT NULL AND sp_has_column(k.header_table, 'cwdh') THEN
+    SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+    IF to_regclass(v.header_table) IS NOT NULL AND to_regclass(v.line_table) IS NOT NULL THEN
+      v_settled := v_settled || format(
+        E'  IF p_action <> ''sh'' AND sp_doc_own_voucher_state(%1$L, p_djbh) = ''changed'' THEN\n'
+        '    RAISE EXCEPTION ''此单据已经被%2$s结算了,%%'',\n'
+        '      CASE WHEN p_action = ''zf'' THEN ''不能作废!'' ELSE ''不能进行反审操作!'' END;\n'
+        '  END IF;\n',
+        k.djh, v.djlx);
+      v_undo := v_undo || format(E'    PERFORM sp_doc_own_voucher_undo(%L, p_djbh);\n', k.djh);
+    END IF;
+  END IF;
   v_drawn := v_drawn || v_settled;
 
   -- What the posting would refuse, read as the document and its sources are

@@ -131,3 +131,94 @@ BEGIN
   END LOOP;
 END;
 $$;
+
+-- The voucher a document's audit wrote (its cwdh) as it stands now:
+--   'none'    no link, or the voucher is gone;
+--   'void'    the voucher is void (its void took its amounts back);
+--   'saved'   not audited: it settles nothing;
+--   'own'     audited and as it was written: the automatic voucher (djlx
+--             自动生成) of this document (yddh), settling this document only
+--             (every allocation line names it; an order's advance names it
+--             in dddh and has no lines), with nothing offset against it,
+--             whether it was audited with the document or later;
+--   'changed' audited otherwise: edited (its djlx then says so), or
+--             settling other documents too.
+-- p_kind is the document's kind.
+CREATE FUNCTION sp_doc_own_voucher_state(p_kind text, p_djbh citext)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v sp_doc_kinds;
+  v_cwdh citext;
+  h record;
+  v_beyond boolean;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_kind;
+  SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+  IF NOT FOUND OR NOT sp_has_column(k.header_table, 'cwdh') THEN RETURN 'none'; END IF;
+  EXECUTE format('SELECT cwdh FROM %I WHERE djbh = $1', k.header_table) INTO v_cwdh USING p_djbh;
+  IF coalesce(v_cwdh, '') = '' THEN RETURN 'none'; END IF;
+  EXECUTE format('SELECT sfsh, sfzf, djlx, yddh, dddh FROM %I WHERE djbh = $1', v.header_table)
+    INTO h USING v_cwdh;
+  IF h IS NULL THEN RETURN 'none'; END IF;
+  IF h.sfzf = 'Y' THEN RETURN 'void'; END IF;
+  IF h.sfsh IS DISTINCT FROM 'Y' THEN RETURN 'saved'; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = $1 AND (%s OR l.dh IS DISTINCT FROM $2))%s',
+                 v.line_table, CASE WHEN k.advance THEN 'true' ELSE 'false' END,
+                 CASE WHEN v.line_table2 IS NULL THEN ''
+                      ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = $1)', v.line_table2) END)
+    INTO v_beyond USING v_cwdh, p_djbh;
+  IF v_beyond OR h.djlx IS DISTINCT FROM '自动生成' OR h.yddh IS DISTINCT FROM p_djbh
+     OR (CASE WHEN k.advance THEN h.dddh IS DISTINCT FROM p_djbh ELSE coalesce(h.dddh, '') <> '' END) THEN
+    RETURN 'changed';
+  END IF;
+  RETURN 'own';
+END;
+$$;
+
+-- What a document's reverse audit or void does to the voucher its audit
+-- wrote, under the document's lock: a voucher audited as it was written is
+-- taken back line by line (an order's advance by its total) and deleted; a
+-- saved one is deleted; a void or gone one takes nothing back; in every case
+-- the link goes. A changed voucher is refused before (the document's
+-- refusal says it is settled). The voucher is locked after the document, as
+-- a voucher's own posting takes them.
+CREATE FUNCTION sp_doc_own_voucher_undo(p_kind text, p_djbh citext)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v sp_doc_kinds;
+  v_cwdh citext;
+  v_state text;
+  v_amount double precision := 0;
+  v_decimals integer := sp_amount_decimals();
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_kind;
+  SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+  IF NOT FOUND OR NOT sp_has_column(k.header_table, 'cwdh') THEN RETURN; END IF;
+  EXECUTE format('SELECT cwdh FROM %I WHERE djbh = $1', k.header_table) INTO v_cwdh USING p_djbh;
+  IF coalesce(v_cwdh, '') = '' THEN RETURN; END IF;
+  EXECUTE format('SELECT 1 FROM %I WHERE djbh = $1 FOR UPDATE', v.header_table) USING v_cwdh;
+  v_state := sp_doc_own_voucher_state(p_kind, p_djbh);
+  IF v_state = 'changed' THEN
+    RAISE EXCEPTION '此单据已经被%结算了,不能进行反审操作!', v.djlx;
+  END IF;
+  IF v_state = 'own' THEN
+    IF k.advance THEN
+      EXECUTE format('SELECT coalesce(ze, 0) FROM %I WHERE djbh = $1', v.header_table) INTO v_amount USING v_cwdh;
+    ELSE
+      EXECUTE format('SELECT coalesce(sum(sp_round(coalesce(bckje, 0), $2)), 0) FROM %I WHERE djbh = $1', v.line_table)
+        INTO v_amount USING v_cwdh, v_decimals;
+    END IF;
+  END IF;
+  IF v_state IN ('own', 'saved') THEN
+    EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.line_table) USING v_cwdh;
+    EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.header_table) USING v_cwdh;
+  END IF;
+  PERFORM sp_doc_settle(p_djbh, -v_amount, '');
+END;
+$$;

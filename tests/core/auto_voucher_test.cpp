@@ -60,7 +60,7 @@ class AutoVoucherTest : public test::DatabaseTest {
   static PostingResult post(Op op, const QString& djbh = u"CJ2612010001"_s) {
     const VoucherRule rule = readVoucherRule(conn(), u"cgjhgl_cw"_s);
     return postDocument(conn(), receipts(), op, djbh,
-                        autoVoucherHook(kVoucher, rule, u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s));
+                        autoVoucherHook(kVoucher, rule, u"保存到付款单中时出现错误!"_s));
   }
 
   static double stock() { return conn().scalar(u"select coalesce(sum(kcsl), 0) from sp_spkcb"_s).toDouble(); }
@@ -170,22 +170,33 @@ TEST_F(AutoVoucherTest, TheSettingDecidesTheVoucher) {
   }
 }
 
-TEST_F(AutoVoucherTest, AnUnauditedVoucherAuditedMeanwhileStaysOnReverseAudit) {
+// A voucher written unaudited and audited since goes with the document,
+// taken back by what its lines settle, whatever the rule says now; once the
+// operator edited it, it settles the document like any other voucher until it
+// is reversed or voided, and a void one takes nothing back.
+TEST_F(AutoVoucherTest, AnUnauditedVoucherAuditedMeanwhileGoesWithTheDocumentUnlessEdited) {
   conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', 'Y', '2')"_s);
   ASSERT_TRUE(post(Op::Audit).ok());
-  conn().exec(u"update sp_fkdb set sfsh = 'Y'"_s);
+  ASSERT_EQ(conn().scalar(u"select fkd_sh(?)"_s, {receipt(u"cwdh"_s)}).toInt(), 0);
+  EXPECT_EQ(receipt(u"yje"_s).toDouble(), 10);
+  conn().exec(u"update sp_kdszb set bt = 'N'"_s);
   ASSERT_TRUE(post(Op::Unaudit).ok());
+  EXPECT_EQ(count(u"sp_fkdb"_s), 0);
+  EXPECT_EQ(receipt(u"yje"_s).toDouble(), 0);
+  EXPECT_EQ(receipt(u"cwdh"_s).toString(), QString());
+
+  conn().exec(u"update sp_kdszb set bt = 'Y'"_s);
+  ASSERT_TRUE(post(Op::Audit).ok());
+  const QString voucher = receipt(u"cwdh"_s).toString();
+  ASSERT_EQ(conn().scalar(u"select fkd_sh(?)"_s, {voucher}).toInt(), 0);
+  conn().exec(u"update sp_fkdb set djlx = '自动转手动'"_s);
+  EXPECT_EQ(post(Op::Void).message, u"此单据已经被付款单结算了,不能作废!"_s);
+  ASSERT_EQ(conn().scalar(u"select fkd_zf(?)"_s, {voucher}).toInt(), 0);
+  EXPECT_EQ(receipt(u"yje"_s).toDouble(), 0);
+  ASSERT_TRUE(post(Op::Void).ok());
+  EXPECT_EQ(receipt(u"yje"_s).toDouble(), 0);
   EXPECT_EQ(count(u"sp_fkdb"_s), 1);
   EXPECT_EQ(receipt(u"cwdh"_s).toString(), QString());
-  // Switched off at reverse audit: the voucher and the link stay.
-  ASSERT_TRUE(post(Op::Audit).ok());
-  conn().exec(u"update sp_kdszb set bt = 'N'"_s);
-  // The voucher audited meanwhile settles the receipt until it is voided.
-  EXPECT_EQ(post(Op::Void).message, u"此单据已经被付款单结算了,不能作废!"_s);
-  conn().exec(u"update sp_fkdb set sfzf = 'Y' where sfsh = 'Y'"_s);
-  ASSERT_TRUE(post(Op::Void).ok());
-  EXPECT_EQ(count(u"sp_fkdb"_s), 2);
-  EXPECT_FALSE(receipt(u"cwdh"_s).toString().isEmpty());
 }
 
 TEST_F(AutoVoucherTest, AVoucherThatCannotBeWrittenTakesTheAuditBack) {
@@ -210,11 +221,11 @@ TEST_F(AutoVoucherTest, AVoucherWaitingOnTheCounterSaysBusy) {
   db::Transaction holding(conn());
   const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
   ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010002"_s, stamp,
-                         autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s, u"r"_s))
+                         autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s))
                   .ok());
   test::SecondClient<QString> other(u"second"_s, conn().params(), [](const db::Connection& c, QString& message) {
     message = postDocument(c, receipts(), Op::Audit, u"CJ2612010001"_s,
-                           autoVoucherHook(kVoucher, VoucherRule{}, u"保存到付款单中时出现错误!"_s, u"r"_s))
+                           autoVoucherHook(kVoucher, VoucherRule{}, u"保存到付款单中时出现错误!"_s))
                   .message;
     return false;
   });
@@ -231,7 +242,7 @@ TEST_F(AutoVoucherTest, TwoClientsAuditingTheSameReceiptPostItOnce) {
   const VoucherRule rule;
   const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
   ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010001"_s, stamp,
-                         autoVoucherHook(kVoucher, rule, u"w"_s, u"r"_s))
+                         autoVoucherHook(kVoucher, rule, u"w"_s))
                   .ok());
   test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
     code = c.scalar(u"select cgjh_sh('CJ2612010001')"_s).toInt();
@@ -305,7 +316,7 @@ TEST_F(AutoVoucherTest, AnUnauditedVoucherSettlesByItsOwnAuditAndGoesWithTheDocu
       return conn().queryOne(u"select yje, sfcw, cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).value();
     };
     const auto postWithVoucher = [&](Op op) {
-      return postDocument(conn(), kind, op, djbh, autoVoucherHook(voucher, unaudited, u"w"_s, u"r"_s));
+      return postDocument(conn(), kind, op, djbh, autoVoucherHook(voucher, unaudited, u"w"_s));
     };
 
     ASSERT_TRUE(postWithVoucher(Op::Audit).ok());

@@ -156,8 +156,8 @@ TEST_F(OrderEntryTest, ReverseAuditAsksAboutTheVoucherAsItIsStored) {
     }
     conn().exec(u"insert into sp_cgddb (djbh, kdrq, wldwbh, ze, cxyje, cwdh, sfsh, sfzf) "
                 "values ('CD2605010001', '2026-05-01', 'V1', 100, 100, 'YF1', 'Y', 'N')"_s);
-    conn().exec(u"insert into sp_fkdb (djbh, kdrq, ze, sfsh, sfzf, lx, dddh) "
-                "values ('YF1', '2026-05-01', 100, ?, ?, '预付款', 'CD2605010001')"_s,
+    conn().exec(u"insert into sp_fkdb (djbh, kdrq, ze, sfsh, sfzf, lx, dddh, djlx, yddh) "
+                "values ('YF1', '2026-05-01', 100, ?, ?, '预付款', 'CD2605010001', '自动生成', 'CD2605010001')"_s,
                 {QString::fromLatin1(c.sfsh), QString::fromLatin1(c.sfzf)});
     host.rows.setQuery(conn(), orders().headerSql());
     host.rows.open();

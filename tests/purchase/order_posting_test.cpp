@@ -93,7 +93,7 @@ class OrderPostingTest : public sd::test::DatabaseTest {
     return document::postDocument(
         conn(), kindOf(djbh), op, djbh,
         document::autoVoucherHook(purchaseOrders().voucher, document::readVoucherRule(conn(), u"cgddgl_cw"_s),
-                                  u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s));
+                                  u"保存到付款单中时出现错误!"_s));
   }
 
   // "ddsl of A, ddsl of B, sfone | jhsl of a, jhsl of b, sfone".
@@ -184,7 +184,7 @@ TEST_F(OrderPostingTest, TheServerKeepsADrawnOnRequisitionAudited) {
   ASSERT_TRUE(document::runPosting(conn(), kindOf(kOrder), Op::Unaudit, kOrder, stamp,
                                    document::autoVoucherHook(purchaseOrders().voucher,
                                                              document::readVoucherRule(conn(), u"cgddgl_cw"_s),
-                                                             u"保存到付款单中时出现错误!"_s, u"处理付款单时出现错误!"_s))
+                                                             u"保存到付款单中时出现错误!"_s))
                   .ok());
   sd::test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
     code = c.scalar(u"select sp_doc_post_cgsq(?, 'fs')"_s, {kRequisition}).toInt();

@@ -78,7 +78,7 @@ class SalesChainTest : public sd::test::DatabaseTest {
     return document::postDocument(
         conn(), kind, op, djbh,
         document::autoVoucherHook(salesOrders().voucher, document::readVoucherRule(conn(), u"xsddgl_cw"_s),
-                                  u"保存到收款单中时出现错误!"_s, u"处理收款单时出现错误!"_s));
+                                  u"保存到收款单中时出现错误!"_s));
   }
 
   // "ddsl, sfone of the quotation | chsl, sfone, cwyje of the order | vouchers".

@@ -15,8 +15,7 @@ inline document::PostingResult postAsTheList(const db::Connection& conn, const d
                                              document::DocumentOperation op, const QString& djbh) {
   const auto rule = document::readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
   return document::postDocument(conn, *d.kind, op, djbh,
-                                document::autoVoucherHook(d.voucher, rule, QStringLiteral("写入失败"),
-                                                          QStringLiteral("删除失败")));
+                                document::autoVoucherHook(d.voucher, rule, QStringLiteral("写入失败")));
 }
 
 }  // namespace sd::test

@@ -41,7 +41,6 @@ QString kindQuestion(const DocumentTexts& texts, Op operation, bool hasLines) {
 }
 
 QString writeFailedText(const AutoVoucher& v) { return u"保存到"_s + v.name + u"中时出现错误!"_s; }
-QString removeFailedText(const AutoVoucher& v) { return u"处理"_s + v.name + u"时出现错误!"_s; }
 
 // The questions on goods lines that go the other way than the kind, over
 // every goods set: a negative quantity, and a negative amount where the
@@ -181,7 +180,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   const PostingHook hook =
       d.voucher.isNone()
           ? PostingHook()
-          : autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher), removeFailedText(d.voucher));
+          : autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher));
 
   const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
   if (!result.ok()) ui::information(result.message);

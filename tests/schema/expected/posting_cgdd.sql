@@ -91,6 +91,10 @@ BEGIN
       END IF;
     END;
   END IF;
+  IF p_action <> 'sh' AND sp_doc_own_voucher_state('cgdd', p_djbh) = 'changed' THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+  END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_cgddb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -98,6 +102,7 @@ BEGIN
     END IF;
     PERFORM sp_doc_source_cgdd(p_djbh, -1);
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+    PERFORM sp_doc_own_voucher_undo('cgdd', p_djbh);
   END IF;
   RETURN 0;
 END;
@@ -136,6 +141,10 @@ BEGIN
           CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
       END IF;
     END;
+  END IF;
+  IF p_action <> 'sh' AND sp_doc_own_voucher_state('cgdd', p_djbh) = 'changed' THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
   END IF;
   IF p_action = 'sh' THEN
     IF EXISTS (SELECT 1 FROM sp_cgsqb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgddjlb l JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CS')

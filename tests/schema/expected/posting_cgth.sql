@@ -121,6 +121,10 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     RAISE EXCEPTION '此单据已经被付款单结算了,%',
       CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
   END IF;
+  IF p_action <> 'sh' AND sp_doc_own_voucher_state('cgth', p_djbh) = 'changed' THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+  END IF;
     IF p_action = 'fs' THEN
       UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = p_djbh;
     ELSE
@@ -129,6 +133,7 @@ SELECT array(SELECT ROW(1, (row_number() OVER (ORDER BY l.id))::integer, l.id, h
     PERFORM sp_doc_undo(p_djbh, v_kdrq, '采购退货', sp_history_operation(p_action));
     PERFORM sp_doc_source_cgth(p_djbh, -1);
     DELETE FROM sp_doc_source_moves WHERE djbh = p_djbh;
+    PERFORM sp_doc_own_voucher_undo('cgth', p_djbh);
   END IF;
   RETURN 0;
 END;
@@ -156,6 +161,10 @@ BEGIN
                                      WHERE l.dh = p_djbh AND v.sfsh = 'Y' AND coalesce(v.sfzf, 'N') <> 'Y'
                                        AND v.djbh IS DISTINCT FROM (SELECT h.cwdh FROM sp_cgjhb h WHERE h.djbh = p_djbh))
                              OR EXISTS (SELECT 1 FROM sp_fkdjl02b o WHERE o.dh = p_djbh)) THEN
+    RAISE EXCEPTION '此单据已经被付款单结算了,%',
+      CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
+  END IF;
+  IF p_action <> 'sh' AND sp_doc_own_voucher_state('cgth', p_djbh) = 'changed' THEN
     RAISE EXCEPTION '此单据已经被付款单结算了,%',
       CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
   END IF;
