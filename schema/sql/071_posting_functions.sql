@@ -15,7 +15,8 @@
 --                               or was copied from a source line of other
 --                               goods or from a source document of another
 --                               partner, or when the document has no line in
---                               a line table its kind needs one in
+--                               a line table its kind needs one in or no
+--                               warehouse where its lines move stock
 --   sp_doc_refusal_<kind>(djbh, op) those refusals alone, as a code or the
 --                               same error, read without locks, which a
 --                               client calls before it asks the operator
@@ -345,6 +346,35 @@ AS $$
    WHERE k.lines_required AND t.line_table IS NOT NULL
 $$;
 
+-- The statements of an audit of a document of kind k that refuse it when a
+-- warehouse its lines move stock in is empty (its code null or empty), as
+-- the entry form refuses to save it ("入库仓库不能为空!"), naming the
+-- warehouse as the form does: the header's warehouse ckbh by the way the
+-- lines move (in, out, adjusted, counted; a transfer's and an assembly's
+-- issuing one), the receiving warehouse rkckbh of a transfer and of an
+-- assembly. A document without lines on that side moves nothing there and
+-- is let be. The header and its lines are those with the number v_djbh, the
+-- header's as stored (sp_doc_number_key_sql). Null for a kind that moves no
+-- stock.
+CREATE FUNCTION sp_doc_warehouse_check_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT string_agg(format(E'    IF EXISTS (SELECT 1 FROM %I h WHERE %s AND coalesce(h.%I::text, '''') = '''')\n'
+                           '       AND EXISTS (SELECT 1 FROM %I l WHERE %s) THEN\n'
+                           '      RAISE EXCEPTION %L;\n'
+                           '    END IF;\n', k.header_table, sp_doc_number_key_sql('h', 'v_djbh'), w.code,
+                           w.line_table, sp_doc_number_key_sql('l', 'v_djbh'), w.caption || '不能为空!'),
+                    '' ORDER BY w.o)
+    FROM (VALUES (1, 'ckbh', k.line_table,
+                  CASE k.shape WHEN 'signed' THEN '调整仓库' WHEN 'stocktake' THEN '盘点仓库'
+                               WHEN 'warehouse' THEN CASE WHEN k.sign > 0 THEN '入库仓库' ELSE '出库仓库' END
+                               ELSE '出库仓库' END),
+                 (2, 'rkckbh', CASE k.shape WHEN 'transfer' THEN k.line_table WHEN 'assembly' THEN k.line_table2 END,
+                  '入库仓库')) AS w(o, code, line_table, caption)
+   WHERE k.shape <> 'none' AND w.line_table IS NOT NULL
+$$;
+
 -- Writes the posting functions of kind p_djh; false when its tables are not
 -- there yet, and nothing is written. A voucher kind's are written by
 -- sp_doc_generate_voucher (073_voucher_posting.sql).
@@ -469,17 +499,21 @@ BEGIN
     -- header changed after the lines were copied, a line copied from another
     -- document) is refused, naming the first such line's goods and its
     -- source document.
-    -- A line that names a source line (ydid) names a line of its source
-    -- document (yddh) of the source kind; one that does not (a line of
-    -- another document, one that is gone, a document of another kind) is
-    -- refused, naming the line's goods and the source document it names.
+    -- A line that names a source line (ydid) or a source document (yddh)
+    -- names a line of its source document of the source kind; one that does
+    -- not (a line of another document, one that is gone, a document of
+    -- another kind, a source document without its line) is refused, naming
+    -- the line's goods and the source document it names. The linked lines
+    -- are read by the document's number first (the CTE), then checked in
+    -- the order of their ids (as the goods check reads its lines).
     v_src_check := format(
-      E'    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),\n'
+      E'    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spmc, l.yddh, l.ydid FROM %1$I l\n'
+      '                             WHERE %6$s AND (l.ydid IS NOT NULL OR coalesce(l.yddh::text, '''') <> ''''))\n'
+      '    SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),\n'
       '           coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh\n'
       '      INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods\n'
-      '      FROM %1$I l LEFT JOIN %2$I o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, %3$s)) = %4$L\n'
-      '     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL\n'
-      '       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh%5$s) ORDER BY l.id LIMIT 1;\n'
+      '      FROM l LEFT JOIN %2$I o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, %3$s)) = %4$L\n'
+      '     WHERE o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh%5$s ORDER BY l.id LIMIT 1;\n'
       '    IF FOUND AND v_unlinked THEN\n'
       '      RAISE EXCEPTION ''商品编号为%%的商品(%%)的源单%%中没有对应的商品行,不能审核!'', v_spbh, v_spmc, coalesce(v_yddh, '''');\n'
       '    ELSIF FOUND AND v_other_goods THEN\n'
@@ -491,7 +525,7 @@ BEGIN
       CASE WHEN v_has_partner AND s.family = 'trade' AND sp_has_column(s.header_table, 'wldwbh') THEN
         format(' OR coalesce((SELECT h.wldwbh FROM %I h WHERE h.djbh = o.djbh), '''') '
                '<> coalesce(v_partner, '''')', s.header_table)
-      ELSE '' END);
+      ELSE '' END, sp_doc_number_key_sql('l', 'v_djbh'));
     v_lock_undo := format(
       E'    PERFORM 1 FROM %I h WHERE h.djbh IN (%s) ORDER BY h.djbh FOR UPDATE;\n'
       '    PERFORM 1 FROM %I o WHERE o.id IN (SELECT m.line_id FROM sp_doc_source_moves m WHERE m.djbh = p_djbh)\n'
@@ -529,11 +563,12 @@ BEGIN
   -- then the lines' links to their source lines.
   -- The posting runs the same checks under its locks, the goods locked by
   -- their check.
-  -- A document without the lines its kind needs is refused first.
-  v_post_sh := coalesce(sp_doc_required_lines_sql(k), '') || v_lock_sh || v_recheck_sh
-               || coalesce(sp_doc_goods_check_sql(k, true), '');
-  v_check_sh := coalesce(sp_doc_required_lines_sql(k), '') || v_check_sh
-                || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
+  -- A document without the lines its kind needs is refused first, then one
+  -- without a warehouse its lines move stock in.
+  v_post_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k), '')
+               || v_lock_sh || v_recheck_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
+  v_check_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k), '')
+                || v_check_sh || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
   IF v_has_partner THEN
     v_post_sh := v_post_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';
   END IF;

@@ -104,6 +104,25 @@ BEGIN
 END;
 $$;
 
+-- Whether JSON value p reads as a number: a finite number, or a string
+-- holding one, as the offset lines' amounts are read; a value that is null
+-- or missing reads as 0 and counts as one.
+CREATE FUNCTION sp_json_is_number(p jsonb)
+RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE
+AS $$
+DECLARE
+  v double precision;
+BEGIN
+  IF p IS NULL OR jsonb_typeof(p) = 'null' THEN RETURN true; END IF;
+  IF jsonb_typeof(p) NOT IN ('number', 'string') THEN RETURN false; END IF;
+  v := (p #>> '{}')::double precision;
+  RETURN v NOT IN ('NaN'::double precision, 'Infinity'::double precision, '-Infinity'::double precision);
+EXCEPTION WHEN data_exception THEN
+  RETURN false;
+END;
+$$;
+
 -- Writes the offset of voucher p_djbh anew: p_lines (a JSON array of lines
 -- dh, rq, ze, yje, wje, bckje, hsje, bz, in their order) become its offset
 -- lines, an empty array deletes the offset. Under the locks of
@@ -113,9 +132,10 @@ $$;
 -- document, of the voucher's partner when it names one, audited and not
 -- void, gets the line's bckje. A line whose number is no document of a
 -- kind the voucher kind settles by lines (gone, or of another kind), a
--- number on two lines, and a sum of the lines' bckje (each rounded) beyond
--- the voucher's rounded total (below zero or above the total for a total of
--- 0 or more; above zero or below it for a negative total) are refused.
+-- number on two lines, an amount that is no number (sp_json_is_number),
+-- and a sum of the lines' bckje (each rounded) beyond the voucher's
+-- rounded total (below zero or above the total for a total of 0 or more;
+-- above zero or below it for a negative total) are refused.
 -- The voucher's ycje becomes the sum of the lines' bckje, each rounded;
 -- sfone "Y" when there are lines and that sum is the rounded total; the
 -- offset stamp the operator p_czybh, p_czyxm and the server time. Saving the
@@ -133,6 +153,7 @@ DECLARE
   v_dhs text[];
   v_amounts double precision[];
   v_dh text;
+  v_caption text;
   v_problem integer;
   v_rows integer;
   v_decimals integer := sp_amount_decimals();
@@ -154,6 +175,17 @@ BEGIN
                                     HAVING count(*) > 1) x;
   IF v_dh IS NOT NULL THEN
     RAISE EXCEPTION '%', '网格中存在' || o.documents || v_dh || '重复,请删除后再保存!';
+  END IF;
+  -- The first line, in order, with an amount that is no number, and that
+  -- amount's name, in the order of the grid's columns.
+  SELECT coalesce(x.e->>'dh', ''), c.caption INTO v_dh, v_caption
+    FROM jsonb_array_elements(coalesce(p_lines, '[]'::jsonb)) WITH ORDINALITY AS x(e, n)
+   CROSS JOIN (VALUES (1, 'ze', '金额'), (2, 'yje', '金额'), (3, 'wje', '金额'), (4, 'bckje', '本次冲款金额'),
+                      (5, 'hsje', '还剩金额')) AS c(pos, field, caption)
+   WHERE NOT sp_json_is_number(x.e -> c.field)
+   ORDER BY x.n, c.pos LIMIT 1;
+  IF v_caption IS NOT NULL THEN
+    RAISE EXCEPTION '%', '网格中' || o.documents || v_dh || '的' || v_caption || '不是数字,不能冲款!';
   END IF;
   -- The sum offset against the advance's total, both rounded.
   SELECT sp_round(coalesce(sum(sp_round(coalesce((e->>'bckje')::double precision, 0), v_decimals)), 0), v_decimals)

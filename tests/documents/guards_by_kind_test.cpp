@@ -1,7 +1,10 @@
 // The guards every document kind keeps, over each kind in turn: a
 // save, a delete and a posting decide from the stored, locked row, never
 // from what a list showed; a document later documents drew on is neither
-// changed, deleted, reversed nor voided.
+// changed, deleted, reversed nor voided; stock moves only in a warehouse
+// the document names.
+
+#include <algorithm>
 
 #include "core/dictionary/Refusal.h"
 #include "core/document/PostingService.h"
@@ -256,6 +259,51 @@ TEST_F(GuardsByKindTest, APostingRefusedAnywayAsksNothingFirst) {
       }
     }
   }
+}
+
+// A document whose lines move stock in a warehouse it does not name (a
+// code missing or empty, written around its entry form) is refused with
+// the text its form refuses the save with, before the negative-stock
+// warning and the question, and nothing moves.
+TEST_F(GuardsByKindTest, AnAuditRefusesADocumentWithoutTheWarehouseItsLinesMoveStockIn) {
+  int warehouses = 0;
+  for (const DocumentDescriptor* d : kinds()) {
+    if (!movesStock(*d->kind)) continue;
+    for (const char* column : {"ckbh", "rkckbh"}) {
+      const auto box = std::find_if(d->header.cbegin(), d->header.cend(), [column](const HeaderBox& b) {
+        return b.source.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+      });
+      if (box == d->header.cend()) continue;
+      ++warehouses;
+      for (const QVariant& code : {QVariant(), QVariant(u""_s)}) {
+        SCOPED_TRACE(d->name.toStdString() + ": " + column + (code.isNull() ? " null" : " empty"));
+        for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+        conn().exec(u"delete from "_s + d->headerTable());
+        conn().exec(u"delete from sp_spkcb"_s);
+        const QString djbh = add(*d);
+        conn().exec(u"update "_s + d->headerTable() + u" set "_s + QLatin1String(column) + u" = ? where djbh = ?"_s,
+                    {code, djbh});
+        data::RecordSet rows;
+        readList(*d, rows);
+
+        test::ScriptedMessagesScope messages;
+        test::ModalDriver modals(1000);
+        messages->expectInformation(box->caption + u"不能为空!"_s);
+        EXPECT_FALSE(postFromTheList(*d, rows, djbh, Op::Audit));
+        EXPECT_EQ(modals.shown(), 0);
+        EXPECT_EQ(conn().scalar(u"select sfsh from "_s + d->headerTable() + u" where djbh = ?"_s, {djbh}).toString(),
+                  u"N"_s);
+        EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkcb"_s).toInt(), 0);
+      }
+    }
+  }
+  // One warehouse of each kind that moves stock, two of a transfer and of
+  // an assembly.
+  int expected = 0;
+  for (const DocumentKind& k : documentKinds()) {
+    if (movesStock(k)) expected += k.shape == StockShape::Transfer || k.shape == StockShape::Assembly ? 2 : 1;
+  }
+  EXPECT_EQ(warehouses, expected);
 }
 
 // A document drawn on a source reversed or voided since its lines were

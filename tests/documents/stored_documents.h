@@ -19,7 +19,7 @@ namespace sd::test {
 inline QString storeTwoLineDocument(const db::Connection& conn, const document::DocumentDescriptor& d) {
   using namespace Qt::Literals::StringLiterals;
   QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"}, {"bz", "原样"}};
-  if (d.box(document::HeaderRole::Warehouse)) {
+  if (d.boxOfColumn(u"ckmc"_s)) {
     header.insert("ckmc", "总仓");
     header.insert("ckbh", "01");
   }

@@ -10,10 +10,10 @@
 
 // What the server refuses about money whoever calls it: reverse audits and
 // voids of documents that vouchers or advance offsets settle, offsets that
-// name nothing or go beyond their advance, and voucher audits naming a
-// document twice or an order that does not stand. One table over both sides;
-// every refusal leaves the documents, the vouchers and the settlement as they
-// were.
+// name nothing, go beyond their advance or carry an amount that is no
+// number, and voucher audits naming a document twice or an order that does
+// not stand. One table over both sides; every refusal leaves the documents,
+// the vouchers and the settlement as they were.
 namespace sd::test {
 namespace {
 
@@ -116,12 +116,18 @@ class MoneyGuardsTest : public DatabaseTest {
                   .arg(text(s, QString::fromUtf8(dh)))
                   .arg(bckje);
     }
+    return offsetOfJson(s, QStringLiteral("[") + json.join(QLatin1Char(',')) + QStringLiteral("]"));
+  }
+
+  // An offset of voucher <V>9 whose lines are the JSON text `lines` as it
+  // stands (its words replaced), as any client might send it.
+  static QString offsetOfJson(const MoneySide& s, const QString& lines) {
     db::Transaction tx(conn());
     try {
       const QString answer = conn()
                                  .scalar(text(s, QStringLiteral("select sp_offset_save('{offset}', '{V}9', ?::jsonb, "
                                                                 "'00000', '系统管理员')")),
-                                         {QStringLiteral("[") + json.join(QLatin1Char(',')) + QStringLiteral("]")})
+                                         {text(s, lines)})
                                  .toString();
       if (answer == QStringLiteral("0")) tx.commit();
       return answer;
@@ -160,7 +166,17 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
   const auto offsetOf = [](QList<std::pair<const char*, double>> lines) {
     return [lines](const MoneySide& s) { return offset(s, lines); };
   };
+  const auto offsetOfText = [](const char* lines) {
+    return [lines](const MoneySide& s) { return offsetOfJson(s, QString::fromUtf8(lines)); };
+  };
   const auto says = [](const char* fixed) { return [fixed](const MoneySide&) { return QString::fromUtf8(fixed); }; };
+  // The refusal of an offset line whose amount `caption` is no number.
+  const auto notANumber = [](const char* dh, const char* caption) {
+    return [dh, caption](const MoneySide& s) {
+      return QStringLiteral("网格中%1%2的%3不是数字,不能冲款!")
+          .arg(QString::fromUtf8(s.documents), text(s, QString::fromUtf8(dh)), QString::fromUtf8(caption));
+    };
+  };
   const auto offset40 = [](const MoneySide& s) { ASSERT_EQ(offset(s, {{"{D1}", 40}}), "0"); };
   // An audited voucher of P1 <V>1 settling 40 on {D1}.
   const auto voucher40 = [](const MoneySide& s) {
@@ -221,6 +237,19 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
       {"an offset above the advance once rounded", nothing, offsetOf({{"{D1}", 100.006}}),
        [](const MoneySide& s) { return QStringLiteral("本次冲款金额不能大于%1总额!").arg(QString::fromUtf8(s.advance)); }},
       {"an offset below zero", nothing, offsetOf({{"{D1}", 10}, {"{R1}", -50}}), says("本次冲款金额不能小于零!")},
+      // Amounts that are no numbers, sent around the form; an offset already
+      // standing stays as it was.
+      {"an offset amount that is text", offset40,
+       offsetOfText(R"([{"dh": "{D1}", "rq": "2026-03-02", "bckje": "abc"}])"), notANumber("{D1}", "本次冲款金额")},
+      {"an offset amount that is an object, on the second line", offset40,
+       offsetOfText(R"([{"dh": "{D1}", "bckje": 10}, {"dh": "{D2}", "bckje": {"v": 10}}])"),
+       notANumber("{D2}", "本次冲款金额")},
+      {"an offset amount that is no finite number", nothing, offsetOfText(R"([{"dh": "{D1}", "bckje": "NaN"}])"),
+       notANumber("{D1}", "本次冲款金额")},
+      {"an offset amount beyond any number", nothing, offsetOfText(R"([{"dh": "{D1}", "bckje": 1e400}])"),
+       notANumber("{D1}", "本次冲款金额")},
+      {"another amount of a line that is text, a number in a text passing", nothing,
+       offsetOfText(R"([{"dh": "{D2}", "ze": "100", "yje": "abc", "bckje": 10}])"), notANumber("{D2}", "金额")},
       // What a voucher's audit accepts.
       {"a document twice on one voucher",
        savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30), ('{V}2', lower('{D1}'), 30)", ""),

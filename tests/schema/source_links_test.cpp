@@ -103,6 +103,8 @@ TEST_F(SourceLinksTest, AnAuditRefusesALineCopiedFromOtherGoodsOrAnotherPartners
        "商品编号为G1的商品(苹果)的源单%1X中没有对应的商品行,不能审核!"},
       {"a source line that is not there", "update %2 set ydid = -1 where djbh = ? and spbh = 'G1'", "",
        "商品编号为G1的商品(苹果)的源单%1中没有对应的商品行,不能审核!"},
+      {"a source document named without its line", "update %2 set ydid = null where djbh = ? and spbh = 'G1'", "",
+       "商品编号为G1的商品(苹果)的源单%1中没有对应的商品行,不能审核!"},
       {"a source document of a kind it does not draw on",
        "update %2 set yddh = 'ZZ' || substr(yddh::text, 3) where djbh = ? and spbh = 'G1'", "",
        "商品编号为G1的商品(苹果)的源单ZZ%2中没有对应的商品行,不能审核!"},

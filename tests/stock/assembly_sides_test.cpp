@@ -1,5 +1,6 @@
 // The two sides of an assembly: a document needs a line on each, which the
-// entry form's save button, the store and the audit hold it to; the form's
+// entry form's save button, the store and the audit hold it to, and the
+// warehouse of each, which the form and the audit hold it to; the form's
 // messages about lines and the store's failures name the side; the list's
 // export entries and the files they propose name it too.
 
@@ -145,6 +146,45 @@ TEST_F(AssemblySidesTest, AnAssemblyNeedsALineOnEachSide) {
     EXPECT_EQ(result.message, refusal);
     EXPECT_EQ(conn().scalar(u"select sfsh from sp_zzycxb where djbh = ?"_s, {djbh}).toString(), u"N"_s);
     EXPECT_EQ(count(u"sp_spkcb"_s), 0);
+  }
+}
+
+// Each side's warehouse: the entry form refuses to save without it, and the
+// audit of an assembly written without it, its code missing or empty,
+// refuses it with the form's text (read before any question and in the
+// posting itself), moving no stock.
+TEST_F(AssemblySidesTest, AnAssemblyNeedsTheWarehouseOfEachSide) {
+  const struct {
+    const char* column;  // the code column of the warehouse
+    const char* box;     // the form's box of its name
+    QString refusal;
+  } warehouses[] = {{"ckbh", "ckmc", u"出库仓库不能为空!"_s}, {"rkckbh", "rkckmc", u"入库仓库不能为空!"_s}};
+  for (const auto& w : warehouses) {
+    SCOPED_TRACE(w.column);
+    {
+      auto form = open(dictionary::kAddMode);
+      form->header()->comboBox(QString::fromLatin1(w.box))->setEditText(QString());
+      ASSERT_TRUE(form->lineTargetOf(0).appendLine(line("G1")));
+      ASSERT_TRUE(form->lineTargetOf(1).appendLine(line("G2")));
+      messages->expectInformation(w.refusal);
+      EXPECT_FALSE(form->saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+    }
+    EXPECT_EQ(count(u"sp_zzycxb"_s), 0);
+
+    for (const QVariant& code : {QVariant(), QVariant(u""_s)}) {
+      SCOPED_TRACE(code.isNull() ? "null" : "empty");
+      const QString djbh = stored();
+      conn().exec(u"update sp_zzycxb set "_s + QString::fromLatin1(w.column) + u" = ? where djbh = ?"_s, {code, djbh});
+      EXPECT_EQ(document::postingRefusal(conn(), *assemblies().kind, Op::Audit, djbh), w.refusal);
+      const document::PostingResult result = document::postDocument(conn(), *assemblies().kind, Op::Audit, djbh);
+      EXPECT_FALSE(result.ok());
+      EXPECT_EQ(result.message, w.refusal);
+      EXPECT_EQ(conn().scalar(u"select sfsh from sp_zzycxb where djbh = ?"_s, {djbh}).toString(), u"N"_s);
+      EXPECT_EQ(count(u"sp_spkcb"_s), 0);
+      EXPECT_EQ(count(u"sp_spkclslsb"_s), 0);
+    }
+    conn().exec(u"delete from sp_zzycxb; delete from sp_zzycxjlb; delete from sp_zzycxjl02b"_s);
   }
 }
 

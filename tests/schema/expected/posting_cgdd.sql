@@ -47,12 +47,13 @@ BEGIN
       RETURN 6;
     END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spmc, l.yddh, l.ydid FROM sp_cgddjlb l
+                             WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND (l.ydid IS NOT NULL OR coalesce(l.yddh::text, '') <> ''))
     SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
            coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
       INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
-      FROM sp_cgddjlb l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
-     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
-       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
+      FROM l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
+     WHERE o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh ORDER BY l.id LIMIT 1;
     IF FOUND AND v_unlinked THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
     ELSIF FOUND AND v_other_goods THEN
@@ -151,12 +152,13 @@ BEGIN
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
     END IF;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spmc, l.yddh, l.ydid FROM sp_cgddjlb l
+                             WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND (l.ydid IS NOT NULL OR coalesce(l.yddh::text, '') <> ''))
     SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
            coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
       INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
-      FROM sp_cgddjlb l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
-     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
-       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh) ORDER BY l.id LIMIT 1;
+      FROM l LEFT JOIN sp_cgsqjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CS'
+     WHERE o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh ORDER BY l.id LIMIT 1;
     IF FOUND AND v_unlinked THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
     ELSIF FOUND AND v_other_goods THEN

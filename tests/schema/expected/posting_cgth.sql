@@ -58,6 +58,10 @@ BEGIN
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
+    IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_cgjhjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '出库仓库不能为空!';
+    END IF;
     PERFORM 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY h.djbh FOR UPDATE;
     PERFORM 1 FROM sp_cgjhjlb s WHERE s.id IN (SELECT o.id FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ') ORDER BY s.id FOR UPDATE;
     IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
@@ -79,12 +83,13 @@ BEGIN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
     PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spmc, l.yddh, l.ydid FROM sp_cgjhjlb l
+                             WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND (l.ydid IS NOT NULL OR coalesce(l.yddh::text, '') <> ''))
     SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
            coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
       INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
-      FROM sp_cgjhjlb l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
-     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
-       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+      FROM l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     WHERE o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '') ORDER BY l.id LIMIT 1;
     IF FOUND AND v_unlinked THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
     ELSIF FOUND AND v_other_goods THEN
@@ -169,6 +174,10 @@ BEGIN
       CASE WHEN p_action = 'zf' THEN '不能作废!' ELSE '不能进行反审操作!' END;
   END IF;
   IF p_action = 'sh' THEN
+    IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_cgjhjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '出库仓库不能为空!';
+    END IF;
     IF EXISTS (SELECT 1 FROM sp_cgjhb h WHERE h.djbh IN (SELECT o.djbh FROM sp_cgjhjlb l JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh WHERE l.djbh = p_djbh AND upper(left(o.djbh::text, 2)) = 'CJ')
                 AND sp_doc_state_code(h.sfsh, h.sfzf, 'fs') <> 0) THEN
       RETURN 6;
@@ -186,12 +195,13 @@ BEGIN
     ELSIF FOUND THEN
       RAISE EXCEPTION '商品编号为%的商品(%)没有"%"这个单位,不能审核!', v_spbh, v_spmc, v_unit;
     END IF;
+    WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spmc, l.yddh, l.ydid FROM sp_cgjhjlb l
+                             WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND (l.ydid IS NOT NULL OR coalesce(l.yddh::text, '') <> ''))
     SELECT l.spbh, coalesce((SELECT g.spmc FROM sp_spb g WHERE g.spbh = l.spbh), l.spmc),
            coalesce(o.djbh, l.yddh), o.id IS NULL, o.spbh IS DISTINCT FROM l.spbh
       INTO v_spbh, v_spmc, v_yddh, v_unlinked, v_other_goods
-      FROM sp_cgjhjlb l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
-     WHERE l.djbh = p_djbh AND l.ydid IS NOT NULL
-       AND (o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '')) ORDER BY l.id LIMIT 1;
+      FROM l LEFT JOIN sp_cgjhjlb o ON o.id = l.ydid AND o.djbh = l.yddh AND upper(left(o.djbh::text, 2)) = 'CJ'
+     WHERE o.id IS NULL OR o.spbh IS DISTINCT FROM l.spbh OR coalesce((SELECT h.wldwbh FROM sp_cgjhb h WHERE h.djbh = o.djbh), '') <> coalesce(v_partner, '') ORDER BY l.id LIMIT 1;
     IF FOUND AND v_unlinked THEN
       RAISE EXCEPTION '商品编号为%的商品(%)的源单%中没有对应的商品行,不能审核!', v_spbh, v_spmc, coalesce(v_yddh, '');
     ELSIF FOUND AND v_other_goods THEN

@@ -58,6 +58,10 @@ BEGIN
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_kctzb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
+    IF EXISTS (SELECT 1 FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '调整仓库不能为空!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
@@ -114,6 +118,10 @@ BEGIN
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    IF EXISTS (SELECT 1 FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '调整仓库不能为空!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g

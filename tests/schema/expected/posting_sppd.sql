@@ -42,6 +42,10 @@ BEGIN
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_sppdb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
+    IF EXISTS (SELECT 1 FROM sp_sppdb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '盘点仓库不能为空!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
@@ -94,6 +98,10 @@ BEGIN
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
+    IF EXISTS (SELECT 1 FROM sp_sppdb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '盘点仓库不能为空!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g

@@ -53,6 +53,14 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
       RAISE EXCEPTION '没有入库商品,不能审核!';
     END IF;
+    IF EXISTS (SELECT 1 FROM sp_zzycxb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '出库仓库不能为空!';
+    END IF;
+    IF EXISTS (SELECT 1 FROM sp_zzycxb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.rkckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '入库仓库不能为空!';
+    END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
       FROM (SELECT * FROM l ORDER BY lower(l.spbh::text COLLATE "C")) l LEFT JOIN LATERAL (SELECT g.spbh, g.spmc, g.spdwmc FROM sp_spb g
@@ -118,6 +126,14 @@ BEGIN
     END IF;
     IF NOT EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE l.djbh = p_djbh) THEN
       RAISE EXCEPTION '没有入库商品,不能审核!';
+    END IF;
+    IF EXISTS (SELECT 1 FROM sp_zzycxb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '出库仓库不能为空!';
+    END IF;
+    IF EXISTS (SELECT 1 FROM sp_zzycxb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.rkckbh::text, '') = '')
+       AND EXISTS (SELECT 1 FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      RAISE EXCEPTION '入库仓库不能为空!';
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") UNION ALL SELECT l.id, l.spbh, l.spdwmc FROM sp_zzycxjl02b l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
