@@ -45,7 +45,8 @@ AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, 
 -- The paid amount is kept rounded to the amount decimals, from the rounded
 -- amount before and the rounded amount settled. A negative amount takes
 -- back. With p_link the same update links the document to the voucher of
--- that number (cwdh; '' unlinks it), as an audit's automatic voucher does.
+-- that number (cwdh; '' unlinks it), as an audit's automatic voucher does;
+-- a document linked to another voucher already is refused.
 -- Raises an error for a number of no kind a voucher settles, and for a
 -- document that is not there. The caller holds the document's lock.
 CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision, p_link text DEFAULT NULL)
@@ -65,13 +66,23 @@ BEGIN
     RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
   END IF;
   v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), 'sp_round($3, $2)', '$2');
-  EXECUTE format('UPDATE %I SET %I = %s%s%s WHERE djbh = $1',
+  -- A link is written once, by the audit that wrote the voucher: a document
+  -- linked to a voucher takes no other.
+  EXECUTE format('UPDATE %I SET %I = %s%s%s WHERE djbh = $1%s',
                  k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
                       ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END,
-                 CASE WHEN p_link IS NULL THEN '' ELSE ', cwdh = $4' END)
+                 CASE WHEN p_link IS NULL THEN '' ELSE ', cwdh = $4' END,
+                 CASE WHEN coalesce(p_link, '') = '' THEN ''
+                      ELSE ' AND (coalesce(cwdh, '''') = '''' OR cwdh = $4::citext)' END)
     USING p_djbh::citext, v_decimals, k.money_sign * coalesce(p_amount, 0), p_link;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
+  IF v_rows <> 1 AND coalesce(p_link, '') <> '' THEN
+    EXECUTE format('SELECT count(*) FROM %I WHERE djbh = $1', k.header_table) INTO v_rows USING p_djbh::citext;
+    IF v_rows = 1 THEN
+      RAISE EXCEPTION '单据%已经有自动生成的单据了,不能再链接单据%!', p_djbh, p_link;
+    END IF;
+  END IF;
   IF v_rows <> 1 THEN
     RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
   END IF;

@@ -336,5 +336,110 @@ TEST_F(AutoVoucherTest, AnUnauditedVoucherSettlesByItsOwnAuditAndGoesWithTheDocu
   }
 }
 
+// What a document's reverse audit or void takes back of its own voucher is
+// what that voucher settles now: one edited to settle another document too
+// refuses it, a void one takes nothing back, one written unaudited and
+// audited in its own list goes with the document, the server's void called
+// alone takes it back as the list does, and no document is linked to a
+// second voucher. On both money sides.
+TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
+  const struct Side {
+    const char* code;
+    const char* prefix;
+    const char* type;
+    const char* voucherText;
+  } sides[] = {{"cgjh", "CJ", "应付款", "付款单"}, {"xsch", "XC", "应收款", "收款单"}};
+  // What happens to the voucher `number` of `v` (settled by `function`)
+  // between the document's audit and its reverse audit or void; `d2` is a
+  // second document of the partner.
+  using Meanwhile = std::function<void(const AutoVoucher& v, const QString& function, const QString& number,
+                                       const QString& d2)>;
+  const auto call = [](const QString& function, const char* op, const QString& number) {
+    ASSERT_EQ(conn().scalar(u"select "_s + function + u"_"_s + QLatin1String(op) + u"(?)"_s, {number}).toInt(), 0);
+  };
+  const struct Case {
+    const char* what;
+    bool unauditedRule;
+    Meanwhile meanwhile;
+    Op op;
+    bool refused;
+    double d1Paid;  // after the operation
+    int vouchersLeft;
+  } cases[] = {
+      {"edited to settle another document too", false,
+       [&](const AutoVoucher& v, const QString& function, const QString& number, const QString& d2) {
+         call(function, "fs", number);
+         conn().exec(u"update "_s + v.lineTable + u" set bckje = bckje * 0.4 where djbh = ?"_s, {number});
+         conn().exec(u"insert into "_s + v.lineTable + u" (djbh, dh, bckje) select ?, ?, bckje * 1.5 from "_s +
+                         v.lineTable + u" where djbh = ?"_s,
+                     {number, d2, number});
+         conn().exec(u"update "_s + v.headerTable + u" set djlx = '自动转手动' where djbh = ?"_s, {number});
+         call(function, "sh", number);
+       },
+       Op::Unaudit, true, 4, 1},
+      {"voided in its list", false,
+       [&](const AutoVoucher&, const QString& function, const QString& number, const QString&) {
+         call(function, "zf", number);
+       },
+       Op::Unaudit, false, 0, 1},
+      {"written unaudited and audited in its list", true,
+       [&](const AutoVoucher&, const QString& function, const QString& number, const QString&) {
+         call(function, "sh", number);
+       },
+       Op::Void, false, 0, 0},
+  };
+  for (const Side& side : sides) {
+    const DocumentKind& kind = *findKind(QString::fromLatin1(side.code));
+    const AutoVoucher voucher = settlingVoucher(kind, QString::fromUtf8(side.type));
+    const QString header = kind.headerTable.toString();
+    const QString d1 = QString::fromLatin1(side.prefix) + u"2612010011"_s;
+    const QString d2 = QString::fromLatin1(side.prefix) + u"2612010012"_s;
+    const auto fresh = [&] {
+      SetUp();
+      for (const char* table : {"sp_xschb", "sp_skdb", "sp_skdjlb"}) conn().exec(u"delete from "_s + QLatin1String(table));
+      for (const QString& d : {d1, d2}) {
+        conn().exec(u"insert into "_s + header +
+                        u" (djbh, kdrq, ckbh, ckmc, wldwbh, ze, cxyje) values (?, '2026-12-01', '01', '总仓', 'S1', 32, ?)"_s,
+                    {d, d == d1 ? 10 : 0});
+      }
+    };
+    const auto paid = [&](const QString& d) {
+      return conn().scalar(u"select yje from "_s + header + u" where djbh = ?"_s, {d}).toDouble();
+    };
+    const auto own = [&] { return conn().scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {d1}).toString(); };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side.code) + ": " + c.what);
+      fresh();
+      const VoucherRule rule{.on = true, .unaudited = c.unauditedRule};
+      const auto post = [&](Op op, const QString& djbh) {
+        return postDocument(conn(), kind, op, djbh, autoVoucherHook(voucher, rule, u"w"_s));
+      };
+      ASSERT_TRUE(post(Op::Audit, d1).ok());
+      ASSERT_TRUE(post(Op::Audit, d2).ok());
+      c.meanwhile(voucher, kind.settledBy.toString(), own(), d2);
+      EXPECT_EQ(post(c.op, d1).message, c.refused ? u"此单据已经被"_s + QString::fromUtf8(side.voucherText) +
+                                                        u"结算了,不能进行反审操作!"_s
+                                                  : QString());
+      EXPECT_EQ(paid(d1), c.d1Paid);
+      EXPECT_EQ(count(voucher.headerTable), c.vouchersLeft);
+      EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+    }
+    SCOPED_TRACE(std::string(side.code) + ": the server alone");
+    fresh();
+    ASSERT_TRUE(postDocument(conn(), kind, Op::Audit, d1, autoVoucherHook(voucher, VoucherRule{}, u"w"_s)).ok());
+    const QString number = own();
+    try {
+      conn().exec(u"select sp_doc_settle(?, 0, ?)"_s, {d1, number + u"9"_s});
+      ADD_FAILURE() << "a second voucher was linked";
+    } catch (const db::DbError& e) {
+      EXPECT_THAT(e.text().toStdString(), ::testing::HasSubstr("已经有自动生成的单据了"));
+    }
+    ASSERT_EQ(conn().scalar(u"select "_s + QLatin1String(side.code) + u"_zf(?)"_s, {d1}).toInt(), 0);
+    EXPECT_EQ(paid(d1), 0);
+    EXPECT_EQ(count(voucher.headerTable), 0);
+    EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace sd::document
