@@ -17,7 +17,9 @@
 // documents audited, reversed and voided; vouchers settling several of
 // them, in part, beyond their open amount and negative, audited, reversed
 // and voided; advances of orders; offsets of advances saved and deleted
-// while their documents are reversed. Whatever the order, a call ends in
+// while their documents are reversed; documents audited with their own
+// automatic voucher, which is then edited, voided, or reversed and voided
+// with its document; the order reversed, saved again and audited. Whatever the order, a call ends in
 // its result or in a refusal (a code or an error the function raises), never
 // in a deadlock or any other failure, and at the end every settled amount is
 // what the vouchers and offsets settle, and no advance is offset beyond its
@@ -94,13 +96,15 @@ class MoneyClient {
 
   void step() {
     const MoneyStressSide& s = kStressSides[rng_() % 2];
-    switch (rng_() % 8) {
+    switch (rng_() % 10) {
       case 0: postDocument(s); break;
       case 1:
       case 2: voucher(s); break;
       case 3:
       case 4:
       case 5: postVoucher(s); break;
+      case 6: ownVoucher(s); break;
+      case 7: order(s); break;
       default: offset(s); break;
     }
   }
@@ -192,6 +196,74 @@ class MoneyClient {
         [&] { return c_.scalar(u"select "_s + s.voucher + u"_"_s + action + u"(?)"_s, {djbh}).toString(); });
   }
 
+  // A document audited with the voucher of what was paid with it, as the
+  // list's audit writes it (10, a return's refund counted back); or, for a
+  // document that has one, the voucher edited in its list (reversed, its
+  // line changed, audited again), voided in its list, or the document
+  // reversed or voided with it.
+  void ownVoucher(const MoneyStressSide& s) {
+    const QString djbh = pickDocument(s);
+    const auto row = c_.queryOne(u"select sfsh || sfzf, cwdh from "_s + s.docs + u" where djbh = ?"_s, {djbh});
+    if (!row) return;
+    const QString state = row->value(0).toString();
+    const QString own = row->value(1).toString();
+    const QString kind = djbh.startsWith(s.backPrefix) ? s.back : s.doc;
+    if (state == u"NN"_s) {
+      const QString number = s.prefix + u"Z"_s + QString::number(client_) + u"_"_s + QString::number(++serial_);
+      const double paid = djbh.startsWith(s.backPrefix) ? -10 : 10;
+      run(u"own audit"_s, [&] {
+        const QString code = c_.scalar(u"select "_s + kind + u"_sh(?)"_s, {djbh}).toString();
+        if (code != u"0"_s) return code;
+        c_.exec(u"insert into "_s + s.vouchers +
+                    u" (djbh, kdrq, czrq, wldwbh, lx, ze, dddh, djlx, yddh, sfsh, shrq, sfzf) "
+                    "values (?, '2026-03-04', '2026-03-04 10:00', 'P1', '应收款', ?, '', '自动生成', ?, 'Y', "
+                    "'2026-03-04 10:00', 'N')"_s,
+                {number, paid, djbh});
+        c_.exec(u"insert into "_s + s.lines + u" (djbh, dh, rq, bckje) values (?, ?, '2026-03-02', ?)"_s,
+                {number, djbh, paid});
+        c_.exec(u"select sp_doc_settle(?, ?, ?)"_s, {djbh, paid, number});
+        return u"0"_s;
+      });
+      return;
+    }
+    if (state != u"YN"_s || own.isEmpty()) return;
+    switch (rng_() % 4) {
+      case 0:
+        run(u"own edit"_s, [&] {
+          const QString code = c_.scalar(u"select "_s + s.voucher + u"_fs(?)"_s, {own}).toString();
+          if (code != u"0"_s) return code;
+          c_.exec(u"update "_s + s.lines + u" set bckje = bckje / 2 where djbh = ?"_s, {own});
+          c_.exec(u"update "_s + s.vouchers + u" set djlx = '自动转手动', ze = ze / 2 where djbh = ?"_s, {own});
+          return c_.scalar(u"select "_s + s.voucher + u"_sh(?)"_s, {own}).toString();
+        });
+        break;
+      case 1:
+        run(u"own zf"_s, [&] { return c_.scalar(u"select "_s + s.voucher + u"_zf(?)"_s, {own}).toString(); });
+        break;
+      default: {
+        const QString action = rng_() % 4 == 0 ? u"zf"_s : u"fs"_s;
+        run(u"own document "_s + action,
+            [&] { return c_.scalar(u"select "_s + kind + u"_"_s + action + u"(?)"_s, {djbh}).toString(); });
+      }
+    }
+  }
+
+  // The order reversed (refused while an audited advance names it), or,
+  // once reversed, saved again (the save writes its deposit as 0) and
+  // audited.
+  void order(const MoneyStressSide& s) {
+    const QString kind = s.order.startsWith(u"XD"_s) ? u"xsdd"_s : u"cgdd"_s;
+    const QString state = c_.scalar(u"select sfsh || sfzf from "_s + s.orders + u" where djbh = ?"_s, {s.order}).toString();
+    if (state == u"YN"_s) {
+      run(u"order fs"_s, [&] { return c_.scalar(u"select "_s + kind + u"_fs(?)"_s, {s.order}).toString(); });
+    } else if (state == u"NN"_s) {
+      run(u"order resave sh"_s, [&] {
+        c_.exec(u"update "_s + s.orders + u" set cwyje = 0 where djbh = ? and sfsh = 'N'"_s, {s.order});
+        return c_.scalar(u"select "_s + kind + u"_sh(?)"_s, {s.order}).toString();
+      });
+    }
+  }
+
   // Saves an offset of one to three lines on a shared advance, or deletes
   // it.
   void offset(const MoneyStressSide& s) {
@@ -241,7 +313,8 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
   EXPECT_EQ(errors, 0) << tally.failures.join(u"\n"_s).toStdString();
   // Each kind of step went through, and the guards refused some.
   for (const char* outcome : {"document fs 0", "offset save 0", "offset delete 0", "voucher sh 0", "voucher fs 0",
-                              "document fs refused", "offset save refused", "voucher sh refused"}) {
+                              "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
+                              "own zf 0", "own document fs refused"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
   EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
