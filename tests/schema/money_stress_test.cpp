@@ -33,6 +33,7 @@ using ::testing::IsEmpty;
 constexpr int kClients = 8;
 constexpr int kDocuments = 24;  // per side: shipments (or receipts) and returns
 constexpr int kAdvances = 6;    // per side
+constexpr int kOwn = 8;         // per side: documents that only their own voucher settles
 
 // One side's kinds and tables.
 struct MoneyStressSide {
@@ -55,8 +56,9 @@ const MoneyStressSide kStressSides[] = {
 class MoneyStressTest : public test::DatabaseTest {
  protected:
   // Per side: documents <prefix>1..kDocuments of partner P1 of 100 each
-  // (every third a return), audited; an audited order; and kAdvances
-  // audited advances of 100.
+  // (every third a return), audited; kOwn more, saved, that only their own
+  // vouchers settle; an audited order; and kAdvances audited advances of
+  // 100.
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
     for (const MoneyStressSide& s : kStressSides) {
@@ -66,6 +68,11 @@ class MoneyStressTest : public test::DatabaseTest {
                         u" (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values (?, '2026-03-02', 'P1', 100, 0, 'N', 'N', 'N', '')"_s,
                     {djbh});
         conn().exec(u"select "_s + kindOf(s, djbh) + u"_sh(?)"_s, {djbh});
+      }
+      for (int i = kDocuments + 1; i <= kDocuments + kOwn; ++i) {
+        conn().exec(u"insert into "_s + s.docs +
+                        u" (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values (?, '2026-03-02', 'P1', 100, 0, 'N', 'N', 'N', '')"_s,
+                    {document(s, i)});
       }
       conn().exec(u"insert into "_s + s.orders +
                       u" (djbh, kdrq, wldwbh, ze, cwyje, sfsh, sfzf) values (?, '2026-03-01', 'P1', 800, 0, 'Y', 'N')"_s,
@@ -202,7 +209,8 @@ class MoneyClient {
   // line changed, audited again), voided in its list, or the document
   // reversed or voided with it.
   void ownVoucher(const MoneyStressSide& s) {
-    const QString djbh = pickDocument(s);
+    const int i = kDocuments + 1 + int(rng_() % kOwn);
+    const QString djbh = (i % 3 == 0 ? s.backPrefix : s.docPrefix) + QString::number(i);
     const auto row = c_.queryOne(u"select sfsh || sfzf, cwdh from "_s + s.docs + u" where djbh = ?"_s, {djbh});
     if (!row) return;
     const QString state = row->value(0).toString();
@@ -314,7 +322,7 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
   // Each kind of step went through, and the guards refused some.
   for (const char* outcome : {"document fs 0", "offset save 0", "offset delete 0", "voucher sh 0", "voucher fs 0",
                               "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
-                              "own zf 0", "own document fs refused"}) {
+                              "own edit 0", "own zf 0", "own document fs 0", "own document fs refused"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
   EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
