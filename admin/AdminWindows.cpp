@@ -14,7 +14,7 @@ void registerAdminWindows() {
   registerSystemLists();
   ui::registerWindow(QStringLiteral("Tsp_xtcssz_frm"), [] { return new SystemParameterDialog; });
   ui::registerWindow(QStringLiteral("Tsp_spcbjsfs_frm"), [] { return new CostingMethodDialog; });
-  ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return new DataClearingWindow; });
+  ui::registerWindow(QStringLiteral("Tsp_sjqk_frm"), [] { return DataClearingWindow::create(); });
 }
 
 }  // namespace sd::admin

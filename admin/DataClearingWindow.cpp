@@ -62,27 +62,37 @@ DataClearingWindow::DataClearingWindow(QWidget* parent)
   layout->addLayout(bar);
   layout->addLayout(body, 1);
 
+  fill();
+}
+
+void DataClearingWindow::fill() {
+  const QList<ClearingItem> items = readClearingCatalogue(db::accountSetConnection());
+  db::Rows rows;
+  for (const ClearingItem& item : items) {
+    QSqlRecord r;
+    for (const QString& f : {u"bm"_s, u"qkmc"_s, u"pxbh"_s}) r.append(QSqlField(f, QMetaType(QMetaType::QString)));
+    r.setValue(u"bm"_s, item.bm);
+    r.setValue(u"qkmc"_s, item.qkmc);
+    r.setValue(u"pxbh"_s, item.pxbh);
+    rows << r;
+  }
+  grid::fillCheckTree(u"bm"_s, u"qkmc"_s, u"pxbh"_s, *tree_, rows);
+  for (QTreeWidgetItem* node : tree_->nodesInTreeOrder()) {
+    const QString caption = node->text(0);
+    if (caption == u"恢复初始报表"_s || caption == u"恢复初始设置"_s) {
+      grid::CheckTree::setState(node, grid::CheckTree::Unticked);
+    }
+  }
+  tree_->expandAll();
+}
+
+DataClearingWindow* DataClearingWindow::create(QWidget* parent) {
+  // The catalogue could not be read: the window does not open, and nothing
+  // is said.
   try {
-    const QList<ClearingItem> items = readClearingCatalogue(db::accountSetConnection());
-    db::Rows rows;
-    for (const ClearingItem& item : items) {
-      QSqlRecord r;
-      for (const QString& f : {u"bm"_s, u"qkmc"_s, u"pxbh"_s}) r.append(QSqlField(f, QMetaType(QMetaType::QString)));
-      r.setValue(u"bm"_s, item.bm);
-      r.setValue(u"qkmc"_s, item.qkmc);
-      r.setValue(u"pxbh"_s, item.pxbh);
-      rows << r;
-    }
-    grid::fillCheckTree(u"bm"_s, u"qkmc"_s, u"pxbh"_s, *tree_, rows);
-    for (QTreeWidgetItem* node : tree_->nodesInTreeOrder()) {
-      const QString caption = node->text(0);
-      if (caption == u"恢复初始报表"_s || caption == u"恢复初始设置"_s) {
-        grid::CheckTree::setState(node, grid::CheckTree::Unticked);
-      }
-    }
-    tree_->expandAll();
+    return new DataClearingWindow(parent);
   } catch (const std::exception&) {
-    // The catalogue could not be read: the window shows an empty list.
+    return nullptr;
   }
 }
 

@@ -14,7 +14,10 @@ namespace sd::admin {
 class DataClearingWindow : public ui::MdiChild {
   Q_OBJECT
  public:
+  // Throws when the clearing catalogue cannot be read.
   explicit DataClearingWindow(QWidget* parent = nullptr);
+  // The window, or nothing when the clearing catalogue cannot be read.
+  static DataClearingWindow* create(QWidget* parent = nullptr);
 
   grid::CheckTree& tree() const { return *tree_; }
 
@@ -23,6 +26,8 @@ class DataClearingWindow : public ui::MdiChild {
   void clear();      // "清空&A"
 
  private:
+  void fill();
+
   grid::CheckTree* tree_;
 };
 

@@ -24,6 +24,7 @@ const dictionary::DictionaryDescriptor& companyInfo() {
       .table = u"sp_gsxxb"_s,
       .nameColumn = u"gsmc"_s,
       .nameLabel = u"公司名称"_s,
+      .nameLabelRed = true,
       .emptyNameMessage = u"公司名称不能为空!"_s,
       .duplicateNameMessage = u"已经存在这个公司名称,请输入另外一个!"_s,
       .helpFolder = u"系统设置"_s,

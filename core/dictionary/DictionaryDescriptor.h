@@ -30,6 +30,7 @@ struct DictionaryDescriptor {
   QString table;     // sp_zffsb
   QString nameColumn;  // zffs: the name the documents copy
   QString nameLabel;   // 支付方式: label of the name box, title of the name column
+  bool nameLabelRed = false;  // the entry form shows the name box's label in red, as a required box's
   QString rightCode;   // 03a5f1: the right codes are this + "k1z" ... "k4z"
   QString emptyNameMessage;      // 支付方式不能为空!
   QString duplicateNameMessage;  // 已经存在这个支付方式,请输入另外一个!

@@ -16,6 +16,7 @@ NameEntryForm::NameEntryForm(const DictionaryDescriptor& descriptor, QWidget* pa
     : EntryForm(descriptor, parent),
       label_(new QLabel(descriptor.nameLabel, this)),
       name_(new NameBox(descriptor, this)) {
+  if (descriptor.nameLabelRed) label_->setStyleSheet(QStringLiteral("color: red"));
   body()->addWidget(label_);
   body()->addWidget(name_);
   connect(name_, &NameBox::enterPressed, this, &EntryForm::save);

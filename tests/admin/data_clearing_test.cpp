@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "admin/DataClearing.h"
 #include "admin/DataClearingWindow.h"
 #include "core/grid/CodeTrees.h"
@@ -82,6 +84,17 @@ TEST_F(DataClearingTest, SpecialItemsKeepTheAdministratorAndRestoreSettings) {
   EXPECT_EQ(count(u"sp_szb"_s), 0);
   EXPECT_EQ(conn().scalar(u"select string_agg(djh::text, ',') from sp_spcbjsfsb where bs = 'Y'"_s).toString(),
             u"cgjh"_s);
+}
+
+// A catalogue that cannot be read keeps the window from opening, silently.
+TEST_F(DataClearingTest, TheWindowDoesNotOpenWithoutItsCatalogue) {
+  conn().exec(u"alter table sp_sjqkb rename to sp_sjqkb_away"_s);
+  const std::unique_ptr<DataClearingWindow> refused(DataClearingWindow::create());
+  conn().exec(u"alter table sp_sjqkb_away rename to sp_sjqkb"_s);
+  EXPECT_EQ(refused, nullptr);
+  const std::unique_ptr<DataClearingWindow> opened(DataClearingWindow::create());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(opened->tree().nodesInTreeOrder().isEmpty());
 }
 
 TEST_F(DataClearingTest, WindowClearsTheTickedItemsOnly) {

@@ -158,6 +158,8 @@ TEST_F(SystemListsTest, CompanyEntryChecksTheNameAndStoresEmptyBoxesAsNull) {
   {
     auto f = form(list, dictionary::kAddMode);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("添加公司信息"));
+    // The one required box's caption is red.
+    EXPECT_EQ(f->nameLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
     messages->expectInformation(QStringLiteral("公司名称不能为空!"));
     f->save();
     f->nameBox()->setText(QStringLiteral("ACME"));
