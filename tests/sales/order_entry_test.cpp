@@ -16,6 +16,7 @@
 #include "core/session/SystemSettings.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesOrderDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -138,6 +139,24 @@ TEST_F(SalesEntryTest, ListFiltersHaveTheirOwnBoxesInTheirOrder) {
     }
     EXPECT_EQ(hasShipBy, shipBy);
   }
+}
+
+// The order list, and the order picker that shows its columns, put the
+// customer's number between 结帐方式 and 出货期限; a shipment's list keeps it
+// after its receipt number.
+TEST_F(SalesEntryTest, TheCustomersNumberStandsWhereEachListHasIt) {
+  const auto names = [](const document::DocumentDescriptor& d) {
+    QStringList n;
+    for (const grid::GridColumn& c : d.headerColumns) n << c.field;
+    return n;
+  };
+  const QStringList order = names(salesOrders());
+  const qsizetype terms = order.indexOf(u"jzfs"_s);
+  ASSERT_GE(terms, 0);
+  EXPECT_EQ(order.mid(terms, 3), (QStringList{u"jzfs"_s, u"wldwdh"_s, u"fkqx"_s}));
+  EXPECT_EQ(order.count(u"wldwdh"_s), 1);
+  const QStringList shipment = names(salesShipments());
+  EXPECT_EQ(shipment.indexOf(u"wldwdh"_s), shipment.indexOf(u"cwdh"_s) + 1);
 }
 
 }  // namespace

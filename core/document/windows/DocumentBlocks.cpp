@@ -206,6 +206,8 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
                   << GridColumn{u"wldwmc"_s, h.partner + u"名称"_s, 120} << grid::amountColumn(u"ze"_s, u"总额"_s)
                   << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << grid::commonColumn(u"hsl"_s, u"税率(%)"_s)
                   << GridColumn{u"jzfs"_s, u"结帐方式"_s, 60};
+  const GridColumn partnerNumber{u"wldwdh"_s, h.partner + u"单号"_s, 88};
+  if (h.partnerNumber && h.partnerNumberWithTerms) d.headerColumns << partnerNumber;
   if (!h.department.isEmpty()) d.headerColumns << GridColumn{u"bmmc"_s, h.department, 60};
   if (!h.plannedArrival.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"jhdhrq"_s, h.plannedArrival, 80);
   if (!h.dueDate.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"fkqx"_s, h.dueDate, 70);
@@ -215,7 +217,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
                     << grid::amountColumn(u"cxyje"_s, h.money->amount)
                     << GridColumn{u"cwdh"_s, h.money->voucherNumber, 88};
   }
-  if (h.partnerNumber) d.headerColumns << GridColumn{u"wldwdh"_s, h.partner + u"单号"_s, 88};
+  if (h.partnerNumber && !h.partnerNumberWithTerms) d.headerColumns << partnerNumber;
   d.headerColumns << partnerDetailColumns(h) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   // The filter dialog.

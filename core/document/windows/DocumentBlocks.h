@@ -65,6 +65,9 @@ struct PartnerHeader {
   std::optional<ListedBlock> listed = {};
   QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
   bool partnerNumber = true;   // the partner's own document number wldwdh
+  // The list shows the partner's number after 结帐方式 (an order's list),
+  // not after the money columns.
+  bool partnerNumberWithTerms = false;
   QString dueDate = {};        // "付款期限" (fkqx); empty: none
   QString plannedArrival = {}; // "计划到货日期" (jhdhrq); empty: none
   bool discount = false;       // the partner's discount zk (the lines' header discount)
