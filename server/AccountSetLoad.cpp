@@ -1,6 +1,7 @@
 #include "server/AccountSetLoad.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 #include "core/db/PgCopy.h"
 #include "schema/TemplateLayout.h"

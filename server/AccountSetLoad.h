@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 #include "core/db/Connection.h"
 #include "server/BackupData.h"

@@ -118,7 +118,8 @@ class BackupFile {
   void readRows(const QStringList& entries, const BackupDataEvents& events) const {
     const QString useList = work_.filePath(QStringLiteral("use"));
     if (!writeText(useList, entries.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
-      throw BackupRefusal(QStringLiteral("不能写入文件: ") + useList);
+      // A failure of this computer's disk, not of the file.
+      throw UnreadableFile{QStringLiteral("不能写入文件: ") + useList};
     }
     BackupDataReader reader(events);
     const Outcome read = streamTool(program_,
