@@ -19,6 +19,7 @@
 #include "core/grid/CellTextViewer.h"
 #include "core/grid/ColumnWidths.h"
 #include "core/grid/FrozenDelegate.h"
+#include "core/grid/FrozenView.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridDelegate.h"
 #include "core/grid/GridHeader.h"
@@ -118,14 +119,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   delegate_ = new GridDelegate(this);
   setItemDelegate(delegate_);
 
-  frozenView_ = new QTableView(this);
+  frozenView_ = new FrozenView(this, [this](QAbstractItemDelegate::EndEditHint hint) { frozenEditorClosed(hint); });
   frozenHeader_ = new GridHeader(frozenView_);
   frozenView_->setHorizontalHeader(frozenHeader_);
   frozenView_->verticalHeader()->hide();
   frozenView_->verticalHeader()->setMinimumSectionSize(rowHeight);
   frozenView_->verticalHeader()->setDefaultSectionSize(rowHeight);
   frozenView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  frozenView_->setFocusPolicy(Qt::NoFocus);
   frozenView_->setFrameShape(QFrame::NoFrame);
   frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -489,6 +489,21 @@ QList<int> DataGrid::frozenSections() const {
     if (c.shown && l >= 0) sections << l;
   }
   return sections;
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (frozenView_ && frozenView_->isVisible() && index.isValid() && frozenSections().contains(index.column()))
+    return frozenView_->editFor(index, trigger, event);
+  return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::frozenEditorClosed(QAbstractItemDelegate::EndEditHint hint) {
+  if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) return;
+  const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+  if (!next.isValid()) return;
+  const QPersistentModelIndex at(next);
+  selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (at.isValid() && at.flags().testFlag(Qt::ItemIsEditable)) QTableView::edit(at);
 }
 
 int DataGrid::frozenWidth() const {

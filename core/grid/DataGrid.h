@@ -16,6 +16,7 @@ class QLineEdit;
 namespace sd::grid {
 
 class CellTextViewer;
+class FrozenView;
 class GridFindDialog;
 class GridDelegate;
 class GridHeader;
@@ -79,6 +80,7 @@ class DataGrid : public QTableView {
   ~DataGrid() override;
 
   void setModel(QAbstractItemModel* model) override;
+  using QTableView::edit;
   // The model as a record set, null for another model.
   data::RecordSet* recordSet() const;
 
@@ -201,6 +203,8 @@ class DataGrid : public QTableView {
   void resizeEvent(QResizeEvent* e) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // A frozen cell is edited in the view of the frozen columns, where it is seen.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
   struct Column {
@@ -230,6 +234,8 @@ class DataGrid : public QTableView {
   void applyColumns();
   void readHeaderOrder();
   void syncFrozenView();
+  // An editor of the frozen view closed: Tab and Shift+Tab move on in the grid.
+  void frozenEditorClosed(QAbstractItemDelegate::EndEditHint hint);
   void updateOverlays();
   int frozenWidth() const;
   QList<int> frozenSections() const;
@@ -250,7 +256,7 @@ class DataGrid : public QTableView {
   double columnSumOncePer(int modelColumn, int keyColumn) const;
   int footerHeight() const;
 
-  QTableView* frozenView_ = nullptr;
+  FrozenView* frozenView_ = nullptr;
   CellTextViewer* cellText_ = nullptr;
   QPointer<GridFindDialog> findDialog_;
   GridHeader* header_ = nullptr;

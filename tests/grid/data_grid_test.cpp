@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "core/grid/DataGrid.h"
@@ -495,6 +496,78 @@ TEST_F(DataGridTest, ANumberCellRefusesTextThatIsNoValidNumberAndSaysWhy) {
   QApplication::processEvents();
   EXPECT_TRUE(editable.commitEdit());
   EXPECT_EQ(list.value(0, QStringLiteral("sl")).toDouble(), 6.0);
+}
+
+// Typing into a frozen column's cell from the keyboard opens the editor where
+// the operator sees the cell, in the view of the frozen columns, with the
+// typed text in it; Enter stores it and the grid keeps the focus; Tab from
+// the last frozen column goes on to the first scrolling one.
+TEST_F(DataGridTest, TypingIntoAFrozenCellShowsTheTextAsItIsTyped) {
+  data::RecordSet list;
+  list.setFields({{"spbh", data::FieldKind::Text},
+                  {"spmc", data::FieldKind::Text},
+                  {"sl", data::FieldKind::Real},
+                  {"bz", data::FieldKind::Text}});
+  list.setEditable(true);
+  list.appendRow({{"spbh", "SP-20261201-849"}, {"spmc", "不锈钢 六角螺栓 M12x80 镀锌"}, {"sl", 2.5}});
+  DataGrid editable;
+  editable.setModel(&list);
+  editable.setFrozenColumns(2);
+  editable.resize(500, 200);
+  editable.show();
+  editable.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editable));
+  QTableView* frozen = nullptr;
+  for (QTableView* v : editable.findChildren<QTableView*>()) {
+    if (v != &editable) frozen = v;
+  }
+  ASSERT_NE(frozen, nullptr);
+  ASSERT_TRUE(frozen->isVisible());
+  const auto openEditor = [&]() -> QLineEdit* {
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return editor && frozen->isAncestorOf(editor) && editor->isVisible() ? editor : nullptr;
+  };
+
+  const struct {
+    const char* field;
+    Qt::Key start;  // Key_unknown: the typed text starts the edit
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"spbh", Qt::Key_unknown, "SP-20261201-850", "SP-20261201-850"},
+      {"spmc", Qt::Key_F2, " XL", "不锈钢 六角螺栓 M12x80 镀锌 XL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    editable.setFocus();
+    editable.setCurrentIndex(list.index(0, list.fieldIndex(QString::fromLatin1(c.field))));
+    if (c.start != Qt::Key_unknown) QTest::keyClick(&editable, c.start);
+    QString typed = QString::fromUtf8(c.typed);
+    if (c.start == Qt::Key_unknown) {
+      QTest::keyClick(&editable, typed.at(0).toLatin1());
+      typed = typed.mid(1);
+    }
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr) << "no editor in view of the frozen columns";
+    editor->end(false);
+    QTest::keyClicks(editor, typed);
+    EXPECT_EQ(editor->text(), QString::fromUtf8(c.stored));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(list.value(0, QString::fromLatin1(c.field)).toString(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(QApplication::focusWidget(), &editable);
+  }
+
+  // Tab from the last frozen column: the first scrolling column is current.
+  editable.setCurrentIndex(list.index(0, list.fieldIndex(QStringLiteral("spmc"))));
+  QTest::keyClick(&editable, Qt::Key_F2);
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(editable.fieldOf(editable.currentIndex().column()), QStringLiteral("sl"));
+  QWidget* next = QApplication::focusWidget();
+  EXPECT_TRUE(next == &editable || editable.viewport()->isAncestorOf(next));
 }
 
 TEST_F(DataGridTest, AnyItemModelSortsAndSumsByItsTitles) {
