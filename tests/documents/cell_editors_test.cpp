@@ -3,6 +3,8 @@
 // and no view hears of an editor of the other one (Qt says "commitData
 // called with an editor that does not belong to this view" when one does).
 
+#include <gmock/gmock.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -127,6 +129,104 @@ TEST_F(CellEditorsTest, EachEditorIsCommittedByItsOwnView) {
     ASSERT_TRUE(editor.postLine());
     EXPECT_DOUBLE_EQ(editor.lines().value(0, QString::fromLatin1(c.field)).toDouble(), c.value);
     EXPECT_EQ(QtWarnings::foreignEditors().join(u"\n"_s).toStdString(), "");
+  }
+}
+
+// Opens the editor of a line cell from the keyboard as the operator does:
+// the first character typed into the grid, or F2 when `typed` replaces the
+// cell's text; returns the editor, wherever it opened.
+QLineEdit* typeIntoCell(grid::DataGrid& grid, int row, const QString& field, const QString& typed, bool f2) {
+  grid.setFocus();
+  grid.setCurrentIndex(grid.model()->index(row, grid.modelColumn(field)));
+  if (f2) {
+    QTest::keyClick(&grid, Qt::Key_F2);
+  } else {
+    QTest::keyClick(&grid, typed.at(0).toLatin1());
+  }
+  auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!cell || !cell->isVisible()) return nullptr;
+  if (f2) {
+    cell->selectAll();
+    QTest::keyClicks(cell, typed);
+  } else {
+    QTest::keyClicks(cell, typed.mid(1));
+  }
+  return cell;
+}
+
+// Runs what the keys set going: the cell's commit follows Enter as an event
+// of its own, and the line's post follows the commit.
+void settle() {
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+}
+
+// What leaving a cell sets shows as soon as the cell is left with Enter,
+// while the line stays current: a goods code typed into a new line brings
+// the goods, a quantity the amount and both footers, a voucher's amount
+// what is left of the document.
+TEST_F(CellEditorsTest, LeavingACellWithEnterSetsTheLineAtOnce) {
+  exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values "
+       "('SP-20261201-849', '不锈钢 六角螺栓 M12x80 镀锌', '个', 123456.78)");
+  {
+    host.rows.setQuery(conn(), purchase::purchaseReceipts().headerSql());
+    host.rows.open();
+    DocumentEntryForm form(purchase::purchaseReceipts(), host, dictionary::kAddMode);
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    LineEditor& editor = *form.lineEditor();
+    grid::DataGrid& grid = editor.grid();
+    editor.codeBox()->setText(u"G1"_s);
+    editor.addLine();
+    ASSERT_EQ(editor.lines().rowCount(), 1);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, grid.modelColumn(u"spbh"_s)));
+    QTest::keyClick(&grid, Qt::Key_Down);  // a new line below the last
+    ASSERT_EQ(editor.lines().rowCount(), 2);
+
+    QLineEdit* cell = typeIntoCell(grid, 1, u"spbh"_s, u"SP-20261201-849"_s, false);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), u"SP-20261201-849"_s);
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(editor.lines().value(1, u"spmc"_s).toString(), u"不锈钢 六角螺栓 M12x80 镀锌"_s);
+    EXPECT_EQ(editor.lines().value(1, u"spdwmc"_s).toString(), u"个"_s);
+
+    cell = typeIntoCell(grid, 1, u"sl"_s, u"2"_s, true);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid.currentRow(), 1);
+    const double price = editor.lines().value(1, u"dj"_s).toDouble();
+    ASSERT_GT(price, 0);
+    EXPECT_NEAR(editor.lines().value(1, u"je"_s).toDouble(), 2 * price, 0.01);
+    double amounts = 0;
+    for (int r = 0; r < editor.lines().rowCount(); ++r) amounts += editor.lines().value(r, u"je"_s).toDouble();
+    QStringList footers;
+    for (int f = 0; f < grid.footerRowCount(); ++f) footers << grid.footerText(u"je"_s, f).remove(u',');
+    EXPECT_THAT(footers, ::testing::Contains(QString::number(amounts, 'f', 2)));
+  }
+  {
+    host.rows.setQuery(conn(), finance::receiptVouchers().headerSql());
+    host.rows.open();
+    DocumentEntryForm form(finance::receiptVouchers(), host, dictionary::kAddMode);
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    LineEditor& editor = *form.lineEditor();
+    grid::DataGrid& grid = editor.grid();
+    editor.codeBox()->setText(u"XC1"_s);
+    editor.addLine();
+    ASSERT_EQ(editor.lines().rowCount(), 1);
+    ASSERT_DOUBLE_EQ(editor.lines().value(0, u"hsje"_s).toDouble(), 0);
+    QLineEdit* cell = typeIntoCell(grid, 0, u"bckje"_s, u"50"_s, true);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_DOUBLE_EQ(editor.lines().value(0, u"hsje"_s).toDouble(), 650);
   }
 }
 

@@ -150,7 +150,22 @@ struct LineEditor::Private : LineInputHost {
     if (field.compare(shape.keyField, Qt::CaseInsensitive) == 0) edit.codeChanged = true;
     if (valueFields.contains(field.toLower())) edit.valuesChanged = true;
     if (field.compare(u"spdwmc"_s, Qt::CaseInsensitive) == 0) edit.unitChanged = true;
+    // The cell's editor is closing (Enter, Tab, a click elsewhere): the cell
+    // is left, so the line is posted once the editor has gone, and what the
+    // post sets (the goods, the computed cells, the footers) shows at once.
+    // A move to another cell posts it first; then nothing is left to post.
+    if (!busy && !cellLeftPending) {
+      cellLeftPending = true;
+      QMetaObject::invokeMethod(
+          q,
+          [this] {
+            cellLeftPending = false;
+            if (!busy && editRow.isValid() && touched) postEdit();
+          },
+          Qt::QueuedConnection);
+    }
   }
+  bool cellLeftPending = false;
 
   // One post of a line through the line rules, with the message of a
   // refusal or a discard shown.
