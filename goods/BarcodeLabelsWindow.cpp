@@ -51,6 +51,8 @@ BarcodeLabelsWindow::BarcodeLabelsWindow(QWidget* parent) : ui::MdiChild(kLabels
 
   buildCommands();
   buildGrid();
+  // Escape in an open cell editor cancels the edit; in the grid it closes.
+  closeOnEscape({grid_});
   panel_ = new GoodsPanel(this);
   auto* split = new QSplitter(this);
   split->addWidget(grid_);

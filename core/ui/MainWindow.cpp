@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -267,9 +268,23 @@ QMdiSubWindow* MainWindow::findChildWindow(const QString& className) const {
   return nullptr;
 }
 
+// Ctrl+F4 closes a child window by a binding of its own, whatever the
+// platform's close key is (Ctrl+W on some desktops, Ctrl+F4 on others): the
+// frame's own actions give the key up, so that it is never ambiguous.
+void MainWindow::bindCloseKey(QMdiSubWindow& frame) {
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  for (QAction* action : frame.findChildren<QAction*>()) {
+    QList<QKeySequence> keys = action->shortcuts();
+    if (keys.removeAll(closeKey) > 0) action->setShortcuts(keys);
+  }
+  auto* key = new QShortcut(closeKey, &frame, &frame, &QMdiSubWindow::close, Qt::WidgetWithChildrenShortcut);
+  key->setObjectName(QStringLiteral("closeKey"));
+}
+
 QMdiSubWindow* MainWindow::addChild(MdiChild* child, bool closable) {
   QMdiSubWindow* w = mdi_->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  if (closable) bindCloseKey(*w);
   if (!closable) w->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   w->showMaximized();
   mdi_->setActiveSubWindow(w);

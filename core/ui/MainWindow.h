@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow {
   void toggleNavigation();
   void openMdi(const QString& className, const QString& caption);
   QMdiSubWindow* addChild(MdiChild* child, bool closable = true);
+  static void bindCloseKey(QMdiSubWindow& frame);
   void openModal(const QString& className);
   void openProgram(int target);
   void quitNow();

@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
 
@@ -89,7 +90,7 @@ TEST_F(WindowKeysTest, EscapeAndCtrlF4CloseTheWindows) {
       {"xtsz_qxsz", 0, "roleViewTree", "", true},    //
       {"xtsz_qxsz", 1, "roleTree", "", true},        //
       {"kcgl_pdkqygb", 0, "", "DBGridEh1", true},    // 盘点开启与关闭
-      {"jcxx_txmxx", 0, "DBGridEh1", "", false},     // 条码信息: Escape is the grid's own
+      {"jcxx_txmxx", 0, "DBGridEh1", "", true},      // 条码信息
       {"kcgl_spkccbfxb", 0, "", "DBGridEh1", true},  // a window of one page, as before
   };
   for (const auto& c : cases) {
@@ -102,6 +103,20 @@ TEST_F(WindowKeysTest, EscapeAndCtrlF4CloseTheWindows) {
       QApplication::processEvents();
       ASSERT_TRUE(QApplication::focusWidget());
       EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.opensIn);
+    }
+    {
+      // Ctrl+F4 is the window's own binding, not the platform's close key
+      // (which is Ctrl+W on some desktops and would leave Ctrl+F4 unbound).
+      ui::MainWindow main;
+      main.show();
+      main.runAction(QString::fromLatin1(c.action));
+      QMdiSubWindow* frame = main.findChildWindow(ui::findAction(QString::fromLatin1(c.action))->className);
+      ASSERT_TRUE(frame);
+      auto* own = frame->findChild<QShortcut*>(u"closeKey"_s);
+      ASSERT_TRUE(own);
+      EXPECT_EQ(own->key(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+      for (QAction* a : frame->findChildren<QAction*>())
+        EXPECT_FALSE(a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) << a->text().toStdString();
     }
     EXPECT_EQ(closesOn(c.action, c.tab, c.focus, Qt::Key_Escape, Qt::NoModifier), c.escapeCloses);
     EXPECT_TRUE(closesOn(c.action, c.tab, c.focus, Qt::Key_F4, Qt::ControlModifier));
