@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -69,10 +70,22 @@ QTableWidget* makeGrid(const QStringList& captions, const QString& objectName) {
   return grid;
 }
 
+// Each row added widens the columns its values need, so that codes and
+// names show whole.
 void appendRow(QTableWidget* grid, const QStringList& values) {
   const int row = grid->rowCount();
   grid->insertRow(row);
   for (int c = 0; c < values.size(); ++c) grid->setItem(row, c, new QTableWidgetItem(values[c]));
+  int total = 0;
+  for (int c = 0; c < values.size(); ++c) {
+    const int before = grid->columnWidth(c);
+    grid->resizeColumnToContents(c);
+    if (grid->columnWidth(c) < before) grid->setColumnWidth(c, before);
+    total += grid->columnWidth(c);
+  }
+  // The list is never narrower than its columns and a vertical scroll bar.
+  const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  grid->setMinimumWidth(std::max(grid->minimumWidth(), total + 2 * grid->frameWidth() + scrollBar));
 }
 
 int rowOf(const QTableWidget* grid, const QString& key) {

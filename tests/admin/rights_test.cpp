@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -225,6 +227,25 @@ TEST_F(RightsWindowTest, RoleAppliedToAnOperatorDecidesItsActions) {
   }
   EXPECT_EQ(visible.join(QLatin1Char(',')), "jcxx_ryxx,cggl_cgjhgl,cggl_cgjhmx");
   session::curUser() = {};
+}
+
+// The operator list shows each code and name whole: a name of twenty
+// characters with spaces is not cut, neither is its title.
+TEST_F(RightsWindowTest, TheOperatorListShowsNamesWhole) {
+  const QString longName = QStringLiteral("华东区 销售一部 业务主管 欧阳晓明");
+  conn().exec(QStringLiteral("insert into sp_czyb (czybh, czyxm) values (?, ?)"), {QStringLiteral("00002"), longName});
+  std::unique_ptr<RightsWindow> window(RightsWindow::create());
+  ASSERT_TRUE(window);
+  window->resize(1366, 768);
+  window->show();
+  QApplication::processEvents();
+  QTableWidget* ops = window->operatorGrid();
+  ASSERT_EQ(ops->rowCount(), 3);
+  const int title = ops->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("操作员姓名"));
+  const int name = ops->fontMetrics().horizontalAdvance(longName);
+  EXPECT_GT(ops->columnWidth(1), std::max(title, name));
+  EXPECT_GT(ops->columnWidth(0), ops->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("操作员编号")));
+  EXPECT_LE(ops->columnViewportPosition(1) + ops->columnWidth(1), ops->viewport()->width());
 }
 
 TEST_F(RightsWindowTest, RoleEditingAndDeleting) {
