@@ -81,15 +81,21 @@ document::DocumentReportDescriptor buildDetail() {
                         u"b.kcdj"_s};
   for (const QString& field : kSummed) select << u"b."_s + field;
   r.statement = {.select = select.join(u", "_s), .from = stocktakeFrom(), .orderBy = u"a.djbh_key, a.id"_s};
-  r.columns = {{u"djbh"_s, u"单据编号"_s, 88},
+  // The stock unit price (kcdj) is read for the printed layout only.
+  GridColumn total = grid::amountColumn(u"ze"_s, u"盘点总额"_s, 70);
+  total.footer = {};  // the document's total stands on each of its lines
+  r.columns = {{u"djbh"_s, u"单据编号"_s, 80},
                grid::dateTimeColumn(u"kdrq"_s, u"盘点日期"_s, 70),
                {u"ckmc"_s, u"盘点仓库"_s, 80},
-               {u"pdspflmc"_s, u"盘点商品分类"_s, 80}};
+               {u"pdspflmc"_s, u"商品分类名称"_s, 80}};
   r.columns << document::lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}})
-            << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60} << document::lineColumn(u"dj"_s, 70) << summedColumns({})
-            << document::lineColumn(u"qcdj"_s, 70) << document::lineColumn(u"kcdj"_s, 70)
-            << document::lineColumns({{u"sptxm"_s, 90}, {u"bz"_s, 150}}) << GridColumn{u"jbrxm"_s, u"经办人"_s, 50}
-            << GridColumn{u"sfsh"_s, u"审核"_s, 40} << GridColumn{u"sfzf"_s, u"作废"_s, 40};
+            << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60}
+            << document::lineColumns({{u"kcsl"_s, 70}, {u"pdsl"_s, 70}, {u"sysl"_s, 70}, {u"dj"_s, 60},
+                                      {u"kcje"_s, 70}, {u"pdje"_s, 70}, {u"syje"_s, 70}, {u"qcdj"_s, 70},
+                                      {u"qcsl"_s, 70}, {u"rksl"_s, 70}, {u"cksl"_s, 70}, {u"qcje"_s, 70},
+                                      {u"rkje"_s, 70}, {u"ckje"_s, 70}, {u"sptxm"_s, 100}})
+            << total << GridColumn{u"jbrxm"_s, u"经办人"_s, 60} << document::stampColumns().mid(0, 4)
+            << document::lineColumn(u"bz"_s, 150);
   r.filter = stocktakeFilter(true);
   return r;
 }

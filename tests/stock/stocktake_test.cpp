@@ -485,6 +485,23 @@ TEST_F(StocktakeTest, TheReportsListTheLinesAndSumThemPerGoods) {
                    r.value(u"sumkcsl"_s).toString() + u"/"_s + r.value(u"sumpdje"_s).toString();
   }
   EXPECT_EQ(summary, QStringList({u"G1/螺丝/5/12"_s, u"G2/螺母/5/6"_s}));
+
+  // The detail's columns, in their order; the stock unit price is read for
+  // the printed layout only. Only the line figures are summed.
+  QStringList columns;
+  QStringList summed;
+  for (const grid::GridColumn& c : stocktakeDetailReport().columns) {
+    columns << c.field + u":"_s + c.title;
+    if (c.footer == u"sum"_s) summed << c.field;
+  }
+  EXPECT_EQ(columns.join(u" "_s).toStdString(),
+            "djbh:单据编号 kdrq:盘点日期 ckmc:盘点仓库 pdspflmc:商品分类名称 spbh:商品编号 spmc:商品名称 "
+            "spgg:商品规格 spflmc:分类名称 spdwmc:库存单位 kcsl:库存数量 pdsl:盘点数量 sysl:损溢数量 dj:单价 "
+            "kcje:库存金额 pdje:盘点金额 syje:损溢金额 qcdj:期初单价 qcsl:期初数量 rksl:入库数量 cksl:出库数量 "
+            "qcje:期初金额 rkje:入库金额 ckje:出库金额 sptxm:条码 ze:盘点总额 jbrxm:经办人 sfsh:审核 "
+            "shrxm:审核人 sfzf:作废 zfrxm:作废人 bz:备注");
+  EXPECT_EQ(summed.join(u" "_s).toStdString(), "kcsl pdsl sysl kcje pdje syje qcsl rksl cksl qcje rkje ckje");
+  EXPECT_TRUE(rows(stocktakeDetailReport()).first().contains(u"kcdj"_s));
 }
 
 TEST_F(StocktakeTest, TheWindowsRightsAreThoseOfTheCatalogue) {
