@@ -72,7 +72,7 @@ void PasswordDialogBase::showEvent(QShowEvent* e) {
 }
 
 NewOperatorPasswordDialog::NewOperatorPasswordDialog(int& status, QString& storedForm, QWidget* parent)
-    : PasswordDialogBase(QStringLiteral("Tsp_mmsrjm_frm"), QStringLiteral("输入选中的操作员密码"),
+    : PasswordDialogBase(QStringLiteral("sp_mmsrjm_frm"), QStringLiteral("输入选中的操作员密码"),
                          {QStringLiteral("密码"), QStringLiteral("确认密码")}, parent),
       status_(status),
       storedForm_(storedForm) {}
@@ -96,7 +96,7 @@ void NewOperatorPasswordDialog::done(int result) {
 }
 
 OwnPasswordDialog::OwnPasswordDialog(QWidget* parent)
-    : PasswordDialogBase(QStringLiteral("Tsp_mmxg_frm"), QStringLiteral("修改密码"),
+    : PasswordDialogBase(QStringLiteral("sp_mmxg_frm"), QStringLiteral("修改密码"),
                          {QStringLiteral("旧密码"), QStringLiteral("新密码"), QStringLiteral("确认新密码")},
                          parent) {
   setOperator(session::curUser().czybh, session::curUser().czyxm);
@@ -114,7 +114,7 @@ void OwnPasswordDialog::confirm() {
 }
 
 OperatorPasswordDialog::OperatorPasswordDialog(QWidget* parent)
-    : PasswordDialogBase(QStringLiteral("Tsp_mmxg03_frm"), QStringLiteral("修改密码"),
+    : PasswordDialogBase(QStringLiteral("sp_mmxg03_frm"), QStringLiteral("修改密码"),
                          {QStringLiteral("新密码"), QStringLiteral("确认新密码")}, parent) {}
 
 void OperatorPasswordDialog::confirm() {

@@ -17,6 +17,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/Rights.h"
+#include "core/ui/ImageList.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -167,11 +168,8 @@ void TreeEditor::finishEdit() {
 }
 
 QTreeWidgetItem* TreeEditor::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name) {
-  QStyle* s = tree_->style();
-  QIcon icon = s->standardIcon(QStyle::SP_DirClosedIcon);
-  icon.addPixmap(s->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16), QIcon::Selected);
   auto* node = new QTreeWidgetItem(parent, QStringList{name});
-  node->setIcon(0, icon);
+  node->setIcon(0, ui::treeNodeIcon(tree_->style()));
   node->setData(0, grid::kNodeCodeRole, code);
   return node;
 }

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <array>
 
+#include "core/ui/ImageList.h"
+
 namespace sd::grid {
 namespace {
 
@@ -28,12 +30,10 @@ QString nodeCode(const QTreeWidgetItem* node) { return node ? node->data(0, kNod
 void fillCodeTree(const QString& rootCaption, const QString& codeField, const QString& nameField,
                   QTreeWidget& tree, const db::Rows& rows) {
   tree.clear();
-  QStyle* style = tree.style();
-  QIcon nodeIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
-  nodeIcon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16), QIcon::Selected);
+  const QIcon nodeIcon = ui::treeNodeIcon(tree.style());
 
   auto* root = new QTreeWidgetItem(&tree, QStringList{rootCaption});
-  root->setIcon(0, style->standardIcon(QStyle::SP_DirHomeIcon));
+  root->setIcon(0, ui::treeRootIcon(tree.style()));
   root->setData(0, kNodeCodeRole, QStringLiteral("0000"));
 
   std::array<QTreeWidgetItem*, kMaxCodeLevel + 1> last{};

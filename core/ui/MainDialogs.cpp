@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/Messages.h"
+#include "core/ui/SystemWebsite.h"
 
 namespace sd::ui {
 namespace {
@@ -84,7 +86,11 @@ ContactDialog::ContactDialog(QWidget* parent)
   setObjectName(QStringLiteral("sp_lxwm_frm"));
   setWindowTitle(QStringLiteral("联系我们"));
   auto* banner = new QLabel(QStringLiteral("Tavrel进销存管理系统"));
+  banner->setObjectName(QStringLiteral("Image1"));
   banner->setAlignment(Qt::AlignCenter);
+  banner->setCursor(Qt::PointingHandCursor);
+  banner->installEventFilter(this);
+  picture_ = banner;
   banner->setStyleSheet(QStringLiteral(
       "background: #1f6f3f; color: white; font-size: 16pt; font-weight: bold; padding: 18px;"));
   auto* version = new QLabel(QStringLiteral("标准版") + platform::kAppVersion);
@@ -101,6 +107,15 @@ ContactDialog::ContactDialog(QWidget* parent)
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool ContactDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == picture_ && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    openSystemWebsite();
+    return true;
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 }  // namespace sd::ui

@@ -40,11 +40,18 @@ class RestReminderDialog : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 };
 
-// "联系我们" (Tsp_lxwm_frm).
+// "联系我们" (Tsp_lxwm_frm). A click on its picture opens the product's web
+// page, as "系统网站" does.
 class ContactDialog : public QDialog {
   Q_OBJECT
  public:
   explicit ContactDialog(QWidget* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QWidget* picture_;
 };
 
 }  // namespace sd::ui

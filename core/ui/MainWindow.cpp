@@ -36,6 +36,7 @@
 #include "core/ui/OpenWindowBar.h"
 #include "core/ui/Reconnection.h"
 #include "core/ui/StartPage.h"
+#include "core/ui/SystemWebsite.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::ui {
@@ -382,13 +383,9 @@ void MainWindow::openProgram(int target) {
       }
       break;
     }
-    case ProgramTarget::Website: {
-      const QString address = platform::SettingsStore().value(QStringLiteral("Website"));
-      if (address.isEmpty() || !QDesktopServices::openUrl(QUrl(address))) {
-        information(QStringLiteral("没有设置系统网站地址!"));
-      }
+    case ProgramTarget::Website:
+      openSystemWebsite();
       break;
-    }
     case ProgramTarget::None:
       break;
   }

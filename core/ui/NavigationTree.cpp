@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/ui/ImageList.h"
+
 namespace sd::ui {
 namespace {
 
@@ -46,6 +48,7 @@ void NavigationTree::addNode(const QAction* item, QTreeWidgetItem* parent) {
 
   auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
   node->setText(0, nodeText(caption));
+  node->setIcon(0, treeNodeIcon(style()));
   if (const QMenu* menu = item->menu()) {
     for (const QAction* sub : menu->actions()) addNode(sub, node);
   } else {

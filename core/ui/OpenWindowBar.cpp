@@ -1,5 +1,6 @@
 #include "core/ui/OpenWindowBar.h"
 
+#include "core/ui/ImageList.h"
 #include "core/ui/MdiChild.h"
 
 namespace sd::ui {
@@ -43,7 +44,7 @@ void OpenWindowBar::handleMessage(int kind, const QString& text) {
       setCurrentIndex(tab);
     } else {
       tabTargets_.append(caption + QLatin1Char('=') + target);
-      setCurrentIndex(addTab(caption));
+      setCurrentIndex(addTab(windowTabIcon(style()), caption));
     }
   } else if (kind == int(OpenWindowEvent::Closing)) {
     const int tab = tabOf(target);

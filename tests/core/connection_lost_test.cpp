@@ -90,5 +90,30 @@ TEST_F(ConnectionLostTest, WatchWaitsForTheOpenMessageAndLeavesNoneAfterReconnec
   EXPECT_TRUE(conn().probe());
 }
 
+// The rest reminder: not at exactly three days of running, at every tick
+// after them, and before the connection probe.
+TEST_F(ConnectionLostTest, RestReminderComesAfterThreeDaysAtEveryTick) {
+  MainWindow window;
+  window.show();
+  ASSERT_TRUE(window.mainShown());
+  test::ModalDriver modals;
+  int reminders = 0;
+  const auto count = [&reminders](RestReminderDialog& dialog) {
+    ++reminders;
+    dialog.accept();
+  };
+  window.setSecondsRunning(259200);
+  window.watchTick();
+  EXPECT_EQ(reminders, 0);
+  window.setSecondsRunning(259201);
+  modals.whenShown<RestReminderDialog>(count);
+  window.watchTick();
+  EXPECT_EQ(reminders, 1);
+  modals.whenShown<RestReminderDialog>(count);
+  window.watchTick();
+  EXPECT_EQ(reminders, 2);
+  EXPECT_TRUE(window.watchTimer()->isActive());
+}
+
 }  // namespace
 }  // namespace sd::ui

@@ -274,6 +274,14 @@ TEST(NavigationTree, NodesFollowVisibleItemsWithCleanedCaptions) {
   ASSERT_EQ(tree.topLevelItemCount(), 2);
   EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("视图"));
   EXPECT_EQ(tree.topLevelItem(1)->childCount(), 0);
+
+  // Every node, menu or action, shows the tree's node picture, another one
+  // while it is selected.
+  for (QTreeWidgetItem* node : {tree.topLevelItem(0), tree.topLevelItem(0)->child(0)}) {
+    const QIcon icon = node->icon(0);
+    ASSERT_FALSE(icon.isNull()) << node->text(0).toStdString();
+    EXPECT_NE(icon.pixmap(16, QIcon::Normal).toImage(), icon.pixmap(16, QIcon::Selected).toImage());
+  }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_F(OpenWindowBarTest, TabsFollowActivationAndClosing) {
             "主界面=Tsp_zjm_frm|sp_zjm_frm,采购进货管理=Tsp_cgjhgl_frm|sp_cgjhgl_frm,"
             "销售订单管理=Tsp_xsddgl_frm|sp_xsddgl_frm,人员信息=Tsp_ry_frm|sp_ry_frm");
   EXPECT_EQ(bar.currentIndex(), 3);
+  for (int i = 0; i < bar.count(); ++i) EXPECT_FALSE(bar.tabIcon(i).isNull()) << i;
 
   // Activating an open window again selects its tab and adds none.
   orders->reportActivated();

@@ -1,0 +1,87 @@
+// The small windows of the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "core/ui/MainDialogs.h"
+#include "core/ui/StartPage.h"
+#include "tests/support/MouseGestures.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WidgetTest.h"
+
+namespace sd::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MainDialogsTest : public test::WidgetTest {};
+
+// A click on the contact box's picture opens the product's web page as
+// "系统网站" does; without an address it says so, and the box stays open.
+TEST_F(MainDialogsTest, ContactPictureOpensTheWebsite) {
+  QTemporaryDir config;
+  const test::ScopedEnvironment env{{"STOCKDESK_CONFIG_DIR", config.path().toUtf8()}};
+  ContactDialog box;
+  EXPECT_EQ(box.objectName(), u"sp_lxwm_frm"_s);
+  EXPECT_EQ(box.windowTitle(), u"联系我们"_s);
+  box.show();
+  auto* picture = box.findChild<QLabel*>(u"Image1"_s);
+  ASSERT_NE(picture, nullptr);
+  messages->expectInformation(u"没有设置系统网站地址!"_s);
+  test::click(picture, picture->rect().center());
+  EXPECT_TRUE(box.isVisible());
+}
+
+// The start page's reminder: for the administrator only, while "tx.txt" is
+// missing or says "Y" on its first line (in any case, blanks around it);
+// the check box writes the choice for the next opening.
+TEST_F(MainDialogsTest, StartPageReminderFollowsTheReminderFile) {
+  QTemporaryDir config;
+  const test::ScopedEnvironment env{{"STOCKDESK_CONFIG_DIR", config.path().toUtf8()}};
+  QAction setup(u"系统初始设置"_s);
+  const auto write = [](const QByteArray& text) {
+    QFile f(StartPage::reminderFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  };
+  const auto shown = [&setup](bool administrator) {
+    StartPage page(&setup, administrator);
+    EXPECT_EQ(page.windowTitle(), u"主界面"_s);
+    EXPECT_EQ(page.className(), u"Tsp_zjm_frm"_s);
+    return page.reminder()->isVisibleTo(&page);
+  };
+
+  EXPECT_TRUE(shown(true));  // no file yet
+  EXPECT_FALSE(shown(false));
+  const struct {
+    const char* file;
+    bool reminds;
+  } cases[] = {{"Y\n", true}, {" y \nN\n", true}, {"N\n", false}, {"YES\n", false}, {"", false}};
+  for (const auto& c : cases) {
+    write(c.file);
+    EXPECT_EQ(shown(true), c.reminds) << c.file;
+    EXPECT_FALSE(shown(false)) << c.file;
+  }
+
+  write("Y\n");
+  {
+    StartPage page(&setup, true);
+    EXPECT_TRUE(page.alwaysShow()->isChecked());
+    page.alwaysShow()->click();
+  }
+  EXPECT_FALSE(shown(true));
+  {
+    StartPage page(&setup, true);
+    page.alwaysShow()->setChecked(false);
+    page.alwaysShow()->click();
+  }
+  EXPECT_TRUE(shown(true));
+}
+
+}  // namespace
+}  // namespace sd::ui
