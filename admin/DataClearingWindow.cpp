@@ -115,7 +115,9 @@ void DataClearingWindow::clear() {
     return;
   }
   if (!ui::confirm(u"清空后数据将不能恢复,真的要清空选择的项目吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) return;
+  // Clearing cannot stop halfway, so the progress shows no "中断&Q".
   grid::ProgressDialog progress(static_cast<int>(items.size()), window());
+  progress.setCancellable(false);
   progress.start();
   try {
     clearItems(db::accountSetConnection(), items, [&progress] { progress.step(); });

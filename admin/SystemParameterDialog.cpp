@@ -75,6 +75,8 @@ SystemParameterDialog::SystemParameterDialog(QWidget* parent)
   auto* pageRow = new QHBoxLayout;
   pageRow->addWidget(pageLabel_);
   pageRow->addWidget(page_, 1);
+  // The pages' group title is blue, grey while the panel is switched off.
+  pagesGroup_->setStyleSheet(u"QGroupBox::title { color: blue; } QGroupBox::title:disabled { color: gray; }"_s);
   auto* pagesLayout = new QHBoxLayout(pagesGroup_);
   const QString hideCaptions[] = {u"不显示商品信息"_s, u"不显示库存信息"_s, u"不显示多条码"_s, u"不显示高清图"_s};
   for (int i = 0; i < 4; ++i) {

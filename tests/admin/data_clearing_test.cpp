@@ -1,8 +1,12 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "admin/DataClearing.h"
 #include "admin/DataClearingWindow.h"
 #include "core/grid/CodeTrees.h"
+#include "core/grid/ProgressDialog.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -121,7 +125,23 @@ TEST_F(DataClearingTest, WindowClearsTheTickedItemsOnly) {
   EXPECT_EQ(count(u"sp_skdb"_s), 2);
   messages->expectQuestion(u"清空后数据将不能恢复,真的要清空选择的项目吗?"_s, ui::Answer::Yes);
   messages->expectInformation(u"数据清空完毕!"_s);
+  // While it runs, the progress offers no "中断&Q": clearing cannot stop halfway.
+  bool progressSeen = false;
+  bool stopOffered = true;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<grid::ProgressDialog*>(w);
+      if (!progress || !progress->isVisible()) continue;
+      progressSeen = true;
+      stopOffered = false;
+      for (const QPushButton* b : progress->findChildren<QPushButton*>()) {
+        if (b->text() == u"中断&Q"_s && b->isVisibleTo(progress)) stopOffered = true;
+      }
+    }
+  });
   window.clear();
+  EXPECT_TRUE(progressSeen);
+  EXPECT_FALSE(stopOffered);
   EXPECT_EQ(count(u"sp_skdb"_s), 0);
   EXPECT_EQ(count(u"sp_fkdb"_s), 1);
 }

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -247,6 +249,37 @@ TEST_F(SystemParametersTest, CostingDialogFitsWhatItShows) {
           << method.toStdString();
     }
   }
+}
+
+// The title of the pages' group is blue while the goods panel is shown and grey
+// once "不显示商品小精灵" switches the pages off.
+TEST_F(SystemParametersTest, PagesGroupTitleIsBlueUnlessThePanelIsHidden) {
+  auto d = dialog();
+  QGroupBox* pages = nullptr;
+  for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+    if (g->title() == u"界面显示"_s) pages = g;
+  }
+  ASSERT_NE(pages, nullptr);
+  d->show();
+  const auto bluePixels = [pages] {
+    QApplication::processEvents();
+    const QImage image = pages->grab().toImage();
+    const int titleRows = std::min(image.height(), pages->fontMetrics().height() + 4);
+    int count = 0;
+    for (int y = 0; y < titleRows; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 160 && c.red() < 100 && c.green() < 100) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(bluePixels(), 0);
+  d->panelHiddenBox()->setChecked(true);
+  EXPECT_FALSE(pages->isEnabled());
+  EXPECT_EQ(bluePixels(), 0);
+  d->panelHiddenBox()->setChecked(false);
+  EXPECT_GT(bluePixels(), 0);
 }
 
 }  // namespace
