@@ -79,6 +79,8 @@ struct PartnerHeader {
   // settlement-method and currency lists that also take a typed text.
   bool stampFiltersLast = false;
   bool typedFilterLists = false;
+  // The currency list after the audit and void boxes (else before them).
+  bool currencyFilterAfterStamps = false;
   // The partner's code and name boxes before the number and the remark.
   bool partnerFiltersFirst = false;
 };
