@@ -416,9 +416,12 @@ QList<SettingItem> lineSettingItems(bool discount) {
 }
 
 QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes,
-                                       const QString& voucher) {
-  QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes +
-                             partnerSettingItems(partner) + lineSettingItems(true);
+                                       const QString& voucher, QuantityDefault quantity) {
+  QList<SettingItem> partnerItems = partnerSettingItems(partner);
+  QList<SettingItem> lineItems = lineSettingItems(true);
+  if (quantity == QuantityDefault::AfterPartner) partnerItems.insert(1, lineItems.takeFirst());
+  QList<SettingItem> items =
+      QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes + partnerItems + lineItems;
   if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};
   return items << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
