@@ -31,7 +31,7 @@ document::DocumentDescriptor buildOrders() {
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.refusesNegativeLines = true;
-  d.settings = document::partnerKindSettings(side.partner, {}, side.money);
+  d.settings = document::partnerKindSettings(side.partner, {}, side.money, document::QuantityDefault::AfterPartner);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.voucher = document::advanceVoucher(*d.kind, side.advance);
   d.texts = document::postingTextsWithoutStock();

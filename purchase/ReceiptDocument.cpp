@@ -28,9 +28,8 @@ document::DocumentDescriptor buildReceipts() {
                                       .discount = true,
                                       .money = document::moneyBlock(*d.kind)});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
-  d.settings =
-      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}},
-                                    document::moneyWord(*d.kind));
+  d.settings = document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}},
+                                             document::moneyWord(*d.kind), document::QuantityDefault::AfterPartner);
   d.voucher = document::settlingVoucher(*d.kind, side.due, document::VoucherRemoval::ByRule);
   d.texts = document::stockPostingTexts(d.kind->sign);
   d.texts.negativeQuantityMeaning = u"代表商品出库的意思"_s;

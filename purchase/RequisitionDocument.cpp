@@ -28,10 +28,12 @@ document::DocumentDescriptor buildRequisitions() {
                                       .partner = u"供应商"_s,
                                       .partnerNumber = false,
                                       .plannedArrival = u"计划到货日期"_s,
-                                      .discount = true});
+                                      .discount = true,
+                                      .currencyFilterAfterStamps = true});
   d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
-  d.settings = document::partnerKindSettings(u"供应商"_s, {{SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}});
+  d.settings = document::partnerKindSettings(u"供应商"_s, {{SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}}, {},
+                                             document::QuantityDefault::AfterPartner);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.texts = document::postingTextsWithoutStock();
   d.openEntry = document::openDocumentEntryForm;

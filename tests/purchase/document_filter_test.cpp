@@ -12,7 +12,9 @@
 #include "core/dictionary/MultiSelectPicker.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/session/SystemSettings.h"
+#include "purchase/OrderDocument.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/RequisitionDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -155,6 +157,27 @@ TEST_F(DocumentFilterTest, TheCurrencyBoxIsHiddenWithASingleCurrency) {
   single->show();
   EXPECT_FALSE(single->comboBox(u"bbmc"_s)->isVisible());
   EXPECT_TRUE(filter->comboBox(u"bbmc"_s)->isVisible());
+}
+
+// The boxes of each purchase kind's filter stand in their screen order, row
+// by row, the date ranges last: a requisition's currency after the audit and
+// void boxes, an order's planned arrival before its payment term.
+TEST(DocumentFilterOrder, EachPurchaseKindsBoxesStandInTheirScreenOrder) {
+  const QStringList lead = {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s};
+  for (const auto& [d, expected] :
+       {std::pair{&purchaseReceipts(), lead + QStringList{u"jzfs"_s, u"bbmc"_s, u"sfsh"_s, u"sfzf"_s, u"ckmc"_s,
+                                                          u"wldwdh"_s, u"kdrq"_s, u"fkqx"_s}},
+        std::pair{&purchaseRequisitions(),
+                  lead + QStringList{u"bmbh"_s, u"jzfs"_s, u"sfsh"_s, u"sfzf"_s, u"bbmc"_s, u"kdrq"_s, u"jhdhrq"_s}},
+        std::pair{&purchaseOrders(),
+                  lead + QStringList{u"jzfs"_s, u"bbmc"_s, u"sfsh"_s, u"sfzf"_s, u"kdrq"_s, u"jhdhrq"_s, u"fkqx"_s}}}) {
+    SCOPED_TRACE(d->name.toStdString());
+    QStringList order;
+    for (const dictionary::FilterSection& section : d->filter.sections) {
+      for (const dictionary::FilterItem& item : section.items) order << item.column;
+    }
+    EXPECT_EQ(order, expected);
+  }
 }
 
 }  // namespace

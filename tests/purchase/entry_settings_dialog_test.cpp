@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,7 +12,9 @@
 
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/session/SystemSettings.h"
+#include "purchase/OrderDocument.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/RequisitionDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -313,6 +317,36 @@ TEST_F(EntrySettingsDialogTest, AFailedWriteKeepsTheRowsAndTheDialog) {
   EXPECT_EQ(rows(), QStringList{u"cgjhgl_sl 数量 N 5 -"_s});
   EXPECT_NE(dialog->result(), QDialog::Accepted);
   EXPECT_TRUE(dialog->cursorChoice(u"2"_s)->isChecked());
+}
+
+// The captions of the defaults group, row by row, left to right.
+QStringList defaultCaptions(EntrySettingsDialog& dialog) {
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->title() != u"默认项"_s) continue;
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    QStringList captions;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        QLayoutItem* cell = grid->itemAtPosition(r, c);
+        if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
+      }
+    }
+    return captions;
+  }
+  return {};
+}
+
+// In the defaults of the purchase kinds the quantity follows the supplier's
+// code and name, ahead of the tax rate and the two lists.
+TEST_F(EntrySettingsDialogTest, TheDefaultQuantityFollowsTheSupplier) {
+  const QStringList tail = {u"供应商编号"_s, u"供应商名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s};
+  for (const auto& [d, lead] :
+       {std::pair{&purchaseReceipts(), QStringList{u"入库仓库"_s}},
+        std::pair{&purchaseRequisitions(), QStringList{u"申请部门"_s}}, std::pair{&purchaseOrders(), QStringList{}}}) {
+    SCOPED_TRACE(d->name.toStdString());
+    EntrySettingsDialog dialog(*d);
+    EXPECT_EQ(defaultCaptions(dialog), (QStringList{u"经办人编号"_s, u"经办人姓名"_s} + lead + tail));
+  }
 }
 
 }  // namespace

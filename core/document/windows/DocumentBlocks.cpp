@@ -228,22 +228,24 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   items = h.partnerFiltersFirst ? partner + items : items + partner;
   items << handlerFilters(d);
   if (!h.department.isEmpty()) items << departmentFilter(d, h.department);
+  const FilterItem currency{.kind = FilterKind::Combo,
+                            .label = u"交易币别"_s,
+                            .column = u"bbmc"_s,
+                            .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
+                            .editable = h.typedFilterLists,
+                            .shown = severalCurrencies};
   items << FilterItem{FilterKind::Combo, u"结帐方式"_s, u"jzfs"_s, {}, u"select jzfs from sp_jzfsb order by jzfs"_s,
-                      h.typedFilterLists}
-        << FilterItem{.kind = FilterKind::Combo,
-                      .label = u"交易币别"_s,
-                      .column = u"bbmc"_s,
-                      .itemsSql = u"select bbmc from sp_bbyhlb order by bbmc"_s,
-                      .editable = h.typedFilterLists,
-                      .shown = severalCurrencies};
+                      h.typedFilterLists};
+  if (!h.currencyFilterAfterStamps) items << currency;
   if (!h.stampFiltersLast) items << stampFilters();
+  if (h.currencyFilterAfterStamps) items << currency;
   if (!h.warehouse.isEmpty()) items << warehouseFilter(d, h.warehouse, u"ckmc"_s);
   if (h.listed) items << listedFilter(*h.listed);
   if (h.partnerNumber) items << FilterItem{FilterKind::Contains, h.partner + u"单号%"_s, u"wldwdh"_s};
   if (h.stampFiltersLast) items << stampFilters();
   items << FilterItem{FilterKind::DateRange, h.date, u"kdrq"_s};
-  if (!h.dueDate.isEmpty()) items << FilterItem{FilterKind::DateRange, h.dueDate, u"fkqx"_s};
   if (!h.plannedArrival.isEmpty()) items << FilterItem{FilterKind::DateRange, h.plannedArrival, u"jhdhrq"_s};
+  if (!h.dueDate.isEmpty()) items << FilterItem{FilterKind::DateRange, h.dueDate, u"fkqx"_s};
   d.filter.sections = {{4, items}};
 }
 
@@ -414,9 +416,12 @@ QList<SettingItem> lineSettingItems(bool discount) {
 }
 
 QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes,
-                                       const QString& voucher) {
-  QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes +
-                             partnerSettingItems(partner) + lineSettingItems(true);
+                                       const QString& voucher, QuantityDefault quantity) {
+  QList<SettingItem> partnerItems = partnerSettingItems(partner);
+  QList<SettingItem> lineItems = lineSettingItems(true);
+  if (quantity == QuantityDefault::AfterPartner) partnerItems.insert(1, lineItems.takeFirst());
+  QList<SettingItem> items =
+      QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes + partnerItems + lineItems;
   if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};
   return items << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};

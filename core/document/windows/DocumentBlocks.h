@@ -79,6 +79,8 @@ struct PartnerHeader {
   // settlement-method and currency lists that also take a typed text.
   bool stampFiltersLast = false;
   bool typedFilterLists = false;
+  // The currency list after the audit and void boxes (else before them).
+  bool currencyFilterAfterStamps = false;
   // The partner's code and name boxes before the number and the remark.
   bool partnerFiltersFirst = false;
 };
@@ -175,12 +177,19 @@ dictionary::FilterItem listedFilterItem(const HeaderBox& box, const QString& col
 QList<SettingItem> partnerSettingItems(const QString& partner);
 QList<SettingItem> lineSettingItems(bool discount);
 
+// Where the default quantity stands among the settings dialog's defaults:
+// after the partner block's tax rate and lists, or right after the
+// partner's code and name.
+enum class QuantityDefault { AfterTerms, AfterPartner };
+
 // All the entry settings items of a kind with a partner, in that order: the
 // handler, the kind's own `boxes` (its warehouse, its department), the
 // partner block, the lines with their discount, the voucher rule when
-// `voucher` names it ("付款"), the cursor and the after-save action.
+// `voucher` names it ("付款"), the cursor and the after-save action; the
+// quantity moved up to the partner with QuantityDefault::AfterPartner.
 QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes = {},
-                                       const QString& voucher = {});
+                                       const QString& voucher = {},
+                                       QuantityDefault quantity = QuantityDefault::AfterTerms);
 
 // The questions of a kind whose audit moves each line's quantity into
 // (`sign` 1) or out of (-1) its warehouse, and whose reverse audit and void
