@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <memory>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentFilter.h"
@@ -106,7 +107,8 @@ TEST_F(VoucherSettingsTest, ATypeTypedByHandIsKeptAsTyped) {
 }
 
 // The list filter of both sides: the order number matched whole, the
-// partner's own number and the source number by a part; the type typed.
+// partner's own number and the source number by a part; the type typed;
+// the order and source numbers typed in small letters turn to capitals.
 TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
   for (const Side* side : {&kReceipts, &kPayments}) {
     SCOPED_TRACE(side->name);
@@ -126,6 +128,15 @@ TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
         }));
     filter->show();
     EXPECT_TRUE(filter->comboBox(u"lx"_s)->isEditable());
+    for (const char* key : {"djbh", "dddh", "yddh"}) {
+      QLineEdit* box = filter->textBox(QString::fromLatin1(key));
+      QTest::keyClicks(box, u"xd 1"_s);
+      EXPECT_EQ(box->text(), u"XD 1"_s) << key;
+      box->clear();
+    }
+    QTest::keyClicks(filter->textBox(u"ysdh"_s), u"a-77"_s);
+    EXPECT_EQ(filter->textBox(u"ysdh"_s)->text(), u"a-77"_s);
+    filter->textBox(u"ysdh"_s)->clear();
     const struct {
       const char* key;
       const char16_t* text;

@@ -357,7 +357,7 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                     << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   d.filter.sections = {
-      {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types})}};
+      {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types, .capitals = true})}};
 }
 
 QList<FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f) {
