@@ -115,8 +115,13 @@ document::DocumentReportDescriptor voucherDetailReport(const document::DocumentD
             << grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70) << shape.afterLineDate;
   for (const QString& field : amounts) r.columns << amount(field, line(field));
   for (const QString& field : amounts) r.columns << amount(u"sum"_s + field, u"本位币|"_s + line(field));
-  // The partner's details as the voucher copied them.
-  r.columns << shape.afterAmounts << document::partnerDetailColumns({}) << GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
+  // The partner's details as the voucher copied them, the postcode wider
+  // than in the voucher list.
+  QList<GridColumn> partner = document::partnerDetailColumns({});
+  for (GridColumn& c : partner) {
+    if (c.field == u"yb"_s) c.width = 60;
+  }
+  r.columns << shape.afterAmounts << partner << GridColumn{u"jbrxm"_s, u"经办人"_s, 60}
             << GridColumn{u"sfsh"_s, u"审核"_s, 40} << GridColumn{u"sfzf"_s, u"作废"_s, 40}
             << GridColumn{u"dddh"_s, head(u"dddh"_s), 88} << GridColumn{u"djlx"_s, u"单据类型"_s, 60}
             << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};

@@ -102,7 +102,8 @@ TEST_F(VoucherReportsTest, WithoutCurrenciesTheDetailHidesBaseAmountsAndTheSumma
 
 // The voucher and offset details show the partner's details the voucher
 // copied as the voucher list shows them (but its discount): the same
-// columns, titles, widths and order.
+// columns, titles, widths and order, but for the postcode, 60 wide in a
+// report and 40 in the list.
 TEST_F(VoucherReportsTest, DetailsShowThePartnersDetailsAsTheVoucherList) {
   const auto run = [](const QList<grid::GridColumn>& columns, bool discount) {
     QStringList out;
@@ -116,8 +117,11 @@ TEST_F(VoucherReportsTest, DetailsShowThePartnersDetailsAsTheVoucherList) {
     }
     return out;
   };
-  const QStringList listed = run(receiptVouchers().headerColumns, false);
+  QStringList listed = run(receiptVouchers().headerColumns, false);
   ASSERT_EQ(listed.size(), 9);
+  const qsizetype postcode = listed.indexOf(u"yb 邮编 40"_s);
+  ASSERT_GE(postcode, 0);
+  listed[postcode] = u"yb 邮编 60"_s;
   for (const document::DocumentReportDescriptor* r :
        {&receiptVoucherDetailReport(), &paymentVoucherDetailReport(), &receiptOffsetDetailReport(),
         &paymentOffsetDetailReport()}) {

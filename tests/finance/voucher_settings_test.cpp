@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <memory>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentFilter.h"
@@ -65,8 +66,49 @@ TEST_F(VoucherSettingsTest, TheSettingsKeepTheirItemsAndANewVoucherStartsFromThe
   }
 }
 
+// A type typed by hand that is none of the three items is kept as typed,
+// as the settings' default and on the voucher; the payment method beside it
+// is still held to its list. The type, a list of fixed items, has no "▼".
+TEST_F(VoucherSettingsTest, ATypeTypedByHandIsKeptAsTyped) {
+  const QString typed = u"押金 退回 2026"_s;
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const document::DocumentDescriptor& d = side->descriptor();
+    {
+      document::EntrySettingsDialog dialog(d);
+      ASSERT_TRUE(dialog.setUp());
+      dialog.listBox(u"zffs"_s)->setEditText(u"没有的支付方式"_s);
+      dialog.listBox(u"lx"_s)->setEditText(typed);
+      messages->expectInformation(u"没有这个支付方式,请从下拉框中选择!"_s);
+      dialog.confirm();
+      dialog.listBox(u"zffs"_s)->setEditText(QString());
+      messages->expectInformation(u"数据保存成功!"_s);
+      dialog.confirm();
+    }
+    EXPECT_EQ(conn()
+                  .scalar(u"select bt || ' ' || sz from sp_kdszb where gjz = ?"_s, {d.settingsPrefix() + u"lx"_s})
+                  .toString(),
+              u"N "_s + typed);
+
+    auto form = open(d);
+    form->header()->lineBox(u"wldwbh"_s)->setText(u"V1"_s);
+    EXPECT_EQ(form->header()->text(u"lx"_s), typed);
+    EXPECT_EQ(form->header()->pickButton(u"lx"_s), nullptr);
+    EXPECT_NE(form->header()->pickButton(u"zffs"_s), nullptr);
+    form->header()->lineBox(u"ze"_s)->setText(u"123456789.12"_s);
+    ASSERT_TRUE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(conn()
+                  .scalar(u"select lx || ' ' || ze from "_s + d.headerTable() + u" where djbh = ?"_s,
+                          {form->header()->number()})
+                  .toString(),
+              typed + u" 123456789.12"_s);
+  }
+}
+
 // The list filter of both sides: the order number matched whole, the
-// partner's own number and the source number by a part; the type typed.
+// partner's own number and the source number by a part; the type typed;
+// the order and source numbers typed in small letters turn to capitals.
 TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
   for (const Side* side : {&kReceipts, &kPayments}) {
     SCOPED_TRACE(side->name);
@@ -86,6 +128,15 @@ TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
         }));
     filter->show();
     EXPECT_TRUE(filter->comboBox(u"lx"_s)->isEditable());
+    for (const char* key : {"djbh", "dddh", "yddh"}) {
+      QLineEdit* box = filter->textBox(QString::fromLatin1(key));
+      QTest::keyClicks(box, u"xd 1"_s);
+      EXPECT_EQ(box->text(), u"XD 1"_s) << key;
+      box->clear();
+    }
+    QTest::keyClicks(filter->textBox(u"ysdh"_s), u"a-77"_s);
+    EXPECT_EQ(filter->textBox(u"ysdh"_s)->text(), u"a-77"_s);
+    filter->textBox(u"ysdh"_s)->clear();
     const struct {
       const char* key;
       const char16_t* text;

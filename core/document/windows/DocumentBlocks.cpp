@@ -318,7 +318,7 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
            << listed(u"帐户名称"_s, u"zhmc"_s, u"ComboBox68"_s,
                      listOf(u"sp_zhxxb"_s, u"zhmc"_s, d.pickers.account,
                             u"添加帐户名称时出现错误,可能是数据库连接中断引起的!"_s))
-           << listed(h.type, u"lx"_s, u"ComboBox75"_s, {.items = h.types})
+           << listed(h.type, u"lx"_s, u"ComboBox75"_s, {.items = h.types, .anyText = true})
            << HeaderBox{.role = R::Currency,
                         .caption = u"交易币别"_s,
                         .column = u"bbmc"_s,
@@ -359,7 +359,7 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                     << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   d.filter.sections = {
-      {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types})}};
+      {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types, .capitals = true})}};
 }
 
 QList<FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f) {

@@ -99,6 +99,8 @@ struct ListSource {
   QString sql;
   // Fixed items in place of a statement (a kind's three types).
   QStringList items = {};
+  // A typed text is kept as typed: the save does not hold it to the items.
+  bool anyText = false;
   bool (*pick)(QComboBox& combo) = nullptr;
   QString failure = {};
 };

@@ -245,7 +245,7 @@ bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
   // A box hidden by its condition keeps what it holds and is stored empty.
   if (!shownNow(b)) return true;
   const QString typed = combo->currentText();
-  if (typed.isEmpty() || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
+  if (typed.isEmpty() || b.list.anyText || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
   return refuse(u"没有这个"_s + b.caption + u",请从下拉框中选择!"_s, combo);
 }
 

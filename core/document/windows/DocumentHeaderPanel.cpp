@@ -191,7 +191,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     box = cell = combo;
     if (b.role == R::Contact) {
       connect(combo, &QComboBox::currentTextChanged, this, &DocumentHeaderPanel::contactChanged);
-    } else {
+    } else if (b.list.pick) {
+      // A list of fixed items (a voucher's types) has no picker behind it.
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, [this, pick = b.list.pick, combo] { chooseInto(pick, combo); });
       cell = ui::boxRow(parent, {combo, button});

@@ -516,8 +516,12 @@ bool EntrySettingsDialog::checkBoxList(const SettingItem& item, EntrySettings& s
   QComboBox* combo = boxLists_.value(item.suffix);
   const QString text = combo ? combo->currentText() : QString();
   if (text.isEmpty()) return true;
-  const int at = combo->findText(text, Qt::MatchFixedString);
   const HeaderBox* b = d_.boxOfColumn(item.suffix);
+  if (b && b->list.anyText) {
+    s.boxDefaults.insert(item.suffix.toLower(), text);
+    return true;
+  }
+  const int at = combo->findText(text, Qt::MatchFixedString);
   if (at < 0) return refuse(u"没有这个"_s + (b ? b->caption : item.caption) + u",请从下拉框中选择!"_s, combo);
   combo->setCurrentIndex(at);
   s.boxDefaults.insert(item.suffix.toLower(), combo->itemText(at));
