@@ -289,6 +289,25 @@ TEST_F(AdvanceOffsetTest, AnOffsetVoucherIsNeitherReverseAuditedNorVoidedUntilIt
   }
 }
 
+// "冲款&E" asks whether to offset again by the voucher as stored now: one
+// another operator used up since the list read it asks, and No opens nothing.
+TEST_F(AdvanceOffsetTest, OffsetAsksAboutAVoucherUsedUpSinceTheListReadIt) {
+  sd::test::ModalDriver modals(2000);  // fails the test when an offset form opens
+  for (const OffsetSide* s : {&kReceiptOffsets, &kPaymentOffsets}) {
+    const document::OffsetDescriptor& o = s->offsets();
+    SCOPED_TRACE(o.caption().toStdString());
+    const QString djbh = advance(*s);
+    document::OffsetListWindow list(o);
+    ASSERT_TRUE(list.isReady());
+    list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, djbh));
+    ASSERT_EQ(list.headerRows().value(list.headerRows().currentRow(), u"sfone"_s).toString(), u"N"_s);
+    conn().exec(u"update "_s + o.document.headerTable() + u" set sfone = 'Y' where djbh = ?"_s, {djbh});
+    messages->expectQuestion(u"此单据已经完成冲款了,还要修改冲款吗?"_s, ui::Answer::No);
+    list.offsetVoucher();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
 // The list's filter opens on this year's dates, unticked, and keeps what was
 // entered; the offset's date range takes the whole of its last day.
 // A client stopped in the middle of its work holds the advance: a delete

@@ -196,19 +196,19 @@ void OffsetListWindow::showRecent() { browser_->read(ui::kConnectionLost, {}, {}
 void OffsetListWindow::showAll() { browser_->read({}, {}); }
 void OffsetListWindow::showUnfinished() { browser_->read({}, {kOffsetUnfinished}); }
 
-QString OffsetListWindow::checkedCurrent(const QString& empty, bool refuseComplete) {
+std::optional<QVariantMap> OffsetListWindow::checkedCurrent(const QString& empty, bool refuseComplete) {
   data::RecordSet& rows = headerRows();
   const int row = rows.currentRow();
   if (row < 0 || rows.rowCount() == 0) {
     ui::information(empty);
-    return {};
+    return std::nullopt;
   }
   const QString djbh = rows.value(row, u"djbh"_s).toString();
   try {
     const std::optional<QVariantMap> stored = storedAdvance(db::accountSetConnection(), o_, djbh);
     if (!stored) {
       ui::information(empty);
-      return {};
+      return std::nullopt;
     }
     QString refusal = advanceRefusal(o_, *stored);
     if (refusal.isEmpty() && refuseComplete && stored->value(u"sfone"_s).toString() == u"Y"_s) {
@@ -217,12 +217,12 @@ QString OffsetListWindow::checkedCurrent(const QString& empty, bool refuseComple
     if (!refusal.isEmpty()) {
       ui::information(refusal);
       refreshCurrent();
-      return {};
+      return std::nullopt;
     }
-    return djbh;
+    return stored;
   } catch (const std::exception& e) {
     ui::information(db::passingTextOr(e, u"处理数据时出现错误!"_s));
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -237,9 +237,10 @@ void OffsetListWindow::refreshCurrent() {
 
 void OffsetListWindow::offsetVoucher() {
   if (!session::hasRight(o_.document.right(u"k1"_s))) return;
-  const QString djbh = checkedCurrent(u"没有选中数据!"_s, false);
-  if (djbh.isEmpty()) return;
-  if (rowText(headerRows(), headerRows().currentRow(), u"sfone"_s) == u"Y"_s &&
+  const std::optional<QVariantMap> stored = checkedCurrent(u"没有选中数据!"_s, false);
+  if (!stored) return;
+  // Whether it is used up as stored now, not as the list read it.
+  if (stored->value(u"sfone"_s).toString() == u"Y"_s &&
       !ui::confirm(u"此单据已经完成冲款了,还要修改冲款吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) {
     return;
   }
@@ -266,8 +267,9 @@ void OffsetListWindow::view() {
 
 void OffsetListWindow::markComplete() {
   if (!session::hasRight(o_.document.right(u"k2"_s))) return;
-  const QString djbh = checkedCurrent(u"没有选中数据!"_s, true);
-  if (djbh.isEmpty()) return;
+  const std::optional<QVariantMap> stored = checkedCurrent(u"没有选中数据!"_s, true);
+  if (!stored) return;
+  const QString djbh = stored->value(u"djbh"_s).toString();
   if (!ui::confirm(u"真的要标识此单据为完成状态吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) return;
   if (const OffsetOutcome outcome = markAdvanceComplete(db::accountSetConnection(), o_, djbh); !outcome.isEmpty()) {
     ui::information(outcome);

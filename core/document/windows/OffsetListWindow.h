@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QVariantMap>
+#include <optional>
 
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/document/windows/DocumentHost.h"
@@ -68,8 +70,8 @@ class OffsetListWindow : public ui::MdiChild, public DocumentHost {
  private:
   void buildMenus();
   // The current voucher read again, refused as `empty` when there is none
-  // and by advanceRefusal; answers its number, empty after a refusal.
-  QString checkedCurrent(const QString& empty, bool refuseUnfinished);
+  // and by advanceRefusal; answers the row read, none after a refusal.
+  std::optional<QVariantMap> checkedCurrent(const QString& empty, bool refuseUnfinished);
   void refreshCurrent();
   // The current voucher's lines, read when they are not loaded yet; null
   // after the message of a failed read.
