@@ -65,6 +65,9 @@ struct PartnerHeader {
   std::optional<ListedBlock> listed = {};
   QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
   bool partnerNumber = true;   // the partner's own document number wldwdh
+  // The box of that number: "Edit77" on the supplier's side, "Edit67" where
+  // the customer's forms name it so.
+  QString partnerNumberBox = QStringLiteral("Edit77");
   // The list shows the partner's number after 结帐方式 (an order's list),
   // not after the money columns.
   bool partnerNumberWithTerms = false;
