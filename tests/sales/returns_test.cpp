@@ -423,6 +423,21 @@ TEST_F(SalesReturnsTest, EachFormCaptionsItsBoxesInItsOwnWords) {
   }
 }
 
+// Both lists show the customer's number between 结帐方式 and the term, and
+// the voucher number just before the customer's address.
+TEST_F(SalesReturnsTest, EachListShowsTheCustomersNumberAfterTheSettlementMethod) {
+  for (const DocumentDescriptor* d : {&salesReturns(), &salesExchanges()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    QStringList fields;
+    for (const grid::GridColumn& c : d->headerColumns) fields << c.field;
+    const qsizetype terms = fields.indexOf(u"jzfs"_s);
+    ASSERT_GE(terms, 0);
+    EXPECT_EQ(fields.mid(terms, 3), (QStringList{u"jzfs"_s, u"wldwdh"_s, u"fkqx"_s}));
+    EXPECT_EQ(fields.count(u"wldwdh"_s), 1);
+    EXPECT_EQ(fields.indexOf(u"dz"_s), fields.indexOf(u"cwdh"_s) + 1);
+  }
+}
+
 // Stepping in "look" onto a document of another kind closes the form with
 // the kind's own name.
 TEST_F(SalesReturnsTest, LookingBeyondTheKindClosesTheFormWithItsName) {

@@ -68,8 +68,8 @@ struct PartnerHeader {
   // The box of that number: "Edit77" on the supplier's side, "Edit67" where
   // the customer's forms name it so.
   QString partnerNumberBox = QStringLiteral("Edit77");
-  // The list shows the partner's number after 结帐方式 (an order's list),
-  // not after the money columns.
+  // The list shows the partner's number after 结帐方式 (the lists of sales
+  // orders, returns and exchanges), not after the money columns.
   bool partnerNumberWithTerms = false;
   QString dueDate = {};        // "付款期限" (fkqx); empty: none
   QString plannedArrival = {}; // "计划到货日期" (jhdhrq); empty: none
