@@ -2,7 +2,6 @@
 
 #include "core/document/kindreports/TradeReports.h"
 #include "sales/ShipmentDocument.h"
-#include "sales/ShipmentReports.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,7 +33,10 @@ const document::DocumentReportDescriptor& salesMonthlyStatistics() {
 }
 
 const document::DocumentReportDescriptor& salesDetailStatistics() {
-  static const auto r = inSalesColumnOrder(document::statisticsReport(statistics(), StatisticsView::Detail));
+  // The customer's number stays after the voucher number, as in every
+  // statistics detail; the department follows the salespersons.
+  static const auto r = document::reordered(document::statisticsReport(statistics(), StatisticsView::Detail),
+                                            {{u"bmmc"_s, u"ywyxm"_s}});
   return r;
 }
 

@@ -399,6 +399,45 @@ TEST_F(SalesReturnsTest, EachFormNamesItsVoucherAndPicksFromItsOwnShipmentPicker
   }
 }
 
+// The header boxes the two forms name alike, with the captions in which
+// they differ: the dates, the warehouse, the term and the money at once.
+TEST_F(SalesReturnsTest, EachFormCaptionsItsBoxesInItsOwnWords) {
+  const struct {
+    const DocumentDescriptor& kind;
+    QStringList captions;  // DateTimePicker1 ComboBox120 Edit67 DateTimePicker3 Edit70
+  } cases[] = {
+      {salesReturns(), {u"退货日期"_s, u"入库仓库"_s, u"客户单号"_s, u"付款期限"_s, u"付款金额"_s}},
+      {salesExchanges(), {u"换货日期"_s, u"出库仓库"_s, u"客户单号"_s, u"收款期限"_s, u"收款金额"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.name.toStdString());
+    openForm(c.kind);
+    QStringList captions;
+    for (const char* box : {"DateTimePicker1", "ComboBox120", "Edit67", "DateTimePicker3", "Edit70"}) {
+      const auto* label = form->findChild<QLabel*>(QString::fromLatin1(box) + u"Label"_s);
+      captions << (label ? label->text() : u"(none)"_s);
+    }
+    EXPECT_EQ(captions, c.captions);
+    EXPECT_TRUE(form->findChild<QLineEdit*>(u"Edit67"_s));
+    form.reset();
+  }
+}
+
+// Both lists show the customer's number between 结帐方式 and the term, and
+// the voucher number just before the customer's address.
+TEST_F(SalesReturnsTest, EachListShowsTheCustomersNumberAfterTheSettlementMethod) {
+  for (const DocumentDescriptor* d : {&salesReturns(), &salesExchanges()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    QStringList fields;
+    for (const grid::GridColumn& c : d->headerColumns) fields << c.field;
+    const qsizetype terms = fields.indexOf(u"jzfs"_s);
+    ASSERT_GE(terms, 0);
+    EXPECT_EQ(fields.mid(terms, 3), (QStringList{u"jzfs"_s, u"wldwdh"_s, u"fkqx"_s}));
+    EXPECT_EQ(fields.count(u"wldwdh"_s), 1);
+    EXPECT_EQ(fields.indexOf(u"dz"_s), fields.indexOf(u"cwdh"_s) + 1);
+  }
+}
+
 // Stepping in "look" onto a document of another kind closes the form with
 // the kind's own name.
 TEST_F(SalesReturnsTest, LookingBeyondTheKindClosesTheFormWithItsName) {

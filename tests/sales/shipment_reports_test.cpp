@@ -9,6 +9,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "sales/ReturnReports.h"
 #include "sales/SalesStatistics.h"
 #include "sales/SalesWindows.h"
 #include "sales/ShipmentReports.h"
@@ -280,6 +281,37 @@ TEST_F(ShipmentReportsTest, StatisticsCountReturnsNegativeAndExchangesPositive) 
   EXPECT_DOUBLE_EQ(back.value(u"avgwqsdj"_s).toDouble(), 10);
   EXPECT_DOUBLE_EQ(back.value(u"cxyje"_s).toDouble(), 5);
   EXPECT_EQ(back.value(u"zrxm"_s).toString(), u"张三"_s);
+}
+
+// Where the customer's number stands: after the total in the detail of one
+// kind, after the voucher number in the statistics over all three; the
+// department follows the four salespersons in both.
+TEST_F(ShipmentReportsTest, TheCustomersNumberStandsWhereEachDetailHasIt) {
+  const auto fields = [](const DocumentReportDescriptor& report) {
+    QStringList list;
+    for (const grid::GridColumn& c : report.columns) list << c.field;
+    return list;
+  };
+  const auto after = [&fields](const DocumentReportDescriptor& report, const QString& field) {
+    const QStringList list = fields(report);
+    return list.value(list.indexOf(field) + 1);
+  };
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    const char* afterTotal;
+    const char* afterVoucher;
+  } cases[] = {
+      {"shipment detail", shipmentDetailReport(), "wldwdh", "dz"},
+      {"return detail", returnDetailReport(), "wldwdh", "dz"},
+      {"statistics detail", salesDetailStatistics(), "fkqx", "wldwdh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(after(c.report, u"ze"_s), QString::fromLatin1(c.afterTotal));
+    EXPECT_EQ(after(c.report, u"cwdh"_s), QString::fromLatin1(c.afterVoucher));
+    EXPECT_EQ(after(c.report, u"ywyxm"_s), u"bmmc"_s);
+  }
 }
 
 // Each report opens from its action and answers to the rights the account

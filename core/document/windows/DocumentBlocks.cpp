@@ -186,7 +186,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   if (!h.department.isEmpty()) d.header << departmentBox(d, h.department, u"Edit122"_s);
   if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit121"_s};
   if (h.listed) d.header << listedBox(*h.listed);
-  if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, u"Edit77"_s};
+  if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, h.partnerNumberBox};
   if (!h.dueDate.isEmpty()) d.header << HeaderBox{R::DueDate, h.dueDate, u"fkqx"_s, u"DateTimePicker3"_s};
   if (!h.plannedArrival.isEmpty()) {
     d.header << HeaderBox{R::DueDate, h.plannedArrival, u"jhdhrq"_s, u"DateTimePicker4"_s};

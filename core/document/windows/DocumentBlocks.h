@@ -65,8 +65,11 @@ struct PartnerHeader {
   std::optional<ListedBlock> listed = {};
   QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
   bool partnerNumber = true;   // the partner's own document number wldwdh
-  // The list shows the partner's number after 结帐方式 (an order's list),
-  // not after the money columns.
+  // The box of that number: "Edit77" on the supplier's side, "Edit67" where
+  // the customer's forms name it so.
+  QString partnerNumberBox = QStringLiteral("Edit77");
+  // The list shows the partner's number after 结帐方式 (the lists of sales
+  // orders, returns and exchanges), not after the money columns.
   bool partnerNumberWithTerms = false;
   QString dueDate = {};        // "付款期限" (fkqx); empty: none
   QString plannedArrival = {}; // "计划到货日期" (jhdhrq); empty: none
