@@ -308,7 +308,12 @@ const dictionary::MasterDescriptor& goodsDescriptor() {
 }
 
 const dictionary::DictionaryDescriptor& goodsEntryDescriptor() {
-  static const dictionary::DictionaryDescriptor d = goodsDescriptor().entryDescriptor();
+  // The name suggestions of the entry form: the name 142 wide, the code 80.
+  static const dictionary::DictionaryDescriptor d = [] {
+    dictionary::DictionaryDescriptor entry = goodsDescriptor().entryDescriptor();
+    entry.suggestionWidth = 142;
+    return entry;
+  }();
   return d;
 }
 

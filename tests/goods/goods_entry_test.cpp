@@ -16,6 +16,7 @@
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/NameBox.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
@@ -231,6 +232,33 @@ TEST_F(GoodsEntryTest, EnterInTheBarcodeBoxDoesNotSave) {
   QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(line(*f, "spgg"), &again);
   EXPECT_EQ(column(code, "sptxm").toString(), QStringLiteral("6901234567892"));
+}
+
+// F1 in the name box lists at most five goods whose names contain the text,
+// name 142 wide before code 80; taking one copies only its name.
+TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
+  for (int i = 1; i <= 7; ++i) {
+    conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
+                {QStringLiteral("SP20260000000%1").arg(i), QStringLiteral("得力 0.5mm 黑色中性笔 %1 号 办公").arg(i)});
+  }
+  auto f = form(kAddMode);
+  QApplication::processEvents();
+  dictionary::NameBox* name = f->nameBox();
+  name->setText(QStringLiteral("笔"));
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(name, &f1);
+  grid::DataGrid* list = f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1"));
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(name->suggestionsShown());
+  EXPECT_EQ(name->suggestions().rowCount(), 5);
+  EXPECT_EQ(list->columns(), (QStringList{QStringLiteral("spmc"), QStringLiteral("spbh")}));
+  EXPECT_EQ(list->fieldWidth(QStringLiteral("spmc")), 142);
+  EXPECT_EQ(list->fieldWidth(QStringLiteral("spbh")), 80);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(name, &enter);
+  EXPECT_TRUE(name->text().startsWith(QStringLiteral("得力 0.5mm 黑色中性笔")));
+  EXPECT_TRUE(f->codeBox()->text().isEmpty());
+  EXPECT_FALSE(name->suggestionsShown());
 }
 
 TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps) {
