@@ -122,7 +122,7 @@ dictionary::MasterEntry goodsEntry() {
           .codeDigits = [] { return session::sysSettings().goodsNumberDigits; },
           .columns = 4,
           .fields = {text(u"商品规格"_s, u"spgg"_s),
-                     text(u"条码"_s, u"sptxm"_s),
+                     {.kind = dictionary::FieldKind::Text, .label = u"条码"_s, .column = u"sptxm"_s, .enterSaves = false},
                      {.kind = dictionary::FieldKind::Combo,
                       .label = u"库存单位"_s,
                       .column = u"spdwmc"_s,
@@ -153,7 +153,8 @@ dictionary::MasterEntry goodsEntry() {
                       .nameColumn = u"mrgysmc"_s,
                       .lookUp = &basic::partnerLookUp,
                       .missingMessage = u"供应商信息中没有这个默认供应商编号!"_s,
-                      .disabledMessage = u"这个默认供应商编号已经被停用,不能再用!"_s},
+                      .disabledMessage = u"这个默认供应商编号已经被停用,不能再用!"_s,
+                      .nameLabel = u"默认供应商名称"_s},
                      {.kind = dictionary::FieldKind::Number,
                       .label = u"折扣(0到1)"_s,
                       .column = u"spzk"_s,
@@ -307,7 +308,12 @@ const dictionary::MasterDescriptor& goodsDescriptor() {
 }
 
 const dictionary::DictionaryDescriptor& goodsEntryDescriptor() {
-  static const dictionary::DictionaryDescriptor d = goodsDescriptor().entryDescriptor();
+  // The name suggestions of the entry form: the name 142 wide, the code 80.
+  static const dictionary::DictionaryDescriptor d = [] {
+    dictionary::DictionaryDescriptor entry = goodsDescriptor().entryDescriptor();
+    entry.suggestionWidth = 142;
+    return entry;
+  }();
   return d;
 }
 

@@ -12,6 +12,8 @@
 
 #include "core/db/Connections.h"
 #include "core/dictionary/FieldForm.h"
+#include "core/dictionary/NameBox.h"
+#include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
@@ -70,6 +72,10 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
       // A picker that cannot open copies nothing.
     }
   });
+  grid::DataGrid& suggestions = nameBox()->suggestionList();
+  suggestions.setObjectName(u"DBGridEh1"_s);
+  suggestions.setColumns({u"spmc"_s, u"spbh"_s});
+  suggestions.setFieldWidth(u"spbh"_s, 80);
   body()->addWidget(tabs_, 1);
   if (auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s))) {
     connect(unit, &QComboBox::currentTextChanged, this, [this] { units_->showStockUnit(); });

@@ -76,6 +76,12 @@ struct FieldDescription {
   // While this answers false the box is hidden and neither checked nor
   // stored, so the stored value stays as it is.
   bool (*shown)() = nullptr;
+  // Person: the caption of the name box; with one the name stands in a cell
+  // of its own after the code, under that caption.
+  QString nameLabel = {};
+  // Enter in the box saves the form; false leaves Enter to the box alone (a
+  // scanner ends a barcode with Enter, which must not save a half-filled form).
+  bool enterSaves = true;
 
   bool isShown() const { return !shown || shown(); }
 

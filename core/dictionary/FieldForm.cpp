@@ -101,6 +101,20 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
     cells_[f.column] << label << box;
     labels_.insert(f.column, label);
     ++at;
+    if (f.kind == FieldKind::Person && !f.nameLabel.isEmpty()) {
+      auto* nameLabel = new QLabel(f.nameLabel, form);
+      QWidget* nameBox = boxes_.value(f.nameColumn);
+      if (columns <= 0) {
+        grid->addWidget(nameLabel, at * 2, 0);
+        grid->addWidget(nameBox, at * 2 + 1, 0);
+      } else {
+        grid->setColumnStretch((at % columns) * 2 + 1, 1);
+        grid->addWidget(nameLabel, at / columns, (at % columns) * 2);
+        grid->addWidget(nameBox, at / columns, (at % columns) * 2 + 1);
+      }
+      cells_[f.column] << nameLabel << nameBox;
+      ++at;
+    }
   }
 }
 
@@ -178,8 +192,10 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       connect(code, &QLineEdit::editingFinished, this, [this, &f] { lookUp(f); });
       boxes_.insert(f.nameColumn, nameBox);
       box = code;
-      // In a group the name has a line of its own; elsewhere it follows the code.
-      shown = f.group.isEmpty() ? ui::boxRow(parent, {code, button, nameBox}) : ui::boxRow(parent, {code, button});
+      // In a group or under a caption of its own the name has a cell of its
+      // own; elsewhere it follows the code.
+      shown = f.group.isEmpty() && f.nameLabel.isEmpty() ? ui::boxRow(parent, {code, button, nameBox})
+                                                         : ui::boxRow(parent, {code, button});
       break;
     }
     case FieldKind::Number:
@@ -194,6 +210,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       ui::keepReadableWidth(lineOf(box));
       break;
   }
+  if (!f.enterSaves) box->removeEventFilter(this);
   box->setObjectName(name);
   boxes_.insert(f.column, box);
   ui::fitUsualValue(box, f.column);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "core/dictionary/MasterBrowser.h"
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/NameBox.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "goods/CustomColumns.h"
@@ -148,8 +150,8 @@ TEST_F(GoodsEntryTest, SaveRefusesEachInvalidValueAndWritesNothing) {
   }
 }
 
-// The default supplier's code and name share one cell of the form and each
-// still shows eight digits; a code box shows a code of ten characters and a
+// The default supplier's code and name each stand under a caption of their
+// own and each still shows eight digits; a code box shows a code of ten characters and a
 // name box a name of ten Chinese characters, and the form still fits a
 // screen of 1366 × 768.
 TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
@@ -176,6 +178,22 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
   }
   EXPECT_LE(f->width(), 1366);
   EXPECT_LE(f->height(), 768 - 60);
+  // Each supplier box has its caption just before it on its line.
+  for (const auto& [caption, column] : {std::pair{"默认供应商编号", "mrgysbh"}, std::pair{"默认供应商名称", "mrgysmc"}}) {
+    const QWidget* box = f->fields()->box(QString::fromLatin1(column));
+    const QLabel* label = nullptr;
+    for (const QLabel* l : f->findChildren<QLabel*>()) {
+      if (l->text() == QString::fromUtf8(caption)) label = l;
+    }
+    ASSERT_TRUE(label) << caption;
+    EXPECT_TRUE(label->isVisible()) << caption;
+    const QRect labelAt(label->mapTo(f.get(), QPoint(0, 0)), label->size());
+    const QRect boxAt(box->mapTo(f.get(), QPoint(0, 0)), box->size());
+    EXPECT_LE(labelAt.right(), boxAt.left()) << caption;
+    EXPECT_TRUE(labelAt.top() < boxAt.bottom() && boxAt.top() < labelAt.bottom()) << caption;
+    QWidget* between = f->childAt(QPoint(labelAt.right() + (boxAt.left() - labelAt.right()) / 2, boxAt.center().y()));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(between)) << caption << ": a box stands between the caption and its box";
+  }
   // "复制" stands beside the code's caption, not over it.
   const QLabel* caption = f->codeLabel();
   ASSERT_TRUE(caption);
@@ -183,6 +201,64 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
   const QRect copyAt(f->copyButton()->mapTo(f.get(), QPoint(0, 0)), f->copyButton()->size());
   EXPECT_FALSE(captionAt.intersects(copyAt));
   EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+}
+
+// A scanner ends a barcode with Enter: in the barcode box that saves nothing,
+// asks nothing and opens no side record, while Enter in the specification box
+// still saves the item.
+TEST_F(GoodsEntryTest, EnterInTheBarcodeBoxDoesNotSave) {
+  auto f = form(kAddMode);
+  QApplication::processEvents();
+  const QString code = QStringLiteral("SP2026000001ABC");
+  fillValid(*f, code);
+  QLineEdit* barcode = line(*f, "sptxm");
+  barcode->setFocus();
+  barcode->setText(QStringLiteral("6901234567892"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(barcode, &enter);
+  QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+  QApplication::sendEvent(barcode, &keypadEnter);
+  QApplication::processEvents();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb")), 0);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->result(), 0);
+  EXPECT_EQ(barcode->text(), QStringLiteral("6901234567892"));
+  for (dictionary::RecordPage* page :
+       std::initializer_list<dictionary::RecordPage*>{&f->customers(), &f->suppliers(), &f->barcodes(), &f->units()}) {
+    EXPECT_FALSE(page->isEditing()) << page->descriptor().caption.toStdString();
+  }
+
+  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(line(*f, "spgg"), &again);
+  EXPECT_EQ(column(code, "sptxm").toString(), QStringLiteral("6901234567892"));
+}
+
+// F1 in the name box lists at most five goods whose names contain the text,
+// name 142 wide before code 80; taking one copies only its name.
+TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
+  for (int i = 1; i <= 7; ++i) {
+    conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
+                {QStringLiteral("SP20260000000%1").arg(i), QStringLiteral("得力 0.5mm 黑色中性笔 %1 号 办公").arg(i)});
+  }
+  auto f = form(kAddMode);
+  QApplication::processEvents();
+  dictionary::NameBox* name = f->nameBox();
+  name->setText(QStringLiteral("笔"));
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(name, &f1);
+  grid::DataGrid* list = f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1"));
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(name->suggestionsShown());
+  EXPECT_EQ(name->suggestions().rowCount(), 5);
+  EXPECT_EQ(list->columns(), (QStringList{QStringLiteral("spmc"), QStringLiteral("spbh")}));
+  EXPECT_EQ(list->fieldWidth(QStringLiteral("spmc")), 142);
+  EXPECT_EQ(list->fieldWidth(QStringLiteral("spbh")), 80);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(name, &enter);
+  EXPECT_TRUE(name->text().startsWith(QStringLiteral("得力 0.5mm 黑色中性笔")));
+  EXPECT_TRUE(f->codeBox()->text().isEmpty());
+  EXPECT_FALSE(name->suggestionsShown());
 }
 
 TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps) {
