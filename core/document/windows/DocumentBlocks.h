@@ -65,7 +65,8 @@ struct PartnerHeader {
   std::optional<ListedBlock> listed = {};
   QString partner;             // "供应商": "供应商编号", "供应商名称", "供应商单号"
   bool partnerNumber = true;   // the partner's own document number wldwdh
-  // The list shows the partner's number after 结帐方式 (an order's list),
+  QString partnerNumberBox = QStringLiteral("Edit77");  // its box's name
+  // The list shows the partner's number after 结帐方式 (the sales lists),
   // not after the money columns.
   bool partnerNumberWithTerms = false;
   QString dueDate = {};        // "付款期限" (fkqx); empty: none
