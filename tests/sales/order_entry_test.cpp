@@ -16,9 +16,13 @@
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/document/windows/SourcePicker.h"
+#include "core/grid/DataGrid.h"
 #include "sales/QuotationDocument.h"
+#include "sales/SalesOrderSourcePickers.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -246,6 +250,20 @@ TEST_F(SalesEntryTest, TheCustomersNumberAndTheDepositComeBeforeTheDeadline) {
   };
   EXPECT_EQ(boxes(salesOrders()), "wldwdh Edit67, sxdj Edit77, fkqx DateTimePicker3");
   EXPECT_EQ(boxes(salesShipments()), "wldwdh Edit67, fkqx DateTimePicker3");
+}
+
+// The copy pickers list earlier shipments and orders with their completion
+// flag after the currency, as the source pickers do.
+TEST_F(SalesEntryTest, TheCopyPickersShowTheCompletionFlagAfterTheCurrency) {
+  for (const auto* d : {&shipmentCopyPicker(), &salesOrderCopyPicker()}) {
+    SCOPED_TRACE(d->className.toStdString());
+    document::SourcePicker picker(*d);
+    const QStringList fields = picker.browser().headerGrid().columns();
+    const qsizetype currency = fields.indexOf(u"bbmc"_s);
+    ASSERT_GE(currency, 0);
+    EXPECT_EQ(fields.value(currency + 1), u"sfone"_s);
+    EXPECT_EQ(picker.browser().headerGrid().columnTitle(u"sfone"_s), u"已完成"_s);
+  }
 }
 
 }  // namespace
