@@ -29,7 +29,8 @@ document::DocumentDescriptor buildQuotations() {
   d.refusesNegativeLines = true;
   d.settings = document::partnerKindSettings(u"客户"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
-  d.defaultPriceSource = u"6"_s;
+  // A quotation offers the goods' quotation price unless its settings name another source.
+  d.defaultPriceSource = u"3"_s;
   d.texts = document::postingTextsWithoutStock();
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = quotationOtherPicks;

@@ -21,6 +21,7 @@ document::DocumentDescriptor buildSalesOrders() {
   const document::MoneySide& side = *document::moneySideOf(*d.kind);
   document::describePartnerHeader(d, {.date = u"订单日期"_s,
                                       .partner = side.partner,
+                                      .partnerNumberBox = u"Edit67"_s,
                                       .partnerNumberWithTerms = true,
                                       .dueDate = u"出货期限"_s,
                                       .discount = true,

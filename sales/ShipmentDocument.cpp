@@ -26,6 +26,8 @@ document::DocumentDescriptor buildShipments() {
   document::describePartnerHeader(d, {.date = u"出货日期"_s,
                                       .warehouse = u"出库仓库"_s,
                                       .partner = side.partner,
+                                      .partnerNumberBox = u"Edit67"_s,
+                                      .partnerNumberWithTerms = true,
                                       .dueDate = document::moneyWord(*d.kind) + u"期限"_s,
                                       .discount = true,
                                       .salespersons = true,

@@ -3,20 +3,26 @@
 // on the order, a deposit and a received amount between 0 and the total.
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/document/windows/SourcePicker.h"
+#include "core/grid/DataGrid.h"
 #include "sales/QuotationDocument.h"
+#include "sales/SalesOrderSourcePickers.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -141,22 +147,123 @@ TEST_F(SalesEntryTest, ListFiltersHaveTheirOwnBoxesInTheirOrder) {
   }
 }
 
-// The order list, and the order picker that shows its columns, put the
-// customer's number between 结帐方式 and 出货期限; a shipment's list keeps it
-// after its receipt number.
+// The order and shipment lists, and the pickers that show their columns, put
+// the customer's number between 结帐方式 and the deadline.
 TEST_F(SalesEntryTest, TheCustomersNumberStandsWhereEachListHasIt) {
   const auto names = [](const document::DocumentDescriptor& d) {
     QStringList n;
     for (const grid::GridColumn& c : d.headerColumns) n << c.field;
     return n;
   };
-  const QStringList order = names(salesOrders());
-  const qsizetype terms = order.indexOf(u"jzfs"_s);
-  ASSERT_GE(terms, 0);
-  EXPECT_EQ(order.mid(terms, 3), (QStringList{u"jzfs"_s, u"wldwdh"_s, u"fkqx"_s}));
-  EXPECT_EQ(order.count(u"wldwdh"_s), 1);
-  const QStringList shipment = names(salesShipments());
-  EXPECT_EQ(shipment.indexOf(u"wldwdh"_s), shipment.indexOf(u"cwdh"_s) + 1);
+  for (const auto* d : {&salesOrders(), &salesShipments()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    const QStringList columns = names(*d);
+    const qsizetype terms = columns.indexOf(u"jzfs"_s);
+    ASSERT_GE(terms, 0);
+    EXPECT_EQ(columns.mid(terms, 3), (QStringList{u"jzfs"_s, u"wldwdh"_s, u"fkqx"_s}));
+    EXPECT_EQ(columns.count(u"wldwdh"_s), 1);
+  }
+}
+
+// The list of each sales document, column by column with its default width.
+TEST_F(SalesEntryTest, EachSalesListHasItsColumnsInTheirOrderAndWidths) {
+  const auto columns = [](const document::DocumentDescriptor& d) {
+    QStringList n;
+    for (const grid::GridColumn& c : d.headerColumns) n << c.field + u' ' + c.title + u' ' + QString::number(c.width);
+    return n.join(u", "_s).toStdString();
+  };
+  const std::string tail =
+      "dz 地址 120, yb 邮编 40, dh 座机 100, shouji 手机 100, zk 折扣 40, cz 传真 100, zrxm 业务员1 60, "
+      "kfyxm 业务员2 60, gdyxm 业务员3 60, ywyxm 业务员4 60, bmmc 所属部门 60, lxr_xm 联系人 60, lxr_bm 部门 60, "
+      "lxr_lxdh 座机 100, lxr_shouji 手机 100, sfsh 审核 40, shrxm 审核人 50, sfzf 作废 40, zfrxm 作废人 50, "
+      "jbrxm 经办人 50, czyxm 操作员 50, czrq 操作日期 110, shrq 审核日期 110, zfrq 作废日期 110, bz 备注 150";
+  EXPECT_EQ(columns(salesShipments()),
+            "djbh 单据编号 88, kdrq 出货日期 70, ckmc 出库仓库 80, wldwbh 客户编号 85, wldwmc 客户名称 120, "
+            "ze 总额 70, bbmc 交易币别 60, hsl 税率(%) 50, jzfs 结帐方式 60, wldwdh 客户单号 88, fkqx 收款期限 70, "
+            "zffs 支付方式 60, zhmc 帐户名称 60, cxyje 收款金额 70, cwdh 收款单号 88, " +
+                tail);
+  EXPECT_EQ(columns(salesOrders()),
+            "djbh 单据编号 88, kdrq 订单日期 70, wldwbh 客户编号 85, wldwmc 客户名称 120, ze 总额 70, "
+            "bbmc 交易币别 60, hsl 税率(%) 50, jzfs 结帐方式 60, wldwdh 客户单号 88, fkqx 出货期限 70, "
+            "sxdj 所需订金 70, zffs 支付方式 60, zhmc 帐户名称 60, cxyje 收款金额 70, cwdh 收款单号 88, " +
+                tail);
+  EXPECT_EQ(columns(salesQuotations()),
+            "djbh 单据编号 88, kdrq 报价日期 70, wldwbh 客户编号 85, wldwmc 客户名称 120, ze 总额 70, "
+            "bbmc 交易币别 60, hsl 税率(%) 50, jzfs 结帐方式 60, " +
+                tail);
+}
+
+// A quotation is priced at the goods' quotation price unless its settings
+// name another source: the settings dialog starts on 商品报价 and keeps no
+// row for it; another choice is stored and prices the next new line.
+TEST_F(SalesEntryTest, AQuotationTakesTheQuotationPriceUnlessItsSettingsNameAnother) {
+  conn().exec(u"delete from sp_spb where spbh = 'HW-M8X40-GB5783'"_s);
+  conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc, spbj, spsj) "
+              "values ('HW-M8X40-GB5783', '外六角螺栓 M8x40 镀锌 8.8级', '个', 4, 5)"_s);
+  const auto priceOfNewLine = [this] {
+    auto form = open(salesQuotations());
+    form->lineEditor()->codeBox()->setText(u"HW-M8X40-GB5783"_s);
+    form->lineEditor()->addLine();
+    return form->lines().rowCount() == 1 ? form->lines().value(0, u"dj"_s).toDouble() : -1.0;
+  };
+  const auto saveChoice = [this](const QString& source) {
+    document::EntrySettingsDialog dialog(salesQuotations());
+    EXPECT_TRUE(dialog.setUp());
+    dialog.priceChoice(source)->setChecked(true);
+    messages->expectInformation(u"数据保存成功!"_s);
+    dialog.confirm();
+    EXPECT_EQ(messages->pending(), 0);
+    return conn().scalar(u"select string_agg(sz, ',') from sp_kdszb where gjz = 'xsbjgl_dj'"_s).toString();
+  };
+
+  EXPECT_DOUBLE_EQ(priceOfNewLine(), 4.0);
+  {
+    document::EntrySettingsDialog dialog(salesQuotations());
+    ASSERT_TRUE(dialog.setUp());
+    EXPECT_TRUE(dialog.priceChoice(u"3"_s)->isChecked());
+    EXPECT_EQ(dialog.priceChoice(u"3"_s)->text(), u"商品报价"_s);
+    EXPECT_EQ(dialog.priceChoice(u"8"_s), nullptr);
+  }
+  EXPECT_EQ(saveChoice(u"6"_s), u"6"_s);
+  EXPECT_DOUBLE_EQ(priceOfNewLine(), 5.0);
+  EXPECT_EQ(saveChoice(u"3"_s), QString());
+  EXPECT_DOUBLE_EQ(priceOfNewLine(), 4.0);
+
+  // A source the quotation does not offer shows as 商品报价.
+  conn().exec(u"delete from sp_kdszb"_s);
+  conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('xsbjgl_dj', '单价', 'N', '8')"_s);
+  document::EntrySettingsDialog dialog(salesQuotations());
+  ASSERT_TRUE(dialog.setUp());
+  EXPECT_TRUE(dialog.priceChoice(u"3"_s)->isChecked());
+  EXPECT_DOUBLE_EQ(priceOfNewLine(), 4.0);
+}
+
+// The sales header boxes by their names, in the order the operator tabs
+// through them: the customer's number, the order's deposit, the deadline.
+TEST_F(SalesEntryTest, TheCustomersNumberAndTheDepositComeBeforeTheDeadline) {
+  const auto boxes = [](const document::DocumentDescriptor& d) {
+    QStringList n;
+    for (const document::HeaderBox& b : d.header) {
+      if (b.column == u"wldwdh"_s || b.column == u"sxdj"_s || b.column == u"fkqx"_s) n << b.column + u' ' + b.objectName;
+    }
+    return n.join(u", "_s).toStdString();
+  };
+  EXPECT_EQ(boxes(salesOrders()), "wldwdh Edit67, sxdj Edit77, fkqx DateTimePicker3");
+  EXPECT_EQ(boxes(salesShipments()), "wldwdh Edit67, fkqx DateTimePicker3");
+}
+
+// The copy pickers list earlier shipments and orders with their completion
+// flag after the currency, as the source pickers do.
+TEST_F(SalesEntryTest, TheCopyPickersShowTheCompletionFlagAfterTheCurrency) {
+  for (const auto* d : {&shipmentCopyPicker(), &salesOrderCopyPicker()}) {
+    SCOPED_TRACE(d->className.toStdString());
+    document::SourcePicker picker(*d);
+    const QStringList fields = picker.browser().headerGrid().columns();
+    const qsizetype currency = fields.indexOf(u"bbmc"_s);
+    ASSERT_GE(currency, 0);
+    EXPECT_EQ(fields.value(currency + 1), u"sfone"_s);
+    EXPECT_EQ(picker.browser().headerGrid().columnTitle(u"sfone"_s), u"已完成"_s);
+  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ QList<GridColumn> partnerDetailColumns(const PartnerHeader& h) {
   if (h.salespersons) {
     c << GridColumn{u"zrxm"_s, u"业务员1"_s, 60} << GridColumn{u"kfyxm"_s, u"业务员2"_s, 60}
       << GridColumn{u"gdyxm"_s, u"业务员3"_s, 60} << GridColumn{u"ywyxm"_s, u"业务员4"_s, 60}
-      << GridColumn{u"bmmc"_s, u"所属部门"_s, 80};
+      << GridColumn{u"bmmc"_s, u"所属部门"_s, 60};
   }
   return c << GridColumn{u"lxr_xm"_s, u"联系人"_s, 60} << GridColumn{u"lxr_bm"_s, u"部门"_s, 60}
            << GridColumn{u"lxr_lxdh"_s, u"座机"_s, 100} << GridColumn{u"lxr_shouji"_s, u"手机"_s, 100};
@@ -184,9 +184,9 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   d.header = leadBoxes(h.date);
   if (!h.warehouse.isEmpty()) d.header << warehouseBox(d, h.warehouse, u"ckmc"_s, u"ckbh"_s, u"ComboBox120"_s);
   if (!h.department.isEmpty()) d.header << departmentBox(d, h.department, u"Edit122"_s);
-  if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit121"_s};
   if (h.listed) d.header << listedBox(*h.listed);
   if (h.partnerNumber) d.header << HeaderBox{R::Text, h.partner + u"单号"_s, u"wldwdh"_s, h.partnerNumberBox};
+  if (!h.deposit.isEmpty()) d.header << HeaderBox{R::Deposit, h.deposit, u"sxdj"_s, u"Edit77"_s};
   if (!h.dueDate.isEmpty()) d.header << HeaderBox{R::DueDate, h.dueDate, u"fkqx"_s, u"DateTimePicker3"_s};
   if (!h.plannedArrival.isEmpty()) {
     d.header << HeaderBox{R::DueDate, h.plannedArrival, u"jhdhrq"_s, u"DateTimePicker4"_s};

@@ -8,6 +8,14 @@ namespace {
 // Tsp_cgjhglselect_frm: Tsp_cgjhglselectfind_frm.
 QString filterClassOf(const QString& className) { return className.chopped(4) + u"find_frm"_s; }
 
+// The completion flag that a later kind sets on documents of `source`.
+QString completionFlagOf(const DocumentKind& source) {
+  for (const DocumentKind& k : documentKinds()) {
+    if (k.sourceKind == source.code && !k.completionFlag.isEmpty()) return k.completionFlag.toString();
+  }
+  return {};
+}
+
 }  // namespace
 
 SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
@@ -40,6 +48,7 @@ SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QStr
           .className = className,
           .filterClass = filterClassOf(className),
           .copy = true,
+          .shownFlag = completionFlagOf(*source.kind),
           .optionSection = source.code() + u"gl"_s,
           .partnerName = partnerName};
 }

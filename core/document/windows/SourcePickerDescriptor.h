@@ -28,6 +28,9 @@ struct SourcePickerDescriptor {
   QString executedColumn = {};
   QString executedCaption = {};
   QString completionFlag = {};
+  // A copy picker shows the source header's completion flag (sfone) as a
+  // column and goes by it in nothing else.
+  QString shownFlag = {};
   // Lines with a negative quantity or amount are refused: in a source that
   // moves stock they stand for the opposite movement, which the messages
   // name (the source's texts.negativeQuantityMeaning, negativeAmountMeaning).
