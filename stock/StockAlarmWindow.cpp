@@ -19,7 +19,10 @@ QList<grid::GridColumn> alarmColumns(bool above) {
   const grid::GridColumn stock = stockQuantity();
   QList<grid::GridColumn> middle = above ? QList{lower, stock, upper} : QList{upper, lower, stock};
   middle << grid::quantityColumn(u"cysl"_s, u"差异数量"_s, 70, true);
-  return goodsLeadColumns() + middle +
+  // The goods code column is narrower here than in the stock query.
+  QList<grid::GridColumn> lead = goodsLeadColumns();
+  lead.first().width = 60;
+  return lead + middle +
          QList<grid::GridColumn>{
              {u"sptxm"_s, u"条码"_s, 96}, {u"spty"_s, u"停用"_s, 40}, {u"spms"_s, u"商品描述"_s, 150}};
 }

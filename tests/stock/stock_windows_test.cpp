@@ -183,6 +183,29 @@ TEST_F(StockWindowsTest, ListingAgainSetsTheQuantityBoxBlank) {
   }
 }
 
+// The alarm pages list the goods, the two limits in their own order, the
+// stock and the difference, then the rest of the goods, at fixed widths.
+TEST_F(StockWindowsTest, AlarmPagesShowTheirColumnsInOrderAtTheirWidths) {
+  const QStringList head{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"spdwmc"_s};
+  const QStringList tail{u"cysl"_s, u"sptxm"_s, u"spty"_s, u"spms"_s};
+  const QList<QStringList> expected{
+      head + QStringList{u"spkcsx"_s, u"spkcxx"_s, u"sumkcsl"_s} + tail,
+      head + QStringList{u"spkcxx"_s, u"sumkcsl"_s, u"spkcsx"_s} + tail};
+  const QList<int> widths{60, 150, 80, 80, 60, 70, 70, 70, 70, 96, 40, 150};
+  const auto& pages = stockAlarmWindow().pages;
+  ASSERT_EQ(pages.size(), 2);
+  for (int p = 0; p < 2; ++p) {
+    QStringList fields;
+    QList<int> shown;
+    for (const grid::GridColumn& c : pages[p].columns) {
+      fields << c.field;
+      shown << c.width;
+    }
+    EXPECT_EQ(fields, expected[p]) << p;
+    EXPECT_EQ(shown, widths) << p;
+  }
+}
+
 // Every right the windows test can be granted in the permission window,
 // under the window's own row.
 TEST_F(StockWindowsTest, EveryRightOfTheWindowsIsInTheCatalogue) {
