@@ -427,5 +427,25 @@ TEST_F(RequisitionReportsTest, FiltersTakeTheDepartmentsSubtreeAndSeveralWarehou
   EXPECT_EQ(listed({{u"ckmc"_s, u"/分仓/"_s}}), QStringList{u"KL2603060001"_s});
 }
 
+// The report filters' boxes in the order the operator tabs through them:
+// the goods by code, name, category, unit, size and barcode, then the
+// number and the handler, the department beside the warehouse, the flags and
+// the dates.
+TEST_F(RequisitionReportsTest, ReportFiltersTabFromTheGoodsToTheDepartmentWarehouseAndFlags) {
+  const auto labels = [](const document::DocumentReportDescriptor& report) {
+    QStringList l;
+    for (const dictionary::FilterItem& item : report.filter.items()) l << item.label;
+    return l;
+  };
+  const QStringList lead = {u"商品编号"_s, u"商品名称%"_s, u"分类名称"_s,   u"单位"_s,      u"商品规格%"_s,
+                            u"条码%"_s,    u"单据编号"_s,  u"经办人编号"_s, u"经办人姓名"_s};
+  EXPECT_EQ(labels(useRequisitionDetailReport()),
+            (lead + QStringList{u"领用部门"_s, u"出库仓库"_s, u"审核"_s, u"作废"_s, u"领用日期"_s}));
+  EXPECT_EQ(labels(materialRequisitionSummaryReport()),
+            (lead + QStringList{u"领料部门"_s, u"出库仓库"_s, u"审核"_s, u"作废"_s, u"领料日期"_s}));
+  EXPECT_EQ(labels(useReturnSummaryReport()),
+            (lead + QStringList{u"归还部门"_s, u"入库仓库"_s, u"审核"_s, u"作废"_s, u"归还日期"_s}));
+}
+
 }  // namespace
 }  // namespace sd::requisitions::test

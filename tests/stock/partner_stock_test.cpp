@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <memory>
 
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentListWindow.h"
@@ -350,6 +352,41 @@ TEST_F(PartnerStockTest, EveryKindsReportsOpenFromTheirActions) {
   for (const auto& k : kinds) {
     sd::test::expectReportUnderItsAction(conn(), k.detail, k.detailReport());
     sd::test::expectReportUnderItsAction(conn(), k.summary, k.summaryReport());
+  }
+}
+
+// The list filter takes a settlement method or a currency typed beside its
+// lists as well as one chosen from them.
+TEST_F(PartnerStockTest, ListFilterTakesATypedSettlementMethodAndCurrency) {
+  for (const DocumentDescriptor* d : {&borrowings(), &borrowingReturns()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    const QString prefix = d->kind->prefix.toString();
+    add(*d, prefix + u"2603050001"_s, {{"G1", "个", 1, 8}});
+    add(*d, prefix + u"2603060001"_s, {{"G2", "个", 2, 2}}, "N", "港币");
+    conn().exec(u"update "_s + d->headerTable() + u" set jzfs = ? where djbh = ?"_s,
+                {u"半月结"_s, prefix + u"2603050001"_s});
+    QStringList listed;
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(*d, [&](const QStringList& where, const QVariantList& params) {
+          listed.clear();
+          for (const db::Row& r : conn().query(d->headerSql(where.join(u" and "_s)), params))
+            listed << r.value(u"djbh"_s).toString();
+        }));
+    filter->show();
+    QComboBox* settlement = filter->comboBox(u"jzfs"_s);
+    QComboBox* currency = filter->comboBox(u"bbmc"_s);
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_NE(currency, nullptr);
+    ASSERT_TRUE(settlement->isEditable());
+    ASSERT_TRUE(currency->isEditable());
+    settlement->setEditText(u"半月结"_s);
+    filter->apply();
+    EXPECT_EQ(listed, QStringList{prefix + u"2603050001"_s});
+    settlement->setEditText({});
+    currency->setEditText(u"港币"_s);
+    filter->apply();
+    EXPECT_EQ(listed, QStringList{prefix + u"2603060001"_s});
+    filter->reject();
   }
 }
 

@@ -42,29 +42,39 @@ FilterItem severalNames(const QString& label, const QString& column, const QStri
 
 dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kind, bool goodsOnLines) {
   const HeaderPickers& p = kind.pickers;
-  // The goods by code, name, size and model, barcode, category and unit.
+  // A department chosen from its tree takes in the departments below it.
+  QList<FilterItem> departments;
+  for (const HeaderBox* box : kind.boxes(HeaderRole::TreePicked)) {
+    departments << FilterItem{
+        .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
+  }
+  // The goods by code, name, size and model, barcode, category and unit; a
+  // kind with a department has them by code, name, category, unit, size and
+  // model and barcode.
   const QList<FilterItem> goods = goodsFilterItems(kind, goodsOnLines);
-  QList<FilterItem> items = goods.mid(0, 2) + goods.mid(4) + goods.mid(2, 2);
+  QList<FilterItem> items = departments.isEmpty() ? goods.mid(0, 2) + goods.mid(4) + goods.mid(2, 2) : goods;
   items << QList<FilterItem>{
       {.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true},
       {.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person},
       {FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s},
   };
-  items << stampFilterItems();
   // The warehouses, then the reason, as the list filter has them.
+  QList<FilterItem> places;
   for (const HeaderBox* b : kind.boxes(HeaderRole::Warehouse)) {
-    items << severalNames(b->caption, u"a."_s + b->column, u"select ckmc from sp_ckb order by ckmc"_s, p.warehouses,
-                          u"多仓库"_s);
+    places << severalNames(b->caption, u"a."_s + b->column, u"select ckmc from sp_ckb order by ckmc"_s, p.warehouses,
+                           u"多仓库"_s);
   }
   for (const FilterItem& listed : kind.filter.items()) {
     if (listed.column == u"ckmc"_s || listed.column == u"rkckmc"_s || listed.kind != FilterKind::KindList) continue;
-    items << severalNames(listed.label, u"a."_s + listed.column, listed.itemsSql, listed.picker, listed.pickCaption,
-                          listed.upperCase);
+    places << severalNames(listed.label, u"a."_s + listed.column, listed.itemsSql, listed.picker, listed.pickCaption,
+                           listed.upperCase);
   }
-  // A department chosen from its tree takes in the departments below it.
-  for (const HeaderBox* box : kind.boxes(HeaderRole::TreePicked)) {
-    items << FilterItem{
-        .kind = FilterKind::Subtree, .label = box->caption, .column = u"a."_s + box->source, .picker = box->picker};
+  // The audit and void flags come before the warehouses, or after the
+  // department and the warehouse where the kind has a department.
+  if (departments.isEmpty()) {
+    items << stampFilterItems() << places;
+  } else {
+    items << departments << places << stampFilterItems();
   }
   // Which of its line sets a line is of, where the kind has several.
   if (const QStringList sets = goodsLineSetCaptions(kind); !sets.isEmpty()) {

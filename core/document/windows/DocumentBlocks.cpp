@@ -287,8 +287,13 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
 
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   const QString partner = u"往来单位"_s;
-  describePartnerHeader(
-      d, {.date = h.date, .warehouse = h.warehouse, .listed = h.listed, .partner = partner, .partnerNumber = h.partnerNumber});
+  // The filter's settlement methods and currencies take a typed text too.
+  describePartnerHeader(d, {.date = h.date,
+                            .warehouse = h.warehouse,
+                            .listed = h.listed,
+                            .partner = partner,
+                            .partnerNumber = h.partnerNumber,
+                            .typedFilterLists = true});
   d.lines = {DocumentLines{.shape = &stockLines()}};
   QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
                               {SettingKind::Warehouse, u"ckmc"_s, h.warehouse}};
