@@ -93,7 +93,7 @@ document::DocumentDescriptor buildProductionReceipts() {
 document::DocumentDescriptor buildAssemblies() {
   document::DocumentDescriptor d = buildInternal(
       u"zzycx", u"组装与拆卸"_s,
-      {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s},
+      {.date = u"发生日期"_s, .warehouse = u"出库仓库"_s, .receivingWarehouse = u"入库仓库"_s, .total = {}},
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
   d.lines = {document::DocumentLines{.shape = &document::stockLines(),
                                      .quantityTotalObject = u"YMemo60"_s,

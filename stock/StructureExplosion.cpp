@@ -46,7 +46,10 @@ std::optional<ExplodedLines> explodeStructure(const StructureRow& structure, con
   out.parent = *parent;
   for (const StructureRow& c : components) {
     const auto l = line(c, explodedQuantity(structure.quantity, c.quantity, entered), priceSource, componentCost);
-    if (!l) return std::nullopt;
+    if (!l) {
+      out.complete = false;
+      break;
+    }
     out.components.append(*l);
   }
   return out;

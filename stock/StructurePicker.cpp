@@ -193,7 +193,8 @@ void StructurePicker::explode(double quantity) {
     ui::failure(u"添加商品编号"_s + parentCode + u"时出现错误!"_s, e);
     return;
   }
-  if (!lines) return;  // a stock cost price said why it could not be had
+  if (!lines) return;  // the parent's stock cost price said why it could not be had
+  // The lines priced before a component's stock cost price failed stay.
   if (!parentTarget_->appendLine(lines->parent)) return;
   for (const QVariantMap& line : lines->components) {
     if (!componentTarget_->appendLine(line)) return;  // the lines before it stay

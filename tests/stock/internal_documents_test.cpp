@@ -385,6 +385,26 @@ TEST_F(InternalDocumentsTest, ProductionReceiptReportsListItsLinesAndSumThemPerG
   EXPECT_EQ(sd::test::perGoods(goods, u"sumwqsje"_s), (QStringList{u"G1:8"_s, u"G2:3"_s}));
 }
 
+// An assembly keeps no document total: each side totals its own lines, so
+// neither its list nor its detail report shows one; a production receipt
+// shows its total in both.
+TEST_F(InternalDocumentsTest, AnAssemblyListsNoTotalWhereAProductionReceiptDoes) {
+  const auto fields = [](const QList<grid::GridColumn>& columns) {
+    QStringList out;
+    for (const grid::GridColumn& c : columns) out << c.field;
+    return out;
+  };
+  EXPECT_EQ(fields(assemblies().headerColumns),
+            (QStringList{u"djbh"_s, u"kdrq"_s, u"ckmc"_s, u"rkckmc"_s, u"sfsh"_s, u"shrxm"_s, u"sfzf"_s, u"zfrxm"_s,
+                         u"jbrxm"_s, u"czyxm"_s, u"czrq"_s, u"shrq"_s, u"zfrq"_s, u"bz"_s}));
+  EXPECT_EQ(fields(assemblyDetailReport().columns),
+            (QStringList{u"djbh"_s, u"kdrq"_s, u"ckmc"_s, u"rkckmc"_s, u"spcklx"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s,
+                         u"spflmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"kcdwmc"_s, u"sumsl"_s, u"sptxm"_s,
+                         u"jbrxm"_s, u"sfsh"_s, u"shrxm"_s, u"sfzf"_s, u"zfrxm"_s, u"bz"_s}));
+  EXPECT_TRUE(fields(productionReceipts().headerColumns).contains(u"ze"_s));
+  EXPECT_EQ(fields(productionDetailReport().columns).mid(13, 3), (QStringList{u"sptxm"_s, u"ze"_s, u"jbrxm"_s}));
+}
+
 // An assembly's reports read both sides: the detail lists each side's
 // lines within their document, the summary adds both sides per goods, and
 // the line-set box keeps one side.

@@ -74,12 +74,21 @@ TEST_F(StructureExplosionTest, ParentAndComponentsArePricedBySourceAndSide) {
   }
 
   // Stock cost prices come from each side's warehouse; a component without
-  // one stops the explosion.
+  // one stops the explosion, keeping the parent and the components before
+  // it; a parent without one gives nothing.
   const auto byCost = explodeStructure(lamp, {parts[0]}, 5, u"8"_s, received, issued);
   ASSERT_TRUE(byCost);
+  EXPECT_TRUE(byCost->complete);
   EXPECT_DOUBLE_EQ(byCost->parent.value(u"dj"_s).toDouble(), 70);
   EXPECT_DOUBLE_EQ(byCost->components[0].value(u"dj"_s).toDouble(), 8);
-  EXPECT_FALSE(explodeStructure(lamp, parts, 5, u"8"_s, received, issued));
+  const auto stopped = explodeStructure(lamp, {parts[0], parts[1], parts[0]}, 5, u"8"_s, received, issued);
+  ASSERT_TRUE(stopped);
+  EXPECT_FALSE(stopped->complete);
+  EXPECT_DOUBLE_EQ(stopped->parent.value(u"dj"_s).toDouble(), 70);
+  ASSERT_EQ(stopped->components.size(), 1);
+  EXPECT_EQ(stopped->components[0].value(u"spbh"_s).toString(), u"C1"_s);
+  const CostPriceLookup none = [](const QString&) { return std::optional<double>(); };
+  EXPECT_FALSE(explodeStructure(lamp, parts, 5, u"8"_s, none, issued));
 }
 
 }  // namespace

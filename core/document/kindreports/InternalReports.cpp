@@ -1,5 +1,7 @@
 #include "core/document/kindreports/InternalReports.h"
 
+#include <algorithm>
+
 #include "core/data/SqlNames.h"
 #include "core/document/kindreports/ReportFilters.h"
 #include "core/document/kindreports/TradeSql.h"
@@ -16,12 +18,13 @@ using dictionary::FilterKind;
 using grid::GridColumn;
 
 // The header columns of the kind's list after its warehouse: the reason,
-// the receiving warehouse or the department (none of the common ones).
+// the receiving warehouse or the department (none of the common ones, which
+// begin with the total or, without one, the audit flag).
 QList<GridColumn> ownHeaderColumns(const DocumentDescriptor& kind) {
   QList<GridColumn> own;
   bool afterWarehouse = false;
   for (const GridColumn& c : kind.headerColumns) {
-    if (c.field == u"ze"_s) break;
+    if (c.field == u"ze"_s || c.field == u"sfsh"_s) break;
     if (afterWarehouse) own << c;
     if (c.field == u"ckmc"_s) afterWarehouse = true;
   }
@@ -113,14 +116,20 @@ DocumentReportDescriptor internalDetailReport(const DocumentDescriptor& kind, co
                             {u"spdwmc"_s, 60}, {u"sl"_s, 60}, {u"dj"_s, 60}, {u"je"_s, 70}})
             << GridColumn{u"kcdwmc"_s, u"库存单位"_s, 80} << grid::quantityColumn(u"sumsl"_s, u"转为库存数量"_s, 80, true)
             << lineColumn(u"sptxm"_s, 100);
-  GridColumn total = grid::amountColumn(u"ze"_s, headerCaption(kind, u"ze"_s), 70);
-  total.footer.clear();
-  r.columns << total << GridColumn{u"jbrxm"_s, u"经办人"_s, 60} << GridColumn{u"sfsh"_s, u"审核"_s, 40}
+  // The document's total, repeated on each of its lines, where its list
+  // shows one.
+  const bool total = std::ranges::any_of(kind.headerColumns, [](const GridColumn& c) { return c.field == u"ze"_s; });
+  if (total) {
+    GridColumn ze = grid::amountColumn(u"ze"_s, headerCaption(kind, u"ze"_s), 70);
+    ze.footer.clear();
+    r.columns << ze;
+  }
+  r.columns << GridColumn{u"jbrxm"_s, u"经办人"_s, 60} << GridColumn{u"sfsh"_s, u"审核"_s, 40}
             << GridColumn{u"shrxm"_s, u"审核人"_s, 50} << GridColumn{u"sfzf"_s, u"作废"_s, 40}
             << GridColumn{u"zfrxm"_s, u"作废人"_s, 50} << lineColumn(u"bz"_s, 150);
   select << u"b.id, b.spbh, b.spmc, b.spgg, b.spflmc, b.spdwmc, b.sl, b.dj, b.je, b.sptxm, b.bz"_s
          << u"hh.spdwmc as kcdwmc"_s << stockQuantity() + u" as sumsl"_s
-         << u"a.ze, a.jbrxm, a.sfsh, a.shrxm, a.sfzf, a.zfrxm"_s;
+         << (total ? u"a.ze, "_s : QString()) + u"a.jbrxm, a.sfsh, a.shrxm, a.sfzf, a.zfrxm"_s;
   r.statement = {.select = select.join(u", "_s),
                  .from = tradeFrom(kind, false, false),
                  .orderBy = data::codeKey(u"a.djbh"_s) + (severalSets ? u", a.spcklx, a.id"_s : u", a.id"_s)};

@@ -267,7 +267,8 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h) {
   if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
   if (department) d.headerColumns << GridColumn{u"bmmc"_s, h.department, 80};
   if (!h.category.isEmpty()) d.headerColumns << GridColumn{u"spflmc"_s, h.category, 80};
-  d.headerColumns << grid::amountColumn(u"ze"_s, h.total) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
+  if (!h.total.isEmpty()) d.headerColumns << grid::amountColumn(u"ze"_s, h.total);
+  d.headerColumns << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   // With a department the first row reads number, remark, department and
   // warehouse.

@@ -119,7 +119,9 @@ struct InternalHeader {
   // in the list and filtered as a subtree; the entry box is the kind's own.
   // Empty: none.
   QString category = {};             // "商品分类名称"
-  QString total = QStringLiteral("总额");  // the caption of ze in the list
+  // The caption of ze in the list; empty: the kind keeps no document total
+  // (each side of an assembly totals its own lines).
+  QString total = QStringLiteral("总额");
 };
 void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 
