@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -13,6 +16,7 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
@@ -278,6 +282,38 @@ TEST_F(PartnerStockTest, ADefaultPartnersOwnTermsWinOverTheDefaultTerms) {
   EXPECT_EQ(form->header()->text(u"wldwmc"_s), u"华联商行"_s);
   EXPECT_EQ(form->header()->text(u"hsl"_s), u"13"_s);
   EXPECT_EQ(form->header()->text(u"jzfs"_s), u"月结"_s);
+}
+
+// The captions of a settings dialog's defaults group, row by row, left to
+// right.
+QStringList defaultCaptions(document::EntrySettingsDialog& dialog) {
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->title() != u"默认项"_s) continue;
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    QStringList captions;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        QLayoutItem* cell = grid->itemAtPosition(r, c);
+        if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
+      }
+    }
+    return captions;
+  }
+  return {};
+}
+
+// In the settings dialog the default quantity follows the partner's code and
+// name, ahead of the tax rate and the two lists; the warehouse reads as the
+// kind's direction.
+TEST_F(PartnerStockTest, TheDefaultQuantityFollowsThePartnerInTheSettings) {
+  for (const auto& k : kKinds) {
+    const DocumentDescriptor& d = k.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    document::EntrySettingsDialog dialog(d);
+    EXPECT_EQ(defaultCaptions(dialog),
+              (QStringList{u"经办人编号"_s, u"经办人姓名"_s, k.sign > 0 ? u"入库仓库"_s : u"出库仓库"_s,
+                           u"往来单位编号"_s, u"往来单位名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s}));
+  }
 }
 
 // Borrowings of March in two currencies and with a tax rate, one not
