@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
@@ -313,6 +314,66 @@ TEST_F(PartnerStockTest, TheDefaultQuantityFollowsThePartnerInTheSettings) {
     EXPECT_EQ(defaultCaptions(dialog),
               (QStringList{u"经办人编号"_s, u"经办人姓名"_s, k.sign > 0 ? u"入库仓库"_s : u"出库仓库"_s,
                            u"往来单位编号"_s, u"往来单位名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s}));
+  }
+}
+
+// The first document of a month of each kind ends in 0001 after its own
+// prefix and the server date: each prefix counts on its own, and the next
+// one of a kind counts on.
+TEST_F(PartnerStockTest, EachKindNumbersItsDocumentsFromItsOwnCounter) {
+  const QString day = conn().scalar(u"select to_char(now(), 'YYMMDD')"_s).toString();
+  const auto save = [this](const DocumentDescriptor& d) {
+    auto form = openEntry(d);
+    form->header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    EXPECT_TRUE(form->lineEditor()->appendLine(
+        {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 123456.5}, {"dj", 8.25}, {"je", 1018516.13}}));
+    EXPECT_TRUE(form->saveDocument());
+    return form->header()->text(u"djbh"_s);
+  };
+  EXPECT_EQ(save(giftsGiven()), u"KZ"_s + day + u"0001"_s);
+  EXPECT_EQ(save(giftsReceived()), u"KH"_s + day + u"0001"_s);
+  EXPECT_EQ(save(processingReceipts()), u"KW"_s + day + u"0001"_s);
+  EXPECT_EQ(save(giftsGiven()), u"KZ"_s + day + u"0002"_s);
+  EXPECT_EQ(conn().scalar(u"select mc from sp_lsh where dh = 'KH'"_s).toString(), u"获赠单"_s);
+}
+
+// The gift kinds' settings keep their own default price source as the
+// absence of the price row: a stored value outside "1" to "8" shows the
+// default, confirming the default removes the row, and the other of
+// 商品进价 and 商品零售价 is stored.
+TEST_F(PartnerStockTest, TheSettingsKeepTheDefaultPriceSourceAsNoRow) {
+  const struct {
+    const DocumentDescriptor& (*kind)();
+    const char* defaultSource;
+    const char* other;
+  } cases[] = {{&giftsGiven, "6", "2"}, {&giftsReceived, "2", "6"}};
+  for (const auto& c : cases) {
+    const DocumentDescriptor& d = c.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    const QString key = d.settingsPrefix() + u"dj"_s;
+    conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '单价', 'N', '9')"_s, {key});
+    const auto priceRow = [&key] {
+      return conn().scalar(u"select coalesce(max(sz), 'none') from sp_kdszb where gjz = ?"_s, {key}).toString();
+    };
+    {
+      document::EntrySettingsDialog dialog(d);
+      ASSERT_TRUE(dialog.setUp());
+      EXPECT_TRUE(dialog.priceChoice(QString::fromLatin1(c.defaultSource))->isChecked());
+      dialog.priceChoice(QString::fromLatin1(c.other))->setChecked(true);
+      messages->expectInformation(u"数据保存成功!"_s);
+      dialog.confirm();
+    }
+    EXPECT_EQ(priceRow(), QString::fromLatin1(c.other));
+    {
+      document::EntrySettingsDialog dialog(d);
+      ASSERT_TRUE(dialog.setUp());
+      EXPECT_TRUE(dialog.priceChoice(QString::fromLatin1(c.other))->isChecked());
+      dialog.priceChoice(QString::fromLatin1(c.defaultSource))->setChecked(true);
+      messages->expectInformation(u"数据保存成功!"_s);
+      dialog.confirm();
+    }
+    EXPECT_EQ(priceRow(), u"none"_s);
+    EXPECT_EQ(messages->pending(), 0);
   }
 }
 
