@@ -35,7 +35,8 @@ document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v) {
   document::describePartnerStock(d, {.date = v.date,
                                      .warehouse = in ? u"入库仓库"_s : u"出库仓库"_s,
                                      .listed = v.category,
-                                     .partnerNumber = categorised});
+                                     .partnerNumber = categorised,
+                                     .quantityAfterPartner = !categorised});
   d.refusesNegativeLines = !categorised;
   d.defaultPriceSource = in ? u"2"_s : u"6"_s;
   d.texts.documentNoun = v.documentNoun;

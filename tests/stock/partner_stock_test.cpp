@@ -6,8 +6,12 @@
 #include <gmock/gmock.h>
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <memory>
 
 #include "core/document/windows/DocumentEntryForm.h"
@@ -15,6 +19,7 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
@@ -280,6 +285,98 @@ TEST_F(PartnerStockTest, ADefaultPartnersOwnTermsWinOverTheDefaultTerms) {
   EXPECT_EQ(form->header()->text(u"wldwmc"_s), u"华联商行"_s);
   EXPECT_EQ(form->header()->text(u"hsl"_s), u"13"_s);
   EXPECT_EQ(form->header()->text(u"jzfs"_s), u"月结"_s);
+}
+
+// The captions of a settings dialog's defaults group, row by row, left to
+// right.
+QStringList defaultCaptions(document::EntrySettingsDialog& dialog) {
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->title() != u"默认项"_s) continue;
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    QStringList captions;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        QLayoutItem* cell = grid->itemAtPosition(r, c);
+        if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
+      }
+    }
+    return captions;
+  }
+  return {};
+}
+
+// In the settings dialog the default quantity follows the partner's code and
+// name, ahead of the tax rate and the two lists; the warehouse reads as the
+// kind's direction.
+TEST_F(PartnerStockTest, TheDefaultQuantityFollowsThePartnerInTheSettings) {
+  for (const auto& k : kKinds) {
+    const DocumentDescriptor& d = k.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    document::EntrySettingsDialog dialog(d);
+    EXPECT_EQ(defaultCaptions(dialog),
+              (QStringList{u"经办人编号"_s, u"经办人姓名"_s, k.sign > 0 ? u"入库仓库"_s : u"出库仓库"_s,
+                           u"往来单位编号"_s, u"往来单位名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s}));
+  }
+}
+
+// The first document of a month of each kind ends in 0001 after its own
+// prefix and the server date: each prefix counts on its own, and the next
+// one of a kind counts on.
+TEST_F(PartnerStockTest, EachKindNumbersItsDocumentsFromItsOwnCounter) {
+  const QString day = conn().scalar(u"select to_char(now(), 'YYMMDD')"_s).toString();
+  const auto save = [this](const DocumentDescriptor& d) {
+    auto form = openEntry(d);
+    form->header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    EXPECT_TRUE(form->lineEditor()->appendLine(
+        {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 123456.5}, {"dj", 8.25}, {"je", 1018516.13}}));
+    EXPECT_TRUE(form->saveDocument());
+    return form->header()->text(u"djbh"_s);
+  };
+  EXPECT_EQ(save(giftsGiven()), u"KZ"_s + day + u"0001"_s);
+  EXPECT_EQ(save(giftsReceived()), u"KH"_s + day + u"0001"_s);
+  EXPECT_EQ(save(processingReceipts()), u"KW"_s + day + u"0001"_s);
+  EXPECT_EQ(save(giftsGiven()), u"KZ"_s + day + u"0002"_s);
+  EXPECT_EQ(conn().scalar(u"select mc from sp_lsh where dh = 'KH'"_s).toString(), u"获赠单"_s);
+}
+
+// The gift kinds' settings keep their own default price source as the
+// absence of the price row: a stored value outside "1" to "8" shows the
+// default, confirming the default removes the row, and the other of
+// 商品进价 and 商品零售价 is stored.
+TEST_F(PartnerStockTest, TheSettingsKeepTheDefaultPriceSourceAsNoRow) {
+  const struct {
+    const DocumentDescriptor& (*kind)();
+    const char* defaultSource;
+    const char* other;
+  } cases[] = {{&giftsGiven, "6", "2"}, {&giftsReceived, "2", "6"}};
+  for (const auto& c : cases) {
+    const DocumentDescriptor& d = c.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    const QString key = d.settingsPrefix() + u"dj"_s;
+    conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '单价', 'N', '9')"_s, {key});
+    const auto priceRow = [&key] {
+      return conn().scalar(u"select coalesce(max(sz), 'none') from sp_kdszb where gjz = ?"_s, {key}).toString();
+    };
+    {
+      document::EntrySettingsDialog dialog(d);
+      ASSERT_TRUE(dialog.setUp());
+      EXPECT_TRUE(dialog.priceChoice(QString::fromLatin1(c.defaultSource))->isChecked());
+      dialog.priceChoice(QString::fromLatin1(c.other))->setChecked(true);
+      messages->expectInformation(u"数据保存成功!"_s);
+      dialog.confirm();
+    }
+    EXPECT_EQ(priceRow(), QString::fromLatin1(c.other));
+    {
+      document::EntrySettingsDialog dialog(d);
+      ASSERT_TRUE(dialog.setUp());
+      EXPECT_TRUE(dialog.priceChoice(QString::fromLatin1(c.other))->isChecked());
+      dialog.priceChoice(QString::fromLatin1(c.defaultSource))->setChecked(true);
+      messages->expectInformation(u"数据保存成功!"_s);
+      dialog.confirm();
+    }
+    EXPECT_EQ(priceRow(), u"none"_s);
+    EXPECT_EQ(messages->pending(), 0);
+  }
 }
 
 // Borrowings of March in two currencies and with a tax rate, one not

@@ -298,9 +298,12 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   d.lines = {DocumentLines{.shape = &stockLines()}};
   QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
                               {SettingKind::Warehouse, u"ckmc"_s, h.warehouse}};
-  items << partnerSettingItems(partner);
+  QList<SettingItem> partnerItems = partnerSettingItems(partner);
+  QList<SettingItem> lineItems = lineSettingItems(false);
+  if (h.quantityAfterPartner) partnerItems.insert(1, lineItems.takeFirst());
+  items << partnerItems;
   if (h.listed) items << SettingItem{SettingKind::Listed, h.listed->column, h.listed->caption};
-  d.settings = items << lineSettingItems(false) << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
+  d.settings = items << lineItems << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                      << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
   d.texts = stockPostingTexts(d.kind->sign);
   d.texts.negativeQuantityMeaning = d.kind->sign > 0 ? u"代表商品出库的意思"_s : u"代表商品入库的意思"_s;

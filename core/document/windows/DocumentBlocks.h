@@ -137,6 +137,9 @@ struct PartnerStockHeader {
   QString warehouse;  // "入库仓库"
   std::optional<ListedBlock> listed = {};
   bool partnerNumber = true;  // the partner's own document number wldwdh
+  // The settings dialog's default quantity right after the partner's code
+  // and name, rather than after the terms.
+  bool quantityAfterPartner = false;
 };
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
 
