@@ -24,13 +24,17 @@ document::DocumentReportDescriptor detail(const QString& code, const QString& ca
       {.measures = {Measure::CostPrice, Measure::Cost, Measure::ProfitWithTax, Measure::ProfitWithoutTax},
        .pricesPerStockUnit = true,
        .orderBy = orderBy});
+  r.filter = inSalesScreenOrder(std::move(r.filter));
   return salesTitles(document::arranged(std::move(r), columns + salesDetailTail()));
 }
 
 document::DocumentReportDescriptor summary(const QString& code, const QString& caption, int form, Grouping by,
                                            const QList<Measure>& measures) {
   const document::KindStatistics& lines = salesLines(AnalysisGroup::DetailAndSummary);
-  return salesTitles(document::statisticsSummary(lines, code, caption, form, {.by = by, .measures = measures}));
+  document::DocumentReportDescriptor r =
+      document::statisticsSummary(lines, code, caption, form, {.by = by, .measures = measures});
+  r.filter = inSalesScreenOrder(std::move(r.filter));
+  return salesTitles(std::move(r));
 }
 
 }  // namespace

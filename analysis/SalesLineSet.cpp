@@ -1,5 +1,7 @@
 #include "analysis/SalesLineSet.h"
 
+#include <algorithm>
+
 #include "basic/TreeDictionaries.h"
 #include "core/document/kindreports/ReportFilters.h"
 #include "sales/ShipmentDocument.h"
@@ -90,6 +92,31 @@ dictionary::FilterDescription salesLineFilter(bool goodsOnLines, StaffBoxes staf
     if (items[i].column == u"a.kdrq"_s) at = i;
   }
   for (const FilterItem& box : boxes) items.insert(at++, box);
+  return filter;
+}
+
+dictionary::FilterDescription inSalesScreenOrder(dictionary::FilterDescription filter) {
+  const QString kinds = salesLines(AnalysisGroup::DetailAndSummary).kindBox.label;
+  const auto rank = [&kinds](const FilterItem& item) -> qsizetype {
+    static const QStringList columns{u"a.ckmc"_s, u"a.wldwdh"_s, u"b.yddh"_s, u"a.jzfs"_s};
+    if (const qsizetype at = columns.indexOf(item.column); at >= 0) return at;
+    return item.label == kinds ? columns.size() : -1;
+  };
+  for (dictionary::FilterSection& section : filter.sections) {
+    QList<FilterItem> placed;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < section.items.size();) {
+      if (rank(section.items[i]) < 0) {
+        ++i;
+        continue;
+      }
+      if (first < 0) first = i;
+      placed << section.items.takeAt(i);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [&rank](const FilterItem& a, const FilterItem& b) { return rank(a) < rank(b); });
+    for (const FilterItem& item : placed) section.items.insert(first++, item);
+  }
   return filter;
 }
 

@@ -28,6 +28,11 @@ dictionary::FilterDescription customerRankingFilter();
 enum class StaffBoxes { None, Department, Salesperson };
 dictionary::FilterDescription salesLineFilter(bool goodsOnLines, StaffBoxes staff = StaffBoxes::None);
 
+// The filter of a detail, summary or performance window with the warehouse,
+// the customer's number, the source number and the settlement method side
+// by side, the box of kinds after them.
+dictionary::FilterDescription inSalesScreenOrder(dictionary::FilterDescription filter);
+
 // The salespersons' and department columns, shown in the performance
 // windows whatever the use of sales performance.
 QStringList staffColumns();

@@ -35,7 +35,8 @@ document::DocumentReportDescriptor detail(const QString& code, const QString& ca
   document::DocumentReportDescriptor r = document::statisticsDetail(
       lines, code, caption, form,
       {.orderBy = salespersons ? QStringList{u"wldwbh"_s, u"kdrq"_s} : QStringList{u"bmmc"_s, u"wldwbh"_s, u"kdrq"_s}});
-  r = document::withStatisticsFilter(std::move(r), lines, salesLineFilter(true, staffBoxes(salespersons)));
+  r = document::withStatisticsFilter(std::move(r), lines,
+                                     inSalesScreenOrder(salesLineFilter(true, staffBoxes(salespersons))));
   r.keptColumns = staffColumns();
   r.rowColors = {};  // every row is audited: no colour tells them apart
   return document::arranged(std::move(r), columns + tail);
@@ -45,7 +46,8 @@ document::DocumentReportDescriptor summary(const QString& code, const QString& c
   const document::KindStatistics& lines = salesLines(AnalysisGroup::Performance);
   document::DocumentReportDescriptor r = document::statisticsSummary(
       lines, code, caption, form, {.by = salespersons ? Grouping::Salesperson : Grouping::Department});
-  return salesTitles(document::withStatisticsFilter(std::move(r), lines, salesLineFilter(true, staffBoxes(salespersons))));
+  return salesTitles(document::withStatisticsFilter(std::move(r), lines,
+                                                    inSalesScreenOrder(salesLineFilter(true, staffBoxes(salespersons)))));
 }
 
 }  // namespace

@@ -8,12 +8,31 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::analysis {
 namespace {
 
+using dictionary::FilterItem;
 using document::Grouping;
 using document::Measure;
 
 const QList<Measure> kAmounts{Measure::AmountWithTax, Measure::AmountWithoutTax};
 const QList<Measure> kProfits{Measure::Cost, Measure::AmountWithTax, Measure::ProfitWithTax, Measure::AmountWithoutTax,
                               Measure::ProfitWithoutTax};
+
+// The goods rankings' filter shows the category beside the warehouse and
+// the box of kinds on the row below them.
+dictionary::FilterDescription categoryBesideWarehouse(dictionary::FilterDescription filter) {
+  for (dictionary::FilterSection& section : filter.sections) {
+    QList<FilterItem>& items = section.items;
+    const auto indexOf = [&items](const QString& column) {
+      for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].column == column) return i;
+      }
+      return qsizetype(-1);
+    };
+    const qsizetype warehouse = indexOf(u"a.ckmc"_s);
+    const qsizetype category = indexOf(u"hh.spflbh"_s);
+    if (warehouse >= 0 && category > warehouse + 1) items.move(category, warehouse + 1);
+  }
+  return filter;
+}
 
 document::DocumentReportDescriptor ranking(const QString& code, const QString& caption, int form, Grouping by,
                                            const QList<Measure>& measures, Measure rankedBy) {
@@ -22,6 +41,7 @@ document::DocumentReportDescriptor ranking(const QString& code, const QString& c
       document::statisticsSummary(lines, code, caption, form, {.by = by, .measures = measures, .rankedBy = rankedBy});
   r = document::withStatisticsFilter(std::move(r), lines,
                                      by == Grouping::Goods ? goodsRankingFilter() : customerRankingFilter());
+  if (by == Grouping::Goods) r.filter = categoryBesideWarehouse(std::move(r.filter));
   return salesTitles(std::move(r));
 }
 

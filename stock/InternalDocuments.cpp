@@ -22,7 +22,8 @@ using document::SettingKind;
 // retail price first, and the posting questions of a stock change.
 document::DocumentDescriptor buildInternal(QStringView code, const QString& name,
                                            const document::InternalHeader& header,
-                                           const QList<document::SettingItem>& boxes) {
+                                           const QList<document::SettingItem>& boxes,
+                                           const QList<document::SettingItem>& afterQuantity = {}) {
   document::DocumentDescriptor d;
   d.kind = document::findKind(code);
   d.name = name;
@@ -31,7 +32,7 @@ document::DocumentDescriptor buildInternal(QStringView code, const QString& name
   d.pickers = goods::documentPickers();
   document::describeInternalHeader(d, header);
   d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
-  d.settings = document::internalKindSettings(boxes);
+  d.settings = document::internalKindSettings(boxes, true, afterQuantity);
   d.defaultPriceSource = u"6"_s;
   d.texts = {
       .auditQuestion = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
@@ -59,7 +60,7 @@ document::DocumentDescriptor buildAdjustments() {
        .warehouse = u"调整仓库"_s,
        .listed = reason,
        .hint = u"数量填入正值代表增加库存,负值代表减少库存"_s},
-      {{SettingKind::Warehouse, u"ckmc"_s, u"调整仓库"_s}, {SettingKind::Listed, u"kctzyy"_s, u"库存调整原因"_s}});
+      {{SettingKind::Warehouse, u"ckmc"_s, u"调整仓库"_s}}, {{SettingKind::Listed, u"kctzyy"_s, u"库存调整原因"_s}});
   // The settings ask before proposing a negative quantity.
   d.texts.negativeQuantityMeaning = u"代表商品出库的意思"_s;
   return d;

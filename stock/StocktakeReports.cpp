@@ -32,14 +32,18 @@ QString stocktakeFrom() {
 dictionary::FilterDescription stocktakeFilter(bool goodsOnLines) {
   const document::DocumentDescriptor& d = stocktakes();
   const document::HeaderPickers& p = d.pickers;
-  QList<FilterItem> items = document::goodsFilterItems(d, goodsOnLines);
-  if (goodsOnLines) items[3].label = u"库存单位"_s;  // the line's unit is the stock unit
+  // Code, name, size and model, barcode, the goods' category, the
+  // stocktake's category and the unit.
+  const QList<FilterItem> goods = document::goodsFilterItems(d, goodsOnLines);
+  QList<FilterItem> items = goods.mid(0, 2) + goods.mid(4) + goods.mid(2, 1);
+  items << FilterItem{
+      .kind = FilterKind::Subtree, .label = u"商品分类名称"_s, .column = u"a.spflbh"_s, .picker = p.goodsCategory};
+  items << goods.at(3);
+  if (goodsOnLines) items.last().label = u"库存单位"_s;  // the line's unit is the stock unit
   items << FilterItem{.kind = FilterKind::Equals, .label = u"单据编号"_s, .column = u"a.djbh"_s, .upperCase = true}
         << FilterItem{.kind = FilterKind::Equals, .label = u"经办人编号"_s, .column = u"a.jbrbh"_s, .picker = p.person}
-        << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s}
-        << FilterItem{
-               .kind = FilterKind::Subtree, .label = u"商品分类名称"_s, .column = u"a.spflbh"_s, .picker = p.goodsCategory};
-  items << document::warehouseFilterItems(d) << document::stampFilterItems() << document::documentDateFilterItem(d);
+        << FilterItem{FilterKind::Equals, u"经办人姓名"_s, u"a.jbrxm"_s};
+  items << document::stampFilterItems() << document::warehouseFilterItems(d) << document::documentDateFilterItem(d);
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
 
@@ -111,7 +115,7 @@ document::DocumentReportDescriptor buildSummary() {
                  .orderBy = data::codeKey(u"a.spbh"_s)};
   r.columns = document::lineColumns({{u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}});
   r.columns << GridColumn{u"spdwmc"_s, u"库存单位"_s, 60} << summedColumns(u"sum"_s)
-            << document::lineColumn(u"sptxm"_s, 90);
+            << document::lineColumn(u"sptxm"_s, 100);
   r.filter = stocktakeFilter(false);
   return r;
 }

@@ -272,6 +272,53 @@ TEST_F(SalesAnalysesTest, WindowsShowTheirColumnsByTheSettings) {
   exec("delete from sp_kdszb where gjz = 'xschgl_zk'");
 }
 
+// The ranking filters show, two boxes a row, the goods category beside the
+// warehouse and the box of kinds below them; the customers' region and
+// industry on the row below the warehouse and the kinds.
+TEST_F(SalesAnalysesTest, RankingFiltersShowTheirBoxesInTheirScreenOrder) {
+  const auto labels = [](const DocumentReportDescriptor& r) {
+    QStringList out;
+    for (const dictionary::FilterItem& item : r.filter.items()) out << item.label;
+    return out;
+  };
+  const QStringList goods{u"出库仓库"_s, u"分类名称"_s, u"销售单据"_s, u"出货日期"_s};
+  const QStringList customers{u"出库仓库"_s, u"销售单据"_s, u"所在地区"_s, u"所属行业"_s, u"出货日期"_s};
+  for (const DocumentReportDescriptor* r : {&goodsQuantityRanking(), &goodsAmountRanking(), &goodsProfitRanking()}) {
+    EXPECT_EQ(labels(*r), goods) << r->caption.toStdString();
+    EXPECT_EQ(r->filter.sections.first().columns, 2);
+  }
+  for (const DocumentReportDescriptor* r : {&customerAmountRanking(), &customerProfitRanking()}) {
+    EXPECT_EQ(labels(*r), customers) << r->caption.toStdString();
+  }
+}
+
+// The detail, summary and performance filters show, four boxes a row, the
+// warehouse, the customer's number, the source number and the settlement
+// method on the fourth row; below them the box of kinds or the staff boxes
+// and the date ranges.
+TEST_F(SalesAnalysesTest, LineFiltersShowTheirBoxesInTheirScreenOrder) {
+  const auto labels = [](const DocumentReportDescriptor& r) {
+    QStringList out;
+    for (const dictionary::FilterItem& item : r.filter.items()) out << item.label;
+    return out;
+  };
+  const QStringList lead{u"商品编号"_s, u"商品名称%"_s, u"分类名称"_s,   u"单位"_s,
+                         u"商品规格%"_s, u"条码%"_s,     u"单据编号"_s,   u"交易币别"_s,
+                         u"客户编号"_s, u"客户名称%"_s, u"经办人编号"_s, u"经办人姓名"_s,
+                         u"出库仓库"_s, u"客户单号%"_s, u"源单单号%"_s,  u"结帐方式"_s};
+  const QStringList dates{u"出货日期"_s, u"收款期限"_s};
+  for (const DocumentReportDescriptor* r :
+       {&goodsSalesDetail(), &goodsSalesSummary(), &customerSalesDetail(), &customerSalesSummary()}) {
+    EXPECT_EQ(labels(*r), lead + QStringList{u"销售单据"_s} + dates) << r->caption.toStdString();
+  }
+  for (const DocumentReportDescriptor* r : {&departmentDetail(), &departmentSummary()}) {
+    EXPECT_EQ(labels(*r), lead + QStringList{u"所属部门"_s} + dates) << r->caption.toStdString();
+  }
+  for (const DocumentReportDescriptor* r : {&salespersonDetail(), &salespersonSummary()}) {
+    EXPECT_EQ(labels(*r), (lead + QStringList{u"业务员编号"_s, u"业务员姓名"_s} + dates)) << r->caption.toStdString();
+  }
+}
+
 // Each window opens from its action under the rights its account set lists.
 TEST_F(SalesAnalysesTest, EachWindowOpensFromItsActionUnderItsRights) {
   const std::pair<const char*, const DocumentReportDescriptor& (*)()> windows[] = {

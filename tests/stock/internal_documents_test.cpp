@@ -4,6 +4,9 @@
 // spelled.
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -19,6 +22,8 @@
 #include "stock/InternalDocumentReports.h"
 #include "stock/InternalDocuments.h"
 #include "stock/StockWindows.h"
+#include "stock/StocktakeDocument.h"
+#include "stock/StocktakeReports.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
@@ -330,6 +335,61 @@ TEST_F(InternalDocumentsTest, ATransferRefusesOneWarehouseHoweverItIsSpelled) {
   dialog.confirm();
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_kdszb"_s).toInt(), 0);
+}
+
+// The settings dialogs show their default boxes row by row in the order of
+// each kind: the adjustment's quantity stands before its reason.
+TEST_F(InternalDocumentsTest, TheSettingsShowTheDefaultBoxesInTheKindsOrder) {
+  const auto defaultCaptions = [](const DocumentDescriptor& d) {
+    document::EntrySettingsDialog dialog(d);
+    EXPECT_TRUE(dialog.setUp());
+    QStringList captions;
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+      if (group->title() != u"默认项"_s) continue;
+      const auto* grid = qobject_cast<const QGridLayout*>(group->layout());
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); column += 2) {
+          const QLayoutItem* cell = grid->itemAtPosition(row, column);
+          if (const auto* label = cell ? qobject_cast<const QLabel*>(cell->widget()) : nullptr) captions << label->text();
+        }
+      }
+    }
+    return captions;
+  };
+  EXPECT_EQ(defaultCaptions(stockAdjustments()),
+            (QStringList{u"经办人编号"_s, u"经办人姓名"_s, u"调整仓库"_s, u"数量"_s, u"库存调整原因"_s}));
+  EXPECT_EQ(defaultCaptions(stockTransfers()),
+            (QStringList{u"经办人编号"_s, u"经办人姓名"_s, u"出库仓库"_s, u"入库仓库"_s, u"数量"_s}));
+  EXPECT_EQ(defaultCaptions(stocktakes()), (QStringList{u"经办人编号"_s, u"经办人姓名"_s}));
+}
+
+// The report filters of the three internal documents take their boxes in
+// one order: the goods, the stocktake's own category, the unit, the
+// document, its handler and stamps, the warehouses and reason, the dates.
+// The stocktake summary's barcode is as wide as the others'.
+TEST_F(InternalDocumentsTest, ReportFiltersTakeTheirBoxesInOneOrder) {
+  const auto labels = [](const document::DocumentReportDescriptor& r) {
+    QStringList out;
+    for (const dictionary::FilterItem& item : r.filter.items()) out << item.label;
+    return out;
+  };
+  const QStringList goods{u"商品编号"_s, u"商品名称%"_s, u"商品规格%"_s, u"条码%"_s, u"分类名称"_s};
+  const QStringList document{u"单据编号"_s, u"经办人编号"_s, u"经办人姓名"_s, u"审核"_s, u"作废"_s};
+  for (const auto* r : {&adjustmentDetailReport(), &adjustmentSummaryReport()}) {
+    EXPECT_EQ(labels(*r), (goods + QStringList{u"单位"_s} + document +
+                           QStringList{u"调整仓库"_s, u"库存调整原因"_s, u"调整日期"_s}));
+  }
+  for (const auto* r : {&transferDetailReport(), &transferSummaryReport()}) {
+    EXPECT_EQ(labels(*r), (goods + QStringList{u"单位"_s} + document +
+                           QStringList{u"出库仓库"_s, u"入库仓库"_s, u"调拨日期"_s}));
+  }
+  EXPECT_EQ(labels(stocktakeDetailReport()), (goods + QStringList{u"商品分类名称"_s, u"库存单位"_s} + document +
+                                               QStringList{u"盘点仓库"_s, u"盘点日期"_s}));
+  EXPECT_EQ(labels(stocktakeSummaryReport()), (goods + QStringList{u"商品分类名称"_s, u"单位"_s} + document +
+                                                QStringList{u"盘点仓库"_s, u"盘点日期"_s}));
+  const QList<grid::GridColumn>& summary = stocktakeSummaryReport().columns;
+  ASSERT_EQ(summary.last().field, u"sptxm"_s);
+  EXPECT_EQ(summary.last().width, 100);
 }
 
 // The detail lists each line in stock units beside its header; the summary

@@ -463,10 +463,11 @@ void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeT
   texts.negativeAmountMeaning = u"代表"_s + (moneySign(kind) < 0 ? side.money : side.back) + u"的意思"_s;
 }
 
-QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity) {
+QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity,
+                                        const QList<SettingItem>& afterQuantity) {
   QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes;
   if (quantity) items << SettingItem{SettingKind::Quantity, u"sl"_s, u"数量"_s};
-  return items << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
+  return items << afterQuantity << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
                << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
 }

@@ -214,8 +214,10 @@ void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeT
 // All the entry settings items of an internal stock kind, in the order the
 // settings dialog writes them: the handler, the kind's own `boxes` (its
 // warehouses, its reason), the quantity of new lines when `quantity`, the
-// price, the cursor and the after-save action.
-QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity = true);
+// price, the cursor and the after-save action. The dialog shows
+// `afterQuantity` (the adjustment's reason) after the quantity.
+QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity = true,
+                                        const QList<SettingItem>& afterQuantity = {});
 
 // The check of a two-warehouse kind: the resolved codes of the two
 // warehouse boxes differ, else `message` with the focus on the second box.
