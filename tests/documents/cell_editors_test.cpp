@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentEntryForm.h"
@@ -57,6 +58,19 @@ class CellEditorsTest : public purchase::test::ReceiptFixture {
         "values ('XC1', '2026-03-01', 'V1', 1000, 300, 'N', 'Y', 'N')");
   }
 
+  // The entry form of a new document of `kind`, shown and active; null when
+  // it did not become the active window.
+  std::unique_ptr<DocumentEntryForm> openAddForm(const DocumentDescriptor& kind) {
+    host.rows.setQuery(conn(), kind.headerSql());
+    host.rows.open();
+    auto form = std::make_unique<DocumentEntryForm>(kind, host, dictionary::kAddMode);
+    form->resize(1000, 700);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    return form;
+  }
+
   sd::test::RowsHost host;
   sd::test::ScriptedMessagesScope messages;
 };
@@ -97,14 +111,9 @@ TEST_F(CellEditorsTest, EachEditorIsCommittedByItsOwnView) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind.name.toStdString());
-    host.rows.setQuery(conn(), c.kind.headerSql());
-    host.rows.open();
-    DocumentEntryForm form(c.kind, host, dictionary::kAddMode);
-    form.resize(1000, 700);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    LineEditor& editor = *form.lineEditor();
+    const auto form = openAddForm(c.kind);
+    ASSERT_TRUE(form);
+    LineEditor& editor = *form->lineEditor();
     editor.codeBox()->setText(QString::fromLatin1(c.firstLine));
     editor.addLine();
     ASSERT_EQ(editor.lines().rowCount(), 1);
@@ -168,14 +177,9 @@ TEST_F(CellEditorsTest, LeavingACellWithEnterSetsTheLineAtOnce) {
   exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values "
        "('SP-20261201-849', '不锈钢 六角螺栓 M12x80 镀锌', '个', 123456.78)");
   {
-    host.rows.setQuery(conn(), purchase::purchaseReceipts().headerSql());
-    host.rows.open();
-    DocumentEntryForm form(purchase::purchaseReceipts(), host, dictionary::kAddMode);
-    form.resize(1000, 700);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    LineEditor& editor = *form.lineEditor();
+    const auto form = openAddForm(purchase::purchaseReceipts());
+    ASSERT_TRUE(form);
+    LineEditor& editor = *form->lineEditor();
     grid::DataGrid& grid = editor.grid();
     editor.codeBox()->setText(u"G1"_s);
     editor.addLine();
@@ -209,14 +213,9 @@ TEST_F(CellEditorsTest, LeavingACellWithEnterSetsTheLineAtOnce) {
     EXPECT_THAT(footers, ::testing::Contains(QString::number(amounts, 'f', 2)));
   }
   {
-    host.rows.setQuery(conn(), finance::receiptVouchers().headerSql());
-    host.rows.open();
-    DocumentEntryForm form(finance::receiptVouchers(), host, dictionary::kAddMode);
-    form.resize(1000, 700);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    LineEditor& editor = *form.lineEditor();
+    const auto form = openAddForm(finance::receiptVouchers());
+    ASSERT_TRUE(form);
+    LineEditor& editor = *form->lineEditor();
     grid::DataGrid& grid = editor.grid();
     editor.codeBox()->setText(u"XC1"_s);
     editor.addLine();

@@ -204,8 +204,8 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
 }
 
 // A scanner ends a barcode with Enter: in the barcode box that saves nothing,
-// asks nothing and opens no side record, while Enter in the specification box
-// still saves the item.
+// asks nothing and opens no side record, while Enter in the 商品规格 box still
+// saves the item.
 TEST_F(GoodsEntryTest, EnterInTheBarcodeBoxDoesNotSave) {
   auto f = form(kAddMode);
   QApplication::processEvents();
