@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "core/data/FieldRoles.h"
@@ -276,12 +277,21 @@ Band titleBand(const ReportDescriptor& d, double width) {
   }
   const int perRow = width > 230 ? 4 : 3;
   const double cellWidth = width / perRow;
-  for (int i = 0; i < d.headerFields.size(); ++i) {
-    const HeaderField& f = d.headerFields.at(i);
-    const QRectF rect((i % perRow) * cellWidth, y + (i / perRow) * 5.5, cellWidth, 5.5);
-    band.objects << text(rect, f.caption + QStringLiteral("：[") + f.name + QLatin1Char(']'));
+  int row = 0;
+  int place = 0;
+  for (const HeaderField& f : d.headerFields) {
+    const QString caption = f.caption + QStringLiteral("：");
+    const double needed = textWidthMm(FontSpec{QString(), 9, false}, caption + f.value) + 1;
+    const int places = f.value.isEmpty() ? 1 : qBound(1, static_cast<int>(std::ceil(needed / cellWidth)), perRow);
+    if (place + places > perRow) {
+      ++row;
+      place = 0;
+    }
+    const QRectF rect(place * cellWidth, y + row * 5.5, places * cellWidth, 5.5);
+    band.objects << text(rect, caption + QLatin1Char('[') + f.name + QLatin1Char(']'));
+    place += places;
   }
-  if (!d.headerFields.isEmpty()) y += ((d.headerFields.size() + perRow - 1) / perRow) * 5.5;
+  if (!d.headerFields.isEmpty()) y += (row + 1) * 5.5;
   band.height = y + 2;
   return band;
 }
@@ -388,7 +398,7 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
     if (firstSum >= 0) {
       totals = true;
       const double sheetLeft = g.sheet[begin] * width;
-      if (g.sheet[begin] == 0 && firstSum > begin) labelWidth = g.x[firstSum];
+      if (g.sheet[begin] == 0 && firstSum > begin) labelWidth = qMin(g.x[firstSum], width / 4);
       if (firstSum > begin) {
         band.objects << cell(QRectF(sheetLeft, y, g.x[firstSum] - sheetLeft, h), QStringLiteral("合计"), g.fontSize,
                              true, Qt::AlignCenter);

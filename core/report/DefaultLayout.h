@@ -32,6 +32,9 @@ struct ReportColumn {
 struct HeaderField {
   QString caption;
   QString name;
+  // The value it prints, where known: a long one takes as many of the row's
+  // places as it needs, so that it prints whole in the header's font.
+  QString value = {};
 };
 
 // A line over each run of rows of the same `field` value, such as
@@ -57,7 +60,8 @@ struct ReportDescriptor {
 };
 
 // The layout a window prints when none was saved for it: company name and
-// title, the listing conditions, the header fields three to a row, the columns as a ruled table whose
+// title, the listing conditions, the header fields three to a row (four on landscape paper; a
+// long value takes as many places as it needs), the columns as a ruled table whose
 // title repeats on every page, the total row, the amount in words, the
 // operator and the print date, and "第 n 页 / 共 m 页" at the foot. The
 // columns keep their proportions and fill the width of the paper, turned to

@@ -88,6 +88,22 @@ double setTotal(const data::RecordSet& lines, const DocumentLines& set, const QS
   return total;
 }
 
+// The descriptor of a document's print fitted to what it prints: the
+// columns as wide as their values need, codes and amounts whole, the columns
+// none of its lines fills left out so that the others have their room, and
+// the header's long values given the places they take.
+report::ReportDescriptor measuredDescriptor(const DocumentDescriptor& descriptor, const data::RecordSet& lines,
+                                            const report::ReportValues& values, bool discountsShown,
+                                            bool pricesShown) {
+  report::ReportDescriptor r = documentReportDescriptor(descriptor, discountsShown, pricesShown);
+  if (lines.rowCount() > 0) {
+    report::measureValues(r.columns, lines);
+    r.columns.removeIf([](const report::ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
+  }
+  for (report::HeaderField& f : r.headerFields) f.value = values.value(f.name);
+  return r;
+}
+
 // The objects of a designed layout that hold prices and amounts.
 const QStringList kPriceObjects = {u"YMemo30"_s, u"YMemo31"_s, u"YMemo41"_s, report::kAmountInWordsObject};
 
@@ -165,7 +181,6 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   report::ReportJob job;
   job.formName = descriptor.listForm();
   job.caption = descriptor.caption();
-  job.layout = defaultDocumentLayout(descriptor, discountsShown, pricesShown);
   job.model = &lines;
   job.operatorName = true;
   if (row >= 0 && row < headers.rowCount()) {
@@ -203,6 +218,7 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   if (!pricesShown) {
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());
   }
+  job.layout = report::defaultLayout(measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown));
   return job;
 }
 

@@ -1,0 +1,125 @@
+// The print that travels with the goods, over a firm's real data: goods
+// codes, amounts and the partner's name print whole at a legible size, and
+// columns nobody filled give their room to the others.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/report/ObjectPainter.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportRenderer.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "purchase/ReceiptDocument.h"
+#include "sales/ShipmentDocument.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/FirmData.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::firm_document_prints_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class FirmDocumentPrintsTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    firm_ = test::seedFirm(conn());
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  // The print of document `djbh` from its list window.
+  static report::PreparedReport printOf(const DocumentDescriptor& d, const QString& djbh) {
+    DocumentListWindow list(d);
+    EXPECT_TRUE(list.isReady());
+    list.showAll();
+    const int row = list.headerRows().findRow(u"djbh"_s, djbh);
+    EXPECT_GE(row, 0);
+    list.headerRows().setCurrentRow(row);
+    QApplication::processEvents();
+    list.loadCurrentLines();
+    report::PreparedReport shown;
+    const report::ReportViewer saved = report::reportViewer();
+    report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown = r; };
+    list.printDocument();
+    report::reportViewer() = saved;
+    return shown;
+  }
+
+  static test::FirmData firm_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::FirmData FirmDocumentPrintsTest::firm_;
+
+// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
+void keepSample(const report::PreparedReport& prepared, const QString& name) {
+  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
+}
+
+TEST_F(FirmDocumentPrintsTest, CodesAmountsAndNamesPrintWholeAndEmptyColumnsGiveWay) {
+  const struct {
+    const char* name;
+    const DocumentDescriptor& kind;
+    QString djbh;
+    int lines;
+  } documents[] = {{"shipment-7-lines", sales::salesShipments(), firm_.shipments.at(6), 7},
+                   {"shipment-largest", sales::salesShipments(), firm_.largestShipment, 2},
+                   {"receipt-8-lines", purchase::purchaseReceipts(), firm_.receipts.at(7), 8}};
+  for (const auto& doc : documents) {
+    SCOPED_TRACE(doc.name);
+    const report::PreparedReport printed = printOf(doc.kind, doc.djbh);
+    keepSample(printed, QString::fromUtf8(doc.name) + u".pdf"_s);
+    ASSERT_EQ(printed.pages.size(), 1);
+    const report::PreparedPage& page = printed.pages.first();
+    QStringList codes;
+    QStringList fields;
+    int wholeValues = 0;
+    for (const report::PlacedObject& p : page.objects) {
+      const report::ReportObject& o = p.object;
+      if (!o.field.isEmpty() && !fields.contains(o.field)) fields << o.field;
+      if (o.field == u"spbh"_s) codes << p.text;
+      // Codes, quantities, prices, amounts, totals and the header's values
+      // print on one line in their own font: nothing is cut or shrunk.
+      const bool value = !o.field.isEmpty() && !o.wordWrap;
+      const bool total = o.text.startsWith(u"[SUM("_s);
+      const bool header = o.field.isEmpty() && p.text.contains(u'：') && !p.text.contains(u'[');
+      if (p.text.isEmpty() || !(value || total || header || o.name == report::kAmountInWordsObject)) continue;
+      ++wholeValues;
+      EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01)
+          << p.text.toStdString() << " does not fit its place";
+      if (value || total) EXPECT_GE(o.font.size, 8) << p.text.toStdString();
+    }
+    EXPECT_GT(wholeValues, doc.lines * 4);
+    EXPECT_EQ(codes.size(), doc.lines);
+    for (const QString& code : codes) EXPECT_EQ(code.size(), 15) << code.toStdString();
+    // Nobody filled the lines' category, source or note: those columns
+    // give their room to the others.
+    for (const char* empty : {"spflmc", "yddh", "bz", "sptxm"}) {
+      EXPECT_FALSE(fields.contains(QString::fromUtf8(empty))) << empty;
+    }
+    for (const char* kept : {"spbh", "spmc", "spgg", "spdwmc", "sl", "dj", "je"}) {
+      EXPECT_TRUE(fields.contains(QString::fromUtf8(kept))) << kept;
+    }
+    // The partner's full name is on the paper.
+    const QString partner = conn().scalar(u"select wldwmc from "_s + doc.kind.headerTable() + u" where djbh = ?"_s,
+                                          {doc.djbh}).toString();
+    EXPECT_TRUE(page.texts().join(u'\n').contains(partner)) << partner.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::firm_document_prints_test

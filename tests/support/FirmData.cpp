@@ -1,0 +1,219 @@
+#include "tests/support/FirmData.h"
+
+#include <QVariantMap>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "core/data/LineSet.h"
+#include "core/document/PostingService.h"
+#include "core/document/windows/DocumentStore.h"
+#include "core/session/Session.h"
+#include "finance/VoucherDocument.h"
+#include "purchase/ReceiptDocument.h"
+#include "sales/ReturnDocument.h"
+#include "sales/ShipmentDocument.h"
+
+namespace sd::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QStringList kCustomerNames = {
+    u"北京市朝阳区永辉超市连锁股份有限公司第三分公司"_s, u"上海浦东新区恒丰五金机电设备有限公司 张江分部"_s,
+    u"广州市天河区华南建材装饰工程有限公司五金部"_s,     u"深圳市南山区腾飞精密机械制造有限公司 采购部"_s,
+    u"杭州萧山经济开发区鸿运紧固件贸易有限公司一部"_s,   u"成都高新技术产业开发区蜀都五金批发市场东门店"_s};
+const QStringList kSupplierNames = {
+    u"浙江温州瓯海区永嘉标准件制造有限公司 销售部"_s, u"江苏无锡惠山经济开发区宏达精密五金有限公司"_s,
+    u"河北邯郸永年区中国紧固件城鑫源螺丝批发部"_s,   u"宁波北仑区东海不锈钢制品股份有限公司 华东区"_s};
+const QStringList kMaterials = {u"304不锈钢"_s, u"镀锌碳钢"_s, u"黄铜 H62"_s, u"尼龙 PA66"_s, u"铝合金 6061"_s};
+const QStringList kItems = {u"六角法兰面螺栓 全牙"_s, u"十字槽盘头自攻螺钉"_s, u"内六角圆柱头螺钉"_s,
+                            u"平垫圈 加厚型 A级"_s,   u"弹簧垫圈 标准型"_s,     u"化学锚栓 重型 套装"_s};
+
+struct Line {
+  int goods;     // index into the goods
+  double sl;
+  double dj;
+};
+
+double money(double v) { return std::round(v * 100) / 100; }
+
+// Stores a document of kind `d` with goods lines, and audits it when asked.
+QString storeGoodsDocument(const db::Connection& conn, const document::DocumentDescriptor& d,
+                           const QVariantMap& header, const std::vector<Line>& lines, const FirmData& firm,
+                           bool audit = true) {
+  document::DocumentStore store(conn, d);
+  data::LineSet set;
+  store.openLines(set, {});
+  for (const Line& l : lines) {
+    const int row = set.appendRow();
+    const QString code = firm.goods.at(l.goods);
+    const int m = l.goods % kMaterials.size();
+    const int i = l.goods / kMaterials.size() % kItems.size();
+    const QVariantMap values{{u"spbh"_s, code},
+                             {u"spmc"_s, kMaterials.at(m) + u' ' + kItems.at(i)},
+                             {u"spgg"_s, u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m)},
+                             {u"spdwmc"_s, u"盒"_s},
+                             {u"sl"_s, l.sl},
+                             {u"dj"_s, l.dj},
+                             {u"zk"_s, 1.0},
+                             {u"je"_s, money(l.sl * l.dj)}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+      if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
+    }
+  }
+  const QString djbh = store.add(header, set).djbh;
+  if (audit) {
+    const document::PostingResult result =
+        document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, djbh);
+    if (!result.ok()) throw std::runtime_error(("audit of " + djbh + " refused: " + result.message).toStdString());
+  }
+  return djbh;
+}
+
+QVariantMap partnerHeader(const QDate& date, const QString& code, const QString& name, int person) {
+  const QString people[] = {u"欧阳建国"_s, u"司马光明"_s, u"诸葛晓峰"_s};
+  return {{u"kdrq"_s, date},
+          {u"wldwbh"_s, code},
+          {u"wldwmc"_s, name},
+          {u"ckbh"_s, u"CK-01"_s},
+          {u"ckmc"_s, u"华东一号中心仓库 A区"_s},
+          {u"jbrbh"_s, u"RY-000%1"_s.arg(person % 3 + 1)},
+          {u"jbrxm"_s, people[person % 3]},
+          {u"ywybh"_s, u"RY-000%1"_s.arg((person + 1) % 3 + 1)},
+          {u"ywyxm"_s, people[(person + 1) % 3]},
+          {u"bmbh"_s, u"01"_s},
+          {u"bmmc"_s, u"华东大区销售部"_s},
+          {u"jzfs"_s, u"月结30天"_s},
+          {u"bbmc"_s, u"人民币"_s},
+          {u"hsl"_s, 1.0},
+          {u"zffs"_s, u"银行转账"_s},
+          {u"zhmc"_s, u"中国工商银行上海张江支行基本户"_s},
+          {u"bz"_s, u"按合同约定分批交货 验收后付款"_s}};
+}
+
+void seedMasters(const db::Connection& conn, FirmData& firm) {
+  conn.exec(u"insert into sp_gsxxb (gsmc, lxdh, gscz, gsdz) values (?, '021-58881234', '021-58881235', ?)"_s,
+            {firm.company, u"上海市浦东新区张江高科技园区碧波路 690 号"_s});
+  conn.exec(u"insert into sp_ckb (ckbh, ckmc) values ('CK-01', '华东一号中心仓库 A区'), "
+            "('CK-02', '华南二号周转仓库 B区')"_s);
+  conn.exec(u"insert into sp_bmb (bmbh, bmmc) values ('01', '华东大区销售部')"_s);
+  conn.exec(u"insert into sp_ryb (rybh, ryxm, bmbh, rybm) values ('RY-0001', '欧阳建国', '01', '华东大区销售部'), "
+            "('RY-0002', '司马光明', '01', '华东大区销售部'), ('RY-0003', '诸葛晓峰', '01', '华东大区销售部')"_s);
+  conn.exec(u"insert into sp_jzfsb (jzfs) values ('月结30天')"_s);
+  conn.exec(u"insert into sp_zffsb (zffs) values ('银行转账')"_s);
+  conn.exec(u"insert into sp_zhxxb (zhmc, zh) values ('中国工商银行上海张江支行基本户', '1001 2345 6789 0123 456')"_s);
+  conn.exec(u"insert into sp_bbyhlb (bbmc, hl, bwb) values ('人民币', 1, 'Y')"_s);
+  conn.exec(u"insert into sp_dwb (dwmc) values ('盒')"_s);
+  for (int k = 0; k < kCustomerNames.size(); ++k) {
+    firm.customers << u"KH-2026-%1"_s.arg(k + 1, 4, 10, QLatin1Char('0'));
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, cz, shouji, dz, jzfs, bbmc, hsl) "
+              "values (?, ?, '0571-86123456', '0571-86123457', '13905718888', ?, '月结30天', '人民币', 1)"_s,
+              {firm.customers.last(), kCustomerNames.at(k), u"浙江省杭州市萧山区经济技术开发区建设四路 1688 号"_s});
+  }
+  for (int k = 0; k < kSupplierNames.size(); ++k) {
+    firm.suppliers << u"GY-2026-%1"_s.arg(k + 1, 4, 10, QLatin1Char('0'));
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0577-88776655', '月结30天', "
+              "'人民币', 1)"_s,
+              {firm.suppliers.last(), kSupplierNames.at(k)});
+  }
+  for (int k = 0; k < 30; ++k) {
+    firm.goods << u"SP-202612%1-%2"_s.arg(k % 9 + 1, 2, 10, QLatin1Char('0')).arg(849 - 7 * k);
+    const int m = k % kMaterials.size();
+    const int i = k / kMaterials.size() % kItems.size();
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc) values (?, ?, ?, '盒', ?, '紧固件')"_s,
+              {firm.goods.last(), kMaterials.at(m) + u' ' + kItems.at(i),
+               u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m), u"69%1"_s.arg(1234567890 + k)});
+  }
+}
+
+// Line counts 1, 2, … 8, 1, 2, … until `lines` lines.
+std::vector<int> documentSizes(int lines) {
+  std::vector<int> sizes;
+  for (int n = 0, k = 0; n < lines; ++k) {
+    const int size = std::min(k % 8 + 1, lines - n);
+    sizes.push_back(size);
+    n += size;
+  }
+  return sizes;
+}
+
+}  // namespace
+
+FirmData seedFirm(const db::Connection& conn) {
+  FirmData firm;
+  firm.first = QDate(2026, 12, 1);
+  firm.last = QDate(2026, 12, 31);
+  firm.company = u"上海恒丰五金机电设备有限公司"_s;
+  session::curCompany() = {firm.company, u"上海市浦东新区张江高科技园区碧波路 690 号"_s, u"021-58881234"_s,
+                           u"021-58881235"_s};
+  seedMasters(conn, firm);
+
+  // Receipts first, so that every goods item has stock to ship: 100 lines
+  // of 8-digit amounts.
+  int goods = 0;
+  int doc = 0;
+  for (int size : documentSizes(100)) {
+    std::vector<Line> lines;
+    for (int k = 0; k < size; ++k, ++goods) lines.push_back({goods % 30, 20000.0 + 37 * (goods % 11), 1234.56 + goods});
+    const QString supplier = firm.suppliers.at(doc % firm.suppliers.size());
+    QVariantMap header = partnerHeader(firm.first.addDays(doc % 14), supplier,
+                                       kSupplierNames.at(doc % kSupplierNames.size()), doc);
+    firm.receipts << storeGoodsDocument(conn, purchase::purchaseReceipts(), header, lines, firm);
+    ++doc;
+  }
+
+  // The shipments: 100 lines, one of them worth 247 367 625.00 in a
+  // document of 247 367 650.00.
+  goods = 0;
+  doc = 0;
+  for (int size : documentSizes(100)) {
+    std::vector<Line> lines;
+    for (int k = 0; k < size; ++k, ++goods) lines.push_back({goods % 30, 120.0 + 13 * (goods % 9), 98765.43 - goods});
+    if (doc == 1) lines = {{3, 12500, 19789.41}, {4, 5, 5}};
+    const QString customer = firm.customers.at(doc % firm.customers.size());
+    QVariantMap header = partnerHeader(firm.first.addDays(doc % 15), customer,
+                                       kCustomerNames.at(doc % kCustomerNames.size()), doc);
+    header.insert(u"wldwdh"_s, u"PO-2026-12-%1"_s.arg(1000 + doc));
+    firm.shipments << storeGoodsDocument(conn, sales::salesShipments(), header, lines, firm);
+    if (doc == 1) firm.largestShipment = firm.shipments.last();
+    ++doc;
+  }
+
+  // A return of two lines from the first customer.
+  firm.returns << storeGoodsDocument(
+      conn, sales::salesReturns(),
+      partnerHeader(QDate(2026, 12, 18), firm.customers.first(), kCustomerNames.first(), 0),
+      {{0, 12, 98765.43}, {1, 3, 98764.43}}, firm);
+
+  // Receipt vouchers settling a part of each of the first six shipments.
+  for (int k = 0; k < 6; ++k) {
+    const QString djbh = firm.shipments.at(k);
+    const db::Row shipment = *conn.queryOne(u"select ze, kdrq, wldwbh, wldwmc from sp_xschb where djbh = ?"_s, {djbh});
+    const double total = shipment.value(u"ze"_s).toDouble();
+    QVariantMap header = partnerHeader(QDate(2026, 12, 20 + k), shipment.value(u"wldwbh"_s).toString(),
+                                       shipment.value(u"wldwmc"_s).toString(), k);
+    header.insert(u"lx"_s, u"应收款"_s);
+    const document::DocumentDescriptor& d = finance::receiptVouchers();
+    document::DocumentStore store(conn, d);
+    data::LineSet set;
+    store.openLines(set, {});
+    const int row = set.appendRow();
+    const double paid = money(total * 0.6);
+    const QVariantMap values{{u"dh"_s, djbh},     {u"rq"_s, shipment.value(u"kdrq"_s)}, {u"ze"_s, total},
+                             {u"yje"_s, 0.0},     {u"wje"_s, total},                    {u"bckje"_s, paid},
+                             {u"bz"_s, u"货款"_s}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+      if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
+    }
+    header.insert(u"ze"_s, paid);
+    const QString voucher = store.add(header, set).djbh;
+    const document::PostingResult result =
+        document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, voucher);
+    if (!result.ok()) throw std::runtime_error(("audit of " + voucher + " refused: " + result.message).toStdString());
+    firm.vouchers << voucher;
+  }
+  return firm;
+}
+
+}  // namespace sd::test

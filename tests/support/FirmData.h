@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "core/db/Connection.h"
+
+namespace sd::test {
+
+// A month of a real firm's trade, as the windows and prints meet it: partner
+// codes such as KH-2026-0001 with names of 21 to 24 characters (some with a
+// space), goods codes of 15 characters (SP-20261201-849) with names and
+// specifications of 16 to 20 characters with spaces, warehouses, handlers
+// and a department of long names, and in December 2026 purchase receipts
+// and sales shipments of 1 to 8 lines, 100 lines of each, with line amounts
+// of 8 and 9 digits and a shipment totalling 247 367 650.00. Everything is
+// stored and audited as the windows store and audit it (stock, history,
+// receivables and payables follow), then receipt vouchers settle part of
+// the shipments and a sales return takes goods back.
+struct FirmData {
+  QDate first;  // the month's first day
+  QDate last;   // and its last
+  QStringList customers;  // codes, KH-2026-0001 …
+  QStringList suppliers;  // GY-2026-0001 …
+  QStringList goods;      // SP-2026120x-nnn …
+  QStringList receipts;   // document numbers, audited
+  QStringList shipments;
+  QStringList returns;
+  QStringList vouchers;   // receipt vouchers, audited
+  QString largestShipment;  // the one of 247 367 650.00
+  QString company;  // the firm's name, as the prints head their pages
+};
+
+// Seeds the firm into the account set of `conn` (an empty template copy) and
+// sets the session's company and operator to the firm's; answers what it
+// stored.
+FirmData seedFirm(const db::Connection& conn);
+
+}  // namespace sd::test
