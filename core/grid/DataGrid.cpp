@@ -229,6 +229,10 @@ void DataGrid::setModel(QAbstractItemModel* model) {
     modelConnections_ << connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooters);
     modelConnections_ << connect(model, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooters);
     modelConnections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateFooters);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+      modelConnections_ << connect(model, signal, this, &DataGrid::onValuesChanged);
+    }
+    modelConnections_ << connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::onValuesChanged);
     if (data::RecordSet* rs = recordSet()) {
       modelConnections_ << connect(rs, &data::RecordSet::currentRowChanged, this, &DataGrid::onRecordSetRowChanged);
       modelConnections_ << connect(rs, &data::RecordSet::sortKeysChanged, this, &DataGrid::onRecordSetSortChanged);
@@ -322,6 +326,17 @@ void DataGrid::applyColumns() {
   updateTwoLevel();
   syncFrozenView();
   footerBar_->update();
+  followKeptColumn();
+}
+
+void DataGrid::followKeptColumn() {
+  // Still where it was scrolled to as it opened: the kept column stays in
+  // view as the columns widen or the viewport narrows (once the scroll
+  // range has followed them).
+  if (!keptScrolled_ || horizontalScrollBar()->value() != keptScroll_) return;
+  QTimer::singleShot(0, this, [this] {
+    if (horizontalScrollBar()->value() == keptScroll_) scrollKeptIntoView();
+  });
 }
 
 void DataGrid::readHeaderOrder() {
@@ -424,11 +439,62 @@ int DataGrid::designWidth(const Column& c) const {
   const int l = modelColumn(c.field);
   const data::FieldKind kind = rows && l >= 0 ? rows->fieldKind(l) : data::FieldKind::Text;
   const QString widest = widestValueOf(c.field, kind);
-  if (widest.isEmpty()) return c.width;
+  const int values = valuesWidth(c);
+  if (widest.isEmpty()) return std::max(c.width, values);
   QFont f = font();
   f.setBold(c.bold);
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-  return std::max(c.width, QFontMetrics(f).horizontalAdvance(widest) + margin);
+  return std::max({c.width, values, QFontMetrics(f).horizontalAdvance(widest) + margin});
+}
+
+int DataGrid::valuesWidth(const Column& c) const {
+  const QString key = folded(c.field);
+  if (const auto it = valueWidths_.constFind(key); it != valueWidths_.cend()) return *it;
+  const data::RecordSet* rows = recordSet();
+  const int l = modelColumn(c.field);
+  int widest = 0;
+  if (l >= 0) {
+    const data::FieldKind kind = rows ? rows->fieldKind(l) : data::FieldKind::Text;
+    const bool measured = kind == data::FieldKind::Integer || kind == data::FieldKind::Real ||
+                          kind == data::FieldKind::DateTime ||
+                          (kind == data::FieldKind::Text && !widestValueOf(c.field, kind).isEmpty());
+    if (measured) {
+      QFont f = font();
+      f.setBold(c.bold);
+      const QFontMetrics values(f);
+      f.setBold(true);
+      const QFontMetrics totals(f);
+      // Enough rows to meet the widths a listing holds, few enough to stay
+      // quick over a long one.
+      constexpr int kMeasuredRows = 2000;
+      const int n = std::min(model()->rowCount(), kMeasuredRows);
+      for (int row = 0; row < n; ++row) {
+        widest = std::max(widest, values.horizontalAdvance(model()->index(row, l).data().toString()));
+      }
+      for (int row = 0; row < footerRows_; ++row) widest = std::max(widest, totals.horizontalAdvance(footerText(c.field, row)));
+      if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    }
+  }
+  valueWidths_.insert(key, widest);
+  return widest;
+}
+
+void DataGrid::onValuesChanged() {
+  valueWidths_.clear();
+  // Once for a burst of changes (a page of rows read, a line recomputed).
+  if (valuesQueued_) return;
+  valuesQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    valuesQueued_ = false;
+    if (!model()) return;
+    QHeaderView* h = horizontalHeader();
+    for (const Column& c : columns_) {
+      const int l = modelColumn(c.field);
+      if (l < 0 || !c.shown || h->sectionSize(l) == shownWidth(c)) continue;
+      applyColumns();
+      return;
+    }
+  });
 }
 
 void DataGrid::moveColumnTo(const QString& field, int position) {
@@ -578,6 +644,26 @@ void DataGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
   if (fitKeptInView()) applyColumns();
   updateOverlays();
+  // Where the names cannot give enough room, the grid opens scrolled across
+  // just far enough to show the first of the kept columns.
+  if (!keptScrolled_ && isVisible() && !keptInView_.isEmpty() && viewport()->width() > 0) {
+    keptScrolled_ = true;
+    QTimer::singleShot(0, this, &DataGrid::scrollKeptIntoView);
+  } else {
+    followKeptColumn();
+  }
+}
+
+void DataGrid::scrollKeptIntoView() {
+  if (!model()) return;
+  for (const QString& field : keptInView_) {
+    const int l = modelColumn(field);
+    if (l < 0 || isColumnHidden(l)) continue;
+    const int beyond = columnViewportPosition(l) + columnWidth(l) - viewport()->width();
+    if (beyond > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + beyond);
+    keptScroll_ = horizontalScrollBar()->value();
+    return;
+  }
 }
 
 void DataGrid::keepInView(const QStringList& fields) {
@@ -726,6 +812,7 @@ void DataGrid::setFooter(const QString& field, int footerRow, const Footer& foot
   if (!c) return;
   c->footers[footerRow] = footer;
   footerBar_->update();
+  onValuesChanged();
 }
 
 Footer DataGrid::footer(const QString& field, int footerRow) const {
@@ -794,6 +881,7 @@ double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
 void DataGrid::setListTotals(std::optional<ListTotals> totals) {
   totals_ = std::move(totals);
   footerBar_->update();
+  onValuesChanged();
 }
 
 QString DataGrid::footerText(const QString& field, int footerRow) const {
@@ -974,6 +1062,9 @@ void DataGrid::onRecordSetRowChanged(int row) {
 }
 
 void DataGrid::onModelReset() {
+  // The sums and widths of the rows before are gone with them.
+  valueWidths_.clear();
+  footersDirty_ = true;
   reconcileColumns();
   applyColumns();
   applyDelegates();

@@ -103,13 +103,17 @@ class DataGrid : public QTableView {
   bool isColumnShown(const QString& field) const;
   // The designed width of a column (a descriptor's, a window's). A column
   // of document numbers, date-times, barcodes or codes opens at least as
-  // wide as the widest value of its kind in the grid's font.
+  // wide as the widest value of its kind in the grid's font, and a column of
+  // codes, numbers or dates at least as wide as its widest value and total
+  // on show: those are never cut.
   void setFieldWidth(const QString& field, int width);
   // Keeps the furthest of `fields` it can in view as the grid opens and
   // whenever it is resized: while the widths before a field would leave it
   // beyond the right edge, the free-text columns before it (names, remarks;
   // not codes, numbers or dates) give up width, none below its title, if
-  // that brings it in. Widths the operator set stay as they are.
+  // that brings it in. Widths the operator set stay as they are. When even
+  // that leaves the first of them out, the grid first shows scrolled across
+  // until it is in view.
   void keepInView(const QStringList& fields);
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
@@ -224,12 +228,23 @@ class DataGrid : public QTableView {
   Column& ensureColumn(const QString& field);
   int defaultWidth(const QString& field) const;
   // The width a column is shown with: its own, raised to its kind of
-  // data's widest value unless the operator set it.
+  // data's widest value and to the widest of its values and totals on show
+  // (codes, numbers, dates) unless the operator set it.
   int shownWidth(const Column& column) const;
   // The same before any narrowing for keepInView.
   int designWidth(const Column& column) const;
+  // The widest value or total of a code, number or date column as drawn,
+  // over the first rows; 0 for names and notes. Kept until the rows change.
+  int valuesWidth(const Column& column) const;
+  // The rows changed: the values' widths are measured again, and the
+  // columns widened where a value now needs it.
+  void onValuesChanged();
   // Works out the narrowed widths keepInView asks for; true when they changed.
   bool fitKeptInView();
+  // Scrolls across until the first kept column ends within the viewport.
+  void scrollKeptIntoView();
+  // Scrolls again, later, while the grid is still where that left it.
+  void followKeptColumn();
   void reconcileColumns();
   void applyColumns();
   void readHeaderOrder();
@@ -286,6 +301,10 @@ class DataGrid : public QTableView {
 
   std::optional<ListTotals> totals_;
   mutable bool footersDirty_ = true;
+  mutable QHash<QString, int> valueWidths_;  // lower-case field -> widest value, while the rows stand
+  bool valuesQueued_ = false;
+  bool keptScrolled_ = false;  // the grid was scrolled to the kept columns as it first showed
+  int keptScroll_ = 0;  // where across it was scrolled then
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
   mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean
 };

@@ -1,0 +1,172 @@
+// Every report of the menu on a 1366×768 screen over a firm's real month:
+// codes, document numbers, dates, amounts and totals show whole at the
+// columns' default widths, and the reports whose names come first open with
+// their first quantity or amount in view.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+#include "admin/AdminWindows.h"
+#include "analysis/AnalysisWindows.h"
+#include "basic/BasicWindows.h"
+#include "core/grid/ColumnWidths.h"
+#include "core/grid/DataGrid.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/ActionCatalogue.h"
+#include "core/ui/MainWindow.h"
+#include "finance/FinanceWindows.h"
+#include "goods/GoodsWindows.h"
+#include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
+#include "sales/SalesWindows.h"
+#include "stock/StockWindows.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/FirmData.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::firm_report_screens_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class FirmReportScreensTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    basic::registerBasicWindows();
+    admin::registerAdminWindows();
+    stock::registerStockWindows();
+    requisitions::registerRequisitionWindows();
+    goods::registerGoodsWindows();
+    purchase::registerPurchaseWindows();
+    sales::registerSalesWindows();
+    analysis::registerAnalysisWindows();
+    finance::registerFinanceWindows();
+    firm_ = test::seedFirm(conn());
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  static test::FirmData firm_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::FirmData FirmReportScreensTest::firm_;
+
+// Waits until the page has read its rows and its totals and the grid has
+// taken their widths.
+void settle(const ReportPage& page) {
+  QElapsedTimer waited;
+  waited.start();
+  while (page.isReading() && waited.elapsed() < 10000) QTest::qWait(10);
+  for (int k = 0; k < 3; ++k) QApplication::processEvents();
+}
+
+// Whether a column holds codes, document numbers, dates or figures: values
+// that mean nothing when cut.
+bool keptWhole(const data::RecordSet& rows, int column) {
+  const data::FieldKind kind = rows.fieldKind(column);
+  if (kind == data::FieldKind::Integer || kind == data::FieldKind::Real || kind == data::FieldKind::DateTime) return true;
+  return kind == data::FieldKind::Text && !grid::widestValueOf(rows.fieldName(column), kind).isEmpty();
+}
+
+// The cells of `grid` cut at their width: "field row: text".
+QStringList cutCells(grid::DataGrid& grid, const data::RecordSet& rows) {
+  QStringList cut;
+  const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  QFont bold = grid.font();
+  bold.setBold(true);
+  const QFontMetrics values(grid.font());
+  const QFontMetrics totals(bold);
+  for (int l = 0; l < rows.fieldCount(); ++l) {
+    if (grid.isColumnHidden(l) || grid.horizontalHeader()->isSectionHidden(l) || !keptWhole(rows, l)) continue;
+    const QString field = rows.fieldName(l);
+    const int width = grid.horizontalHeader()->sectionSize(l);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const QString text = rows.index(row, l).data().toString();
+      if (values.horizontalAdvance(text) + margin > width) cut << field + u' ' + QString::number(row) + u": "_s + text;
+    }
+    for (int row = 0; row < grid.footerRowCount(); ++row) {
+      const QString text = grid.footerText(field, row);
+      if (totals.horizontalAdvance(text) + margin > width)
+        cut << field + u" footer: "_s + text;
+    }
+  }
+  return cut;
+}
+
+TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
+  QDir().mkpath(u"/tmp/firm81"_s);
+  int reports = 0;
+  for (const ui::ActionEntry& action : ui::actionCatalogue()) {
+    if (action.mode != ui::OpenMode::Mdi) continue;
+    ui::MainWindow main;
+    main.resize(1366, 768);
+    main.show();
+    main.runAction(action.name);
+    QApplication::processEvents();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    if (!report) continue;
+    SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
+    ++reports;
+    for (int p = 0; p < report->pageCount(); ++p) {
+      ReportPage& page = report->page(p);
+      report->showPage(p);
+      page.showAll();
+      settle(page);
+      const QStringList cut = cutCells(page.grid(), page.rows());
+      EXPECT_TRUE(cut.isEmpty()) << "page " << p << ": " << cut.mid(0, 8).join(u" | "_s).toStdString();
+    }
+    main.grab().save(u"/tmp/firm81/screen-"_s + action.name + u".png"_s);
+  }
+  EXPECT_GT(reports, 60);
+}
+
+TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
+  for (const char* name : {"xsgl_xschzxmx", "xsgl_khxsmx", "kcgl_spkccbfxb", "kcgl_spkclsls"}) {
+    SCOPED_TRACE(name);
+    ui::MainWindow main;
+    main.resize(1366, 768);
+    main.show();
+    main.runAction(QString::fromUtf8(name));
+    QApplication::processEvents();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    ASSERT_TRUE(report);
+    ReportPage& page = report->page(0);
+    page.showAll();
+    settle(page);
+    grid::DataGrid& grid = page.grid();
+    const data::RecordSet& rows = page.rows();
+    int first = -1;
+    for (int visual = 0; visual < grid.horizontalHeader()->count() && first < 0; ++visual) {
+      const int l = grid.horizontalHeader()->logicalIndex(visual);
+      if (grid.horizontalHeader()->isSectionHidden(l)) continue;
+      const QString format = rows.displayFormat(l);
+      if (rows.fieldKind(l) == data::FieldKind::Real && !format.isEmpty()) first = l;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_LE(grid.columnViewportPosition(first) + grid.columnWidth(first), grid.viewport()->width())
+        << rows.fieldName(first).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::firm_report_screens_test
