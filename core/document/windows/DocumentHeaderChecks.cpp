@@ -246,7 +246,7 @@ bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
   if (!shownNow(b)) return true;
   const QString typed = combo->currentText();
   if (typed.isEmpty() || b.list.anyText || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
-  return refuse(u"没有这个"_s + b.caption + u",请从下拉框中选择!"_s, combo);
+  return refuse(u"没有这个"_s + b.messageNoun() + u",请从下拉框中选择!"_s, combo);
 }
 
 QVariantMap DocumentHeaderPanel::values() const {
