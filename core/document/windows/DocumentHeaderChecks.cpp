@@ -76,6 +76,9 @@ bool DocumentHeaderPanel::checkOwn() {
   return true;
 }
 
+// A required box holding only blanks counts as empty: the checks that follow
+// read the tax rate without its blanks and take a voucher's type as typed, so
+// blanks would otherwise be stored in a box that must be filled.
 bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
   const struct {
     SettingKind kind;
