@@ -127,6 +127,7 @@ dictionary::MasterEntry goodsEntry() {
                       .label = u"库存单位"_s,
                       .column = u"spdwmc"_s,
                       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s,
+                      .itemsFailure = kUnitsFailed,
                       .required = true,
                       .picker = {nullptr, [] { dictionary::freePicker(basic::units()); }},
                       .pickInto = [](QComboBox& c) { return dictionary::pickIntoCombo(basic::units(), c); },

@@ -17,6 +17,10 @@ const dictionary::MasterMember& goodsMember();
 inline const QString kGoodsInUse =
     QStringLiteral("此商品已经有库存、库存流水或单据使用了,不能删除!不再使用的商品可以设为停用。");
 
+// What the goods entry form says when the unit lists of its boxes cannot be
+// read.
+inline const QString kUnitsFailed = QStringLiteral("添加单位时出现错误!");
+
 // The search of a barcode box on the goods row named `goods` ("sp_spb" in a
 // statement over the table itself, or its alias): the main barcode or any
 // extra barcode of the item contains the text. It looks among every barcode

@@ -86,6 +86,8 @@ const dictionary::DictionaryDescriptor& descriptor() {
       .gridLayoutKey = u"sp_sp_frmsz"_s,
       .listHelpPage = u"商品信息.htm"_s,
       .deleteQuestion = kDeleteGoodsColumnQuestion,
+      .rowSaveFailedMessage = u"保存记录时出现错误!"_s,
+      .deleteFailedMessage = u"删除数据时出现错误,请按全部按钮进行刷新!"_s,
   };
   return d;
 }

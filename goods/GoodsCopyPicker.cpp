@@ -37,8 +37,11 @@ void GoodsCopyPicker::copy() {
   }
   if (!form_) return;
   try {
-    form_->copyFrom(rows, rows.currentRow() >= 0 ? rows.currentRow() : 0);
+    if (form_->copyFrom(rows, rows.currentRow() >= 0 ? rows.currentRow() : 0) == GoodsEntryForm::CopyEnd::Stopped) {
+      return;
+    }
   } catch (const std::exception& e) {
+    // The form could not be emptied for the copy.
     ui::failure(u"加截商品信息时失败!"_s, e);
     return;
   }

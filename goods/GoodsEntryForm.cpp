@@ -31,6 +31,14 @@ using namespace Qt::StringLiterals;
 using dictionary::kAddMode;
 using dictionary::kLookMode;
 
+namespace {
+
+// The values of the user-defined columns could not be read from the row
+// (a column added since the list was read).
+const QString kCustomValuesFailed = u"加载自定义列的值时出现错误!"_s;
+
+}  // namespace
+
 GoodsEntryForm::GoodsEntryForm(QWidget* parent)
     : MasterEntryForm(goodsDescriptor(), goodsEntryDescriptor(), parent), tabs_(new QTabWidget(this)) {
   setObjectName(u"Tsp_spadd_frm"_s);
@@ -140,19 +148,44 @@ void GoodsEntryForm::done(int result) {
   MasterEntryForm::done(result);
 }
 
-void GoodsEntryForm::copyFrom(const data::RecordSet& rows, int row) {
+GoodsEntryForm::CopyEnd GoodsEntryForm::copyFrom(const data::RecordSet& rows, int row) {
+  static const QStringList kPageFailed{u"加载客户--商品关联时出现错误!"_s, u"加载供应商-商品关联时出现错误!"_s,
+                                       u"加载多条码时出现错误!"_s, u"加载多单位时出现错误!"_s};
+  const QString code = rows.value(row, u"spbh"_s).toString();
   const QString kept = codeBox()->text();
   clearBoxes();
-  const QString code = rows.value(row, u"spbh"_s).toString();
-  // The boxes and the user-defined values of the item; its pages and
-  // pictures as new ones of the copy.
-  MasterEntryForm::loadRow(rows, row);
-  if (custom_) custom_->load(rows, row);
-  // The code is copied only into a code box the operator types in.
-  if (!codeBox()->isEnabled() || codeBox()->isReadOnly()) codeBox()->setText(kept);
-  for (dictionary::RecordPage* page : sidePages()) page->copyFrom(db::accountSetConnection(), code);
-  pictures_->copyFrom(db::accountSetConnection(), code);
-  tabs_->setCurrentIndex(0);
+  // The item's pages and pictures as new ones of the copy, then its boxes
+  // and user-defined values; each step stops the copy with its own message.
+  const QList<dictionary::RecordPage*> pages = sidePages();
+  for (int i = 0; i < pages.size(); ++i) {
+    try {
+      pages[i]->copyFrom(db::accountSetConnection(), code);
+    } catch (const std::exception& e) {
+      ui::failure(kPageFailed[i], e);
+      return CopyEnd::Stopped;
+    }
+  }
+  try {
+    pictures_->copyFrom(db::accountSetConnection(), code);
+  } catch (const std::exception& e) {
+    ui::failure(u"加截商品图片信息时失败!"_s, e);
+    return CopyEnd::StoppedAndClosed;
+  }
+  try {
+    MasterEntryForm::loadRow(rows, row);
+    // The code is copied only into a code box the operator types in.
+    if (!codeBox()->isEnabled() || codeBox()->isReadOnly()) codeBox()->setText(kept);
+  } catch (const std::exception& e) {
+    ui::failure(u"加截商品信息时失败!"_s, e);
+    return CopyEnd::Stopped;
+  }
+  try {
+    if (custom_) custom_->load(rows, row);
+  } catch (const std::exception& e) {
+    ui::failure(kCustomValuesFailed, e);
+    return CopyEnd::Stopped;
+  }
+  return CopyEnd::Copied;
 }
 
 void GoodsEntryForm::setPickerView(bool pickerView) {
@@ -181,11 +214,17 @@ bool GoodsEntryForm::loadPages(const QString& code) {
                                        u"加载多条码时出现错误!"_s, u"加载多单位时出现错误!"_s};
   const QList<dictionary::RecordPage*> pages = sidePages();
   for (int i = 0; i < pages.size(); ++i) {
+    QString listFailed;
     try {
-      pages[i]->load(db::accountSetConnection(), code);
+      pages[i]->load(db::accountSetConnection(), code, &listFailed);
       pages[i]->setReadOnly(entryMode == kLookMode);
     } catch (const std::exception& e) {
-      ui::failure(code.isEmpty() ? kOpenFailed[i] : kLoadFailed[i], e);
+      // A unit list of the page's boxes that cannot be read says so.
+      if (!listFailed.isEmpty()) {
+        ui::databaseFailure(listFailed, e);
+      } else {
+        ui::failure(code.isEmpty() ? kOpenFailed[i] : kLoadFailed[i], e);
+      }
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return false;
     }
@@ -216,7 +255,13 @@ void GoodsEntryForm::showEvent(QShowEvent* e) {
 void GoodsEntryForm::loadRow(const data::RecordSet& rows, int row) {
   MasterEntryForm::loadRow(rows, row);
   if (custom_) {
-    custom_->load(rows, row);
+    try {
+      custom_->load(rows, row);
+    } catch (const std::exception& e) {
+      ui::failure(kCustomValuesFailed, e);
+      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+      return;
+    }
     custom_->setEditable(entryMode != kLookMode);
   }
   loadPages(codeBox()->text());

@@ -43,7 +43,10 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   // "复制" (add mode): the goods copy picker fills the form from an existing
   // item; copyFrom() is what it does with the chosen row.
   QPushButton* copyButton() const { return copy_; }
-  void copyFrom(const data::RecordSet& rows, int row);
+  // How a copy ended: every step done, or stopped after the message of the
+  // step that failed, the picker closing only after a failed picture step.
+  enum class CopyEnd { Copied, Stopped, StoppedAndClosed };
+  CopyEnd copyFrom(const data::RecordSet& rows, int row);
   void done(int result) override;
 
  protected:

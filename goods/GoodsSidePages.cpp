@@ -12,6 +12,7 @@
 #include "core/dictionary/DictionaryPicker.h"
 #include "core/dictionary/FieldForm.h"
 #include "core/ui/Messages.h"
+#include "goods/Goods.h"
 
 namespace sd::goods {
 
@@ -28,6 +29,7 @@ FieldDescription unitBox(const QString& label, const QString& column) {
           .label = label,
           .column = column,
           .itemsSql = kUnitsSql,
+          .itemsFailure = kUnitsFailed,
           .required = true,
           .picker = {nullptr, [] { dictionary::freePicker(basic::units()); }},
           .pickInto = [](QComboBox& c) { return dictionary::pickIntoCombo(basic::units(), c); },

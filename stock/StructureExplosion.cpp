@@ -45,7 +45,12 @@ std::optional<ExplodedLines> explodeStructure(const StructureRow& structure, con
   if (!parent) return std::nullopt;
   out.parent = *parent;
   for (const StructureRow& c : components) {
-    const auto l = line(c, explodedQuantity(structure.quantity, c.quantity, entered), priceSource, componentCost);
+    std::optional<QVariantMap> l;
+    try {
+      l = line(c, explodedQuantity(structure.quantity, c.quantity, entered), priceSource, componentCost);
+    } catch (const std::exception&) {
+      out.failedComponent = c.goods.value(u"spbh"_s).toString();
+    }
     if (!l) {
       out.complete = false;
       break;

@@ -33,13 +33,16 @@ using CostPriceLookup = std::function<std::optional<double>(const QString& goods
 // The lines one explosion appends: the parent line (the entered quantity)
 // to one side, the components (scaled) to the other, each priced by the
 // source with its side's cost price lookup and valued je = sl × dj rounded.
-// A component whose stock cost price cannot be had ends the explosion: the
-// parent and the components before it are kept, `complete` is false. A
-// parent without a price gives nothing.
+// A component whose stock cost price cannot be had, or whose lookup throws,
+// ends the explosion: the parent and the components before it are kept,
+// `complete` is false, and a lookup that threw names the component in
+// `failedComponent`. A parent without a price gives nothing; its lookup's
+// error goes on to the caller.
 struct ExplodedLines {
   QVariantMap parent;
   QList<QVariantMap> components;
   bool complete = true;
+  QString failedComponent = {};
 };
 std::optional<ExplodedLines> explodeStructure(const StructureRow& structure, const QList<StructureRow>& components,
                                               double entered, const QString& priceSource,

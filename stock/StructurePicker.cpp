@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/data/NumberFormat.h"
 #include "core/data/NumberInput.h"
@@ -52,7 +53,7 @@ bool stoppedGoods(const data::RecordSet& rows, int row) {
 }
 
 // The stock cost price in the named warehouse; a price that cannot be had
-// says why and gives none.
+// says why and gives none, and an empty one is an error of the line.
 CostPriceLookup costIn(const QString& warehouseName) {
   return [warehouseName](const QString& code) -> std::optional<double> {
     const document::CostPriceAnswer answer = document::stockCostPrice(db::accountSetConnection(), warehouseName, code);
@@ -60,9 +61,13 @@ CostPriceLookup costIn(const QString& warehouseName) {
       ui::information(answer.message);
       return std::nullopt;
     }
-    return data::parseNumber(answer.price);
+    const std::optional<double> price = data::parseNumber(answer.price);
+    if (!price) throw std::runtime_error("no stock cost price");
+    return price;
   };
 }
+
+QString lineFailed(const QString& code) { return u"添加商品编号"_s + code + u"时出现错误!"_s; }
 
 }  // namespace
 
@@ -174,12 +179,12 @@ void StructurePicker::pickStructure() {
       parentTarget_ ? parentTarget_->pickContext(parentTarget_->lineMode()).defaultQuantity : u"0"_s;
   StructureQuantityPrompt prompt(defaultQuantity, this);
   if (prompt.exec() != QDialog::Accepted || !prompt.quantity()) return;  // no quantity: the picker stays
-  explode(*prompt.quantity());
-  if (!continuous_->isChecked()) reject();
+  // An explosion that stopped leaves the picker open.
+  if (explode(*prompt.quantity()) && !continuous_->isChecked()) reject();
 }
 
-void StructurePicker::explode(double quantity) {
-  if (!parentTarget_ || !componentTarget_) return;
+bool StructurePicker::explode(double quantity) {
+  if (!parentTarget_ || !componentTarget_) return false;
   const document::PickContext parent = parentTarget_->pickContext(parentTarget_->lineMode());
   const document::PickContext parts = componentTarget_->pickContext(componentTarget_->lineMode());
   QList<StructureRow> components;
@@ -190,15 +195,17 @@ void StructurePicker::explode(double quantity) {
     lines = explodeStructure(structureRow(structure_, 0), components, quantity, parent.priceSource,
                              costIn(parent.warehouseName), costIn(parts.warehouseName));
   } catch (const std::exception& e) {
-    ui::failure(u"添加商品编号"_s + parentCode + u"时出现错误!"_s, e);
-    return;
+    ui::failure(lineFailed(parentCode), e);
+    return false;
   }
-  if (!lines) return;  // the parent's stock cost price said why it could not be had
+  if (!lines) return false;  // the parent's stock cost price said why it could not be had
   // The lines priced before a component's stock cost price failed stay.
-  if (!parentTarget_->appendLine(lines->parent)) return;
+  if (!parentTarget_->appendLine(lines->parent)) return false;
   for (const QVariantMap& line : lines->components) {
-    if (!componentTarget_->appendLine(line)) return;  // the lines before it stay
+    if (!componentTarget_->appendLine(line)) return false;  // the lines before it stay
   }
+  if (!lines->failedComponent.isEmpty()) ui::information(lineFailed(lines->failedComponent));
+  return lines->complete;
 }
 
 StructurePicker& obtainStructurePicker() {

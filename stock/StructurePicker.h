@@ -46,10 +46,12 @@ class StructureQuantityPrompt : public QDialog {
 // quantity, and appends the parent line with that quantity to the parent
 // side and the components, scaled and priced, to the component side, each
 // priced by its side's price source and warehouse and posted through its
-// side's line checks. A stock cost price that cannot be had stops the
-// explosion before any line is appended. The picker hides after an
+// side's line checks. A line whose stock cost price cannot be had, or is
+// empty ("添加商品编号" + code + "时出现错误!"), stops the explosion there:
+// the lines appended before it stay. The picker hides after a whole
 // explosion unless "连续选择" is ticked (kept in the picker options,
-// section "spgz"); a prompt left without a quantity keeps it open.
+// section "spgz"); a prompt left without a quantity, or an explosion that
+// stopped, keeps it open.
 class StructurePicker : public dictionary::MasterPicker {
   Q_OBJECT
  public:
@@ -67,7 +69,8 @@ class StructurePicker : public dictionary::MasterPicker {
   // The current structure and its components as they are now, with the
   // goods columns a line takes. Throws db::DbError.
   void readPick(const QVariant& id);
-  void explode(double quantity);
+  // Appends the lines of the current structure; false when it stopped.
+  bool explode(double quantity);
 
   document::LineTarget* parentTarget_ = nullptr;
   document::LineTarget* componentTarget_ = nullptr;

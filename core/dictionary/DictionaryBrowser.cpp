@@ -206,7 +206,11 @@ void DictionaryBrowser::remove() {
     ui::information(r.text());
     return;
   } catch (const db::DbError& e) {
-    ui::warning(db::operatorText(e));
+    if (d.deleteFailedMessage.isEmpty()) {
+      ui::warning(db::operatorText(e));
+    } else {
+      ui::failure(d.deleteFailedMessage, e);
+    }
     return;
   }
   Q_EMIT rowsChanged();

@@ -83,6 +83,12 @@ struct DictionaryDescriptor {
   QString listHelpPage = {};
   // The question "删除&D" asks; empty: "真的要删除这条数据吗?".
   QString deleteQuestion = {};
+  // What a failed write of the entry form's row says; empty: the message of
+  // any failed save, "保存数据时出现错误!".
+  QString rowSaveFailedMessage = {};
+  // What a failed delete says, the database's cause on the next line; empty:
+  // the cause alone.
+  QString deleteFailedMessage = {};
 
   QString listClass() const { return QLatin1Char('T') + stem + QStringLiteral("_frm"); }
   QString listForm() const { return stem + QStringLiteral("_frm"); }

@@ -139,19 +139,26 @@ void EntryForm::save() {
   }
 }
 
+QString EntryForm::rowSaveFailed() const {
+  return d_.rowSaveFailedMessage.isEmpty() ? kSaveFailed : d_.rowSaveFailedMessage;
+}
+
 void EntryForm::duplicateRefused() {
   ui::information(d_.duplicateNameMessage);
   firstBox()->setFocus();
 }
 
 void EntryForm::saveNew() {
+  QString failed = kSaveFailed;
   try {
     if (!validate()) return;
     QVariantMap v = values();
     const db::Connection conn = db::accountSetConnection();
     db::Transaction tx(conn);
     if (!completeNewRow(conn, v)) return;
+    failed = rowSaveFailed();
     const QVariant id = DictionaryStore(conn, d_).insert(v);
+    failed = kSaveFailed;
     tx.commit();
     QVariantMap row = v;
     row.insert(QStringLiteral("id"), id);
@@ -163,7 +170,7 @@ void EntryForm::saveNew() {
     ui::information(r.text());
     return;
   } catch (const std::exception& e) {
-    ui::failure(kSaveFailed, e);
+    ui::failure(failed, e);
     return;
   }
   Q_EMIT saved();
@@ -179,6 +186,7 @@ void EntryForm::saveNew() {
 void EntryForm::saveChanges() {
   const int row = currentRow();
   QVariantMap v;
+  QString failed = kSaveFailed;
   try {
     if (!validate()) return;
     if (row < 0) throw std::runtime_error("no current row");
@@ -186,7 +194,9 @@ void EntryForm::saveChanges() {
     const db::Connection conn = db::accountSetConnection();
     db::Transaction tx(conn);
     if (!completeChangedRow(conn, v)) return;
+    failed = rowSaveFailed();
     DictionaryStore(conn, d_).update(callerQuery->value(row, QStringLiteral("id")), v);
+    failed = kSaveFailed;
     tx.commit();
   } catch (const DuplicateEntry&) {
     duplicateRefused();
@@ -195,7 +205,7 @@ void EntryForm::saveChanges() {
     ui::information(r.text());
     return;
   } catch (const std::exception& e) {
-    ui::failure(kSaveFailed, e);
+    ui::failure(failed, e);
     return;
   }
   for (auto it = v.cbegin(); it != v.cend(); ++it) callerQuery->setValue(row, it.key(), it.value());

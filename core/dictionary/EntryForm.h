@@ -113,6 +113,8 @@ class EntryForm : public QDialog {
   void updateBrowseButtons();
   void saveNew();
   void saveChanges();
+  // What a failed write of the row itself says.
+  QString rowSaveFailed() const;
   void failAndClose(const std::exception& cause);
 
   const DictionaryDescriptor& d_;

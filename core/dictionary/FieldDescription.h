@@ -32,6 +32,7 @@ struct FieldDescription {
   QString name = {};         // the box's object name; empty: the column
   QStringList items = {};    // Combo: the values offered
   QString itemsSql = {};     // Combo: a constant statement whose first column is offered too
+  QString itemsFailure = {}; // Combo: what a list that cannot be read says ("添加单位时出现错误!")
   bool editable = true;      // Combo: the operator may type another value
   double minimum = 0;        // Number: the bounds of the value
   double maximum = -1;       // Number: -1 for no upper bound

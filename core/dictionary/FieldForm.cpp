@@ -271,9 +271,10 @@ void FieldForm::applySwitches() {
   }
 }
 
-void FieldForm::reloadItems() {
+void FieldForm::reloadItems(QString* failure) {
   for (const FieldDescription& f : fields_) {
     if (f.kind != FieldKind::Combo || f.itemsSql.isEmpty()) continue;
+    if (failure) *failure = f.itemsFailure;
     auto* combo = static_cast<QComboBox*>(box(f.column));
     const QString text = combo->currentText();
     combo->clear();
@@ -284,6 +285,7 @@ void FieldForm::reloadItems() {
     combo->setEditText(text);
     if (!f.editable) combo->setCurrentIndex(qMax(0, combo->findText(text)));
   }
+  if (failure) failure->clear();
 }
 
 void FieldForm::load(const data::RecordSet& rows, int row) {

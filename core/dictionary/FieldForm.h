@@ -36,7 +36,9 @@ class FieldForm : public QObject {
   // time it is shown.
   void applySwitches();
   // Reads the dictionary items of the drop-downs again, keeping their texts.
-  void reloadItems();
+  // A list that cannot be read throws on; `failure`, when given, then holds
+  // that list's own message (empty where it has none).
+  void reloadItems(QString* failure = nullptr);
   // The typed boxes take no more characters than their columns of `table`
   // hold; the form calls this before it loads a row.
   void limitTexts(const QString& table);

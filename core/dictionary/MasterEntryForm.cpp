@@ -54,10 +54,11 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
 void MasterEntryForm::showEvent(QShowEvent* e) {
   fields_->applySwitches();
   if (entryMode == kAddMode || entryMode == kUpdateMode) {
+    QString failure;
     try {
-      fields_->reloadItems();
+      fields_->reloadItems(&failure);
     } catch (const std::exception& error) {
-      ui::databaseFailure(ui::kConnectionLost, error);
+      ui::databaseFailure(failure.isEmpty() ? ui::kConnectionLost : failure, error);
       QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
       return;
     }

@@ -68,7 +68,7 @@ RecordPage::~RecordPage() { fields_->releasePickers(); }
 
 QWidget* RecordPage::box(const QString& column) const { return fields_->box(column); }
 
-void RecordPage::load(const db::Connection& conn, const QString& code) {
+void RecordPage::load(const db::Connection& conn, const QString& code, QString* failure) {
   if (code.isEmpty()) {
     rows_.setQuery(conn, d_.emptySql);
   } else {
@@ -85,7 +85,7 @@ void RecordPage::load(const db::Connection& conn, const QString& code) {
     rows_.setCaption(c.field, c.title);
     if (!c.format.isEmpty()) grid::setDisplayFormat(rows_, c.format, c.field);
   }
-  fields_->reloadItems();
+  fields_->reloadItems(failure);
   setEditing(false);
   showCurrent();
 }

@@ -62,8 +62,10 @@ class RecordPage : public QWidget {
 
   const RecordPageDescriptor& descriptor() const { return d_; }
 
-  // The rows of an owner (none for an empty code), browsing. Throws.
-  void load(const db::Connection& conn, const QString& code);
+  // The rows of an owner (none for an empty code), browsing. Throws; when a
+  // list of the boxes could not be read, `failure` (when given) holds its
+  // own message.
+  void load(const db::Connection& conn, const QString& code, QString* failure = nullptr);
   // Drops every row (a new owner).
   void clear();
   // The rows of owner `code` as new rows of the page (a copy for a new

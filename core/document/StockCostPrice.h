@@ -7,7 +7,7 @@
 namespace sd::document {
 
 // What the stock cost price lookup answers: the price as text for a line's
-// unit price, or "N" when it cannot be had, with the message the caller shows
+// unit price (empty when the database has none), or "N" when it cannot be had, with the message the caller shows
 // the operator then (a refusal of the database: "执行语句时出现错误,无返回值!";
 // an error: its cause, db::operatorText).
 struct CostPriceAnswer {

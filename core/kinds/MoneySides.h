@@ -18,6 +18,7 @@ struct MoneySide {
   QString name;        // 收款单: the voucher kind's caption
   QString money;       // 收款: the side's money (收款类型, 收款金额, 本次收款金额)
   QString back;        // 付款: the money flowing back (a sales return's, a negative total's)
+  QString method;      // 支收方式: the payment method as the messages of the documents it settles name it
   QString partner;     // 客户
   QString documents;   // 销售单据: what the voucher settles by its lines
   QString orders;      // 销售订单: what it settles in advance

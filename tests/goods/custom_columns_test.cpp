@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "core/db/Transaction.h"
 #include "core/dictionary/DictionaryBrowser.h"
 #include "goods/GoodsColumnList.h"
@@ -236,6 +238,62 @@ TEST_F(CustomColumnsTest, DeletingFollowsTheGoodsTableAsItIs) {
   messages->expectInformation("由于设置了自定义列,本软件将会自动重新启动,用于加载新设置的自定义列!");
   settings.reject();
   EXPECT_EQ(restarts, 1);
+}
+
+// A write of the column's row that the database refuses: adding and changing
+// say the row could not be saved, deleting that the list wants reloading;
+// nothing changes, the goods table included.
+TEST_F(CustomColumnsTest, RefusedWritesOfTheColumnRowSayWhichWriteFailed) {
+  conn().exec(
+      "create function refuse_column_rows() returns trigger language plpgsql as $$ begin "
+      "if tg_op = 'DELETE' or new.zdmc = '拒绝保存的列名称' then raise exception 'refused'; end if; "
+      "return new; end $$");
+  conn().exec(
+      "create trigger refuse_column_rows before insert or update or delete on sp_sp_columnb "
+      "for each row execute function refuse_column_rows()");
+  const auto dropTrigger = qScopeGuard([] {
+    conn().exec("drop trigger refuse_column_rows on sp_sp_columnb");
+    conn().exec("drop function refuse_column_rows()");
+  });
+  GoodsSettingsDialog settings;
+  settings.restart = [] {};
+  ASSERT_TRUE(settings.setUp());
+  dictionary::DictionaryBrowser& list = settings.columns();
+
+  modals.whenShown<GoodsColumnEntryForm>([&](GoodsColumnEntryForm& f) {
+    type(f, {.name = "拒绝保存的列名称", .kind = kText100Column});
+    messages->expectStartingWith(MessageKind::Information, "保存记录时出现错误!");
+    f.save();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(catalogue().isEmpty());
+    EXPECT_FALSE(goodsTableColumns().contains("zd0001"));  // the column went with the row
+    f.nameBox()->setText("产地 省份 城市");
+    messages->expectQuestion("还要添加数据吗?", Answer::No);
+    f.save();
+  });
+  list.add();
+  ASSERT_EQ(catalogue(), (QStringList{"zd0001|产地 省份 城市|文字(100以内)|nvarchar|100|null||"}));
+
+  modals.whenShown<GoodsColumnEntryForm>([&](GoodsColumnEntryForm& f) {
+    f.nameBox()->setText("拒绝保存的列名称");
+    messages->expectStartingWith(MessageKind::Information, "保存记录时出现错误!");
+    f.save();
+    EXPECT_TRUE(f.isVisible());
+    f.reject();
+  });
+  list.edit();
+  EXPECT_EQ(catalogue(), (QStringList{"zd0001|产地 省份 城市|文字(100以内)|nvarchar|100|null||"}));
+
+  messages->expectQuestion(kDeleteGoodsColumnQuestion, Answer::Yes);
+  messages->expectStartingWith(MessageKind::Information, "删除数据时出现错误,请按全部按钮进行刷新!");
+  list.remove();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(list.rows().rowCount(), 1);
+  EXPECT_EQ(catalogue().size(), 1);
+  EXPECT_TRUE(goodsTableColumns().contains("zd0001"));
+
+  messages->expectInformation("由于设置了自定义列,本软件将会自动重新启动,用于加载新设置的自定义列!");
+  settings.reject();
 }
 
 }  // namespace

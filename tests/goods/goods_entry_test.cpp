@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <functional>
 
@@ -506,6 +507,114 @@ TEST_F(GoodsEntryTest, CopyFillsANewItemWithEverythingTheChosenOneHas) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sp_txmb where spbh = 'A1'")), 2);  // the original keeps its own
   EXPECT_FALSE(conn().scalar(QStringLiteral("select t02 from sp_sp_gqtb where spbh = 'A2'")).isNull());
   EXPECT_EQ(column(QStringLiteral("A2"), "spty").toString(), QStringLiteral("Y"));
+}
+
+// A copy stops at the first step that fails, with that step's own message:
+// the form keeps the reset and what the earlier steps copied, and only a
+// failed picture step closes the picker.
+TEST_F(GoodsEntryTest, ACopyStopsAtTheStepThatFailsWithItsOwnMessage) {
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString code = QStringLiteral("GD-2026-000017A");
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc, spsj) values (?, '不锈钢 保温杯 500ml 银色', '个', "
+                             "123456789.25)"),
+              {code});
+  conn().exec(QStringLiteral("insert into sp_sp_khb (spbh, khbh, spdj, jydw) values (?, 'S1', 2.5, '箱')"), {code});
+  conn().exec(QStringLiteral("insert into sp_sp_gysb (spbh, gysbh, spdj, jydw) values (?, 'S1', 2, '箱')"), {code});
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values (?, '6901234567892'), (?, '6901234567893')"),
+              {code, code});
+  conn().exec(QStringLiteral("insert into sp_sp_dwb (spbh, snone, dwmc, sntwo) values (?, 1, '箱', 24)"), {code});
+  conn().exec(QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values (?, ?)"), {code, pictures::jpegBytes(red)});
+  window->browser().showAll();
+  const struct {
+    const char* table;
+    const char* message;
+    bool closes;
+    QList<int> rows;  // customers, suppliers, barcodes, units copied
+  } cases[] = {
+      {"sp_sp_khb", "加载客户--商品关联时出现错误!", false, {0, 0, 0, 0}},
+      {"sp_sp_gysb", "加载供应商-商品关联时出现错误!", false, {1, 0, 0, 0}},
+      {"sp_sp_txmb", "加载多条码时出现错误!", false, {1, 1, 0, 0}},
+      {"sp_sp_dwb", "加载多单位时出现错误!", false, {1, 1, 2, 0}},
+      {"sp_sp_gqtb", "加截商品图片信息时失败!", true, {1, 1, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto f = form(kAddMode);
+    f->nameBox()->setText(QStringLiteral("手工输入的名称"));
+    f->barcodes().rows().appendRow({{QStringLiteral("sptxm"), QStringLiteral("手工条码")}});
+    const QString table = QString::fromLatin1(c.table);
+    sd::test::ModalDriver modals;
+    bool stayed = false;
+    modals.whenShown<GoodsCopyPicker>([&](GoodsCopyPicker& picker) {
+      picker.browser().showAll();
+      picker.browser().rows().setCurrentRow(picker.browser().rows().findRow(QStringLiteral("spbh"), code));
+      conn().exec(QStringLiteral("alter table ") + table + QStringLiteral(" rename to copy_away"));
+      messages->expectStartingWith(ui::MessageKind::Information, QString::fromUtf8(c.message));
+      picker.copy();
+      conn().exec(QStringLiteral("alter table copy_away rename to ") + table);
+      stayed = picker.isVisible();
+      if (stayed) picker.reject();
+    });
+    f->copyButton()->click();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(stayed, !c.closes);
+    EXPECT_EQ((QList<int>{f->customers().rows().rowCount(), f->suppliers().rows().rowCount(),
+                          f->barcodes().rows().rowCount(), f->units().rows().rowCount()}),
+              c.rows);
+    EXPECT_EQ(f->nameBox()->text(), QString());  // the boxes come after the pages and pictures
+    EXPECT_EQ(line(*f, "spsj")->text(), QString());
+  }
+}
+
+// The values of the user-defined columns read from a list that was read
+// before the column was added: the copy stops after the boxes, and a form
+// loading such a row closes, each with the message of the values.
+TEST_F(GoodsEntryTest, UserDefinedValuesThatCannotBeReadStopTheCopyAndCloseTheForm) {
+  const QString code = QStringLiteral("GD-2026-000018B");
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, '不锈钢 保温杯 750ml 黑色', '个')"),
+              {code});
+  window->browser().showAll();
+  conn().exec(QStringLiteral("alter table sp_spb add column zd0001 citext"));
+  conn().exec(QStringLiteral("insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, px, bt, bxwcyz) values "
+                             "('zd0001', '产地', '文字(100以内)', 'nvarchar', 100, 90, 1, 'N', 'N')"));
+  forgetCustomColumns();
+  const auto dropColumn = qScopeGuard([] {
+    conn().exec(QStringLiteral("delete from sp_sp_columnb"));
+    conn().exec(QStringLiteral("alter table sp_spb drop column zd0001"));
+    forgetCustomColumns();
+  });
+  data::RecordSet& rows = window->browser().rows();
+  {
+    auto f = form(kAddMode);
+    ASSERT_NE(f->customValues(), nullptr);
+    messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("加载自定义列的值时出现错误!"));
+    EXPECT_EQ(f->copyFrom(rows, rows.findRow(QStringLiteral("spbh"), code)), GoodsEntryForm::CopyEnd::Stopped);
+    EXPECT_EQ(f->nameBox()->text(), QStringLiteral("不锈钢 保温杯 750ml 黑色"));
+    EXPECT_TRUE(f->isVisible());
+  }
+  messages->expectStartingWith(ui::MessageKind::Information, QStringLiteral("加载自定义列的值时出现错误!"));
+  auto f = form(kUpdateMode, code);
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(messages->pending(), 0);
+}
+
+// A unit list that cannot be read closes the form with the units' message,
+// in both modes that fill the lists.
+TEST_F(GoodsEntryTest, UnitListsThatCannotBeReadCloseTheForm) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('GD-2026-000019C', '保温杯', '个')"));
+  window->browser().showAll();
+  conn().exec(QStringLiteral("alter table sp_dwb rename to sp_dwb_away"));
+  const auto back = qScopeGuard([] { conn().exec(QStringLiteral("alter table sp_dwb_away rename to sp_dwb")); });
+  for (const QString& mode : {kAddMode, kUpdateMode}) {
+    SCOPED_TRACE(mode.toStdString());
+    messages->expectInformation(QStringLiteral("添加单位时出现错误!"));
+    auto f = form(mode, QStringLiteral("GD-2026-000019C"));
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(messages->pending(), 0);
+  }
 }
 
 }  // namespace

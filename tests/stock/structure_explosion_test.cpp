@@ -1,6 +1,8 @@
 // A structure exploded for a typed quantity: the parent line to one side,
 // the components scaled and priced to the other.
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "core/session/SystemSettings.h"
@@ -89,6 +91,23 @@ TEST_F(StructureExplosionTest, ParentAndComponentsArePricedBySourceAndSide) {
   EXPECT_EQ(stopped->components[0].value(u"spbh"_s).toString(), u"C1"_s);
   const CostPriceLookup none = [](const QString&) { return std::optional<double>(); };
   EXPECT_FALSE(explodeStructure(lamp, parts, 5, u"8"_s, none, issued));
+
+  // A lookup that fails (an empty price) stops at its component, which it
+  // names; the parent's failure goes on to the caller.
+  const CostPriceLookup failing = [](const QString& code) -> std::optional<double> {
+    if (code == u"C2"_s) throw std::runtime_error("no stock cost price");
+    return 8;
+  };
+  const auto named = explodeStructure(lamp, {parts[0], parts[1], parts[0]}, 5, u"8"_s, received, failing);
+  ASSERT_TRUE(named);
+  EXPECT_FALSE(named->complete);
+  EXPECT_EQ(named->failedComponent, u"C2"_s);
+  ASSERT_EQ(named->components.size(), 1);
+  EXPECT_TRUE(stopped->failedComponent.isEmpty()) << "a price that said why names nothing";
+  const CostPriceLookup parentFails = [](const QString&) -> std::optional<double> {
+    throw std::runtime_error("no stock cost price");
+  };
+  EXPECT_THROW(explodeStructure(lamp, parts, 5, u"8"_s, parentFails, issued), std::runtime_error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/MasterBrowser.h"
@@ -215,6 +216,52 @@ TEST_F(StructurePickerTest, RefusalsAppendNothingAndContinuousPicksAppendAgain) 
   EXPECT_EQ(lines(1), (QStringList{u"P 台 2 50 100"_s, u"P 台 4 50 200"_s}));
   EXPECT_EQ(lines(0), (QStringList{u"A 个 3 1.24 3.72"_s, u"B 箱 1 4 4"_s, u"A 个 6 1.24 7.44"_s, u"B 箱 2 4 8"_s}));
   EXPECT_EQ(messages->pending(), 0);
+}
+
+// Under the stock cost price, a goods whose price comes back empty stops the
+// explosion at its line with "添加商品编号…时出现错误!": a component keeps the
+// parent and the components before it, the parent appends nothing; either
+// way the picker stays open for another choice.
+TEST_F(StructurePickerTest, AnEmptyStockCostPriceStopsTheExplosionAtItsLine) {
+  // The goods in price_gap get an empty stock cost price.
+  conn().exec(u"create table price_gap (spbh citext)"_s);
+  conn().exec(u"alter function get_kcdj(citext, citext) rename to get_kcdj_kept"_s);
+  conn().exec(
+      u"create function get_kcdj(a citext, b citext, out ret integer, out result double precision) "
+      "language sql stable as $$ select k.ret, case when b = (select spbh from price_gap) then null else k.result end "
+      "from get_kcdj_kept(a, b) k $$"_s);
+  const auto restore = qScopeGuard([] {
+    conn().exec(u"drop function get_kcdj(citext, citext)"_s);
+    conn().exec(u"drop table price_gap"_s);
+    conn().exec(u"alter function get_kcdj_kept(citext, citext) rename to get_kcdj"_s);
+  });
+  conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('zzycxgl_dj', '单价', 'N', '8')"_s);
+  const struct {
+    const char* gap;
+    QStringList issued;
+    QStringList received;
+  } cases[] = {
+      {"B", {u"A 个 1.5 8 12"_s}, {u"P 台 1 70 70"_s}},
+      {"P", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    conn().exec(u"delete from price_gap"_s);
+    conn().exec(u"insert into price_gap (spbh) values (?)"_s, {QString::fromLatin1(c.gap)});
+    openForm();
+    runEntry(0, kAssemble, [&](StructurePicker& picker) {
+      picker.continuousBox()->setChecked(false);
+      messages->expectInformation(u"添加商品编号"_s + QString::fromLatin1(c.gap) + u"时出现错误!"_s);
+      pickWith(picker, u"1"_s);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_TRUE(picker.isVisible()) << "a stopped explosion keeps the picker open";
+      picker.reject();
+    });
+    EXPECT_EQ(lines(0), c.issued);
+    EXPECT_EQ(lines(1), c.received);
+    form.reset();
+    freeStructurePicker();
+  }
 }
 
 }  // namespace

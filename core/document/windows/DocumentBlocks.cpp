@@ -148,12 +148,14 @@ void addTerms(DocumentDescriptor& d) {
 }
 
 void addMoney(DocumentDescriptor& d, const MoneyBlock& m) {
+  const QString method = m.method.isEmpty() ? u"支付方式"_s : m.method;
   d.header << HeaderBox{.role = R::PaymentMethod,
                         .caption = u"支付方式"_s,
                         .column = u"zffs"_s,
                         .objectName = u"ComboBox67"_s,
                         .list = listOf(u"sp_zffsb"_s, u"zffs"_s, d.pickers.paymentMethod,
-                                       u"添加支付方式时出现错误,可能是数据库连接中断引起的!"_s)}
+                                       u"添加"_s + method + u"时出现错误,可能是数据库连接中断引起的!"_s),
+                        .noun = method}
            << HeaderBox{.role = R::Account,
                         .caption = u"帐户名称"_s,
                         .column = u"zhmc"_s,
@@ -449,7 +451,8 @@ DocumentTexts stockPostingTexts(int sign) {
 }
 
 MoneyBlock moneyBlock(const DocumentKind& kind) {
-  return {moneyWord(kind) + u"金额"_s, moneySideOf(kind)->name + u"号"_s};
+  const MoneySide& side = *moneySideOf(kind);
+  return {moneyWord(kind) + u"金额"_s, side.name + u"号"_s, side.method};
 }
 
 void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeTotals) {

@@ -39,11 +39,14 @@ struct ListedBlock {
 struct MoneyBlock {
   QString amount;
   QString voucherNumber;
+  // The payment method's word in the messages ("支收方式"); empty: its
+  // caption "支付方式".
+  QString method = {};
 };
 
 // The money block of a kind a voucher settles: its money's amount
-// (moneyWord: "收款金额", a sales return's "付款金额") and the number of its
-// side's voucher ("收款单号").
+// (moneyWord: "收款金额", a sales return's "付款金额"), the number of its
+// side's voucher ("收款单号") and its side's word for the payment method.
 MoneyBlock moneyBlock(const DocumentKind& kind);
 
 // The header of a kind with a partner (trade kinds, orders, partner-stock

@@ -145,7 +145,11 @@ struct HeaderBox {
   // "不能为空!" (after the lookups of the handler, partner and contact, before
   // a typed total is read as a number).
   bool required = false;
+  // The box's word in the messages where it is not its caption (the
+  // receipt side's payment method: "支收方式").
+  QString noun = {};
   bool used() const { return !inUse || inUse(); }
+  QString messageNoun() const { return noun.isEmpty() ? caption : noun; }
 };
 
 // A check of a kind of its own, run at save after the header's own checks

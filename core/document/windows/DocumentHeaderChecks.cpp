@@ -76,6 +76,9 @@ bool DocumentHeaderPanel::checkOwn() {
   return true;
 }
 
+// A required box holding only blanks counts as empty: the checks that follow
+// read the tax rate without its blanks and take a voucher's type as typed, so
+// blanks would otherwise be stored in a box that must be filled.
 bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
   const struct {
     SettingKind kind;
@@ -246,7 +249,7 @@ bool DocumentHeaderPanel::checkListed(const HeaderBox& b) {
   if (!shownNow(b)) return true;
   const QString typed = combo->currentText();
   if (typed.isEmpty() || b.list.anyText || combo->findText(typed, Qt::MatchFixedString) >= 0) return true;
-  return refuse(u"没有这个"_s + b.caption + u",请从下拉框中选择!"_s, combo);
+  return refuse(u"没有这个"_s + b.messageNoun() + u",请从下拉框中选择!"_s, combo);
 }
 
 QVariantMap DocumentHeaderPanel::values() const {
