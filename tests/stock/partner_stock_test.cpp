@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <memory>
 
 #include "core/document/windows/DocumentEntryForm.h"
@@ -450,6 +452,36 @@ TEST_F(PartnerStockTest, EveryKindsReportsOpenFromTheirActions) {
   for (const auto& k : kinds) {
     sd::test::expectReportUnderItsAction(conn(), k.detail, k.detailReport());
     sd::test::expectReportUnderItsAction(conn(), k.summary, k.summaryReport());
+  }
+}
+
+// The print menus set the print entry apart from the design entries, the
+// export menus the list from the lines and the lines without pictures from
+// those with them, in the list window and in the report windows.
+TEST_F(PartnerStockTest, PrintAndExportMenusSetTheirEntriesApart) {
+  session::sysSettings().picturesEnabled = 1;
+  const auto entries = [](QWidget& w, const char* caption) {
+    QStringList out;
+    for (QToolButton* b : w.findChildren<QToolButton*>()) {
+      if (b->text() != QString::fromUtf8(caption) || !b->menu()) continue;
+      for (const QAction* a : b->menu()->actions()) out << (a->isSeparator() ? u"-"_s : a->text());
+    }
+    return out;
+  };
+  DocumentListWindow list(processingIssues());
+  ASSERT_TRUE(list.isReady());
+  EXPECT_EQ(entries(list, "打印&P"),
+            (QStringList{u"外发加工出库打印"_s, u"-"_s, u"外发加工出库设计"_s, u"外发加工出库设计(恢复初始报表)"_s}));
+  EXPECT_EQ(entries(list, "导出&C"), (QStringList{u"外发加工出库列表"_s, u"-"_s, u"外发加工出库商品信息(无默认图)"_s,
+                                                  u"外发加工出库商品信息(有默认图)"_s}));
+  for (QWidget* (*make)() : {&document::newDocumentReportWindow<&partnerStockDetailReport<&lendings>>,
+                             &document::newDocumentReportWindow<&partnerStockSummaryReport<&processingReceipts>>}) {
+    std::unique_ptr<QWidget> w(make());
+    const QString caption = w->windowTitle();
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_EQ(entries(*w, "打印&P"),
+              (QStringList{caption + u"打印"_s, u"-"_s, caption + u"设计"_s, caption + u"设计(恢复初始报表)"_s}));
+    EXPECT_EQ(entries(*w, "导出&C"), (QStringList{caption + u"(无默认图)"_s, u"-"_s, caption + u"(有默认图)"_s}));
   }
 }
 
