@@ -13,8 +13,14 @@ const document::SourcePickerDescriptor& shipmentPickerForReturns() {
 }
 
 const document::SourcePickerDescriptor& shipmentPickerForExchanges() {
-  static const document::SourcePickerDescriptor d =
-      document::sourcePickerOf(salesShipments(), u"xshh", u"Tsp_xschglselect02_frm"_s, u"已换数量"_s, u"客户"_s);
+  static const document::SourcePickerDescriptor d = [] {
+    document::SourcePickerDescriptor p =
+        document::sourcePickerOf(salesShipments(), u"xshh", u"Tsp_xschglselect02_frm"_s, u"已换数量"_s, u"客户"_s);
+    // The filter dialog of the shipment pickers, which the exchanges' picker
+    // opens under the returns' picker's name and over its own list.
+    p.filterClass = shipmentPickerForReturns().filterClass;
+    return p;
+  }();
   return d;
 }
 

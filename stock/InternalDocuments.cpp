@@ -81,9 +81,10 @@ document::DocumentDescriptor buildProductionReceipts() {
   document::DocumentDescriptor d =
       buildInternal(u"scrk", u"生产入库"_s, {.date = u"入库日期"_s, .warehouse = u"入库仓库"_s},
                     {{SettingKind::Warehouse, u"ckmc"_s, u"入库仓库"_s}});
-  // Finished goods are valued at their purchase price, and the questions say
-  // which way the stock goes.
+  // Finished goods are valued at their purchase price, no line of them is
+  // negative, and the questions say which way the stock goes.
   d.defaultPriceSource = u"2"_s;
+  d.refusesNegativeLines = true;
   d.texts = document::stockPostingTexts(d.kind->sign);
   return d;
 }

@@ -1,8 +1,20 @@
 #pragma once
 
 #include "core/document/kindreports/TradeReports.h"
+#include "stock/PartnerStockDocuments.h"
+#include "stock/PartnerStockFilterOrder.h"
 
 namespace sd::stock {
+
+// The report filters of the borrowing and gift kinds take the handler
+// before the partner; those of the outsourced processing, as the other
+// receipts' and issues', the partner first.
+template <const document::DocumentDescriptor& (*Kind)()>
+inline constexpr bool kReportHandlerFirst = true;
+template <>
+inline constexpr bool kReportHandlerFirst<&processingIssues> = false;
+template <>
+inline constexpr bool kReportHandlerFirst<&processingReceipts> = false;
 
 // The detail and summary reports of a partner-stock kind under its own names
 // (kindReportNames: f2 "借入单明细表", f3 "借入单汇总表"): its lines, or its
@@ -12,7 +24,9 @@ template <const document::DocumentDescriptor& (*Kind)()>
 const document::DocumentReportDescriptor& partnerStockDetailReport() {
   static const auto r = [] {
     const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Detail);
-    return document::tradeDetailReport(Kind(), n.code, n.caption, n.form);
+    document::DocumentReportDescriptor d = document::tradeDetailReport(Kind(), n.code, n.caption, n.form);
+    d.filter = inPartnerStockOrder(d.filter, kReportHandlerFirst<Kind>);
+    return d;
   }();
   return r;
 }
@@ -21,7 +35,9 @@ template <const document::DocumentDescriptor& (*Kind)()>
 const document::DocumentReportDescriptor& partnerStockSummaryReport() {
   static const auto r = [] {
     const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Summary);
-    return document::tradeSummaryReport(Kind(), n.code, n.caption, n.form);
+    document::DocumentReportDescriptor d = document::tradeSummaryReport(Kind(), n.code, n.caption, n.form);
+    d.filter = inPartnerStockOrder(d.filter, kReportHandlerFirst<Kind>);
+    return d;
   }();
   return r;
 }

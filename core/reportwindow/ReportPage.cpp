@@ -152,6 +152,7 @@ void ReportPage::buildMenus() {
   if (bar_->button(ListCommand::Print)) {
     auto* menu = new QMenu(this);
     entry(menu, printActions_, page_.name + u"打印"_s, r.print, [this] { print(); });
+    menu->addSeparator();
     entry(menu, printActions_, page_.name + u"设计"_s, r.design, [this] { design(); });
     entry(menu, printActions_, page_.name + u"设计(恢复初始报表)"_s, r.design, [this] { restore(); });
     bar_->setMenu(ListCommand::Print, menu);
@@ -160,6 +161,7 @@ void ReportPage::buildMenus() {
   if (bar_->button(ListCommand::Export) && picturesOffered()) {
     auto* menu = new QMenu(this);
     entry(menu, exportActions_, page_.name + u"(无默认图)"_s, r.exportPlain, [this] { exportRows(false); });
+    menu->addSeparator();
     entry(menu, exportActions_, page_.name + u"(有默认图)"_s, r.exportPictures, [this] { exportRows(true); });
     bar_->setMenu(ListCommand::Export, menu);
   }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <map>
 #include <memory>
 
@@ -195,6 +196,45 @@ TEST_F(ShipmentPickersTest, ReturnsAndExchangesTakeWhatRemainsOfAuditedShipments
     EXPECT_EQ(header("lxr_bm"), u"仓储部"_s);
     EXPECT_EQ(header("hsl"), u"17"_s);
     document::freeSourcePicker(c.picker());
+  }
+}
+
+// Both pickers open the one filter dialog of the shipment pickers; in each
+// it lists into that picker, and its "执行情况" goes by that picker's own
+// completion flag. A dialog the other picker left behind gives way.
+TEST_F(ShipmentPickersTest, BothPickersOpenTheShipmentPickersFilterEachByItsOwnCompletion) {
+  shipment(u"XC2603050001"_s);  // complete for returns only
+  shipment(u"XC2603050002"_s);  // complete for exchanges only
+  shipment(u"XC2603050003"_s);
+  conn().exec(u"update sp_xschb set sfone = 'Y' where djbh = 'XC2603050001'"_s);
+  conn().exec(u"update sp_xschb set sftwo = 'Y' where djbh = 'XC2603050002'"_s);
+  const struct {
+    const char* choice;
+    QStringList listed[2];  // by kPickers
+  } cases[] = {
+      {"已完成", {{u"XC2603050001"_s}, {u"XC2603050002"_s}}},
+      {"未完成", {{u"XC2603050003"_s, u"XC2603050002"_s}, {u"XC2603050003"_s, u"XC2603050001"_s}}},
+  };
+  for (int i : {0, 1, 0}) {
+    const PickerCase& k = kPickers[i];
+    SCOPED_TRACE(QString::fromUtf16(k.objectName).toStdString());
+    openForm(standIn(k.target, QString::fromUtf16(k.name)));
+    SourcePicker& p = picker(k.picker());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.choice);
+      sd::test::ModalDriver driver;
+      driver.whenShown<dictionary::FilterDialog>([&c](dictionary::FilterDialog& f) {
+        EXPECT_EQ(f.objectName(), u"sp_xschglselectfind_frm"_s);
+        for (QRadioButton* b : f.findChildren<QRadioButton*>()) {
+          if (b->text() == QString::fromUtf8(c.choice)) b->setChecked(true);
+        }
+        f.apply();
+      });
+      p.find();
+      EXPECT_EQ(numbers(p.headerRows()), c.listed[i]);
+    }
+    // The picker is put away without closing: its dialog stays behind.
+    p.hide();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/PostingService.h"
@@ -18,6 +19,8 @@
 #include "core/report/ReportEngine.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/EntrySettingsDialog.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/document/windows/LineRules.h"
 #include "core/document/windows/NegativeStockCheck.h"
 #include "stock/InternalDocumentReports.h"
 #include "stock/InternalDocuments.h"
@@ -252,6 +255,65 @@ TEST_F(InternalDocumentsTest, AnAdjustmentSavesANegativeLineWithoutAQuestion) {
   EXPECT_TRUE(form.saveDocument());
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(conn().scalar(u"select ze from sp_kctzb where djbh = ?"_s, {form.header()->number()}).toDouble(), -10.0);
+}
+
+// A production receipt only adds finished goods: its lines take no negative
+// quantity, price or amount, and its settings propose no negative quantity
+// (nor one above a million), while a quantity of 0 is saved after the
+// question.
+TEST_F(InternalDocumentsTest, AProductionReceiptRefusesNegativeLinesAndANegativeDefaultQuantity) {
+  const DocumentDescriptor& d = productionReceipts();
+  const QString code = u"FG-2026-0000317"_s;
+  const QString name = u"不锈钢保温杯 500ml 磨砂黑"_s;
+  goodsItem({code, name});
+  sd::test::RowsHost host;
+  const auto open = [&] {
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    auto form = std::make_unique<document::DocumentEntryForm>(d, host, dictionary::kAddMode);
+    form->show();
+    return form;
+  };
+  const struct {
+    double sl, dj, je;
+    QString refusal;  // none: saved after the question on the zero quantity
+  } lines[] = {
+      {-1, 1234.5678, -1234.57, document::kNegativeQuantity},
+      {1, -1234.5678, -1234.57, document::kNegativePrice},
+      {1, 1234.5678, -1234.57, document::kNegativeAmount},
+      {0, 123456789.12, 0, {}},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.refusal.toStdString());
+    auto form = open();
+    form->header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    if (!l.refusal.isEmpty()) messages->expectInformation(l.refusal);
+    EXPECT_EQ(form->lineEditor()->appendLine(
+                  {{"spbh", code}, {"spmc", name}, {"spdwmc", "个"}, {"sl", l.sl}, {"dj", l.dj}, {"je", l.je}}),
+              l.refusal.isEmpty());
+    EXPECT_EQ(messages->pending(), 0);
+    if (!l.refusal.isEmpty()) continue;
+    messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, ui::Answer::Yes);
+    EXPECT_TRUE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_scrkjlb where spbh = ? and sl = 0"_s, {code}).toInt(), 1);
+  }
+
+  const struct {
+    const char* typed;
+    QString refusal;  // none: stored
+  } quantities[] = {{"-1", u"数量不能小于零!"_s}, {"1000000.01", u"输入的数量太大了!"_s}, {"1000000", {}}};
+  for (const auto& q : quantities) {
+    SCOPED_TRACE(q.typed);
+    document::EntrySettingsDialog dialog(d);
+    ASSERT_TRUE(dialog.setUp());
+    dialog.valueBox(document::SettingKind::Quantity)->setText(QString::fromLatin1(q.typed));
+    messages->expectInformation(q.refusal.isEmpty() ? u"数据保存成功!"_s : q.refusal);
+    dialog.confirm();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(conn().scalar(u"select sz from sp_kdszb where gjz = 'scrkgl_sl'"_s).toString(),
+              q.refusal.isEmpty() ? u"1000000"_s : QString());
+  }
 }
 
 // The transfer warns whatever the reminder says, on the warehouse that

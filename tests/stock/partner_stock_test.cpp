@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <memory>
 
 #include "core/document/windows/DocumentEntryForm.h"
@@ -24,6 +26,7 @@
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "stock/OtherStockReports.h"
 #include "stock/PartnerStockDocuments.h"
 #include "stock/PartnerStockReports.h"
 #include "stock/StockWindows.h"
@@ -449,6 +452,79 @@ TEST_F(PartnerStockTest, EveryKindsReportsOpenFromTheirActions) {
   for (const auto& k : kinds) {
     sd::test::expectReportUnderItsAction(conn(), k.detail, k.detailReport());
     sd::test::expectReportUnderItsAction(conn(), k.summary, k.summaryReport());
+  }
+}
+
+// The print menus set the print entry apart from the design entries, the
+// export menus the list from the lines and the lines without pictures from
+// those with them, in the list window and in the report windows.
+TEST_F(PartnerStockTest, PrintAndExportMenusSetTheirEntriesApart) {
+  session::sysSettings().picturesEnabled = 1;
+  const auto entries = [](QWidget& w, const char* caption) {
+    QStringList out;
+    for (QToolButton* b : w.findChildren<QToolButton*>()) {
+      if (b->text() != QString::fromUtf8(caption) || !b->menu()) continue;
+      for (const QAction* a : b->menu()->actions()) out << (a->isSeparator() ? u"-"_s : a->text());
+    }
+    return out;
+  };
+  DocumentListWindow list(processingIssues());
+  ASSERT_TRUE(list.isReady());
+  EXPECT_EQ(entries(list, "打印&P"),
+            (QStringList{u"外发加工出库打印"_s, u"-"_s, u"外发加工出库设计"_s, u"外发加工出库设计(恢复初始报表)"_s}));
+  EXPECT_EQ(entries(list, "导出&C"), (QStringList{u"外发加工出库列表"_s, u"-"_s, u"外发加工出库商品信息(无默认图)"_s,
+                                                  u"外发加工出库商品信息(有默认图)"_s}));
+  for (QWidget* (*make)() : {&document::newDocumentReportWindow<&partnerStockDetailReport<&lendings>>,
+                             &document::newDocumentReportWindow<&partnerStockSummaryReport<&processingReceipts>>}) {
+    std::unique_ptr<QWidget> w(make());
+    const QString caption = w->windowTitle();
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_EQ(entries(*w, "打印&P"),
+              (QStringList{caption + u"打印"_s, u"-"_s, caption + u"设计"_s, caption + u"设计(恢复初始报表)"_s}));
+    EXPECT_EQ(entries(*w, "导出&C"), (QStringList{caption + u"(无默认图)"_s, u"-"_s, caption + u"(有默认图)"_s}));
+  }
+}
+
+// The report filters, box by box as the operator tabs through them: after
+// the goods the number with the settlement method, then the handler and the
+// partner of a borrowing or gift kind (the partner first in the outsourced
+// processing and the other receipts and issues), the warehouse and the
+// kind's own boxes, the currency before the audit and void boxes, the dates.
+TEST_F(PartnerStockTest, ReportFiltersTakeTheirBoxesInTheirTabOrder) {
+  const auto labels = [](const document::DocumentReportDescriptor& r) {
+    QStringList out;
+    for (const dictionary::FilterItem& item : r.filter.items()) out << item.label;
+    return out;
+  };
+  const QStringList goods{u"商品编号"_s, u"商品名称%"_s, u"分类名称"_s, u"单位"_s,
+                          u"商品规格%"_s, u"条码%"_s, u"单据编号"_s, u"结帐方式"_s};
+  const QStringList handler{u"经办人编号"_s, u"经办人姓名"_s};
+  const QStringList partner{u"往来单位编号"_s, u"往来单位名称%"_s};
+  const QStringList stamps{u"交易币别"_s, u"审核"_s, u"作废"_s};
+  const struct {
+    const document::DocumentReportDescriptor& (*detail)();
+    const document::DocumentReportDescriptor& (*summary)();
+    QStringList expected;
+  } cases[] = {
+      {&partnerStockDetailReport<&lendings>, &partnerStockSummaryReport<&lendings>,
+       goods + handler + partner + QStringList{u"出库仓库"_s} + stamps + QStringList{u"借出日期"_s}},
+      {&partnerStockDetailReport<&borrowings>, &partnerStockSummaryReport<&borrowings>,
+       goods + handler + partner + QStringList{u"入库仓库"_s} + stamps + QStringList{u"借入日期"_s}},
+      {&partnerStockDetailReport<&giftsGiven>, &partnerStockSummaryReport<&giftsGiven>,
+       goods + handler + partner + QStringList{u"出库仓库"_s} + stamps + QStringList{u"赠送日期"_s}},
+      {&partnerStockDetailReport<&processingIssues>, &partnerStockSummaryReport<&processingIssues>,
+       goods + partner + handler + QStringList{u"出库仓库"_s} + stamps + QStringList{u"出库日期"_s}},
+      {&partnerStockDetailReport<&processingReceipts>, &partnerStockSummaryReport<&processingReceipts>,
+       goods + partner + handler + QStringList{u"入库仓库"_s} + stamps + QStringList{u"入库日期"_s}},
+      {&otherReceiptDetailReport, &otherReceiptSummaryReport,
+       goods + partner + handler + QStringList{u"入库仓库"_s, u"往来单位单号%"_s, u"入库类别"_s} + stamps +
+           QStringList{u"入库日期"_s}},
+  };
+  for (const auto& c : cases) {
+    for (const document::DocumentReportDescriptor* r : {&c.detail(), &c.summary()}) {
+      EXPECT_EQ(labels(*r), c.expected) << r->caption.toStdString();
+      EXPECT_EQ(r->filter.sections.first().columns, 4);
+    }
   }
 }
 

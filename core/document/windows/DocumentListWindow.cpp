@@ -94,6 +94,7 @@ void DocumentListWindow::buildMenus() {
   };
   auto* print = new QMenu(this);
   entry(print, printActions_, u"N60"_s, d.name + u"打印"_s, d.right(u"k8"_s), [this] { printDocument(); });
+  print->addSeparator();
   entry(print, printActions_, u"N61"_s, d.name + u"设计"_s, d.right(u"k9"_s), [this] { designReport(); });
   entry(print, printActions_, u"N611"_s, d.name + u"设计(恢复初始报表)"_s, d.right(u"k9"_s),
         [this] { restoreReport(); });
@@ -103,6 +104,7 @@ void DocumentListWindow::buildMenus() {
   const QString exportRight = d.buttonRight(ListButton::Export);
   auto* exports = new QMenu(this);
   entry(exports, exportActions_, u"N62"_s, d.name + u"列表"_s, exportRight, [this] { exportList(); });
+  exports->addSeparator();
   // Each set's lines without pictures (N63, N631...), then each goods set's
   // with them (N64, N641...), hidden while pictures are off; lines without
   // goods are the document's details and have no pictures.

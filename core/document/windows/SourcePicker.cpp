@@ -183,11 +183,17 @@ void SourcePicker::showUnfinished() {
 
 void SourcePicker::find() {
   try {
+    // Two pickers over one source may share their filter dialog (the
+    // shipment pickers of returns and exchanges); a dialog another picker
+    // made lists into that picker, so it gives way to one of this picker's.
+    QWidget* held = dictionary::globalForm(d_.filterClass);
+    if (held && held->property("picker").value<QObject*>() != this) dictionary::freeGlobalForm(d_.filterClass);
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
       auto* dialog = createPickerFilter(*d_.source, d_.filterClass, d_.copy ? QString() : d_.completionFlag,
                                         [this](const QStringList& where, const QVariantList& params) {
                                           browser_->read(ui::kListReadFailed, where, params);
                                         });
+      dialog->setProperty("picker", QVariant::fromValue<QObject*>(this));
       startOnPartner(*dialog, listedPartner());
       return dialog;
     });
