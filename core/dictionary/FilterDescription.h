@@ -99,6 +99,10 @@ struct FilterItem {
   // The box starts a new row of its section, leaving the rest of the row
   // before it empty.
   bool newRow = false;
+  // The item's condition is asked just before that of the item with this
+  // key, though its box stands elsewhere on screen (a choice under the
+  // dates asked before them).
+  QString conditionBefore = {};
 
   bool isShown() const { return !shown || shown(); }
 };

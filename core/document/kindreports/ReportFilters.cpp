@@ -140,7 +140,12 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
     }
   }
   arrange(items, kind.reportFilterOrder);
-  if (!completionFlag.isEmpty()) items << completionFilter(u"a."_s + completionFlag);
+  if (!completionFlag.isEmpty()) {
+    // Under the dates on screen, asked before them.
+    FilterItem completion = completionFilter(u"a."_s + completionFlag);
+    completion.conditionBefore = u"a.kdrq"_s;
+    items << completion;
+  }
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
 
