@@ -1,6 +1,7 @@
 #include "analysis/SalesLineSet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "basic/TreeDictionaries.h"
 #include "core/document/kindreports/ReportFilters.h"
@@ -85,13 +86,15 @@ dictionary::FilterDescription salesLineFilter(bool goodsOnLines, StaffBoxes staf
                         .anyOf = {u"a.zrxm"_s, u"a.kfyxm"_s, u"a.gdyxm"_s, u"a.ywyxm"_s}};
   }
   if (boxes.isEmpty()) return filter;
-  // Before the dates, after the document's boxes.
+  // Before the dates, after the document's boxes; the first of them takes
+  // the dates' place at the start of a row, and the dates follow on its row.
   QList<FilterItem>& items = filter.sections.last().items;
   qsizetype at = items.size();
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (items[i].column == u"a.kdrq"_s) at = i;
   }
-  for (const FilterItem& box : boxes) items.insert(at++, box);
+  if (at < items.size()) boxes.first().newRow = std::exchange(items[at].newRow, false);
+  for (const FilterItem& box : std::as_const(boxes)) items.insert(at++, box);
   return filter;
 }
 

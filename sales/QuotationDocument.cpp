@@ -4,6 +4,7 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "goods/LinePickerFilters.h"
 #include "sales/SalesPicks.h"
+#include "sales/ShipmentDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +28,8 @@ document::DocumentDescriptor buildQuotations() {
                                       .typedFilterLists = true});
   d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
+  // The report filters are the shipment's without the boxes the kind lacks.
+  d.reportFilterOrder = salesShipments().reportFilterOrder;
   d.settings = document::partnerKindSettings(u"客户"_s);
   d.priceSources = document::priceSourcesWithoutStockCost();
   // A quotation offers the goods' quotation price unless its settings name another source.

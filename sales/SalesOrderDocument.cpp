@@ -5,6 +5,7 @@
 #include "core/kinds/MoneySides.h"
 #include "goods/LinePickerFilters.h"
 #include "sales/SalesPicks.h"
+#include "sales/ShipmentDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +34,8 @@ document::DocumentDescriptor buildSalesOrders() {
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
+  // The report filters are the shipment's without the boxes the kind lacks.
+  d.reportFilterOrder = salesShipments().reportFilterOrder;
   d.settings = document::partnerKindSettings(side.partner, {}, side.money);
   d.priceSources = document::priceSourcesWithoutStockCost();
   d.defaultPriceSource = u"6"_s;

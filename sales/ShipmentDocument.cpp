@@ -34,6 +34,11 @@ document::DocumentDescriptor buildShipments() {
                                       .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The report filters: the customer's number, settlement and the stamps on
+  // the fourth row, the source number and warehouse on the fifth, the dates
+  // below them.
+  d.reportFilterOrder = {u"wldwdh"_s, u"jzfs"_s, u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ckmc"_s,
+                         u"|"_s,      u"kdrq"_s, u"fkqx"_s};
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.paidNeverNegative = true;
   d.settings =

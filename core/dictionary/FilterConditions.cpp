@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/data/SqlNames.h"
 #include "core/data/NumberInput.h"
 #include "core/dictionary/DictionaryStore.h"
@@ -138,6 +140,31 @@ void rangeCondition(const FilterItem& item, const FilterValues& values, QStringL
   }
 }
 
+// The items in the order their conditions are asked: that of the boxes,
+// except an item asked before another one (conditionBefore).
+QList<FilterItem> inConditionOrder(QList<FilterItem> items) {
+  QList<FilterItem> moved;
+  for (qsizetype i = 0; i < items.size();) {
+    const QString before = items[i].conditionBefore;
+    const bool found = !before.isEmpty() && std::any_of(items.cbegin(), items.cend(), [&before](const FilterItem& o) {
+      return o.column == before;
+    });
+    if (found) {
+      moved << items.takeAt(i);
+    } else {
+      ++i;
+    }
+  }
+  for (const FilterItem& item : std::as_const(moved)) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      if (items[i].column != item.conditionBefore) continue;
+      items.insert(i, item);
+      break;
+    }
+  }
+  return items;
+}
+
 }  // namespace
 
 QList<FilterItem> FilterDescription::items() const {
@@ -148,7 +175,7 @@ QList<FilterItem> FilterDescription::items() const {
 
 std::optional<FilterRefusal> filterConditions(const FilterDescription& description, const FilterValues& values,
                                               QStringList& where, QVariantList& params) {
-  const QList<FilterItem> items = description.items();
+  const QList<FilterItem> items = inConditionOrder(description.items());
   for (const FilterItem& item : items) {
     if (!item.isShown()) continue;
     if (item.kind == FilterKind::Number) {

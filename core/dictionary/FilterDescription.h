@@ -96,12 +96,21 @@ struct FilterItem {
   // Contains: the column of related rows the text is looked for in, instead
   // of `column` (which still names the box).
   RelatedContains related = {};
+  // The box starts a new row of its section, leaving the rest of the row
+  // before it empty.
+  bool newRow = false;
+  // The item's condition is asked just before that of the item with this
+  // key, though its box stands elsewhere on screen (a choice under the
+  // dates asked before them).
+  QString conditionBefore = {};
 
   bool isShown() const { return !shown || shown(); }
 };
 
-// A group of conditions laid out in `columns` label/box pairs a row; a
-// dialog with several sections frames each.
+// A group of conditions laid out in `columns` label/box pairs a row, in the
+// order of the items; a date range takes two cells (its from and its to),
+// and one that would not fit in the rest of a row starts the next. A dialog
+// with several sections frames each.
 struct FilterSection {
   int columns = 1;
   QList<FilterItem> items;

@@ -73,17 +73,21 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
       grid->setColumnStretch(c * 2 + 1, 1);
       grid->setColumnMinimumWidth(c * 2 + 1, kBoxMinimumWidth);
     }
-    int at = 0;
+    int at = 0;  // the cell, counted row by row
     for (const FilterItem& item : section.items) {
+      const int cells = item.kind == FilterKind::DateRange ? qMin(2, columns) : 1;
+      const int used = at % columns;
+      if (used > 0 && (item.newRow || used + cells > columns)) at += columns - used;
       auto* label = new QLabel(item.label, this);
       QWidget* content = buildItem(item);
+      // The box reaches over the label columns of the further cells it takes.
       grid->addWidget(label, at / columns, (at % columns) * 2);
-      grid->addWidget(content, at / columns, (at % columns) * 2 + 1);
+      grid->addWidget(content, at / columns, (at % columns) * 2 + 1, 1, cells * 2 - 1);
       if (!item.isShown()) {
         label->hide();
         content->hide();
       }
-      ++at;
+      at += cells;
     }
     if (framed) {
       auto* frame = new QGroupBox(this);
@@ -170,7 +174,8 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         dates_.insert(key, date);
         if (key != item.column) r->addWidget(new QLabel(QStringLiteral("到"), this));
         r->addWidget(tick);
-        r->addWidget(date);
+        // The dates take the width of the range's cells, each beside its tick.
+        r->addWidget(date, 1);
       }
       break;
     case FilterKind::Day:

@@ -25,6 +25,7 @@
 #include "goods/DocumentGoodsServices.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::analysis::sales_analyses_test {
@@ -316,6 +317,27 @@ TEST_F(SalesAnalysesTest, LineFiltersShowTheirBoxesInTheirScreenOrder) {
   }
   for (const DocumentReportDescriptor* r : {&salespersonDetail(), &salespersonSummary()}) {
     EXPECT_EQ(labels(*r), (lead + QStringList{u"业务员编号"_s, u"业务员姓名"_s} + dates)) << r->caption.toStdString();
+  }
+}
+
+// On screen those boxes stand four a row and a date range takes two cells:
+// the box of kinds alone under the fourth row with the ranges below it, a
+// department or a salesperson beside the ship dates; in the rankings, two a
+// row, the dates on a row of their own.
+TEST_F(SalesAnalysesTest, FiltersStandInRowsWithTheirDatesOverTwoCells) {
+  const QStringList lead{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号 交易币别"_s,
+                         u"客户编号 客户名称% 经办人编号 经办人姓名"_s, u"出库仓库 客户单号% 源单单号% 结帐方式"_s};
+  const std::pair<const DocumentReportDescriptor*, QStringList> cases[] = {
+      {&goodsSalesDetail(), lead + QStringList{u"销售单据"_s, u"出货日期 出货日期 收款期限 收款期限"_s}},
+      {&customerSalesSummary(), lead + QStringList{u"销售单据"_s, u"出货日期 出货日期 收款期限 收款期限"_s}},
+      {&departmentDetail(), lead + QStringList{u"所属部门 出货日期 出货日期"_s, u"收款期限 收款期限"_s}},
+      {&salespersonSummary(), lead + QStringList{u"业务员编号 业务员姓名 出货日期 出货日期"_s, u"收款期限 收款期限"_s}},
+      {&goodsAmountRanking(), {u"出库仓库 分类名称"_s, u"销售单据"_s, u"出货日期 出货日期"_s}},
+      {&customerProfitRanking(), {u"出库仓库 销售单据"_s, u"所在地区 所属行业"_s, u"出货日期 出货日期"_s}},
+  };
+  for (const auto& [report, rows] : cases) {
+    SCOPED_TRACE(report->caption.toStdString());
+    EXPECT_EQ(sd::test::filterRows(report->filter), rows);
   }
 }
 

@@ -13,9 +13,13 @@
 #include "core/document/windows/DocumentFilter.h"
 #include "core/session/SystemSettings.h"
 #include "purchase/OrderDocument.h"
+#include "purchase/OrderReports.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/ReceiptReports.h"
 #include "purchase/RequisitionDocument.h"
+#include "purchase/RequisitionReports.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -157,6 +161,39 @@ TEST_F(DocumentFilterTest, TheCurrencyBoxIsHiddenWithASingleCurrency) {
   single->show();
   EXPECT_FALSE(single->comboBox(u"bbmc"_s)->isVisible());
   EXPECT_TRUE(filter->comboBox(u"bbmc"_s)->isVisible());
+}
+
+// On screen a date range takes two cells of a row of four: the receipt
+// list's three rows of four boxes stand over a row of its two ranges, and
+// the report filters put the audit and void boxes beside the first range
+// (a requisition's and an order's beside the department or the source
+// number), the later ranges on the next row with the completion choice.
+TEST_F(DocumentFilterTest, DateRangesTakeTwoCellsOfTheirRow) {
+  EXPECT_EQ(sd::test::filterRows(*filter),
+            (QStringList{u"单据编号 备注% 供应商编号 供应商名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+                         u"审核 作废 入库仓库 供应商单号%"_s, u"进货日期 进货日期 付款期限 付款期限"_s}));
+
+  const QStringList goods{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号 交易币别"_s,
+                          u"供应商编号 供应商名称% 经办人编号 经办人姓名"_s};
+  const QStringList receipts = goods + QStringList{u"源单单号% 结帐方式 入库仓库 供应商单号%"_s,
+                                                   u"审核 作废 进货日期 进货日期"_s, u"付款期限 付款期限"_s};
+  const QStringList requisitions =
+      goods + QStringList{u"申请部门 结帐方式 审核 作废"_s, u"申请日期 申请日期 计划到货日期 计划到货日期"_s};
+  const QStringList orders = goods + QStringList{u"源单单号% 结帐方式 审核 作废"_s,
+                                                 u"订单日期 订单日期 计划到货日期 计划到货日期"_s};
+  const std::pair<const document::DocumentReportDescriptor*, QStringList> cases[] = {
+      {&receiptDetailReport(), receipts},
+      {&receiptSummaryReport(), receipts},
+      {&receiptFulfilmentReport(), receipts},
+      {&requisitionDetailReport(), requisitions},
+      {&requisitionFulfilmentReport(), requisitions + QStringList{u"执行情况"_s}},
+      {&orderDetailReport(), orders + QStringList{u"付款期限 付款期限"_s}},
+      {&orderFulfilmentReport(), orders + QStringList{u"付款期限 付款期限 执行情况"_s}},
+  };
+  for (const auto& [report, rows] : cases) {
+    SCOPED_TRACE(report->caption.toStdString());
+    EXPECT_EQ(sd::test::filterRows(report->filter), rows);
+  }
 }
 
 // The boxes of each purchase kind's filter stand in their screen order, row

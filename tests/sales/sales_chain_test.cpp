@@ -144,5 +144,33 @@ TEST_F(SalesChainTest, TheOrderReportsFollowTheShipments) {
   }
 }
 
+// The order fulfilment's completion choice stands under the date ranges but
+// is asked before them: after the customer's number, before the dates.
+TEST_F(SalesChainTest, TheCompletionChoiceIsAskedBeforeTheDates) {
+  dictionary::FilterValues values = sd::test::auditedBetween({2026, 3, 1}, {2026, 3, 31});
+  values.texts.insert(u"a.wldwdh"_s, u"KH-2026-000315"_s);
+  values.texts.insert(u"a.sfone"_s, u"N"_s);
+  values.dates.insert(u"a.fkqx"_s, QDate(2026, 4, 30));
+  QStringList where;
+  db::Params params;
+  ASSERT_FALSE(dictionary::filterConditions(salesOrderFulfilmentReport().filter, values, where, params));
+  QStringList columns;
+  for (const QString& condition : where) columns << condition.section(u' ', 0, 0).section(u':', 0, 0);
+  EXPECT_EQ(columns, (QStringList{u"a.wldwdh"_s, u"a.sfsh"_s, u"a.sfzf"_s, u"a.sfone"_s, u"a.kdrq"_s, u"a.kdrq"_s,
+                                  u"a.fkqx"_s}));
+  // The bound values follow their conditions.
+  ASSERT_EQ(params.size(), 7);
+  EXPECT_EQ(params[3].toString(), u"N"_s);
+  EXPECT_EQ(params[4].toDate(), QDate(2026, 3, 1));
+  // The orders it lists are those not yet complete.
+  for (const QString& djbh : {kQuotation, kOrder, kFirst}) ASSERT_TRUE(post(djbh, Op::Audit).ok());
+  values.texts.remove(u"a.wldwdh"_s);
+  values.dates.remove(u"a.fkqx"_s);
+  EXPECT_EQ(sd::test::documentNumbers(sd::test::listReport(conn(), salesOrderFulfilmentReport(), values)),
+            QStringList{kOrder});
+  values.texts.insert(u"a.sfone"_s, u"Y"_s);
+  EXPECT_TRUE(sd::test::listReport(conn(), salesOrderFulfilmentReport(), values).empty());
+}
+
 }  // namespace
 }  // namespace sd::sales::chain_test

@@ -10,11 +10,13 @@
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "sales/ReturnReports.h"
+#include "sales/SalesOrderReports.h"
 #include "sales/SalesStatistics.h"
 #include "sales/SalesWindows.h"
 #include "sales/ShipmentReports.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::sales::test {
@@ -168,6 +170,42 @@ TEST_F(ShipmentReportsTest, FilterBoxesNarrowTheDetail) {
       EXPECT_EQ(refusal->message, u"出库仓库不规范!"_s);
     }
   }
+}
+
+// The report filters of shipments, orders and quotations stand in rows of
+// four boxes: the customer's number, settlement and the stamps on the fourth
+// row, the source number and the warehouse on the fifth, then the date
+// ranges, each over two cells, on a row of their own; an order's completion
+// choice under them. A kind without a box leaves it out.
+TEST_F(ShipmentReportsTest, ReportFiltersStandInTheirRows) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  const QStringList lead{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号 交易币别"_s,
+                         u"客户编号 客户名称% 经办人编号 经办人姓名"_s};
+  const QStringList shipments = lead + QStringList{u"客户单号% 结帐方式 审核 作废"_s, u"源单单号% 出库仓库"_s,
+                                                   u"出货日期 出货日期 收款期限 收款期限"_s};
+  const QStringList orders = lead + QStringList{u"客户单号% 结帐方式 审核 作废"_s, u"源单单号%"_s,
+                                                u"订单日期 订单日期 出货期限 出货期限"_s};
+  const QStringList quotations = lead + QStringList{u"结帐方式 审核 作废"_s, u"报价日期 报价日期"_s};
+  const std::pair<const DocumentReportDescriptor*, QStringList> cases[] = {
+      {&shipmentDetailReport(), shipments},
+      {&shipmentSummaryReport(), shipments},
+      {&shipmentFulfilmentReport(), shipments},
+      {&salesOrderDetailReport(), orders},
+      {&salesOrderSummaryReport(), orders},
+      {&salesOrderFulfilmentReport(), orders + QStringList{u"执行情况"_s}},
+      {&quotationDetailReport(), quotations},
+      {&quotationSummaryReport(), quotations},
+  };
+  for (const auto& [report, rows] : cases) {
+    SCOPED_TRACE(report->caption.toStdString());
+    EXPECT_EQ(sd::test::filterRows(report->filter), rows);
+  }
+  // The tallest of them fits a screen of 1366 × 768 below the main window's
+  // caption and menu.
+  dictionary::FilterDialog dialog(salesOrderFulfilmentReport().filter, {u"find"_s, u"查询"_s, {}, {}});
+  dialog.show();
+  EXPECT_LE(dialog.minimumSizeHint().width(), 1366);
+  EXPECT_LE(dialog.minimumSizeHint().height(), 768 - 60);
 }
 
 TEST_F(ShipmentReportsTest, FulfilmentShowsReturnedAndExchangedQuantitiesInTheLinesUnit) {

@@ -29,6 +29,7 @@
 #include "stock/StocktakeReports.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SourcePickerDriving.h"
@@ -452,6 +453,32 @@ TEST_F(InternalDocumentsTest, ReportFiltersTakeTheirBoxesInOneOrder) {
   const QList<grid::GridColumn>& summary = stocktakeSummaryReport().columns;
   ASSERT_EQ(summary.last().field, u"sptxm"_s);
   EXPECT_EQ(summary.last().width, 100);
+}
+
+// On screen the boxes of these filters stand four a row, the date range over
+// the two cells after the last box: in a list filter under the stamps and the
+// warehouse and reason, in a report filter after the reason or the warehouse.
+TEST_F(InternalDocumentsTest, FilterDatesTakeTwoCellsAfterTheLastBox) {
+  const QStringList goods{u"商品编号 商品名称% 商品规格% 条码%"_s};
+  const std::pair<const char*, const dictionary::FilterDescription*> filters[] = {
+      {"adjustment list", &stockAdjustments().filter},
+      {"adjustment detail", &adjustmentDetailReport().filter},
+      {"transfer summary", &transferSummaryReport().filter},
+      {"stocktake detail", &stocktakeDetailReport().filter},
+  };
+  const QList<QStringList> expected = {
+      {u"单据编号 备注% 经办人编号 经办人姓名"_s, u"审核 作废 调整仓库 库存调整原因"_s, u"调整日期 调整日期"_s},
+      goods + QStringList{u"分类名称 单位 单据编号 经办人编号"_s, u"经办人姓名 审核 作废 调整仓库"_s,
+                          u"库存调整原因 调整日期 调整日期"_s},
+      goods + QStringList{u"分类名称 单位 单据编号 经办人编号"_s, u"经办人姓名 审核 作废 出库仓库"_s,
+                          u"入库仓库 调拨日期 调拨日期"_s},
+      goods + QStringList{u"分类名称 商品分类名称 库存单位 单据编号"_s, u"经办人编号 经办人姓名 审核 作废"_s,
+                          u"盘点仓库 盘点日期 盘点日期"_s},
+  };
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(filters[i].first);
+    EXPECT_EQ(sd::test::filterRows(*filters[i].second), expected[i]);
+  }
 }
 
 // The detail lists each line in stock units beside its header; the summary

@@ -1,5 +1,7 @@
 #include "core/document/kindreports/ReportFilters.h"
 
+#include <utility>
+
 #include "core/document/kindreports/TradeSql.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentFilter.h"
@@ -22,6 +24,33 @@ FilterItem flagItem(const QString& label, const QString& column, const QString& 
           .items = {u"Y"_s, u"N"_s},
           .upperCase = true,
           .initial = initial};
+}
+
+// The boxes in the kind's screen order (reportFilterOrder): the named ones
+// taken out and put back in that order where the first of them stood.
+void arrange(QList<FilterItem>& items, const QStringList& order) {
+  const auto named = [](const FilterItem& item) { return item.column.section(u'.', -1); };
+  qsizetype at = -1;
+  for (qsizetype i = 0; i < items.size() && at < 0; ++i) {
+    if (order.contains(named(items[i]))) at = i;
+  }
+  if (at < 0) return;
+  QList<FilterItem> placed;
+  bool newRow = false;
+  for (const QString& name : order) {
+    if (name == u"|"_s) {
+      newRow = true;
+      continue;
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      if (named(items[i]) != name) continue;
+      FilterItem item = items.takeAt(i);
+      item.newRow = item.newRow || std::exchange(newRow, false);
+      placed << item;
+      break;
+    }
+  }
+  for (const FilterItem& item : std::as_const(placed)) items.insert(at++, item);
 }
 
 }  // namespace
@@ -110,7 +139,13 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
       items << FilterItem{FilterKind::DateRange, headerCaption(kind, date), u"a."_s + date};
     }
   }
-  if (!completionFlag.isEmpty()) items << completionFilter(u"a."_s + completionFlag);
+  arrange(items, kind.reportFilterOrder);
+  if (!completionFlag.isEmpty()) {
+    // Under the dates on screen, asked before them.
+    FilterItem completion = completionFilter(u"a."_s + completionFlag);
+    completion.conditionBefore = u"a.kdrq"_s;
+    items << completion;
+  }
   return {.sections = {{4, items}}, .customColumns = p.customColumns};
 }
 

@@ -374,6 +374,11 @@ struct DocumentDescriptor {
   QList<HeaderCheck> checks;
   // The filter dialog's boxes; the prefix condition is added to them.
   dictionary::FilterDescription filter = {};
+  // The screen order of the boxes of the kind's report filters where it is
+  // not the common one: the boxes named here by their column ("wldwdh")
+  // stand in this order where the first of them would stand; "|" starts a
+  // new row with the next of them. Names of boxes the kind lacks are skipped.
+  QStringList reportFilterOrder = {};
   // The voucher the audit writes when an amount was paid at once.
   AutoVoucher voucher = {};
   DocumentTexts texts = {};
