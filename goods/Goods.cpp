@@ -108,12 +108,13 @@ QList<MasterLines> goodsPages() {
 }
 
 dictionary::MasterEntry goodsEntry() {
-  const auto text = [](const QString& label, const QString& column) {
-    return FieldDescription{.kind = dictionary::FieldKind::Text, .label = label, .column = column};
-  };
-  const auto number = [](const QString& label, const QString& column, const QString& format) {
-    return FieldDescription{
-        .kind = dictionary::FieldKind::Number, .label = label, .column = column, .format = format, .emptyIsZero = true};
+  const auto number = [](const QString& label, const QString& column, const QString& name, const QString& format) {
+    return FieldDescription{.kind = dictionary::FieldKind::Number,
+                            .label = label,
+                            .column = column,
+                            .name = name,
+                            .format = format,
+                            .emptyIsZero = true};
   };
   return {.codeLabel = u"商品编号"_s,
           .autoCodes = [] { return session::sysSettings().goodsAutoNumber == 1; },
@@ -121,35 +122,47 @@ dictionary::MasterEntry goodsEntry() {
           .codePrefix = [] { return session::sysSettings().goodsNumberPrefix; },
           .codeDigits = [] { return session::sysSettings().goodsNumberDigits; },
           .columns = 4,
-          .fields = {text(u"商品规格"_s, u"spgg"_s),
-                     {.kind = dictionary::FieldKind::Text, .label = u"条码"_s, .column = u"sptxm"_s, .enterSaves = false},
+          .fields = {{.kind = dictionary::FieldKind::Text, .label = u"商品规格"_s, .column = u"spgg"_s, .name = u"Edit3"_s},
+                     {.kind = dictionary::FieldKind::Text,
+                      .label = u"条码"_s,
+                      .column = u"sptxm"_s,
+                      .name = u"Edit89"_s,
+                      .enterSaves = false},
                      {.kind = dictionary::FieldKind::Combo,
                       .label = u"库存单位"_s,
                       .column = u"spdwmc"_s,
+                      .name = u"ComboBox1"_s,
+                      .buttonName = u"SpeedButton3"_s,
                       .itemsSql = u"select dwmc from sp_dwb order by dwmc"_s,
                       .itemsFailure = kUnitsFailed,
                       .required = true,
                       .picker = {nullptr, [] { dictionary::freePicker(basic::units()); }},
                       .pickInto = [](QComboBox& c) { return dictionary::pickIntoCombo(basic::units(), c); },
-                      .mustBeItem = true},
+                      .mustBeItem = true,
+                      .listRows = 20},
                      {.kind = dictionary::FieldKind::Pick,
                       .label = u"分类名称"_s,
                       .column = u"spflbh"_s,
+                      .name = u"Edit12"_s,
+                      .buttonName = u"SpeedButton4"_s,
                       .picker = basic::treeFilterPicker<basic::TreeDictionary::GoodsCategories>(),
                       .nameColumn = u"spflmc"_s,
                       .existsSql = u"select 1 from sp_flb where flbh = ?"_s},
-                     number(u"成本价"_s, u"spcbj"_s, u"dj"_s),
-                     number(u"进价"_s, u"spjj"_s, u"dj"_s),
-                     number(u"报价"_s, u"spbj"_s, u"dj"_s),
-                     number(u"最低报价"_s, u"spzdbj"_s, u"dj"_s),
-                     number(u"批发价"_s, u"sppfj"_s, u"dj"_s),
-                     number(u"零售价"_s, u"spsj"_s, u"dj"_s),
-                     number(u"库存下限"_s, u"spkcxx"_s, u"sl"_s),
-                     number(u"库存上限"_s, u"spkcsx"_s, u"sl"_s),
-                     number(u"合理库存量"_s, u"sphlkcl"_s, u"sl"_s),
+                     number(u"成本价"_s, u"spcbj"_s, u"Edit7"_s, u"dj"_s),
+                     number(u"进价"_s, u"spjj"_s, u"Edit8"_s, u"dj"_s),
+                     number(u"报价"_s, u"spbj"_s, u"Edit15"_s, u"dj"_s),
+                     number(u"最低报价"_s, u"spzdbj"_s, u"Edit16"_s, u"dj"_s),
+                     number(u"批发价"_s, u"sppfj"_s, u"Edit17"_s, u"dj"_s),
+                     number(u"零售价"_s, u"spsj"_s, u"Edit9"_s, u"dj"_s),
+                     number(u"库存下限"_s, u"spkcxx"_s, u"Edit6"_s, u"sl"_s),
+                     number(u"库存上限"_s, u"spkcsx"_s, u"Edit5"_s, u"sl"_s),
+                     number(u"合理库存量"_s, u"sphlkcl"_s, u"Edit85"_s, u"sl"_s),
                      {.kind = dictionary::FieldKind::Person,
                       .label = u"默认供应商编号"_s,
                       .column = u"mrgysbh"_s,
+                      .name = u"Edit86"_s,
+                      .buttonName = u"SpeedButton6"_s,
+                      .nameBoxName = u"Edit87"_s,
                       .picker = basic::partnerFilterPicker(),
                       .nameColumn = u"mrgysmc"_s,
                       .lookUp = &basic::partnerLookUp,
@@ -159,13 +172,15 @@ dictionary::MasterEntry goodsEntry() {
                      {.kind = dictionary::FieldKind::Number,
                       .label = u"折扣(0到1)"_s,
                       .column = u"spzk"_s,
+                      .name = u"Edit88"_s,
                       .maximum = 1,
                       .format = u"common"_s},
-                     {.kind = dictionary::FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s},
-                     {.kind = dictionary::FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s},
-                     {.kind = dictionary::FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s},
-                     {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s}},
-          .stamped = true};
+                     {.kind = dictionary::FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s, .name = u"CheckBox2"_s},
+                     {.kind = dictionary::FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s, .name = u"CheckBox1"_s},
+                     {.kind = dictionary::FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s, .name = u"Memo4"_s},
+                     {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s, .name = u"Memo1"_s}},
+          .stamped = true,
+          .optionalCaptionsBlue = true};
 }
 
 // The hooks of goods: the entry form, import and settings, disabled goods in

@@ -43,6 +43,13 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
     : MasterEntryForm(goodsDescriptor(), goodsEntryDescriptor(), parent), tabs_(new QTabWidget(this)) {
   setObjectName(u"Tsp_spadd_frm"_s);
   tabs_->setObjectName(u"Ribsetpage"_s);
+  codeBox()->setObjectName(u"Edit1"_s);
+  nameBox()->setObjectName(u"Edit2"_s);
+  const std::pair<QWidget*, QString> bottomRow[] = {
+      {helpButton(), u"SpeedButton_help"_s}, {keepDataBox(), u"CheckBox33"_s},   {continueBox(), u"CheckBox34"_s},
+      {previousButton(), u"SpeedButton57"_s}, {nextButton(), u"SpeedButton58"_s}, {okButton(), u"SpeedButton1"_s},
+      {quitButton(), u"SpeedButton2"_s}};
+  for (const auto& [widget, name] : bottomRow) widget->setObjectName(name);
   const StockUnit stockUnit = [this] {
     auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s));
     return unit ? unit->currentText() : QString();

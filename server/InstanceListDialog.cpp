@@ -27,11 +27,11 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   grid_ = new grid::DataGrid;
   const QList<grid::GridColumn> columns = {
       {QStringLiteral("fwq"), QStringLiteral("实例名"), 150},
-      {QStringLiteral("dkh"), QStringLiteral("端口号"), 50},
-      {QStringLiteral("bdmc"), QStringLiteral("补丁名称"), 70},
-      {QStringLiteral("sjkglxt"), QStringLiteral("数据库管理系统"), 260},
-      {QStringLiteral("bbmc"), QStringLiteral("版本名称"), 170},
-      {QStringLiteral("bz"), QStringLiteral("备注"), 120},
+      {QStringLiteral("dkh"), QStringLiteral("端口号"), 39},
+      {QStringLiteral("bdmc"), QStringLiteral("补丁名称"), 52},
+      {QStringLiteral("sjkglxt"), QStringLiteral("数据库管理系统"), 141},
+      {QStringLiteral("bbmc"), QStringLiteral("版本名称"), 120},
+      {QStringLiteral("bz"), QStringLiteral("备注"), 88},
   };
   grid_->setModel(&rows_);
   grid::setGridColumns(rows_, *grid_, columns);

@@ -104,7 +104,16 @@ document::DocumentDescriptor buildAssemblies() {
                                      .warehouseColumn = u"rkckbh"_s,
                                      .makesTotal = false,
                                      .quantityTotalObject = u"YMemo62"_s,
-                                     .amountTotalObject = u"YMemo63"_s}};
+                                     .amountTotalObject = u"YMemo63"_s,
+                                     .names = {.codeBox = u"Edit51"_s,
+                                               .barcodeBox = u"Edit71"_s,
+                                               .addButton = u"SpeedButton71"_s,
+                                               .deleteButton = u"SpeedButton101"_s,
+                                               .deleteAllButton = u"SpeedButton_2delall"_s,
+                                               .goodsButton = u"SpeedButton81"_s,
+                                               .otherButton = u"SpeedButton1111"_s,
+                                               .otherMenu = u"PopupMenu41"_s,
+                                               .grid = u"DBGridEh3"_s}}};
   d.refusesNegativeLines = true;
   d.otherPicks = assemblyOtherPicks;
   return d;

@@ -171,7 +171,7 @@ void StructureEntryForm::build() {
   for (int c : {1, 3, 5, 7}) header->setColumnStretch(c, 1);
 
   editor_ = new document::LineEditor(componentLines(), true, this);
-  if (QWidget* other = editor_->findChild<QToolButton*>(u"otherButton"_s)) other->hide();
+  if (QWidget* other = editor_->findChild<QToolButton*>(u"SpeedButton111"_s)) other->hide();
   connect(editor_, &document::LineEditor::linesChanged, this, &StructureEntryForm::linesChanged);
   connect(editor_, &document::LineEditor::escapePressed, this, &StructureEntryForm::reject);
   auto* tabs = new QTabWidget(this);

@@ -30,6 +30,10 @@ struct FieldDescription {
   QString label;
   QString column;
   QString name = {};         // the box's object name; empty: the column
+  // The object names of the "▼" beside the box (empty: the box's name +
+  // "Button") and of a Person's name box (empty: the name column).
+  QString buttonName = {};
+  QString nameBoxName = {};
   QStringList items = {};    // Combo: the values offered
   QString itemsSql = {};     // Combo: a constant statement whose first column is offered too
   QString itemsFailure = {}; // Combo: what a list that cannot be read says ("添加单位时出现错误!")
@@ -62,6 +66,9 @@ struct FieldDescription {
   // ",请从下拉框中选择!".
   bool (*pickInto)(QComboBox& combo) = nullptr;
   bool mustBeItem = false;
+  // Combo: how many items the open list shows at most; 0: the platform's
+  // number.
+  int listRows = 0;
   // Person: finds a person's name and whether the person is disabled;
   // false when no person has the code. A code no person has is refused with
   // "人员信息中没有" + label + "的人员编号!", a disabled person's with label +

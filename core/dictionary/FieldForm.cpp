@@ -31,9 +31,9 @@ QVariant nullOf(QMetaType type) { return QVariant(type); }
 
 QLineEdit* lineOf(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
 
-QPushButton* makePickButton(QWidget* parent, const QString& name) {
+QPushButton* makePickButton(QWidget* parent, const FieldDescription& f) {
   auto* b = new QPushButton(QStringLiteral("▼"), parent);
-  b->setObjectName(name + QStringLiteral("Button"));
+  b->setObjectName(f.buttonName.isEmpty() ? f.objectName() + QStringLiteral("Button") : f.buttonName);
   b->setToolTip(QStringLiteral("选择"));
   b->setAutoDefault(false);
   b->setFixedWidth(24);
@@ -140,10 +140,11 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       if (!f.editable) combo->addItem(QString());
       combo->addItems(f.items);
       combo->setCurrentIndex(f.editable ? -1 : 0);
+      if (f.listRows > 0) combo->setMaxVisibleItems(f.listRows);
       combo->installEventFilter(this);
       box = shown = combo;
       if (f.pickInto) {
-        QPushButton* button = makePickButton(parent, name);
+        QPushButton* button = makePickButton(parent, f);
         buttons_.insert(f.column, button);
         connect(button, &QPushButton::clicked, this, [this, &f, combo] {
           use(f.picker.release);
@@ -170,7 +171,7 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       auto* nameBox = new QLineEdit(parent);
       nameBox->setReadOnly(true);
       nameBox->installEventFilter(this);
-      QPushButton* button = makePickButton(parent, name);
+      QPushButton* button = makePickButton(parent, f);
       buttons_.insert(f.column, button);
       connect(button, &QPushButton::clicked, this, [this, &f] { choose(f); });
       box = nameBox;
@@ -182,11 +183,11 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       auto* code = new QLineEdit(parent);
       auto* nameBox = new QLineEdit(parent);
       nameBox->setReadOnly(true);
-      nameBox->setObjectName(f.nameColumn);
+      nameBox->setObjectName(f.nameBoxName.isEmpty() ? f.nameColumn : f.nameBoxName);
       ui::keepReadableWidth(nameBox);
       code->installEventFilter(this);
       nameBox->installEventFilter(this);
-      QPushButton* button = makePickButton(parent, name);
+      QPushButton* button = makePickButton(parent, f);
       buttons_.insert(f.column, button);
       connect(button, &QPushButton::clicked, this, [this, &f] { choose(f); });
       connect(code, &QLineEdit::editingFinished, this, [this, &f] { lookUp(f); });
@@ -216,6 +217,15 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
   ui::fitUsualValue(box, f.column);
   if (!f.nameColumn.isEmpty()) ui::fitUsualValue(boxes_.value(f.nameColumn), f.nameColumn);
   return shown;
+}
+
+void FieldForm::colourOptionalCaptions() {
+  for (const FieldDescription& f : fields_) {
+    if (f.required) continue;
+    for (QWidget* w : cells_.value(f.column)) {
+      if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) w->setStyleSheet(QStringLiteral("color: blue"));
+    }
+  }
 }
 
 void FieldForm::limitTexts(const QString& table) {

@@ -63,6 +63,9 @@ class FieldForm : public QObject {
   QWidget* tick(const QString& column) const { return ticks_.value(column); }
   QWidget* pickButton(const QString& column) const { return buttons_.value(column); }
   QLabel* label(const QString& column) const { return labels_.value(column); }
+  // The captions of the boxes that are not required (labels and check boxes)
+  // turn blue; the required ones stay red.
+  void colourOptionalCaptions();
   // Releases the pickers used; the form calls this when it closes.
   void releasePickers();
 

@@ -109,6 +109,9 @@ struct MasterEntry {
   // The rows carry creator and modifier stamps (cj_ and xg_): a new row gets
   // both at the server's time, a changed one the modifier stamp.
   bool stamped = false;
+  // The captions of the boxes that are not required are blue (the required
+  // ones are red either way).
+  bool optionalCaptionsBlue = false;
 
   bool automatic() const { return autoCodes && autoCodes(); }
 };

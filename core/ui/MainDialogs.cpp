@@ -31,6 +31,7 @@ ConnectionLostDialog::ConnectionLostDialog(std::function<bool()> reconnect, QWid
   setWindowTitle(QStringLiteral("提示信息"));
   auto* connectButton = new QPushButton(QStringLiteral("连接&O"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
+  for (QPushButton* b : {connectButton, quit}) b->setFlat(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(connectButton);
@@ -64,6 +65,7 @@ RestReminderDialog::RestReminderDialog(QWidget* parent) : QDialog(parent, kNoClo
   setObjectName(QStringLiteral("sp_aad_frm"));
   setWindowTitle(QStringLiteral("提示信息"));
   auto* quit = new QPushButton(QStringLiteral("关闭本系统&O"));
+  quit->setFlat(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(blueBold(QStringLiteral("系统已经运行超过三天了")));
   layout->addWidget(blueBold(QStringLiteral("请关闭本系统休息一下!")));
@@ -97,6 +99,7 @@ ContactDialog::ContactDialog(QWidget* parent)
   version->setAlignment(Qt::AlignRight);
   auto* ok = new QPushButton(QStringLiteral("确定&Y"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
+  for (QPushButton* b : {ok, quit}) b->setFlat(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);

@@ -58,7 +58,7 @@ StartPage::StartPage(QAction* setupAction, bool administrator, QWidget* parent)
   setWindowTitle(QStringLiteral("主界面"));
 
   reminder_ = new QGroupBox(QStringLiteral("提醒"));
-  reminder_->setFixedHeight(110);
+  reminder_->setFixedHeight(81);
   auto* setup = new QToolButton;
   setup->setAutoRaise(true);
   setup->setStyleSheet(QStringLiteral("color: #0000ff;"));
@@ -69,6 +69,7 @@ StartPage::StartPage(QAction* setupAction, bool administrator, QWidget* parent)
   hide->setAutoRaise(true);
   hide->setText(QStringLiteral("×"));
   hide->setToolTip(QStringLiteral("关闭提醒"));
+  hide->setFixedSize(16, 16);
 
   auto* top = new QHBoxLayout;
   top->addWidget(bold(QStringLiteral("本软件自带有少量用于演示的数据,方便操作员测试、熟悉软件功能。")));
@@ -79,7 +80,10 @@ StartPage::StartPage(QAction* setupAction, bool administrator, QWidget* parent)
   row->addWidget(new QLabel(QStringLiteral("也可以通过单击菜单[系统设置]-->[系统初始设置]打开")));
   row->addStretch();
   row->addWidget(alwaysShow_);
+  // Three close lines fill the group's 81 pixels.
   auto* box = new QVBoxLayout(reminder_);
+  box->setContentsMargins(6, 0, 6, 2);
+  box->setSpacing(0);
   box->addLayout(top);
   box->addWidget(bold(QStringLiteral("第一次使用本软件,请先点击下面的系统初始设置界面,在里面根据您的具体需求进行设置!")));
   box->addLayout(row);

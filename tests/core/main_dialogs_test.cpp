@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include "core/ui/MainDialogs.h"
@@ -81,6 +83,39 @@ TEST_F(MainDialogsTest, StartPageReminderFollowsTheReminderFile) {
     page.alwaysShow()->click();
   }
   EXPECT_TRUE(shown(true));
+}
+
+// The reminder group is 81 pixels high and its three lines fit in it; its
+// buttons, like those of the connection-lost dialog, the rest reminder and
+// the contact box, are flat.
+TEST_F(MainDialogsTest, ReminderFitsItsHeightAndTheSmallWindowsHaveFlatButtons) {
+  QTemporaryDir config;
+  const test::ScopedEnvironment env{{"STOCKDESK_CONFIG_DIR", config.path().toUtf8()}};
+  QAction setup(u"系统初始设置"_s);
+  StartPage page(&setup, true);
+  page.resize(1366, 600);
+  page.show();
+  QGroupBox* reminder = page.reminder();
+  EXPECT_EQ(reminder->height(), 81);
+  const QList<QToolButton*> tools = reminder->findChildren<QToolButton*>();
+  ASSERT_EQ(tools.size(), 2);
+  for (const QToolButton* b : tools) EXPECT_TRUE(b->autoRaise()) << b->text().toStdString();
+  // Every line stays inside the group, tall enough for its text.
+  for (const QWidget* w : reminder->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    const QRect at(w->mapTo(reminder, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(reminder->rect().contains(at)) << w->metaObject()->className();
+    EXPECT_GE(w->height(), w->fontMetrics().height()) << w->metaObject()->className();
+  }
+
+  ConnectionLostDialog lost([] { return false; });
+  RestReminderDialog rest;
+  ContactDialog contact;
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&lost, &rest, &contact}) {
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    EXPECT_FALSE(buttons.isEmpty()) << dialog->objectName().toStdString();
+    for (const QPushButton* b : buttons) EXPECT_TRUE(b->isFlat()) << b->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ QStringList editingCommands(const DocumentEntryForm& form) {
   }
   for (int set = 0; set < form.lineSetCount(); ++set) {
     LineEditor* editor = form.lineEditor(set);
-    const QString suffix = set > 0 ? QString::number(set + 1) : QString();
-    for (const char* name : {"addLineButton", "deleteLineButton", "deleteAllButton", "goodsButton", "otherButton"}) {
-      check(editor->findChild<QToolButton*>(QLatin1String(name) + suffix), QLatin1String(name) + suffix);
+    const LineBarNames& names = form.descriptor().lineSets().at(set).names;
+    for (const QString& name :
+         {names.addButton, names.deleteButton, names.deleteAllButton, names.goodsButton, names.otherButton}) {
+      check(editor->findChild<QToolButton*>(name), name);
     }
     for (QLineEdit* box : {editor->codeBox(), editor->barcodeBox()}) {
       if (box && box->isEnabled() && !box->isReadOnly()) open << box->objectName();

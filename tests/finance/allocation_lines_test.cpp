@@ -125,8 +125,9 @@ TEST_F(AllocationLinesTest, EachSideOffersThePickerOfTheDocumentsItSettles) {
     QStringList entries;
     for (const QAction* a : form->lineEditor()->otherMenu()->actions()) entries << a->text();
     EXPECT_EQ(entries, QStringList{documents});
-    // On a button of its own, named for the documents.
-    const auto* button = form->findChild<QToolButton*>(u"otherButton"_s);
+    // On a button of its own, named for the documents, where goods lines
+    // have their goods picker.
+    const auto* button = form->findChild<QToolButton*>(u"SpeedButton8"_s);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), documents + u"&E"_s);
     EXPECT_EQ(button->menu(), nullptr);
@@ -196,7 +197,7 @@ TEST_F(AllocationLinesTest, TheNumbersEllipsisPicksOneDocumentIntoTheCurrentLine
     messages->expectInformation(refused.arg(u"导入"_s));
     form->lineEditor()->pickIntoLine();
     messages->expectInformation(refused.arg(u"选择"_s));
-    form->findChild<QToolButton*>(u"otherButton"_s)->click();
+    form->findChild<QToolButton*>(u"SpeedButton8"_s)->click();
     EXPECT_EQ(modals.shown(), 2);
     EXPECT_EQ(messages->pending(), 0);
   }

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -170,7 +172,7 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
     const QWidget* box;
     const QString& usual;
   } boxes[] = {{f->codeBox(), code},
-               {f->findChild<QWidget*>(QStringLiteral("nameBox")), name},
+               {f->nameBox(), name},
                {f->fields()->box(QStringLiteral("mrgysbh")), code},
                {f->fields()->box(QStringLiteral("mrgysmc")), name}};
   for (const auto& b : boxes) {
@@ -233,6 +235,80 @@ TEST_F(GoodsEntryTest, EnterInTheBarcodeBoxDoesNotSave) {
   QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(line(*f, "spgg"), &again);
   EXPECT_EQ(column(code, "sptxm").toString(), QStringLiteral("6901234567892"));
+}
+
+// The main panel and the bottom row carry the names the goods form is known
+// by; required captions are red, every other caption blue; the stock unit's
+// list shows 20 units at a time.
+TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
+  for (int i = 1; i <= 25; ++i) conn().exec(QStringLiteral("insert into sp_dwb (dwmc) values (?)"), {QStringLiteral("单位%1").arg(i)});
+  auto f = form(kAddMode);
+  QApplication::processEvents();
+  const QColor red(Qt::red), blue(Qt::blue);
+  const struct {
+    const char* column;  // empty: not a box of the field list
+    const char* name;
+    const char* caption;  // the caption in the same cell row; empty: none to check
+    QColor colour;
+  } boxes[] = {
+      {"", "Edit1", "商品编号", red},          {"", "Edit2", "商品名称", red},
+      {"spgg", "Edit3", "商品规格", blue},     {"sptxm", "Edit89", "条码", blue},
+      {"spdwmc", "ComboBox1", "库存单位", red}, {"spflbh", "Edit12", "分类名称", blue},
+      {"spcbj", "Edit7", "成本价", blue},      {"spjj", "Edit8", "进价", blue},
+      {"spbj", "Edit15", "报价", blue},        {"spzdbj", "Edit16", "最低报价", blue},
+      {"sppfj", "Edit17", "批发价", blue},     {"spsj", "Edit9", "零售价", blue},
+      {"spkcxx", "Edit6", "库存下限", blue},   {"spkcsx", "Edit5", "库存上限", blue},
+      {"sphlkcl", "Edit85", "合理库存量", blue}, {"mrgysbh", "Edit86", "默认供应商编号", blue},
+      {"mrgysmc", "Edit87", "默认供应商名称", blue}, {"spzk", "Edit88", "折扣(0到1)", blue},
+      {"spbdz", "CheckBox2", "不打折", blue},  {"spty", "CheckBox1", "停用", blue},
+      {"spms", "Memo4", "商品描述", blue},     {"spbz", "Memo1", "备注", blue},
+  };
+  const auto colourOf = [](const QWidget* w) { return w->palette().color(w->foregroundRole()); };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    const QWidget* box = f->findChild<QWidget*>(QString::fromLatin1(b.name));
+    ASSERT_TRUE(box);
+    if (*b.column) {
+      EXPECT_EQ(box, f->fields()->box(QString::fromLatin1(b.column)));
+    }
+    if (const auto* tick = qobject_cast<const QCheckBox*>(box)) {
+      EXPECT_EQ(tick->text(), QString::fromUtf8(b.caption));
+      EXPECT_EQ(colourOf(tick), b.colour);
+      continue;
+    }
+    // The field's own caption; the code's, the name's and the supplier name's
+    // by their texts, which no other caption of the form has.
+    const QLabel* caption = *b.column ? f->fields()->label(QString::fromLatin1(b.column)) : f->codeLabel();
+    if (!caption || caption->text() != QString::fromUtf8(b.caption)) {
+      caption = nullptr;
+      for (const QLabel* l : f->findChildren<QLabel*>()) {
+        if (l->text() == QString::fromUtf8(b.caption)) caption = l;
+      }
+    }
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QString::fromUtf8(b.caption));
+    EXPECT_EQ(colourOf(caption), b.colour);
+  }
+  for (const auto& [button, column] : {std::pair{"SpeedButton3", "spdwmc"}, std::pair{"SpeedButton4", "spflbh"},
+                                       std::pair{"SpeedButton6", "mrgysbh"}}) {
+    EXPECT_EQ(f->findChild<QPushButton*>(QString::fromLatin1(button)), f->fields()->pickButton(QString::fromLatin1(column)))
+        << button;
+  }
+  const struct {
+    const char* name;
+    const char* caption;
+  } bottomRow[] = {{"SpeedButton_help", "帮助&K"}, {"CheckBox33", "保存后保留数据"}, {"CheckBox34", "继续修改下一笔"},
+                   {"SpeedButton57", "上一笔&F"},  {"SpeedButton58", "下一笔&N"},      {"SpeedButton1", "确定&Y"},
+                   {"SpeedButton2", "退出&Q"}};
+  for (const auto& b : bottomRow) {
+    const auto* button = f->findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+    ASSERT_TRUE(button) << b.name;
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+  }
+  auto* unit = f->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+  ASSERT_TRUE(unit);
+  EXPECT_GE(unit->count(), 25);
+  EXPECT_EQ(unit->maxVisibleItems(), 20);
 }
 
 // F1 in the name box lists at most five goods whose names contain the text,

@@ -132,7 +132,7 @@ TEST_F(TradeLineEditorTest, AddingByCodeOrBarcodeAppendsOneGoodsOrSaysWhy) {
       {u"G1"_s, {}, u"请输入商品编号或条码!"_s, {}, {}, By::EnterInBarcode},
       {{}, u"692"_s, u"请输入商品编号或条码!"_s, {}, {}, By::EnterInCode},
   };
-  EXPECT_FALSE(button(u"deleteLineButton"_s)->isEnabled());
+  EXPECT_FALSE(button(u"SpeedButton10"_s)->isEnabled());
   for (const Case& c : cases) {
     SCOPED_TRACE((c.code + u"|"_s + c.barcode).toStdString());
     const int before = lines().rowCount();
@@ -159,8 +159,8 @@ TEST_F(TradeLineEditorTest, AddingByCodeOrBarcodeAppendsOneGoodsOrSaysWhy) {
   }
   EXPECT_DOUBLE_EQ(lines().value(1, u"dj"_s).toDouble(), 10.46);  // G1's price, rounded by the post
   EXPECT_EQ(changes, 7);
-  EXPECT_TRUE(button(u"deleteLineButton"_s)->isEnabled());
-  EXPECT_TRUE(button(u"deleteAllButton"_s)->isEnabled());
+  EXPECT_TRUE(button(u"SpeedButton10"_s)->isEnabled());
+  EXPECT_TRUE(button(u"SpeedButton_delall"_s)->isEnabled());
 }
 
 TEST_F(TradeLineEditorTest, SeveralMatchesOpenTheGoodsPickerOnThemOnly) {
@@ -263,8 +263,8 @@ TEST_F(TradeLineEditorTest, DeletingAsksFirst) {
   messages->expectQuestion(u"真的要删除全部数据吗?"_s, ui::Answer::Yes);
   editor->deleteAllLines();
   EXPECT_EQ(lines().rowCount(), 0);
-  EXPECT_FALSE(button(u"deleteLineButton"_s)->isEnabled());
-  EXPECT_FALSE(button(u"deleteAllButton"_s)->isEnabled());
+  EXPECT_FALSE(button(u"SpeedButton10"_s)->isEnabled());
+  EXPECT_FALSE(button(u"SpeedButton_delall"_s)->isEnabled());
 }
 
 TEST_F(TradeLineEditorTest, TheEllipsisRewritesTheCurrentLineAndThePanelFollowsTheKeys) {

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -278,8 +279,16 @@ TEST_F(LineSetsTest, FormAndListShowOneCaptionedGridPerSet) {
     // One goods panel for both sets.
     EXPECT_NE(form->lineEditor(0)->panel(), nullptr);
     EXPECT_EQ(form->lineEditor(0)->panel(), form->lineEditor(1)->panel());
-    EXPECT_NE(form->findChild<grid::DataGrid*>(u"lineGrid"_s), nullptr);
-    EXPECT_NE(form->findChild<grid::DataGrid*>(u"lineGrid2"_s), nullptr);
+    // A later set that names none of its own takes the first set's names
+    // with its number after them.
+    QStringList names;
+    for (int set = 0; set < 2; ++set) {
+      LineEditor& editor = *form->lineEditor(set);
+      names << editor.codeBox()->objectName() << editor.barcodeBox()->objectName() << editor.otherMenu()->objectName()
+            << editor.grid().objectName();
+    }
+    EXPECT_EQ(names, QStringList({u"Edit5"_s, u"Edit7"_s, u"PopupMenu4"_s, u"DBGridEh1"_s, u"Edit52"_s, u"Edit72"_s,
+                                  u"PopupMenu42"_s, u"DBGridEh12"_s}));
     EXPECT_LE(form->minimumSizeHint().height(), 768 - 60);
     EXPECT_LE(form->minimumSizeHint().width(), 1366);
   }
@@ -321,7 +330,7 @@ TEST_F(LineSetsTest, DocumentLinesNeedNoGoods) {
     EXPECT_EQ(editor.panel(), nullptr);
     EXPECT_FALSE(editor.codeBox()->isVisible());
     EXPECT_EQ(editor.barcodeBox(), nullptr);
-    EXPECT_EQ(editor.findChild<QToolButton*>(u"goodsButton"_s), nullptr);
+    for (const QToolButton* b : editor.findChildren<QToolButton*>()) EXPECT_NE(b->text(), u"商品信息&A"_s);
     editor.addLine();  // an empty line to type the document into
     ASSERT_EQ(form->lines().rowCount(), 1);
     form->lines().removeRows(0, 1);

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
@@ -419,6 +420,48 @@ TEST_F(SalesReturnsTest, EachFormCaptionsItsBoxesInItsOwnWords) {
     }
     EXPECT_EQ(captions, c.captions);
     EXPECT_TRUE(form->findChild<QLineEdit*>(u"Edit67"_s));
+    form.reset();
+  }
+}
+
+// The toolbars, the line bar, the grid and the payment group carry the
+// names every document entry form gives them, each button in its bar.
+TEST_F(SalesReturnsTest, EachFormNamesItsToolsAsEveryDocumentFormDoes) {
+  const struct {
+    const char* bar;  // the bar holding the button; empty: the line bar
+    const char* name;
+    const char* caption;
+  } buttons[] = {
+      {"ToolBar22", "SpeedButton1", "开新单&N"},   {"ToolBar22", "SpeedButton2", "保存&S"},
+      {"ToolBar22", "SpeedButton60", "审核&W"},    {"ToolBar22", "SpeedButton9", "打印&P"},
+      {"ToolBar22", "SpeedButton_help", "帮助&K"}, {"ToolBar22", "SpeedButton4", "退出&Q"},
+      {"Panel23", "SpeedButton57", "上一笔&F"},    {"Panel23", "SpeedButton58", "下一笔&N"},
+      {"Panel23", "SpeedButton59", "退出&Q"},      {"", "SpeedButton7", "增行&Y"},
+      {"", "SpeedButton10", "删行&D"},             {"", "SpeedButton_delall", "删除全部&C"},
+      {"", "SpeedButton8", "商品信息&A"},          {"", "SpeedButton111", "其它信息&B"},
+  };
+  for (const DocumentDescriptor* d : {&salesReturns(), &salesExchanges()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    openForm(*d);
+    for (const auto& b : buttons) {
+      const auto* button = form->findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+      ASSERT_TRUE(button) << b.name;
+      EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+      const QWidget* bar = *b.bar ? form->findChild<QWidget*>(QString::fromLatin1(b.bar))
+                                  : static_cast<QWidget*>(form->lineEditor());
+      ASSERT_TRUE(bar) << b.bar;
+      EXPECT_TRUE(bar->isAncestorOf(button)) << b.name;
+    }
+    // In "add" the toolbar shows, the stepping panel does not.
+    EXPECT_TRUE(form->findChild<QWidget*>(u"ToolBar22"_s)->isVisible());
+    EXPECT_FALSE(form->findChild<QWidget*>(u"Panel23"_s)->isVisible());
+    document::LineEditor& editor = *form->lineEditor();
+    EXPECT_EQ(editor.codeBox()->objectName(), u"Edit5"_s);
+    EXPECT_EQ(editor.barcodeBox()->objectName(), u"Edit7"_s);
+    EXPECT_EQ(editor.grid().objectName(), u"DBGridEh1"_s);
+    EXPECT_EQ(editor.otherMenu()->objectName(), u"PopupMenu4"_s);
+    EXPECT_EQ(form->header()->paymentGroup()->objectName(), u"GroupBox53"_s);
+    EXPECT_EQ(form->header()->paymentNotice()->objectName(), u"Label53"_s);
     form.reset();
   }
 }

@@ -21,6 +21,8 @@
 #include "server/AccountSetDialog.h"
 #include "server/AccountSetRegistry.h"
 #include "server/AccountSetRestore.h"
+#include "server/InstanceListDialog.h"
+#include "server/InstanceScan.h"
 #include "server/LogViewer.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
@@ -339,6 +341,27 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
   EXPECT_TRUE(pressAlt(Qt::Key_A));
   EXPECT_TRUE(pressAlt(Qt::Key_Q));
   EXPECT_TRUE(settles([&] { return !window->isVisible(); }));
+}
+
+// The detection dialog lists the instances found in six columns of their
+// own widths, whatever their texts.
+TEST(InstanceListDialogTest, ListsTheInstancesInColumnsOfTheirWidths) {
+  const InstanceRow row{QStringLiteral("DESKTOP-PC01\\STOCKDESK"), QStringLiteral("5432"), QStringLiteral("15.10"),
+                        QStringLiteral("PostgreSQL 15.10 (Debian 15.10-0+deb12u1) on x86_64-pc-linux-gnu"),
+                        QStringLiteral("PostgreSQL 15(私有实例)"), QString()};
+  InstanceListDialog dialog({row, row}, nullptr);
+  const grid::DataGrid& grid = *dialog.grid();
+  const struct {
+    const char* field;
+    int width;
+  } columns[] = {{"fwq", 150}, {"dkh", 39}, {"bdmc", 52}, {"sjkglxt", 141}, {"bbmc", 120}, {"bz", 88}};
+  QStringList fields;
+  for (const auto& c : columns) {
+    fields << QString::fromLatin1(c.field);
+    EXPECT_EQ(grid.fieldWidth(QString::fromLatin1(c.field)), c.width) << c.field;
+  }
+  EXPECT_EQ(grid.columns(), fields);
+  EXPECT_EQ(grid.model()->rowCount(), 2);
 }
 
 }  // namespace

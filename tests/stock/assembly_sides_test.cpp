@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -264,6 +266,38 @@ TEST_F(AssemblySidesTest, AltWithAButtonsLetterActsOnTheSideInUse) {
     ++expected[step.set];
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->lines(step.set).rowCount() == expected[step.set]; }, 1000));
     EXPECT_EQ(form->lines(1 - step.set).rowCount(), expected[1 - step.set]);
+  }
+}
+
+// Each side's bar of tools, its menu and its grid carry names of their own:
+// the goods issued those of every document form, the goods received theirs.
+TEST_F(AssemblySidesTest, EachSideNamesItsBarAndGrid) {
+  auto form = open(dictionary::kAddMode);
+  const struct {
+    int set;
+    QStringList names;  // code, barcode, 增行, 删行, 删除全部, 商品信息, 其它信息, menu, grid
+  } sides[] = {
+      {0,
+       {u"Edit5"_s, u"Edit7"_s, u"SpeedButton7"_s, u"SpeedButton10"_s, u"SpeedButton_delall"_s, u"SpeedButton8"_s,
+        u"SpeedButton111"_s, u"PopupMenu4"_s, u"DBGridEh1"_s}},
+      {1,
+       {u"Edit51"_s, u"Edit71"_s, u"SpeedButton71"_s, u"SpeedButton101"_s, u"SpeedButton_2delall"_s, u"SpeedButton81"_s,
+        u"SpeedButton1111"_s, u"PopupMenu41"_s, u"DBGridEh3"_s}},
+  };
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.set);
+    document::LineEditor& editor = *form->lineEditor(side.set);
+    QStringList names{editor.codeBox()->objectName(), editor.barcodeBox()->objectName()};
+    for (const char* caption : {"增行&Y", "删行&D", "删除全部&C", "商品信息&A", "其它信息&B"}) {
+      QStringList named;
+      for (const QToolButton* b : editor.findChildren<QToolButton*>()) {
+        if (b->text() == QString::fromUtf8(caption)) named << b->objectName();
+      }
+      EXPECT_EQ(named.size(), 1) << caption;
+      names << named.value(0);
+    }
+    names << editor.otherMenu()->objectName() << editor.grid().objectName();
+    EXPECT_EQ(names, side.names);
   }
 }
 

@@ -166,7 +166,7 @@ TEST_F(StructureWindowsTest, ARefusedSaveFocusesItsBoxAndWritesNothing) {
       {"stopped parent", u"GZ2"_s, u"X"_s, u"1"_s, u"个"_s, true, u"这个商品编号已经被停用,不能再用!"_s, u"goodsBox"_s},
       {"rounds to zero", u"GZ2"_s, u"P"_s, u"0.004"_s, u"个"_s, true, u"数量要大于零!"_s, u"quantityBox"_s},
       {"unknown unit", u"GZ2"_s, u"P"_s, u"1"_s, u"桶"_s, true, u"没有这个单位,请从下拉框中选择!"_s, u"unitBox"_s},
-      {"no lines", u"GZ2"_s, u"P"_s, u"1"_s, u"个"_s, false, u"网格中没有商品信息!"_s, u"lineGrid"_s},
+      {"no lines", u"GZ2"_s, u"P"_s, u"1"_s, u"个"_s, false, u"网格中没有商品信息!"_s, u"DBGridEh1"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

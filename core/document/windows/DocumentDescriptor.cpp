@@ -82,6 +82,14 @@ QList<DocumentLines> DocumentDescriptor::lineSets() const {
       set.layoutKey = i == 0 ? lineLayoutKey() : lineLayoutKey() + u"%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
     }
     if (set.warehouseColumn.isEmpty()) set.warehouseColumn = firstWarehouse;
+    if (i > 0 && set.names == LineBarNames{}) {
+      const QString number = QString::number(i + 1);
+      for (QString* name : {&set.names.codeBox, &set.names.barcodeBox, &set.names.addButton, &set.names.deleteButton,
+                            &set.names.deleteAllButton, &set.names.goodsButton, &set.names.otherButton,
+                            &set.names.otherMenu, &set.names.grid}) {
+        *name += number;
+      }
+    }
     sets << set;
   }
   return sets;

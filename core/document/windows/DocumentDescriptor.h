@@ -289,6 +289,22 @@ QString numberPrefixCondition(const DocumentKind& kind, const QString& alias = {
 // amounts make the document total, and whether a document must hold a line
 // in it (the entry form saves only then, the store refuses a document
 // without one, as the audit does).
+// The object names of a line set's bar of tools, its menu of other picks and
+// its grid.
+struct LineBarNames {
+  QString codeBox = QStringLiteral("Edit5");
+  QString barcodeBox = QStringLiteral("Edit7");
+  QString addButton = QStringLiteral("SpeedButton7");
+  QString deleteButton = QStringLiteral("SpeedButton10");
+  QString deleteAllButton = QStringLiteral("SpeedButton_delall");
+  QString goodsButton = QStringLiteral("SpeedButton8");
+  QString otherButton = QStringLiteral("SpeedButton111");
+  QString otherMenu = QStringLiteral("PopupMenu4");
+  QString grid = QStringLiteral("DBGridEh1");
+
+  bool operator==(const LineBarNames&) const = default;
+};
+
 struct DocumentLines {
   const LineShape* shape = &pricedLines();
   QString table = {};
@@ -302,6 +318,9 @@ struct DocumentLines {
   // the print has no totals of its own for the set.
   QString quantityTotalObject = {};
   QString amountTotalObject = {};
+  // A set after the first that names none of its own has these names with
+  // its number after them ("Edit52").
+  LineBarNames names = {};
 
   bool carriesGoods() const { return shape->goods; }
   // The lines of one document (one bound value: the number) in the order

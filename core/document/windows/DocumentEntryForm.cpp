@@ -53,21 +53,23 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Lines
   resize(900, 650);
 
   mainBar_ = new QWidget(this);
-  new_ = toolButton(u"开新单&N"_s, u"newButton"_s, mainBar_);
+  mainBar_->setObjectName(u"ToolBar22"_s);
+  new_ = toolButton(u"开新单&N"_s, u"SpeedButton1"_s, mainBar_);
   save_ = toolButton(u"保存&S"_s, u"SpeedButton2"_s, mainBar_);
   audit_ = toolButton(u"审核&W"_s, u"SpeedButton60"_s, mainBar_);
   print_ = toolButton(u"打印&P"_s, u"SpeedButton9"_s, mainBar_);
-  help_ = toolButton(u"帮助&K"_s, u"helpButton"_s, mainBar_);
-  quit_ = toolButton(u"退出&Q"_s, u"quitButton"_s, mainBar_);
+  help_ = toolButton(u"帮助&K"_s, u"SpeedButton_help"_s, mainBar_);
+  quit_ = toolButton(u"退出&Q"_s, u"SpeedButton4"_s, mainBar_);
   auto* mainLine = new QHBoxLayout(mainBar_);
   mainLine->setContentsMargins(0, 0, 0, 0);
   for (QPushButton* b : {new_, save_, audit_, print_, help_, quit_}) mainLine->addWidget(b);
   mainLine->addStretch();
 
   lookBar_ = new QWidget(this);
+  lookBar_->setObjectName(u"Panel23"_s);
   previous_ = toolButton(u"上一笔&F"_s, u"SpeedButton57"_s, lookBar_);
   next_ = toolButton(u"下一笔&N"_s, u"SpeedButton58"_s, lookBar_);
-  lookQuit_ = toolButton(u"退出&Q"_s, u"lookQuitButton"_s, lookBar_);
+  lookQuit_ = toolButton(u"退出&Q"_s, u"SpeedButton59"_s, lookBar_);
   auto* lookLine = new QHBoxLayout(lookBar_);
   lookLine->setContentsMargins(0, 0, 0, 0);
   for (QPushButton* b : {previous_, next_, lookQuit_}) lookLine->addWidget(b);

@@ -85,6 +85,7 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     if (paymentBox && !d_.hasPaymentGroup()) continue;
     if (paymentBox && !payment_) {
       payment_ = new QGroupBox(d_.paymentGroupCaption(), this);
+      payment_->setObjectName(u"GroupBox53"_s);
       paymentGrid = new QGridLayout(payment_);
     }
     QWidget* owner = paymentBox ? static_cast<QWidget*>(payment_) : this;
@@ -115,7 +116,7 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   }
   if (payment_) {
     notice_ = new QLabel(payment_);
-    notice_->setObjectName(u"paymentNotice"_s);
+    notice_->setObjectName(u"Label53"_s);
     notice_->setStyleSheet(kRed);
     paymentGrid->addWidget(notice_, 0, paymentAt * 2);
     paymentGrid->setColumnStretch(paymentAt * 2, 1);

@@ -28,8 +28,8 @@ class GoodsLineInput : public LineInput {
   explicit GoodsLineInput(LineInputHost& host) : host_(host), shape_(*host.editor().lineSet().shape) {}
 
   void placeBoxes(QHBoxLayout& tools) override {
-    code_ = host_.toolBox(u"codeBox"_s);
-    barcode_ = host_.toolBox(u"barcodeBox"_s);
+    code_ = host_.toolBox(host_.barNames().codeBox);
+    barcode_ = host_.toolBox(host_.barNames().barcodeBox);
     tools.addWidget(new QLabel(u"商品编号%"_s, &host_.editor()));
     tools.addWidget(code_);
     tools.addWidget(new QLabel(u"条码"_s, &host_.editor()));
@@ -40,7 +40,7 @@ class GoodsLineInput : public LineInput {
 
   // "商品信息&A": the goods picker appends the goods checked.
   void placeButtons(QHBoxLayout& tools) override {
-    goods_ = host_.toolButton(u"商品信息&A"_s, u"goodsButton"_s);
+    goods_ = host_.toolButton(u"商品信息&A"_s, host_.barNames().goodsButton);
     tools.addWidget(goods_);
     QObject::connect(goods_, &QToolButton::clicked, &host_.editor(), [this] {
       if (host_.readyToAdd()) runGoodsPicker(shape_.pickMode, false, {}, {}, {});

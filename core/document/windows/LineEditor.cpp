@@ -59,8 +59,8 @@ struct LineEditor::Private : LineInputHost {
   // The header's refusal of lines, and what the refusals call the document.
   const LinesRefused refused;
   const QString lookName;
-  // Appended to the object names of a further set's widgets.
-  const QString suffix;
+  // The object names of the bar of tools, the menu and the grid.
+  const LineBarNames names;
   const LineRules rules;
   const LineShape& shape;
   // The typed fields that change a line's amount.
@@ -106,13 +106,13 @@ struct LineEditor::Private : LineInputHost {
     ~Busy() { --p->busy; }
   };
 
-  Private(LineEditor* q, const DocumentLines& set, int setIndex, bool refusesNegative, const LinesRefused& refused,
+  Private(LineEditor* q, const DocumentLines& set, bool refusesNegative, const LinesRefused& refused,
           const QString& documentName)
       : q(q),
         set(set),
         refused(refused),
         lookName(documentName),
-        suffix(setIndex > 0 ? QString::number(setIndex + 1) : QString()),
+        names(set.names),
         rules{set.shape, refusesNegative},
         shape(*set.shape),
         valueFields(shape.valueFields()) {}
@@ -310,7 +310,7 @@ struct LineEditor::Private : LineInputHost {
   QToolButton* button(const QString& caption, const QString& name) {
     auto* b = new QToolButton(q);
     b->setText(caption);
-    b->setObjectName(name + suffix);
+    b->setObjectName(name);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
   }
@@ -319,11 +319,12 @@ struct LineEditor::Private : LineInputHost {
   LineEditor& editor() override { return *q; }
   QLineEdit* toolBox(const QString& name) override {
     auto* box = new QLineEdit(q);
-    box->setObjectName(name + suffix);
+    box->setObjectName(name);
     box->setMaxLength(100);
     return box;
   }
   QToolButton* toolButton(const QString& caption, const QString& name) override { return button(caption, name); }
+  const LineBarNames& barNames() const override { return names; }
   bool readyToAdd() override { return editable && postEdit(); }
   bool postOtherLine() override { return editing(lines.currentRow()) || postEdit(); }
   void whileBusy(const std::function<void()>& run) override {
@@ -380,20 +381,21 @@ void LineEditor::Private::rewriteCurrentLine(const std::function<void(bool editi
 void LineEditor::Private::build(QWidget* sharedPanel) {
   auto* tools = new QHBoxLayout;
   input->placeBoxes(*tools);
-  add = button(u"增行&Y"_s, u"addLineButton"_s);
-  remove = button(u"删行&D"_s, u"deleteLineButton"_s);
-  removeAll = button(u"删除全部&C"_s, u"deleteAllButton"_s);
+  add = button(u"增行&Y"_s, names.addButton);
+  remove = button(u"删行&D"_s, names.deleteButton);
+  removeAll = button(u"删除全部&C"_s, names.deleteAllButton);
   for (QToolButton* b : {add, remove, removeAll}) tools->addWidget(b);
   input->placeButtons(*tools);
-  other = button(u"其它信息&B"_s, u"otherButton"_s);
+  other = button(u"其它信息&B"_s, names.otherButton);
   otherMenu = new QMenu(other);
+  otherMenu->setObjectName(names.otherMenu);
   other->setMenu(otherMenu);
   other->setPopupMode(QToolButton::InstantPopup);
   tools->addWidget(other);
   tools->addStretch();
 
   grid = new grid::DataGrid(q);
-  grid->setObjectName(u"lineGrid"_s + suffix);
+  grid->setObjectName(names.grid);
   auto* split = new QSplitter(Qt::Horizontal, q);
   split->addWidget(grid);
   input->placePanel(*split, sharedPanel);
@@ -448,13 +450,13 @@ LineEditor::LineEditor(const DocumentDescriptor& descriptor, QWidget* parent) : 
 
 LineEditor::LineEditor(const DocumentDescriptor& descriptor, int set, QWidget* parent, QWidget* sharedPanel)
     : QWidget(parent),
-      d(std::make_unique<Private>(this, descriptor.lineSets().at(set), set, descriptor.refusesNegativeLines,
+      d(std::make_unique<Private>(this, descriptor.lineSets().at(set), descriptor.refusesNegativeLines,
                                   descriptor.linesRefused, descriptor.lookName())) {
   build(sharedPanel);
 }
 
 LineEditor::LineEditor(const DocumentLines& set, bool refusesNegative, QWidget* parent)
-    : QWidget(parent), d(std::make_unique<Private>(this, set, 0, refusesNegative, LinesRefused{}, QString())) {
+    : QWidget(parent), d(std::make_unique<Private>(this, set, refusesNegative, LinesRefused{}, QString())) {
   build(nullptr);
 }
 

@@ -36,8 +36,8 @@ namespace sd::document {
 // Lines naming documents have a number box (for lines filled from their
 // documents) and the kind's "其它信息&B" picker of the documents on a button
 // of its own; "增行&Y" without a number box adds an empty line to type in.
-// The widgets of a further set carry its number after their names
-// ("lineGrid2").
+// The boxes, buttons, menu and grid carry the names of the set
+// (DocumentLines::names).
 class LineEditor : public QWidget, public LineTarget {
   Q_OBJECT
  public:

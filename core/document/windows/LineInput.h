@@ -35,10 +35,11 @@ class LineInputHost {
  public:
   virtual ~LineInputHost() = default;
   virtual LineEditor& editor() = 0;
-  // A box and a button of the row of tools, named `name` with the suffix of
-  // the editor's set ("codeBox2").
+  // A box and a button of the row of tools, named `name`: one of the names
+  // of the editor's set.
   virtual QLineEdit* toolBox(const QString& name) = 0;
   virtual QToolButton* toolButton(const QString& caption, const QString& name) = 0;
+  virtual const LineBarNames& barNames() const = 0;
   // Whether a line may be added now: the editor is editable and the line in
   // edit, if any, was posted (a refusal is shown).
   virtual bool readyToAdd() = 0;

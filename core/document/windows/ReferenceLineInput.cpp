@@ -28,7 +28,7 @@ class ReferenceLineInput : public LineInput {
   explicit ReferenceLineInput(LineInputHost& host) : host_(host), shape_(*host.editor().lineSet().shape) {}
 
   void placeBoxes(QHBoxLayout& tools) override {
-    number_ = host_.toolBox(u"codeBox"_s);
+    number_ = host_.toolBox(host_.barNames().codeBox);
     auto* label = new QLabel(shape_.referenceNoun, &host_.editor());
     tools.addWidget(label);
     tools.addWidget(number_);
@@ -103,7 +103,8 @@ class ReferenceLineInput : public LineInput {
   }
 
   // The lines' one picker is on a button of its own, named for the
-  // documents ("销售单据&E").
+  // documents ("销售单据&E"), which stands where the goods picker's button
+  // stands on goods lines and has its name.
   void picksSet(const QList<OtherPick>& picks, QToolButton& other, QMenu& menu) override {
     intoLine_ = {};
     for (const OtherPick& pick : picks) {
@@ -112,6 +113,7 @@ class ReferenceLineInput : public LineInput {
     QObject::disconnect(otherClick_);
     if (picks.size() != 1) return;
     other.setMenu(nullptr);
+    other.setObjectName(host_.barNames().goodsButton);
     other.setText(picks.first().caption + u"&E"_s);
     otherClick_ = QObject::connect(&other, &QToolButton::clicked, menu.actions().first(), &QAction::trigger);
   }
