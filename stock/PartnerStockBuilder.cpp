@@ -36,7 +36,8 @@ document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v) {
                                      .warehouse = in ? u"入库仓库"_s : u"出库仓库"_s,
                                      .listed = v.category,
                                      .partnerNumber = categorised,
-                                     .quantityAfterPartner = !categorised});
+                                     .defaults = categorised ? document::PartnerStockDefaults::WarehouseAfterPartner
+                                                             : document::PartnerStockDefaults::QuantityAfterPartner});
   d.refusesNegativeLines = !categorised;
   d.defaultPriceSource = in ? u"2"_s : u"6"_s;
   d.texts.documentNoun = v.documentNoun;
