@@ -86,7 +86,8 @@ document::DocumentDescriptor buildVouchers(const document::MoneySide& s, const d
   document::describeVoucherHeader(d, {.date = s.money + u"日期"_s, .type = type, .types = types,
                                       .order = s.orders + u"号"_s, .orderPick = picks.orderPick});
   d.lines = {document::DocumentLines{.shape = &lines}};
-  d.checks = {advanceOrder(*d.kind, s.orders)};
+  // The order of an advance is tested before the handler and the partner.
+  d.leadingChecks = {advanceOrder(*d.kind, s.orders)};
   const QString advance = type + u"为"_s + types.first();
   d.linesRefused = {.column = u"lx"_s,
                     .values = {types.first()},

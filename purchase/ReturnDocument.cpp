@@ -35,9 +35,8 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
-  d.settings =
-      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}},
-                                    document::moneyWord(*d.kind));
+  d.settings = document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}},
+                                             document::moneyWord(*d.kind), document::QuantityDefault::AfterPartner);
   d.voucher = document::settlingVoucher(*d.kind, side.due);
   d.texts = document::stockPostingTexts(d.kind->sign);
   document::addPaidTexts(d.texts, *d.kind, !d.refusesNegativeLines);

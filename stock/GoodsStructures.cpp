@@ -40,12 +40,15 @@ StructureRefusal checkQuantity(StructureHeader& h) {
   return {};
 }
 
-StructureRefusal checkLines(const StructureHeader& h, const QList<StructureLine>& lines) {
+StructureRefusal checkLines(const StructureHeader& h, const QList<StructureLine>& lines, const StructureSteps& steps) {
   if (lines.isEmpty()) return refuse(u"网格中没有商品信息!"_s, Box::Lines);
   for (const StructureLine& line : lines)
     if (line.goods.trimmed().isEmpty()) return refuse(u"网格中的商品编号不能为空!"_s, Box::Lines);
   for (const StructureLine& line : lines)
     if (line.unit.trimmed().isEmpty()) return refuse(u"商品编号"_s + line.goods + u"的单位不能为空!"_s, Box::Lines);
+  if (steps.keepZeroQuantities && hasZeroQuantityLine(lines) && !steps.keepZeroQuantities()) {
+    return {.stopped = true};
+  }
   for (const StructureLine& line : lines)
     if (line.goods.trimmed().compare(h.goods, Qt::CaseInsensitive) == 0)
       return refuse(u"商品编号"_s + line.goods + u"不应出现在商品构造明细里面!"_s, Box::Lines);
@@ -80,7 +83,7 @@ void applyLineChanges(const db::Connection& conn, const QString& code, const QLi
 }  // namespace
 
 StructureRefusal checkStructure(const db::Connection& conn, StructureMode mode, StructureHeader& h,
-                                const QList<StructureLine>& lines) {
+                                const QList<StructureLine>& lines, const StructureSteps& steps) {
   if (mode == StructureMode::Update &&
       !conn.queryOne(u"select 1 from sp_spgzb where gzbh = ?"_s, {h.code}))
     return refuse(u"此商品构造表已经删除了,不能修改!"_s, Box::None);
@@ -91,12 +94,13 @@ StructureRefusal checkStructure(const db::Connection& conn, StructureMode mode, 
       return refuse(u"已经存在这个构造编号,请输入另外一个!"_s, Box::Code);
   }
   if (auto r = checkParent(conn, h)) return r;
+  if (steps.parentKnown) steps.parentKnown(h);
   if (auto r = checkQuantity(h)) return r;
   h.unit = h.unit.trimmed();
   if (h.unit.isEmpty()) return refuse(u"单位不能为空!"_s, Box::Unit);
   if (!conn.queryOne(u"select 1 from sp_dwb where dwmc = ?"_s, {h.unit}))
     return refuse(u"没有这个单位,请从下拉框中选择!"_s, Box::Unit);
-  return checkLines(h, lines);
+  return checkLines(h, lines, steps);
 }
 
 bool hasZeroQuantityLine(const QList<StructureLine>& lines) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -29,22 +31,35 @@ struct StructureLine {
 
 enum class StructureMode { Add, Update };
 
-// Why a structure is not saved, and the box the focus goes to.
+// Why a structure is not saved, and the box the focus goes to; or that the
+// operator stopped the save at a question (no message).
 struct StructureRefusal {
   enum class Box { None, Code, Goods, Quantity, Unit, Lines };
   QString message;
   Box box = Box::None;
-  explicit operator bool() const { return !message.isEmpty(); }
+  bool stopped = false;
+  explicit operator bool() const { return stopped || !message.isEmpty(); }
+};
+
+// What the save does between its checks: `parentKnown` as soon as the
+// parent goods passed (the form refills the parent's boxes, whatever a later
+// check says), and `keepZeroQuantities`, the question about lines of zero
+// quantity, after the lines' goods and units and before a line naming the
+// parent is refused; its false stops the save. No question without it.
+struct StructureSteps {
+  std::function<void(const StructureHeader& header)> parentKnown = {};
+  std::function<bool()> keepZeroQuantities = {};
 };
 
 // Checks a structure before it is written: the typed code (manual codes in
 // "add"), the parent goods (known, not stopped), the header quantity (a
 // number, rewritten in the quantity format, above zero), the unit (a name
-// of sp_dwb) and the lines (at least one, each with goods and a unit, none
-// naming the parent). On success the header holds the parent's stored code
-// and the rounded quantity. Throws db::DbError.
+// of sp_dwb) and the lines (at least one, each with goods and a unit, the
+// zero quantities asked about, none naming the parent). On success the
+// header holds the parent's stored code and the rounded quantity. Throws
+// db::DbError.
 StructureRefusal checkStructure(const db::Connection& conn, StructureMode mode, StructureHeader& header,
-                                const QList<StructureLine>& lines);
+                                const QList<StructureLine>& lines, const StructureSteps& steps = {});
 
 // The questions asked before the save: a line of zero quantity, another
 // structure of the same parent (in "update" one with another code).

@@ -36,7 +36,8 @@ document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v) {
                                      .warehouse = in ? u"入库仓库"_s : u"出库仓库"_s,
                                      .listed = v.category,
                                      .partnerNumber = categorised,
-                                     .quantityAfterPartner = !categorised});
+                                     .defaults = categorised ? document::PartnerStockDefaults::WarehouseAfterPartner
+                                                             : document::PartnerStockDefaults::QuantityAfterPartner});
   // The report filters: settlement after the number, the partner before the
   // handler, the warehouse, the partner's number, the category and the
   // currency on the fourth row, the stamps with the dates below them.

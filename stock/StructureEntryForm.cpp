@@ -400,16 +400,25 @@ bool StructureEntryForm::save() {
   QString code;
   try {
     const db::Connection conn = db::accountSetConnection();
-    const StructureRefusal refusal = checkStructure(conn, mode, header, typed);
+    // The parent's boxes are refilled as soon as the parent passes; the
+    // question about zero quantities comes before a line naming the parent
+    // is refused.
+    const StructureSteps steps{
+        .parentKnown =
+            [&](const StructureHeader& known) {
+              goods_->setText(known.goods);
+              refillParentBoxes(conn);
+            },
+        .keepZeroQuantities = [] { return ui::confirm(u"存在着一些商品的数量等于零,是否真的要保存?"_s); }};
+    const StructureRefusal refusal = checkStructure(conn, mode, header, typed, steps);
     goods_->setText(header.goods);
     quantity_->setText(header.quantity);
     if (refusal) {
+      if (refusal.stopped) return false;
       ui::information(refusal.message);
       focusRefused(refusal.box);
       return false;
     }
-    refillParentBoxes(conn);
-    if (hasZeroQuantityLine(typed) && !ui::confirm(u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
     if (parentHasOtherStructure(conn, mode, header) &&
         !ui::confirm(u"已经存在商品编号"_s + header.goods + u"的构造明细了,是否真的要保存?"_s)) {
       return false;

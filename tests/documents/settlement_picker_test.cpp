@@ -458,6 +458,37 @@ TEST_F(SettlementPickerTest, FiltersStartOnTheVouchersPartner) {
   }
 }
 
+// The pickers' filter asks the terms, then the audit and void stamps, then
+// the warehouse and the partner's own number, then the settled state and
+// the dates, on both sides.
+TEST_F(SettlementPickerTest, TheFilterAsksTheStampsRightAfterTheCurrency) {
+  const struct {
+    const SettlementPickerDescriptor* documents;
+    QStringList labels;
+  } cases[] = {
+      {&salesDocuments(),
+       {u"结帐方式"_s, u"交易币别"_s, u"审核"_s, u"作废"_s, u"出库仓库"_s, u"客户单号%"_s, u"收款状态"_s}},
+      {&purchaseDocuments(), {u"结帐方式"_s, u"交易币别"_s, u"审核"_s, u"作废"_s, u"入库仓库"_s, u"付款状态"_s}},
+  };
+  const QStringList asked = {u"结帐方式"_s, u"交易币别"_s, u"审核"_s,      u"作废"_s,      u"出库仓库"_s,
+                             u"入库仓库"_s, u"客户单号%"_s, u"收款状态"_s, u"付款状态"_s};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.documents->caption.toStdString());
+    test::ModalDriver driver;
+    QStringList labels;
+    driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+      for (const QLabel* l : f.findChildren<QLabel*>()) {
+        if (asked.contains(l->text())) labels << l->text();
+      }
+      f.reject();
+    });
+    open(*c.documents);
+    picker->find();
+    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
 // "审核&W" of an order picker for an operator without the orders' audit
 // right: hidden on the sales side, in sight and greyed on the purchase side;
 // with the right, or for the administrator, there and enabled.

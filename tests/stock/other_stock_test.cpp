@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <QPointer>
+#include <functional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -240,6 +241,102 @@ TEST_F(OtherStockTest, EntryFormPricesAsksAndPrintsByTheKind) {
                     .toString(),
                 k.kind->prefix() + u"/01/"_s + k.category + u"/-10"_s);
       EXPECT_EQ(host.printed, right ? 1 : 0);
+    }
+  }
+}
+
+// A document of each kind with several faults at once: the save reports the
+// first in the order of its checks (the required boxes, the handler, the
+// warehouse, the partner, the contact, the tax rate, the settlement method,
+// the currency, the category, the lines, then the questions) and writes
+// nothing.
+TEST_F(OtherStockTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
+  const auto add = [](const char* table, const char* column, const char* value) {
+    conn().exec(u"insert into "_s + QString::fromLatin1(table) + u" ("_s + QString::fromLatin1(column) +
+                    u") select ? where not exists (select 1 from "_s + QString::fromLatin1(table) + u" where "_s +
+                    QString::fromLatin1(column) + u" = ?)"_s,
+                {QString::fromUtf8(value), QString::fromUtf8(value)});
+  };
+  add("sp_rklbb", "rklb", "捐赠 物资 入库");
+  add("sp_cklbb", "cklb", "报废 物资 出库");
+  add("sp_jzfsb", "jzfs", "月底 统一 结算");
+  add("sp_wldwb", "wldwbh", "WL2026000000015");
+  using Form = document::DocumentEntryForm;
+  using Change = std::function<void(Form&)>;
+  const auto text = [](const char* column, const QString& value) -> Change {
+    return [=](Form& f) { f.header()->lineBox(QString::fromLatin1(column))->setText(value); };
+  };
+  const auto choice = [](const char* column, const QString& value) -> Change {
+    return [=](Form& f) { f.header()->comboBox(QString::fromLatin1(column))->setEditText(value); };
+  };
+  const auto category = [](const QString& value) -> Change {
+    return [=](Form& f) {
+      f.header()->comboBox(f.descriptor().box(document::HeaderRole::Listed)->column)->setEditText(value);
+    };
+  };
+  const auto line = [](const char* field, const QVariant& value) -> Change {
+    return [=](Form& f) { f.lines().setValue(0, QString::fromLatin1(field), value); };
+  };
+  struct Case {
+    const char* what;
+    QStringList required;  // settings items ticked as required
+    QList<Change> faults;
+    QString first;  // %1 the category's caption, %2 the warehouse's
+  };
+  const Case cases[] = {
+      {"settlement method, currency and category not listed", {},
+       {choice("jzfs", u"季结"_s), choice("bbmc", u"欧元"_s), category(u"盘盈 入库 临时 类别"_s)},
+       u"没有这个结帐方式,请从下拉框中选择!"_s},
+      {"currency and category not listed", {}, {choice("bbmc", u"欧元"_s), category(u"盘盈 入库 临时 类别"_s)},
+       u"没有这个交易币别,请从下拉框中选择!"_s},
+      {"a category not listed and a line without goods", {}, {category(u"盘盈 入库 临时 类别"_s), line("spbh", u""_s)},
+       u"没有这个%1,请从下拉框中选择!"_s},
+      {"the required settlement method, currency and category empty", {u"jzfs"_s, u"bbmc"_s, u"%1"_s},
+       {choice("jzfs", {}), choice("bbmc", {}), category({})}, u"结帐方式不能为空!"_s},
+      {"the required category empty, the settlement method not listed", {u"%1"_s},
+       {category({}), choice("jzfs", u"季结"_s)}, u"%1不能为空!"_s},
+      {"an unknown handler, warehouse and partner", {},
+       {text("jbrbh", u"RY2026000000099"_s), choice("ckmc", u"城东 第三 周转 仓库"_s), text("wldwbh", u"WL2026000000099"_s)},
+       u"人员信息中没有这个人员编号!"_s},
+      {"an unknown warehouse and partner", {},
+       {choice("ckmc", u"城东 第三 周转 仓库"_s), text("wldwbh", u"WL2026000000099"_s)}, u"%2不存在!"_s},
+      {"a tax rate as text, the settlement method not listed", {},
+       {text("hsl", u"十三"_s), choice("jzfs", u"季结"_s)}, u"您输入的不是小数类型的税率(%)!"_s},
+      {"a line without a unit and a zero quantity", {}, {line("spdwmc", QVariant()), line("sl", 0.0)},
+       u"商品编号G1的单位不能为空!"_s},
+  };
+  session::sysSettings().multiCurrencyEnabled = 1;
+  for (const DocumentDescriptor* kind : {&otherReceipts(), &otherIssues()}) {
+    const QString categoryCaption = kind->box(document::HeaderRole::Listed)->caption;
+    const QString categoryColumn = kind->box(document::HeaderRole::Listed)->column;
+    const QString warehouseCaption = kind->box(document::HeaderRole::Warehouse)->caption;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(kind->name.toStdString() + ": " + c.what);
+      conn().exec(u"delete from sp_kdszb"_s);
+      for (const QString& item : c.required) {
+        conn().exec(u"insert into sp_kdszb (gjz, bt) values (?, 'Y')"_s,
+                    {kind->settingsPrefix() + QString(item).replace(u"%1"_s, categoryColumn)});
+      }
+      PrintCountingHost host;
+      host.rows.setQuery(conn(), kind->headerSql());
+      host.rows.open();
+      Form form(*kind, host, dictionary::kAddMode);
+      form.show();
+      form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+      form.header()->comboBox(categoryColumn)->setEditText(kind == &otherReceipts() ? u"捐赠 物资 入库"_s
+                                                                                     : u"报废 物资 出库"_s);
+      form.header()->lineBox(u"wldwbh"_s)->setText(u"WL2026000000015"_s);
+      form.header()->partnerConfirmed();
+      form.header()->lineBox(u"hsl"_s)->setText(u"13"_s);
+      form.header()->comboBox(u"jzfs"_s)->setEditText(u"月底 统一 结算"_s);
+      form.header()->comboBox(u"bbmc"_s)->setEditText(u"美元"_s);
+      ASSERT_TRUE(form.lineEditor()->appendLine(
+          {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 12345.5}, {"dj", 8000.25}, {"je", 98768212.63}}));
+      for (const Change& fault : c.faults) fault(form);
+      messages->expectInformation(QString(c.first).replace(u"%1"_s, categoryCaption).replace(u"%2"_s, warehouseCaption));
+      EXPECT_FALSE(form.saveDocument());
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(conn().scalar(u"select count(*) from "_s + kind->headerTable()).toInt(), 0);
     }
   }
 }

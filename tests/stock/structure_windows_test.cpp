@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
+#include <optional>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/MasterBrowser.h"
@@ -190,6 +191,51 @@ TEST_F(StructureWindowsTest, ARefusedSaveFocusesItsBoxAndWritesNothing) {
   }
   EXPECT_EQ(count("select count(*) from sp_spgzb"), 1);
   EXPECT_EQ(count("select count(*) from sp_spgzjlb"), 2);
+}
+
+// A structure with several faults at once: the parent's boxes are refilled
+// as soon as the parent passes, whatever a later check says, and the
+// question about zero quantities comes before a line naming the parent is
+// refused.
+TEST_F(StructureWindowsTest, SaveRefillsTheParentAtOnceAndAsksBeforeRefusingTheParentAsAComponent) {
+  struct Line {
+    QString goods;
+    double quantity;
+  };
+  const struct {
+    const char* what;
+    QString unit;
+    QList<Line> lines;
+    std::optional<Answer> zeroQuestion;  // the answer; none: not asked
+    QString refusal;                     // none: the save stops without one
+  } cases[] = {
+      {"a zero line and the parent as a component, answered No", u"个"_s, {{u"C1"_s, 0}, {u"P"_s, 12345.5}},
+       Answer::No, {}},
+      {"a zero line and the parent as a component, answered Yes", u"个"_s, {{u"C1"_s, 0}, {u"P"_s, 12345.5}},
+       Answer::Yes, u"商品编号P不应出现在商品构造明细里面!"_s},
+      {"an unknown unit, a zero line and the parent as a component", u"桶"_s, {{u"C1"_s, 0}, {u"P"_s, 2}},
+       std::nullopt, u"没有这个单位,请从下拉框中选择!"_s},
+      {"the parent as a component, no zero line", u"个"_s, {{u"C2"_s, 3}, {u"P"_s, 1}}, std::nullopt,
+       u"商品编号P不应出现在商品构造明细里面!"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto form = openForm(dictionary::kAddMode);
+    // Typed in small letters and not looked up: the name box stays empty
+    // until the save finds the parent.
+    form->goodsBox()->setText(u"p"_s);
+    form->quantityBox()->setText(u"1"_s);
+    form->unitBox()->setEditText(c.unit);
+    for (const Line& l : c.lines) ASSERT_TRUE(addComponent(*form, l.goods, l.quantity));
+    ASSERT_TRUE(form->nameBox()->text().isEmpty());
+    if (c.zeroQuestion) messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, *c.zeroQuestion);
+    if (!c.refusal.isEmpty()) messages->expectInformation(c.refusal);
+    EXPECT_FALSE(form->save());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(form->goodsBox()->text(), u"P"_s);
+    EXPECT_EQ(form->nameBox()->text(), u"台灯"_s);
+  }
+  EXPECT_EQ(count("select count(*) from sp_spgzb"), 0);
 }
 
 TEST_F(StructureWindowsTest, AnEditRemovesAComponentAndAsksAboutAnotherStructureOfTheParent) {

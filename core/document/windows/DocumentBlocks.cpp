@@ -298,11 +298,18 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
                             .partnerNumber = h.partnerNumber,
                             .typedFilterLists = true});
   d.lines = {DocumentLines{.shape = &stockLines()}};
-  QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s},
-                              {SettingKind::Warehouse, u"ckmc"_s, h.warehouse}};
+  const SettingItem warehouse{SettingKind::Warehouse, u"ckmc"_s, h.warehouse};
+  QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s}};
+  // partner, contact, tax rate, settlement method, currency
   QList<SettingItem> partnerItems = partnerSettingItems(partner);
   QList<SettingItem> lineItems = lineSettingItems(false);
-  if (h.quantityAfterPartner) partnerItems.insert(1, lineItems.takeFirst());
+  if (h.defaults == PartnerStockDefaults::QuantityAfterPartner) {
+    items << warehouse;
+    partnerItems.insert(1, lineItems.takeFirst());
+  } else {
+    partnerItems.insert(2, warehouse);
+    partnerItems.insert(4, lineItems.takeFirst());
+  }
   items << partnerItems;
   if (h.listed) items << SettingItem{SettingKind::Listed, h.listed->column, h.listed->caption};
   d.settings = items << lineItems << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}

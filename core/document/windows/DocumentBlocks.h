@@ -135,14 +135,23 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 // lines without discount or source; its settings in the order the dialog
 // writes them; the questions by the direction its audit moves stock (the
 // kind's sign).
+// The order of a partner-stock kind's settings items, which the dialog's
+// "默认项" follow (the "必填项" ticks keep theirs either way: handler,
+// partner, contact, tax rate, settlement method, currency, category).
+enum class PartnerStockDefaults {
+  // handler, warehouse, partner, quantity, tax rate, settlement, currency
+  QuantityAfterPartner,
+  // handler, partner, warehouse, tax rate, quantity, settlement, currency,
+  // category
+  WarehouseAfterPartner,
+};
 struct PartnerStockHeader {
   QString date;       // "入库日期"
   QString warehouse;  // "入库仓库"
   std::optional<ListedBlock> listed = {};
   bool partnerNumber = true;  // the partner's own document number wldwdh
-  // The settings dialog's default quantity right after the partner's code
-  // and name, rather than after the terms.
-  bool quantityAfterPartner = false;
+  // Where the settings dialog's "默认项" place the warehouse and the quantity.
+  PartnerStockDefaults defaults = PartnerStockDefaults::QuantityAfterPartner;
 };
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
 

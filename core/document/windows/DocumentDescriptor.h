@@ -142,8 +142,8 @@ struct HeaderBox {
   NumberPick numberPick = {};
   // Required whatever the entry settings say: its caption is red, and the
   // save refuses the box shown and empty with the caption followed by
-  // "不能为空!" (after the lookups of the handler, partner and contact, before
-  // a typed total is read as a number).
+  // "不能为空!" (after the lookups and the drop-downs, before a typed total
+  // is read as a number).
   bool required = false;
   // The box's word in the messages where it is not its caption (the
   // receipt side's payment method: "支收方式").
@@ -383,7 +383,9 @@ struct DocumentDescriptor {
   QList<HeaderBox> header;
   int headerPairs = 4;
   HeaderPickers pickers = {};
-  // The settings items of the kind, in the order the dialog writes them.
+  // The settings items of the kind, in the order the dialog shows them
+  // ("必填项" ticks and "默认项" boxes) and writes them; the save tests the
+  // required boxes and the drop-downs in this order too.
   QList<SettingItem> settings;
   // The price sources the settings offer for new lines ("1".."8") and the
   // one a kind without a stored choice uses.
@@ -391,6 +393,10 @@ struct DocumentDescriptor {
   QString defaultPriceSource = QStringLiteral("2");
   // The kind's own checks of the header, after the common ones.
   QList<HeaderCheck> checks;
+  // The kind's own checks that come first, right after the required boxes
+  // and the lines a header value refuses, over the values as typed, before
+  // any box is looked up (an advance's order).
+  QList<HeaderCheck> leadingChecks;
   // The filter dialog's boxes; the prefix condition is added to them.
   dictionary::FilterDescription filter = {};
   // The screen order of the boxes of the kind's report filters where it is

@@ -64,10 +64,6 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
   data::LineSet& rows = editor.lines();
   const LineShape& shape = *editor.lineSet().shape;
   const QString keyCaption = fieldCaption(editor.lineSet(), shape.keyField);
-  if (rows.rowCount() > 0 && d_.linesRefused.holds(header_->text(d_.linesRefused.column))) {
-    ui::information(d_.linesRefused.saved);
-    return false;
-  }
   // The key's column, looked up once for all the lines (a stocktake holds a
   // warehouse's every goods item).
   const int key = rows.fieldIndex(shape.keyField);

@@ -1,5 +1,8 @@
 // The save's checks of a document header (DocumentHeaderPanel::check).
 
+#include <algorithm>
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,44 +61,86 @@ bool DocumentHeaderPanel::refuse(const QString& message, QWidget* w) {
 }
 
 bool DocumentHeaderPanel::check(const EntrySettings& settings) {
-  if (!checkRequired(settings) || !checkHandler() || !checkDeposit() || !checkPayment() || !checkWarehouses() ||
-      !checkPartner() || !checkContact() || !checkTaxRate() || !checkAlwaysRequired() || !checkTypedTotal()) {
+  if (!checkRequired(settings) || !checkLinesRefused() || !checkOwn(d_.leadingChecks) || !checkHandler() ||
+      !checkDeposit() || !checkPayment() || !checkWarehouses() || !checkPartner() || !checkContact() ||
+      !checkTaxRate()) {
     return false;
   }
-  for (const HeaderBox& b : d_.header) {
-    if ((b.role == R::Settlement || b.role == R::Currency || b.role == R::Listed) && !checkListed(b)) return false;
+  for (const HeaderBox* b : listedInSettingsOrder()) {
+    if (!checkListed(*b)) return false;
   }
-  return checkOwn();
+  return checkAlwaysRequired() && checkTypedTotal() && checkOwn(d_.checks);
 }
 
-bool DocumentHeaderPanel::checkOwn() {
+// The settlement method, the currency and the other drop-downs in the order
+// of the kind's settings items; a box without an item after them, in the
+// header's order.
+QList<const HeaderBox*> DocumentHeaderPanel::listedInSettingsOrder() const {
+  const auto place = [this](const HeaderBox& b) -> qsizetype {
+    for (qsizetype i = 0; i < d_.settings.size(); ++i) {
+      const SettingItem& item = d_.settings[i];
+      if ((b.role == R::Settlement && item.kind == SettingKind::Settlement) ||
+          (b.role == R::Currency && item.kind == SettingKind::Currency) ||
+          (b.role == R::Listed && item.kind == SettingKind::Listed &&
+           item.suffix.compare(b.column, Qt::CaseInsensitive) == 0)) {
+        return i;
+      }
+    }
+    return d_.settings.size();
+  };
+  QList<const HeaderBox*> boxes;
+  for (const HeaderBox& b : d_.header) {
+    if (b.role == R::Settlement || b.role == R::Currency || b.role == R::Listed) boxes << &b;
+  }
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [&place](const HeaderBox* a, const HeaderBox* b) { return place(*a) < place(*b); });
+  return boxes;
+}
+
+// A header value that refuses lines (an advance takes no documents) while
+// the document has some.
+bool DocumentHeaderPanel::checkLinesRefused() {
+  const LinesRefused& refused = d_.linesRefused;
+  if (!linesNow() || !refused.holds(text(refused.column))) return true;
+  return refuse(refused.saved, box(refused.column));
+}
+
+bool DocumentHeaderPanel::checkOwn(const QList<HeaderCheck>& checks) {
+  if (checks.isEmpty()) return true;
   const QVariantMap stored = values();
-  for (const HeaderCheck& own : d_.checks) {
+  for (const HeaderCheck& own : checks) {
     if (const auto refusal = own(stored)) return refuse(refusal->message, box(refusal->column));
   }
   return true;
 }
 
-// A required box holding only blanks counts as empty: the checks that follow
-// read the tax rate without its blanks and take a voucher's type as typed, so
-// blanks would otherwise be stored in a box that must be filled.
+// The required boxes in the order of the kind's settings items. A required
+// box holding only blanks counts as empty: the checks that follow read the
+// tax rate without its blanks and take a voucher's type as typed, so blanks
+// would otherwise be stored in a box that must be filled.
 bool DocumentHeaderPanel::checkRequired(const EntrySettings& settings) {
-  const struct {
-    SettingKind kind;
-    HeaderRole role;
-  } required[] = {{SettingKind::Handler, R::HandlerCode}, {SettingKind::TreePicked, R::TreePicked},
-                  {SettingKind::Partner, R::PartnerCode}, {SettingKind::Contact, R::Contact},
-                  {SettingKind::TaxRate, R::TaxRate},     {SettingKind::Settlement, R::Settlement},
-                  {SettingKind::Currency, R::Currency}};
-  for (const auto& r : required) {
-    const HeaderBox* b = d_.box(r.role);
-    if (!b || !settings.isRequired(r.kind) || !shownNow(*b)) continue;
-    if (text(b->column).trimmed().isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
-  }
-  for (const HeaderBox* b : d_.boxes(R::Listed)) {
-    if (settings.isRequired(b->column) && shownNow(*b) && text(b->column).trimmed().isEmpty()) {
-      return refuse(b->caption + u"不能为空!"_s, box(b->column));
+  const auto roleOf = [](SettingKind kind) -> std::optional<HeaderRole> {
+    switch (kind) {
+      case SettingKind::Handler: return R::HandlerCode;
+      case SettingKind::TreePicked: return R::TreePicked;
+      case SettingKind::Partner: return R::PartnerCode;
+      case SettingKind::Contact: return R::Contact;
+      case SettingKind::TaxRate: return R::TaxRate;
+      case SettingKind::Settlement: return R::Settlement;
+      case SettingKind::Currency: return R::Currency;
+      default: return std::nullopt;
     }
+  };
+  for (const SettingItem& item : d_.settings) {
+    const HeaderBox* b = nullptr;
+    if (item.kind == SettingKind::Listed) {
+      b = settings.isRequired(item.suffix) ? d_.boxOfColumn(item.suffix) : nullptr;
+      if (b && b->role != R::Listed) b = nullptr;
+    } else if (const std::optional<HeaderRole> role = roleOf(item.kind); role && settings.isRequired(item.kind)) {
+      b = d_.box(*role);
+    }
+    if (!b || !shownNow(*b)) continue;
+    if (text(b->column).trimmed().isEmpty()) return refuse(b->caption + u"不能为空!"_s, box(b->column));
   }
   return true;
 }

@@ -77,9 +77,11 @@ class DocumentHeaderPanel : public QWidget {
   // Lists the contacts of the partner in the code box.
   void reloadContacts();
 
-  // The save's checks of the header in their order (required boxes, the
+  // The save's checks of the header in their order (the required boxes and
+  // the lines a header value refuses, the kind's leading checks, the
   // handler, the deposit, the payment group, the warehouses, the partner,
-  // the contact, the tax rate, the drop-downs, then the kind's own checks);
+  // the contact, the tax rate, the drop-downs in the settings' order, the
+  // boxes always required and a typed total, then the kind's own checks);
   // a refusal shows its message, puts the focus into its box and answers
   // false. Refreshes the looked-up boxes as it goes. Throws db::DbError.
   bool check(const EntrySettings& settings);
@@ -142,7 +144,9 @@ class DocumentHeaderPanel : public QWidget {
   bool checkPayment();
   bool checkWarehouses();
   bool checkDeposit();
-  bool checkOwn();
+  bool checkLinesRefused();
+  bool checkOwn(const QList<HeaderCheck>& checks);
+  QList<const HeaderBox*> listedInSettingsOrder() const;
   bool checkPartner();
   bool checkContact();
   bool checkTaxRate();

@@ -26,6 +26,27 @@ namespace {
 
 using ui::ListCommand;
 
+// The picker's filter asks the audit and void stamps right after the
+// currency, before the warehouse and the partner's own number, wherever the
+// list's own filter has them.
+void stampsAfterCurrency(dictionary::FilterDescription& filter) {
+  const auto isStamp = [](const dictionary::FilterItem& item) {
+    return item.kind == dictionary::FilterKind::Flag && (item.column == u"sfsh"_s || item.column == u"sfzf"_s);
+  };
+  for (dictionary::FilterSection& section : filter.sections) {
+    QList<dictionary::FilterItem> others;
+    QList<dictionary::FilterItem> stamps;
+    for (const dictionary::FilterItem& item : section.items) (isStamp(item) ? stamps : others) << item;
+    qsizetype currency = -1;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      if (others[i].column == u"bbmc"_s) currency = i;
+    }
+    if (stamps.isEmpty() || currency < 0) continue;
+    for (qsizetype i = 0; i < stamps.size(); ++i) others.insert(currency + 1 + i, stamps[i]);
+    section.items = others;
+  }
+}
+
 // The header table's columns, in order.
 QStringList tableColumns(const QString& table) {
   QStringList columns;
@@ -214,9 +235,10 @@ void SettlementPicker::showUnfinished() { list(tabs_->currentIndex(), unsettledC
 void SettlementPicker::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(d_.filterClass, [this] {
-      // The first kind's boxes, the settled state before the dates, the
-      // partner code on the form's.
+      // The first kind's boxes with the stamps after the currency, the
+      // settled state before the dates, the partner code on the form's.
       dictionary::FilterDescription boxes = d_.first().filter;
+      stampsAfterCurrency(boxes);
       insertBeforeDates(boxes, settledFilter(u"sfcw"_s, d_.money));
       auto* dialog = createPickerFilter(boxes, d_.filterClass, d_.headerTable(),
                                         [this](const QStringList& where, const QVariantList& params) {

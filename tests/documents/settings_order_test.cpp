@@ -1,0 +1,86 @@
+// The order of the settings dialog's items by kind: the "必填项" ticks left
+// to right, the "默认项" captions row by row, left to right.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "core/document/windows/EntrySettingsDialog.h"
+#include "purchase/ReturnDocument.h"
+#include "sales/SalesOrderDocument.h"
+#include "stock/OtherStockDocuments.h"
+
+namespace sd::document::settings_order_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+QGroupBox* group(EntrySettingsDialog& dialog, const QString& title) {
+  for (QGroupBox* g : dialog.findChildren<QGroupBox*>()) {
+    if (g->title() == title) return g;
+  }
+  return nullptr;
+}
+
+QStringList requiredCaptions(EntrySettingsDialog& dialog) {
+  QStringList captions;
+  QGroupBox* g = group(dialog, u"必填项"_s);
+  if (!g) return captions;
+  for (int i = 0; i < g->layout()->count(); ++i) {
+    if (auto* tick = qobject_cast<QCheckBox*>(g->layout()->itemAt(i)->widget())) captions << tick->text();
+  }
+  return captions;
+}
+
+QStringList defaultCaptions(EntrySettingsDialog& dialog) {
+  QStringList captions;
+  QGroupBox* g = group(dialog, u"默认项"_s);
+  auto* grid = g ? qobject_cast<QGridLayout*>(g->layout()) : nullptr;
+  if (!grid) return captions;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      QLayoutItem* cell = grid->itemAtPosition(r, c);
+      if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
+    }
+  }
+  return captions;
+}
+
+TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
+  const QStringList handler = {u"经办人编号"_s, u"经办人姓名"_s};
+  const QStringList purchaseReturn = handler + QStringList{u"出库仓库"_s, u"供应商编号"_s, u"供应商名称"_s, u"数量"_s,
+                                                           u"税率%"_s,     u"结帐方式"_s,   u"交易币别"_s};
+  const QStringList purchaseTicks = {u"经办人"_s, u"供应商"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s};
+  const struct {
+    const DocumentDescriptor* kind;
+    QStringList ticks;
+    QStringList defaults;
+  } kinds[] = {
+      {&stock::otherReceipts(),
+       {u"经办人"_s, u"往来单位"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s, u"入库类别"_s},
+       handler + QStringList{u"往来单位编号"_s, u"往来单位名称"_s, u"入库仓库"_s, u"税率%"_s, u"数量"_s, u"结帐方式"_s,
+                             u"交易币别"_s, u"入库类别"_s}},
+      {&stock::otherIssues(),
+       {u"经办人"_s, u"往来单位"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s, u"出库类别"_s},
+       handler + QStringList{u"往来单位编号"_s, u"往来单位名称"_s, u"出库仓库"_s, u"税率%"_s, u"数量"_s, u"结帐方式"_s,
+                             u"交易币别"_s, u"出库类别"_s}},
+      {&sales::salesOrders(),
+       {u"经办人"_s, u"客户"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s},
+       handler + QStringList{u"客户编号"_s, u"客户名称"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s, u"数量"_s}},
+      {&purchase::purchaseReturns(), purchaseTicks, purchaseReturn},
+      {&purchase::purchaseExchanges(), purchaseTicks, purchaseReturn},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind->name.toStdString());
+    EntrySettingsDialog dialog(*k.kind);
+    EXPECT_EQ(requiredCaptions(dialog), k.ticks);
+    EXPECT_EQ(defaultCaptions(dialog), k.defaults);
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::settings_order_test
