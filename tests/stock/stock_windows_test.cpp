@@ -385,6 +385,63 @@ TEST_F(StockWindowsTest, HistoryListsThisMonthInBatches) {
   EXPECT_EQ(page.grid().footerText(u"rksl"_s, 1), u"1200"_s);
 }
 
+// The total row adds what came in and what went out; the stock before and
+// after each movement is a level of one goods in one warehouse, which no
+// total adds, on screen or on paper.
+TEST_F(StockWindowsTest, HistoryTotalsAddMovementsNotStockLevels) {
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc, spgg, spdwmc) values "
+      "('SP-20261201-849', '不锈钢 十字槽盘头 自攻螺钉M4', '304不锈钢 每盒500只 加厚款', '盒'), "
+      "('SP-20261229-828', '六角法兰面 防滑螺母 M8 镀锌', '8.8级 镀锌 每箱2000只装', '箱')"_s);
+  const QDateTime today(QDate::currentDate(), QTime(9, 30));
+  const struct {
+    const char* spbh;
+    const char* djbh;
+    const char* djlx;
+    double before, in, out, after;
+  } moves[] = {
+      {"SP-20261201-849", "CJ2612010000001", "采购进货", 123456.5, 2000.25, 0, 125456.75},
+      {"SP-20261201-849", "XC2612020000001", "销售出货", 125456.75, 0, 456.5, 125000.25},
+      {"SP-20261229-828", "CJ2612290000001", "采购进货", 98765432.5, 1234.5, 0, 98766667},
+  };
+  for (const auto& m : moves) {
+    conn().exec(u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl) "
+                "values (?, ?, '01', '东仓', ?, ?, ?, '审核', ?, ?, ?, ?)"_s,
+                {QString::fromUtf8(m.spbh), today, QString::fromUtf8(m.djbh), today, QString::fromUtf8(m.djlx),
+                 m.before, m.in, m.out, m.after});
+  }
+  const auto w = open(u"kcgl_spkclsls"_s);
+  ASSERT_TRUE(w && w->isReady());
+  ReportPage& page = w->page(0);
+  sd::test::ModalDriver driver;
+  driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& filter) { filter.apply(); });
+  page.run(ListCommand::Find);
+  ASSERT_TRUE(page.readAllRows());
+  ASSERT_EQ(page.rows().rowCount(), 3);
+
+  const grid::DataGrid& grid = page.grid();
+  const QString in = grid.footerText(u"rksl"_s, 1).remove(u',');
+  const QString out = grid.footerText(u"cksl"_s, 1).remove(u',');
+  EXPECT_TRUE(in.startsWith(u"3234.75"_s)) << in.toStdString();
+  EXPECT_TRUE(out.startsWith(u"456.5"_s)) << out.toStdString();
+  EXPECT_EQ(grid.footerText(u"ykcsl"_s, 1), QString());
+  EXPECT_EQ(grid.footerText(u"hkcsl"_s, 1), QString());
+
+  QStringList texts;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&](const report::PreparedReport& r, const QString&, QWidget*) {
+    for (const report::PreparedPage& p : r.pages) texts << p.texts();
+  };
+  page.print();
+  report::reportViewer() = saved;
+  const QString printed = texts.join(u'|').remove(u',');
+  EXPECT_TRUE(printed.contains(u"3234.75"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"98766667"_s)) << printed.toStdString();  // a row's own level prints
+  // The levels of the three rows added up: before 99014345.75, after 99017124.
+  EXPECT_FALSE(printed.contains(u"99014345"_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"99017124"_s)) << printed.toStdString();
+}
+
 // Without a stored layout each page prints the one its columns make: the
 // page's title, the column captions (two levels for the cost columns), the
 // rows, the operator.

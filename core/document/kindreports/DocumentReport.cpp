@@ -93,9 +93,13 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns) {
   static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
                                   u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,
                                   u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"kcdwmc"_s,   u"sumsl"_s,      u"jzfs"_s,
-                                  u"zffs"_s,   u"zhmc"_s,   u"cwdh"_s,   u"yddh"_s,     u"jhdhrq"_s,     u"zrxm"_s,
-                                  u"kfyxm"_s,  u"gdyxm"_s,  u"sfsh"_s,   u"shrxm"_s,    u"sfzf"_s,       u"zfrxm"_s,
-                                  u"czyxm"_s,  u"czrq"_s,   u"shrq"_s,   u"zfrq"_s,     u"bz"_s};
+                                  u"zffs"_s,   u"zhmc"_s,   u"cwdh"_s,   u"yddh"_s,     u"jhdhrq"_s,     u"sfsh"_s,
+                                  u"shrxm"_s,  u"sfzf"_s,   u"zfrxm"_s,  u"czyxm"_s,    u"czrq"_s,       u"shrq"_s,
+                                  u"zfrq"_s,   u"bz"_s};
+  // The four salesperson slots go together: printed where they lead the
+  // rows (a report about salespersons), aside elsewhere, where one slot
+  // alone would stand for a salesperson it is not.
+  static const QStringList kSalespersons{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
   // The base-currency copies, aside while the amount they copy is printed,
   // and the document's total beside the amount of each of its lines.
   static const QList<QPair<QString, QStringList>> kCopies{
@@ -103,6 +107,7 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns) {
       {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s}}};
   const QStringList fields = grid::fieldsOf(columns);
   QStringList aside = kAside;
+  if (fields.isEmpty() || !kSalespersons.contains(fields.first())) aside << kSalespersons;
   for (const auto& [amount, copies] : kCopies) {
     if (fields.contains(amount)) aside << copies;
   }

@@ -159,8 +159,9 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 // codes, approval and void marks, the people who entered or approved, notes,
 // the category, currency and stock-unit conversions, and the base-currency
 // copies of the price and amount (of the total, settled and open amounts)
-// where the document's own are printed, and a document's total beside the
-// amounts of its lines.
+// where the document's own are printed, a document's total beside the
+// amounts of its lines, and the four salesperson slots, which only a report
+// whose rows they lead prints, all four.
 QStringList readerColumns(const QList<grid::GridColumn>& columns);
 
 // The report window of a descriptor that lives as long as the program.

@@ -18,6 +18,7 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/dictionary/GoodsServices.h"
 #include "core/document/windows/LineEditor.h"
+#include "core/document/windows/PanelFrame.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/Rights.h"
 #include "core/session/SystemSettings.h"
@@ -108,7 +109,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Lines
     if (panel) {
       auto* besidePanel = new QSplitter(Qt::Horizontal, this);
       besidePanel->addWidget(split);
-      besidePanel->addWidget(panel);
+      besidePanel->addWidget(new PanelFrame(panel, besidePanel));
       besidePanel->setStretchFactor(0, 1);
       layout->addWidget(besidePanel, 1);
     } else {
@@ -444,12 +445,16 @@ void openDocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& h
   showEntryForm(form, mode);
 }
 
+QSize entryFormSize(const QString& mode, const QSize& room) {
+  if (mode == dictionary::kAddMode || mode == dictionary::kUpdateMode) return room;
+  return {room.width() - 100, room.height() - 50};
+}
+
 void showEntryForm(DocumentEntryForm& form, const QString& mode) {
   if (mode == dictionary::kAddMode || mode == dictionary::kUpdateMode) {
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
   } else if (const QScreen* screen = form.screen()) {
-    const QSize size = screen->availableGeometry().size();
-    form.resize(size.width() - 100, size.height() - 50);
+    form.resize(entryFormSize(mode, screen->availableGeometry().size()));
   }
   form.exec();
 }

@@ -188,6 +188,10 @@ class DocumentEntryForm : public QDialog, public DocumentTarget {
 // the screen less a margin.
 void showEntryForm(DocumentEntryForm& form, const QString& mode);
 
+// The size an entry form of `mode` takes in `room`: all of it in "add" and
+// "update", in "look" less a margin.
+QSize entryFormSize(const QString& mode, const QSize& room);
+
 // Opens the entry form of a kind modally over the host's rows and
 // frees it when it closes (a DocumentDescriptor's openEntry).
 void openDocumentEntryForm(const DocumentDescriptor& descriptor, DocumentHost& host, const QString& mode, QWidget* parent);

@@ -322,6 +322,7 @@ void DocumentListWindow::voidDocument() { post(DocumentOperation::Void); }
 
 void DocumentListWindow::printDocument() {
   if (!session::hasRight(descriptor_.right(u"k8"_s))) return;
+  if (!hasDocumentToPrint(headerRows())) return;
   if (!currentLines() || !currentLinesOf(lineSetCount() - 1)) {
     ui::information(kLinesQueryFailed);
     return;

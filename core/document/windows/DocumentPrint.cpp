@@ -6,6 +6,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,6 +175,12 @@ void printedLines(data::RecordSet& into, const DocumentDescriptor& descriptor,
 report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor, bool discountsShown,
                                            bool pricesShown) {
   return report::defaultLayout(documentReportDescriptor(descriptor, discountsShown, pricesShown));
+}
+
+bool hasDocumentToPrint(const data::RecordSet& headers) {
+  if (headers.rowCount() > 0 && headers.currentRow() >= 0) return true;
+  ui::information(kNothingToPrint);
+  return false;
 }
 
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,

@@ -35,6 +35,11 @@ report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor,
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
                                     const data::RecordSet& lines, bool discountsShown, bool pricesShown = true);
 
+// Whether the list of `headers` stands on a document to print; without one
+// the operator is told there is nothing to print.
+bool hasDocumentToPrint(const data::RecordSet& headers);
+inline const QString kNothingToPrint = QStringLiteral("没有数据!");
+
 // The lines a document of a kind with several line sets prints, into
 // `into`: the rows of each set (`sets`, one per line set, in order), each
 // row led by its set's caption in mxlb, with the fields of every set. The

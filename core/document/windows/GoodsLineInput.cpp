@@ -14,6 +14,7 @@
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineInput.h"
 #include "core/document/windows/LineRules.h"
+#include "core/document/windows/PanelFrame.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
@@ -54,7 +55,7 @@ class GoodsLineInput : public LineInput {
     } else if (dictionary::goodsServices().createPanel) {
       panel_ = dictionary::goodsServices().createPanel(&split);
       if (panel_) {
-        split.addWidget(panel_);
+        split.addWidget(new PanelFrame(panel_, &split));
         split.setStretchFactor(0, 1);
       }
     }

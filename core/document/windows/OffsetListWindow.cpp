@@ -336,6 +336,7 @@ const data::RecordSet* OffsetListWindow::linesToPrint() {
 
 void OffsetListWindow::printDocument() {
   if (!session::hasRight(o_.document.right(u"k5"_s))) return;
+  if (!hasDocumentToPrint(headerRows())) return;
   const data::RecordSet* shown = linesToPrint();
   if (!shown) return;
   const report::ReportJob job = documentReportJob(o_.document, headerRows(), headerRows().currentRow(), *shown, false);

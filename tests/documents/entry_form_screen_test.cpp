@@ -1,0 +1,113 @@
+// Every entry form, new and shown, at 1366×768: the form fits the room the
+// main window leaves at that size, with its buttons, every header row and the
+// payment row in view.
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <memory>
+
+#include "core/dictionary/DictionaryDescriptor.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentRegistry.h"
+#include "core/document/windows/LineEditor.h"
+#include "core/grid/DataGrid.h"
+#include "core/ui/MainWindow.h"
+#include "finance/FinanceWindows.h"
+#include "goods/DocumentGoodsServices.h"
+#include "purchase/PurchaseWindows.h"
+#include "requisitions/RequisitionWindows.h"
+#include "sales/SalesWindows.h"
+#include "stock/StockWindows.h"
+#include "tests/documents/stored_documents.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::entry_form_screen_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class EntryFormScreenTest : public purchase::test::ReceiptFixture {
+ protected:
+  void SetUp() override {
+    ReceiptFixture::SetUp();
+    // Every box a form can show: the goods panel, the salespersons, the
+    // currency.
+    session::sysSettings().goodsPanelEnabled = 1;
+    session::sysSettings().salesPerformanceEnabled = 1;
+    session::sysSettings().multiCurrencyEnabled = 1;
+    goods::registerDocumentGoodsServices();
+    purchase::registerPurchaseWindows();
+    sales::registerSalesWindows();
+    stock::registerStockWindows();
+    finance::registerFinanceWindows();
+    requisitions::registerRequisitionWindows();
+  }
+
+  sd::test::RowsHost host;
+  sd::test::ScriptedMessagesScope messages;
+};
+
+// Where `w` lies in `form`.
+QRect placeIn(const QWidget* w, const QWidget* form) { return {w->mapTo(form, QPoint(0, 0)), w->size()}; }
+
+TEST_F(EntryFormScreenTest, EveryFormFitsTheScreenWithItsRowsAndButtonsInView) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  const QSize room = main.mdiArea()->size();
+  int forms = 0;
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+    conn().exec(u"delete from "_s + d->headerTable());
+    sd::test::storeTwoLineDocument(conn(), *d);
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    host.rows.setCurrentRow(0);
+    for (const QString& mode : {dictionary::kAddMode, dictionary::kLookMode}) {
+      SCOPED_TRACE((d->name + u' ' + mode).toStdString());
+      DocumentEntryForm form(*d, host, mode, &main);
+      const QSize size = entryFormSize(mode, room);
+      form.resize(size);
+      form.show();
+      QApplication::processEvents();
+      ++forms;
+      EXPECT_LE(form.width(), room.width());
+      EXPECT_LE(form.height(), room.height());
+      EXPECT_EQ(form.size(), size);
+
+      // What the operator must see whole: the buttons of the mode, every
+      // header box shown with its caption, the payment row, each line grid
+      // with its titles and footers.
+      QList<const QWidget*> seen;
+      const bool looking = mode == dictionary::kLookMode;
+      for (const QPushButton* b : looking ? QList<QPushButton*>{form.previousButton(), form.nextButton(),
+                                                                 form.lookQuitButton()}
+                                          : QList<QPushButton*>{form.saveButton(), form.quitButton()}) {
+        seen << b;
+      }
+      for (const HeaderBox& b : d->header) {
+        const QWidget* box = form.header()->box(b.column);
+        const QWidget* label = form.header()->label(b.column);
+        if (box && box->isVisible()) seen << box;
+        if (label && label->isVisible()) seen << label;
+      }
+      if (const QGroupBox* payment = form.header()->paymentGroup()) seen << payment;
+      for (int set = 0; set < form.lineSetCount(); ++set) seen << &form.lineEditor(set)->grid();
+      for (const QWidget* w : seen) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QRect at = placeIn(w, &form);
+        EXPECT_TRUE(form.rect().contains(at)) << at.y() << "+" << at.height() << " in " << form.height();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+      }
+    }
+  }
+  EXPECT_GE(forms, 2 * 30);
+}
+
+}  // namespace
+}  // namespace sd::document::entry_form_screen_test
