@@ -312,7 +312,8 @@ TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
 }
 
 // F1 in the name box lists at most five goods whose names contain the text,
-// name 142 wide before code 80; taking one copies only its name.
+// name 142 wide before code 80 (wider for a longer code); taking one copies
+// only its name.
 TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
   for (int i = 1; i <= 7; ++i) {
     conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
@@ -330,7 +331,10 @@ TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
   EXPECT_EQ(name->suggestions().rowCount(), 5);
   EXPECT_EQ(list->columns(), (QStringList{QStringLiteral("spmc"), QStringLiteral("spbh")}));
   EXPECT_EQ(list->fieldWidth(QStringLiteral("spmc")), 142);
-  EXPECT_EQ(list->fieldWidth(QStringLiteral("spbh")), 80);
+  // 80 wide, or wider where that cuts a code: these are of 14 characters.
+  EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")), 80);
+  EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")),
+            list->fontMetrics().horizontalAdvance(QStringLiteral("SP202600000001")));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(name, &enter);
   EXPECT_TRUE(name->text().startsWith(QStringLiteral("得力 0.5mm 黑色中性笔")));
