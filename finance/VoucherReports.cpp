@@ -136,7 +136,7 @@ namespace {
 // Every voucher, a voucher without lines one row with its total; audited
 // vouchers blue, void ones red.
 document::DocumentReportDescriptor detailReport(const document::DocumentDescriptor& d) {
-  return voucherDetailReport(
+  document::DocumentReportDescriptor r = voucherDetailReport(
       d, {.linelessTotal = true,
           .afterLineDate = {{u"zffs"_s, u"支付方式"_s, 60},
                             {u"zhmc"_s, u"帐户名称"_s, 60},
@@ -145,6 +145,12 @@ document::DocumentReportDescriptor detailReport(const document::DocumentDescript
           .amountWidth = 70,
           .filter = voucherFilter(d, u"a.wldwmc"_s),
           .rowColors = [](const data::RecordSet& rows, int row) { return document::documentRowColors(rows, row); }});
+  // The partner's code and name, the voucher, the document each line
+  // settles, how and into which account the money came, the amounts in the
+  // voucher's currency and the handler.
+  r.printedColumns = {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"kdrq"_s, u"lx"_s,   u"djdh"_s, u"rq"_s,   u"zffs"_s,
+                      u"zhmc"_s,   u"ze"_s,     u"yje"_s,  u"wje"_s,  u"bckje"_s, u"hsje"_s, u"jbrxm"_s};
+  return r;
 }
 
 // The amounts in the base currency per partner, captioned by the side's

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "core/data/FieldRoles.h"
@@ -353,10 +354,12 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
   return band;
 }
 
-Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
+Band masterBand(const QList<ReportColumn>& columns, const Geometry& g, const LeadRows& lead) {
   Band band;
   band.type = BandType::MasterData;
   band.height = g.rowHeight;
+  band.onlyWhen = lead.field;
+  band.whenEmpty = !lead.field.isEmpty();
   for (int i = 0; i < columns.size(); ++i) {
     const ReportColumn& c = columns.at(i);
     ReportObject o;
@@ -378,15 +381,57 @@ Band masterBand(const QList<ReportColumn>& columns, const Geometry& g) {
   return band;
 }
 
-// The total row of each sheet: "合计" over the columns before its first
-// summed column, then the totals; the amount in words, the operator and
-// the print date below on the first sheet.
-Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
+const QColor kLeadFill(0xF4, 0xF4, 0xF4);
+constexpr double kLeastLeadFont = 7.5;  // the smallest font rows step down to for a page of lead rows
+constexpr double kLeadGap = 3;  // mm between the values of a lead line
+
+QString leadCaption(const ReportColumn& c) { return QString(c.caption).remove(QLatin1Char('|')) + QStringLiteral("："); }
+
+// Lays "caption：value" of each of `columns` left to right from `y` in lines
+// `h` high, a new line where the next does not fit the width; `content`
+// gives each one's value. Answers the height the lines take.
+double leadLine(Band& band, const QList<ReportColumn>& columns, double y, double width, double size, double h,
+                bool bold, const std::function<QString(const ReportColumn&)>& content) {
+  double x = 0;
+  double line = 0;
+  for (const ReportColumn& c : columns) {
+    const QString value = c.longest.isEmpty() ? QString(qMax(4, c.width / 8), QLatin1Char('0')) : c.longest;
+    const double w = qMin(width, textWidthMm(FontSpec{QString(), size, true}, leadCaption(c) + value) + 0.5);
+    if (x > 0 && x + w > width) {
+      x = 0;
+      line += h;
+    }
+    ReportObject o = text(QRectF(x, y + line, w, h), leadCaption(c) + content(c), size, bold);
+    o.format = c.format;
+    band.objects << o;
+    x += w + kLeadGap;
+  }
+  return columns.isEmpty() ? 0 : line + h;
+}
+
+// A row of the lead kind: its values on a shaded line across the table.
+Band leadBand(const QList<ReportColumn>& columns, const Geometry& g, double width, const LeadRows& lead) {
   Band band;
-  band.type = BandType::Summary;
+  band.type = BandType::MasterData;
+  band.onlyWhen = lead.field;
+  ReportObject shade = cell(QRectF(0, 0, width, g.rowHeight), QString(), g.fontSize, false, Qt::AlignLeft);
+  shade.fill = kLeadFill;
+  band.objects << shade;
+  const double h = leadLine(band, columns, 0, width, g.fontSize, g.rowHeight, false,
+                            [](const ReportColumn& c) { return QLatin1Char('[') + c.field + QLatin1Char(']'); });
+  band.objects.first().rect.setHeight(h);
+  band.height = h;
+  return band;
+}
+
+// The totals of the summed columns from `y`: a row of the table, `label`
+// over the columns before the first summed one of each sheet, and under it
+// a line of the lead columns' totals. Answers the height they take and sets
+// `labelWidth` to the label's width on the first sheet.
+double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead, double y, double width,
+                 const QString& label, double& labelWidth) {
   const QList<ReportColumn>& columns = g.columns;
-  double y = 0;
-  double labelWidth = qMin(30.0, width / 4);
+  const double top = y;
   bool totals = false;
   const double h = g.rowHeight + 0.5;
   for (int begin = 0; begin < columns.size();) {
@@ -400,8 +445,8 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
       const double sheetLeft = g.sheet[begin] * width;
       if (g.sheet[begin] == 0 && firstSum > begin) labelWidth = qMin(g.x[firstSum], width / 4);
       if (firstSum > begin) {
-        band.objects << cell(QRectF(sheetLeft, y, g.x[firstSum] - sheetLeft, h), QStringLiteral("合计"), g.fontSize,
-                             true, Qt::AlignCenter);
+        band.objects << cell(QRectF(sheetLeft, y, g.x[firstSum] - sheetLeft, h), label, g.fontSize, true,
+                             Qt::AlignCenter);
       }
       for (int i = firstSum; i < end; ++i) {
         const ReportColumn& c = columns.at(i);
@@ -413,6 +458,25 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, double width) {
     begin = end;
   }
   if (totals) y += h;
+  QList<ReportColumn> summed;
+  for (const ReportColumn& c : lead) {
+    if (c.sum) summed << c;
+  }
+  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [](const ReportColumn& c) {
+    return QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
+  });
+  return y - top;
+}
+
+// The total row of each sheet: "合计" over the columns before its first
+// summed column, then the totals; the amount in words, the operator and
+// the print date below on the first sheet.
+Band summaryBand(const ReportDescriptor& d, const Geometry& g, const QList<ReportColumn>& lead, double width) {
+  Band band;
+  band.type = BandType::Summary;
+  double labelWidth = qMin(30.0, width / 4);
+  const double h = g.rowHeight + 0.5;
+  double y = totalRows(band, g, lead, 0, width, QStringLiteral("合计"), labelWidth);
   if (d.amountInWords) {
     band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
     ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
@@ -437,8 +501,19 @@ Band groupHeaderBand(const PrintGroup& group, double width) {
   Band band;
   band.type = BandType::GroupHeader;
   band.groupField = group.field;
+  band.newPage = group.newPage;
   band.height = 7;
   band.objects << text(QRectF(0, 1, width, 6), group.text, 9, true, Qt::AlignLeft | Qt::AlignVCenter);
+  return band;
+}
+
+// The group's subtotals under its rows, and a little room before the next group.
+Band groupFooterBand(const PrintGroup& group, const Geometry& g, const QList<ReportColumn>& lead, double width) {
+  Band band;
+  band.type = BandType::GroupFooter;
+  band.groupField = group.field;
+  double labelWidth = 0;
+  band.height = totalRows(band, g, lead, 0, width, QStringLiteral("小计"), labelWidth) + 2;
   return band;
 }
 
@@ -458,11 +533,35 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   ReportLayout layout;
   layout.page.paper = d.paper;
   if (const QSizeF size = paperSizeMm(d.paper); size.isValid()) layout.page.size = size;
-  const Geometry g = measured(d.columns) ? fitValues(d.columns, layout.page) : fitColumns(d.columns, layout.page);
+  // The table holds the columns that rows of the lead kind leave to the others.
+  QList<ReportColumn> table;
+  QList<ReportColumn> lead;
+  for (const ReportColumn& c : d.columns) {
+    (!d.leadRows.field.isEmpty() && d.leadRows.columns.contains(c.field) ? lead : table) << c;
+  }
+  Geometry g = measured(table) ? fitValues(table, layout.page) : fitColumns(table, layout.page);
   const double width = layout.page.contentRect().width();
-  layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g);
-  if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
-  layout.bands << masterBand(g.columns, g) << summaryBand(d, g, width) << pageFooterBand(width);
+  for (;;) {
+    layout.bands.clear();
+    layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g);
+    if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
+    layout.bands << masterBand(g.columns, g, d.leadRows);
+    if (!lead.isEmpty()) layout.bands << leadBand(lead, g, width, d.leadRows);
+    if (!d.group.field.isEmpty() && d.group.subtotals) layout.bands << groupFooterBand(d.group, g, lead, width);
+    layout.bands << summaryBand(d, g, lead, width) << pageFooterBand(width);
+    if (lead.isEmpty() || d.leadRows.perPage <= 0 || g.fontSize <= kLeastLeadFont + 0.01) break;
+    // The first page holds the title and every band but the page header
+    // besides the rows; the rows' font steps down until it holds as many
+    // as asked for.
+    double height = 0;
+    for (const Band& band : layout.bands) {
+      if (band.type == BandType::MasterData) height += d.leadRows.perPage * band.height;
+      else if (band.type != BandType::PageHeader) height += band.height;
+    }
+    if (height <= layout.page.contentRect().height()) break;
+    g.fontSize -= 0.5;
+    g.rowHeight = qMax(4.5, g.fontSize * 0.62);
+  }
   return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/report/ReportLayout.h"
@@ -42,6 +43,24 @@ struct HeaderField {
 struct PrintGroup {
   QString field;  // empty: no groups
   QString text;
+  // A row "小计" under each group with the totals of its summed columns.
+  bool subtotals = false;
+  // Each group after the first starts a new page, so that its pages can be
+  // handed on alone.
+  bool newPage = false;
+};
+
+// Rows of a second kind that print as one line across the table, each value
+// after its caption, instead of in the table's cells: a document's row over
+// the rows of its lines. They are the rows whose `field` is not empty, and
+// print the fields `columns`, which the table leaves out; their totals print
+// the same way under the table's totals.
+struct LeadRows {
+  QString field;  // empty: every row prints in the table
+  QStringList columns;
+  // The most of them over one row of the table each that a page holds at
+  // least, the font stepping down to 7.5 pt for them; 0: as the width allows.
+  int perPage = 0;
 };
 
 // What a window's default layout is made from.
@@ -51,6 +70,7 @@ struct ReportDescriptor {
   QList<HeaderField> headerFields;
   QList<ReportColumn> columns;  // the grid's visible columns, in order
   PrintGroup group = {};
+  LeadRows leadRows = {};
   bool amountInWords = false;  // a row "金额大写" with "YMemo88"
   bool operatorName = true;  // "制表人" with "YMemo18"
   // A line under the title with the conditions the rows were listed with

@@ -118,6 +118,9 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
     w.writeAttribute(QStringLiteral("printOnLastPage"), flag(b.printOnLastPage));
   }
   if (b.columns != d.columns) w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
+  if (b.newPage != d.newPage) w.writeAttribute(QStringLiteral("newPage"), flag(b.newPage));
+  if (!b.onlyWhen.isEmpty()) w.writeAttribute(QStringLiteral("onlyWhen"), b.onlyWhen);
+  if (b.whenEmpty != d.whenEmpty) w.writeAttribute(QStringLiteral("whenEmpty"), flag(b.whenEmpty));
   for (const ReportObject& o : b.objects) writeObject(w, o);
   w.writeEndElement();
 }
@@ -195,6 +198,9 @@ class LayoutReader {
     band.printOnFirstPage = boolean("printOnFirstPage", band.printOnFirstPage);
     band.printOnLastPage = boolean("printOnLastPage", band.printOnLastPage);
     band.columns = qMax(1, static_cast<int>(number("columns", band.columns)));
+    band.newPage = boolean("newPage", band.newPage);
+    band.onlyWhen = attr("onlyWhen");
+    band.whenEmpty = boolean("whenEmpty", band.whenEmpty);
     while (ok() && r_.readNextStartElement()) {
       if (r_.name() == QLatin1String("object")) band.objects << readObject();
       else r_.skipCurrentElement();

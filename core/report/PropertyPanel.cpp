@@ -204,18 +204,28 @@ QWidget* PropertyPanel::buildBandPage() {
   lastPage_ = new QCheckBox(QStringLiteral("最后一页也打印"), page);
   columns_ = new QSpinBox(page);
   columns_->setRange(1, 20);
+  newPage_ = new QCheckBox(QStringLiteral("每组另起一页"), page);
+  onlyWhen_ = new QComboBox(page);
+  onlyWhen_->setEditable(true);
+  whenEmpty_ = new QCheckBox(QStringLiteral("只打印该字段为空的行"), page);
   bandForm_->addRow(QStringLiteral("带区"), bandType_);
   bandForm_->addRow(QStringLiteral("高度"), bandHeight_);
   bandForm_->addRow(QStringLiteral("分组字段"), groupField_);
   bandForm_->addRow(QString(), firstPage_);
   bandForm_->addRow(QString(), lastPage_);
   bandForm_->addRow(QStringLiteral("每行列数"), columns_);
+  bandForm_->addRow(QString(), newPage_);
+  bandForm_->addRow(QStringLiteral("只打印该字段非空的行"), onlyWhen_);
+  bandForm_->addRow(QString(), whenEmpty_);
   const auto store = [this] { storeBand(); };
   connect(bandHeight_, &QDoubleSpinBox::valueChanged, this, store);
   connect(groupField_, &QComboBox::currentTextChanged, this, store);
   connect(firstPage_, &QCheckBox::toggled, this, store);
   connect(lastPage_, &QCheckBox::toggled, this, store);
   connect(columns_, &QSpinBox::valueChanged, this, store);
+  connect(newPage_, &QCheckBox::toggled, this, store);
+  connect(onlyWhen_, &QComboBox::currentTextChanged, this, store);
+  connect(whenEmpty_, &QCheckBox::toggled, this, store);
   return page;
 }
 
@@ -235,6 +245,9 @@ void PropertyPanel::setFields(const QStringList& fields) {
   field_->addItems(fields);
   groupField_->clear();
   groupField_->addItems(fields);
+  onlyWhen_->clear();
+  onlyWhen_->addItem(QString());
+  onlyWhen_->addItems(fields);
   loading_ = false;
   load();
 }
@@ -319,12 +332,18 @@ void PropertyPanel::load() {
     bandForm_->setRowVisible(firstPage_, b->type == BandType::PageHeader);
     bandForm_->setRowVisible(lastPage_, b->type == BandType::PageFooter);
     bandForm_->setRowVisible(columns_, b->type == BandType::MasterData);
+    bandForm_->setRowVisible(newPage_, b->type == BandType::GroupHeader);
+    bandForm_->setRowVisible(onlyWhen_, b->type == BandType::MasterData);
+    bandForm_->setRowVisible(whenEmpty_, b->type == BandType::MasterData);
     bandType_->setText(bandTypeCaption(b->type));
     bandHeight_->setValue(b->height);
     setComboText(groupField_, b->groupField);
     firstPage_->setChecked(b->printOnFirstPage);
     lastPage_->setChecked(b->printOnLastPage);
     columns_->setValue(b->columns);
+    newPage_->setChecked(b->newPage);
+    setComboText(onlyWhen_, b->onlyWhen);
+    whenEmpty_->setChecked(b->whenEmpty);
   } else {
     pages_->setCurrentIndex(0);
   }
@@ -373,6 +392,11 @@ void PropertyPanel::storeBand() {
   b->printOnFirstPage = firstPage_->isChecked();
   b->printOnLastPage = lastPage_->isChecked();
   b->columns = columns_->value();
+  b->newPage = newPage_->isChecked();
+  if (b->type == BandType::MasterData) {
+    b->onlyWhen = onlyWhen_->currentText().trimmed();
+    b->whenEmpty = whenEmpty_->isChecked();
+  }
   emit edited();
 }
 

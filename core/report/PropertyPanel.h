@@ -96,6 +96,9 @@ class PropertyPanel : public QWidget {
   QCheckBox* firstPage_ = nullptr;
   QCheckBox* lastPage_ = nullptr;
   QSpinBox* columns_ = nullptr;
+  QCheckBox* newPage_ = nullptr;
+  QComboBox* onlyWhen_ = nullptr;
+  QCheckBox* whenEmpty_ = nullptr;
 };
 
 }  // namespace sd::report

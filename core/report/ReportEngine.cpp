@@ -260,8 +260,17 @@ class Builder {
     lineHeight_ = 0;
   }
 
+  // Whether a master band prints on this row (its field's value empty or not).
+  bool printsOn(const Band& band, int row) const {
+    if (band.onlyWhen.isEmpty()) return true;
+    const QVariant value = data_.value(row, data_.column(band.onlyWhen));
+    const bool empty = value.isNull() || value.toString().isEmpty();
+    return empty == band.whenEmpty;
+  }
+
   void placeMaster(int row) {
     for (const Band* band : bands(BandType::MasterData)) {
+      if (!printsOn(*band, row)) continue;
       const Instance inst = make(*band, row, 0, row);
       const int columns = qMax(1, band->columns);
       if (columns == 1) {
@@ -284,12 +293,17 @@ class Builder {
       headers << make(*groupHeaders_[l], row, row, groupEnd_[l]);
     }
     line_ = 0;
-    // Keep the headers together with the group's first row.
+    // Keep the headers together with the group's first row; a group that
+    // asks for it starts a new page.
     double needed = 0;
+    bool ownPage = false;
+    for (int l = level; l < groupHeaders_.size(); ++l) ownPage = ownPage || (groupHeaders_[l]->newPage && row > 0);
     for (const Instance& h : headers) needed += h.height;
-    for (const Band* band : bands(BandType::MasterData)) needed += make(*band, row, 0, row).height;
+    for (const Band* band : bands(BandType::MasterData)) {
+      if (printsOn(*band, row)) needed += make(*band, row, 0, row).height;
+    }
     flushColumns();
-    if (y_ + needed > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge) newPage();
+    if ((ownPage || y_ + needed > bottomLimit() + kBandEdge) && y_ > bodyTop_ + kBandEdge) newPage();
     for (const Instance& h : headers) placeFitting(h);
   }
 

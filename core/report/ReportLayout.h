@@ -93,6 +93,12 @@ struct Band {
   bool printOnFirstPage = true;  // page header
   bool printOnLastPage = true;  // page footer
   int columns = 1;  // master data: records side by side (labels)
+  // Group header: each group after the first starts a new page.
+  bool newPage = false;
+  // Master data: prints only on the rows whose value of this field is not
+  // empty (with `whenEmpty`, only on those where it is); empty: every row.
+  QString onlyWhen;
+  bool whenEmpty = false;
   QList<ReportObject> objects;
   bool operator==(const Band&) const = default;
 };

@@ -20,6 +20,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   r.title = title;
   r.conditions = true;
   r.group = printGroup;
+  r.leadRows = printLeadRows;
   for (const grid::GridColumn& c : columns) {
     if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
     r.columns << report::ReportColumn{.field = c.field,

@@ -83,8 +83,13 @@ struct ReportPageDescriptor {
   // The fields of `columns` the default print layout holds, in the order of
   // `columns`; empty: every column. The operator adds the others in the designer.
   QStringList printedColumns = {};
-  // The line the default print layout puts over each group of rows.
+  // The line the default print layout puts over each group of rows, the
+  // subtotals under it and whether each group starts a page.
   report::PrintGroup printGroup = {};
+  // Rows that print as a line across the table (a document's row over its
+  // lines' rows) and the printed fields they hold; none: every row prints in
+  // the table.
+  report::LeadRows printLeadRows = {};
   // The statement of a query.
   std::function<QString(const ReportQuery& query)> statement;
   // Rows of the statement the page opens with; 0: all of them.

@@ -154,7 +154,14 @@ TEST(DefaultPrintLayoutTest, AStatementOfTwentyOneLineDocumentsPrintsOnOnePage) 
                                                  p.text.contains(values[u"wldwbh"_s].toString());
                                         });
   EXPECT_NE(partnerLine, prepared.pages.first().objects.cend());
-  expectFitted(layout, prepared, page.printedColumns);
+  // A document's number, date and amounts print on a line over its lines,
+  // the table holds the lines' columns.
+  QStringList table = page.printedColumns;
+  for (const QString& field : page.printLeadRows.columns) table.removeAll(field);
+  expectFitted(layout, prepared, table);
+  const QString text = prepared.pages.first().texts().join(u'\n').remove(u',');
+  EXPECT_TRUE(text.contains(shown(values[u"djbh"_s])));
+  EXPECT_TRUE(text.contains(u"98765430"_s));
 }
 
 }  // namespace

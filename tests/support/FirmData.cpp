@@ -216,4 +216,20 @@ FirmData seedFirm(const db::Connection& conn) {
   return firm;
 }
 
+OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm) {
+  OneLineMonth month{QDate(2027, 1, 1), QDate(2027, 1, 31), u"KH-2026-0007"_s,
+                     u"苏州工业园区金鸡湖大道恒通机电设备安装工程有限公司"_s, {}};
+  conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0512-62881234', '月结30天', "
+            "'人民币', 1)"_s,
+            {month.customer, month.name});
+  for (int k = 0; k < 20; ++k) {
+    // 1 250 to 1 345 boxes at 98 765.43 less k: 123 456 787.50 and up.
+    const std::vector<Line> lines{{k % 30, 1250.0 + 5 * k, 98765.43 - k}};
+    QVariantMap header = partnerHeader(month.first.addDays(k), month.customer, month.name, k);
+    header.insert(u"wldwdh"_s, u"PO-2027-01-%1"_s.arg(2000 + k));
+    month.shipments << storeGoodsDocument(conn, sales::salesShipments(), header, lines, firm);
+  }
+  return month;
+}
+
 }  // namespace sd::test

@@ -37,4 +37,19 @@ struct FirmData {
 // stored.
 FirmData seedFirm(const db::Connection& conn);
 
+// A month of one further customer of a long name (KH-2026-0007): twenty
+// audited shipments of one line each in January 2027, of the firm's goods
+// with their long names and specifications and amounts of 9 digits.
+struct OneLineMonth {
+  QDate first;
+  QDate last;
+  QString customer;
+  QString name;
+  QStringList shipments;
+};
+
+// Adds that month to the firm seeded by seedFirm; the firm's December stays
+// as it was.
+OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm);
+
 }  // namespace sd::test

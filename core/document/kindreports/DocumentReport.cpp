@@ -128,6 +128,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .columns = r.columns,
       .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns) : r.printedColumns,
       .printGroup = r.printGroup,
+      .printLeadRows = r.printLeadRows,
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },
       .openingLimit = 0,
       .opensEmpty = true,

@@ -109,8 +109,10 @@ struct DocumentReportDescriptor {
   // The fields the default print layout holds; empty: readerColumns of
   // `columns`.
   QStringList printedColumns = {};
-  // The line the default print layout puts over each group of rows.
+  // The line the default print layout puts over each group of rows, and
+  // the rows printed as a line across the table (ReportPageDescriptor).
   report::PrintGroup printGroup = {};
+  report::LeadRows printLeadRows = {};
   dictionary::FilterDescription filter;
   // How a long list is read page by page (data::Paging); none: at once.
   data::Paging paging = {};

@@ -169,12 +169,19 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
     return colors;
   };
   r.sortableTitles = false;
-  // A statement prints each partner's code and name over its documents, each
-  // document's number, date and amounts and each line's goods, one page for
-  // some twenty documents.
-  r.printGroup = {u"tempbh"_s, headerCaption(d, u"wldwbh"_s) + u"：[wldwbh]  [wldwmc]"_s};
-  r.printedColumns = {u"djbh"_s, u"kdrq"_s,   u"ze"_s, u"yje"_s, u"wje"_s,
-                      u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s,  u"je"_s};
+  // A statement prints each partner's code and name over its documents,
+  // their subtotals under them, and starts each partner on a page of its
+  // own, so that a partner's pages can be sent alone. A document's number,
+  // date and amounts print as a line across the table over its lines' goods
+  // (code, name, specification, unit, quantity, price and amount): some
+  // twenty documents of one line to a page.
+  r.printGroup = {.field = u"tempbh"_s,
+                  .text = headerCaption(d, u"wldwbh"_s) + u"：[wldwbh]  [wldwmc]"_s,
+                  .subtotals = true,
+                  .newPage = true};
+  r.printLeadRows = {u"djbh"_s, {u"djbh"_s, u"kdrq"_s, u"ze"_s, u"yje"_s, u"wje"_s}, 20};
+  r.printedColumns = {u"djbh"_s, u"kdrq"_s, u"ze"_s,     u"yje"_s, u"wje"_s, u"spbh"_s,
+                      u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"sl"_s,  u"dj"_s,  u"je"_s};
   return r;
 }
 
@@ -230,6 +237,8 @@ DocumentReportDescriptor settlementList(const DocumentDescriptor& d, const Money
     };
   }
   r.rowAction = openRowDocument;
+  // The reader's columns and whose documents they are: the partner's code.
+  r.printedColumns = QStringList{u"wldwbh"_s} + readerColumns(r.columns);
   return r;
 }
 

@@ -1,0 +1,258 @@
+// The statements and money lists printed over a firm's real data: a month of
+// twenty one-line shipments to one customer on one page, an all-customer
+// statement that starts each customer on a page of its own with the
+// customer's subtotals under its documents, and the columns each of these
+// prints.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+#include "core/document/kindreports/DocumentReport.h"
+#include "core/report/ObjectPainter.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportRenderer.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "finance/MoneyReports.h"
+#include "finance/VoucherReports.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/FirmData.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::firm_statement_prints_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using report::BandType;
+using report::PlacedObject;
+using report::PreparedPage;
+using report::PreparedReport;
+
+class FirmStatementPrintsTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    firm_ = test::seedFirm(conn());
+    january_ = test::seedOneLineMonth(conn(), firm_);
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  // The print of report `r` over what its filter lists for these values:
+  // the rows of its window and the pages it previews.
+  static PreparedReport printOf(const DocumentReportDescriptor& r, const dictionary::FilterValues& values) {
+    const ReportWindowDescriptor descriptor = documentReportWindow(r);
+    ReportWindow window(descriptor);
+    EXPECT_TRUE(window.isReady());
+    ReportPage& page = window.page(0);
+    ReportQuery query;
+    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    page.list(query.where, query.params);
+    EXPECT_GT(page.rows().rowCount(), 0);
+    PreparedReport shown;
+    const report::ReportViewer saved = report::reportViewer();
+    report::reportViewer() = [&shown](const PreparedReport& p, const QString&, QWidget*) { shown = p; };
+    page.print();
+    report::reportViewer() = saved;
+    return shown;
+  }
+
+  static dictionary::FilterValues between(QDate first, QDate last, const QMap<QString, QString>& texts = {}) {
+    dictionary::FilterValues v;
+    v.texts = texts;
+    v.dates = {{u"a.kdrq"_s, first}, {u"a.kdrq"_s + dictionary::kUpperBound, last}};
+    return v;
+  }
+
+  static test::FirmData firm_;
+  static test::OneLineMonth january_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::FirmData FirmStatementPrintsTest::firm_;
+test::OneLineMonth FirmStatementPrintsTest::january_;
+
+// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
+void keepSample(const PreparedReport& prepared, const QString& name) {
+  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
+}
+
+// The objects of a page that lie in its bands of `type`.
+QList<const PlacedObject*> objectsIn(const PreparedPage& page, BandType type) {
+  QList<const PlacedObject*> found;
+  for (const report::PlacedBand& band : page.bands) {
+    if (band.type != type) continue;
+    for (const PlacedObject& o : page.objects) {
+      const double middle = o.object.rect.center().y();
+      if (middle > band.rect.top() && middle < band.rect.bottom()) found << &o;
+    }
+  }
+  return found;
+}
+
+// The amount after "caption：" in a line of captions and values, as a number.
+std::optional<double> amountAfter(const QList<const PlacedObject*>& objects, const QString& caption) {
+  for (const PlacedObject* o : objects) {
+    if (o->text.startsWith(caption + u"："_s)) {
+      return o->text.mid(caption.size() + 1).remove(u',').toDouble();
+    }
+  }
+  return std::nullopt;
+}
+
+// The total printed under the column of `field` ("[SUM(je)]").
+std::optional<double> columnTotal(const QList<const PlacedObject*>& objects, const QString& field) {
+  for (const PlacedObject* o : objects) {
+    if (o->object.text == u"[SUM("_s + field + u")]"_s) return QString(o->text).remove(u',').toDouble();
+  }
+  return std::nullopt;
+}
+
+TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOnePage) {
+  const PreparedReport printed = printOf(finance::customerStatement(),
+                                         between(january_.first, january_.last, {{u"a.wldwbh"_s, january_.customer}}));
+  keepSample(printed, u"statement-20-one-line-documents.pdf"_s);
+  ASSERT_EQ(printed.pages.size(), 1);
+  const PreparedPage& page = printed.pages.first();
+  const QString text = page.texts().join(u'\n');
+  // Every document with its number, and whose they are.
+  for (const QString& djbh : january_.shipments) EXPECT_TRUE(text.contains(djbh)) << djbh.toStdString();
+  EXPECT_TRUE(text.contains(january_.customer));
+  EXPECT_TRUE(text.contains(january_.name));
+  int names = 0;
+  int codes = 0;
+  for (const PlacedObject& p : page.objects) {
+    const report::ReportObject& o = p.object;
+    if (p.text.isEmpty()) continue;
+    if (o.field == u"spmc"_s || o.field == u"spgg"_s) {
+      // A goods name or specification takes two lines at most.
+      ++names;
+      EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, u"字\n字"_s) + 0.01) << p.text.toStdString();
+    } else if (!o.field.isEmpty() && !o.wordWrap) {
+      // Codes, quantities, prices and amounts print whole in their cells.
+      codes += o.field == u"spbh"_s;
+      EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01) << p.text.toStdString();
+    }
+    if (!o.field.isEmpty()) EXPECT_GE(o.font.size, 7.5) << o.field.toStdString();
+  }
+  EXPECT_EQ(names, 40);
+  EXPECT_EQ(codes, 20);
+  // The documents' totals, received and open amounts add up under them.
+  const db::Row sums = *conn().queryOne(
+      u"select sum(ze) as ze, sum(yje) as yje, sum(ze - yje) as wje from sp_xschb where wldwbh = ?"_s,
+      {january_.customer});
+  const QList<const PlacedObject*> summary = objectsIn(page, BandType::Summary);
+  EXPECT_NEAR(amountAfter(summary, u"出货金额"_s).value_or(-1), sums.value(u"ze"_s).toDouble(), 0.005);
+  EXPECT_NEAR(amountAfter(summary, u"未收金额"_s).value_or(-1), sums.value(u"wje"_s).toDouble(), 0.005);
+}
+
+TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAndSubtotals) {
+  const PreparedReport printed = printOf(finance::customerStatement(), between(firm_.first, firm_.last));
+  keepSample(printed, u"statement-all-customers.pdf"_s);
+  // Whose each printed document is.
+  QMap<QString, QString> customerOf;
+  for (const db::Row& row : conn().query(u"select djbh, wldwbh from sp_xschb where kdrq <= ?"_s, {firm_.last})) {
+    customerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
+  }
+  QStringList order;  // the customers as their pages follow each other
+  QMap<QString, QList<const PlacedObject*>> subtotals;
+  for (int n = 0; n < printed.pages.size(); ++n) {
+    SCOPED_TRACE(n + 1);
+    const PreparedPage& page = printed.pages.at(n);
+    QSet<QString> customers;
+    for (const PlacedObject& p : page.objects) {
+      for (auto it = customerOf.cbegin(); it != customerOf.cend(); ++it) {
+        if (p.text.contains(it.key())) customers << it.value();
+      }
+    }
+    // A page holds the documents of one customer only.
+    ASSERT_EQ(customers.size(), 1);
+    const QString customer = *customers.begin();
+    if (order.isEmpty() || order.last() != customer) {
+      // A customer's first page begins with its code and name.
+      EXPECT_FALSE(order.contains(customer)) << customer.toStdString();
+      order << customer;
+      const QList<const PlacedObject*> header = objectsIn(page, BandType::GroupHeader);
+      ASSERT_EQ(header.size(), 1);
+      EXPECT_TRUE(header.first()->text.contains(customer));
+    }
+    if (const QList<const PlacedObject*> footer = objectsIn(page, BandType::GroupFooter); !footer.isEmpty()) {
+      EXPECT_FALSE(subtotals.contains(customer));
+      subtotals.insert(customer, footer);
+    }
+  }
+  EXPECT_EQ(order, firm_.customers);
+  // Each customer's subtotals are the sums of its own documents and lines,
+  // returns counted negative.
+  for (const QString& customer : firm_.customers) {
+    SCOPED_TRACE(customer.toStdString());
+    ASSERT_TRUE(subtotals.contains(customer));
+    const QList<const PlacedObject*>& footer = subtotals.value(customer);
+    const QString sign = u"(case when a.djbh like 'XT%' then -1 else 1 end)"_s;
+    const db::Row documents = *conn().queryOne(
+        u"select sum("_s + sign + u" * a.ze) as ze, sum("_s + sign + u" * a.yje) as yje, sum("_s + sign +
+            u" * (a.ze - a.yje)) as wje from sp_xschb as a where a.wldwbh = ? and a.kdrq between ? and ?"_s,
+        {customer, firm_.first, firm_.last});
+    const db::Row lines = *conn().queryOne(
+        u"select sum("_s + sign + u" * b.sl) as sl, sum("_s + sign +
+            u" * b.je) as je from sp_xschb as a join sp_xschjlb as b on b.djbh = a.djbh "
+            "where a.wldwbh = ? and a.kdrq between ? and ?"_s,
+        {customer, firm_.first, firm_.last});
+    EXPECT_TRUE(std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"小计"_s; }));
+    EXPECT_NEAR(amountAfter(footer, u"出货金额"_s).value_or(-1), documents.value(u"ze"_s).toDouble(), 0.005);
+    EXPECT_NEAR(amountAfter(footer, u"已收金额"_s).value_or(-1), documents.value(u"yje"_s).toDouble(), 0.005);
+    EXPECT_NEAR(amountAfter(footer, u"未收金额"_s).value_or(-1), documents.value(u"wje"_s).toDouble(), 0.005);
+    EXPECT_NEAR(columnTotal(footer, u"je"_s).value_or(-1), lines.value(u"je"_s).toDouble(), 0.005);
+    EXPECT_NEAR(columnTotal(footer, u"sl"_s).value_or(-1), lines.value(u"sl"_s).toDouble(), 0.005);
+  }
+}
+
+TEST_F(FirmStatementPrintsTest, EachMoneyReportPrintsTheColumnsItsReaderNeeds) {
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    dictionary::FilterValues values;
+    QStringList captions;  // printed over the values
+    QStringList shown;     // values of the firm's data printed
+  } cases[] = {
+      {"customer statement", finance::customerStatement(), between(firm_.first, firm_.last),
+       {u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"数量"_s, u"金额"_s},
+       {firm_.goods.at(3), u"M6×35 每盒500只 GB/T 5789"_s}},
+      {"receipt voucher detail", finance::receiptVoucherDetailReport(), between(firm_.first, firm_.last),
+       {u"往来单位编号"_s, u"往来单位名称"_s, u"支付方式"_s, u"帐户名称"_s, u"本次收款金额"_s},
+       {firm_.customers.at(1), u"银行转账"_s, u"中国工商银行上海张江支行基本户"_s}},
+      {"sales receivables", finance::salesReceivables(), between(firm_.first, firm_.last),
+       {u"客户编号"_s, u"客户名称"_s, u"单据编号"_s, u"未收金额"_s},
+       {firm_.customers.at(5), firm_.shipments.at(5)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreparedReport printed = printOf(c.report, c.values);
+    ASSERT_FALSE(printed.pages.isEmpty());
+    keepSample(printed, QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
+    QStringList titles;
+    for (const PlacedObject* o : objectsIn(printed.pages.first(), BandType::ColumnHeader)) titles << o->text;
+    for (const QString& caption : c.captions) EXPECT_TRUE(titles.contains(caption)) << caption.toStdString();
+    QString text;
+    for (const PreparedPage& page : printed.pages) text += page.texts().join(u'\n');
+    for (const QString& value : c.shown) EXPECT_TRUE(text.contains(value)) << value.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::firm_statement_prints_test
