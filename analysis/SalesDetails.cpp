@@ -57,11 +57,21 @@ const document::DocumentReportDescriptor& goodsSalesDetail() {
 }
 
 const document::DocumentReportDescriptor& customerSalesDetail() {
-  static const auto r =
-      detail(u"khxsmx"_s, u"客户销售明细表"_s, 3, {u"wldwbh"_s, u"kdrq"_s, u"djbh"_s, u"spbh"_s},
-             QStringList{u"wldwbh"_s, u"wldwmc"_s, u"kdrq"_s, u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s,
-                         u"spflmc"_s, u"kcdwmc"_s} +
-                 kMeasureColumns + QStringList{u"ckmc"_s, u"jzfs"_s, u"sptxm"_s});
+  static const auto r = [] {
+    document::DocumentReportDescriptor d =
+        detail(u"khxsmx"_s, u"客户销售明细表"_s, 3, {u"wldwbh"_s, u"kdrq"_s, u"djbh"_s, u"spbh"_s},
+               QStringList{u"wldwbh"_s, u"wldwmc"_s, u"kdrq"_s, u"djbh"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s,
+                           u"spflmc"_s, u"kcdwmc"_s} +
+                   kMeasureColumns + QStringList{u"ckmc"_s, u"jzfs"_s, u"sptxm"_s});
+    // What each customer bought, at what price, cost and profit, and who
+    // sold it; not the warehouse, the due date, the document's advance
+    // offset, the department nor the handler.
+    d.printedColumns = document::readerColumns(d.columns);
+    for (const QString& aside : {u"ckmc"_s, u"fkqx"_s, u"cxyje"_s, u"bmmc"_s, u"jbrxm"_s}) {
+      d.printedColumns.removeAll(aside);
+    }
+    return d;
+  }();
   return r;
 }
 

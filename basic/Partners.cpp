@@ -364,6 +364,9 @@ const dictionary::MasterDescriptor& partnersDescriptor() {
                    u"03a2f1k5z"_s, u"03a2f1k6z"_s},
                   {u"sp_wldw_frmlxr"_s, u"往来单位-联系人打印"_s, u"往来单位-联系人设计"_s,
                    u"往来单位-联系人设计(恢复初始报表)"_s, u"03a2f1k5z"_s, u"03a2f1k6z"_s, true}},
+      // Who the partner is and how to reach it.
+      .printedColumns = {u"wldwbh"_s, u"wldwmc"_s, u"flmc"_s, u"dz"_s, u"dh"_s, u"shouji"_s, u"cz"_s,
+                         u"E_mail"_s, u"yb"_s, u"jzfs"_s},
       .helpFolder = u"基础信息\\往来单位"_s,
       .entryHelpPage = u"往来单位信息.htm"_s,
       .nameLabel = u"往来单位名称"_s,

@@ -39,6 +39,11 @@ const document::ReportWindowDescriptor& stockCostWindow() {
                                                                   grid::amountColumn(u"qcje"_s, u"成本|期初金额"_s, 90),
                                                                   grid::amountColumn(u"rkje"_s, u"成本|入库金额"_s, 90),
                                                                   grid::amountColumn(u"ckje"_s, u"成本|出库金额"_s, 90)},
+          // The goods, the warehouse and the figures; not the bar code, the
+          // disabled mark, the description nor the category.
+          .printedColumns = {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"ckmc"_s, u"kcsl"_s, u"qcsl"_s,
+                             u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"kcje"_s, u"qcje"_s, u"rkje"_s,
+                             u"ckje"_s},
           .statement = &stockCostSql,
           .categoryTree = u"TreeView2"_s,
           .warehouseTree = u"TreeView3"_s,

@@ -590,7 +590,7 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
   report::ReportJob job;
   job.formName = d.reports.at(index).key;
   job.caption = d.caption;
-  job.layout = ofLines ? d.linesReportLayout() : d.defaultReportLayout();
+  job.layout = ofLines ? d.linesReportLayout(&lines) : d.defaultReportLayout(&rows);
   job.model = ofLines ? &lines : &rows;
   job.operatorName = true;
   return job;

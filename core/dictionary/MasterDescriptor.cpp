@@ -89,10 +89,12 @@ QString MasterDescriptor::columnTitle(const QString& field) const {
 
 namespace {
 
-report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridColumn>& columns) {
+report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridColumn>& columns,
+                                  const QStringList& printed = {}) {
   report::ReportDescriptor r;
   r.title = title;
   for (const grid::GridColumn& c : columns) {
+    if (!printed.isEmpty() && !printed.contains(c.field)) continue;
     report::ReportColumn column;
     column.field = c.field;
     column.caption = c.title;
@@ -103,16 +105,29 @@ report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridCo
   return r;
 }
 
-}  // namespace
-
-report::ReportDescriptor MasterDescriptor::reportDescriptor() const { return reportOf(caption, columns); }
-
-report::ReportLayout MasterDescriptor::linesReportLayout() const {
-  return report::defaultLayout(reportOf(caption, pages.value(0).columns));
+report::ReportLayout fittedLayout(report::ReportDescriptor r, const QAbstractItemModel* rows) {
+  if (rows) {
+    report::measureValues(r.columns, *rows);
+    // A column none of the rows fills gives its room to the others.
+    if (rows->rowCount() > 0) {
+      r.columns.removeIf([](const report::ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
+    }
+  }
+  return report::defaultLayout(r);
 }
 
-report::ReportLayout MasterDescriptor::defaultReportLayout() const {
-  return report::defaultLayout(reportDescriptor());
+}  // namespace
+
+report::ReportDescriptor MasterDescriptor::reportDescriptor() const {
+  return reportOf(caption, columns, printedColumns);
+}
+
+report::ReportLayout MasterDescriptor::linesReportLayout(const QAbstractItemModel* rows) const {
+  return fittedLayout(reportOf(caption, pages.value(0).columns), rows);
+}
+
+report::ReportLayout MasterDescriptor::defaultReportLayout(const QAbstractItemModel* rows) const {
+  return fittedLayout(reportDescriptor(), rows);
 }
 
 }  // namespace sd::dictionary

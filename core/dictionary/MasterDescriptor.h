@@ -141,6 +141,10 @@ struct MasterDescriptor {
   QList<CommandRight> rights;
   QList<ListCommand> pickerGated{ListCommand::Add, ListCommand::Edit, ListCommand::Delete};
   QList<MasterReport> reports;
+  // The columns the list's default print holds, in the order of `columns`:
+  // those its reader needs; empty: every column. The operator adds the
+  // others in the designer.
+  QStringList printedColumns = {};
   QString helpFolder;      // 基础信息\人员: the list's topic is folder\caption.htm
   QString entryHelpPage;   // 人员信息.htm: the entry form's topic in the same folder
   QString nameLabel;       // 人员姓名
@@ -214,12 +218,13 @@ struct MasterDescriptor {
   // table the form writes and its name suggestions (name with code).
   DictionaryDescriptor entryDescriptor() const;
 
-  // The default report layout of the list: the caption as title, the grid's
-  // columns with their captions.
+  // The default report layout of the list: the caption as title, the
+  // printed columns with their captions, fitted to the widest values of
+  // `rows` when given.
   report::ReportDescriptor reportDescriptor() const;
-  report::ReportLayout defaultReportLayout() const;
-  // The same for the first page of detail rows.
-  report::ReportLayout linesReportLayout() const;
+  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr) const;
+  // The same for the first page of detail rows, with all of its columns.
+  report::ReportLayout linesReportLayout(const QAbstractItemModel* rows = nullptr) const;
 };
 
 }  // namespace sd::dictionary

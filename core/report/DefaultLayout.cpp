@@ -171,74 +171,156 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
 }
 
 constexpr double kLargestFont = 9;
-constexpr double kSmallestFont = 7;     // the smallest a report prints in and stays legible
-constexpr double kWholeFont = 8;        // the smallest font names are kept on one line in
-constexpr double kWrappedShare = 0.12;  // of the width, the most a value that may wrap asks for
+constexpr double kSmallestFont = 7;  // the smallest a report prints in and stays legible
+constexpr double kWholeFont = 8;     // the smallest font names are kept on one line in
+constexpr int kMostLines = 3;        // the most lines a name wraps to before a column moves to a further sheet
 
 bool measured(const QList<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
 }
 
+bool wraps(const ReportColumn& c) { return !c.whole && !numeric(c); }
+
+// The narrowest width at which `text` in `font` takes no more than `lines`
+// lines, as the table's cells break it.
+double wrappedWidth(const FontSpec& font, const QString& text, int lines) {
+  const double oneLine = textWidthMm(font, text);
+  if (lines <= 1) return oneLine;
+  ReportObject probe;
+  probe.kind = ObjectKind::Text;
+  probe.font = font;
+  probe.wordWrap = true;
+  probe.rect = QRectF(0, 0, oneLine + 1, 10);
+  const double lineHeight = textHeightMm(probe, text);
+  const auto fits = [&](double width) {
+    probe.rect.setWidth(width);
+    return textHeightMm(probe, text) <= lineHeight * lines - 0.01;
+  };
+  double low = oneLine / lines;
+  double high = oneLine;
+  if (fits(low)) return low;
+  while (high - low > 0.25) {
+    const double middle = (low + high) / 2;
+    (fits(middle) ? high : low) = middle;
+  }
+  return high;
+}
+
 // The width a column needs at `size`: its caption (the lower one of two) in
-// bold on one line and its widest value, whole or, when it may wrap and
-// `capped`, up to a share of the width.
-double neededWidth(const ReportColumn& c, double size, double width, bool capped) {
+// bold and its widest value, each on one line or, when the names wrap to
+// `lines` lines, the caption on up to two and a value that may wrap (a name,
+// a note) on up to `lines`, yet no narrower than four characters of it, so
+// that a person's name stays whole.
+double neededWidth(const ReportColumn& c, double size, int lines) {
   const QString caption = bottomCaption(c).isEmpty() ? c.caption : bottomCaption(c);
-  const double captionWidth = textWidthMm(FontSpec{QString(), size, true}, caption) + 0.5;
-  double value = textWidthMm(FontSpec{QString(), size, numeric(c)}, c.longest) + 0.5;
-  if (capped && !c.whole && !numeric(c)) value = qMin(value, width * kWrappedShare);
-  return qMax(captionWidth, value);
+  const double captionWidth = wrappedWidth(FontSpec{QString(), size, true}, caption, qMin(lines, 2)) + 0.5;
+  const FontSpec font{QString(), size, numeric(c)};
+  double value = textWidthMm(font, c.longest);
+  if (wraps(c) && lines > 1) {
+    value = qMax(wrappedWidth(font, c.longest, lines), qMin(value, textWidthMm(font, QStringLiteral("国国国国"))));
+  }
+  return qMax(captionWidth, value + 0.5);
 }
 
 double sum(const QList<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
 
+// Which columns go to further sheets when the paper's width cannot hold them
+// all: the least important first, and never the first column nor a summed
+// one (a quantity, an amount, a value: the report's key figures). Names and
+// notes matter least, then codes and dates, then prices and other numbers;
+// among equals the later column goes first.
+QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
+  QList<bool> moved(columns.size(), false);
+  const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
+  QList<int> order;
+  for (int i = 1; i < columns.size(); ++i) {
+    if (!columns[i].sum) order << i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;
+  });
+  double used = sum(need);
+  for (int i : order) {
+    if (used <= width) break;
+    moved[i] = true;
+    used -= need[i];
+  }
+  return moved;
+}
+
 // Fits columns of known values: portrait when they fit there at 7.5 pt or
 // more, else landscape, in the largest font that fits, every value on one
-// line when that fits at 8 pt or more and else with names and notes wrapping; each column
-// gets what it needs and a share of the room left in proportion to its grid
-// width. Columns too wide even at the smallest font go on further sheets,
-// each led by the first column again.
+// line when that fits at 8 pt or more and else with names and notes wrapping
+// to two lines (three at 7 pt on landscape paper); each column gets what it
+// needs and a share of the room left in proportion to its grid width. When
+// even that is too wide, the least important columns go on further sheets,
+// each led by the first column again; the key figures stay on the first.
 Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page) {
-  const auto needs = [&columns](double size, double width, bool capped) {
+  const auto needs = [&columns](double size, int lines) {
     QList<double> w;
-    for (const ReportColumn& c : columns) w << neededWidth(c, size, width, capped);
+    for (const ReportColumn& c : columns) w << neededWidth(c, size, lines);
     return w;
   };
+  struct Attempt {
+    bool landscape;
+    int lines;
+    double largest;
+    double smallest;
+  };
+  static const Attempt kAttempts[] = {{false, 1, kLargestFont, kWholeFont},
+                                      {false, 2, kLargestFont, 7.5},
+                                      {true, 1, kLargestFont, kWholeFont},
+                                      {true, 2, kLargestFont, kSmallestFont},
+                                      {true, kMostLines, kSmallestFont, kSmallestFont}};
   double size = 0;
-  bool capped = false;
-  for (const auto& [landscape, smallest] : {std::pair{false, 7.5}, std::pair{true, kSmallestFont}}) {
-    page.landscape = landscape;
+  int lines = kMostLines;
+  for (const Attempt& a : kAttempts) {
+    page.landscape = a.landscape;
     const double width = page.contentRect().width();
-    for (const bool cap : {false, true}) {
-      const double least = cap ? smallest : qMax(smallest, kWholeFont);
-      for (double s = kLargestFont; size == 0 && s >= least - 0.01; s -= 0.5) {
-        if (sum(needs(s, width, cap)) <= width) size = s;
-      }
-      if (size > 0) {
-        capped = cap;
-        break;
-      }
+    for (double s = a.largest; size == 0 && s >= a.smallest - 0.01; s -= 0.5) {
+      if (sum(needs(s, a.lines)) <= width) size = s;
     }
-    if (size > 0) break;
+    if (size > 0) {
+      lines = a.lines;
+      break;
+    }
   }
-  if (size == 0) capped = true;
   const double width = page.contentRect().width();
   Geometry g;
   g.fontSize = size == 0 ? kSmallestFont : size;
   g.rowHeight = qMax(4.5, g.fontSize * 0.62);
-  const QList<double> need = needs(g.fontSize, width, capped);
-  for (int next = 0, sheet = 0; next < columns.size(); ++sheet) {
-    QList<int> kept;
-    if (sheet > 0) kept << 0;
-    double used = sheet > 0 ? need[0] : 0;
-    const qsizetype leading = kept.size();
-    while (next < columns.size() && (kept.size() == leading || used + need[next] <= width)) {
-      used += need[next];
-      kept << next++;
+  const QList<double> need = needs(g.fontSize, lines);
+  QList<bool> moved = movedAside(columns, need, width);
+  // The first sheet's columns, then the others in their order on further
+  // sheets, each led by the first column again.
+  QList<QList<int>> sheets{{}};
+  double firstUsed = 0;
+  for (int i = 0; i < columns.size(); ++i) {
+    if (moved[i]) continue;
+    // Key figures too many for one sheet follow on the next.
+    if (!sheets[0].isEmpty() && firstUsed + need[i] > width) {
+      moved[i] = true;
+      continue;
     }
+    sheets[0] << i;
+    firstUsed += need[i];
+  }
+  for (int i = 0; i < columns.size(); ++i) {
+    if (!moved[i]) continue;
+    double used = 0;
+    for (int k : sheets.last()) used += need[k];
+    if (sheets.size() == 1 || used + need[i] > width) sheets << QList<int>{0};
+    sheets.last() << i;
+  }
+  for (int sheet = 0; sheet < sheets.size(); ++sheet) {
+    const QList<int>& kept = sheets[sheet];
+    double used = 0;
     double grid = 0;
-    for (int i : kept) grid += qMax(columns[i].width, 20);
-    const bool lastOfSeveral = next >= columns.size() && sheet > 0;
+    for (int i : kept) {
+      used += need[i];
+      grid += qMax(columns[i].width, 20);
+    }
+    const bool lastOfSeveral = sheet > 0 && sheet == sheets.size() - 1;
     const double spare = lastOfSeveral ? 0 : qMax(0.0, width - used);
     double x = sheet * width;
     for (int i : kept) {
@@ -323,8 +405,19 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
   band.type = BandType::ColumnHeader;
   bool twoLevels = false;
   for (const ReportColumn& c : columns) twoLevels = twoLevels || c.caption.contains(QLatin1Char('|'));
-  const double rowHeight = twoLevels ? 5.5 : 7;
-  band.height = twoLevels ? 2 * rowHeight : rowHeight;
+  // The rows grow to hold a caption that wraps in its column.
+  const auto captionHeight = [&g](const QString& caption, double width) {
+    ReportObject probe = cell(QRectF(0, 0, width, 1), caption, g.fontSize, true, Qt::AlignCenter);
+    probe.wordWrap = true;
+    return textHeightMm(probe, caption);
+  };
+  const double upper = twoLevels ? 5.5 : 0;
+  double lower = twoLevels ? 5.5 : 7;
+  for (int i = 0; i < columns.size(); ++i) {
+    const QString caption = twoLevels ? bottomCaption(columns.at(i)) : columns.at(i).caption;
+    if (!caption.isEmpty()) lower = qMax(lower, captionHeight(caption, g.w[i]));
+  }
+  band.height = upper + lower;
   auto headerCell = [&](const QRectF& rect, const QString& caption) {
     ReportObject o = cell(rect, caption, g.fontSize, true, Qt::AlignCenter);
     o.fill = kHeaderFill;
@@ -346,9 +439,8 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
       spanWidth += g.w[end];
       ++end;
     }
-    headerCell(QRectF(g.x[i], 0, spanWidth, rowHeight), topCaption(c));
-    for (int k = i; k < end; ++k)
-      headerCell(QRectF(g.x[k], rowHeight, g.w[k], rowHeight), bottomCaption(columns.at(k)));
+    headerCell(QRectF(g.x[i], 0, spanWidth, upper), topCaption(c));
+    for (int k = i; k < end; ++k) headerCell(QRectF(g.x[k], upper, g.w[k], lower), bottomCaption(columns.at(k)));
     i = end;
   }
   return band;

@@ -92,11 +92,14 @@ struct ReportDescriptor {
 // columns are right-aligned; a number wider than its cell prints smaller.
 //
 // Columns whose widest value is known are fitted to their values instead:
-// each is as wide as its caption and its widest value need (a value that
-// may wrap, a name or a note, up to a share of the width), in the largest
+// each is as wide as its caption and its widest value need, in the largest
 // font from 9 pt down to 7 pt at which they fit portrait or else landscape,
-// the room left over shared out; values kept whole never wrap. Only
-// columns too wide for the paper even at 7 pt go on further sheets.
+// the room left over shared out; values kept whole never wrap. Names and
+// notes wrap to two lines (three at 7 pt) and captions to two, with the
+// header as tall as they take, before any column leaves the sheet; a
+// person's name stays whole. Only when that is too wide do columns go on
+// further sheets: names first, then codes and dates, then prices, never the
+// first column nor a summed one (the key figures stay on the first sheet).
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 
 // Sets each column's widest value from the rows of `model` (the column of

@@ -15,7 +15,8 @@ ReportRights numberedReportRights(RowSubject subject, const std::function<QStrin
           .columns = code(goods ? 6 : 5)};
 }
 
-report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows) const {
+report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
+                                                               const QStringList& ruledOut) const {
   report::ReportDescriptor r;
   r.title = title;
   r.conditions = true;
@@ -23,6 +24,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   r.leadRows = printLeadRows;
   for (const grid::GridColumn& c : columns) {
     if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
+    if (ruledOut.contains(c.field)) continue;
     r.columns << report::ReportColumn{.field = c.field,
                                       .caption = c.title,
                                       .width = c.width,
@@ -30,7 +32,13 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
                                       .sum = c.footer == QStringLiteral("sum"),
                                       .sumOncePer = c.sumOncePer};
   }
-  if (rows) report::measureValues(r.columns, *rows);
+  if (rows) {
+    report::measureValues(r.columns, *rows);
+    // A column none of the rows fills gives its room to the others.
+    if (rows->rowCount() > 0) {
+      r.columns.removeIf([](const report::ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
+    }
+  }
   return report::defaultLayout(r);
 }
 

@@ -145,9 +145,12 @@ struct ReportPageDescriptor {
 
   bool goodsRows() const { return subject == RowSubject::Goods; }
   // The layout printed while none is stored: the title, the conditions the
-  // rows were listed with and the printed columns, fitted to the widest
-  // values of `rows` when given.
-  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr) const;
+  // rows were listed with and the printed columns but those the column rules
+  // hide (`ruledOut`: the discount while discounts are off, the base-currency
+  // copies while one currency is in use, ...), fitted to the widest values
+  // of `rows` when given.
+  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr,
+                                           const QStringList& ruledOut = {}) const;
 };
 
 // A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.

@@ -440,11 +440,11 @@ void ReportPage::showInPanel() {
 namespace {
 
 report::ReportJob reportJob(const ReportPageDescriptor& page, const data::RecordSet& rows,
-                            const QStringList& conditions) {
+                            const QStringList& conditions, const QStringList& ruledOut) {
   report::ReportJob job;
   job.formName = page.layoutKey;
   job.caption = page.title;
-  job.layout = page.defaultReportLayout(&rows);
+  job.layout = page.defaultReportLayout(&rows, ruledOut);
   job.model = &rows;
   job.operatorName = true;
   job.conditions = conditions;
@@ -466,13 +466,13 @@ bool ReportPage::readAllToPrint() {
 void ReportPage::print() {
   if (!session::hasRight(window_.rights.print)) return;
   if (!readAllToPrint()) return;
-  report::printReport(reportJob(page_, rows_, conditions_), window());
+  report::printReport(reportJob(page_, rows_, conditions_, ruledOut_), window());
 }
 
 void ReportPage::design() {
   if (!session::hasRight(window_.rights.design)) return;
   if (!readAllToPrint()) return;
-  report::designReport(reportJob(page_, rows_, conditions_), window());
+  report::designReport(reportJob(page_, rows_, conditions_, ruledOut_), window());
 }
 
 void ReportPage::restore() {
@@ -524,6 +524,7 @@ void ReportPage::applyColumnRules() {
     }
   }
   if (page_.columnsOutOfUse) hidden << page_.columnsOutOfUse();
+  ruledOut_ = hidden;
   if (hidden.isEmpty()) return;
   grid_->setFrozenColumns(0);
   for (const QString& field : hidden) {

@@ -151,6 +151,8 @@ class ReportPage : public QWidget {
   std::function<void()> beforeListing_;
   QString customSelect_;
   QStringList conditions_;
+  // The columns the rules hide (applyColumnRules): the default print leaves them out too.
+  QStringList ruledOut_;
   bool listed_ = false;
   ListTotalsReader* totals_;  // the whole list's footers while its pages are read
 };

@@ -374,16 +374,25 @@ TEST_F(PartnerTest, ContactBoxesAreCaptionedAsTheirColumns) {
   }
 }
 
-// The printed partner list holds every column of the list, those beyond the
-// paper on further sheets across.
-TEST_F(PartnerTest, ThePrintedListHoldsEveryColumn) {
+// The printed partner list holds who each partner is and how to reach it,
+// on the paper's width; the operator adds the list's other columns in the
+// designer.
+TEST_F(PartnerTest, ThePrintedListHoldsTheReadersColumnsOnThePapersWidth) {
+  using namespace Qt::Literals::StringLiterals;
   const dictionary::MasterDescriptor& d = partnersDescriptor();
   const report::ReportLayout layout = d.defaultReportLayout();
   const report::Band* rows = layout.findBand(report::BandType::MasterData);
   ASSERT_TRUE(rows);
-  QSet<QString> printed;
-  for (const report::ReportObject& o : rows->objects) printed.insert(o.field);
-  for (const grid::GridColumn& c : d.columns) EXPECT_TRUE(printed.contains(c.field)) << c.field.toStdString();
+  QStringList printed;
+  for (const report::ReportObject& o : rows->objects) {
+    printed << o.field;
+    EXPECT_LE(o.rect.right(), layout.page.contentRect().width() + 0.01) << o.field.toStdString();
+  }
+  EXPECT_EQ(printed, (QStringList{u"wldwbh"_s, u"wldwmc"_s, u"flmc"_s, u"dz"_s, u"dh"_s, u"shouji"_s, u"cz"_s,
+                                  u"E_mail"_s, u"yb"_s, u"jzfs"_s}));
+  for (const grid::GridColumn& c : d.columns) {
+    EXPECT_EQ(d.printedColumns.contains(c.field), printed.contains(c.field)) << c.field.toStdString();
+  }
 }
 
 TEST_F(PartnerTest, DeleteIsRefusedWhileGoodsNameThePartner) {

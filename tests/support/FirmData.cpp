@@ -121,9 +121,12 @@ void seedMasters(const db::Connection& conn, FirmData& firm) {
     firm.goods << u"SP-202612%1-%2"_s.arg(k % 9 + 1, 2, 10, QLatin1Char('0')).arg(849 - 7 * k);
     const int m = k % kMaterials.size();
     const int i = k / kMaterials.size() % kItems.size();
-    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc) values (?, ?, ?, '盒', ?, '紧固件')"_s,
+    // The cost price the stock is valued at: a little under what the receipts pay.
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) "
+              "values (?, ?, ?, '盒', ?, '紧固件', ?)"_s,
               {firm.goods.last(), kMaterials.at(m) + u' ' + kItems.at(i),
-               u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m), u"69%1"_s.arg(1234567890 + k)});
+               u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m), u"69%1"_s.arg(1234567890 + k),
+               1187.35 + 3.71 * k});
   }
 }
 

@@ -104,7 +104,11 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns) {
   // and the document's total beside the amount of each of its lines.
   static const QList<QPair<QString, QStringList>> kCopies{
       {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}},
-      {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s}}};
+      {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s, u"sumze"_s}},
+      {u"yje"_s, {u"sumyje"_s}},
+      {u"wje"_s, {u"sumwje"_s}},
+      {u"bckje"_s, {u"sumbckje"_s}},
+      {u"hsje"_s, {u"sumhsje"_s}}};
   const QStringList fields = grid::fieldsOf(columns);
   QStringList aside = kAside;
   if (fields.isEmpty() || !kSalespersons.contains(fields.first())) aside << kSalespersons;

@@ -160,10 +160,11 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 // needs, without the partner's code and contact details, addresses, bar
 // codes, approval and void marks, the people who entered or approved, notes,
 // the category, currency and stock-unit conversions, and the base-currency
-// copies of the price and amount (of the total, settled and open amounts)
-// where the document's own are printed, a document's total beside the
-// amounts of its lines, and the four salesperson slots, which only a report
-// whose rows they lead prints, all four.
+// copies of the price and amount (of the total, settled and open amounts,
+// and of what a voucher's line allocates) where the document's own are
+// printed, a document's total beside the amounts of its lines, and the four
+// salesperson slots, which only a report whose rows they lead prints, all
+// four.
 QStringList readerColumns(const QList<grid::GridColumn>& columns);
 
 // The report window of a descriptor that lives as long as the program.

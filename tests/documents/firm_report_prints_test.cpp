@@ -1,0 +1,169 @@
+// The default prints of the wide reports over a firm's real month, opened
+// from their menu actions in a 1366×768 main window as a bookkeeper opens
+// them: every page holds the line's key figures and what names the line, no
+// sheet across holds only a first column and minor ones, codes and amounts
+// print whole, and the font stays legible.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <iostream>
+
+#include "analysis/AnalysisWindows.h"
+#include "basic/BasicWindows.h"
+#include "basic/PartnerWindows.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/dictionary/MasterListWindow.h"
+#include "core/report/ObjectPainter.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportRenderer.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "core/ui/MainWindow.h"
+#include "finance/FinanceWindows.h"
+#include "goods/GoodsWindows.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
+#include "stock/StockWindows.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/FirmData.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::firm_report_prints_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class FirmReportPrintsTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    goods::registerGoodsWindows();
+    basic::registerBasicWindows();
+    basic::registerPartnerWindows();
+    purchase::registerPurchaseWindows();
+    sales::registerSalesWindows();
+    analysis::registerAnalysisWindows();
+    finance::registerFinanceWindows();
+    stock::registerStockWindows();
+    firm_ = test::seedFirm(conn());
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  // What the print entry of the window of `action` shows after every row
+  // is listed, the window open in a 1366×768 main window.
+  static report::PreparedReport printOf(const QString& action) {
+    ui::MainWindow main;
+    main.resize(1366, 768);
+    main.show();
+    main.runAction(action);
+    QApplication::processEvents();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    EXPECT_TRUE(sub) << action.toStdString();
+    if (!sub) return {};
+    report::PreparedReport shown;
+    const report::ReportViewer saved = report::reportViewer();
+    report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown = r; };
+    if (auto* window = qobject_cast<ReportWindow*>(sub->widget())) {
+      ReportPage& page = window->page(0);
+      page.list({}, {});
+      QApplication::processEvents();
+      page.print();
+    } else if (auto* list = qobject_cast<dictionary::MasterListWindow*>(sub->widget())) {
+      list->browser().showAll();
+      QApplication::processEvents();
+      list->browser().print(0);
+    } else {
+      ADD_FAILURE() << action.toStdString() << " opens no report or list";
+    }
+    report::reportViewer() = saved;
+    return shown;
+  }
+
+  static test::FirmData firm_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::FirmData FirmReportPrintsTest::firm_;
+
+// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
+void keepSample(const report::PreparedReport& prepared, const QString& name) {
+  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
+}
+
+// The fields of the rows printed on a page, left to right.
+QStringList fieldsOn(const report::PreparedPage& page) {
+  QStringList fields;
+  for (const report::PlacedObject& p : page.objects) {
+    if (!p.object.field.isEmpty() && !fields.contains(p.object.field)) fields << p.object.field;
+  }
+  return fields;
+}
+
+TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibleSize) {
+  const struct {
+    const char* action;
+    const char* sample;
+    QStringList key;  // on every page: what names the line and its key figures
+    int pages;        // at most, of rows of 7 to 9 pt on two lines
+    double font;      // at least
+  } reports[] = {
+      {"cggl_cgjhmx", "receipt-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s}, 7, 8},
+      {"xsgl_xschmx", "shipment-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s, u"jbrxm"_s},
+       6, 7.5},
+      {"xsgl_xschzxmx", "shipment-fulfilment",
+       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 6, 7},
+      {"xsgl_khxsmx", "customer-sales-detail",
+       {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
+      {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 8},
+      {"cwgl_skdmx", "receipt-voucher-detail", {u"wldwmc"_s, u"djbh"_s, u"djdh"_s, u"bckje"_s, u"jbrxm"_s}, 1, 8},
+      {"jcxx_wldwxx", "partners", {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"dh"_s, u"shouji"_s}, 1, 8},
+  };
+  // With samples kept, the pages and their columns are told too.
+  const bool tell = qEnvironmentVariableIsSet("STOCKDESK_REPORT_SAMPLES");
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.action);
+    const report::PreparedReport printed = printOf(QString::fromUtf8(r.action));
+    ASSERT_FALSE(printed.pages.isEmpty());
+    keepSample(printed, QString::fromUtf8(r.sample) + u".pdf"_s);
+    const double right = printed.page.contentRect().right();
+    double smallest = 99;
+    if (tell) std::cout << r.action << ": " << printed.pages.size() << " pages, "
+              << (printed.page.landscape ? "landscape" : "portrait") << '\n';
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      const QStringList fields = fieldsOn(printed.pages[n]);
+      if (tell) std::cout << "  page " << n + 1 << ": " << fields.join(u' ').toStdString() << '\n';
+      // The last page may hold only the total row and the signature.
+      if (n > 0 && n == printed.pages.size() - 1 && fields.isEmpty()) continue;
+      for (const QString& key : r.key) EXPECT_TRUE(fields.contains(key)) << key.toStdString() << " not on page " << n + 1;
+      for (const report::PlacedObject& p : printed.pages[n].objects) {
+        const report::ReportObject& o = p.object;
+        if (o.field.isEmpty()) continue;
+        smallest = qMin(smallest, o.font.size);
+        EXPECT_LE(o.rect.right(), right + 0.01) << o.field.toStdString() << " is off the paper";
+        if (o.wordWrap || p.text.isEmpty()) continue;
+        EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01)
+            << p.text.toStdString() << " does not fit its cell";
+      }
+    }
+    if (tell) std::cout << "  font " << smallest << '\n';
+    EXPECT_GE(smallest, r.font);
+    EXPECT_LE(printed.pages.size(), r.pages);
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::firm_report_prints_test

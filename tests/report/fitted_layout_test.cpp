@@ -1,0 +1,137 @@
+// The default layout of columns whose widest values are known: names wrap
+// before any column leaves the paper, a person's name stays whole, captions
+// that wrap get the header's room, and when a further sheet cannot be
+// avoided the key figures stay on the first one and the names leave first.
+
+#include <gtest/gtest.h>
+
+#include "core/report/DefaultLayout.h"
+#include "core/report/ObjectPainter.h"
+
+namespace sd::report {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+enum class Kind { Code, Name, Price, Amount };
+
+ReportColumn column(Kind kind, int n) {
+  const QString field = u"f%1"_s.arg(n);
+  switch (kind) {
+    case Kind::Code: return {.field = field, .caption = u"单据编号"_s, .width = 80, .longest = u"SP-20261201-849"_s, .whole = true};
+    case Kind::Name:
+      return {.field = field, .caption = u"客户名称"_s, .width = 150,
+              .longest = u"上海浦东新区恒丰五金机电设备有限公司 张江分部"_s};
+    case Kind::Price: return {.field = field, .caption = u"单价"_s, .width = 60, .format = u"0.00"_s, .longest = u"98765.43"_s};
+    case Kind::Amount:
+      return {.field = field, .caption = u"金额"_s, .width = 70, .format = u"0.00"_s, .sum = true,
+              .longest = u"247367650.00"_s};
+  }
+  return {};
+}
+
+// The master band's cells by field.
+QMap<QString, ReportObject> cells(const ReportLayout& layout) {
+  QMap<QString, ReportObject> byField;
+  for (const ReportObject& o : layout.findBand(BandType::MasterData)->objects) {
+    if (!byField.contains(o.field)) byField.insert(o.field, o);
+  }
+  return byField;
+}
+
+TEST(FittedLayoutTest, NamesWrapBeforeAnyColumnLeavesAndKeyFiguresStayOnTheFirstSheet) {
+  const struct {
+    const char* name;
+    QList<Kind> kinds;
+    bool oneSheet;
+  } cases[] = {
+      // A detail report's line: codes, three names, prices and amounts.
+      {"detail", {Kind::Code, Kind::Code, Kind::Name, Kind::Code, Kind::Name, Kind::Name, Kind::Price, Kind::Amount,
+                  Kind::Price, Kind::Amount, Kind::Amount, Kind::Code},
+       true},
+      // Too wide even with names on three lines, the amounts last.
+      {"too wide", {Kind::Code, Kind::Name, Kind::Name, Kind::Name, Kind::Name, Kind::Name, Kind::Name, Kind::Code,
+                    Kind::Code, Kind::Code, Kind::Code, Kind::Code, Kind::Code, Kind::Price, Kind::Price,
+                    Kind::Price, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Amount},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportDescriptor d;
+    d.title = u"明细表"_s;
+    for (int i = 0; i < c.kinds.size(); ++i) d.columns << column(c.kinds[i], i);
+    const ReportLayout layout = defaultLayout(d);
+    const double width = layout.page.contentRect().width();
+    const Band* master = layout.findBand(BandType::MasterData);
+    ASSERT_TRUE(master);
+    QMap<QString, int> sheetOf;
+    int sheets = 0;
+    for (const ReportObject& o : master->objects) {
+      const int sheet = static_cast<int>(o.rect.left() / width + 0.001);
+      if (!sheetOf.contains(o.field)) sheetOf.insert(o.field, sheet);
+      sheets = qMax(sheets, sheet + 1);
+      EXPECT_GE(o.font.size, 7);
+      EXPECT_LE(o.rect.right(), (sheet + 1) * width + 0.01) << o.field.toStdString();
+      // Codes and numbers print whole in their cells.
+      if (!o.wordWrap) EXPECT_LE(textWidthMm(o.font, d.columns[o.field.mid(1).toInt()].longest), o.rect.width() + 0.01);
+    }
+    EXPECT_EQ(sheets == 1, c.oneSheet) << sheets;
+    // Every further sheet is led by the first column again.
+    for (int sheet = 1; sheet < sheets; ++sheet) {
+      const auto first = std::find_if(master->objects.begin(), master->objects.end(), [&](const ReportObject& o) {
+        return o.rect.left() >= sheet * width - 0.001;
+      });
+      ASSERT_NE(first, master->objects.end());
+      EXPECT_EQ(first->field, u"f0"_s);
+    }
+    // The key figures on the first sheet; names leave before codes, codes
+    // before prices.
+    int leastKept = 3;
+    int mostMoved = -1;
+    for (int i = 1; i < c.kinds.size(); ++i) {
+      const Kind kind = c.kinds[i];
+      const QString field = d.columns[i].field;
+      if (kind == Kind::Amount) EXPECT_EQ(sheetOf.value(field), 0) << field.toStdString();
+      const int rank = kind == Kind::Name ? 0 : kind == Kind::Code ? 1 : 2;
+      if (kind == Kind::Amount) continue;
+      if (sheetOf.value(field) == 0) leastKept = qMin(leastKept, rank);
+      else mostMoved = qMax(mostMoved, rank);
+    }
+    EXPECT_LE(mostMoved, leastKept);
+    // On one sheet the names wrap rather than leave, and wrap to no more
+    // than two lines where that fits.
+    if (c.oneSheet) {
+      const QMap<QString, ReportObject> byField = cells(layout);
+      for (int i = 0; i < c.kinds.size(); ++i) {
+        if (c.kinds[i] != Kind::Name) continue;
+        const ReportObject& cell = byField.value(d.columns[i].field);
+        EXPECT_TRUE(cell.wordWrap);
+        EXPECT_LE(textHeightMm(cell, d.columns[i].longest), 2 * textHeightMm(cell, u"国"_s)) << i;
+      }
+    }
+  }
+}
+
+TEST(FittedLayoutTest, APersonsNameStaysWholeAndWrappedCaptionsGetTheHeadersRoom) {
+  ReportDescriptor d;
+  d.title = u"明细表"_s;
+  for (int i = 0; i < 14; ++i) d.columns << column(i % 3 == 1 ? Kind::Name : i % 3 == 2 ? Kind::Amount : Kind::Code, i);
+  d.columns << ReportColumn{.field = u"f14"_s, .caption = u"已退数量"_s, .width = 60, .format = u"0"_s, .longest = u"0"_s}
+            << ReportColumn{.field = u"f15"_s, .caption = u"经办人"_s, .width = 60, .longest = u"欧阳建国"_s};
+  const ReportLayout layout = defaultLayout(d);
+  const QMap<QString, ReportObject> byField = cells(layout);
+  const ReportObject& person = byField.value(u"f15"_s);
+  EXPECT_LE(textWidthMm(person.font, u"欧阳建国"_s), person.rect.width() + 0.01);
+  // Every caption fits its header cell, on as many lines as it takes.
+  const Band* header = layout.findBand(BandType::ColumnHeader);
+  ASSERT_TRUE(header);
+  bool wrapped = false;
+  for (const ReportObject& o : header->objects) {
+    EXPECT_LE(textHeightMm(o, o.text), o.rect.height() + 0.01) << o.text.toStdString();
+    wrapped = wrapped || textWidthMm(o.font, o.text) > o.rect.width();
+  }
+  EXPECT_TRUE(wrapped);  // the quantity's caption is wider than its values need
+}
+
+}  // namespace
+}  // namespace sd::report
