@@ -129,7 +129,9 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
       {"xsgl_khxsmx", "customer-sales-detail",
        {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
       {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 8},
-      {"cwgl_skdmx", "receipt-voucher-detail", {u"wldwmc"_s, u"djbh"_s, u"djdh"_s, u"bckje"_s, u"jbrxm"_s}, 1, 8},
+      // With the partner's code, the payment method and the account beside the name.
+      {"cwgl_skdmx", "receipt-voucher-detail",
+       {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"djdh"_s, u"zffs"_s, u"zhmc"_s, u"bckje"_s, u"jbrxm"_s}, 1, 7.5},
       {"jcxx_wldwxx", "partners", {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"dh"_s, u"shouji"_s}, 1, 8},
   };
   // With samples kept, the pages and their columns are told too.
