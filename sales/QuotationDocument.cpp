@@ -30,7 +30,8 @@ document::DocumentDescriptor buildQuotations() {
   d.refusesNegativeLines = true;
   // The report filters are the shipment's without the boxes the kind lacks.
   d.reportFilterOrder = salesShipments().reportFilterOrder;
-  d.settings = document::partnerKindSettings(u"客户"_s);
+  // The shipment's layout of the defaults: the quantity after the customer.
+  d.settings = document::partnerKindSettings(u"客户"_s, {}, {}, document::QuantityDefault::AfterPartner);
   d.priceSources = document::priceSourcesWithoutStockCost();
   // A quotation offers the goods' quotation price unless its settings name another source.
   d.defaultPriceSource = u"3"_s;

@@ -51,7 +51,8 @@ document::DocumentDescriptor buildOfKind(QStringView code, const QString& name, 
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;
   d.settings =
-      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, money);
+      document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, w.warehouse}}, money,
+                                    document::QuantityDefault::AfterPartner);
   d.defaultPriceSource = u"6"_s;
   d.voucher = document::settlingVoucher(*d.kind, side.due);
   d.texts = document::stockPostingTexts(d.kind->sign);

@@ -43,7 +43,7 @@ document::DocumentDescriptor buildShipments() {
   d.paidNeverNegative = true;
   d.settings =
       document::partnerKindSettings(side.partner, {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}},
-                                    document::moneyWord(*d.kind));
+                                    document::moneyWord(*d.kind), document::QuantityDefault::AfterPartner);
   d.defaultPriceSource = u"6"_s;
   d.voucher = document::settlingVoucher(*d.kind, side.due);
   d.texts = document::stockPostingTexts(-1);

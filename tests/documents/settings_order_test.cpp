@@ -11,7 +11,10 @@
 
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "purchase/ReturnDocument.h"
+#include "sales/QuotationDocument.h"
+#include "sales/ReturnDocument.h"
 #include "sales/SalesOrderDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "stock/OtherStockDocuments.h"
 
 namespace sd::document::settings_order_test {
@@ -55,6 +58,14 @@ TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
   const QStringList purchaseReturn = handler + QStringList{u"出库仓库"_s, u"供应商编号"_s, u"供应商名称"_s, u"数量"_s,
                                                            u"税率%"_s,     u"结帐方式"_s,   u"交易币别"_s};
   const QStringList purchaseTicks = {u"经办人"_s, u"供应商"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s};
+  // The shipment's layout, which its returns, exchanges and quotations share:
+  // the warehouse (where the kind has one), the customer, then the quantity.
+  const QStringList salesTicks = {u"经办人"_s, u"客户"_s, u"联系人"_s, u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s};
+  const auto salesDefaults = [&handler](const QString& warehouse) {
+    QStringList defaults = handler;
+    if (!warehouse.isEmpty()) defaults << warehouse;
+    return defaults + QStringList{u"客户编号"_s, u"客户名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s};
+  };
   const struct {
     const DocumentDescriptor* kind;
     QStringList ticks;
@@ -73,6 +84,10 @@ TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
        handler + QStringList{u"客户编号"_s, u"客户名称"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s, u"数量"_s}},
       {&purchase::purchaseReturns(), purchaseTicks, purchaseReturn},
       {&purchase::purchaseExchanges(), purchaseTicks, purchaseReturn},
+      {&sales::salesShipments(), salesTicks, salesDefaults(u"出库仓库"_s)},
+      {&sales::salesReturns(), salesTicks, salesDefaults(u"入库仓库"_s)},
+      {&sales::salesExchanges(), salesTicks, salesDefaults(u"出库仓库"_s)},
+      {&sales::salesQuotations(), salesTicks, salesDefaults({})},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind->name.toStdString());
