@@ -180,7 +180,8 @@ dictionary::MasterEntry goodsEntry() {
                      {.kind = dictionary::FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s, .name = u"Memo4"_s},
                      {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s, .name = u"Memo1"_s}},
           .stamped = true,
-          .optionalCaptionsBlue = true};
+          .optionalCaptionsBlue = true,
+          .pickedNamesAqua = true};
 }
 
 // The hooks of goods: the entry form, import and settings, disabled goods in

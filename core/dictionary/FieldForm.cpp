@@ -228,6 +228,13 @@ void FieldForm::colourOptionalCaptions() {
   }
 }
 
+void FieldForm::colourPickedNames() {
+  for (const FieldDescription& f : fields_) {
+    if (f.kind != FieldKind::Pick && f.kind != FieldKind::Person) continue;
+    if (QWidget* name = boxes_.value(f.nameColumn)) name->setStyleSheet(QStringLiteral("background-color: aqua"));
+  }
+}
+
 void FieldForm::limitTexts(const QString& table) {
   QMap<QString, QWidget*> typed;
   for (const FieldDescription& f : fields_) {

@@ -66,6 +66,8 @@ class FieldForm : public QObject {
   // The captions of the boxes that are not required (labels and check boxes)
   // turn blue; the required ones stay red.
   void colourOptionalCaptions();
+  // Gives the read-only boxes of picked names an aqua background.
+  void colourPickedNames();
   // Releases the pickers used; the form calls this when it closes.
   void releasePickers();
 

@@ -112,6 +112,9 @@ struct MasterEntry {
   // The captions of the boxes that are not required are blue (the required
   // ones are red either way).
   bool optionalCaptionsBlue = false;
+  // The read-only boxes that show a picked name (a category's, a default
+  // supplier's) are aqua.
+  bool pickedNamesAqua = false;
 
   bool automatic() const { return autoCodes && autoCodes(); }
 };

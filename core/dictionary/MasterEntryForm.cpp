@@ -39,6 +39,7 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
   grid_->addWidget(name_, 1 / columns, (1 % columns) * 2 + 1);
   fields_ = new FieldForm(master.entry.fields, this, grid_, columns, 2);
   if (master.entry.optionalCaptionsBlue) fields_->colourOptionalCaptions();
+  if (master.entry.pickedNamesAqua) fields_->colourPickedNames();
   fields_->limitTexts(master.table);
   ui::limitLength(code_, db::textLimit(db::accountSetConnection(), master.table, master.codeColumn));
   auto* top = new QHBoxLayout;

@@ -289,6 +289,14 @@ TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
     EXPECT_EQ(caption->text(), QString::fromUtf8(b.caption));
     EXPECT_EQ(colourOf(caption), b.colour);
   }
+  // The picked names are read-only and aqua: the category's and the default
+  // supplier's.
+  for (const char* picked : {"Edit12", "Edit87"}) {
+    const auto* box = f->findChild<QLineEdit*>(QString::fromLatin1(picked));
+    ASSERT_TRUE(box) << picked;
+    EXPECT_TRUE(box->isReadOnly()) << picked;
+    EXPECT_TRUE(box->styleSheet().contains(u"aqua"_s)) << picked;
+  }
   for (const auto& [button, column] : {std::pair{"SpeedButton3", "spdwmc"}, std::pair{"SpeedButton4", "spflbh"},
                                        std::pair{"SpeedButton6", "mrgysbh"}}) {
     EXPECT_EQ(f->findChild<QPushButton*>(QString::fromLatin1(button)), f->fields()->pickButton(QString::fromLatin1(column)))
