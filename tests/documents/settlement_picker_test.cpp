@@ -468,10 +468,11 @@ TEST_F(SettlementPickerTest, TheFilterAsksTheStampsRightAfterTheCurrency) {
   } cases[] = {
       {&salesDocuments(),
        {u"结帐方式"_s, u"交易币别"_s, u"审核"_s, u"作废"_s, u"出库仓库"_s, u"客户单号%"_s, u"收款状态"_s}},
-      {&purchaseDocuments(), {u"结帐方式"_s, u"交易币别"_s, u"审核"_s, u"作废"_s, u"入库仓库"_s, u"付款状态"_s}},
+      {&purchaseDocuments(),
+       {u"结帐方式"_s, u"交易币别"_s, u"审核"_s, u"作废"_s, u"入库仓库"_s, u"供应商单号%"_s, u"付款状态"_s}},
   };
   const QStringList asked = {u"结帐方式"_s, u"交易币别"_s, u"审核"_s,      u"作废"_s,      u"出库仓库"_s,
-                             u"入库仓库"_s, u"客户单号%"_s, u"收款状态"_s, u"付款状态"_s};
+                             u"入库仓库"_s, u"客户单号%"_s, u"供应商单号%"_s, u"收款状态"_s, u"付款状态"_s};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.documents->caption.toStdString());
     test::ModalDriver driver;
