@@ -140,7 +140,7 @@ TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOne
     const report::ReportObject& o = p.object;
     if (p.text.isEmpty()) continue;
     if (o.field == u"spmc"_s || o.field == u"spgg"_s) {
-      // A goods name or specification takes two lines at most.
+      // A goods name or its 规格 takes two lines at most.
       ++names;
       EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, u"字\n字"_s) + 0.01) << p.text.toStdString();
     } else if (!o.field.isEmpty() && !o.wordWrap) {

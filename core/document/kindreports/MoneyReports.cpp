@@ -173,7 +173,7 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
   // their subtotals under them, and starts each partner on a page of its
   // own, so that a partner's pages can be sent alone. A document's number,
   // date and amounts print as a line across the table over its lines' goods
-  // (code, name, specification, unit, quantity, price and amount): some
+  // (code, name, 规格, unit, quantity, price and amount): some
   // twenty documents of one line to a page.
   r.printGroup = {.field = u"tempbh"_s,
                   .text = headerCaption(d, u"wldwbh"_s) + u"：[wldwbh]  [wldwmc]"_s,
