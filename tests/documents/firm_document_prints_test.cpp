@@ -15,6 +15,7 @@
 #include "core/session/SystemSettings.h"
 #include "purchase/ReceiptDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -48,12 +49,7 @@ class FirmDocumentPrintsTest : public test::DatabaseTest {
     list.headerRows().setCurrentRow(row);
     QApplication::processEvents();
     list.loadCurrentLines();
-    report::PreparedReport shown;
-    const report::ReportViewer saved = report::reportViewer();
-    report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown = r; };
-    list.printDocument();
-    report::reportViewer() = saved;
-    return shown;
+    return test::capturedPrint([&list] { list.printDocument(); });
   }
 
   static test::FirmData firm_;
@@ -61,14 +57,6 @@ class FirmDocumentPrintsTest : public test::DatabaseTest {
 };
 
 test::FirmData FirmDocumentPrintsTest::firm_;
-
-// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
-void keepSample(const report::PreparedReport& prepared, const QString& name) {
-  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
-}
 
 TEST_F(FirmDocumentPrintsTest, CodesAmountsAndNamesPrintWholeAndEmptyColumnsGiveWay) {
   const struct {
@@ -82,7 +70,7 @@ TEST_F(FirmDocumentPrintsTest, CodesAmountsAndNamesPrintWholeAndEmptyColumnsGive
   for (const auto& doc : documents) {
     SCOPED_TRACE(doc.name);
     const report::PreparedReport printed = printOf(doc.kind, doc.djbh);
-    keepSample(printed, QString::fromUtf8(doc.name) + u".pdf"_s);
+    test::keepSample(printed, QString::fromUtf8(doc.name) + u".pdf"_s);
     ASSERT_EQ(printed.pages.size(), 1);
     const report::PreparedPage& page = printed.pages.first();
     QStringList codes;

@@ -29,6 +29,7 @@
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -71,23 +72,20 @@ class FirmReportPrintsTest : public test::DatabaseTest {
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
     EXPECT_TRUE(sub) << action.toStdString();
     if (!sub) return {};
-    report::PreparedReport shown;
-    const report::ReportViewer saved = report::reportViewer();
-    report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown = r; };
-    if (auto* window = qobject_cast<ReportWindow*>(sub->widget())) {
-      ReportPage& page = window->page(0);
-      page.list({}, {});
-      QApplication::processEvents();
-      page.print();
-    } else if (auto* list = qobject_cast<dictionary::MasterListWindow*>(sub->widget())) {
-      list->browser().showAll();
-      QApplication::processEvents();
-      list->browser().print(0);
-    } else {
-      ADD_FAILURE() << action.toStdString() << " opens no report or list";
-    }
-    report::reportViewer() = saved;
-    return shown;
+    return test::capturedPrint([&] {
+      if (auto* window = qobject_cast<ReportWindow*>(sub->widget())) {
+        ReportPage& page = window->page(0);
+        page.list({}, {});
+        QApplication::processEvents();
+        page.print();
+      } else if (auto* list = qobject_cast<dictionary::MasterListWindow*>(sub->widget())) {
+        list->browser().showAll();
+        QApplication::processEvents();
+        list->browser().print(0);
+      } else {
+        ADD_FAILURE() << action.toStdString() << " opens no report or list";
+      }
+    });
   }
 
   static test::FirmData firm_;
@@ -95,14 +93,6 @@ class FirmReportPrintsTest : public test::DatabaseTest {
 };
 
 test::FirmData FirmReportPrintsTest::firm_;
-
-// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
-void keepSample(const report::PreparedReport& prepared, const QString& name) {
-  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
-}
 
 // The fields of the rows printed on a page, left to right.
 QStringList fieldsOn(const report::PreparedPage& page) {
@@ -140,7 +130,7 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
     SCOPED_TRACE(r.action);
     const report::PreparedReport printed = printOf(QString::fromUtf8(r.action));
     ASSERT_FALSE(printed.pages.isEmpty());
-    keepSample(printed, QString::fromUtf8(r.sample) + u".pdf"_s);
+    test::keepSample(printed, QString::fromUtf8(r.sample) + u".pdf"_s);
     const double right = printed.page.contentRect().right();
     double smallest = 99;
     if (tell) std::cout << r.action << ": " << printed.pages.size() << " pages, "

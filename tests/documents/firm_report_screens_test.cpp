@@ -30,6 +30,7 @@
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ModalDriver.h"
@@ -46,15 +47,7 @@ class FirmReportScreensTest : public test::DatabaseTest {
     DatabaseTest::SetUpTestSuite();
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
-    basic::registerBasicWindows();
-    admin::registerAdminWindows();
-    stock::registerStockWindows();
-    requisitions::registerRequisitionWindows();
-    goods::registerGoodsWindows();
-    purchase::registerPurchaseWindows();
-    sales::registerSalesWindows();
-    analysis::registerAnalysisWindows();
-    finance::registerFinanceWindows();
+    test::registerMenuWindows();
     firm_ = test::seedFirm(conn());
   }
 

@@ -22,6 +22,7 @@
 #include "core/session/SystemSettings.h"
 #include "finance/MoneyReports.h"
 #include "finance/VoucherReports.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -84,14 +85,6 @@ class FirmStatementPrintsTest : public test::DatabaseTest {
 test::FirmData FirmStatementPrintsTest::firm_;
 test::OneLineMonth FirmStatementPrintsTest::january_;
 
-// Keeps the printed pages where STOCKDESK_REPORT_SAMPLES points, to look at.
-void keepSample(const PreparedReport& prepared, const QString& name) {
-  const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(report::writePdf(prepared, folder + u'/' + name));
-}
-
 // The objects of a page that lie in its bands of `type`.
 QList<const PlacedObject*> objectsIn(const PreparedPage& page, BandType type) {
   QList<const PlacedObject*> found;
@@ -126,7 +119,7 @@ std::optional<double> columnTotal(const QList<const PlacedObject*>& objects, con
 TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOnePage) {
   const PreparedReport printed = printOf(finance::customerStatement(),
                                          between(january_.first, january_.last, {{u"a.wldwbh"_s, january_.customer}}));
-  keepSample(printed, u"statement-20-one-line-documents.pdf"_s);
+  test::keepSample(printed, u"statement-20-one-line-documents.pdf"_s);
   ASSERT_EQ(printed.pages.size(), 1);
   const PreparedPage& page = printed.pages.first();
   const QString text = page.texts().join(u'\n');
@@ -163,7 +156,7 @@ TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOne
 
 TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAndSubtotals) {
   const PreparedReport printed = printOf(finance::customerStatement(), between(firm_.first, firm_.last));
-  keepSample(printed, u"statement-all-customers.pdf"_s);
+  test::keepSample(printed, u"statement-all-customers.pdf"_s);
   // Whose each printed document is.
   QMap<QString, QString> customerOf;
   for (const db::Row& row : conn().query(u"select djbh, wldwbh from sp_xschb where kdrq <= ?"_s, {firm_.last})) {
@@ -244,7 +237,7 @@ TEST_F(FirmStatementPrintsTest, EachMoneyReportPrintsTheColumnsItsReaderNeeds) {
     SCOPED_TRACE(c.name);
     const PreparedReport printed = printOf(c.report, c.values);
     ASSERT_FALSE(printed.pages.isEmpty());
-    keepSample(printed, QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
+    test::keepSample(printed, QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
     QStringList titles;
     for (const PlacedObject* o : objectsIn(printed.pages.first(), BandType::ColumnHeader)) titles << o->text;
     for (const QString& caption : c.captions) EXPECT_TRUE(titles.contains(caption)) << caption.toStdString();

@@ -21,6 +21,7 @@
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -35,15 +36,7 @@ class MenuWindowsTest : public test::DatabaseTest {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
     // What the client registers as it starts.
-    basic::registerBasicWindows();
-    admin::registerAdminWindows();
-    stock::registerStockWindows();
-    requisitions::registerRequisitionWindows();
-    goods::registerGoodsWindows();
-    purchase::registerPurchaseWindows();
-    sales::registerSalesWindows();
-    analysis::registerAnalysisWindows();
-    finance::registerFinanceWindows();
+    test::registerMenuWindows();
     ui::registerWindow(u"Tsp_lxwm_frm"_s, [] { return new ui::ContactDialog; });
   }
 

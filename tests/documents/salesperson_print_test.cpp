@@ -22,6 +22,7 @@
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
+#include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -35,15 +36,7 @@ class SalespersonPrintTest : public test::DatabaseTest {
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
-    basic::registerBasicWindows();
-    admin::registerAdminWindows();
-    stock::registerStockWindows();
-    requisitions::registerRequisitionWindows();
-    goods::registerGoodsWindows();
-    purchase::registerPurchaseWindows();
-    sales::registerSalesWindows();
-    analysis::registerAnalysisWindows();
-    finance::registerFinanceWindows();
+    test::registerMenuWindows();
   }
 
   test::ScriptedMessagesScope messages;
