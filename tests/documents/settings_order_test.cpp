@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include "core/document/windows/EntrySettingsDialog.h"
+#include "tests/support/SettingsCaptions.h"
 #include "purchase/ReturnDocument.h"
 #include "sales/QuotationDocument.h"
 #include "sales/ReturnDocument.h"
@@ -22,36 +23,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QGroupBox* group(EntrySettingsDialog& dialog, const QString& title) {
-  for (QGroupBox* g : dialog.findChildren<QGroupBox*>()) {
-    if (g->title() == title) return g;
-  }
-  return nullptr;
-}
-
-QStringList requiredCaptions(EntrySettingsDialog& dialog) {
-  QStringList captions;
-  QGroupBox* g = group(dialog, u"必填项"_s);
-  if (!g) return captions;
-  for (int i = 0; i < g->layout()->count(); ++i) {
-    if (auto* tick = qobject_cast<QCheckBox*>(g->layout()->itemAt(i)->widget())) captions << tick->text();
-  }
-  return captions;
-}
-
-QStringList defaultCaptions(EntrySettingsDialog& dialog) {
-  QStringList captions;
-  QGroupBox* g = group(dialog, u"默认项"_s);
-  auto* grid = g ? qobject_cast<QGridLayout*>(g->layout()) : nullptr;
-  if (!grid) return captions;
-  for (int r = 0; r < grid->rowCount(); ++r) {
-    for (int c = 0; c < grid->columnCount(); ++c) {
-      QLayoutItem* cell = grid->itemAtPosition(r, c);
-      if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
-    }
-  }
-  return captions;
-}
+using sd::test::defaultCaptions;
+using sd::test::requiredCaptions;
 
 TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
   const QStringList handler = {u"经办人编号"_s, u"经办人姓名"_s};

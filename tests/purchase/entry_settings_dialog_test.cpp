@@ -15,6 +15,7 @@
 #include "purchase/OrderDocument.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/RequisitionDocument.h"
+#include "tests/support/SettingsCaptions.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -319,22 +320,7 @@ TEST_F(EntrySettingsDialogTest, AFailedWriteKeepsTheRowsAndTheDialog) {
   EXPECT_TRUE(dialog->cursorChoice(u"2"_s)->isChecked());
 }
 
-// The captions of the defaults group, row by row, left to right.
-QStringList defaultCaptions(EntrySettingsDialog& dialog) {
-  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-    if (group->title() != u"默认项"_s) continue;
-    auto* grid = qobject_cast<QGridLayout*>(group->layout());
-    QStringList captions;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      for (int c = 0; c < grid->columnCount(); ++c) {
-        QLayoutItem* cell = grid->itemAtPosition(r, c);
-        if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
-      }
-    }
-    return captions;
-  }
-  return {};
-}
+using sd::test::defaultCaptions;
 
 // In the defaults of the purchase kinds the quantity follows the supplier's
 // code and name, ahead of the tax rate and the two lists.

@@ -31,6 +31,7 @@
 #include "stock/OtherStockReports.h"
 #include "stock/PartnerStockReports.h"
 #include "stock/StockWindows.h"
+#include "tests/support/SettingsCaptions.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/FilterRows.h"
@@ -292,23 +293,7 @@ TEST_F(PartnerStockTest, ADefaultPartnersOwnTermsWinOverTheDefaultTerms) {
   EXPECT_EQ(form->header()->text(u"jzfs"_s), u"月结"_s);
 }
 
-// The captions of a settings dialog's defaults group, row by row, left to
-// right.
-QStringList defaultCaptions(document::EntrySettingsDialog& dialog) {
-  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-    if (group->title() != u"默认项"_s) continue;
-    auto* grid = qobject_cast<QGridLayout*>(group->layout());
-    QStringList captions;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      for (int c = 0; c < grid->columnCount(); ++c) {
-        QLayoutItem* cell = grid->itemAtPosition(r, c);
-        if (auto* label = cell ? qobject_cast<QLabel*>(cell->widget()) : nullptr) captions << label->text();
-      }
-    }
-    return captions;
-  }
-  return {};
-}
+using sd::test::defaultCaptions;
 
 // In the settings dialog the default quantity follows the partner's code and
 // name, ahead of the tax rate and the two lists; the warehouse reads as the
