@@ -126,7 +126,16 @@ void dropDatabase(const db::Connection& master, const QString& name) {
               QStringLiteral(" with (force)"));
 }
 
-void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner) {
+namespace {
+
+MakingProbe& makingProbe() {
+  static MakingProbe probe;
+  return probe;
+}
+
+// Creates `name` closed: no connection at all is allowed until PUBLIC has
+// lost its rights on it, so that from then on only superusers may enter.
+void createClosed(const db::Connection& master, const QString& name) {
   const QString ident = quoteIdentifier(name);
   if (databaseExists(master, name)) {
     throw db::DbError(QStringLiteral("数据库已经存在: ") + name);
@@ -135,40 +144,112 @@ void createEmptyAccountSetDatabase(const db::Connection& master, const QString& 
   // superuser) may drop, rename or close it.
   master.exec(QStringLiteral("create database ") + ident +
               QStringLiteral(" encoding 'UTF8' locale_provider icu icu_locale 'zh'"
-                             " template template0"));
+                             " template template0 allow_connections false"));
   try {
-    if (!owner.isEmpty()) {
-      const QString role = quoteIdentifier(owner);
-      master.exec(QStringLiteral("revoke connect, temporary on database ") + ident + QStringLiteral(" from public"));
-      master.exec(QStringLiteral("grant connect, temporary on database ") + ident + QStringLiteral(" to ") + role);
-    }
-    onDatabase(master, name, [&](const db::Connection& target) {
-      for (const QString& e : templateExtensions()) {
-        target.exec(QStringLiteral("create extension if not exists ") + quoteIdentifier(e));
-      }
-      if (!owner.isEmpty()) {
-        target.exec(QStringLiteral("grant usage, create on schema public to ") + quoteIdentifier(owner));
-      }
-    });
+    master.exec(QStringLiteral("revoke connect, temporary on database ") + ident + QStringLiteral(" from public"));
+    master.exec(QStringLiteral("alter database ") + ident + QStringLiteral(" allow_connections true"));
   } catch (...) {
     dropAfterFailure(master, name);
     throw;
   }
 }
 
-void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
-                              const QString& owner) {
-  createEmptyAccountSetDatabase(master, name, owner);
+// The extensions, and the owner's right to make objects in the schema public
+// (used by nobody while no member of the owner may connect). Nothing else may
+// be there yet.
+void prepareEmpty(const db::Connection& target, const QString& name, const QString& owner) {
+  endOtherSessions(target);
+  for (const QString& e : templateExtensions()) {
+    target.exec(QStringLiteral("create extension if not exists ") + quoteIdentifier(e));
+  }
+  if (!owner.isEmpty()) {
+    target.exec(QStringLiteral("grant usage, create on schema public to ") + quoteIdentifier(owner));
+  }
+  probeMaking(name, MakingPoint::Empty);
+  AccountSetObjects extensions;
+  const AccountSetObjects found = accountSetObjects(target);
+  const QStringList wanted = templateExtensions() << QStringLiteral("plpgsql");
+  for (const QString& e : wanted) {
+    const QString key = QStringLiteral("扩展") + e;
+    if (found.contains(key)) extensions.insert(key, found.value(key));
+  }
+  checkAccountSetObjects(target, extensions);
+}
+
+}  // namespace
+
+void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner) {
+  createClosed(master, name);
+  try {
+    onDatabase(master, name, [&](const db::Connection& target) { prepareEmpty(target, name, owner); });
+  } catch (...) {
+    dropAfterFailure(master, name);
+    throw;
+  }
+}
+
+AccountSetObjects makeClosedAccountSetDatabase(const db::Connection& master, const QString& name,
+                                               const QString& script, const QString& owner) {
+  createClosed(master, name);
+  AccountSetObjects made;
   try {
     onDatabase(master, name, [&](const db::Connection& target) {
+      prepareEmpty(target, name, owner);
       // The objects belong to the owner, as if it had run the script itself.
+      // No other session is in the database, so nothing but the script runs
+      // here.
       if (!owner.isEmpty()) target.exec(QStringLiteral("set role ") + quoteIdentifier(owner));
       target.execScript(script);
+      target.exec(QStringLiteral("reset role"));
+      made = accountSetObjects(target);
     });
   } catch (...) {
     dropAfterFailure(master, name);
     throw;
   }
+  return made;
+}
+
+void openAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner) {
+  master.exec(QStringLiteral("grant connect, temporary on database ") + quoteIdentifier(name) +
+              QStringLiteral(" to ") + (owner.isEmpty() ? QStringLiteral("public") : quoteIdentifier(owner)));
+}
+
+void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
+                              const QString& owner) {
+  const AccountSetObjects made = makeClosedAccountSetDatabase(master, name, script, owner);
+  try {
+    onDatabase(master, name, [&](const db::Connection& target) {
+      probeMaking(name, MakingPoint::Complete);
+      endOtherSessions(target);
+      checkAccountSetObjects(target, made);
+    });
+    openAccountSetDatabase(master, name, owner);
+  } catch (...) {
+    dropAfterFailure(master, name);
+    throw;
+  }
+}
+
+int endOtherSessions(const db::Connection& conn) {
+  const db::Rows others = conn.query(
+      QStringLiteral("select pid from pg_catalog.pg_stat_activity where datname operator(pg_catalog.=) "
+                     "pg_catalog.current_database() and pid operator(pg_catalog.<>) pg_catalog.pg_backend_pid()"));
+  int ended = 0;
+  for (const db::Row& r : others) {
+    // Waits up to five seconds for the session to be gone.
+    if (conn.scalar(QStringLiteral("select pg_catalog.pg_terminate_backend(?::integer, 5000)"), {r.value(0)})
+            .toBool()) {
+      ++ended;
+    }
+  }
+  return ended;
+}
+
+void setMakingProbe(MakingProbe probe) { makingProbe() = std::move(probe); }
+
+void probeMaking(const QString& database, MakingPoint point) {
+  if (makingProbe()) makingProbe()(database, point);
 }
 
 }  // namespace sd::schema

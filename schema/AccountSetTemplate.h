@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/db/Connection.h"
+#include "schema/AccountSetObjects.h"
 
 namespace sd::schema {
 
@@ -36,16 +38,48 @@ QString quoteIdentifier(const QString& name);
 
 // Creates the database `name` on the server `master` is connected to (UTF8,
 // Chinese ICU ordering, the template's extensions) and runs `script` in it.
-// The database belongs to the login of `master`. With an `owner`, that role
-// owns every object the script makes, may make more in the schema public,
-// and only it, its members and superusers may connect; it never owns the
-// database, so it cannot drop, rename or close it. When any step fails the
-// new database is dropped again and DbError is thrown; an existing database
-// of that name is refused and left alone.
+// The database belongs to the login of `master`. While it is being made only
+// the administrator's own sessions are in it: it is created closed to every
+// connection, PUBLIC loses CONNECT and TEMPORARY before the first one is
+// allowed, and any other session found in it is ended. It must hold nothing
+// but its extensions before the script runs, and exactly what the script made
+// when it is opened. With an `owner`, that role owns every object the script
+// makes, may make more in the schema public, and, once the database is
+// complete, only it, its members and superusers may connect; it never owns
+// the database, so it cannot drop, rename or close it. Without one, PUBLIC
+// may connect once it is complete. When any step fails the new database is
+// dropped again and DbError is thrown; an existing database of that name is
+// refused and left alone.
 void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
                               const QString& owner = QString());
-// The same database without the script, for a restore to fill. Throws DbError.
+
+// The first part of createAccountSetDatabase, for work that must be done
+// before anybody else may connect (a restore loads its rows): the database
+// made and its script run, still closed to everyone but superusers. Returns
+// the objects it holds then. Throws DbError, the database dropped.
+AccountSetObjects makeClosedAccountSetDatabase(const db::Connection& master, const QString& name,
+                                               const QString& script, const QString& owner);
+// The database without the script, closed as above, with the extensions and
+// the owner's rights on the schema public. Throws DbError.
 void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner = QString());
+// The last step of making a database: `owner` (PUBLIC when empty) may
+// connect to it. Throws DbError.
+void openAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner);
+
+// Ends every session in the database `conn` is connected to but its own,
+// waiting until they are gone; returns how many were ended. Throws DbError.
+int endOtherSessions(const db::Connection& conn);
+
+// The moments of making a database at which tests act as another session
+// would: its extensions made and nothing else yet (Empty), and everything
+// done before its objects are checked for the last time (Complete).
+enum class MakingPoint { Empty, Complete };
+using MakingProbe = std::function<void(const QString& database, MakingPoint point)>;
+// Tests set a function that the making of a database calls at those moments;
+// an empty one ends it.
+void setMakingProbe(MakingProbe probe);
+// Calls the probe, when one is set.
+void probeMaking(const QString& database, MakingPoint point);
 
 // Drops a database, ending the connections to it first.
 void dropDatabase(const db::Connection& master, const QString& name);

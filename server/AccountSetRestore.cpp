@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include "core/db/Connection.h"
@@ -56,13 +57,18 @@ void dropQuietly(const db::Connection& master, const QString& database) {
 // The login that runs the template's own functions in the new account set
 // (adding goods columns, writing the tables its triggers keep), named like
 // the database: a member of the owner role and nothing more, made for one
-// step of a restore and dropped after it.
+// step of a restore and dropped after it (its right to connect goes with
+// "drop owned by" in the database).
 class RestoreLogin {
  public:
   RestoreLogin(const db::Connection& admin, const QString& name)
       : admin_(admin), name_(name), password_(platform::generatePassword()) {
     try {
       schema::createOwnerMemberLogin(admin, name, password_);
+      // The database it works in is closed to the owner role until it is
+      // complete; this login alone may enter it.
+      admin.exec(QStringLiteral("grant connect on database ") + schema::quoteIdentifier(name) + QStringLiteral(" to ") +
+                 schema::quoteIdentifier(name));
     } catch (...) {
       drop();
       throw;
@@ -251,6 +257,9 @@ RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& mas
       }
       (*guard).exec(QStringLiteral("drop owned by ") + schema::quoteIdentifier(restored));
     }
+    // What the template and the goods columns made, made where nobody else
+    // may connect: what the set must hold when it is opened.
+    const schema::AccountSetObjects made = schema::accountSetObjects(*guard);
     if (layout == schema::kTemplateLayout) {
       if (const QStringList differences = schemaDifferences(backup.schema(), madeSchema(target, work));
           !differences.isEmpty()) {
@@ -283,6 +292,10 @@ RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& mas
       }
       (*guard).exec(QStringLiteral("drop owned by ") + schema::quoteIdentifier(restored));
     }
+    // Nothing was added since: the set opens as the template made it.
+    schema::probeMaking(restored, schema::MakingPoint::Complete);
+    schema::endOtherSessions(*guard);
+    schema::checkAccountSetObjects(*guard, made);
   } catch (const BackupRefusal& refusal) {
     return {Status::InvalidFile, refusal.reason()};
   } catch (const UnreadableFile& unreadable) {
@@ -304,26 +317,58 @@ void rename(const db::Connection& master, const QString& from, const QString& to
               schema::quoteIdentifier(to));
 }
 
-// Puts `restored` in the place of `database`. The old database takes no new
-// connection from the moment it is chosen to go, so the renames cannot be
-// refused for clients that came back; a failure puts everything back.
+// Waits until no session is left in `database` (the ended ones take a moment
+// to go), at most some ten seconds.
+void waitUntilEmpty(const db::Connection& master, const QString& database) {
+  for (int i = 0; i < 100; ++i) {
+    if (master.scalar(QStringLiteral("select count(*) from pg_catalog.pg_stat_activity where datname = ? "
+                                     "and pid <> pg_catalog.pg_backend_pid()"),
+                      {database})
+            .toInt() == 0) {
+      return;
+    }
+    QThread::msleep(100);
+  }
+}
+
+// A rename the server refused because a session is still in the database.
+void renameAway(const db::Connection& master, const QString& from, const QString& to) {
+  try {
+    rename(master, from, to);
+  } catch (const db::DbError& e) {
+    if (e.sqlState() != QStringLiteral("55006")) throw;
+    qCWarning(lcStockdesk).noquote() << "restore could not replace" << from << ":" << e.text();
+    throw db::DbError(QStringLiteral("还有连接没有断开,数据库%1现在不能替换,请稍后再试。").arg(from));
+  }
+}
+
+// Puts `restored` in the place of `database`, and only then lets the owner
+// role connect to it. The old database takes no new connection from the
+// moment it is chosen to go, and its clients are disconnected, so the renames
+// cannot be refused for clients that came back; a failure puts everything
+// back.
 void swapIn(const db::Connection& master, const QString& restored, const QString& database) {
   if (!schema::databaseExists(master, database)) {
-    rename(master, restored, database);
+    renameAway(master, restored, database);
+    schema::openAccountSetDatabase(master, database, schema::kOwnerRole);
     return;
   }
   const QString old = uniqueName(QStringLiteral("sd_old_"));
   allowConnections(master, database, false);
   try {
     schema::killConnections(master, database);
-    rename(master, database, old);
+    waitUntilEmpty(master, database);
+    renameAway(master, database, old);
   } catch (...) {
     allowConnections(master, database, true);
     throw;
   }
   try {
-    rename(master, restored, database);
+    renameAway(master, restored, database);
+    schema::openAccountSetDatabase(master, database, schema::kOwnerRole);
   } catch (...) {
+    if (!schema::databaseExists(master, old)) throw;
+    if (schema::databaseExists(master, database)) rename(master, database, restored);
     rename(master, old, database);
     allowConnections(master, database, true);
     throw;
@@ -376,7 +421,7 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
   const QString restored = uniqueName(kRestoringPrefix);
   try {
     schema::ensureClientLogin(admin);
-    schema::createAccountSetDatabase(admin, restored, schema::templateScript(), schema::kOwnerRole);
+    schema::makeClosedAccountSetDatabase(admin, restored, schema::templateScript(), schema::kOwnerRole);
   } catch (const std::exception& e) {
     return {Status::Failed, db::operatorText(e)};
   }
