@@ -155,25 +155,23 @@ void createClosed(const db::Connection& master, const QString& name) {
 }
 
 // The extensions, and the owner's right to make objects in the schema public
-// (used by nobody while no member of the owner may connect). Nothing else may
-// be there yet.
+// (used by nobody while no member of the owner may connect), in a database
+// that must hold nothing yet but the language every database has.
 void prepareEmpty(const db::Connection& target, const QString& name, const QString& owner) {
   endOtherSessions(target);
+  probeMaking(name, MakingPoint::Empty);
+  AccountSetObjects language;
+  const AccountSetObjects found = accountSetObjects(target);
+  if (found.contains(QStringLiteral("扩展plpgsql"))) {
+    language.insert(QStringLiteral("扩展plpgsql"), found.value(QStringLiteral("扩展plpgsql")));
+  }
+  checkAccountSetObjects(target, language);
   for (const QString& e : templateExtensions()) {
     target.exec(QStringLiteral("create extension if not exists ") + quoteIdentifier(e));
   }
   if (!owner.isEmpty()) {
     target.exec(QStringLiteral("grant usage, create on schema public to ") + quoteIdentifier(owner));
   }
-  probeMaking(name, MakingPoint::Empty);
-  AccountSetObjects extensions;
-  const AccountSetObjects found = accountSetObjects(target);
-  const QStringList wanted = templateExtensions() << QStringLiteral("plpgsql");
-  for (const QString& e : wanted) {
-    const QString key = QStringLiteral("扩展") + e;
-    if (found.contains(key)) extensions.insert(key, found.value(key));
-  }
-  checkAccountSetObjects(target, extensions);
 }
 
 }  // namespace

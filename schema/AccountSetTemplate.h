@@ -42,8 +42,8 @@ QString quoteIdentifier(const QString& name);
 // the administrator's own sessions are in it: it is created closed to every
 // connection, PUBLIC loses CONNECT and TEMPORARY before the first one is
 // allowed, and any other session found in it is ended. It must hold nothing
-// but its extensions before the script runs, and exactly what the script made
-// when it is opened. With an `owner`, that role owns every object the script
+// before its extensions are made, and exactly what the script made when it
+// is opened. With an `owner`, that role owns every object the script
 // makes, may make more in the schema public, and, once the database is
 // complete, only it, its members and superusers may connect; it never owns
 // the database, so it cannot drop, rename or close it. Without one, PUBLIC
@@ -71,9 +71,10 @@ void openAccountSetDatabase(const db::Connection& master, const QString& name, c
 int endOtherSessions(const db::Connection& conn);
 
 // The moments of making a database at which tests act as another session
-// would: its extensions made and nothing else yet (Empty), and everything
-// done before its objects are checked for the last time (Complete).
-enum class MakingPoint { Empty, Complete };
+// would: created and nothing made in it yet (Empty), about to take a
+// restore's rows (Filling), and everything done before its objects are
+// checked for the last time (Complete).
+enum class MakingPoint { Empty, Filling, Complete };
 using MakingProbe = std::function<void(const QString& database, MakingPoint point)>;
 // Tests set a function that the making of a database calls at those moments;
 // an empty one ends it.

@@ -267,6 +267,11 @@ RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& mas
                                          joinedAtMost(differences, QStringLiteral("、"))};
       }
     }
+    // Nothing was added since, so nothing but the template's checks meets
+    // the rows.
+    schema::probeMaking(restored, schema::MakingPoint::Filling);
+    schema::endOtherSessions(*guard);
+    schema::checkAccountSetObjects(*guard, made);
     try {
       // No trigger fires while the rows load; the indexes are made again
       // with memory enough to sort a large table's keys at once.

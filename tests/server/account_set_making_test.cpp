@@ -222,11 +222,13 @@ TEST_F(AccountSetMakingTest, AnObjectThatGetsIntoASetBeingMadeIsRefused) {
       {"create, a format() before the template", Operation::Create, schema::MakingPoint::Empty, u"format"_s,
        u"多出函数public.format(text,text,text,integer)"_s},
       {"create, a trigger when complete", Operation::Create, schema::MakingPoint::Complete, u"trigger"_s,
-       u"多出触发器public."_s},
+       u"多出触发器public.sp_spb.sd_intruder_always"_s},
       {"restore, a format() before the template", Operation::Restore, schema::MakingPoint::Empty, u"format"_s,
        u"多出函数public.format(text,text,text,integer)"_s},
+      {"restore, a trigger before the rows", Operation::Restore, schema::MakingPoint::Filling, u"trigger"_s,
+       u"多出触发器public.sp_spb.sd_intruder_always"_s},
       {"restore, a trigger after the rows", Operation::Restore, schema::MakingPoint::Complete, u"trigger"_s,
-       u"多出触发器public."_s},
+       u"多出触发器public.sp_spb.sd_intruder_always"_s},
       {"restore, a template trigger made to fire always", Operation::Restore, schema::MakingPoint::Complete,
        u"always"_s, u"改动了触发器public."_s},
   };
@@ -238,13 +240,10 @@ TEST_F(AccountSetMakingTest, AnObjectThatGetsIntoASetBeingMadeIsRefused) {
       if (point != c.point || (name != created && !name.startsWith(kRestoringPrefix))) return;
       plantedIn = name;
       const db::Connection admin = db::Connection::open(u"planting"_s, paramsOf(name));
-      const QString table = admin.scalar(
-          u"select c.relname::text from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-          "where n.nspname = 'public' and c.relkind = 'r' order by c.relname limit 1"_s).toString();
       if (c.plant == u"format"_s) {
         admin.exec(planter.formatSql());
       } else if (c.plant == u"trigger"_s) {
-        admin.execScript(planter.triggerSql(table));
+        admin.execScript(planter.triggerSql(u"sp_spb"_s));  // the backup holds goods
       } else {
         const db::Row trigger = *admin.queryOne(
             u"select c.relname::text, t.tgname::text from pg_trigger t join pg_class c on c.oid = t.tgrelid "

@@ -22,6 +22,8 @@
 #include "core/ui/MainWindow.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
+#include "schema/MasterDatabase.h"
+#include "tests/support/DatabaseIntruder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -129,6 +131,57 @@ TEST_F(LocalEngineTest, SetsUpFromNothingAndSurvivesALostConnection) {
   EXPECT_EQ(modals.shown(), 1);
   EXPECT_TRUE(window.watchTimer()->isActive());
   EXPECT_TRUE(db::accountSetConnection().probe());
+}
+
+// The private engine's first account set is made where the clients' login
+// cannot reach it: an attacker holding the login's password, watching for
+// the new database from the engine's maintenance database, never enters it,
+// plants nothing and runs nothing as the engine's superuser; only the
+// finished set is opened to the login.
+TEST_F(LocalEngineTest, NoClientEntersTheFirstSetWhileItIsMade) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  ASSERT_TRUE(prepareLocalEngine(engine));
+  const db::Connection admin = db::Connection::open(QStringLiteral("engine-admin"), engine.params());
+  schema::ensureMasterObjects(admin);
+  schema::ensureClientLogin(admin);
+  db::ConnectionParams asClient = engine.params();
+  asClient.user = schema::kClientLogin;
+  asClient.password = QStringLiteral("known-to-every-operator-2026");
+  schema::setClientLoginPassword(admin, asClient.password);
+  const QString database = platform::kAppCode + platform::kDbNameSuffix;
+
+  test::DatabaseIntruder intruder(asClient);
+  ASSERT_TRUE(intruder.started());
+  int checks = 0;
+  schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
+    if (name != database) return;
+    ++checks;
+    EXPECT_FALSE(admin.scalar(QStringLiteral("select has_database_privilege(?, ?, 'CONNECT')"),
+                              {schema::kClientLogin, database}).toBool());
+    if (point == schema::MakingPoint::Complete) intruder.stop();
+  });
+  const bool made = createLocalAccountSet(admin);
+  schema::setMakingProbe({});
+  intruder.stop();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(checks, 2);
+  EXPECT_TRUE(intruder.seen().contains(database)) << "the intruder never saw the new database";
+  EXPECT_EQ(intruder.entered(), QStringList());
+  EXPECT_EQ(intruder.planted(), QStringList());
+  EXPECT_FALSE(QFile::exists(intruder.markerFile()));
+  QFile::remove(intruder.markerFile());
+  EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {intruder.marker()}).toInt(),
+            0);
+
+  // The finished set is the clients' and holds nothing of the intruder's.
+  asClient.database = database;
+  const db::Connection client = db::Connection::open(QStringLiteral("engine-client"), asClient);
+  EXPECT_EQ(client.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+  EXPECT_EQ(client.scalar(QStringLiteral("select count(*) from pg_proc where proname in ('format', 'sd_intruder_fire') "
+                                         "and pronamespace = 'public'::regnamespace")).toInt(),
+            0);
+  db::Connection::remove(client.name());
+  db::Connection::remove(admin.name());
 }
 
 // The clients' login keeps the password the client saved as long as it
