@@ -156,17 +156,18 @@ TEST_F(AccountSetMakingTest, NoClientEntersTheSetARestoreFillsNorStopsIt) {
   run(target, u"delete from sp_spb where spbh > 'SP-20261201-820'"_s);
 
   // One client with a transaction open in the set; another that keeps
-  // connecting to it and reading.
+  // connecting to it and reading (the set, a copy of the test template, is
+  // not the owner role's, so they read the catalogue).
   const db::Connection holding = db::Connection::open(u"holding"_s, asClient(paramsOf(target)));
   holding.exec(u"begin"_s);
-  holding.exec(u"select count(*) from sp_spb"_s);
+  holding.exec(u"select count(*) from pg_class"_s);
   std::atomic<bool> stop = false;
   std::atomic<int> visits = 0;
   std::thread returning([&] {
     while (!stop) {
       try {
         const db::Connection c = db::Connection::open(u"returning"_s, asClient(paramsOf(target)));
-        c.scalar(u"select count(*) from sp_spb"_s);
+        c.scalar(u"select count(*) from pg_class"_s);
         ++visits;
       } catch (const std::exception&) {
       }
