@@ -34,11 +34,13 @@ QString extensionsSql() {
 }
 
 // Runs `work` on a connection of its own to the database `name` of the
-// server `master` reaches, as the same login.
+// server `master` reaches, as the same login, looking for names in
+// `searchPath` (the server's default when empty).
 void onDatabase(const db::Connection& master, const QString& name,
-                const std::function<void(const db::Connection&)>& work) {
+                const std::function<void(const db::Connection&)>& work, const QString& searchPath = QString()) {
   db::ConnectionParams params = master.params();
   params.database = name;
+  params.searchPath = searchPath;
   const QString connName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::Id128);
   try {
     work(db::Connection::open(connName, params));
@@ -221,7 +223,7 @@ void createAccountSetDatabase(const db::Connection& master, const QString& name,
       probeMaking(name, MakingPoint::Complete);
       endOtherSessions(target);
       checkAccountSetObjects(target, made);
-    });
+    }, db::kCatalogueOnlyPath);
     openAccountSetDatabase(master, name, owner);
   } catch (...) {
     dropAfterFailure(master, name);

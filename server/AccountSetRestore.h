@@ -29,7 +29,9 @@ inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 // tables), then its version and layout rows are read from the file: a file
 // of another program or version, or of a newer layout, is refused
 // (InvalidFile, `error` says what is wrong) before anything is touched. A new
-// database is then made from the program's own template; the goods columns
+// database is then made from the program's own template, where no session
+// but the administrator's (and a login of the restore's own) may enter until
+// it has taken the account set's place; the goods columns
 // the backup lists are added as the goods window adds them; a backup of the
 // program's own layout must hold exactly the template's objects (a function,
 // check, trigger or column more or less is refused, named); a backup of an
@@ -38,9 +40,12 @@ inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 // over the template's columns, with the administrator's session reading
 // names only from the system catalogue, every check of the template holding
 // them (a refused row is named by its table and key); the template's
-// catalogue rows stay the program's. Only when all of that succeeded does
-// the new database take the name `database` in place of the old one, which
-// is then dropped (its connections ended first). Any failure before leaves
+// catalogue rows stay the program's. Its objects are compared again with
+// what the template and the goods columns made, before the rows load and
+// after (Failed, naming what was added or changed). Only when all of that
+// succeeded does the new database take the name `database` in place of the
+// old one, which is then dropped (its connections ended first), and the
+// owner role may connect to it. Any failure before leaves
 // the old account set untouched and drops the new database. `master`
 // reaches the master database as a superuser; `pgRestore` names another
 // program than the computer's own pg_restore.
