@@ -73,15 +73,14 @@ struct DeletedVoucher {
 };
 std::optional<DeletedVoucher> voucherDeleted(const db::Connection& conn, const DocumentKind& kind,
                                              const QString& djbh) {
+  const QString state =
+      conn.scalar(u"select sp_doc_own_voucher_state(?, ?)"_s, {kind.code.toString(), djbh}).toString();
+  if (state != u"own"_s && state != u"saved"_s) return std::nullopt;
+  // A voucher to delete: the document has its link.
   const QString header = kind.headerTable.toString();
   data::requireSqlIdentifier(header);
-  const auto row = conn.queryOne(u"select cwdh, sp_doc_own_voucher_state(?, djbh) from "_s + header +
-                                     u" where djbh = ?"_s,
-                                 {kind.code.toString(), djbh});
-  if (!row) return std::nullopt;
-  const QString state = row->value(1).toString();
-  if (state != u"own"_s && state != u"saved"_s) return std::nullopt;
-  return DeletedVoucher{row->value(0).toString(), state == u"saved"_s};
+  const QString number = conn.scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).toString();
+  return DeletedVoucher{number, state == u"saved"_s};
 }
 
 }  // namespace
