@@ -64,10 +64,11 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
     columns << kCopied.at(i);
     values << doc->value(4 + i);
   }
-  // The header and its allocation line go in one statement with the
-  // document's update: the settlement with the link, or the link alone for a
-  // voucher left unaudited (the document's lock is the posting's). The
-  // counter row locked by the number is held from here to the commit only.
+  // The header and its allocation line go in one statement, with the link
+  // alone for a voucher left unaudited; an audited one then settles the
+  // document and links it (sp_doc_settle, which reads the voucher as
+  // written). The document's lock is the posting's. The counter row locked
+  // by the number is held from here to the commit only.
   QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
                 u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
   if (v.allocationLine) {
@@ -82,9 +83,9 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
            << roundedAmount(open - lineNow);
   }
   if (audited) {
-    sql += u" select sp_doc_settle(?, ?, ?)"_s;
-    values << c.djbh << roundedAmount(v.amountSign * paid) << number;
+    sql += u" select 1"_s;
     c.conn.exec(sql, values);
+    c.conn.exec(u"select sp_doc_settle(?, ?, ?)"_s, {c.djbh, roundedAmount(v.amountSign * paid), number});
   } else {
     sql += u", linked as (update "_s + header + u" set cwdh = ? where djbh = ? returning 1) "
            "select count(*) from linked"_s;

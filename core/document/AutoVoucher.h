@@ -8,13 +8,14 @@
 namespace sd::document {
 
 // How the question before a reverse audit or void speaks of the voucher its
-// document's audit wrote (the server removes it: see autoVoucherHook).
+// document's audit wrote. It is asked only when the server will delete that
+// voucher (see autoVoucherHook: not when it is void, gone or edited since).
 enum class VoucherRemoval {
   // As the rule says when the operation runs: on, of a voucher audited or
   // unaudited as the rule writes it; off, not at all.
   ByRule,
   // As the voucher is stored, whatever the rule: audited or unaudited by
-  // its state; a void one not at all.
+  // its state.
   ByStoredState,
 };
 
@@ -82,9 +83,10 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    (sp_doc_settle). Any other failure: PostingFailure `writeFailed`.
 //  reverse audit and void: nothing; the document's posting function has
 //    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
-//    written deleted and taken back by what its lines settle, a saved one
-//    deleted, a void or gone one left, the link emptied; one edited since,
-//    or settling more than the document, refuses the document).
+//    written deleted and taken back by what its lines settle, a saved one as
+//    written deleted, one edited since and not audited, a void or a gone one
+//    left, the link emptied; one audited and edited since, or settling more
+//    than the document, refuses the document).
 // A failure of the moment (busy, connection lost) reads as such instead.
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed);
 

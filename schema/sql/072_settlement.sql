@@ -1,7 +1,8 @@
 -- Settlement: the money a voucher (or an amount paid together with a
 -- document) counts toward a document. Every writer of a document's settled
--- amount goes through sp_doc_settle: the vouchers' posting functions, the
--- automatic vouchers of an audit and the offsets of an advance.
+-- amount goes through sp_doc_settle_all (the vouchers' posting functions, the
+-- offsets of an advance, a document taking its own voucher back) or, for the
+-- automatic voucher an audit writes, sp_doc_settle.
 
 -- The decimals amounts are kept to: the system parameter ze (1 to 9; any
 -- other value none), 2 without a row, as the client's amount format reads it.
@@ -37,26 +38,37 @@ RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, p_decimals, p_amount, p_decimals) $$;
 
--- Settles p_amount, counted as the voucher counts it (a return's refund
--- negative), on document p_djbh: its kind (by the number's prefix) says
--- which column rises and in which sense: the paid amount (yje) by the
--- amount times the kind's money sign, its settled flag (sfcw) following the
--- settled rule; an order settled in advance its deposit received (cwyje).
--- The paid amount is kept rounded to the amount decimals, from the rounded
--- amount before and the rounded amount settled. A negative amount takes
--- back. With p_link the same update links the document to the voucher of
--- that number (cwdh; '' unlinks it), as an audit's automatic voucher does;
--- a document linked to another voucher already is refused.
--- Raises an error for a number of no kind a voucher settles, and for a
--- document that is not there. The caller holds the document's lock.
+-- Settles on document p_djbh what its own automatic voucher p_link settles
+-- and links the document to it (cwdh), as the document's audit does once it
+-- has written that voucher: p_amount, counted as the voucher counts it (a
+-- return's refund negative), raises the document's kind's paid column (yje)
+-- by the amount times the kind's money sign, its settled flag (sfcw)
+-- following the settled rule; an order settled in advance its deposit
+-- received (cwyje). The paid amount is kept rounded to the amount decimals,
+-- from the rounded amount before and the rounded amount settled.
+-- Only what such a voucher settles is taken: the document audited, not void
+-- and linked to no voucher yet; the voucher of the kind that settles it,
+-- written by an audit (djlx 自动生成) of this document (yddh), audited and
+-- not void, naming this document only (every allocation line names it and
+-- it has no offset lines; an order's advance names it in dddh and has no
+-- lines, any other voucher names no order), and p_amount, rounded, what the
+-- voucher settles (the sum of its lines' rounded bckje; an advance's rounded
+-- total). Anything else raises an error, as does a number of no kind a
+-- voucher settles and a document that is not there. The document is locked,
+-- then the voucher, in the order of the documents' postings.
 CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision, p_link text DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
 DECLARE
   k sp_doc_kinds;
+  v sp_doc_kinds;
+  d record;
+  h record;
   v_decimals integer := sp_amount_decimals();
   v_paid text;
+  v_beyond boolean;
+  v_settles double precision;
   v_rows integer;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds
@@ -65,36 +77,73 @@ BEGIN
   IF NOT FOUND OR k.paid_column IS NULL THEN
     RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
   END IF;
-  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), 'sp_round($3, $2)', '$2');
+  SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+  EXECUTE format('SELECT sfsh, sfzf, coalesce(cwdh, '''') AS cwdh FROM %I WHERE djbh = $1 FOR UPDATE', k.header_table)
+    INTO d USING p_djbh::citext;
+  GET DIAGNOSTICS v_rows = ROW_COUNT;
+  IF v_rows <> 1 THEN
+    RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
+  END IF;
+  IF d.sfsh IS DISTINCT FROM 'Y' OR d.sfzf = 'Y' THEN
+    RAISE EXCEPTION '单据%没有审核或者已经作废,不能结算!', p_djbh;
+  END IF;
+  IF coalesce(p_link, '') = '' THEN
+    RAISE EXCEPTION '单据%只能由它自动生成的%结算!', p_djbh, v.djlx;
+  END IF;
   -- A link is written once, by the audit that wrote the voucher: a document
-  -- linked to a voucher takes no other.
-  EXECUTE format('UPDATE %I SET %I = %s%s%s WHERE djbh = $1%s',
+  -- linked to a voucher takes no other, nor the same one twice.
+  IF d.cwdh <> '' THEN
+    RAISE EXCEPTION '单据%已经有自动生成的单据了,不能再链接单据%!', p_djbh, p_link;
+  END IF;
+  EXECUTE format('SELECT sfsh, sfzf, djlx, yddh, dddh, ze FROM %I WHERE djbh = $1 FOR UPDATE', v.header_table)
+    INTO h USING p_link::citext;
+  GET DIAGNOSTICS v_rows = ROW_COUNT;
+  IF v_rows <> 1 OR h.djlx IS DISTINCT FROM '自动生成' OR h.yddh IS DISTINCT FROM p_djbh::citext THEN
+    RAISE EXCEPTION '%不是单据%自动生成的,不能结算此单据!', v.djlx || p_link, p_djbh;
+  END IF;
+  IF h.sfsh IS DISTINCT FROM 'Y' OR h.sfzf = 'Y' THEN
+    RAISE EXCEPTION '%没有审核或者已经作废,不能结算此单据!', v.djlx || p_link;
+  END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = $1 AND (%s OR l.dh IS DISTINCT FROM $2))%s',
+                 v.line_table, CASE WHEN k.advance THEN 'true' ELSE 'false' END,
+                 CASE WHEN v.line_table2 IS NULL THEN ''
+                      ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = $1)', v.line_table2) END)
+    INTO v_beyond USING p_link::citext, p_djbh::citext;
+  IF v_beyond OR (CASE WHEN k.advance THEN h.dddh IS DISTINCT FROM p_djbh::citext
+                       ELSE coalesce(h.dddh, '') <> '' END) THEN
+    RAISE EXCEPTION '%还结算了其它单据,不能结算此单据!', v.djlx || p_link;
+  END IF;
+  IF k.advance THEN
+    v_settles := sp_round(coalesce(h.ze, 0), v_decimals);
+  ELSE
+    EXECUTE format('SELECT sp_round(sum(sp_round(coalesce(l.bckje, 0), $2)), $2) FROM %I l WHERE l.djbh = $1',
+                   v.line_table)
+      INTO v_settles USING p_link::citext, v_decimals;
+  END IF;
+  IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN
+    RAISE EXCEPTION '结算金额%不等于%的金额,不能结算此单据!',
+      sp_round(coalesce(p_amount, 0), v_decimals), v.djlx || p_link;
+  END IF;
+  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), '$3', '$2');
+  EXECUTE format('UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
                  k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
-                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END,
-                 CASE WHEN p_link IS NULL THEN '' ELSE ', cwdh = $4' END,
-                 CASE WHEN coalesce(p_link, '') = '' THEN ''
-                      ELSE ' AND (coalesce(cwdh, '''') = '''' OR cwdh = $4::citext)' END)
-    USING p_djbh::citext, v_decimals, k.money_sign * coalesce(p_amount, 0), p_link;
+                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
+    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
-  IF v_rows <> 1 AND coalesce(p_link, '') <> '' THEN
-    EXECUTE format('SELECT count(*) FROM %I WHERE djbh = $1', k.header_table) INTO v_rows USING p_djbh::citext;
-    IF v_rows = 1 THEN
-      RAISE EXCEPTION '单据%已经有自动生成的单据了,不能再链接单据%!', p_djbh, p_link;
-    END IF;
-  END IF;
   IF v_rows <> 1 THEN
     RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
   END IF;
 END;
 $$;
 
--- Settles p_amounts[i] on document p_djbhs[i] for every i, as sp_doc_settle
--- settles each, in one statement per kind: every document of a kind named
--- gets the sum of its amounts, each rounded first, counted in its kind's
--- sense. Raises sp_doc_settle's errors for a number of no kind a voucher
--- settles and for a document that is not there. The caller holds the
--- documents' locks.
+-- Settles p_amounts[i] on document p_djbhs[i] for every i, in one statement
+-- per kind: every document of a kind named gets the sum of its amounts, each
+-- rounded first, counted in its kind's sense (times its money sign) on its
+-- paid column, its settled flag following, as sp_doc_settle writes one
+-- amount; a negative amount takes back. Raises sp_doc_settle's errors for a
+-- number of no kind a voucher settles and for a document that is not there.
+-- The caller holds the documents' locks and answers for the amounts.
 CREATE FUNCTION sp_doc_settle_all(p_djbhs text[], p_amounts double precision[])
 RETURNS void
 LANGUAGE plpgsql
@@ -146,7 +195,9 @@ $$;
 -- The voucher a document's audit wrote (its cwdh) as it stands now:
 --   'none'    no link, or the voucher is gone;
 --   'void'    the voucher is void (its void took its amounts back);
---   'saved'   not audited: it settles nothing;
+--   'saved'   not audited and as it was written: it settles nothing;
+--   'edited'  not audited and changed since it was written (see 'changed'):
+--             it settles nothing, and it is the operator's record now;
 --   'own'     audited and as it was written: the automatic voucher (djlx
 --             自动生成) of this document (yddh), settling this document only
 --             (every allocation line names it; an order's advance names it
@@ -165,6 +216,7 @@ DECLARE
   v_cwdh citext;
   h record;
   v_beyond boolean;
+  v_written boolean;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_kind;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
@@ -175,27 +227,29 @@ BEGIN
     INTO h USING v_cwdh;
   IF h IS NULL THEN RETURN 'none'; END IF;
   IF h.sfzf = 'Y' THEN RETURN 'void'; END IF;
-  IF h.sfsh IS DISTINCT FROM 'Y' THEN RETURN 'saved'; END IF;
   EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = $1 AND (%s OR l.dh IS DISTINCT FROM $2))%s',
                  v.line_table, CASE WHEN k.advance THEN 'true' ELSE 'false' END,
                  CASE WHEN v.line_table2 IS NULL THEN ''
                       ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = $1)', v.line_table2) END)
     INTO v_beyond USING v_cwdh, p_djbh;
-  IF v_beyond OR h.djlx IS DISTINCT FROM '自动生成' OR h.yddh IS DISTINCT FROM p_djbh
-     OR (CASE WHEN k.advance THEN h.dddh IS DISTINCT FROM p_djbh ELSE coalesce(h.dddh, '') <> '' END) THEN
-    RETURN 'changed';
+  v_written := NOT (v_beyond OR h.djlx IS DISTINCT FROM '自动生成' OR h.yddh IS DISTINCT FROM p_djbh
+                    OR (CASE WHEN k.advance THEN h.dddh IS DISTINCT FROM p_djbh ELSE coalesce(h.dddh, '') <> '' END));
+  IF h.sfsh IS DISTINCT FROM 'Y' THEN
+    RETURN CASE WHEN v_written THEN 'saved' ELSE 'edited' END;
   END IF;
-  RETURN 'own';
+  RETURN CASE WHEN v_written THEN 'own' ELSE 'changed' END;
 END;
 $$;
 
 -- What a document's reverse audit or void does to the voucher its audit
 -- wrote, under the document's lock: a voucher audited as it was written is
 -- taken back line by line (an order's advance by its total) and deleted; a
--- saved one is deleted; a void or gone one takes nothing back; in every case
--- the link goes. A changed voucher is refused before (the document's
--- refusal says it is settled). The voucher is locked after the document, as
--- a voucher's own posting takes them.
+-- saved one is deleted; an edited one (not audited) is left to the operator
+-- with its lines, and its audit then meets the document as any voucher's
+-- does; a void or gone one takes nothing back; in every case the link goes.
+-- A changed voucher is refused before (the document's refusal says it is
+-- settled). The voucher is locked after the document, as a voucher's own
+-- posting and a save of it (which locks no document) take them.
 CREATE FUNCTION sp_doc_own_voucher_undo(p_kind text, p_djbh citext)
 RETURNS void
 LANGUAGE plpgsql
@@ -207,6 +261,7 @@ DECLARE
   v_state text;
   v_amount double precision := 0;
   v_decimals integer := sp_amount_decimals();
+  v_rows integer;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_kind;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
@@ -229,7 +284,14 @@ BEGIN
   IF v_state IN ('own', 'saved') THEN
     EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.line_table) USING v_cwdh;
     EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.header_table) USING v_cwdh;
+    GET DIAGNOSTICS v_rows = ROW_COUNT;
+    IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', v_cwdh; END IF;
   END IF;
-  PERFORM sp_doc_settle(p_djbh, -v_amount, '');
+  IF v_amount <> 0 THEN
+    PERFORM sp_doc_settle_all(ARRAY[p_djbh::text], ARRAY[-v_amount]);
+  END IF;
+  EXECUTE format('UPDATE %I SET cwdh = '''' WHERE djbh = $1', k.header_table) USING p_djbh;
+  GET DIAGNOSTICS v_rows = ROW_COUNT;
+  IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', p_djbh; END IF;
 END;
 $$;

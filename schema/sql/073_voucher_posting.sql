@@ -13,14 +13,15 @@
 --     the voucher names one; then the lines settle
 --     their bckje on their documents: one UPDATE per document table raises
 --     each document by the sum of its lines' amounts, each rounded first and
---     counted in its kind's sense, as sp_doc_settle rounds and counts one
---     amount. When dddh names an order, the voucher's total settles on it;
+--     counted in its kind's sense, as sp_doc_settle_all rounds and counts
+--     one amount. When dddh names an order, the voucher's total settles on
+--     it;
 --   reverse audit and void: the same amounts taken back, without the checks
 --     (the audit made them, and an audited voucher's lines do not change);
 --     refused while the voucher has offset lines (sp_offset_refusal).
 -- Whatever the action, a line naming no document of a kind settled by lines
 -- raises "单据…不是可以结算的单据!" and a document that is gone "单据…已经不存在了!",
--- as sp_doc_settle does.
+-- as sp_doc_settle_all does.
 --
 -- Lock order. A voucher comes after every document it settles: a document's
 -- own posting locks the voucher its audit wrote after itself, its sources and
@@ -258,12 +259,13 @@ BEGIN
     '      RAISE EXCEPTION ''只有%1$s才能指定%4$s号!'';\n'
     '    END IF;\n',
     coalesce(v_advance_type, ''), k.line_table, v_noun, v_order_caption, v_advance_type);
-  -- With lines, the total is their sum, both rounded; checked once the
-  -- lines' documents are.
+  -- With lines, the rounded total is what they settle: the sum of their
+  -- amounts each rounded; checked once the lines' documents are.
   v_total_check := format(
     E'    v_decimals := sp_amount_decimals();\n'
     '    IF EXISTS (SELECT 1 FROM %1$I l WHERE l.djbh = p_djbh HAVING count(*) > 0 AND\n'
-    '               sp_round(sum(coalesce(l.bckje, 0)), v_decimals) IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN\n'
+    '               sp_round(sum(sp_round(coalesce(l.bckje, 0), v_decimals)), v_decimals)\n'
+    '                 IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN\n'
     '      RAISE EXCEPTION ''总额不等于网格中各%2$s本次结算金额的合计,不能审核!'';\n'
     '    END IF;\n',
     k.line_table, v_noun);
@@ -345,7 +347,7 @@ BEGIN
     E'  v_decimals := sp_amount_decimals();\n'
     '%1$s'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%2$s) THEN\n'
-    '    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));\n'
+    '    PERFORM sp_doc_settle_all(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_ze, 0)]);\n'
     '  END IF;\n',
     v_settle, v_advance);
   EXECUTE sp_doc_function_sql('sp_doc_post_' || k.djh, 'p_djbh citext, p_action text', 'integer', '', format(

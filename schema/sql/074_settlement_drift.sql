@@ -5,7 +5,7 @@
 --   not void vouchers of that kind, and of the offset lines naming it (the
 --   voucher kind's second line table: an advance allocated later, which
 --   settles while its lines are there), each line's bckje rounded and
---   counted in the document's sense (its money sign), as sp_doc_settle
+--   counted in the document's sense (its money sign), as sp_doc_settle_all
 --   counts it.
 --   A kind settled in advance (an order): its paid column (cwyje) against
 --   the totals of the audited, not void vouchers whose dddh names it, in
@@ -22,8 +22,9 @@
 --   sum of the lines' rounded bckje;
 --   an audited advance (lx its voucher kind's advance type) with allocation
 --   lines: the voucher, '<line table>', no stored amount, the lines' sum;
---   an audited voucher with lines whose rounded sum is not its rounded
---   total: the voucher, 'ze', its total, the lines' sum;
+--   an audited voucher whose lines settle other than its rounded total
+--   (the sum of the lines' bckje, each rounded): the voucher, 'ze', its
+--   total, that sum;
 --   an audited advance naming an order (dddh) that is not there, not
 --   audited or void: the voucher, 'dddh', its total, no settled amount.
 -- An order's deposit counts only its audited advances.
@@ -101,10 +102,11 @@ BEGIN
     RETURN QUERY EXECUTE format(
       'SELECT h.djbh, CASE WHEN coalesce(h.lx, '''') = $2 THEN %2$L ELSE ''ze'' END::text, '
       '       CASE WHEN coalesce(h.lx, '''') = $2 THEN NULL ELSE coalesce(h.ze, 0) END::double precision, '
-      '       sp_round(sum(coalesce(l.bckje, 0)), $1)::double precision '
+      '       sp_round(sum(sp_round(coalesce(l.bckje, 0), $1)), $1)::double precision '
       'FROM %1$I h JOIN %2$I l ON l.djbh = h.djbh WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' '
       'GROUP BY h.djbh, h.lx, h.ze '
-      'HAVING coalesce(h.lx, '''') = $2 OR sp_round(sum(coalesce(l.bckje, 0)), $1) <> sp_round(coalesce(h.ze, 0), $1) '
+      'HAVING coalesce(h.lx, '''') = $2 '
+      '    OR sp_round(sum(sp_round(coalesce(l.bckje, 0), $1)), $1) <> sp_round(coalesce(h.ze, 0), $1) '
       'ORDER BY 1',
       v.header_table, v.line_table)
       USING v_decimals, v_advance;

@@ -365,6 +365,7 @@ TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
     bool refused;
     double d1Paid;  // after the operation
     int vouchersLeft;
+    int linesLeft;
   } cases[] = {
       {"edited to settle another document too", false,
        [&](const AutoVoucher& v, const QString& function, const QString& number, const QString& d2) {
@@ -376,17 +377,29 @@ TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
          conn().exec(u"update "_s + v.headerTable + u" set djlx = '自动转手动' where djbh = ?"_s, {number});
          call(function, "sh", number);
        },
-       Op::Unaudit, true, 4, 1},
+       Op::Unaudit, true, 4, 1, 2},
+      {"edited to settle another document too, audited and reversed again", false,
+       [&](const AutoVoucher& v, const QString& function, const QString& number, const QString& d2) {
+         call(function, "fs", number);
+         conn().exec(u"update "_s + v.lineTable + u" set bckje = bckje * 0.4 where djbh = ?"_s, {number});
+         conn().exec(u"insert into "_s + v.lineTable + u" (djbh, dh, bckje) select ?, ?, bckje * 1.5 from "_s +
+                         v.lineTable + u" where djbh = ?"_s,
+                     {number, d2, number});
+         conn().exec(u"update "_s + v.headerTable + u" set djlx = '自动转手动' where djbh = ?"_s, {number});
+         call(function, "sh", number);
+         call(function, "fs", number);
+       },
+       Op::Unaudit, false, 0, 1, 2},
       {"voided in its list", false,
        [&](const AutoVoucher&, const QString& function, const QString& number, const QString&) {
          call(function, "zf", number);
        },
-       Op::Unaudit, false, 0, 1},
+       Op::Unaudit, false, 0, 1, 1},
       {"written unaudited and audited in its list", true,
        [&](const AutoVoucher&, const QString& function, const QString& number, const QString&) {
          call(function, "sh", number);
        },
-       Op::Void, false, 0, 0},
+       Op::Void, false, 0, 0, 0},
   };
   for (const Side& side : sides) {
     const DocumentKind& kind = *findKind(QString::fromLatin1(side.code));
@@ -422,6 +435,9 @@ TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
                                                   : QString());
       EXPECT_EQ(paid(d1), c.d1Paid);
       EXPECT_EQ(count(voucher.headerTable), c.vouchersLeft);
+      EXPECT_EQ(count(voucher.lineTable), c.linesLeft);
+      // A document reversed or voided is linked to no voucher any more.
+      EXPECT_EQ(own().isEmpty(), !c.refused);
       EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
     }
     SCOPED_TRACE(std::string(side.code) + ": the server alone");
@@ -438,6 +454,65 @@ TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
     EXPECT_EQ(paid(d1), 0);
     EXPECT_EQ(count(voucher.headerTable), 0);
     EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  }
+}
+
+// A save of the document's own voucher, edited and not audited, meeting the
+// document's reverse audit from another client, either one first: the
+// second waits for the first instead of ending in a deadlock, and then goes
+// through. The voucher is kept with what the save wrote, no longer linked;
+// nothing is paid.
+TEST_F(AutoVoucherTest, ASaveOfTheEditedOwnVoucherWaitsForTheReverseAuditOrTheReverseAuditForIt) {
+  // The voucher's save as the entry form writes it: its header locked, its
+  // line rewritten, its header written, marked as changed by hand.
+  const auto save = [](const db::Connection& c, const QString& number) {
+    c.exec(u"select 1 from sp_fkdb where djbh = ? for update"_s, {number});
+    c.exec(u"update sp_fkdjlb set bckje = 6 where djbh = ?"_s, {number});
+    c.exec(u"update sp_fkdb set ze = 6, bz = '改过' where djbh = ?"_s, {number});
+    c.exec(u"update sp_fkdb set djlx = '自动转手动' where djbh = ? and djlx = '自动生成'"_s, {number});
+  };
+  for (const bool saveFirst : {true, false}) {
+    SCOPED_TRACE(saveFirst ? "the save first" : "the reverse audit first");
+    SetUp();
+    // The voucher written unaudited, as an edit finds it.
+    conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', 'Y', '2')"_s);
+    ASSERT_TRUE(post(Op::Audit).ok());
+    const QString number = receipt(u"cwdh"_s).toString();
+    conn().exec(u"update sp_fkdb set djlx = '自动转手动' where djbh = ?"_s, {number});
+    {
+      db::Transaction first(conn());
+      if (saveFirst) {
+        save(conn(), number);
+      } else {
+        const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
+        ASSERT_TRUE(runPosting(conn(), receipts(), Op::Unaudit, u"CJ2612010001"_s, stamp,
+                               autoVoucherHook(kVoucher, readVoucherRule(conn(), u"cgjhgl_cw"_s), u"w"_s))
+                        .ok());
+      }
+      test::SecondClient<QString> second(u"second"_s, conn().params(),
+                                         [saveFirst, number, &save](const db::Connection& c, QString& answer) {
+                                           if (saveFirst) {
+                                             answer = postDocument(c, receipts(), Op::Unaudit, u"CJ2612010001"_s,
+                                                                   PostingHook())
+                                                          .message;
+                                           } else {
+                                             save(c, number);
+                                             answer = u"saved"_s;
+                                           }
+                                           return answer.isEmpty() || answer == u"saved"_s;
+                                         });
+      ASSERT_TRUE(second.waitUntilBlocked(conn()));
+      first.commit();
+      EXPECT_EQ(second.result(), saveFirst ? QString() : u"saved"_s);
+    }
+    EXPECT_EQ(receipt(u"sfsh"_s).toString(), u"N"_s);
+    EXPECT_EQ(receipt(u"cwdh"_s).toString(), QString());
+    EXPECT_EQ(receipt(u"yje"_s).toDouble(), 0);
+    EXPECT_EQ(conn().scalar(u"select string_agg(djbh || ' ' || ze || ' ' || bz || ' ' || djlx, ', ') from sp_fkdb"_s)
+                  .toString(),
+              number + u" 6 改过 自动转手动"_s);
+    EXPECT_EQ(conn().scalar(u"select string_agg(dh || ' ' || bckje, ', ') from sp_fkdjlb"_s).toString(),
+              u"CJ2612010001 6"_s);
   }
 }
 

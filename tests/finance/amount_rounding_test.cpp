@@ -43,7 +43,7 @@ TEST_F(AmountRoundingTest, ClientAndServerRoundAmountsAlike) {
 
     // The server: the same amounts settled one after the other.
     conn().exec(u"update sp_xschb set yje = 0 where djbh = 'XC1'"_s);
-    for (double amount : c.operands) conn().exec(u"select sp_doc_settle('XC1', ?)"_s, {amount});
+    for (double amount : c.operands) conn().exec(u"select sp_doc_settle_all(array['XC1'], array[?::float8])"_s, {amount});
     EXPECT_EQ(conn().scalar(u"select yje from sp_xschb where djbh = 'XC1'"_s).toDouble(), c.expected);
   }
 }

@@ -59,7 +59,7 @@ class MoneyReportsTest : public VoucherFixture {
          "('YS9', '2026-02-20', 'V1', '预收款', 300, 300, 'Y', 'Y', 'N')");
     exec("insert into sp_skdjl02b (djbh, dh, rq, ze, yje, wje, bckje, hsje) values "
          "('YS9', 'XC5', '2026-03-04', 300, 0, 300, 300, 0)");
-    exec("select sp_doc_settle(dh, bckje) from sp_skdjl02b where djbh = 'YS9'");
+    exec("select sp_doc_settle_all(array_agg(dh::text), array_agg(bckje)) from sp_skdjl02b where djbh = 'YS9'");
     exec("update sp_xsddb set sxdj = 500, cwyje = 200, kdrq = '2026-03-01' where djbh = 'XD1'");
     exec("insert into sp_xsddb (djbh, kdrq, wldwbh, ze, sxdj, cwyje, bbmc, sfsh, sfzf) values "
          "('XD2', '2026-03-02', 'V1', 100, 100, 100, '美元', 'Y', 'N'), "

@@ -1,4 +1,6 @@
+#include "core/db/DbError.h"
 #include "core/document/PostingService.h"
+#include "tests/support/SettlementDrift.h"
 #include "tests/purchase/receipt_list_fixture.h"
 
 namespace sd::purchase::test {
@@ -133,6 +135,57 @@ TEST_F(ReceiptPostingTest, VoidKeepsTheAuditStampAndRemovesTheVoucher) {
   w.voidDocument();
   messages->expectInformation(u"此单据已经审核过了,不能再审核了!"_s);
   w.auditDocument();
+}
+
+// A payment voucher the receipt's audit wrote, edited by the operator to pay
+// a second receipt as well, audited and reversed again: the receipt's
+// reverse audit asks nothing about it and leaves it whole with both its
+// lines, only no longer linked; nothing is paid on either receipt, and the
+// voucher's audit then refuses the reversed receipt as any voucher would.
+TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEdited) {
+  const QString second = u"CJ2603020002"_s;
+  receipt(kNumber, 30);
+  receipt(second);
+  ASSERT_TRUE(document::postDocument(conn(), *document::findKind(u"cgjh"), DocumentOperation::Audit, second).ok());
+  DocumentListWindow& w = open();
+  select(kNumber);
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  const QString voucher = shown(u"cwdh"_s);
+  ASSERT_FALSE(voucher.isEmpty());
+  const auto voucherCall = [&voucher](const char* op) {
+    try {
+      return scalar(u"select fkd_"_s + QLatin1String(op) + u"(?)"_s, {voucher});
+    } catch (const db::DbError& e) {
+      return db::operatorText(e);
+    }
+  };
+  // The voucher as the operator leaves it: 10 of its 30 on the receipt, 20
+  // on the second, audited, then reversed to be corrected.
+  ASSERT_EQ(voucherCall("fs"), u"0"_s);
+  conn().exec(u"update sp_fkdjlb set bckje = 10 where djbh = ?"_s, {voucher});
+  conn().exec(u"insert into sp_fkdjlb (djbh, dh, bckje) values (?, ?, 20)"_s, {voucher, second});
+  conn().exec(u"update sp_fkdb set djlx = '自动转手动' where djbh = ?"_s, {voucher});
+  ASSERT_EQ(voucherCall("sh"), u"0"_s);
+  EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || yje, ', ' order by djbh) from sp_cgjhb"_s),
+            kNumber + u" 10, "_s + second + u" 20"_s);
+  ASSERT_EQ(voucherCall("fs"), u"0"_s);
+
+  // Only the receipt's own question: the voucher is not deleted.
+  messages->expectQuestion(kUnaudit, Answer::Yes);
+  w.unauditDocument();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(shown(u"sfsh"_s), u"N"_s);
+  EXPECT_TRUE(shown(u"cwdh"_s).isEmpty());
+  EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || yje, ', ' order by djbh) from sp_cgjhb"_s),
+            kNumber + u" 0, "_s + second + u" 0"_s);
+  EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || sfsh || ' ' || djlx || ' ' || ze, ', ') from sp_fkdb"_s),
+            voucher + u" N 自动转手动 30"_s);
+  EXPECT_EQ(scalar(u"select string_agg(dh || ' ' || bckje, ', ' order by dh) from sp_fkdjlb where djbh = ?"_s,
+                   {voucher}),
+            kNumber + u" 10, "_s + second + u" 20"_s);
+  EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
+  EXPECT_EQ(voucherCall("sh"), u"单据"_s + kNumber + u"没有审核或者已经作废,不能审核!"_s);
 }
 
 TEST_F(ReceiptPostingTest, NegativeLinesAndTheKindsQuestionAreAskedBeforeAnythingIsPosted) {

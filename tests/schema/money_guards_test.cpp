@@ -309,6 +309,79 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        [](const MoneySide& s) {
          return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
        }},
+      // A total against what the lines settle: each line rounded to the
+      // amount decimals, then summed.
+      {"lines that settle more than the total once each is rounded",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30.006), ('{V}2', '{D2}', 29.9959)",
+                    ""),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
+       }},
+      {"lines that settle less than the total once each is rounded",
+       savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30.004), ('{V}2', '{D2}', 30.004), "
+                    "('{V}2', '{R1}', -0.006)",
+                    ""),
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
+       }},
+      {"a total of 1.5 over three lines of 0.5 once amounts have no decimals",
+       [](const MoneySide& s) {
+         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+                "('{V}2', '2026-03-03', 'P1', '', 1.5, 'N', 'N')");
+         run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 0.5), ('{V}2', '{D2}', 0.5), "
+                "('{V}2', '{R1}', 0.5)");
+         run(s, "insert into sp_szb (gjz, sz) values ('ze', '0')");
+       },
+       sql("select {voucher}_sh('{V}2')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("总额不等于网格中各%1本次结算金额的合计,不能审核!").arg(QString::fromUtf8(s.documents));
+       }},
+      // Only a document's own automatic voucher settles through the
+      // settlement call, with what that voucher settles.
+      {"a settlement that no voucher records", nothing, sql("select 0 from sp_doc_settle('{D2}', 5)"),
+       [](const MoneySide& s) {
+         return QStringLiteral("单据%1只能由它自动生成的%2结算!").arg(text(s, QStringLiteral("{D2}")),
+                                                                    QString::fromUtf8(s.voucher));
+       }},
+      {"a settlement linked to a voucher entered by hand", voucher40,
+       sql("select 0 from sp_doc_settle('{D1}', 40, '{V}1')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1%2不是单据%3自动生成的,不能结算此单据!")
+             .arg(QString::fromUtf8(s.voucher), text(s, QStringLiteral("{V}1")), text(s, QStringLiteral("{D1}")));
+       }},
+      {"a settlement linked to a number that is no voucher", nothing,
+       sql("select 0 from sp_doc_settle('{D2}', 5, '{V}77')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1%2不是单据%3自动生成的,不能结算此单据!")
+             .arg(QString::fromUtf8(s.voucher), text(s, QStringLiteral("{V}77")), text(s, QStringLiteral("{D2}")));
+       }},
+      {"a settlement linked to an automatic voucher of the document that names another too",
+       [](const MoneySide& s) {
+         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh) values "
+                "('{V}3', '2026-03-03', 'P1', '', 60, 'Y', 'N', '自动生成', '{D2}')");
+         run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 30), ('{V}3', '{D1}', 30)");
+         // what the voucher settles is on both documents already
+         run(s, "update {docs} set yje = 30 where djbh in ('{D1}', '{D2}')");
+       },
+       sql("select 0 from sp_doc_settle('{D2}', 30, '{V}3')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("%1%2还结算了其它单据,不能结算此单据!")
+             .arg(QString::fromUtf8(s.voucher), text(s, QStringLiteral("{V}3")));
+       }},
+      {"a settlement of another amount than the automatic voucher's",
+       [](const MoneySide& s) {
+         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh) values "
+                "('{V}3', '2026-03-03', 'P1', '', 30, 'Y', 'N', '自动生成', '{D2}')");
+         run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 30)");
+         run(s, "update {docs} set yje = 30 where djbh = '{D2}'");
+       },
+       sql("select 0 from sp_doc_settle('{D2}', 50, '{V}3')"),
+       [](const MoneySide& s) {
+         return QStringLiteral("结算金额50不等于%1%2的金额,不能结算此单据!")
+             .arg(QString::fromUtf8(s.voucher), text(s, QStringLiteral("{V}3")));
+       }},
   };
   for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
     for (const Case& c : cases) {

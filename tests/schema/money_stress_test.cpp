@@ -18,8 +18,10 @@
 // them, in part, beyond their open amount and negative, audited, reversed
 // and voided; advances of orders; offsets of advances saved and deleted
 // while their documents are reversed; documents audited with their own
-// automatic voucher, which is then edited, voided, or reversed and voided
-// with its document; the order reversed, saved again and audited. Whatever the order, a call ends in
+// automatic voucher, which is then edited (audited again or left saved),
+// voided, or reversed and voided with its document; lines with more decimals
+// than amounts are kept to, and audits while the setting is lowered to none;
+// the order reversed, saved again and audited. Whatever the order, a call ends in
 // its result or in a refusal (a code or an error the function raises), never
 // in a deadlock or any other failure, and at the end every settled amount is
 // what the vouchers and offsets settle, and no advance is offset beyond its
@@ -111,7 +113,7 @@ class MoneyClient {
       case 4:
       case 5: postVoucher(s); break;
       case 6: ownVoucher(s); break;
-      case 7: order(s); break;
+      case 7: rng_() % 4 == 0 ? auditWithFewerDecimals(s) : order(s); break;
       default: offset(s); break;
     }
   }
@@ -122,9 +124,10 @@ class MoneyClient {
     return (i % 3 == 0 ? s.backPrefix : s.docPrefix) + QString::number(i);
   }
   double amount() {
-    // In part, the open amount, beyond it, or negative.
-    const double amounts[] = {10, 25.5, 40, 100, 130, -20};
-    return amounts[rng_() % 6];
+    // In part, the open amount, beyond it, or negative; now and then with
+    // more decimals than amounts are kept to.
+    const double amounts[] = {10, 25.5, 40, 100, 130, -20, 10.005, 33.3333, 0.004};
+    return amounts[rng_() % 9];
   }
 
   // What a call answered: its code, or "refused" for an error it raised
@@ -235,7 +238,19 @@ class MoneyClient {
       return;
     }
     if (state != u"YN"_s || own.isEmpty()) return;
-    switch (rng_() % 4) {
+    switch (rng_() % 5) {
+      case 4:
+        // Edited and left unaudited: the document's reverse audit keeps it;
+        // this client may audit it later like its own.
+        run(u"own edit saved"_s, [&] {
+          const QString code = c_.scalar(u"select "_s + s.voucher + u"_fs(?)"_s, {own}).toString();
+          if (code != u"0"_s) return code;
+          c_.exec(u"update "_s + s.lines + u" set bckje = bckje * 0.3 where djbh = ?"_s, {own});
+          c_.exec(u"update "_s + s.vouchers + u" set djlx = '自动转手动', ze = ze * 0.3 where djbh = ?"_s, {own});
+          return u"0"_s;
+        });
+        if (!saved_.contains(own)) saved_.append(own);
+        break;
       case 0:
         run(u"own edit"_s, [&] {
           const QString code = c_.scalar(u"select "_s + s.voucher + u"_fs(?)"_s, {own}).toString();
@@ -252,6 +267,30 @@ class MoneyClient {
         const QString action = rng_() % 4 == 0 ? u"zf"_s : u"fs"_s;
         run(u"own document "_s + action,
             [&] { return c_.scalar(u"select "_s + kind + u"_"_s + action + u"(?)"_s, {djbh}).toString(); });
+      }
+    }
+  }
+
+  // One of this client's saved vouchers audited while amounts are kept to
+  // no decimals (the setting lowered in the audit's own transaction): its
+  // lines settle as each rounds, so a total they do not make is refused.
+  // The transaction is rolled back either way: what an audit settled under
+  // one setting would be taken back under another.
+  void auditWithFewerDecimals(const MoneyStressSide& s) {
+    if (saved_.isEmpty()) return;
+    const QString djbh = saved_.at(int(rng_() % saved_.size()));
+    if (!djbh.startsWith(s.prefix)) return;
+    try {
+      db::Transaction tx(c_);
+      c_.exec(u"insert into sp_szb (gjz, sz) values ('ze', '0') on conflict (gjz) do update set sz = '0'"_s);
+      const QString answer = c_.scalar(u"select "_s + s.voucher + u"_sh(?)"_s, {djbh}).toString();
+      tally_.count(u"voucher sh no decimals "_s + answer);
+    } catch (const db::DbError& e) {
+      if (e.sqlState() == u"P0001"_s) {
+        tally_.count(u"voucher sh no decimals refused"_s);
+      } else {
+        tally_.count(u"voucher sh no decimals error "_s + e.sqlState());
+        tally_.fail(u"voucher sh no decimals: "_s + e.text());
       }
     }
   }
@@ -322,7 +361,8 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
   // Each kind of step went through, and the guards refused some.
   for (const char* outcome : {"document fs 0", "offset save 0", "offset delete 0", "voucher sh 0", "voucher fs 0",
                               "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
-                              "own edit 0", "own zf 0", "own document fs 0", "own document fs refused"}) {
+                              "own edit 0", "own zf 0", "own document fs 0", "own document fs refused",
+                              "own edit saved 0", "voucher sh no decimals refused"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
   EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());

@@ -36,7 +36,7 @@ class SettlementDriftTest : public DatabaseTest {
     exec("insert into sp_skdb (djbh, lx, ze, dddh, sfsh, sfzf) values "
          "('YS1', '应收款', 500, '', 'Y', 'N'), ('YS2', '应收款', 300, '', 'Y', 'Y'), "
          "('YS3', '应收款', 80, '', 'N', 'N'), ('YS4', '预收款', 300, 'XD1', 'Y', 'N'), "
-         "('YS5', '应收款', 10.008, '', 'Y', 'N'), ('YS6', '预收款', 100, 'XD2', 'N', 'N')");
+         "('YS5', '应收款', 10.004, '', 'Y', 'N'), ('YS6', '预收款', 100, 'XD2', 'N', 'N')");
     exec("insert into sp_skdjlb (djbh, dh, bckje) values ('YS1', 'XC1', 700), ('YS1', 'XT1', -200), "
          "('YS2', 'XC1', 300), ('YS3', 'XH1', 80), ('YS5', 'XC3', 5.004), ('YS5', 'xc3', 5.004)");
     exec("insert into sp_skdjl02b (djbh, dh, bckje) values ('YS4', 'XC2', 50)");
@@ -97,6 +97,8 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
       {"an advance with an allocation line", "insert into sp_skdjlb (djbh, dh, bckje) values ('YS4', 'XH1', 0)",
        {"YS4 sp_skdjlb 0 0"}},
       {"a voucher whose total is not its lines", "update sp_fkdb set ze = 71 where djbh = 'YF1'", {"YF1 ze 71 70"}},
+      {"a voucher whose total its lines make only before each is rounded",
+       "update sp_skdb set ze = 10.008 where djbh = 'YS5'", {"YS5 ze 10.008 10"}},
       {"an advance of an order reversed under it", "update sp_xsddb set sfsh = 'N' where djbh = 'XD1'",
        {"YS4 dddh 300 0"}},
       {"an advance of an order deleted under it", "delete from sp_cgddb where djbh = 'CD1'", {"YF2 dddh 40 0"}},
@@ -111,13 +113,16 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
   }
 }
 
-// The amounts are compared at the amount decimals of the system parameters.
+// The amounts are compared at the amount decimals of the system parameters;
+// a voucher's total against its lines each rounded at them too (YS5's
+// 10.004 is what its lines settle at two decimals, not at three).
 TEST_F(SettlementDriftTest, ComparesAtTheAmountDecimals) {
   exec("update sp_xschb set yje = 700.004 where djbh = 'XC1'");
   EXPECT_THAT(settlementDrift(conn()), IsEmpty());
   exec("insert into sp_szb (gjz, sz) values ('ze', 3)");
   EXPECT_THAT(settlementDrift(conn()),
-              ElementsAre(QStringLiteral("XC1 yje 700.004 700"), QStringLiteral("XC3 yje 10 10.008")));
+              ElementsAre(QStringLiteral("XC1 yje 700.004 700"), QStringLiteral("XC3 yje 10 10.008"),
+                          QStringLiteral("YS5 ze 10.004 10.008")));
 }
 
 }  // namespace

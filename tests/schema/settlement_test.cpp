@@ -3,8 +3,9 @@
 #include "core/db/DbError.h"
 #include "tests/support/DatabaseTest.h"
 
-// sp_doc_settle: the one server function through which vouchers, offsets and
-// automatic vouchers raise or take back what a document has been paid.
+// sp_doc_settle_all: the server function through which vouchers, offsets and
+// a document taking its own voucher back raise or take back what a document
+// has been paid, one amount at a time or many at once.
 namespace sd::test {
 namespace {
 
@@ -25,7 +26,7 @@ class SettlementTest : public DatabaseTest {
   }
 
   static void settle(const QString& djbh, double amount) {
-    conn().exec(QStringLiteral("select sp_doc_settle(?, ?)"), {djbh, amount});
+    conn().exec(QStringLiteral("select sp_doc_settle_all(array[?::text], array[?::float8])"), {djbh, amount});
   }
   static QString paid(const QString& table, const QString& djbh, const QString& column = QStringLiteral("yje")) {
     return conn()

@@ -71,8 +71,10 @@ class Vouchers {
                  QStringLiteral(" (djbh, dh, bckje) values (?, ?, ?)"),
              {djbh, dh, amount});
     }
-    // The total is the sum of the lines, as the form writes it.
-    c.exec(QStringLiteral("update ") + QLatin1String(side.header) + QStringLiteral(" h set ze = (select sum(l.bckje) from ") +
+    // The total is what the lines settle, each rounded to the amount
+    // decimals, as the form writes it from the lines it rounds.
+    c.exec(QStringLiteral("update ") + QLatin1String(side.header) +
+               QStringLiteral(" h set ze = (select sum(sp_round(l.bckje, sp_amount_decimals())) from ") +
                QLatin1String(side.lines) + QStringLiteral(" l where l.djbh = h.djbh) where h.djbh = ?"),
            {djbh});
     tx.commit();

@@ -63,15 +63,24 @@ bool negativeLinesAccepted(const DocumentTexts& texts, const QList<data::RecordS
   return true;
 }
 
-// The state of the voucher `number` as stored: unaudited or audited; none
-// when it is gone or void (a void voucher is left as it is).
-std::optional<bool> storedVoucherUnaudited(const db::Connection& conn, const AutoVoucher& voucher,
-                                           const QString& number) {
-  data::requireSqlIdentifier(voucher.headerTable);
-  const db::Rows rows =
-      conn.query(u"select sfsh, sfzf from "_s + voucher.headerTable + u" where djbh = ?"_s, {number});
-  if (rows.isEmpty() || rows.first().value(1).toString() == u"Y"_s) return std::nullopt;
-  return rows.first().value(0).toString() != u"Y"_s;
+// The voucher a reverse audit or void of document `djbh` deletes, as stored
+// now: its number and whether it is unaudited; none when it stays (gone,
+// void, edited since it was written, or no link). The server decides it
+// under the posting's locks the same way (sp_doc_own_voucher_state).
+struct DeletedVoucher {
+  QString number;
+  bool unaudited = false;
+};
+std::optional<DeletedVoucher> voucherDeleted(const db::Connection& conn, const DocumentKind& kind,
+                                             const QString& djbh) {
+  const QString state =
+      conn.scalar(u"select sp_doc_own_voucher_state(?, ?)"_s, {kind.code.toString(), djbh}).toString();
+  if (state != u"own"_s && state != u"saved"_s) return std::nullopt;
+  // A voucher to delete: the document has its link.
+  const QString header = kind.headerTable.toString();
+  data::requireSqlIdentifier(header);
+  const QString number = conn.scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).toString();
+  return DeletedVoucher{number, state == u"saved"_s};
 }
 
 }  // namespace
@@ -98,9 +107,6 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   const QString djbh = rows.value(row, u"djbh"_s).toString();
   const QVariant id = rows.value(row, u"id"_s);
-  // The voucher the audit wrote, as the list shows it.
-  const QString cwdh = rows.hasField(u"cwdh"_s) ? rows.value(row, u"cwdh"_s).toString() : QString();
-
   // The row as stored, after a refusal too: another client may have changed
   // the document.
   const auto refresh = [&rows, &id] {
@@ -145,16 +151,16 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   // The voucher rule and the voucher's state, read before any question.
   VoucherRule voucherRule;
-  // Whether the voucher a reverse audit or void removes is unaudited; none:
-  // nothing to ask about.
-  std::optional<bool> unauditedVoucher;
+  // The voucher a reverse audit or void deletes, worded as unaudited or not
+  // (by the rule or by its stored state); none: nothing to ask about.
+  std::optional<DeletedVoucher> deleted;
   if (!d.voucher.isNone()) {
     try {
       voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
-      if (operation != Op::Audit && !cwdh.isEmpty()) {
-        unauditedVoucher = d.voucher.removal == VoucherRemoval::ByStoredState
-                               ? storedVoucherUnaudited(conn, d.voucher, cwdh)
-                               : (voucherRule.on ? std::optional<bool>(voucherRule.unaudited) : std::nullopt);
+      if (operation != Op::Audit) deleted = voucherDeleted(conn, *d.kind, djbh);
+      if (deleted && d.voucher.removal == VoucherRemoval::ByRule) {
+        if (voucherRule.on) deleted->unaudited = voucherRule.unaudited;
+        else deleted.reset();
       }
     } catch (const std::exception& e) {
       ui::information(db::passingTextOr(e, operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed));
@@ -174,7 +180,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
   if (!ui::confirmInformation(kindQuestion(d.texts, operation, lines->rowCount() > 0))) return false;
 
-  if (unauditedVoucher && !ui::confirmInformation(voucherQuestion(d, operation, *unauditedVoucher, cwdh))) {
+  if (deleted && !ui::confirmInformation(voucherQuestion(d, operation, deleted->unaudited, deleted->number))) {
     return false;
   }
   const PostingHook hook =

@@ -68,7 +68,7 @@ BEGIN
     RAISE EXCEPTION '单据%已经不存在了!', v_dh;
   END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
-    PERFORM sp_doc_settle(v_dddh, v_sign * coalesce(v_ze, 0));
+    PERFORM sp_doc_settle_all(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_ze, 0)]);
   END IF;
   RETURN 0;
 END;
@@ -122,7 +122,8 @@ BEGIN
     END IF;
     v_decimals := sp_amount_decimals();
     IF EXISTS (SELECT 1 FROM sp_skdjlb l WHERE l.djbh = p_djbh HAVING count(*) > 0 AND
-               sp_round(sum(coalesce(l.bckje, 0)), v_decimals) IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN
+               sp_round(sum(sp_round(coalesce(l.bckje, 0), v_decimals)), v_decimals)
+                 IS DISTINCT FROM sp_round(coalesce(v_ze, 0), v_decimals)) THEN
       RAISE EXCEPTION '总额不等于网格中各销售单据本次结算金额的合计,不能审核!';
     END IF;
     IF coalesce(v_dddh, '') <> '' THEN
