@@ -379,11 +379,50 @@ Band titleBand(const ReportDescriptor& d, double width) {
   return band;
 }
 
+// The line of the header fields a further page repeats, from `y`: each
+// field after the other as wide as its known value needs, in 9 pt or down to
+// 7 pt where they take more than the width; fields of values not known yet
+// share the width alike.
+QList<ReportObject> repeatedFieldsLine(const ReportDescriptor& d, double y, double width) {
+  QList<const HeaderField*> fields;
+  for (const QString& name : d.pageHeaderFields) {
+    for (const HeaderField& f : d.headerFields) {
+      if (f.name == name) fields << &f;
+    }
+  }
+  if (fields.isEmpty()) return {};
+  constexpr double kGap = 6;
+  const bool known = std::all_of(fields.cbegin(), fields.cend(), [](const HeaderField* f) { return !f->value.isEmpty(); });
+  double size = 9;
+  QList<double> widths;
+  for (;; size -= 0.5) {
+    widths.clear();
+    for (const HeaderField* f : fields) {
+      widths << (known ? textWidthMm(FontSpec{QString(), size, false}, f->caption + QStringLiteral("：") + f->value) + kGap
+                       : width / fields.size());
+    }
+    if (!known || sum(widths) <= width || size <= 7) break;
+  }
+  QList<ReportObject> objects;
+  double x = 0;
+  for (qsizetype k = 0; k < fields.size(); ++k) {
+    const double w = k == fields.size() - 1 ? width - x : qMin(widths[k], width - x);
+    objects << text(QRectF(x, y, w, 5.5),
+                    fields[k]->caption + QStringLiteral("：[") + fields[k]->name + QLatin1Char(']'), size);
+    x += w;
+  }
+  return objects;
+}
+
 Band pageHeaderBand(const ReportDescriptor& d, double width) {
   Band band;
   band.type = BandType::PageHeader;
   band.printOnFirstPage = false;
   band.height = 8;
+  const QList<ReportObject> repeated = repeatedFieldsLine(d, 6, width);
+  const double rule = repeated.isEmpty() ? 6 : 12;
+  band.objects << repeated;
+  band.height += rule - 6;
   if (d.companyName) {
     ReportObject company = text(QRectF(0, 0, width / 2, 5.5), QLatin1Char('[') + kCompanyNameObject + QLatin1Char(']'), 8);
     company.color = kGrey;
@@ -392,11 +431,11 @@ Band pageHeaderBand(const ReportDescriptor& d, double width) {
   ReportObject title = text(QRectF(width / 2, 0, width / 2, 5.5), d.title, 8, false, Qt::AlignRight | Qt::AlignVCenter);
   title.color = kGrey;
   band.objects << title;
-  ReportObject rule;
-  rule.kind = ObjectKind::Line;
-  rule.rect = QRectF(0, 6, width, 0);
-  rule.color = kGrey;
-  band.objects << rule;
+  ReportObject line;
+  line.kind = ObjectKind::Line;
+  line.rect = QRectF(0, rule, width, 0);
+  line.color = kGrey;
+  band.objects << line;
   return band;
 }
 

@@ -68,6 +68,10 @@ struct ReportDescriptor {
   QString title;  // the window's caption
   bool companyName = true;  // "YMemo100" above the title
   QList<HeaderField> headerFields;
+  // The header fields (their names) every page after the first repeats
+  // under its running title, so that a loose sheet can be matched to what
+  // it belongs to: a document's number, date and partner.
+  QStringList pageHeaderFields = {};
   QList<ReportColumn> columns;  // the grid's visible columns, in order
   PrintGroup group = {};
   LeadRows leadRows = {};
@@ -81,7 +85,8 @@ struct ReportDescriptor {
 
 // The layout a window prints when none was saved for it: company name and
 // title, the listing conditions, the header fields three to a row (four on landscape paper; a
-// long value takes as many places as it needs), the columns as a ruled table whose
+// long value takes as many places as it needs), on every further page the
+// company and title small and the page header fields under them, the columns as a ruled table whose
 // title repeats on every page, the total row, the amount in words, the
 // operator and the print date, and "第 n 页 / 共 m 页" at the foot. The
 // columns keep their proportions and fill the width of the paper, turned to

@@ -1,11 +1,13 @@
 // The print that travels with the goods, over a firm's real data: goods
-// codes, amounts and the partner's name print whole at a legible size, and
-// columns nobody filled give their room to the others.
+// codes, amounts and the partner's name print whole at a legible size,
+// columns nobody filled give their room to the others, and every sheet of a
+// long document names the document.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/report/ObjectPainter.h"
@@ -14,6 +16,7 @@
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "purchase/ReceiptDocument.h"
+#include "sales/ReturnDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
@@ -106,6 +109,41 @@ TEST_F(FirmDocumentPrintsTest, CodesAmountsAndNamesPrintWholeAndEmptyColumnsGive
     const QString partner = conn().scalar(u"select wldwmc from "_s + doc.kind.headerTable() + u" where djbh = ?"_s,
                                           {doc.djbh}).toString();
     EXPECT_TRUE(page.texts().join(u'\n').contains(partner)) << partner.toStdString();
+  }
+}
+
+// A sheet of a long document found loose among others is matched to its
+// document: every page after the first names the document's number, date
+// and partner, whole, whatever the kind.
+TEST_F(FirmDocumentPrintsTest, EveryFurtherPageNamesItsDocument) {
+  const struct {
+    const char* name;
+    const DocumentDescriptor& kind;
+    QString partner;
+  } documents[] = {{"shipment-40-lines", sales::salesShipments(), firm_.customers.at(2)},
+                   {"receipt-40-lines", purchase::purchaseReceipts(), firm_.suppliers.at(3)},
+                   {"return-40-lines", sales::salesReturns(), firm_.customers.at(1)}};
+  for (const auto& doc : documents) {
+    SCOPED_TRACE(doc.name);
+    const QString djbh = test::seedLongDocument(conn(), firm_, doc.kind, doc.partner, 40);
+    const QString partner =
+        conn().scalar(u"select wldwmc from sp_wldwb where wldwbh = ?"_s, {doc.partner}).toString();
+    ASSERT_FALSE(partner.isEmpty());
+    const report::PreparedReport printed = printOf(doc.kind, djbh);
+    test::keepSample(printed, QString::fromUtf8(doc.name) + u".pdf"_s);
+    ASSERT_GE(printed.pages.size(), 2);
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      for (const QString& identity : {djbh, u"2026-12-17"_s, partner}) {
+        const auto& objects = printed.pages[n].objects;
+        const auto holder = std::find_if(objects.cbegin(), objects.cend(), [&identity](const report::PlacedObject& p) {
+          return p.text.contains(identity);
+        });
+        ASSERT_NE(holder, objects.cend()) << identity.toStdString() << " not on page " << n + 1;
+        EXPECT_LE(report::textWidthMm(holder->object.font, holder->text), holder->object.rect.width() + 0.01)
+            << holder->text.toStdString() << " is cut on page " << n + 1;
+        EXPECT_GE(holder->object.font.size, 7) << identity.toStdString();
+      }
+    }
   }
 }
 

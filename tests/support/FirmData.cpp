@@ -235,4 +235,12 @@ OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm) 
   return month;
 }
 
+QString seedLongDocument(const db::Connection& conn, const FirmData& firm, const document::DocumentDescriptor& d,
+                         const QString& partner, int lines) {
+  const QString name = conn.scalar(u"select wldwmc from sp_wldwb where wldwbh = ?"_s, {partner}).toString();
+  std::vector<Line> goods;
+  for (int k = 0; k < lines; ++k) goods.push_back({k % 30, 150.0 + 7 * (k % 5), 98765.43 - 11 * k});
+  return storeGoodsDocument(conn, d, partnerHeader(QDate(2026, 12, 17), partner, name, 1), goods, firm);
+}
+
 }  // namespace sd::test

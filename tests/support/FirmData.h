@@ -6,6 +6,10 @@
 
 #include "core/db/Connection.h"
 
+namespace sd::document {
+struct DocumentDescriptor;
+}
+
 namespace sd::test {
 
 // A month of a real firm's trade, as the windows and prints meet it: partner
@@ -52,5 +56,12 @@ struct OneLineMonth {
 // Adds that month to the firm seeded by seedFirm; the firm's December stays
 // as it was.
 OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm);
+
+// Adds one document of kind `d` (goods lines and a partner) for the firm's
+// partner `partner` on 17 December 2026: `lines` lines of the firm's goods
+// with their long names and sizes and amounts of 8 digits, stored and
+// audited; answers its number. A print of it runs over several pages.
+QString seedLongDocument(const db::Connection& conn, const FirmData& firm, const document::DocumentDescriptor& d,
+                         const QString& partner, int lines);
 
 }  // namespace sd::test

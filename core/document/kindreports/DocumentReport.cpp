@@ -92,17 +92,20 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report) {
 QStringList readerColumns(const QList<grid::GridColumn>& columns) {
   static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
                                   u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,
-                                  u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"kcdwmc"_s,   u"sumsl"_s,      u"jzfs"_s,
-                                  u"zffs"_s,   u"zhmc"_s,   u"cwdh"_s,   u"yddh"_s,     u"jhdhrq"_s,     u"sfsh"_s,
-                                  u"shrxm"_s,  u"sfzf"_s,   u"zfrxm"_s,  u"czyxm"_s,    u"czrq"_s,       u"shrq"_s,
-                                  u"zfrq"_s,   u"bz"_s};
+                                  u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"jzfs"_s,     u"zffs"_s,       u"zhmc"_s,
+                                  u"cwdh"_s,   u"yddh"_s,   u"jhdhrq"_s, u"sfsh"_s,     u"shrxm"_s,      u"sfzf"_s,
+                                  u"zfrxm"_s,  u"czyxm"_s,  u"czrq"_s,   u"shrq"_s,     u"zfrq"_s,       u"bz"_s};
   // The four salesperson slots go together: printed where they lead the
   // rows (a report about salespersons), aside elsewhere, where one slot
   // alone would stand for a salesperson it is not.
   static const QStringList kSalespersons{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
-  // The base-currency copies, aside while the amount they copy is printed,
-  // and the document's total beside the amount of each of its lines.
+  // The copies of a printed value, aside while it is printed: the line's
+  // quantity again in the stock unit, with that unit; the base-currency
+  // amounts and prices; the document's total beside the amount of each of
+  // its lines. Where the value they copy is not there (a summary has no
+  // line quantity), they are the report's own and print.
   static const QList<QPair<QString, QStringList>> kCopies{
+      {u"sl"_s, {u"sumsl"_s, u"kcdwmc"_s}},
       {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}},
       {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s, u"sumze"_s}},
       {u"yje"_s, {u"sumyje"_s}},

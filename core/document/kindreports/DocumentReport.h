@@ -159,12 +159,14 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 // The fields of `columns` a report prints by default: those its reader
 // needs, without the partner's code and contact details, addresses, bar
 // codes, approval and void marks, the people who entered or approved, notes,
-// the category, currency and stock-unit conversions, and the base-currency
-// copies of the price and amount (of the total, settled and open amounts,
-// and of what a voucher's line allocates) where the document's own are
-// printed, a document's total beside the amounts of its lines, and the four
-// salesperson slots, which only a report whose rows they lead prints, all
-// four.
+// the category and currency; without the copies of a value that is printed:
+// the quantity in the stock unit (and that unit) beside the line's quantity,
+// the base-currency copies of the price and amount (of the total, settled
+// and open amounts, and of what a voucher's line allocates) beside the
+// document's own, a document's total beside the amounts of its lines; and
+// without the four salesperson slots, which only a report whose rows they
+// lead prints, all four. A copy whose value the report does not hold (the
+// stock quantity of a summary) is the report's own and prints.
 QStringList readerColumns(const QList<grid::GridColumn>& columns);
 
 // The report window of a descriptor that lives as long as the program.

@@ -115,8 +115,20 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
   report::ReportDescriptor r;
   r.title = descriptor.name;
   bool partnerNamed = false;
+  // Every further page names the document it continues: its number, date
+  // and partner.
+  QString number, date, partner;
   for (const HeaderBox& box : descriptor.header) {
-    if (printed(box, partnerNamed)) r.headerFields << report::HeaderField{box.caption, headerValueName(box.column)};
+    const bool firstPartnerField = box.role == HeaderRole::PartnerField && !partnerNamed;
+    if (!printed(box, partnerNamed)) continue;
+    const QString name = headerValueName(box.column);
+    r.headerFields << report::HeaderField{box.caption, name};
+    if (box.role == HeaderRole::Number) number = name;
+    if (box.role == HeaderRole::Date) date = name;
+    if (firstPartnerField) partner = name;
+  }
+  for (const QString& name : {number, date, partner}) {
+    if (!name.isEmpty()) r.pageHeaderFields << name;
   }
   if (descriptor.printsCompanyContact) {
     r.headerFields << report::HeaderField{u"电话"_s, report::kCompanyPhoneObject}
