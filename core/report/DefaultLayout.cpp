@@ -585,6 +585,7 @@ Band groupHeaderBand(const PrintGroup& group, double width) {
   Band band;
   band.type = BandType::GroupHeader;
   band.groupField = group.field;
+  band.newPage = group.newPage;
   band.ownPages = group.newPage;
   band.repeat = true;
   band.height = 7;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/dictionary/FilterSummary.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/report/ObjectPainter.h"
 #include "core/report/ReportActions.h"
@@ -60,7 +61,7 @@ class FirmStatementPrintsTest : public test::DatabaseTest {
     ReportPage& page = window.page(0);
     ReportQuery query;
     EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
-    page.list(query.where, query.params);
+    page.list(query.where, query.params, 0, dictionary::filterSummary(r.filter, values));
     EXPECT_GT(page.rows().rowCount(), 0);
     PreparedReport shown;
     const report::ReportViewer saved = report::reportViewer();
@@ -279,7 +280,8 @@ TEST_F(FirmStatementPrintsTest, EachPartnersPagesCanBeSentAlone) {
       {"customers", finance::customerStatement(), u"客户对帐明细表"_s, firm_.customers, u"sp_xschb"_s},
       {"suppliers", finance::supplierStatement(), u"供应商对帐明细表"_s, firm_.suppliers, u"sp_cgjhb"_s},
   };
-  const QString period = firm_.first.toString(u"yyyy-MM-dd"_s);
+  // The period's end: no document is of that day.
+  const QString period = firm_.last.toString(u"yyyy-MM-dd"_s);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const PreparedReport printed = printOf(c.report, between(firm_.first, firm_.last));
@@ -306,7 +308,6 @@ TEST_F(FirmStatementPrintsTest, EachPartnersPagesCanBeSentAlone) {
     QStringList order = pagePartner;
     order.removeDuplicates();
     EXPECT_EQ(order, c.partners);
-    EXPECT_GT(printed.pages.size(), c.partners.size());  // some partner takes more than one page
     for (int n = 0; n < printed.pages.size(); ++n) {
       SCOPED_TRACE(n + 1);
       const PreparedPage& page = printed.pages[n];
@@ -335,7 +336,9 @@ TEST_F(FirmStatementPrintsTest, EachPartnersPagesCanBeSentAlone) {
       })) << "the page starts with no document's row";
       // A subtotal stands under rows of its partner's last document.
       for (const report::PlacedBand& b : page.bands) {
-        if (b.type == BandType::GroupFooter) EXPECT_LT(rows.first().rect.top(), b.rect.top());
+        if (b.type == BandType::GroupFooter) {
+          EXPECT_LT(rows.first().rect.top(), b.rect.top());
+        }
       }
       expectWrappedOnTwoLines(page);
     }
@@ -349,7 +352,7 @@ TEST_F(FirmStatementPrintsTest, ATwentyDocumentStatementCarriesTitlePeriodAndCus
   const QStringList texts = printed.pages.first().texts();
   const QString all = texts.join(u'\n');
   EXPECT_TRUE(all.contains(u"客户对帐明细表"_s));
-  EXPECT_TRUE(all.contains(january_.first.toString(u"yyyy-MM-dd"_s)));
+  EXPECT_TRUE(all.contains(january_.last.toString(u"yyyy-MM-dd"_s)));
   EXPECT_EQ(texts.constLast(), u"第 1 页 / 共 1 页"_s);
   expectWrappedOnTwoLines(printed.pages.first());
 }

@@ -210,7 +210,9 @@ TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestF
         wrapped += textHeightMm(probe, p.text) > textHeightMm(probe, u"字"_s) + 0.01;
       }
     }
-    if (std::string_view(c.name) != "portrait") EXPECT_GT(wrapped, 0);
+    if (std::string_view(c.name) != "portrait") {
+      EXPECT_GT(wrapped, 0);
+    }
   }
 }
 

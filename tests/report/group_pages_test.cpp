@@ -11,10 +11,9 @@
 #include "core/report/ReportEngine.h"
 #include "tests/report/SampleData.h"
 
-namespace sd {
+namespace sd::report::group_pages_test {
 namespace {
 
-using namespace report;
 using namespace Qt::Literals::StringLiterals;
 using test::textObject;
 
@@ -136,7 +135,9 @@ TEST(GroupPagesTest, EachPartnersPagesCarryTitleConditionsAndPartnerNumberedWith
     EXPECT_TRUE(all.contains(u"2026-12-01 至 2026-12-31"_s));
     EXPECT_TRUE(texts.contains(u"客户："_s + e.partner));
     for (const QString& other : {u"甲"_s, u"乙"_s, u"丙"_s}) {
-      if (other != e.partner) EXPECT_FALSE(texts.contains(u"客户："_s + other)) << other.toStdString();
+      if (other != e.partner) {
+        EXPECT_FALSE(texts.contains(u"客户："_s + other)) << other.toStdString();
+      }
     }
     EXPECT_EQ(bandsOf(page, BandType::ReportTitle).size(), e.number == 1 ? 1 : 0);
     EXPECT_EQ(texts.constLast(), u"第%1页/共%2页"_s.arg(e.number).arg(e.of));
@@ -170,4 +171,4 @@ TEST(GroupPagesTest, SubtotalsTakeTheLastDocumentWithThemToANewPage) {
 }
 
 }  // namespace
-}  // namespace sd
+}  // namespace sd::report::group_pages_test
