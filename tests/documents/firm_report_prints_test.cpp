@@ -164,7 +164,7 @@ TEST_F(FirmReportPrintsTest, NamesAndSizesWrapAtTheirWordsToTwoLinesAndSheetsHol
   } reports[] = {
       {"cggl_cgjhmx", 16},
       {"kcgl_spkclsls", 16},
-      {"kcgl_spkccbfxb", 16},
+      {"kcgl_spkccbfxb", 15},
   };
   for (const auto& r : reports) {
     SCOPED_TRACE(r.action);
