@@ -144,8 +144,10 @@ std::unique_ptr<QStandardItemModel> goodsLines(const QList<QPair<QString, QStrin
   const QStringList names{u"铝合金 6061 六角法兰面螺栓 全牙 8.8级"_s, u"镀锌 Q235 内六角圆柱头 螺钉 12.9级"_s,
                           u"304不锈钢 化学锚栓 重载型 套装 M12"_s, u"尼龙 PA66 弹簧垫圈 标准型 65Mn 钢"_s,
                           u"黄铜 H62 平垫圈 加厚型 A级 镀锌彩色"_s};
-  const QStringList sizes{u"M10×45 每盒500只 GB 5789-86"_s, u"M6×20 每盒500只 GB 5789-86"_s,
-                          u"M16×40 每盒500只 GB 5789-86"_s, u"ST4.2×19 每盒1000只 GB 845"_s};
+  // The longest size breaks between any two characters; a shorter one of
+  // Latin words breaks only at its spaces.
+  const QStringList sizes{u"M10×45 每盒500只 GB 5789-86"_s, u"六角法兰面螺栓全牙型每盒五百只装"_s,
+                          u"M16×40 每盒500只 GB 5789-86"_s, u"GB/T 5789-1986 ISO 4162 A2-70"_s};
   auto model = std::make_unique<QStandardItemModel>(rows, static_cast<int>(columns.size()));
   for (int c = 0; c < columns.size(); ++c) {
     const QString field = columns[c].first;
