@@ -298,9 +298,9 @@ class Builder {
   }
 
   // Starts a new page when the page cannot hold what `needed` mm ask to be
-  // kept together but a page can.
+  // kept together but a page can; never within a line of records side by side.
   void keepTogether(double needed, const Band* next) {
-    flushColumns();
+    if (column_ > 0) return;
     if (y_ + needed > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge && needed <= pageRoom() + kBandEdge) {
       newPage(next);
     }
