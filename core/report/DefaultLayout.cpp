@@ -182,28 +182,9 @@ bool measured(const QList<ReportColumn>& columns) {
 bool wraps(const ReportColumn& c) { return !c.whole && !numeric(c); }
 
 // The narrowest width at which `text` in `font` takes no more than `lines`
-// lines, as the table's cells break it.
+// lines, as the table's cells break it: at its words.
 double wrappedWidth(const FontSpec& font, const QString& text, int lines) {
-  const double oneLine = textWidthMm(font, text);
-  if (lines <= 1) return oneLine;
-  ReportObject probe;
-  probe.kind = ObjectKind::Text;
-  probe.font = font;
-  probe.wordWrap = true;
-  probe.rect = QRectF(0, 0, oneLine + 1, 10);
-  const double lineHeight = textHeightMm(probe, text);
-  const auto fits = [&](double width) {
-    probe.rect.setWidth(width);
-    return textHeightMm(probe, text) <= lineHeight * lines - 0.01;
-  };
-  double low = oneLine / lines;
-  double high = oneLine;
-  if (fits(low)) return low;
-  while (high - low > 0.25) {
-    const double middle = (low + high) / 2;
-    (fits(middle) ? high : low) = middle;
-  }
-  return high;
+  return lines <= 1 ? textWidthMm(font, text) : wordWrapWidthMm(font, text, lines);
 }
 
 // The width a column needs at `size`: its caption (the lower one of two) in
@@ -217,7 +198,9 @@ double neededWidth(const ReportColumn& c, double size, int lines) {
   const FontSpec font{QString(), size, numeric(c)};
   double value = textWidthMm(font, c.longest);
   if (wraps(c) && lines > 1) {
-    value = qMax(wrappedWidth(font, c.longest, lines), qMin(value, textWidthMm(font, QStringLiteral("国国国国"))));
+    double words = wrappedWidth(font, c.longest, lines);
+    for (const QString& v : c.longValues) words = qMax(words, wrappedWidth(font, v, lines));
+    value = qMax(words, qMin(value, textWidthMm(font, QStringLiteral("国国国国"))));
   }
   return qMax(captionWidth, value + 0.5);
 }
@@ -423,6 +406,14 @@ Band pageHeaderBand(const ReportDescriptor& d, double width) {
   const double rule = repeated.isEmpty() ? 6 : 12;
   band.objects << repeated;
   band.height += rule - 6;
+  // A group's further pages carry the conditions too: they may be handed on alone.
+  if (d.conditions && d.group.newPage) {
+    ReportObject conditions = named(kConditionsObject, QRectF(0, rule + 0.5, width, 5), 8, false, Qt::AlignCenter);
+    conditions.wordWrap = true;
+    conditions.stretch = true;
+    band.objects << conditions;
+    band.height = rule + 7;
+  }
   if (d.companyName) {
     ReportObject company = text(QRectF(0, 0, width / 2, 5.5), QLatin1Char('[') + kCompanyNameObject + QLatin1Char(']'), 8);
     company.color = kGrey;
@@ -545,6 +536,7 @@ Band leadBand(const QList<ReportColumn>& columns, const Geometry& g, double widt
   Band band;
   band.type = BandType::MasterData;
   band.onlyWhen = lead.field;
+  band.repeat = true;
   ReportObject shade = cell(QRectF(0, 0, width, g.rowHeight), QString(), g.fontSize, false, Qt::AlignLeft);
   shade.fill = kLeadFill;
   band.objects << shade;
@@ -633,6 +625,8 @@ Band groupHeaderBand(const PrintGroup& group, double width) {
   band.type = BandType::GroupHeader;
   band.groupField = group.field;
   band.newPage = group.newPage;
+  band.ownPages = group.newPage;
+  band.repeat = true;
   band.height = 7;
   band.objects << text(QRectF(0, 1, width, 6), group.text, 9, true, Qt::AlignLeft | Qt::AlignVCenter);
   return band;
@@ -697,6 +691,7 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
 }
 
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {
+  constexpr qsizetype kLongValues = 8;  // values of a wrapping column measured by their words
   const ReportData data(&model);
   // Wide characters count twice, enough to tell the widest value.
   const auto breadth = [](const QString& text) {
@@ -712,6 +707,7 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
     bool whole = true;
     double total = 0;
     QString longest;
+    QStringList longValues;  // the longest few, longest first
     for (int row = 0; row < data.rowCount(); ++row) {
       const QVariant value = data.value(row, column);
       const QString shown = c.format.isEmpty() ? data.displayText(row, column) : QString();
@@ -719,7 +715,14 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
       if (c.sum && isNumeric(value)) total += value.toDouble();
       whole = whole && codeLike(text);
       if (breadth(text) > breadth(longest)) longest = text;
+      if ((longValues.size() < kLongValues || breadth(text) > breadth(longValues.last())) && !longValues.contains(text)) {
+        const auto at = std::find_if(longValues.begin(), longValues.end(),
+                                     [&](const QString& v) { return breadth(text) > breadth(v); });
+        longValues.insert(at, text);
+        if (longValues.size() > kLongValues) longValues.removeLast();
+      }
     }
+    c.longValues = whole || numeric(c) ? QStringList() : longValues;
     if (c.sum) {
       const QString summed = formatValue(total, format);
       if (summed.size() > longest.size()) longest = summed;

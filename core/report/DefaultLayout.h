@@ -24,6 +24,10 @@ struct ReportColumn {
   // The widest value the column prints (measureValues); empty: not known,
   // and the column's width follows its grid width.
   QString longest = {};
+  // The longest few values besides, for a column whose values wrap: where a
+  // value breaks depends on its words, so the column is as wide as the
+  // widest need of any of them.
+  QStringList longValues = {};
   // The value is never wrapped: numbers, dates and codes print whole.
   bool whole = false;
 };
@@ -45,8 +49,10 @@ struct PrintGroup {
   QString text;
   // A row "小计" under each group with the totals of its summed columns.
   bool subtotals = false;
-  // Each group after the first starts a new page, so that its pages can be
-  // handed on alone.
+  // Each group prints as a report of its own, so that its pages can be
+  // handed on alone: it starts a page with the title and the conditions,
+  // its further pages carry the title, the conditions and the group's line,
+  // and its pages are numbered within it.
   bool newPage = false;
 };
 
@@ -107,9 +113,10 @@ struct ReportDescriptor {
 // first column nor a summed one (the key figures stay on the first sheet).
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 
-// Sets each column's widest value from the rows of `model` (the column of
-// the same field name), as it prints in the column's format, and keeps the
-// values whole where they are numbers or codes (no space, no Chinese).
+// Sets each column's widest value (and the longest few of a column that
+// wraps) from the rows of `model` (the column of the same field name), as it
+// prints in the column's format, and keeps the values whole where they are
+// numbers or codes (no space, no Chinese).
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model);
 
 // The columns of a model: field names, captions and number formats from its

@@ -119,6 +119,8 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
   }
   if (b.columns != d.columns) w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
   if (b.newPage != d.newPage) w.writeAttribute(QStringLiteral("newPage"), flag(b.newPage));
+  if (b.ownPages != d.ownPages) w.writeAttribute(QStringLiteral("ownPages"), flag(b.ownPages));
+  if (b.repeat != d.repeat) w.writeAttribute(QStringLiteral("repeat"), flag(b.repeat));
   if (!b.onlyWhen.isEmpty()) w.writeAttribute(QStringLiteral("onlyWhen"), b.onlyWhen);
   if (b.whenEmpty != d.whenEmpty) w.writeAttribute(QStringLiteral("whenEmpty"), flag(b.whenEmpty));
   for (const ReportObject& o : b.objects) writeObject(w, o);
@@ -199,6 +201,8 @@ class LayoutReader {
     band.printOnLastPage = boolean("printOnLastPage", band.printOnLastPage);
     band.columns = qMax(1, static_cast<int>(number("columns", band.columns)));
     band.newPage = boolean("newPage", band.newPage);
+    band.ownPages = boolean("ownPages", band.ownPages);
+    band.repeat = boolean("repeat", band.repeat);
     band.onlyWhen = attr("onlyWhen");
     band.whenEmpty = boolean("whenEmpty", band.whenEmpty);
     while (ok() && r_.readNextStartElement()) {

@@ -165,6 +165,41 @@ double textWidthMm(const FontSpec& font, const QString& text) {
   return metrics.horizontalAdvance(text) / (kMeasureDpi / 25.4) + 2 * kPadX;
 }
 
+double wordWrapWidthMm(const FontSpec& font, const QString& text, int lines) {
+  const double dotsPerMm = kMeasureDpi / 25.4;
+  const QFont f = reportFont(font);
+  const double oneLine = QFontMetricsF(f, &measureDevice()).horizontalAdvance(text);
+  if (lines <= 1 || text.isEmpty()) return oneLine / dotsPerMm + 2 * kPadX;
+  QString laidOut = text;
+  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(laidOut, f, &measureDevice());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  // Whether the text breaks into `lines` lines at most at `width` (device
+  // units), each of them within it.
+  const auto fits = [&](double width) {
+    int count = 0;
+    bool within = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++count;
+      within = within && line.naturalTextWidth() <= width + kSlack;
+    }
+    layout.endLayout();
+    return count <= lines && within;
+  };
+  double low = oneLine / lines;
+  double high = oneLine + 1;
+  if (fits(low)) return low / dotsPerMm + 2 * kPadX;
+  while (high - low > 0.1 * dotsPerMm) {
+    const double middle = (low + high) / 2;
+    (fits(middle) ? high : low) = middle;
+  }
+  return high / dotsPerMm + 2 * kPadX;
+}
+
 QPair<QString, QString> splitTextAt(const ReportObject& object, const QString& text, double heightMm,
                                     bool atLeastOneLine) {
   constexpr double kTolerance = 0.01;  // mm

@@ -23,6 +23,13 @@ double textHeightMm(const ReportObject& object, const QString& text);
 // the inner padding included.
 double textWidthMm(const FontSpec& font, const QString& text);
 
+// The narrowest width in mm at which `text` in `font`, broken at its words
+// as a word-wrapping object breaks it (between words and Chinese
+// characters), takes no more than `lines` lines with no word wider than a
+// line; at any greater width it takes no more either. The inner padding is
+// included.
+double wordWrapWidthMm(const FontSpec& font, const QString& text, int lines);
+
 // Splits the object's text where its lines leave the top `heightMm` of the
 // object: the lines that fit there and the rest, which together are the text.
 // With `atLeastOneLine` the first part keeps its first line even when that

@@ -65,6 +65,8 @@ class Builder {
     const int rows = data_.rowCount();
     groupStart_.fill(0, groupHeaders_.size());
     groupEnd_.fill(-1, groupHeaders_.size());
+    groupTail_.fill(-1, groupHeaders_.size());
+    titleLast_ = rows - 1;
     startPage(true);
     for (int row = 0; row < rows; ++row) {
       const int level = breakLevel(row);
@@ -73,6 +75,7 @@ class Builder {
         openGroups(level, row);
       }
       ++line_;
+      keepTailWithFooters(row);
       placeMaster(row);
       lastRow_ = row;
     }
@@ -82,10 +85,13 @@ class Builder {
       placeFitting(make(*band, rows - 1, 0, rows - 1));
     }
     finishPage(true);
+    // Pages are counted within their group where groups have pages of their own.
+    QList<int> counts;
+    for (int section : std::as_const(pageSection_)) counts << static_cast<int>(pageSection_.count(section)) * sheets_;
     splitSheets();
-    const QString count = QString::number(report_.pages.size());
-    for (PreparedPage& page : report_.pages) {
-      for (PlacedObject& o : page.objects) o.text.replace(kPageCountMarker, count);
+    for (qsizetype p = 0; p < report_.pages.size(); ++p) {
+      const QString count = QString::number(counts.value(p / sheets_));
+      for (PlacedObject& o : report_.pages[p].objects) o.text.replace(kPageCountMarker, count);
     }
     return report_;
   }
@@ -168,7 +174,7 @@ class Builder {
     c.row = row;
     c.first = first;
     c.last = last;
-    c.page = (static_cast<int>(report_.pages.size()) - 1) * sheets_ + sheet_ + 1;
+    c.page = (static_cast<int>(report_.pages.size()) - 1 - sectionFirstPage_) * sheets_ + sheet_ + 1;
     c.line = line_;
     c.now = now_;
     return c;
@@ -239,14 +245,14 @@ class Builder {
     flushColumns();
     const bool fits = y_ + inst.height <= bottomLimit() + kBandEdge;
     if (!fits && y_ > bodyTop_ + kBandEdge && (inst.height <= pageRoom() + kBandEdge || bottomLimit() - y_ < kLeastSplit)) {
-      newPage();
+      newPage(inst.band);
     }
     for (int piece = 0; piece < kMostPieces && y_ + inst.height > bottomLimit() + kBandEdge && bottomLimit() - y_ > kBandEdge;
          ++piece) {
       const auto [head, tail] =
           splitBand(BandPiece{inst.objects, inst.height}, bottomLimit() - y_, y_ <= bodyTop_ + kBandEdge);
       put(Instance{inst.band, inst.row, head.height, head.objects}, content_.left(), y_);
-      newPage();
+      newPage(inst.band);
       inst.objects = tail.objects;
       inst.height = tail.height;
     }
@@ -268,16 +274,81 @@ class Builder {
     return empty == band.whenEmpty;
   }
 
+  // The height of the master bands printed on `row`; `leading` says whether
+  // to count the repeated ones (0 when the row prints one and they are not).
+  double rowHeight(int row, bool leading) const {
+    double h = 0;
+    for (const Band* band : bands(BandType::MasterData)) {
+      if (!printsOn(*band, row)) continue;
+      if (band->repeat && !leading) return 0;
+      h += make(*band, row, 0, row).height;
+    }
+    return h;
+  }
+
+  // The height of what `row` prints and, when that is a repeated band, of
+  // the first row after it that it heads: what is kept together there.
+  double headingHeight(int row) const {
+    const double own = rowHeight(row, true);
+    const QList<const Band*> master = bands(BandType::MasterData);
+    const bool heads = std::any_of(master.begin(), master.end(),
+                                   [&](const Band* b) { return b->repeat && printsOn(*b, row); });
+    const bool follows = heads && row + 1 < data_.rowCount() && breakLevel(row + 1) < 0;
+    return own + (follows ? rowHeight(row + 1, false) : 0);
+  }
+
+  // Starts a new page when the page cannot hold what `needed` mm ask to be
+  // kept together but a page can; never within a line of records side by side.
+  void keepTogether(double needed, const Band* next) {
+    if (column_ > 0) return;
+    if (y_ + needed > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge && needed <= pageRoom() + kBandEdge) {
+      newPage(next);
+    }
+  }
+
+  // The height of a group's rows from its tail (its last repeated row, or
+  // its last row) with the footers closing after them, where `row` is such a
+  // tail; 0 where it is none.
+  double tailHeight(int row) const {
+    for (int l = 0; l < groupHeaders_.size(); ++l) {
+      if (groupTail_[l] != row || !groupFooters_[l]) continue;
+      double needed = 0;
+      for (int r = row; r <= groupEnd_[l]; ++r) needed += rowHeight(r, true);
+      for (int k = l; k < groupHeaders_.size(); ++k) {
+        if (groupFooters_[k] && groupEnd_[k] == groupEnd_[l]) {
+          needed += make(*groupFooters_[k], groupEnd_[k], groupStart_[k], groupEnd_[k]).height;
+        }
+      }
+      return needed;
+    }
+    return 0;
+  }
+
+  // A group footer never starts a page alone: the rows from its group's
+  // tail go with it (a group's first row keeps with its headers instead).
+  void keepTailWithFooters(int row) {
+    for (int l = 0; l < groupHeaders_.size(); ++l) {
+      if (groupStart_[l] == row) return;
+    }
+    if (const double needed = tailHeight(row); needed > 0) keepTogether(needed, nullptr);
+  }
+
   void placeMaster(int row) {
     for (const Band* band : bands(BandType::MasterData)) {
       if (!printsOn(*band, row)) continue;
       const Instance inst = make(*band, row, 0, row);
       const int columns = qMax(1, band->columns);
+      if (band->repeat) {
+        // Kept with the first row it heads.
+        if (row != pageGroupRow_) keepTogether(headingHeight(row), band);
+        leadBand_ = band;
+        leadRow_ = row;
+      }
       if (columns == 1) {
         placeFitting(inst);
         continue;
       }
-      if (column_ == 0 && y_ + inst.height > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge) newPage();
+      if (column_ == 0 && y_ + inst.height > bottomLimit() + kBandEdge && y_ > bodyTop_ + kBandEdge) newPage(band);
       const double cell = content_.width() / columns;
       put(inst, content_.left() + column_ * cell, y_);
       lineHeight_ = qMax(lineHeight_, inst.height);
@@ -285,26 +356,54 @@ class Builder {
     }
   }
 
+  // The last row of the group at `level` that a repeated master band prints
+  // on, or the group's last row.
+  int groupTail(int level) const {
+    const QList<const Band*> master = bands(BandType::MasterData);
+    const bool repeats = std::any_of(master.begin(), master.end(), [](const Band* b) { return b->repeat; });
+    for (int r = groupEnd_[level]; repeats && r >= groupStart_[level]; --r) {
+      for (const Band* band : master) {
+        if (band->repeat && printsOn(*band, r)) return r;
+      }
+    }
+    return groupEnd_[level];
+  }
+
   void openGroups(int level, int row) {
+    leadBand_ = nullptr;
+    openLevels_ = level;
     QList<Instance> headers;
     for (int l = level; l < groupHeaders_.size(); ++l) {
       groupStart_[l] = row;
       groupEnd_[l] = groupLastRow(l, row);
+      groupTail_[l] = groupTail(l);
       headers << make(*groupHeaders_[l], row, row, groupEnd_[l]);
     }
     line_ = 0;
     // Keep the headers together with the group's first row; a group that
-    // asks for it starts a new page.
+    // asks for it starts a new page, or a report of its own.
     double needed = 0;
     bool ownPage = false;
-    for (int l = level; l < groupHeaders_.size(); ++l) ownPage = ownPage || (groupHeaders_[l]->newPage && row > 0);
-    for (const Instance& h : headers) needed += h.height;
-    for (const Band* band : bands(BandType::MasterData)) {
-      if (printsOn(*band, row)) needed += make(*band, row, 0, row).height;
+    bool ownReport = false;
+    for (int l = level; l < groupHeaders_.size() && row > 0; ++l) {
+      ownPage = ownPage || groupHeaders_[l]->newPage || groupHeaders_[l]->ownPages;
+      if (groupHeaders_[l]->ownPages && !ownReport) {
+        ownReport = true;
+        titleLast_ = groupEnd_[l];
+      }
     }
+    for (const Instance& h : headers) needed += h.height;
+    // With a group that is one block, the whole of it where a page holds it.
+    const double whole = needed + tailHeight(row);
+    needed += headingHeight(row);
+    if (whole > needed && whole <= pageRoom() + kBandEdge) needed = whole;
     flushColumns();
-    if ((ownPage || y_ + needed > bottomLimit() + kBandEdge) && y_ > bodyTop_ + kBandEdge) newPage();
+    if (ownReport || ((ownPage || y_ + needed > bottomLimit() + kBandEdge) && y_ > bodyTop_ + kBandEdge)) {
+      newPage(nullptr, ownReport);
+    }
     for (const Instance& h : headers) placeFitting(h);
+    openLevels_ = static_cast<int>(groupHeaders_.size());
+    pageGroupRow_ = row;
   }
 
   void closeGroups(int level, int lastRow) {
@@ -313,30 +412,49 @@ class Builder {
         placeFitting(make(*footer, lastRow, groupStart_[l], lastRow));
       }
     }
+    openLevels_ = level;
+    leadBand_ = nullptr;
   }
 
-  void startPage(bool first) {
+  // Starts a page: the report title when the page is `titled` (the first of
+  // the report or of a group with pages of its own), the page and column
+  // headers, then what goes on from the page before: the headers of the open
+  // groups that repeat, and the repeated row heading the rows that go on
+  // when `next`, the band to be placed, is one of those rows.
+  void startPage(bool titled, const Band* next = nullptr) {
     report_.pages << PreparedPage{};
+    pageSection_ << section_;
     y_ = content_.top();
     pageFirstRow_ = lastRow_ + 1;
     const int rows = data_.rowCount();
-    const int next = qMin(lastRow_ + 1, rows - 1);
-    if (first) {
+    const int nextRow = qMin(lastRow_ + 1, rows - 1);
+    if (titled) {
       for (const Band* band : bands(BandType::ReportTitle)) {
-        const Instance inst = make(*band, rows > 0 ? 0 : -1, 0, rows - 1);
+        const Instance inst = make(*band, rows > 0 ? nextRow : -1, qMax(0, nextRow), titleLast_);
         put(inst, content_.left(), y_);
         y_ += inst.height;
       }
     }
     for (const Band* band : bands(BandType::PageHeader)) {
-      if (first && !band->printOnFirstPage) continue;
-      const Instance inst = make(*band, next, 0, rows - 1);
+      if (titled && !band->printOnFirstPage) continue;
+      const Instance inst = make(*band, nextRow, 0, rows - 1);
       put(inst, content_.left(), y_);
-      putOnFurtherSheets(*band, next, 0, rows - 1, y_);
+      putOnFurtherSheets(*band, nextRow, 0, rows - 1, y_);
       y_ += inst.height;
     }
     for (const Band* band : bands(BandType::ColumnHeader)) {
-      const Instance inst = make(*band, next, 0, rows - 1);
+      const Instance inst = make(*band, nextRow, 0, rows - 1);
+      put(inst, content_.left(), y_);
+      y_ += inst.height;
+    }
+    for (int l = 0; l < openLevels_; ++l) {
+      if (!groupHeaders_[l]->repeat) continue;
+      const Instance inst = make(*groupHeaders_[l], groupStart_[l], groupStart_[l], groupEnd_[l]);
+      put(inst, content_.left(), y_);
+      y_ += inst.height;
+    }
+    if (leadBand_ && next && next->type == BandType::MasterData && !next->repeat) {
+      const Instance inst = make(*leadBand_, leadRow_, 0, leadRow_);
       put(inst, content_.left(), y_);
       y_ += inst.height;
     }
@@ -370,10 +488,16 @@ class Builder {
     sheet_ = 0;
   }
 
-  void newPage() {
+  // Ends the page and starts the next; `ownReport` starts the pages of a
+  // group printed as a report of its own.
+  void newPage(const Band* next = nullptr, bool ownReport = false) {
     flushColumns();
     finishPage(false);
-    startPage(false);
+    if (ownReport) {
+      ++section_;
+      sectionFirstPage_ = static_cast<int>(report_.pages.size());
+    }
+    startPage(ownReport, next);
   }
 
   const ReportLayout& layout_;
@@ -388,6 +512,15 @@ class Builder {
   QList<int> groupColumns_;
   QList<int> groupStart_;
   QList<int> groupEnd_;
+  QList<int> groupTail_;  // the row from which the rest of the group keeps with its footer
+  int openLevels_ = 0;  // the group levels whose headers are printed and whose rows go on
+  const Band* leadBand_ = nullptr;  // the repeated master band heading the rows being printed
+  int leadRow_ = -1;
+  int pageGroupRow_ = -1;  // the first row of the groups opened last, kept with their headers
+  int titleLast_ = -1;  // the last row of the rows the report title heads
+  int section_ = 0;  // groups with pages of their own: the one being printed
+  int sectionFirstPage_ = 0;
+  QList<int> pageSection_;  // per page, its group's section
 
   int sheets_ = 1;
   int sheet_ = 0;  // the sheet the page header or footer is made for

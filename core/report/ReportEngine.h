@@ -41,11 +41,18 @@ struct PreparedReport {
 
 // Lays the layout out over the rows of `model` into pages:
 // - the report title once on the first page, above the page header (which may
-//   skip the first page) and the column header, both on every page;
+//   skip the pages with the title) and the column header, both on every page;
 // - per row the master-data bands, side by side when a band has several
 //   columns; group headers where the value of their field changes (groups
 //   nest in the order of their headers) and the matching group footers after
-//   the group's last row; a group header never stays alone at a page's foot;
+//   the group's last row; a group header never stays alone at a page's foot,
+//   nor a group footer at a page's top: the group's rows from its last
+//   repeated row (or its last row) go with it;
+// - a group with pages of its own (Band::ownPages) starts a page with the
+//   report title, and its pages are numbered within it;
+// - repeated bands (Band::repeat) again at the top of a page that goes on
+//   with the rows they head: the open groups' headers, then the row heading
+//   the rows that go on;
 // - the summary once after the last row;
 // - the page footer at the foot of every page (it may skip the last page).
 // Objects named in `values` show that text; other texts are evaluated

@@ -95,6 +95,16 @@ struct Band {
   int columns = 1;  // master data: records side by side (labels)
   // Group header: each group after the first starts a new page.
   bool newPage = false;
+  // Group header: each group prints as a report of its own, on pages of its
+  // own: its first page carries the report title (where the page header is
+  // left off, as on the report's first page) and [PAGE] and [PAGES] count
+  // the group's pages.
+  bool ownPages = false;
+  // Group header, or master data printed only on some rows (`onlyWhen`):
+  // printed again at the top of each further page the rows it heads go on
+  // over (the group's; for master data the rows up to the next one it prints
+  // on), below the column header, and never left alone at a page's foot.
+  bool repeat = false;
   // Master data: prints only on the rows whose value of this field is not
   // empty (with `whenEmpty`, only on those where it is); empty: every row.
   QString onlyWhen;

@@ -157,5 +157,38 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
   }
 }
 
+TEST_F(FirmReportPrintsTest, NamesAndSizesWrapAtTheirWordsToTwoLinesAndSheetsHoldTheirRows) {
+  const struct {
+    const char* action;
+    int rows;  // at least on every sheet between the first (with the title) and the last
+  } reports[] = {
+      {"cggl_cgjhmx", 16},
+      {"kcgl_spkclsls", 16},
+      {"kcgl_spkccbfxb", 15},
+  };
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.action);
+    const report::PreparedReport printed = printOf(QString::fromUtf8(r.action));
+    ASSERT_GT(printed.pages.size(), 1);
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      SCOPED_TRACE(n + 1);
+      const report::PreparedPage& page = printed.pages[n];
+      int rows = 0;
+      for (const report::PlacedBand& b : page.bands) rows += b.type == report::BandType::MasterData;
+      if (n > 0 && n < printed.pages.size() - 1) {
+        EXPECT_GE(rows, r.rows);
+      }
+      for (const report::PlacedObject& p : page.objects) {
+        const report::ReportObject& o = p.object;
+        if (o.field.isEmpty() || !o.wordWrap || p.text.isEmpty()) continue;
+        // Two lines at 7.5 pt and more, three at 7 pt only.
+        const QString most = o.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字"_s;
+        EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, most) + 0.01)
+            << p.text.toStdString() << " at " << o.font.size << " pt";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sd::document::firm_report_prints_test

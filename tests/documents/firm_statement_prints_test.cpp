@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/dictionary/FilterSummary.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/report/ObjectPainter.h"
 #include "core/report/ReportActions.h"
@@ -60,7 +61,7 @@ class FirmStatementPrintsTest : public test::DatabaseTest {
     ReportPage& page = window.page(0);
     ReportQuery query;
     EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
-    page.list(query.where, query.params);
+    page.list(query.where, query.params, 0, dictionary::filterSummary(r.filter, values));
     EXPECT_GT(page.rows().rowCount(), 0);
     PreparedReport shown;
     const report::ReportViewer saved = report::reportViewer();
@@ -225,7 +226,7 @@ TEST_F(FirmStatementPrintsTest, EachMoneyReportPrintsTheColumnsItsReaderNeeds) {
   } cases[] = {
       {"customer statement", finance::customerStatement(), between(firm_.first, firm_.last),
        {u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"数量"_s, u"金额"_s},
-       {firm_.goods.at(3), u"M6×35 每盒500只 GB/T 5789"_s}},
+       {firm_.goods.at(3), u"M6×35 每盒500只 GB 5789-86"_s}},
       {"receipt voucher detail", finance::receiptVoucherDetailReport(), between(firm_.first, firm_.last),
        {u"往来单位编号"_s, u"往来单位名称"_s, u"支付方式"_s, u"帐户名称"_s, u"本次收款金额"_s},
        {firm_.customers.at(1), u"银行转账"_s, u"中国工商银行上海张江支行基本户"_s}},
@@ -245,6 +246,115 @@ TEST_F(FirmStatementPrintsTest, EachMoneyReportPrintsTheColumnsItsReaderNeeds) {
     for (const PreparedPage& page : printed.pages) text += page.texts().join(u'\n');
     for (const QString& value : c.shown) EXPECT_TRUE(text.contains(value)) << value.toStdString();
   }
+}
+
+// The objects of a page within one of its bands.
+QList<const PlacedObject*> objectsIn(const PreparedPage& page, const report::PlacedBand& band) {
+  QList<const PlacedObject*> found;
+  for (const PlacedObject& o : page.objects) {
+    const double middle = o.object.rect.center().y();
+    if (middle > band.rect.top() && middle < band.rect.bottom()) found << &o;
+  }
+  return found;
+}
+
+// Names and sizes (规格) wrap to two lines at 7.5 pt and more, to three at 7 pt only.
+void expectWrappedOnTwoLines(const PreparedPage& page) {
+  for (const PlacedObject& p : page.objects) {
+    const report::ReportObject& o = p.object;
+    if (o.field.isEmpty() || !o.wordWrap || p.text.isEmpty()) continue;
+    const QString most = o.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字"_s;
+    EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, most) + 0.01)
+        << p.text.toStdString() << " at " << o.font.size << " pt";
+  }
+}
+
+TEST_F(FirmStatementPrintsTest, EachPartnersPagesCanBeSentAlone) {
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    QString title;
+    QStringList partners;
+    QString documents;  // the header table
+  } cases[] = {
+      {"customers", finance::customerStatement(), u"客户对帐明细表"_s, firm_.customers, u"sp_xschb"_s},
+      {"suppliers", finance::supplierStatement(), u"供应商对帐明细表"_s, firm_.suppliers, u"sp_cgjhb"_s},
+  };
+  // The period's end: no document is of that day.
+  const QString period = firm_.last.toString(u"yyyy-MM-dd"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreparedReport printed = printOf(c.report, between(firm_.first, firm_.last));
+    test::keepSample(printed, u"statement-all-"_s + QString::fromUtf8(c.name) + u".pdf"_s);
+    QMap<QString, QString> partnerOf;  // document number -> partner
+    QMap<QString, QString> names;
+    for (const db::Row& row : conn().query(u"select djbh, wldwbh, wldwmc from "_s + c.documents + u" where kdrq <= ?"_s,
+                                           {firm_.last})) {
+      partnerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
+      names.insert(row.value(u"wldwbh"_s).toString(), row.value(u"wldwmc"_s).toString());
+    }
+    // Each page's partner, told by the documents it prints.
+    QStringList pagePartner;
+    for (const PreparedPage& page : printed.pages) {
+      QSet<QString> partners;
+      for (const PlacedObject& p : page.objects) {
+        for (auto it = partnerOf.cbegin(); it != partnerOf.cend(); ++it) {
+          if (p.text.contains(it.key())) partners << it.value();
+        }
+      }
+      ASSERT_EQ(partners.size(), 1);
+      pagePartner << *partners.begin();
+    }
+    QStringList order = pagePartner;
+    order.removeDuplicates();
+    EXPECT_EQ(order, c.partners);
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      SCOPED_TRACE(n + 1);
+      const PreparedPage& page = printed.pages[n];
+      const QString partner = pagePartner[n];
+      const QStringList texts = page.texts();
+      const QString all = texts.join(u'\n');
+      // The title, the period and the partner on each page.
+      EXPECT_TRUE(all.contains(c.title));
+      EXPECT_TRUE(all.contains(period));
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+        return t.contains(partner) && t.contains(names.value(partner));
+      })) << partner.toStdString();
+      // Numbered within the partner's pages.
+      const int number = static_cast<int>(pagePartner.mid(0, n + 1).count(partner));
+      EXPECT_EQ(texts.constLast(), u"第 %1 页 / 共 %2 页"_s.arg(number).arg(pagePartner.count(partner)));
+      // The first row of the table is a document's: where its lines go on
+      // from the page before, it is repeated over them.
+      QList<report::PlacedBand> rows;
+      for (const report::PlacedBand& b : page.bands) {
+        if (b.type == BandType::MasterData) rows << b;
+      }
+      ASSERT_FALSE(rows.isEmpty());
+      const QList<const PlacedObject*> first = objectsIn(page, rows.first());
+      EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const PlacedObject* o) {
+        return partnerOf.contains(o->text.section(u"："_s, 1).trimmed());
+      })) << "the page starts with no document's row";
+      // A subtotal stands under rows of its partner's last document.
+      for (const report::PlacedBand& b : page.bands) {
+        if (b.type == BandType::GroupFooter) {
+          EXPECT_LT(rows.first().rect.top(), b.rect.top());
+        }
+      }
+      expectWrappedOnTwoLines(page);
+    }
+  }
+}
+
+TEST_F(FirmStatementPrintsTest, ATwentyDocumentStatementCarriesTitlePeriodAndCustomerOnItsPage) {
+  const PreparedReport printed = printOf(finance::customerStatement(),
+                                         between(january_.first, january_.last, {{u"a.wldwbh"_s, january_.customer}}));
+  ASSERT_EQ(printed.pages.size(), 1);
+  const QStringList texts = printed.pages.first().texts();
+  const QString all = texts.join(u'\n');
+  EXPECT_TRUE(all.contains(u"客户对帐明细表"_s));
+  EXPECT_TRUE(all.contains(january_.last.toString(u"yyyy-MM-dd"_s)));
+  EXPECT_EQ(texts.constLast(), u"第 1 页 / 共 1 页"_s);
+  expectWrappedOnTwoLines(printed.pages.first());
 }
 
 }  // namespace

@@ -164,5 +164,74 @@ TEST(DefaultPrintLayoutTest, AStatementOfTwentyOneLineDocumentsPrintsOnOnePage) 
   EXPECT_TRUE(text.contains(u"98765430"_s));
 }
 
+TEST(DefaultPrintLayoutTest, EachPartnersStatementPagesCarryTitleConditionsAndPartnerNumberedWithinIt) {
+  const document::ReportWindowDescriptor window = document::documentReportWindow(customerStatement());
+  const ReportPageDescriptor& page = window.pages.first();
+  const QStringList documentFields{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"kdrq"_s, u"ze"_s, u"yje"_s, u"wje"_s};
+  // Two customers: the first with 30 documents of three lines (several
+  // pages), the second with two; a document's row, then its lines.
+  const int firstRows = 30 * 4;
+  const int rowCount = firstRows + 2 * 4;
+  const auto rows = longRows(page, rowCount, [&](int row, const QString& field) {
+    return documentFields.contains(field) == (row % 4 == 0);
+  });
+  const QStringList partners{u"KH-2026-0001"_s, u"KH-2026-0002"_s};
+  const QStringList names{u"北京市朝阳区永辉超市连锁股份有限公司第三分公司"_s, u"上海浦东新区恒丰五金机电设备有限公司 张江分部"_s};
+  const int wldwbh = [&] {
+    for (int c = 0; c < rows->columnCount(); ++c) {
+      if (rows->headerData(c, Qt::Horizontal, data::kFieldNameRole) == u"wldwbh"_s) return c;
+    }
+    return -1;
+  }();
+  ASSERT_GE(wldwbh, 0);
+  QList<QStandardItem*> group;
+  for (int r = 0; r < rowCount; ++r) {
+    const int partner = r < firstRows ? 0 : 1;
+    group << new QStandardItem(partners[partner]);
+    group.last()->setData(partners[partner], data::kRawValueRole);
+    if (r % 4 == 0) {
+      rows->item(r, wldwbh)->setData(partners[partner], data::kRawValueRole);
+      rows->item(r, wldwbh)->setData(partners[partner], Qt::DisplayRole);
+      const int wldwmc = wldwbh + 1;
+      ASSERT_EQ(rows->headerData(wldwmc, Qt::Horizontal, data::kFieldNameRole), u"wldwmc"_s);
+      rows->item(r, wldwmc)->setData(names[partner], data::kRawValueRole);
+      rows->item(r, wldwmc)->setData(names[partner], Qt::DisplayRole);
+    }
+  }
+  rows->appendColumn(group);
+  rows->setHeaderData(rows->columnCount() - 1, Qt::Horizontal, u"tempbh"_s, data::kFieldNameRole);
+  const report::ReportLayout layout = page.defaultReportLayout(rows.get());
+  const QString conditions = u"查询条件: 出货日期: 2026-12-01 至 2026-12-31"_s;
+  const report::PreparedReport prepared =
+      report::prepareReport(layout, rows.get(), {{report::kConditionsObject, conditions}});
+  keepSample(prepared, u"statement-two-partners.pdf"_s);
+  QStringList pagePartner;
+  for (const report::PreparedPage& p : prepared.pages) {
+    const QString all = p.texts().join(u'\n');
+    pagePartner << (all.contains(partners[0]) ? partners[0] : partners[1]);
+  }
+  ASSERT_GE(pagePartner.count(partners[0]), 3);
+  ASSERT_EQ(pagePartner.count(partners[1]), 1);
+  for (int n = 0; n < prepared.pages.size(); ++n) {
+    SCOPED_TRACE(n + 1);
+    const QStringList texts = prepared.pages[n].texts();
+    const QString all = texts.join(u'\n');
+    const int partner = partners.indexOf(pagePartner[n]);
+    EXPECT_FALSE(all.contains(partners[1 - partner]));
+    EXPECT_TRUE(all.contains(u"客户对帐明细表"_s));
+    EXPECT_TRUE(all.contains(conditions));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+      return t.contains(partners[partner]) && t.contains(names[partner]);
+    }));
+    const int number = static_cast<int>(pagePartner.mid(0, n + 1).count(pagePartner[n]));
+    EXPECT_EQ(texts.constLast(), u"第 %1 页 / 共 %2 页"_s.arg(number).arg(pagePartner.count(pagePartner[n])));
+    // The table's first row is a document's, repeated where its lines go on.
+    const auto first = std::find_if(prepared.pages[n].bands.cbegin(), prepared.pages[n].bands.cend(),
+                                    [](const report::PlacedBand& b) { return b.type == report::BandType::MasterData; });
+    ASSERT_NE(first, prepared.pages[n].bands.cend());
+    EXPECT_EQ(first->row % 4, 0) << first->row;
+  }
+}
+
 }  // namespace
 }  // namespace sd::finance::test

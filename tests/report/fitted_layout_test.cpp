@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardItemModel>
+
+#include "core/data/FieldRoles.h"
 #include "core/report/DefaultLayout.h"
 #include "core/report/ObjectPainter.h"
+#include "core/report/ReportEngine.h"
 
 namespace sd::report {
 namespace {
@@ -131,6 +135,87 @@ TEST(FittedLayoutTest, APersonsNameStaysWholeAndWrappedCaptionsGetTheHeadersRoom
     wrapped = wrapped || textWidthMm(o.font, o.text) > o.rect.width();
   }
   EXPECT_TRUE(wrapped);  // the quantity's caption is wider than its values need
+}
+
+// Rows of goods lines whose names and sizes (规格) have spaces between
+// their words, as a firm's goods have: where a value breaks depends on its
+// words, and the longest value is not the one that needs the widest column.
+std::unique_ptr<QStandardItemModel> goodsLines(const QList<QPair<QString, QString>>& columns, int rows) {
+  const QStringList names{u"铝合金 6061 六角法兰面螺栓 全牙 8.8级"_s, u"镀锌 Q235 内六角圆柱头 螺钉 12.9级"_s,
+                          u"304不锈钢 化学锚栓 重载型 套装 M12"_s, u"尼龙 PA66 弹簧垫圈 标准型 65Mn 钢"_s,
+                          u"黄铜 H62 平垫圈 加厚型 A级 镀锌彩色"_s};
+  // The longest size breaks between any two characters; a shorter one of
+  // Latin words breaks only at its spaces.
+  const QStringList sizes{u"M10×45 每盒500只 GB 5789-86"_s, u"六角法兰面螺栓全牙型每盒五百只装"_s,
+                          u"M16×40 每盒500只 GB 5789-86"_s, u"GB/T 5789-1986 ISO 4162 A2-70"_s};
+  auto model = std::make_unique<QStandardItemModel>(rows, static_cast<int>(columns.size()));
+  for (int c = 0; c < columns.size(); ++c) {
+    const QString field = columns[c].first;
+    model->setHeaderData(c, Qt::Horizontal, field, data::kFieldNameRole);
+    model->setHeaderData(c, Qt::Horizontal, columns[c].second, Qt::DisplayRole);
+    for (int r = 0; r < rows; ++r) {
+      QVariant v;
+      if (field == u"spmc"_s) v = names[r % names.size()];
+      else if (field == u"spgg"_s) v = sizes[r % sizes.size()];
+      else if (field.startsWith(u"bh"_s)) v = u"SP-20261201-%1"_s.arg(800 + r);
+      else if (field.startsWith(u"je"_s)) v = 123456789.25 + r;
+      else v = u"盒"_s;
+      auto* item = new QStandardItem;
+      item->setData(v, data::kRawValueRole);
+      item->setData(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString(),
+                    Qt::DisplayRole);
+      model->setItem(r, c, item);
+    }
+  }
+  return model;
+}
+
+TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestFont) {
+  const QList<QPair<QString, QString>> names{{u"spmc"_s, u"商品名称"_s}, {u"spgg"_s, u"商品规格"_s}};
+  const auto withCodes = [&](int codes, int amounts) {
+    QList<QPair<QString, QString>> columns;
+    for (int k = 0; k < codes; ++k) columns << qMakePair(u"bh%1"_s.arg(k), u"编号%1"_s.arg(k));
+    columns << names << qMakePair(u"dw"_s, u"单位"_s);
+    for (int k = 0; k < amounts; ++k) columns << qMakePair(u"je%1"_s.arg(k), u"金额%1"_s.arg(k));
+    return columns;
+  };
+  const struct {
+    const char* name;
+    QList<QPair<QString, QString>> columns;
+  } cases[] = {
+      {"portrait", withCodes(1, 3)},
+      {"landscape", withCodes(2, 5)},
+      {"crowded", withCodes(3, 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rows = goodsLines(c.columns, 12);
+    ReportDescriptor d;
+    d.title = u"明细表"_s;
+    for (int i = 0; i < c.columns.size(); ++i) {
+      const bool amount = c.columns[i].first.startsWith(u"je"_s);
+      d.columns << ReportColumn{.field = c.columns[i].first, .caption = c.columns[i].second,
+                                .width = amount ? 80 : 100, .format = amount ? u"#,##0.00"_s : QString(),
+                                .sum = amount};
+    }
+    measureValues(d.columns, *rows);
+    const PreparedReport printed = prepareReport(defaultLayout(d), rows.get());
+    int wrapped = 0;
+    for (const PreparedPage& page : printed.pages) {
+      for (const PlacedObject& p : page.objects) {
+        if (p.object.field != u"spmc"_s && p.object.field != u"spgg"_s) continue;
+        ReportObject probe = p.object;
+        // Two lines at 7.5 pt and more, three at 7 pt.
+        const QString most = probe.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字"_s;
+        EXPECT_LE(textHeightMm(probe, p.text), textHeightMm(probe, most) + 0.01)
+            << p.text.toStdString() << " at " << probe.font.size << " pt";
+        wrapped += textHeightMm(probe, p.text) > textHeightMm(probe, u"字"_s) + 0.01;
+      }
+    }
+    if (std::string_view(c.name) != "portrait") {
+      EXPECT_GT(wrapped, 0);
+    }
+  }
 }
 
 }  // namespace

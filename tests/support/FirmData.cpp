@@ -26,9 +26,17 @@ const QStringList kCustomerNames = {
 const QStringList kSupplierNames = {
     u"浙江温州瓯海区永嘉标准件制造有限公司 销售部"_s, u"江苏无锡惠山经济开发区宏达精密五金有限公司"_s,
     u"河北邯郸永年区中国紧固件城鑫源螺丝批发部"_s,   u"宁波北仑区东海不锈钢制品股份有限公司 华东区"_s};
-const QStringList kMaterials = {u"304不锈钢"_s, u"镀锌碳钢"_s, u"黄铜 H62"_s, u"尼龙 PA66"_s, u"铝合金 6061"_s};
-const QStringList kItems = {u"六角法兰面螺栓 全牙"_s, u"十字槽盘头自攻螺钉"_s, u"内六角圆柱头螺钉"_s,
-                            u"平垫圈 加厚型 A级"_s,   u"弹簧垫圈 标准型"_s,     u"化学锚栓 重型 套装"_s};
+// Goods names of 22 to 24 characters and sizes (规格) of 23 and 24, both
+// with spaces between their words.
+const QStringList kMaterials = {u"304不锈钢"_s, u"镀锌 Q235"_s, u"黄铜 H62"_s, u"尼龙 PA66"_s, u"铝合金 6061"_s};
+const QStringList kItems = {u"六角法兰面螺栓 全牙 8.8级"_s, u"十字槽盘头自攻螺钉 ST4.2"_s, u"内六角圆柱头 螺钉 12.9级"_s,
+                            u"平垫圈 加厚型 A级 镀锌彩色"_s, u"弹簧垫圈 标准型 65Mn 钢"_s,  u"化学锚栓 重载型 套装 M12"_s};
+
+QString sizeOf(int goods) {
+  const int m = goods % kMaterials.size();
+  const int i = goods / kMaterials.size() % kItems.size();
+  return u"M%1×%2 每盒500只 GB 5789-86"_s.arg(6 + 2 * i).arg(20 + 5 * m);
+}
 
 struct Line {
   int goods;     // index into the goods
@@ -52,7 +60,7 @@ QString storeGoodsDocument(const db::Connection& conn, const document::DocumentD
     const int i = l.goods / kMaterials.size() % kItems.size();
     const QVariantMap values{{u"spbh"_s, code},
                              {u"spmc"_s, kMaterials.at(m) + u' ' + kItems.at(i)},
-                             {u"spgg"_s, u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m)},
+                             {u"spgg"_s, sizeOf(l.goods)},
                              {u"spdwmc"_s, u"盒"_s},
                              {u"sl"_s, l.sl},
                              {u"dj"_s, l.dj},
@@ -125,7 +133,7 @@ void seedMasters(const db::Connection& conn, FirmData& firm) {
     conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) "
               "values (?, ?, ?, '盒', ?, '紧固件', ?)"_s,
               {firm.goods.last(), kMaterials.at(m) + u' ' + kItems.at(i),
-               u"M%1×%2 每盒500只 GB/T 5789"_s.arg(6 + 2 * i).arg(20 + 5 * m), u"69%1"_s.arg(1234567890 + k),
+               sizeOf(k), u"69%1"_s.arg(1234567890 + k),
                1187.35 + 3.71 * k});
   }
 }

@@ -15,7 +15,7 @@ namespace sd::test {
 // A month of a real firm's trade, as the windows and prints meet it: partner
 // codes such as KH-2026-0001 with names of 21 to 24 characters (some with a
 // space), goods codes of 15 characters (SP-20261201-849) with names and
-// sizes (规格) of 16 to 20 characters with spaces and cost prices of four
+// sizes (规格) of 22 to 24 characters with spaces and cost prices of four
 // digits with decimals (the stock is valued at 8-digit amounts), warehouses, handlers
 // and a department of long names, and in December 2026 purchase receipts
 // and sales shipments of 1 to 8 lines, 100 lines of each, with line amounts
