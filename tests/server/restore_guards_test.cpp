@@ -180,26 +180,43 @@ TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
 }
 
 // The text of a table's rows is never run: a statement before the copy of a
-// table's rows (as a crafted entry makes pg_restore write it) refuses the file.
+// table's rows (as a crafted entry makes pg_restore write it) refuses the
+// file; bytes that are no UTF-8 text in a row are named as such.
 TEST_F(RestoreGuardsTest, AStatementBeforeATablesRowsRefusesTheFile) {
   const QString target = makeAccountSet(u"目标"_s);
   const QMap<QString, QString> before = checksums(target);
-  const QString file = backupOf(makeAccountSet(u"来源"_s), u"source.BAK"_s);
-  const QString fake = folder.filePath(u"pg_restore"_s);
-  {
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(u"#!/bin/sh\ncase \"$*\" in *--data-only*) \"%1\" \"$@\" | sed 's/^COPY public.sp_dqb /CREATE ROLE "
-            "sd_fired_marker; COPY public.sp_dqb /'; exit 0;; esac\nexec \"%1\" \"$@\"\n"_s.arg(toolPath(u"pg_restore"_s))
-                .toUtf8());
+  const QString source = makeAccountSet(u"来源"_s);
+  run(source, u"insert into sp_spb (spbh, spmc, spjj) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空', 123456789.25)"_s);
+  const QString file = backupOf(source, u"source.BAK"_s);
+  const struct {
+    const char* what;
+    QString sed;  // what the stand-in pg_restore does to the rows' text
+    QString says;
+  } cases[] = {
+      {"a statement before a table's rows", u"s/^COPY public.sp_dqb /CREATE ROLE sd_fired_marker; COPY public.sp_dqb /"_s,
+       u"备份文件中有不是数据的内容: CREATE ROLE"_s},
+      {"a name that is no UTF-8 text", u"s/不锈钢/\\xff\\xfe/"_s,
+       u"备份文件中的数据不是UTF-8编码的文字。出错的是数据表sp_spb的第1行"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString fake = folder.filePath(u"pg_restore"_s);
+    {
+      QFile f(fake);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(u"#!/bin/sh\ncase \"$*\" in *--data-only*) \"%1\" \"$@\" | sed '%2'; exit 0;; esac\nexec \"%1\" \"$@\"\n"_s
+                  .arg(toolPath(u"pg_restore"_s), c.sed)
+                  .toUtf8());
+    }
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const RestoreOutcome restored = restoreDatabase(masterParams(), target, file, fake);
+    EXPECT_EQ(restored.status, Status::InvalidFile);
+    EXPECT_TRUE(restored.error.startsWith(c.says)) << restored.error.toStdString();
+    EXPECT_FALSE(restored.error.contains(u"22021"_s)) << restored.error.toStdString();
+    EXPECT_FALSE(fired());
+    EXPECT_EQ(checksums(target), before);
+    EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
   }
-  QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file, fake);
-  EXPECT_EQ(restored.status, Status::InvalidFile);
-  EXPECT_TRUE(restored.error.startsWith(u"备份文件中有不是数据的内容: CREATE ROLE"_s)) << restored.error.toStdString();
-  EXPECT_FALSE(fired());
-  EXPECT_EQ(checksums(target), before);
-  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
 }
 
 // A backup of an earlier layout, which lacks a later table, column and
