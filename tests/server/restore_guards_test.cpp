@@ -159,13 +159,16 @@ TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
     const char* named;
   } cases[] = {
       {"a server function missing", "drop function sp_limit_numbers(text)", "缺少函数sp_limit_numbers(text)"},
-      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range", "改动了表sp_spb"},
+      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range",
+       "改动了表sp_spb(缺少约束sp_spb_spjj_range)"},
+      {"a column made required", "alter table sp_czrzb alter column nrms set not null",
+       "改动了表sp_czrzb(列nrms在备份中是“public.citext NOT NULL”,本程序的是“public.citext”)"},
       {"a trigger more on the log",
        "create function sp_wipe() returns trigger language plpgsql as $$ begin delete from sp_spkcb; return null; end $$; "
        "create trigger sp_czrzb_wipe after insert on sp_czrzb for each statement execute function sp_wipe()",
        "多出触发器sp_czrzb sp_czrzb_wipe"},
       {"a required column more on the log", "alter table sp_czrzb add column sp_extra integer not null default 0",
-       "改动了表sp_czrzb"},
+       "改动了表sp_czrzb(多出列sp_extra integer DEFAULT 0 NOT NULL)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,6 +179,20 @@ TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
     EXPECT_TRUE(restored.error.contains(QString::fromUtf8(c.named))) << restored.error.toStdString();
     EXPECT_EQ(checksums(target), before);
   }
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+
+  // A backup of the core tables alone, beside its version and layout, names
+  // every other table as missing, with their count, before anything else.
+  const int tables = one(target, u"select count(*) from pg_tables where schemaname = 'public'"_s).value(0).toInt();
+  const QString core = makeAccountSet(u"只有核心表"_s);
+  run(core, u"do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' "
+            "and tablename not in ('sp_xtbb', 'sp_lsh', 'sp_spb', 'sp_ckb', 'sp_spkcb', 'sp_spkclslsb', "
+            "'sp_template_layout', 'sp_sp_columnb') loop execute 'drop table public.' || quote_ident(t) || ' cascade'; "
+            "end loop; end $$"_s);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(core, u"core.BAK"_s));
+  EXPECT_EQ(restored.status, Status::InvalidFile);
+  EXPECT_TRUE(restored.error.contains(u"账套不同: 缺少%1个表: "_s.arg(tables - 8))) << restored.error.toStdString();
+  EXPECT_EQ(checksums(target), before);
   EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
 }
 
