@@ -7,10 +7,13 @@
 // and of its version and layout rows, a new account set made from the
 // template, the comparison of the file's objects with the template's, the
 // rows loaded through the program's own COPY statements, and the swap that
-// ends the old database's connections and drops it. Run by hand
-// through scripts/bench --backup: it needs the throwaway server and its
-// template.
+// ends the old database's connections and drops it. A second case restores
+// a set holding one large goods picture (200 MB by default) beside a bare
+// pg_restore of the same set, and says how far the manager's memory grew
+// while it read that picture's row. Run by hand through scripts/bench
+// --backup: it needs the throwaway server and its template.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -56,7 +59,95 @@ bool runBare(const QString& tool, const QStringList& args) {
   return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-int run(int goods, int history, int runs) {
+// A figure of this process's /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char* field) {
+  QFile f(u"/proc/self/status"_s);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QByteArray name = QByteArray(field) + ':';
+    if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').first().toDouble() / 1024;
+  }
+  return 0;
+}
+
+// Sets this process's peak memory back to what it holds now.
+void resetPeakMemory() {
+  QFile f(u"/proc/self/clear_refs"_s);
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// One goods picture of `megabytes` MB of bytes that do not compress, as a
+// photograph's, in the account set `database`; the server makes them.
+void seedPicture(const QString& database, int megabytes) {
+  const db::Connection set = db::Connection::open(u"bench-picture"_s, test::serverParams(database));
+  set.exec(u"insert into sp_spb (spbh, spmc) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空 大图')"_s);
+  set.exec(u"insert into sp_sp_gqtb (spbh, t01) select 'SP-20261201-849', "
+           "string_agg(decode(md5(g::text || random()::text), 'hex'), ''::bytea order by g) "
+           "from generate_series(1, ? * 65536) g"_s,
+           {megabytes});
+  db::Connection::remove(set.name());
+}
+
+// The restore of a set holding one picture of `megabytes` MB beside a bare
+// pg_restore of it, and the manager's memory meanwhile; false when a goal
+// was missed.
+bool pictureCase(const db::Connection& maintenance, const QString& masterDb, const QTemporaryDir& folder,
+                 int megabytes, int runs) {
+  const QString database = test::uniqueDatabaseName(u"bench_picture"_s);
+  const QString bare = test::uniqueDatabaseName(u"bench_picture_bare"_s);
+  bool met = true;
+  try {
+    test::createFromTemplate(database);
+    std::fprintf(stderr, "seeding a picture of %d MB...\n", megabytes);
+    seedPicture(database, megabytes);
+    const QString ours = folder.filePath(u"picture.BAK"_s);
+    const server::Outcome backedUp = server::backupDatabase(test::serverParams(database), ours);
+    if (!backedUp.ok) throw std::runtime_error("backup failed: " + backedUp.error.toStdString());
+    std::vector<double> restoreOurs, restoreBare, grown;
+    for (int i = 0; i < runs; ++i) {
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + i) % 2 == 0) {
+          const double before = statusMb("VmRSS");
+          resetPeakMemory();
+          const server::RestoreOutcome done =
+              timed(restoreOurs, [&] { return server::restoreDatabase(test::serverParams(masterDb), database, ours); });
+          if (done.status != server::RestoreOutcome::Status::Restored) {
+            throw std::runtime_error("restore failed: " + done.error.toStdString());
+          }
+          grown.push_back(statusMb("VmHWM") - before);
+        } else {
+          timed(restoreBare, [&] {
+            maintenance.exec(u"create database "_s + schema::quoteIdentifier(bare) +
+                             u" encoding 'UTF8' locale_provider icu icu_locale 'zh' template template0"_s);
+            if (!runBare(u"pg_restore"_s, {u"--dbname="_s + server::conninfo(test::serverParams(bare)), ours})) {
+              throw std::runtime_error("pg_restore failed");
+            }
+          });
+          schema::dropDatabase(maintenance, bare);
+        }
+      }
+    }
+    const double ratio = median(restoreOurs) / median(restoreBare);
+    std::printf("%-10s %9.0f ms %9.0f ms %7.2f  (goal at most 2: %s)\n", "picture", median(restoreOurs),
+                median(restoreBare), ratio, ratio <= 2 ? "met" : "missed");
+    const double times = median(grown) / megabytes;
+    std::printf("%-10s %9.0f MB of memory more at its peak, %.2f times the picture  (goal at most 4: %s)\n", "",
+                median(grown), times, times <= 4 ? "met" : "missed");
+    met = ratio <= 2 && times <= 4;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "picture case failed: %s\n", e.what());
+    met = false;
+  }
+  for (const QString& name : {database, bare}) {
+    try {
+      schema::dropDatabase(maintenance, name);
+    } catch (const std::exception&) {
+    }
+  }
+  return met;
+}
+
+int run(int goods, int history, int runs, int picture) {
   const QString database = test::uniqueDatabaseName(u"bench_backup"_s);
   const QString masterDb = test::uniqueDatabaseName(u"bench_backup_master"_s);
   const QString bare = test::uniqueDatabaseName(u"bench_backup_bare"_s);
@@ -123,6 +214,7 @@ int run(int goods, int history, int runs) {
     };
     line("backup", backupOurs, backupBare);
     line("restore", restoreOurs, restoreBare);
+    if (picture > 0 && !pictureCase(maintenance, masterDb, folder, picture, runs)) rc = 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());
     rc = 1;
@@ -148,6 +240,7 @@ int main(int argc, char** argv) {
       u"The server manager's backup and restore beside bare pg_dump and pg_restore."_s,
       {{u"goods"_s, u"Goods seeded (1000 to 1000000)."_s, 100000, 1000, 1000000},
        {u"history"_s, u"Stock history rows seeded (1000 to 10000000)."_s, 1000000, 1000, 10000000},
-       {u"runs"_s, u"Timed runs of each case."_s, 3, 1, 20}});
+       {u"runs"_s, u"Timed runs of each case."_s, 3, 1, 20},
+       {u"picture"_s, u"Megabytes of the goods picture of the second case (0 leaves it out)."_s, 200, 0, 1000}});
   return line.run(app, &sd::bench::run);
 }

@@ -229,10 +229,12 @@ QString refusedRowText(const RefusedRow& refused, QString key) {
   if (const QRegularExpressionMatch m = named.match(QString::fromUtf8(refused.error.what())); key.isEmpty() && m.hasMatch()) {
     key = m.captured(1) + QLatin1Char('=') + m.captured(2).left(40);
   }
-  QString where = QStringLiteral("备份文件中数据表") + refused.table;
+  QString where = QStringLiteral("数据表") + refused.table;
   if (refused.line > 0) where += QStringLiteral("的第%1行").arg(refused.line);
   if (!key.isEmpty()) where += QStringLiteral("(") + key + QStringLiteral(")");
-  return where + QStringLiteral("不符合账套的要求,不能恢复: ") + db::operatorText(refused.error);
+  // Bytes that are no UTF-8 text: the file's fault, not a rule of the set's.
+  if (refused.error.sqlState() == QLatin1String("22021")) return notUtf8Text() + QStringLiteral("出错的是") + where + QStringLiteral("。");
+  return QStringLiteral("备份文件中") + where + QStringLiteral("不符合账套的要求,不能恢复: ") + db::operatorText(refused.error);
 }
 
 // Fills the new database `restored`, made from the program's own template,

@@ -47,7 +47,7 @@ int hexValue(char c) {
 QString utf8Value(const QByteArray& bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(bytes);
-  if (decoder.hasError()) throw BackupRefusal(u"备份文件中的数据不是UTF-8编码的文字。"_s);
+  if (decoder.hasError()) throw BackupRefusal(notUtf8Text());
   return text;
 }
 
@@ -99,6 +99,8 @@ std::optional<QString> unquotedIdentifier(const QString& text) {
   if (!text.startsWith(u'"')) return text;
   return text.mid(1, text.size() - 2).replace(u"\"\""_s, u"\""_s);
 }
+
+QString notUtf8Text() { return u"备份文件中的数据不是UTF-8编码的文字。"_s; }
 
 QString quotedIdentifier(const QString& name) { return u"\""_s + QString(name).replace(u'"', u"\"\""_s) + u"\""_s; }
 

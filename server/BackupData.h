@@ -44,6 +44,9 @@ class BackupDataReader {
 // undone. Throws BackupRefusal for a value that is not UTF-8.
 QStringList copyRowValues(QByteArrayView row);
 
+// What a backup's value that is not UTF-8 refuses it with.
+QString notUtf8Text();
+
 // An identifier as pg_dump writes it: plain in lower case, or in double
 // quotes with doubled quotes inside; nothing when `text` is not one.
 std::optional<QString> unquotedIdentifier(const QString& text);

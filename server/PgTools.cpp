@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 
 #include "core/platform/LocalEngine.h"
+#include "server/OutputLines.h"
 
 namespace sd::server {
 namespace {
@@ -80,17 +81,11 @@ Outcome streamTool(const QString& program, const QStringList& arguments,
   p.start(program, arguments);
   if (!p.waitForStarted(30000)) return {false, p.errorString()};
   QByteArray errors;
-  QByteArray pending;
+  OutputLines lines(line);
   const auto take = [&] {
     errors += p.readAllStandardError();
     if (errors.size() > 64000) errors = errors.right(8000);
-    pending += p.readAllStandardOutput();
-    qsizetype start = 0;
-    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-      line(QByteArrayView(pending).sliced(start, end - start));
-      start = end + 1;
-    }
-    pending.remove(0, start);
+    lines.add(p.readAllStandardOutput());
   };
   try {
     while (p.state() != QProcess::NotRunning) {
@@ -98,7 +93,7 @@ Outcome streamTool(const QString& program, const QStringList& arguments,
       take();
     }
     take();
-    if (!pending.isEmpty()) line(pending);
+    lines.finish();
   } catch (...) {
     p.kill();
     p.waitForFinished();

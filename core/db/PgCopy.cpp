@@ -91,7 +91,16 @@ void CopyIn::addRow(const Params& values) {
 
 void CopyIn::addTextRow(QByteArrayView row) {
   if (!open_) throw DbError(QStringLiteral("数据复制已经结束"));
-  buffer_.append(row);
+  if (row.size() < kSendBytes) {
+    buffer_.append(row);
+  } else {
+    // A long row (a picture's bytes) goes out in pieces where it lies,
+    // never copied whole: the server joins the pieces into the row.
+    send();
+    for (qsizetype at = 0; at < row.size(); at += kSendBytes) {
+      put(row.sliced(at, std::min(kSendBytes, row.size() - at)));
+    }
+  }
   buffer_.append('\n');
   ++rows_;
   if (buffer_.size() >= kSendBytes) send();
@@ -99,14 +108,18 @@ void CopyIn::addTextRow(QByteArrayView row) {
 
 void CopyIn::send() {
   if (buffer_.isEmpty()) return;
-  if (PQputCopyData(pg_, buffer_.constData(), int(buffer_.size())) != 1) {
+  put(buffer_);
+  buffer_.clear();
+}
+
+void CopyIn::put(QByteArrayView data) {
+  if (PQputCopyData(pg_, data.constData(), int(data.size())) != 1) {
     open_ = false;
     PQputCopyEnd(pg_, "send failed");
     const QString reason = QString::fromUtf8(PQerrorMessage(pg_)).trimmed();
     copyResult(pg_, sql_);  // throws the server's error when it has one
     throw DbError(reason, PQstatus(pg_) == CONNECTION_BAD ? kBrokenConnectionState : QString());
   }
-  buffer_.clear();
 }
 
 qint64 CopyIn::finish() {

@@ -38,6 +38,7 @@ class CopyIn {
 
  private:
   void send();
+  void put(QByteArrayView data);
   void abort() noexcept;
 
   pg_conn* pg_ = nullptr;

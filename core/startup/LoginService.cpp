@@ -64,26 +64,30 @@ QStringList readCompanies(const db::Connection& conn) {
   return names;
 }
 
-// What an account set of another layout of this program's tables asks of
-// the administrator, on a line of its own; empty for any other mismatch.
-QString layoutHint(const db::Connection& conn) {
+// Why an account set is refused at login, in words for the operator. An
+// account set of an earlier layout of this program's tables is brought
+// across by its backup and a restore in this build's server manager, which
+// the text says first; a newer one needs the newer program.
+QString versionRefusal(const db::Connection& conn) {
+  const QString refused = QStringLiteral("数据库与此系统版本不符合,请与供应商联系!");
   std::optional<int> layout;
   try {
     const auto row = conn.queryOne(QStringLiteral("select xtmc, xtbb from sp_xtbb limit 1"));
     if (!row || row->value(0).toString() != platform::kAppCode || row->value(1).toString() != platform::kAppVersion) {
-      return {};
+      return refused;
     }
     layout = schema::storedLayout(conn);
   } catch (const db::DbError&) {
-    return {};
+    return refused;
   }
-  if (!layout) return {};
-  if (*layout < schema::kTemplateLayout) {
-    return QStringLiteral("\n这个账套是本程序的旧版本建立的:请在服务器管理程序中备份这个账套,再把备份恢复到这个账套,"
-                          "恢复后就可以在本版本中使用了。");
+  if (layout && *layout < schema::kTemplateLayout) {
+    return QStringLiteral("这个账套是本程序的旧版本建立的,本版本不能直接使用。请在服务器管理程序中备份这个账套,"
+                          "再用本版本的服务器管理程序把备份恢复到这个账套,恢复后就可以在本版本中使用了。");
   }
-  if (*layout > schema::kTemplateLayout) return QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。");
-  return {};
+  if (layout && *layout > schema::kTemplateLayout) {
+    return refused + QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。");
+  }
+  return refused;
 }
 
 }  // namespace
@@ -108,7 +112,7 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
   companies_.clear();
   const db::Connection conn = db::accountSetConnection();
   if (!versionMatches(conn)) {
-    ui::information(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!") + layoutHint(conn));
+    ui::information(versionRefusal(conn));
     return state;
   }
   try {

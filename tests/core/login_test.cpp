@@ -94,34 +94,38 @@ TEST_F(LoginTest, AdministratorLogsInFromTheTemplateWithAnEmptyPassword) {
 }
 
 TEST_F(LoginTest, VersionGateRefusesAnotherDatabase) {
-  const char* breaks[] = {
-      "update sp_xtbb set xtbb = 'V3.06.17'",
-      "update sp_xtbb set xtmc = 'STOCKDESK'",
-      "delete from sp_xtbb",
-      "alter table sp_xtbb rename to sp_xtbb_gone",
+  const QString refused = QStringLiteral("数据库与此系统版本不符合,请与供应商联系!");
+  // An account set of an earlier layout says first how to bring it across:
+  // its backup, restored in this build's server manager.
+  const QString earlier = QStringLiteral(
+      "这个账套是本程序的旧版本建立的,本版本不能直接使用。请在服务器管理程序中备份这个账套,"
+      "再用本版本的服务器管理程序把备份恢复到这个账套,恢复后就可以在本版本中使用了。");
+  const struct {
+    const char* sql;
+    QString says;
+  } breaks[] = {
+      {"update sp_xtbb set xtbb = 'V3.06.17'", refused},
+      {"update sp_xtbb set xtmc = 'STOCKDESK'", refused},
+      {"delete from sp_xtbb", refused},
+      {"alter table sp_xtbb rename to sp_xtbb_gone", refused},
       // Another layout of the template, older or newer, or one made before
       // layouts were numbered; the older one lacks a later table and function.
-      "drop table sp_spgzjlb; drop function sp_draw_number(text, text, text, text, integer, text, text); "
-      "update sp_template_layout set layout = layout - 1",
-      "update sp_template_layout set layout = layout + 1",
-      "drop table sp_template_layout",
-      "insert into sp_template_layout select layout from sp_template_layout",
+      {"drop table sp_spgzjlb; drop function sp_draw_number(text, text, text, text, integer, text, text); "
+       "update sp_template_layout set layout = layout - 1",
+       earlier},
+      {"update sp_template_layout set layout = layout + 1",
+       refused + QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。")},
+      {"drop table sp_template_layout", refused},
+      {"insert into sp_template_layout select layout from sp_template_layout", refused},
   };
   session::curUser() = {QStringLiteral("before"), QString(), QString()};
   const int rowsBefore = logRows();
-  for (const char* sql : breaks) {
+  for (const auto& [sql, says] : breaks) {
     LoginService service;
     {
       db::Transaction tx(conn());
       conn().execScript(QString::fromLatin1(sql));
-      // An account set of an earlier layout says how to bring it across.
-      const QString hint = QString::fromLatin1(sql).contains(QStringLiteral("layout - 1"))
-                               ? QStringLiteral("\n这个账套是本程序的旧版本建立的:请在服务器管理程序中备份这个账套,"
-                                                "再把备份恢复到这个账套,恢复后就可以在本版本中使用了。")
-                           : QString::fromLatin1(sql).contains(QStringLiteral("layout + 1"))
-                               ? QStringLiteral("\n这个账套是本程序的新版本建立的,请使用新版本的程序。")
-                               : QString();
-      messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!") + hint);
+      messages->expectInformation(says);
       const auto state = service.prepareShow(QStringLiteral("00000"));
       EXPECT_TRUE(state.companies.isEmpty()) << sql;
       EXPECT_TRUE(state.operatorCode.isEmpty()) << sql;

@@ -205,7 +205,8 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
        differs + QStringLiteral("改动了表sp_spkcb")},
       {"a history column missing, a warehouse code as a number",
        "alter table sp_spkclslsb drop column hkcsl; alter table sp_ckb alter column ckbh type integer using id::integer",
-       differs + QStringLiteral("改动了表sp_ckb、改动了表sp_spkclslsb")},
+       differs + QStringLiteral("改动了表sp_ckb(列ckbh在备份中是“integer NOT NULL”,本程序的是“public.citext NOT NULL”)、"
+                                "改动了表sp_spkclslsb(缺少列hkcsl;缺少约束sp_spkclslsb_hkcsl_range)")},
       {"no version row", "delete from sp_xtbb", invalid + QStringLiteral("备份文件中没有账套的版本记录。")},
       {"two version rows", "insert into sp_xtbb select * from sp_xtbb",
        invalid + QStringLiteral("备份文件中账套的版本记录不止一条。")},

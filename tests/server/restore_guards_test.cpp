@@ -159,13 +159,16 @@ TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
     const char* named;
   } cases[] = {
       {"a server function missing", "drop function sp_limit_numbers(text)", "缺少函数sp_limit_numbers(text)"},
-      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range", "改动了表sp_spb"},
+      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range",
+       "改动了表sp_spb(缺少约束sp_spb_spjj_range)"},
+      {"a column made required", "alter table sp_czrzb alter column nrms set not null",
+       "改动了表sp_czrzb(列nrms在备份中是“public.citext NOT NULL”,本程序的是“public.citext”)"},
       {"a trigger more on the log",
        "create function sp_wipe() returns trigger language plpgsql as $$ begin delete from sp_spkcb; return null; end $$; "
        "create trigger sp_czrzb_wipe after insert on sp_czrzb for each statement execute function sp_wipe()",
        "多出触发器sp_czrzb sp_czrzb_wipe"},
       {"a required column more on the log", "alter table sp_czrzb add column sp_extra integer not null default 0",
-       "改动了表sp_czrzb"},
+       "改动了表sp_czrzb(多出列sp_extra integer DEFAULT 0 NOT NULL)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,29 +180,60 @@ TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
     EXPECT_EQ(checksums(target), before);
   }
   EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+
+  // A backup of the core tables alone, beside its version and layout, names
+  // every other table as missing, with their count, before anything else.
+  const int tables = one(target, u"select count(*) from pg_tables where schemaname = 'public'"_s).value(0).toInt();
+  const QString core = makeAccountSet(u"只有核心表"_s);
+  run(core, u"do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' "
+            "and tablename not in ('sp_xtbb', 'sp_lsh', 'sp_spb', 'sp_ckb', 'sp_spkcb', 'sp_spkclslsb', "
+            "'sp_template_layout', 'sp_sp_columnb') loop execute 'drop table public.' || quote_ident(t) || ' cascade'; "
+            "end loop; end $$"_s);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(core, u"core.BAK"_s));
+  EXPECT_EQ(restored.status, Status::InvalidFile);
+  EXPECT_TRUE(restored.error.contains(u"账套不同: 缺少%1个表: "_s.arg(tables - 8))) << restored.error.toStdString();
+  EXPECT_EQ(checksums(target), before);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
 }
 
 // The text of a table's rows is never run: a statement before the copy of a
-// table's rows (as a crafted entry makes pg_restore write it) refuses the file.
+// table's rows (as a crafted entry makes pg_restore write it) refuses the
+// file; bytes that are no UTF-8 text in a row are named as such.
 TEST_F(RestoreGuardsTest, AStatementBeforeATablesRowsRefusesTheFile) {
   const QString target = makeAccountSet(u"目标"_s);
   const QMap<QString, QString> before = checksums(target);
-  const QString file = backupOf(makeAccountSet(u"来源"_s), u"source.BAK"_s);
-  const QString fake = folder.filePath(u"pg_restore"_s);
-  {
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(u"#!/bin/sh\ncase \"$*\" in *--data-only*) \"%1\" \"$@\" | sed 's/^COPY public.sp_dqb /CREATE ROLE "
-            "sd_fired_marker; COPY public.sp_dqb /'; exit 0;; esac\nexec \"%1\" \"$@\"\n"_s.arg(toolPath(u"pg_restore"_s))
-                .toUtf8());
+  const QString source = makeAccountSet(u"来源"_s);
+  run(source, u"insert into sp_spb (spbh, spmc, spjj) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空', 123456789.25)"_s);
+  const QString file = backupOf(source, u"source.BAK"_s);
+  const struct {
+    const char* what;
+    QString sed;  // what the stand-in pg_restore does to the rows' text
+    QString says;
+  } cases[] = {
+      {"a statement before a table's rows", u"s/^COPY public.sp_dqb /CREATE ROLE sd_fired_marker; COPY public.sp_dqb /"_s,
+       u"备份文件中有不是数据的内容: CREATE ROLE"_s},
+      {"a name that is no UTF-8 text", u"s/不锈钢/\\xff\\xfe/"_s,
+       u"备份文件中的数据不是UTF-8编码的文字。出错的是数据表sp_spb的第1行"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString fake = folder.filePath(u"pg_restore"_s);
+    {
+      QFile f(fake);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(u"#!/bin/sh\ncase \"$*\" in *--data-only*) \"%1\" \"$@\" | sed '%2'; exit 0;; esac\nexec \"%1\" \"$@\"\n"_s
+                  .arg(toolPath(u"pg_restore"_s), c.sed)
+                  .toUtf8());
+    }
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const RestoreOutcome restored = restoreDatabase(masterParams(), target, file, fake);
+    EXPECT_EQ(restored.status, Status::InvalidFile);
+    EXPECT_TRUE(restored.error.startsWith(c.says)) << restored.error.toStdString();
+    EXPECT_FALSE(restored.error.contains(u"22021"_s)) << restored.error.toStdString();
+    EXPECT_FALSE(fired());
+    EXPECT_EQ(checksums(target), before);
+    EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
   }
-  QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file, fake);
-  EXPECT_EQ(restored.status, Status::InvalidFile);
-  EXPECT_TRUE(restored.error.startsWith(u"备份文件中有不是数据的内容: CREATE ROLE"_s)) << restored.error.toStdString();
-  EXPECT_FALSE(fired());
-  EXPECT_EQ(checksums(target), before);
-  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
 }
 
 // A backup of an earlier layout, which lacks a later table, column and
