@@ -405,8 +405,9 @@ $$;
 -- every kind but a stocktake a price below zero; of a stocktake a counted
 -- quantity below zero, or a difference (sysl) other than the counted
 -- quantity less the book one, both rounded to the quantity decimals (which
--- the form wrote it as). The lines are those with the number v_djbh. Null
--- for a kind that moves no stock.
+-- the form wrote it as). The lines are those with the number v_djbh, read
+-- by it first (the CTE) and only then ordered, as the goods check reads
+-- them. Null for a kind that moves no stock.
 CREATE FUNCTION sp_doc_line_values_check_sql(k sp_doc_kinds)
 RETURNS text
 LANGUAGE plpgsql STABLE
@@ -439,8 +440,8 @@ BEGIN
       v_problem := v_problem || ' END';
     END IF;
     v_sql := v_sql || format(
-      E'    SELECT x.problem INTO v_problem FROM (SELECT l.id, %1$s AS problem FROM %2$I l WHERE %3$s) x\n'
-      '     WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;\n'
+      E'    WITH x AS MATERIALIZED (SELECT l.id, %1$s AS problem FROM %2$I l WHERE %3$s)\n'
+      '    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;\n'
       '    IF FOUND THEN\n'
       '      RAISE EXCEPTION ''%%'', v_problem;\n'
       '    END IF;\n',

@@ -68,8 +68,8 @@ BEGIN
         RAISE EXCEPTION '调整仓库不存在!';
       END IF;
     END IF;
-    SELECT x.problem INTO v_problem FROM (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) x
-     WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;
     END IF;
@@ -139,8 +139,8 @@ BEGIN
         RAISE EXCEPTION '调整仓库不存在!';
       END IF;
     END IF;
-    SELECT x.problem INTO v_problem FROM (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) x
-     WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;
     END IF;

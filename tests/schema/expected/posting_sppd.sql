@@ -53,10 +53,10 @@ BEGIN
       END IF;
     END IF;
     v_decimals := sp_quantity_decimals();
-    SELECT x.problem INTO v_problem FROM (SELECT l.id, CASE WHEN coalesce(l.pdsl, 0) < 0 THEN format('商品编号%s的盘点数量不能小于0!', l.spbh)
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.pdsl, 0) < 0 THEN format('商品编号%s的盘点数量不能小于0!', l.spbh)
                 WHEN sp_round(coalesce(l.sysl, 0), v_decimals)
-                     <> sp_round(coalesce(l.pdsl, 0) - coalesce(l.kcsl, 0), v_decimals) THEN format('商品编号%s的损溢数量不等于盘点数量减去库存数量,不能审核!', l.spbh) END AS problem FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) x
-     WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+                     <> sp_round(coalesce(l.pdsl, 0) - coalesce(l.kcsl, 0), v_decimals) THEN format('商品编号%s的损溢数量不等于盘点数量减去库存数量,不能审核!', l.spbh) END AS problem FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;
     END IF;
@@ -123,10 +123,10 @@ BEGIN
       END IF;
     END IF;
     v_decimals := sp_quantity_decimals();
-    SELECT x.problem INTO v_problem FROM (SELECT l.id, CASE WHEN coalesce(l.pdsl, 0) < 0 THEN format('商品编号%s的盘点数量不能小于0!', l.spbh)
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.pdsl, 0) < 0 THEN format('商品编号%s的盘点数量不能小于0!', l.spbh)
                 WHEN sp_round(coalesce(l.sysl, 0), v_decimals)
-                     <> sp_round(coalesce(l.pdsl, 0) - coalesce(l.kcsl, 0), v_decimals) THEN format('商品编号%s的损溢数量不等于盘点数量减去库存数量,不能审核!', l.spbh) END AS problem FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) x
-     WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+                     <> sp_round(coalesce(l.pdsl, 0) - coalesce(l.kcsl, 0), v_decimals) THEN format('商品编号%s的损溢数量不等于盘点数量减去库存数量,不能审核!', l.spbh) END AS problem FROM sp_sppdjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;
     END IF;
