@@ -52,6 +52,12 @@ struct DocumentKind {
   // A document holds a line in each of its line tables: its save and its
   // audit refuse one that does not.
   bool linesRequired;
+  // The quantities and amounts of its lines are never below zero: its entry
+  // form refuses to post such a line (DocumentDescriptor's
+  // refusesNegativeLines) and its audit refuses a document holding one.
+  // Set on the kinds that move stock; their audits refuse a negative price
+  // whatever this says, but for a stocktake's.
+  bool linesNeverNegative;
   QStringView listWindow;       // Tsp_cgjhgl_frm
   QStringView entryWindow;      // Tsp_cgjhgladd_frm
   QStringView rightsPrefix;     // 04a3: the rights group of its windows
@@ -121,6 +127,7 @@ struct OffsetKind {
   QStringView voucher;      // the voucher kind: skd
   QStringView advanceType;  // the voucher type (lx) of an advance: 预收款
   QStringView documents;    // the documents its voucher kind settles, in refusals: 销售单据
+  QStringView dateCaption;  // those documents' date in its lines, in refusals: 出货日期
 };
 
 // Every kind of offset, one per voucher kind that has advances.

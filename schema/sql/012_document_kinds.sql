@@ -33,6 +33,9 @@
 --                  the document's lines (assembly: 出库商品, 入库商品), or null
 --   lines_required a document holds a line in each of its line tables: its
 --                  audit refuses one that does not
+--   lines_never_negative the quantities and amounts of its lines are never
+--                  below zero: its audit refuses a line that is, as its
+--                  entry form does
 CREATE TABLE sp_doc_kinds (
   djh            text PRIMARY KEY,
   qz             text NOT NULL UNIQUE,
@@ -58,7 +61,8 @@ CREATE TABLE sp_doc_kinds (
   settled_column text,
   line_name      text,
   line_name2     text,
-  lines_required boolean NOT NULL DEFAULT false
+  lines_required boolean NOT NULL DEFAULT false,
+  lines_never_negative boolean NOT NULL DEFAULT false
 );
 
 -- The offsets of a voucher kind's advances against the documents it settles
@@ -70,10 +74,13 @@ CREATE TABLE sp_doc_kinds (
 --   advance_type  the voucher type (lx) of an advance: 预收款
 --   documents     the documents the voucher kind settles, as the refusals
 --                 of its audit and of an offset name them: 销售单据
+--   date_caption  the caption of those documents' date in an offset's
+--                 lines, as its refusals name it: 出货日期
 CREATE TABLE sp_offset_kinds (
   djh           text PRIMARY KEY,
   voucher_djh   text NOT NULL UNIQUE REFERENCES sp_doc_kinds (djh),
   caption       text NOT NULL,
   advance_type  text NOT NULL,
-  documents     text NOT NULL
+  documents     text NOT NULL,
+  date_caption  text NOT NULL
 );

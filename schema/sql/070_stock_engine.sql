@@ -101,6 +101,15 @@ AS $$
                     WHERE d.spbh = p_spbh AND d.dwmc = p_dwmc LIMIT 1), 1)
 $$;
 
+-- The decimals quantities are written with (the setting "sn": 1 to 9, 0
+-- for any other value, 2 without a row), as the client rounds them.
+CREATE FUNCTION sp_quantity_decimals()
+RETURNS integer
+LANGUAGE sql STABLE
+AS $$
+  SELECT coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'sn'), 2)
+$$;
+
 -- The code of an operation on a document in the state of its flags:
 --   'sh' audit          saved and not void
 --   'fs' reverse audit  audited and not void

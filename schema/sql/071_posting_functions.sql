@@ -15,8 +15,14 @@
 --                               or was copied from a source line of other
 --                               goods or from a source document of another
 --                               partner, or when the document has no line in
---                               a line table its kind needs one in or no
---                               warehouse where its lines move stock
+--                               a line table its kind needs one in, when
+--                               a warehouse where its lines move stock is
+--                               empty or names no warehouse, or when a line
+--                               holds what the entry form refuses to post
+--                               (a negative price, quantity or amount; a
+--                               stocktake's count below zero or a
+--                               difference that is not its count less the
+--                               book quantity)
 --   sp_doc_refusal_<kind>(djbh, op) those refusals alone, as a code or the
 --                               same error, read without locks, which a
 --                               client calls before it asks the operator
@@ -49,7 +55,11 @@
 -- row of an earlier class later on; so no two postings wait on each other in
 -- a circle (a return and the receipt it draws on included):
 --   1. the document's own header (FOR UPDATE, or for an audit the update
---      that sets its flag), before anything is read;
+--      that sets its flag), before anything is read; then, for an audit,
+--      the warehouses it moves stock in (FOR KEY SHARE, by code): a
+--      warehouse delete locks its row FOR UPDATE and checks the use again,
+--      holding no other lock a posting takes, and key share locks never
+--      wait for one another;
 --   2. the headers of its source documents (FOR UPDATE, by djbh): for an
 --      audit those its lines were copied from (yddh, ydid), for an undo those
 --      the audit raised (sp_doc_source_moves);
@@ -347,24 +357,37 @@ AS $$
 $$;
 
 -- The statements of an audit of a document of kind k that refuse it when a
--- warehouse its lines move stock in is empty (its code null or empty), as
--- the entry form refuses to save it ("入库仓库不能为空!"), naming the
--- warehouse as the form does: the header's warehouse ckbh by the way the
--- lines move (in, out, adjusted, counted; a transfer's and an assembly's
--- issuing one), the receiving warehouse rkckbh of a transfer and of an
--- assembly. A document without lines on that side moves nothing there and
--- is let be. The header and its lines are those with the number v_djbh, the
--- header's as stored (sp_doc_number_key_sql). Null for a kind that moves no
--- stock.
-CREATE FUNCTION sp_doc_warehouse_check_sql(k sp_doc_kinds)
+-- warehouse its lines move stock in is empty (its code null, empty or only
+-- blanks) or names no warehouse (no row of sp_ckb has that code, compared
+-- case-blind as codes are), as the entry form refuses to save it
+-- ("入库仓库不能为空!", "入库仓库不存在!"), naming the warehouse as the form
+-- does: the header's warehouse ckbh by the way the lines move (in, out,
+-- adjusted, counted; a transfer's and an assembly's issuing one), the
+-- receiving warehouse rkckbh of a transfer and of an assembly. A document
+-- without lines on that side moves nothing there and is let be. The header
+-- and its lines are those with the number v_djbh, the header's as stored
+-- (sp_doc_number_key_sql). With p_lock (the posting) the warehouse found is
+-- locked FOR KEY SHARE until the posting ends: a warehouse delete locks its
+-- row FOR UPDATE and checks the use again, so either the delete waits and
+-- then sees the stock the posting wrote, or the posting waits and finds the
+-- warehouse gone. Null for a kind that moves no stock.
+CREATE FUNCTION sp_doc_warehouse_check_sql(k sp_doc_kinds, p_lock boolean)
 RETURNS text
 LANGUAGE sql STABLE
 AS $$
-  SELECT string_agg(format(E'    IF EXISTS (SELECT 1 FROM %I h WHERE %s AND coalesce(h.%I::text, '''') = '''')\n'
-                           '       AND EXISTS (SELECT 1 FROM %I l WHERE %s) THEN\n'
-                           '      RAISE EXCEPTION %L;\n'
-                           '    END IF;\n', k.header_table, sp_doc_number_key_sql('h', 'v_djbh'), w.code,
-                           w.line_table, sp_doc_number_key_sql('l', 'v_djbh'), w.caption || '不能为空!'),
+  SELECT string_agg(format(E'    IF EXISTS (SELECT 1 FROM %1$I l WHERE %2$s) THEN\n'
+                           '      SELECT h.%3$I INTO v_ckbh FROM %4$I h WHERE %5$s;\n'
+                           '      IF coalesce(btrim(v_ckbh::text), '''') = '''' THEN\n'
+                           '        RAISE EXCEPTION %6$L;\n'
+                           '      END IF;\n'
+                           '      PERFORM 1 FROM sp_ckb c WHERE c.ckbh = v_ckbh%7$s;\n'
+                           '      IF NOT FOUND THEN\n'
+                           '        RAISE EXCEPTION %8$L;\n'
+                           '      END IF;\n'
+                           '    END IF;\n',
+                           w.line_table, sp_doc_number_key_sql('l', 'v_djbh'), w.code, k.header_table,
+                           sp_doc_number_key_sql('h', 'v_djbh'), w.caption || '不能为空!',
+                           CASE WHEN p_lock THEN ' FOR KEY SHARE' ELSE ' LIMIT 1' END, w.caption || '不存在!'),
                     '' ORDER BY w.o)
     FROM (VALUES (1, 'ckbh', k.line_table,
                   CASE k.shape WHEN 'signed' THEN '调整仓库' WHEN 'stocktake' THEN '盘点仓库'
@@ -373,6 +396,63 @@ AS $$
                  (2, 'rkckbh', CASE k.shape WHEN 'transfer' THEN k.line_table WHEN 'assembly' THEN k.line_table2 END,
                   '入库仓库')) AS w(o, code, line_table, caption)
    WHERE k.shape <> 'none' AND w.line_table IS NOT NULL
+$$;
+
+-- The statements of an audit of a document of kind k that refuse a line the
+-- entry form refuses to post, with the form's words, the first such line of
+-- each line table in the order of the lines: of a kind whose lines are never
+-- negative (lines_never_negative) a quantity or an amount below zero; of
+-- every kind but a stocktake a price below zero; of a stocktake a counted
+-- quantity below zero, or a difference (sysl) other than the counted
+-- quantity less the book one, both rounded to the quantity decimals (which
+-- the form wrote it as). The lines are those with the number v_djbh, read
+-- by it first (the CTE) and only then ordered, as the goods check reads
+-- them. Null for a kind that moves no stock.
+CREATE FUNCTION sp_doc_line_values_check_sql(k sp_doc_kinds)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  v_sql text := '';
+  v_table text;
+  v_problem text;
+BEGIN
+  IF k.shape = 'none' THEN RETURN NULL; END IF;
+  FOREACH v_table IN ARRAY array_remove(ARRAY[k.line_table, k.line_table2], NULL) LOOP
+    IF k.shape = 'stocktake' THEN
+      v_problem := format(
+        E'CASE WHEN coalesce(l.pdsl, 0) < 0 THEN format(%L, l.spbh)\n'
+        '                WHEN sp_round(coalesce(l.sysl, 0), v_decimals)\n'
+        '                     <> sp_round(coalesce(l.pdsl, 0) - coalesce(l.kcsl, 0), v_decimals) THEN format(%L, l.spbh) END',
+        '商品编号%s的盘点数量不能小于0!', '商品编号%s的损溢数量不等于盘点数量减去库存数量,不能审核!');
+    ELSE
+      v_problem := 'CASE';
+      IF k.lines_never_negative THEN
+        v_problem := v_problem || format(' WHEN coalesce(l.sl, 0) < 0 THEN %L', '必须为不能小于零的小数类型的数量!');
+      END IF;
+      IF sp_has_column(v_table, 'dj') THEN
+        v_problem := v_problem || format(' WHEN coalesce(l.dj, 0) < 0 THEN %L', '必须为不能小于零的小数类型的单价!');
+      END IF;
+      IF k.lines_never_negative THEN
+        v_problem := v_problem || format(' WHEN coalesce(l.je, 0) < 0 THEN %L', '必须为不能小于零的小数类型的金额!');
+      END IF;
+      CONTINUE WHEN v_problem = 'CASE';
+      v_problem := v_problem || ' END';
+    END IF;
+    v_sql := v_sql || format(
+      E'    WITH x AS MATERIALIZED (SELECT l.id, %1$s AS problem FROM %2$I l WHERE %3$s)\n'
+      '    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;\n'
+      '    IF FOUND THEN\n'
+      '      RAISE EXCEPTION ''%%'', v_problem;\n'
+      '    END IF;\n',
+      v_problem, v_table, sp_doc_number_key_sql('l', 'v_djbh'));
+  END LOOP;
+  IF v_sql = '' THEN RETURN NULL; END IF;
+  IF k.shape = 'stocktake' THEN
+    v_sql := E'    v_decimals := sp_quantity_decimals();\n' || v_sql;
+  END IF;
+  RETURN v_sql;
+END;
 $$;
 
 -- Writes the posting functions of kind p_djh; false when its tables are not
@@ -422,7 +502,7 @@ DECLARE
   v_prefix_check text;
   -- the variables the audit's checks write, in the refusal and the posting
   v_check_vars text := E'  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
-                        '  v_unlinked boolean;\n';
+                        '  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;\n';
   v_audit text;
   v_reverse text;
 BEGIN
@@ -565,9 +645,11 @@ BEGIN
   -- their check.
   -- A document without the lines its kind needs is refused first, then one
   -- without a warehouse its lines move stock in.
-  v_post_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k), '')
+  v_post_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k, true), '')
+               || coalesce(sp_doc_line_values_check_sql(k), '')
                || v_lock_sh || v_recheck_sh || coalesce(sp_doc_goods_check_sql(k, true), '');
-  v_check_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k), '')
+  v_check_sh := coalesce(sp_doc_required_lines_sql(k), '') || coalesce(sp_doc_warehouse_check_sql(k, false), '')
+                || coalesce(sp_doc_line_values_check_sql(k), '')
                 || v_check_sh || coalesce(sp_doc_goods_check_sql(k, false), '') || v_src_check;
   IF v_has_partner THEN
     v_post_sh := v_post_sh || E'    PERFORM 1 FROM sp_wldwb w WHERE w.wldwbh = v_partner FOR KEY SHARE;\n';

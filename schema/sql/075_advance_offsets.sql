@@ -123,6 +123,22 @@ EXCEPTION WHEN data_exception THEN
 END;
 $$;
 
+-- Whether JSON value p reads as a date of an offset line: a text holding a
+-- finite date and time; a value that is null or missing counts as one (the
+-- line keeps no date).
+CREATE FUNCTION sp_json_is_timestamp(p jsonb)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+AS $$
+BEGIN
+  IF p IS NULL OR jsonb_typeof(p) = 'null' THEN RETURN true; END IF;
+  IF jsonb_typeof(p) <> 'string' THEN RETURN false; END IF;
+  RETURN isfinite((p #>> '{}')::timestamp(3));
+EXCEPTION WHEN data_exception THEN
+  RETURN false;
+END;
+$$;
+
 -- Writes the offset of voucher p_djbh anew: p_lines (a JSON array of lines
 -- dh, rq, ze, yje, wje, bckje, hsje, bz, in their order) become its offset
 -- lines, an empty array deletes the offset. Under the locks of
@@ -132,7 +148,8 @@ $$;
 -- document, of the voucher's partner when it names one, audited and not
 -- void, gets the line's bckje. A line whose number is no document of a
 -- kind the voucher kind settles by lines (gone, or of another kind), a
--- number on two lines, an amount that is no number (sp_json_is_number),
+-- number on two lines, a date that is none (sp_json_is_timestamp), an
+-- amount that is no number (sp_json_is_number),
 -- and a sum of the lines' bckje (each rounded) beyond the voucher's
 -- rounded total (below zero or above the total for a total of 0 or more;
 -- above zero or below it for a negative total) are refused.
@@ -140,7 +157,9 @@ $$;
 -- sfone "Y" when there are lines and that sum is the rounded total; the
 -- offset stamp the operator p_czybh, p_czyxm and the server time. Saving the
 -- same lines twice leaves every document as after the first save. Raises
--- an error naming the first line refused; the caller rolls back.
+-- an error naming the first line refused; the caller rolls back. Lines
+-- that are no array of objects are refused as the save's failure, in the
+-- offset form's words.
 CREATE FUNCTION sp_offset_save(p_offset text, p_djbh citext, p_lines jsonb, p_czybh text, p_czyxm text)
 RETURNS integer
 LANGUAGE plpgsql
@@ -162,6 +181,10 @@ DECLARE
 BEGIN
   SELECT * INTO o FROM sp_offset_kinds WHERE djh = p_offset;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = o.voucher_djh;
+  IF p_lines IS NOT NULL AND (jsonb_typeof(p_lines) <> 'array'
+                              OR EXISTS (SELECT 1 FROM jsonb_array_elements(p_lines) e WHERE jsonb_typeof(e) <> 'object')) THEN
+    RAISE EXCEPTION '%', '保存' || o.caption || '记录时出现错误!';
+  END IF;
   v_dhs := array(SELECT e->>'dh' FROM jsonb_array_elements(coalesce(p_lines, '[]'::jsonb)) e
                   WHERE coalesce(e->>'dh', '') <> '');
   h := sp_offset_lock(p_offset, p_djbh, v_dhs);
@@ -175,6 +198,10 @@ BEGIN
                                     HAVING count(*) > 1) x;
   IF v_dh IS NOT NULL THEN
     RAISE EXCEPTION '%', '网格中存在' || o.documents || v_dh || '重复,请删除后再保存!';
+  END IF;
+  IF EXISTS (SELECT 1 FROM jsonb_array_elements(coalesce(p_lines, '[]'::jsonb)) e
+              WHERE NOT sp_json_is_timestamp(e -> 'rq')) THEN
+    RAISE EXCEPTION '%', '网格中的' || o.date_caption || '不能为空!';
   END IF;
   -- The first line, in order, with an amount that is no number, and that
   -- amount's name, in the order of the grid's columns.

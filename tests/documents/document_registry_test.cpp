@@ -66,6 +66,28 @@ TEST(DocumentRegistryTest, EveryKindWithWindowsHasOneDescriptorAgreeingWithTheCa
   EXPECT_EQ(findDescriptor(u"nosuch"), nullptr);
 }
 
+// The kinds moving stock whose lines are never negative in quantity or
+// amount: their entry forms refuse such a line and the server's audit
+// refuses a document holding one (the catalogue row it is written from).
+// The others' lines may be negative: a receipt's or a shipment's, an other
+// receipt's or issue's and an adjustment's (goods going the other way), a
+// stocktake's counts.
+TEST(DocumentRegistryTest, TheFormAndTheAuditRefuseNegativeLinesOfTheSameKinds) {
+  const QSet<QString> neverNegative = {u"cgth"_s,   u"cghh"_s,   u"xsth"_s,  u"xshh"_s, u"spdb"_s,  u"lld"_s,
+                                       u"llghd"_s,  u"lyd"_s,    u"lyghd"_s, u"jrd"_s,  u"jrghd"_s, u"jcd"_s,
+                                       u"jcghd"_s,  u"zsd"_s,    u"hzd"_s,   u"wfjgrk"_s, u"wfjgck"_s, u"zzycx"_s,
+                                       u"scrk"_s};
+  int stockKinds = 0;
+  for (const DocumentDescriptor* d : registeredKinds()) {
+    if (!movesStock(*d->kind)) continue;
+    SCOPED_TRACE(d->code().toStdString());
+    ++stockKinds;
+    EXPECT_EQ(d->refusesNegativeLines, neverNegative.contains(d->code()));
+    EXPECT_EQ(d->kind->linesNeverNegative, neverNegative.contains(d->code()));
+  }
+  EXPECT_GE(stockKinds, neverNegative.size() + 4);
+}
+
 TEST(DocumentRegistryTest, EveryKindOpensFromItsMenuActionUnderItsRight) {
   for (const DocumentDescriptor* d : registeredKinds()) {
     SCOPED_TRACE(d->name.toStdString());

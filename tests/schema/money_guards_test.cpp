@@ -26,7 +26,8 @@ using ::testing::IsEmpty;
 // {R1} (a return or exchange counted back), {other} (a document of the other
 // side), {rdoc} (the return's functions), {odoc} (the order's functions), {V} (the voucher number prefix), {O1} (the partner's audited order),
 // {O2} (a saved order), {O3} (a void order), {docs} (the document table),
-// {orders}, {vouchers}, {lines}, {offsets}.
+// {orders}, {vouchers}, {lines}, {offsets}, {offset name} (the offset's
+// caption) and {date} (the caption of the offset lines' date).
 struct MoneySide {
   const char* name;
   QList<std::pair<const char*, const char*>> words;
@@ -43,7 +44,8 @@ const MoneySide kReceiptMoney{"receipts",
                          {"{other}", "CJ1"},       {"{V}", "YS"},             {"{O1}", "XD1"},
                          {"{O2}", "XD2"},          {"{O3}", "XD3"},           {"{docs}", "sp_xschb"},
                          {"{orders}", "sp_xsddb"}, {"{vouchers}", "sp_skdb"}, {"{lines}", "sp_skdjlb"},
-                         {"{offsets}", "sp_skdjl02b"}, {"{lx}", "预收款"}},
+                         {"{offsets}", "sp_skdjl02b"}, {"{lx}", "预收款"},
+                         {"{offset name}", "预收冲应收"}, {"{date}", "出货日期"}},
                         "收款单",
                         "销售单据",
                         "预收款",
@@ -54,7 +56,8 @@ const MoneySide kPaymentMoney{"payments",
                          {"{other}", "XC1"},       {"{V}", "YF"},             {"{O1}", "CD1"},
                          {"{O2}", "CD2"},          {"{O3}", "CD3"},           {"{docs}", "sp_cgjhb"},
                          {"{orders}", "sp_cgddb"}, {"{vouchers}", "sp_fkdb"}, {"{lines}", "sp_fkdjlb"},
-                         {"{offsets}", "sp_fkdjl02b"}, {"{lx}", "预付款"}},
+                         {"{offsets}", "sp_fkdjl02b"}, {"{lx}", "预付款"},
+                         {"{offset name}", "预付冲应付"}, {"{date}", "进货日期"}},
                         "付款单",
                         "采购单据",
                         "预付款",
@@ -170,6 +173,10 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
     return [lines](const MoneySide& s) { return offsetOfJson(s, QString::fromUtf8(lines)); };
   };
   const auto says = [](const char* fixed) { return [fixed](const MoneySide&) { return QString::fromUtf8(fixed); }; };
+  // A refusal in the side's words.
+  const auto inWords = [](const char* refusal) {
+    return [refusal](const MoneySide& s) { return text(s, QString::fromUtf8(refusal)); };
+  };
   // The refusal of an offset line whose amount `caption` is no number.
   const auto notANumber = [](const char* dh, const char* caption) {
     return [dh, caption](const MoneySide& s) {
@@ -250,6 +257,19 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        notANumber("{D1}", "本次冲款金额")},
       {"another amount of a line that is text, a number in a text passing", nothing,
        offsetOfText(R"([{"dh": "{D2}", "ze": "100", "yje": "abc", "bckje": 10}])"), notANumber("{D2}", "金额")},
+      // Dates that are none and lines that are no list of lines, sent
+      // around the form: the form's words, an offset already standing
+      // staying as it was.
+      {"an offset date out of the calendar", offset40,
+       offsetOfText(R"([{"dh": "{D1}", "rq": "2026-13-45", "bckje": 10}])"), inWords("网格中的{date}不能为空!")},
+      {"an offset date that is no date, on the second line", nothing,
+       offsetOfText(R"([{"dh": "{D1}", "rq": "2026-03-02", "bckje": 10}, {"dh": "{D2}", "rq": "abc", "bckje": 10}])"),
+       inWords("网格中的{date}不能为空!")},
+      {"an offset date that is a number", nothing, offsetOfText(R"([{"dh": "{D1}", "rq": 20260302, "bckje": 10}])"),
+       inWords("网格中的{date}不能为空!")},
+      {"offset lines that are one object", offset40, offsetOfText(R"({"dh": "{D1}", "bckje": 10})"),
+       inWords("保存{offset name}记录时出现错误!")},
+      {"offset lines that are numbers", nothing, offsetOfText("[10, 20]"), inWords("保存{offset name}记录时出现错误!")},
       // What a voucher's audit accepts.
       {"a document twice on one voucher",
        savedVoucher("insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 30), ('{V}2', lower('{D1}'), 30)", ""),

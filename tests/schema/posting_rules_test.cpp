@@ -271,15 +271,15 @@ TEST_F(PostingRulesTest, AnAuditRefusesLinesOfGoodsThatAreGoneOrOfAUnitTheirGood
       {"a stocktake in any unit", &kCount, "TP1",
        [] {
          addHeader(kCount, "TP1", "01");
-         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, dj) values "
-                                    "('TP1', 'G1', '斤', 3, 1)"));
+         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, sysl, dj) values "
+                                    "('TP1', 'G1', '斤', 3, 3, 1)"));
        },
        ""},
       {"a stocktake of goods gone", &kCount, "TP2",
        [] {
          addHeader(kCount, "TP2", "01");
-         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, dj) values "
-                                    "('TP2', 'G9', '个', 3, 1)"));
+         conn().exec(QStringLiteral("insert into sp_tspjlb (djbh, spbh, spdwmc, pdsl, sysl, dj) values "
+                                    "('TP2', 'G9', '个', 3, 3, 1)"));
        },
        "商品编号为G9的商品已经不存在了"},
   };

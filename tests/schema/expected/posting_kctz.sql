@@ -43,7 +43,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KM' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -58,9 +58,20 @@ BEGIN
       IF v_code <> 0 THEN RETURN v_code; END IF;
       UPDATE sp_kctzb SET sfsh = 'Y' WHERE djbh = p_djbh;
     END IF;
-    IF EXISTS (SELECT 1 FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
-       AND EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
-      RAISE EXCEPTION '调整仓库不能为空!';
+    IF EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      SELECT h.ckbh INTO v_ckbh FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C");
+      IF coalesce(btrim(v_ckbh::text), '') = '' THEN
+        RAISE EXCEPTION '调整仓库不能为空!';
+      END IF;
+      PERFORM 1 FROM sp_ckb c WHERE c.ckbh = v_ckbh FOR KEY SHARE;
+      IF NOT FOUND THEN
+        RAISE EXCEPTION '调整仓库不存在!';
+      END IF;
+    END IF;
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION '%', v_problem;
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
@@ -110,7 +121,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KM' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_kctzb h WHERE h.djbh = p_djbh;
@@ -118,9 +129,20 @@ BEGIN
   v_code := sp_doc_state_code(v_sfsh, v_sfzf, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
   IF p_action = 'sh' THEN
-    IF EXISTS (SELECT 1 FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C") AND coalesce(h.ckbh::text, '') = '')
-       AND EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
-      RAISE EXCEPTION '调整仓库不能为空!';
+    IF EXISTS (SELECT 1 FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C")) THEN
+      SELECT h.ckbh INTO v_ckbh FROM sp_kctzb h WHERE lower(h.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C");
+      IF coalesce(btrim(v_ckbh::text), '') = '' THEN
+        RAISE EXCEPTION '调整仓库不能为空!';
+      END IF;
+      PERFORM 1 FROM sp_ckb c WHERE c.ckbh = v_ckbh LIMIT 1;
+      IF NOT FOUND THEN
+        RAISE EXCEPTION '调整仓库不存在!';
+      END IF;
+    END IF;
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' END AS problem FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION '%', v_problem;
     END IF;
     WITH l AS MATERIALIZED (SELECT l.id, l.spbh, l.spdwmc FROM sp_kctzjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT l.spbh, l.spdwmc, g.spmc, g.spbh IS NULL INTO v_spbh, v_unit, v_spmc, v_gone
