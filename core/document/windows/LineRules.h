@@ -70,11 +70,12 @@ struct LinePost {
 //    account set; such a unit has no conversion to stock units), unless
 //    the shape keeps units as names only (LineShape::unitOfGoods).
 // 3. After a change of quantity, price or discount: the quantity and price
-//    are rounded to their display formats (empty: 0), an empty discount
-//    becomes 1, a posted line's amount is computed again by the shape, and
-//    then a negative quantity (when the rules refuse one), a negative price
-//    and a discount outside 0..1 are refused (the refused line shows the
-//    amount of what it holds, as its footers count it); stocktake lines take their
+//    are rounded to their display formats (empty: 0), a negative quantity
+//    (when the rules refuse one), a negative price and a discount outside
+//    0..1 are refused, an empty discount becomes 1, and a posted line's
+//    amount is computed again by the shape (also for a line refused only
+//    for its negative quantity, which so shows the amount its footers
+//    count); stocktake lines take their
 //    differences from the book values (lines without a price field have no
 //    price or amount). An amount computed beyond the numbers the program
 //    keeps (data::kNumberLimit) is refused.
