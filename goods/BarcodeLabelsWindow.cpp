@@ -51,8 +51,9 @@ BarcodeLabelsWindow::BarcodeLabelsWindow(QWidget* parent) : ui::MdiChild(kLabels
 
   buildCommands();
   buildGrid();
-  // Escape in an open cell editor cancels the edit; in the grid it closes.
-  closeOnEscape({grid_});
+  // Escape in an open cell editor cancels the edit; anywhere else in the
+  // window (the grid, a toolbar button, nothing focused yet) it closes.
+  closeOnEscape({grid_, this});
   panel_ = new GoodsPanel(this);
   auto* split = new QSplitter(this);
   split->addWidget(grid_);

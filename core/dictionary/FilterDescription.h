@@ -26,7 +26,8 @@ enum class FilterKind {
   DateRange,        // two dates, each counting when ticked; the upper bound takes the whole day
   KindList,         // "/a/b/" one of, "\a\b\" none of, or one plain name; with items
                     // (or itemsSql) the box is a drop-down of them that also takes a list
-  Day,              // one date, always in force: from its first moment to the next day's
+  Day,              // one date in the long date format ("2026年12月17日"), always in
+                    // force: from its first moment to the next day's
   Month,            // one month ("yyyy年  MM月"), always in force: from its first day to
                     // the first day of the next month
   Choice,           // one of a few radio buttons (the items), the first chosen at first; each

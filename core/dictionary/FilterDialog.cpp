@@ -17,6 +17,7 @@
 #include "core/db/Connections.h"
 #include "core/dictionary/CustomColumnFrame.h"
 #include "core/dictionary/FlagBox.h"
+#include "core/session/Session.h"
 #include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 
@@ -183,8 +184,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       auto* date = new QDateEdit(this);
       date->setObjectName(item.column);
       date->setCalendarPopup(item.kind == FilterKind::Day);
-      date->setDisplayFormat(item.kind == FilterKind::Day ? QStringLiteral("yyyy-MM-dd")
-                                                          : QStringLiteral("yyyy年  MM月"));
+      date->setDisplayFormat(item.kind == FilterKind::Day ? session::kLongDateFormat : QStringLiteral("yyyy年  MM月"));
       date->installEventFilter(this);
       periods_.insert(item.column, date);
       r->addWidget(date);

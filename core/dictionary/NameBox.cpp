@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "core/db/Connections.h"
@@ -14,14 +16,27 @@
 namespace sd::dictionary {
 
 NameBox::NameBox(const DictionaryDescriptor& descriptor, QWidget* form)
-    : QLineEdit(form), d_(descriptor), form_(form), list_(new grid::DataGrid(form)) {
+    : QLineEdit(form), d_(descriptor), list_(new grid::DataGrid(form)) {
   setObjectName(QStringLiteral("Edit1"));
   list_->setObjectName(QStringLiteral("DBGridEh2"));
   list_->setReadOnly(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setModel(&suggestions_);
+  // The list floats over the form as a window of its own, so that it shows
+  // whole even where it reaches past the form's edge. Like a tool tip it is
+  // never activated, neither as it shows nor by a click: the keys stay in
+  // the box, and a click chooses a row.
+  list_->setWindowFlags(Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+  list_->setAttribute(Qt::WA_ShowWithoutActivating);
+  list_->setFocusPolicy(Qt::NoFocus);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->hide();
+  // Columns measured after the list opened widen it.
+  connect(list_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    if (suggestionsShown()) placeList();
+  });
   list_->installEventFilter(this);
   connect(list_, &QAbstractItemView::doubleClicked, this, &NameBox::takeSuggestion);
   ui::limitLength(this, db::textLimit(db::accountSetConnection(), d_.table, d_.nameColumn));
@@ -62,8 +77,22 @@ void NameBox::fillSuggestions() {
 }
 
 void NameBox::placeList() {
-  const QPoint at = mapTo(form_, QPoint(0, height()));
-  list_->setGeometry(at.x(), at.y(), std::max(width(), d_.suggestionWidth + 40), 120);
+  // As wide as its columns and as tall as its rows, under the box; kept on
+  // the screen, above the box where there is no room below it.
+  const QHeaderView* across = list_->horizontalHeader();
+  const QHeaderView* down = list_->verticalHeader();
+  const int frame = 2 * list_->frameWidth();
+  const int titles = across->isHidden() ? 0 : across->sizeHint().height();
+  const int rowTitles = down->isHidden() ? 0 : down->sizeHint().width();
+  QSize size(std::max(width(), across->length() + rowTitles + frame), titles + down->length() + frame);
+  QPoint at = mapToGlobal(QPoint(0, height()));
+  if (const QScreen* s = screen()) {
+    const QRect room = s->availableGeometry();
+    size.setWidth(std::min(size.width(), room.width()));
+    if (at.y() + size.height() > room.bottom() + 1) at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+  }
+  list_->setGeometry(QRect(at, size));
 }
 
 void NameBox::takeSuggestion() {
@@ -101,6 +130,11 @@ void NameBox::keyPressEvent(QKeyEvent* e) {
       break;
   }
   QLineEdit::keyPressEvent(e);
+}
+
+void NameBox::hideEvent(QHideEvent* e) {
+  hideSuggestions();
+  QLineEdit::hideEvent(e);
 }
 
 void NameBox::focusOutEvent(QFocusEvent* e) {

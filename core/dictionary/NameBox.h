@@ -13,7 +13,8 @@ namespace sd::dictionary {
 
 // The name box of a dictionary entry form with its suggestion list: a
 // hidden one-column grid under the box (titled with the name label) that F1
-// fills with up to five names containing the typed text and F2 hides.
+// fills with up to five names containing the typed text and F2 hides. The
+// list shows whole, every column and row, over the form's edge if need be.
 //
 // Keys in the box: while the list is shown, Enter takes the list's current
 // name and Up and Down move in the list; while it is hidden Enter emits
@@ -24,7 +25,7 @@ namespace sd::dictionary {
 class NameBox : public QLineEdit {
   Q_OBJECT
  public:
-  // The list lies on `form`, over whatever is under the box.
+  // The list belongs to `form` and floats over it.
   NameBox(const DictionaryDescriptor& descriptor, QWidget* form);
 
   void fillSuggestions();  // F1
@@ -42,13 +43,13 @@ class NameBox : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void placeList();
 
   const DictionaryDescriptor& d_;
-  QWidget* form_;
   data::RecordSet suggestions_;
   grid::DataGrid* list_;
 };

@@ -34,7 +34,8 @@ class MdiChild : public QWidget {
   // or tree), in place of the first widget of the window that takes the
   // focus, which may be a tab row or a button.
   void setOpeningFocus(QWidget* widget) { openingFocus_ = widget; }
-  // Escape in any of these widgets closes the window.
+  // Escape in any of these widgets closes the window; with the window among
+  // them, Escape anywhere in it that no widget takes for itself.
   void closeOnEscape(std::initializer_list<QWidget*> widgets);
 
  Q_SIGNALS:

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <algorithm>
 #include <optional>
 
@@ -41,12 +44,30 @@ class OpenMessageBox {
   std::optional<QString> text_;
 };
 
+// Room a window manager's title bar takes beside the title: the window's
+// icon and up to three buttons, with their margins.
+constexpr int kTitleBarRoom = 160;
+
+// Widens `box` so that its title bar shows its title whole: Qt sizes a box
+// by its text, and a short text ("没有数据!") leaves a title bar so narrow
+// that the window manager cuts the title to "···".
+void keepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 void showBox(const WaitingMessage& m) {
   const QMessageBox::Icon icon = m.kind == MessageKind::Warning    ? QMessageBox::Warning
                                  : m.kind == MessageKind::Question ? QMessageBox::Question
                                                                    : QMessageBox::Information;
   QMessageBox box(icon, m.title, m.text, QMessageBox::Ok, QApplication::activeWindow());
   box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+  keepTitleWhole(box);
   const OpenMessageBox open(m.text);
   box.exec();
 }
@@ -119,6 +140,7 @@ Answer MessageBoxService::ask(const QString& title, const QString& text, Buttons
   if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否(&N)"));
   if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("确定"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
+  keepTitleWhole(box);
   int button = QMessageBox::Cancel;
   {
     const OpenMessageBox open(std::nullopt);

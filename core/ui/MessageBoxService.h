@@ -8,7 +8,8 @@ namespace sd::ui {
 // one at a time. A message that comes while a box is open (from a timer, or
 // a window reading on in the background) waits until the box is closed, and
 // is left out when the same text is open or waiting already. A question is
-// asked at once, since its caller needs the answer.
+// asked at once, since its caller needs the answer. Every box is wide
+// enough for its title bar to show its title whole.
 class MessageBoxService final : public MessageService {
  public:
   void show(MessageKind kind, const QString& title, const QString& text) override;

@@ -91,6 +91,7 @@ TEST_F(WindowKeysTest, EscapeAndCtrlF4CloseTheWindows) {
       {"xtsz_qxsz", 1, "roleTree", "", true},        //
       {"kcgl_pdkqygb", 0, "", "DBGridEh1", true},    // 盘点开启与关闭
       {"jcxx_txmxx", 0, "DBGridEh1", "", true},      // 条码信息
+      {"jcxx_txmxx", 0, "", "", true},               // where it opens
       {"kcgl_spkccbfxb", 0, "", "DBGridEh1", true},  // a window of one page, as before
   };
   for (const auto& c : cases) {

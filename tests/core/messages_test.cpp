@@ -1,9 +1,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <stdexcept>
@@ -127,6 +129,44 @@ TEST(MessageBoxServiceTest, YesAndNoAnswerTheirLetters) {
     const Answer answer = service.ask(ui::kQuestionTitle, QStringLiteral("真的要删除吗?"), c.buttons, Answer::Cancel);
     EXPECT_EQ(answer, c.expected) << int(c.key);
   }
+}
+
+// A box of a short text is still wide enough for its title bar to hold the
+// title whole, in the bold font a title bar uses, beside the window's icon
+// and three buttons of 32 pixels each: a message and a question alike.
+TEST(MessageBoxServiceTest, AShortMessageKeepsItsTitleWhole) {
+  ui::MessageBoxService service;
+  const auto titleRoom = [](const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * 32;
+  };
+  const auto close = [](QMessageBox& box) {
+    box.done(QMessageBox::Ok);
+  };
+  int shownWidth = 0;
+  QString shownTitle;
+  {
+    test::ModalDriver driver;
+    driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+      shownWidth = box.width();
+      shownTitle = box.windowTitle();
+      close(box);
+    });
+    service.show(ui::MessageKind::Information, ui::kInformationTitle, QStringLiteral("没有数据!"));
+  }
+  EXPECT_EQ(shownTitle, ui::kInformationTitle);
+  EXPECT_GE(shownWidth, titleRoom(ui::kInformationTitle));
+  shownWidth = 0;
+  {
+    test::ModalDriver driver;
+    driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+      shownWidth = box.width();
+      close(box);
+    });
+    service.ask(ui::kQuestionTitle, QStringLiteral("删除吗?"), ui::Buttons::YesNo, Answer::No);
+  }
+  EXPECT_GE(shownWidth, titleRoom(ui::kQuestionTitle));
 }
 
 }  // namespace

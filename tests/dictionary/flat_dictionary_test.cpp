@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include "core/dictionary/NameEntryForm.h"
 #include "core/grid/DataGrid.h"
 #include "tests/dictionary/dictionary_fixture.h"
+#include "tests/support/MouseGestures.h"
+#include "tests/support/ShownCells.h"
 
 namespace sd::dictionary::test {
 namespace {
@@ -314,6 +317,38 @@ TEST_F(PaymentMethodsTest, SuggestionListOffersUpToFiveMatchingNames) {
   key(box, Qt::Key_Escape);
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(stored(d).size(), 8);
+}
+
+// F1 shows every matching name whole, its title row too, however little
+// of the form lies below the box: the list reaches past the form's edge.
+// The typing stays in the box, and a click on a name chooses it.
+TEST_F(PaymentMethodsTest, SuggestionListShowsWholeBeyondTheFormsEdge) {
+  const QStringList matching{QStringLiteral("工商银行 承兑汇票 北京分行 一号"), QStringLiteral("工商银行 承兑汇票 上海分行 二号"),
+                             QStringLiteral("工商银行 承兑汇票 广州分行 三号"), QStringLiteral("工商银行 承兑汇票 深圳分行 四号")};
+  fill(d, matching + QStringList{QStringLiteral("现金")});
+  openList(member);
+  auto f = form(kAddMode);
+  QApplication::setActiveWindow(f.get());
+  NameBox* box = f->nameBox();
+  box->setFocus();
+  box->setText(QStringLiteral("承兑汇票"));
+  key(box, Qt::Key_F1);
+  ASSERT_TRUE(box->suggestionsShown());
+  ASSERT_EQ(box->suggestions().rowCount(), 4);
+  grid::DataGrid& list = box->suggestionList();
+  EXPECT_EQ(sd::test::cellsNotWhollyShown(list).join(u' ').toStdString(), "");
+  // Under the box, reaching below the form.
+  const QRect shown(list.mapToGlobal(QPoint(0, 0)), list.size());
+  EXPECT_GE(shown.top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+  EXPECT_GT(shown.bottom(), f->mapToGlobal(QPoint(0, f->height())).y());
+
+  sd::test::click(list.viewport(), list.visualRect(list.model()->index(2, 0)).center());
+  EXPECT_TRUE(box->suggestionsShown());
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  key(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), matching.at(2));
+  EXPECT_FALSE(box->suggestionsShown());
+  EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(PaymentMethodsTest, RightsDecideTheButtonsOfListAndPicker) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/dictionary/FilterDialog.h"
+#include "core/grid/DataGrid.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/document/windows/SettlementPicker.h"
 #include "core/platform/DataFolder.h"
@@ -249,6 +250,73 @@ TEST_F(SettlementPickerTest, APickAppendsTheDocumentsAllocationLineInTheVouchers
     EXPECT_THAT(voucher.lines.shown(), ElementsAre(QString::fromLatin1(c.line)));
     EXPECT_EQ(voucher.lines.lines.first().value(u"rq"_s).toDate(), QDate(2026, 3, 2));
     EXPECT_FALSE(picker->isVisible());
+  }
+}
+
+// On the tab of every kind a document's goods lines count as its header
+// does there: a sales return's, and a purchase return's or exchange's,
+// quantities and amounts negative, and so their footer sums; on the kind's
+// own tab they show as stored.
+TEST_F(SettlementPickerTest, LinesOnTheTabOfEveryKindCountInTheVouchersSense) {
+  const auto line = [](const char* table, const char* djbh, double sl, double je) {
+    conn().exec(u"insert into "_s + QString::fromLatin1(table) +
+                    u" (djbh, spbh, spmc, spdwmc, sl, dj, je) values (?, 'G-2026-000000017', '不锈钢 保温杯', '个', ?, ?, ?)"_s,
+                {QString::fromLatin1(djbh), sl, je / sl, je});
+  };
+  line("sp_xschjlb", "XT1", 2, 123456789.12);
+  line("sp_xschjlb", "XT1", 1, 0.5);
+  line("sp_xschjlb", "XC1", 3, 1000);
+  line("sp_cgjhjlb", "CT1", 4, 30);
+  line("sp_cgjhjlb", "CH1", 1, 12);
+  line("sp_cgjhjlb", "CJ1", 5, 100);
+  const struct Case {
+    const SettlementPickerDescriptor* picker;
+    int tab;
+    const char* djbh;
+    QStringList lines;  // "sl je" of each line
+    const char* sums;   // "sl je" of the footer
+  } cases[] = {
+      {&salesDocuments(), 0, "XT1", {u"-2 -123456789.12"_s, u"-1 -0.5"_s}, "-3 -123456789.62"},
+      {&salesDocuments(), 2, "XT1", {u"2 123456789.12"_s, u"1 0.5"_s}, "3 123456789.62"},
+      {&salesDocuments(), 0, "XC1", {u"3 1000"_s}, "3 1000"},
+      {&purchaseDocuments(), 0, "CT1", {u"-4 -30"_s}, "-4 -30"},
+      {&purchaseDocuments(), 0, "CH1", {u"-1 -12"_s}, "-1 -12"},
+      {&purchaseDocuments(), 3, "CH1", {u"1 12"_s}, "1 12"},
+      {&purchaseDocuments(), 0, "CJ1", {u"5 100"_s}, "5 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.djbh) + " on tab " + std::to_string(c.tab));
+    open(*c.picker, c.tab);
+    choose(QString::fromLatin1(c.djbh));
+    DocumentBrowser& shown = picker->shownBrowser();
+    shown.loadCurrentLines();
+    const data::RecordSet& lines = shown.lines();
+    QStringList listedLines;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      listedLines << QString::number(lines.value(row, u"sl"_s).toDouble(), 'g', 12) + u' ' +
+                     QString::number(lines.value(row, u"je"_s).toDouble(), 'g', 12);
+    }
+    EXPECT_EQ(listedLines, c.lines);
+    const auto sum = [&shown](const char* field) {
+      QString text = shown.linesGrid().footerText(QString::fromLatin1(field), 1);
+      return QString::number(text.remove(u',').toDouble(), 'g', 12);
+    };
+    EXPECT_EQ(sum("sl") + u' ' + sum("je"), QString::fromLatin1(c.sums));
+  }
+}
+
+// Every tab of both sides lists the partner's own number right after the
+// number of the voucher that settled the document.
+TEST_F(SettlementPickerTest, ThePartnersNumberFollowsTheSettlingVouchersNumber) {
+  for (const auto* d : {&salesDocuments(), &purchaseDocuments()}) {
+    for (int tab = 0; tab < 4; ++tab) {
+      SCOPED_TRACE(d->caption.toStdString() + " tab " + std::to_string(tab));
+      open(*d, tab);
+      const QStringList columns = picker->shownBrowser().headerGrid().columns();
+      const qsizetype settled = columns.indexOf(u"cwdh"_s);
+      ASSERT_GE(settled, 0);
+      EXPECT_EQ(columns.mid(settled - 1, 3), (QStringList{u"cxyje"_s, u"cwdh"_s, u"wldwdh"_s}));
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include "goods/GoodsWindows.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::goods {
@@ -564,6 +566,46 @@ TEST_F(BarcodeLabelsTest, OpensFromItsActionOnceAndShowsWhatTheOperatorMayUse) {
     if (w.exportMenu() && o.shown.contains(ListCommand::Export)) {
       EXPECT_EQ(visibleEntries(w.exportMenu()), o.exportEntries);
     }
+  }
+}
+
+// Escape closes the window wherever the focus is when it comes: where the
+// window opens, and on the button "添加商品信息&N" after the picker it
+// opened has added a label and closed.
+TEST_F(BarcodeLabelsTest, EscapeClosesTheWindowAsItOpensAndAfterAPick) {
+  registerGoodsWindows();
+  for (const bool picked : {false, true}) {
+    SCOPED_TRACE(picked ? "after a pick" : "as it opens");
+    ui::MainWindow main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    main.runAction(QStringLiteral("jcxx_txmxx"));
+    QApplication::processEvents();
+    const QPointer<QMdiSubWindow> sub = main.findChildWindow(kLabelsClass);
+    ASSERT_TRUE(sub);
+    auto* labels = qobject_cast<BarcodeLabelsWindow*>(sub->widget());
+    ASSERT_TRUE(labels);
+    if (picked) {
+      modals.whenShown<GoodsPicker>([](GoodsPicker& picker) {
+        picker.browser().showAll();
+        data::RecordSet& rows = picker.browser().rows();
+        rows.setCurrentRow(rows.findRow(QStringLiteral("spbh"), QStringLiteral("G1")));
+        picker.pickGoods();
+      });
+      QToolButton* add = labels->commands().button(ListCommand::Add);
+      sd::test::click(add, add->rect().center());
+      // The window system gives the main window back its activation as the
+      // picker closes (the offscreen platform does not).
+      QApplication::setActiveWindow(&main);
+      QApplication::processEvents();
+      ASSERT_EQ(labels->labels().rowCount(), 1);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && sub->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "no focus");
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
+    freeGoodsPicker();
   }
 }
 

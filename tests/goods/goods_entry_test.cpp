@@ -35,6 +35,7 @@
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownCells.h"
 
 namespace sd::goods {
 namespace {
@@ -320,8 +321,8 @@ TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
 }
 
 // F1 in the name box lists at most five goods whose names contain the text,
-// name 142 wide before code 80 (wider for a longer code); taking one copies
-// only its name.
+// name 142 wide before code 80 (wider for a longer code), the list as wide
+// as both; taking one copies only its name.
 TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
   for (int i = 1; i <= 7; ++i) {
     conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
@@ -343,6 +344,8 @@ TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
   EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")), 80);
   EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")),
             list->fontMetrics().horizontalAdvance(QStringLiteral("SP202600000001")));
+  // Both columns and every row show whole, wherever the form ends.
+  EXPECT_EQ(sd::test::cellsNotWhollyShown(*list).join(u' ').toStdString(), "");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(name, &enter);
   EXPECT_TRUE(name->text().startsWith(QStringLiteral("得力 0.5mm 黑色中性笔")));

@@ -4,6 +4,7 @@
 // shipments at the edges of days and months.
 
 #include <QDate>
+#include <QDateEdit>
 
 #include "core/reportwindow/ReportWindow.h"
 #include "core/grid/DataGrid.h"
@@ -245,6 +246,30 @@ TEST_F(ShipmentReportsTest, DailyAndMonthlyReportsTakeWholeDaysAndMonths) {
     values.texts = {{u"a.sfsh"_s, QString::fromUtf8(c.audited)}, {u"a.ckmc"_s, QString::fromUtf8(c.warehouse)}};
     values.dates = {{u"a.kdrq"_s, c.picked}};
     EXPECT_EQ(sd::test::perGoods(list(c.report, values), u"sumsl"_s), c.goodsSums);
+  }
+}
+
+// The day box of a daily report shows its date in the long form, the month
+// box of a monthly report its year and month.
+TEST_F(ShipmentReportsTest, TheDayBoxShowsTheLongDateAndTheMonthBoxTheMonth) {
+  const struct {
+    const DocumentReportDescriptor& report;
+    const char* shown;
+  } cases[] = {
+      {shipmentDailyReport(), "2026年12月7日"},
+      {salesOrderDailyReport(), "2026年12月7日"},
+      {shipmentMonthlyReport(), "2026年  12月"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report.caption.toStdString());
+    dictionary::FilterDialog dialog(c.report.filter, {u"find"_s, u"查询"_s, {}, {}});
+    dialog.show();
+    auto* day = dialog.findChild<QDateEdit*>(u"a.kdrq"_s);
+    ASSERT_TRUE(day);
+    day->setDate(QDate(2026, 12, 7));
+    EXPECT_EQ(day->text(), QString::fromUtf8(c.shown));
+    // The whole text is on view.
+    EXPECT_GE(day->width(), day->fontMetrics().horizontalAdvance(day->text()));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/grid/DataGrid.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
@@ -315,6 +316,71 @@ TEST_F(InternalDocumentsTest, AProductionReceiptRefusesNegativeLinesAndANegative
     EXPECT_EQ(conn().scalar(u"select sz from sp_kdszb where gjz = 'scrkgl_sl'"_s).toString(),
               q.refusal.isEmpty() ? u"1000000"_s : QString());
   }
+}
+
+// A quantity typed below zero on a production receipt's line is refused,
+// and while the line waits for its correction it and the footer agree: its
+// amount is its quantity times its price, and the footer adds up what the
+// lines show. The save refuses the line too; the corrected line is saved.
+TEST_F(InternalDocumentsTest, ARefusedQuantityLeavesTheLineAndItsFooterAgreeing) {
+  const DocumentDescriptor& d = productionReceipts();
+  goodsItem({u"FG-2026-0000317"_s, u"不锈钢保温杯 500ml 磨砂黑"_s});
+  goodsItem({u"FG-2026-0000318"_s, u"不锈钢保温杯 750ml 象牙白"_s});
+  sd::test::RowsHost host;
+  host.rows.setQuery(conn(), d.headerSql());
+  host.rows.open();
+  document::DocumentEntryForm form(d, host, dictionary::kAddMode);
+  form.show();
+  form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+  document::LineEditor& editor = *form.lineEditor();
+  ASSERT_TRUE(editor.appendLine({{"spbh", "FG-2026-0000317"}, {"spmc", "不锈钢保温杯 500ml 磨砂黑"}, {"spdwmc", "个"},
+                                 {"sl", 3.0}, {"dj", 100.0}, {"je", 300.0}}));
+  ASSERT_TRUE(editor.appendLine({{"spbh", "FG-2026-0000318"}, {"spmc", "不锈钢保温杯 750ml 象牙白"}, {"spdwmc", "个"},
+                                 {"sl", 1.0}, {"dj", 150.0}, {"je", 150.0}}));
+  data::LineSet& lines = editor.lines();
+  grid::DataGrid& grid = editor.grid();
+  const auto at = [&](int row, const char* field) { return lines.index(row, lines.fieldIndex(QString::fromLatin1(field))); };
+  // "sl je" as the lines show them and as the footer adds them up.
+  const auto shown = [&] {
+    QStringList out;
+    double sl = 0;
+    double je = 0;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      out << QString::number(lines.value(row, u"sl"_s).toDouble()) + u' ' + QString::number(lines.value(row, u"je"_s).toDouble());
+      sl += lines.value(row, u"sl"_s).toDouble();
+      je += lines.value(row, u"je"_s).toDouble();
+    }
+    out << u"lines "_s + QString::number(sl) + u' ' + QString::number(je);
+    const auto footer = [&grid](const QString& field) {
+      for (int row = 0; row < grid.footerRowCount(); ++row) {
+        QString text = grid.footerText(field, row);
+        bool number = false;
+        const double value = text.remove(u',').toDouble(&number);
+        if (number) return QString::number(value);
+      }
+      return QString();
+    };
+    out << u"footer "_s + footer(u"sl"_s) + u' ' + footer(u"je"_s);
+    return out;
+  };
+
+  grid.setCurrentIndex(at(1, "sl"));
+  lines.setData(at(1, "sl"), u"-1"_s);
+  messages->expectInformation(document::kNegativeQuantity);
+  grid.setCurrentIndex(at(1, "dj"));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(shown(), (QStringList{u"3 300"_s, u"-1 -150"_s, u"lines 2 150"_s, u"footer 2 150"_s}));
+
+  messages->expectInformation(document::kNegativeQuantity);
+  EXPECT_FALSE(form.saveDocument());
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_scrkjlb"_s).toInt(), 0);
+
+  lines.setData(at(1, "sl"), u"2"_s);
+  grid.setCurrentIndex(at(1, "dj"));
+  EXPECT_EQ(shown(), (QStringList{u"3 300"_s, u"2 300"_s, u"lines 5 600"_s, u"footer 5 600"_s}));
+  EXPECT_TRUE(form.saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(conn().scalar(u"select sum(je) from sp_scrkjlb"_s).toDouble(), 600.0);
 }
 
 // The transfer warns whatever the reminder says, on the warehouse that

@@ -57,11 +57,13 @@ QString DocumentDescriptor::headerSql(const QString& condition, int limit) const
   return sql;
 }
 
-QString DocumentLines::linesSql(bool none) const {
+QString DocumentLines::linesSql(bool none) const { return linesSql(none, u"a.*"_s); }
+
+QString DocumentLines::linesSql(bool none, const QString& select) const {
   data::requireSqlIdentifier(table);
   const QString where = none ? u"1 = 2"_s : u"a.djbh = ?"_s;
-  if (!carriesGoods()) return u"select a.* from "_s + table + u" as a where "_s + where + u" order by a.id"_s;
-  return u"select a.* "_s + session::customColumnSelectList() + u" from "_s + table +
+  if (!carriesGoods()) return u"select "_s + select + u" from "_s + table + u" as a where "_s + where + u" order by a.id"_s;
+  return u"select "_s + select + u" "_s + session::customColumnSelectList() + u" from "_s + table +
          u" as a left join sp_spb as hh on a.spbh = hh.spbh where "_s + where + u" order by a.id"_s;
 }
 

@@ -327,6 +327,10 @@ struct DocumentLines {
   // they were written; goods lines with the user-defined goods columns
   // shown in documents. With `none` the same statement listing no line.
   QString linesSql(bool none = false) const;
+  // The same with `select` in place of every column of the line (a.*): the
+  // line table's columns as alias a, each a column name or an expression
+  // named by one; the program's own text.
+  QString linesSql(bool none, const QString& select) const;
 };
 
 // What a document window family (list window, entry form, filter dialog,

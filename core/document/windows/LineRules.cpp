@@ -124,19 +124,25 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
   const LineShape& shape = *rules.shape;
   const double sl = roundedQuantity(numberOf(lines, row, shape.quantityField));
   lines.setValue(row, shape.quantityField, sl);
-  if (rules.refusesNegative && sl < 0) return LinePost{LinePost::Kind::Refused, kNegativeQuantity};
+  // A quantity below zero is refused first, but only after the line has its
+  // amount: the refused line waits in the grid for its correction, and
+  // meanwhile its amount and the footers that add up both agree with it.
+  const bool negativeQuantity = rules.refusesNegative && sl < 0;
+  const auto refused = [negativeQuantity](const QString& message) {
+    return LinePost{LinePost::Kind::Refused, negativeQuantity ? kNegativeQuantity : message};
+  };
   // Lines without a price (a structure's components) have no amount either.
   const bool priced = lines.hasField(u"dj"_s);
   const double dj = roundedPrice(numberOf(lines, row, u"dj"_s));
   if (priced) lines.setValue(row, u"dj"_s, dj);
-  if (dj < 0) return LinePost{LinePost::Kind::Refused, kNegativePrice};
+  if (dj < 0) return refused(kNegativePrice);
   double zk = 1;
   if (shape.discount) {
     const int zkColumn = lines.fieldIndex(u"zk"_s);
     if (lines.isNull(row, zkColumn)) lines.setValue(row, zkColumn, 1.0);
     zk = lines.number(row, zkColumn);
-    if (zk < 0) return LinePost{LinePost::Kind::Refused, kNegativeDiscount};
-    if (zk > 1) return LinePost{LinePost::Kind::Refused, kDiscountAboveOne};
+    if (zk < 0) return refused(kNegativeDiscount);
+    if (zk > 1) return refused(kDiscountAboveOne);
   }
   // A computed value the line cannot hold refuses the line rather than
   // leave the field as it was.
@@ -145,8 +151,9 @@ std::optional<LinePost> normalise(data::RecordSet& lines, int row, LineEdit& edi
     lines.setValue(row, field, value);
     return true;
   };
-  const LinePost tooLarge{LinePost::Kind::Refused, kAmountTooLarge};
+  const LinePost tooLarge = refused(kAmountTooLarge);
   if (priced && !edit.inserting && !computed(shape.amountField, shape.amount(sl, zk, dj))) return tooLarge;
+  if (negativeQuantity) return refused({});
   for (const LineShape::Valued& v : shape.valued) {
     const double q = roundedQuantity(numberOf(lines, row, v.quantity));
     const double p = roundedPrice(numberOf(lines, row, v.price));

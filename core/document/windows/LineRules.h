@@ -73,7 +73,9 @@ struct LinePost {
 //    are rounded to their display formats (empty: 0), a negative quantity
 //    (when the rules refuse one), a negative price and a discount outside
 //    0..1 are refused, an empty discount becomes 1, and a posted line's
-//    amount is computed again by the shape; stocktake lines take their
+//    amount is computed again by the shape (also for a line refused only
+//    for its negative quantity, which so shows the amount its footers
+//    count); stocktake lines take their
 //    differences from the book values (lines without a price field have no
 //    price or amount). An amount computed beyond the numbers the program
 //    keeps (data::kNumberLimit) is refused.

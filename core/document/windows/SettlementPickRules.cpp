@@ -40,6 +40,17 @@ QString settlementPickRefusal(const SettlementPickerDescriptor& picker, const Li
   return {};
 }
 
+QString signedByKind(const SettlementPickerDescriptor& picker, const QString& alias, const QString& value,
+                     const QString& name) {
+  // The kinds whose money flows back count negative.
+  QStringList back;
+  for (const DocumentDescriptor* d : picker.kinds) {
+    if (moneySign(*d->kind) < 0) back << d->prefixCondition(alias);
+  }
+  const QString negative = back.isEmpty() ? u"false"_s : u"("_s + back.join(u" or "_s) + u")"_s;
+  return u"(case when "_s + negative + u" then -("_s + value + u") else "_s + value + u" end) as "_s + name;
+}
+
 QString settlementHeaderSql(const SettlementPickerDescriptor& picker, const SettlementTab& tab,
                             const QStringList& columns, const QString& condition, int limit) {
   const QString table = picker.headerTable();
@@ -50,16 +61,10 @@ QString settlementHeaderSql(const SettlementPickerDescriptor& picker, const Sett
     select = u"*, (coalesce(ze, 0) - coalesce(yje, 0)) as wje"_s;
     kinds = tab.kind->prefixCondition();
   } else {
-    // The kinds whose money flows back count negative.
-    QStringList back;
     QStringList all;
-    for (const DocumentDescriptor* d : picker.kinds) {
-      all << d->prefixCondition();
-      if (moneySign(*d->kind) < 0) back << d->prefixCondition();
-    }
-    const QString negative = back.isEmpty() ? u"false"_s : u"("_s + back.join(u" or "_s) + u")"_s;
-    const auto signedAs = [&negative](const QString& value, const QString& name) {
-      return u"(case when "_s + negative + u" then -("_s + value + u") else "_s + value + u" end) as "_s + name;
+    for (const DocumentDescriptor* d : picker.kinds) all << d->prefixCondition();
+    const auto signedAs = [&picker](const QString& value, const QString& name) {
+      return signedByKind(picker, {}, value, name);
     };
     QStringList list;
     for (const QString& column : columns) {
@@ -85,6 +90,23 @@ QString unsettledCondition(const QString& partner) {
   QString condition = u"sfcw = 'N' and sfsh = 'Y' and sfzf = 'N'"_s;
   if (!partner.trimmed().isEmpty()) condition += u" and wldwbh = ?"_s;
   return condition;
+}
+
+QString settlementLinesSql(const SettlementPickerDescriptor& picker, const SettlementTab& tab,
+                           const QStringList& lineColumns, bool none) {
+  const DocumentLines set = (tab.kind ? *tab.kind : picker.first()).lineSets().first();
+  if (tab.kind) return set.linesSql(none);
+  const LineShape& shape = *set.shape;
+  QStringList list;
+  for (const QString& column : lineColumns) {
+    data::requireSqlIdentifier(column);
+    if (column == shape.quantityField || column == shape.amountField) {
+      list << signedByKind(picker, u"a"_s, u"a."_s + column, column);
+    } else {
+      list << u"a."_s + column;
+    }
+  }
+  return set.linesSql(none, list.join(u", "_s));
 }
 
 }  // namespace sd::document

@@ -51,6 +51,18 @@ QString settlementPickRefusal(const SettlementPickerDescriptor& picker, const Li
 QString settlementHeaderSql(const SettlementPickerDescriptor& picker, const SettlementTab& tab,
                             const QStringList& columns, const QString& condition, int limit);
 
+// `value` named `name`, negated for the documents of the kinds whose money
+// flows back (their numbers as column djbh of `alias`, none: unqualified).
+QString signedByKind(const SettlementPickerDescriptor& picker, const QString& alias, const QString& value,
+                     const QString& name);
+
+// The statement of the lines of the current document of tab `tab`: on a
+// kind's tab its lines as stored, on the tab of every kind with the quantity
+// and the amount negated for the kinds whose money flows back, as their
+// headers are there. `lineColumns` are the line table's columns, in order.
+QString settlementLinesSql(const SettlementPickerDescriptor& picker, const SettlementTab& tab,
+                           const QStringList& lineColumns, bool none);
+
 // The condition of the documents a settlement picker opens on: audited, not
 // void, not settled, of `partner` when one is given (its one "?" value).
 QString unsettledCondition(const QString& partner);

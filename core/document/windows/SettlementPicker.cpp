@@ -77,17 +77,32 @@ void insertAfter(QList<grid::GridColumn>& columns, const QString& after, const g
   columns.insert(at, inserted);
 }
 
+// Moves the column of `moved` to stand after the column of `after`, when
+// the list has both.
+void moveAfter(QList<grid::GridColumn>& columns, const QString& after, const QString& moved) {
+  qsizetype from = -1;
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    if (columns[i].field == moved) from = i;
+  }
+  if (from < 0 || !hasColumn(columns, after)) return;
+  const grid::GridColumn column = columns.takeAt(from);
+  insertAfter(columns, after, column);
+}
+
 BrowserColumns browserColumns(const SettlementPickerDescriptor& d, const SettlementTab& tab,
-                              const QStringList& columns) {
+                              const QStringList& columns, const QStringList& lineColumns) {
   const DocumentDescriptor& kind = tab.kind ? *tab.kind : d.first();
   BrowserColumns c{kind.headerColumns, {browserLines(kind.lineSets().first())}};
   insertAfter(c.header, u"ze"_s, grid::amountColumn(u"yje"_s, u"已付总额"_s));
   insertAfter(c.header, u"yje"_s, grid::amountColumn(u"wje"_s, u"未付金额"_s));
   insertAfter(c.header, u"bbmc"_s, {u"sfcw"_s, u"已完成"_s, 40});
+  // The partner's own number follows the voucher that settled the document.
+  moveAfter(c.header, u"cwdh"_s, u"wldwdh"_s);
   c.completionFlag = u"sfcw"_s;
   c.headerSql = [&d, &tab, columns](const QString& condition, int limit) {
     return settlementHeaderSql(d, tab, columns, condition, limit);
   };
+  c.lineSets.first().sql = [&d, &tab, lineColumns](bool none) { return settlementLinesSql(d, tab, lineColumns, none); };
   return c;
 }
 
@@ -126,7 +141,10 @@ SettlementPicker::SettlementPicker(const SettlementPickerDescriptor& descriptor,
   bar_->finish();
 
   try {
-    if (!d_.kinds.isEmpty()) columns_ = tableColumns(d_.headerTable());
+    if (!d_.kinds.isEmpty()) {
+      columns_ = tableColumns(d_.headerTable());
+      lineColumns_ = tableColumns(d_.first().lineSets().first().table);
+    }
   } catch (const std::exception& e) {
     ui::databaseFailure(ui::kConnectionLost, e);
   }
@@ -153,7 +171,7 @@ SettlementPicker::~SettlementPicker() { dictionary::freeGlobalForm(d_.filterClas
 
 bool SettlementPicker::makeBrowser(int tab) {
   const SettlementTab& t = d_.tabs.at(tab);
-  auto* browser = new DocumentBrowser(t.kind ? *t.kind : d_.first(), browserColumns(d_, t, columns_), pages_.at(tab));
+  auto* browser = new DocumentBrowser(t.kind ? *t.kind : d_.first(), browserColumns(d_, t, columns_, lineColumns_), pages_.at(tab));
   pages_.at(tab)->layout()->addWidget(browser);
   browser->show();  // a tab made while shown shows it at once
   browsers_[tab] = browser;

@@ -108,6 +108,7 @@ class SettlementPicker : public QDialog, public DocumentHost {
   const SettlementPickerDescriptor& d_;
   QTabWidget* tabs_;
   QStringList columns_;                // the header table's, in order
+  QStringList lineColumns_;            // the line table's, in order
   QList<QWidget*> pages_;              // one per tab, holding its browser
   QList<DocumentBrowser*> browsers_;   // null until made
   QList<bool> opened_;  // listed since the last opening
