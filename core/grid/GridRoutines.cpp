@@ -56,6 +56,7 @@ void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColum
   for (const GridColumn& c : columns) {
     grid.setFieldWidth(c.field, c.width);
     grid.setColumnBold(c.field, c.bold);
+    grid.setColumnHolds(c.field, c.holds);
   }
 }
 
