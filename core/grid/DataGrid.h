@@ -12,6 +12,7 @@
 #include "core/data/RecordSet.h"
 #include "core/grid/GridColumn.h"
 
+class QFontMetrics;
 class QLineEdit;
 
 namespace sd::grid {
@@ -245,6 +246,10 @@ class DataGrid : public QTableView {
   // The widest value or total of a code, number or date column as drawn,
   // over the first rows; 0 for names and notes. Kept until the rows change.
   int valuesWidth(const Column& column) const;
+  // The widest value of a model column in a font, over the first rows.
+  int widestValue(int modelColumn, const QFontMetrics& values) const;
+  // The widest value of a free-text column as drawn; kept until the rows change.
+  int textWidth(const Column& column) const;
   // The rows changed: the values' widths are measured again, and the
   // columns widened where a value now needs it.
   void onValuesChanged();
