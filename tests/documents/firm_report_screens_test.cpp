@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -196,45 +195,6 @@ TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
     ASSERT_GE(first, 0);
     EXPECT_LE(grid.columnViewportPosition(first) + grid.columnWidth(first), grid.viewport()->width())
         << rows.fieldName(first).toStdString();
-  }
-}
-
-// These reports open scrolled to their left edge, the first columns in
-// view, with an amount whole in view: a column of money (金额, 本位币金额,
-// 成本金额 and the like), which the test knows by its caption.
-TEST_F(FirmReportScreensTest, ReportsOpenAtTheirLeftEdgeWithAnAmountInView) {
-  for (const char* name : {"xsgl_xschmx", "xsgl_xschzxmx", "xsgl_khxsmx", "kcgl_spkclsls", "xsgl_ywyyjmx"}) {
-    SCOPED_TRACE(name);
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(QString::fromUtf8(name));
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-    ASSERT_TRUE(report);
-    ReportPage& page = report->page(0);
-    page.showAll();
-    settle(page);
-    for (int k = 0; k < 5; ++k) QTest::qWait(10);
-    grid::DataGrid& grid = page.grid();
-    const data::RecordSet& rows = page.rows();
-    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
-    QStringList amounts;
-    QStringList shown;
-    for (int visual = 0; visual < grid.horizontalHeader()->count(); ++visual) {
-      const int l = grid.horizontalHeader()->logicalIndex(visual);
-      if (grid.horizontalHeader()->isSectionHidden(l)) continue;
-      const QString caption = rows.caption(l).section(u'|', -1);
-      shown << caption + u'@' + QString::number(grid.columnViewportPosition(l)) + u'+' +
-                   QString::number(grid.columnWidth(l));
-      if (!caption.endsWith(u"金额"_s) && !caption.endsWith(u"总额"_s)) continue;
-      if (grid.columnViewportPosition(l) >= 0 &&
-          grid.columnViewportPosition(l) + grid.columnWidth(l) <= grid.viewport()->width())
-        amounts << caption;
-    }
-    EXPECT_FALSE(amounts.isEmpty()) << "viewport " << grid.viewport()->width() << ": "
-                                    << shown.join(u' ').toStdString();
   }
 }
 

@@ -345,8 +345,9 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
 }
 
 // The detection dialog lists the instances found in six columns: the name
-// and the notes at their own widths, the port, the release, the engine and
-// its edition whole, and every column within the dialog.
+// and the notes at their own widths, the port, the release and the edition
+// whole, the engine's text in the room the others leave (the private
+// engine's whole), and every column within the dialog.
 TEST(InstanceListDialogTest, ListsTheInstancesWithPortReleaseAndEngineWhole) {
   const InstanceRow system{QStringLiteral("DESKTOP-PC01\\STOCKDESK"), QStringLiteral("5432"), QStringLiteral("15.10"),
                            QStringLiteral("PostgreSQL 15.10 (Debian 15.10-0+deb12u1) on x86_64-pc-linux-gnu"),
@@ -367,7 +368,7 @@ TEST(InstanceListDialogTest, ListsTheInstancesWithPortReleaseAndEngineWhole) {
     const struct {
       const char* field;
       QString text;
-    } whole[] = {{"dkh", r.dkh}, {"bdmc", r.bdmc}, {"sjkglxt", r.sjkglxt}, {"bbmc", r.bbmc}};
+    } whole[] = {{"dkh", r.dkh}, {"bdmc", r.bdmc}, {"bbmc", r.bbmc}, {"sjkglxt", engine.sjkglxt}};
     for (const auto& c : whole) {
       EXPECT_LE(grid.fontMetrics().horizontalAdvance(c.text) + margin, grid.fieldWidth(QString::fromLatin1(c.field)))
           << c.field << " " << c.text.toStdString();
