@@ -96,9 +96,9 @@ QList<grid::GridColumn> partnerColumns() {
   add(u"wldwmc"_s, u"往来单位名称"_s, 150);
   add(u"flmc"_s, u"分类名称"_s, 80);
   add(u"dz"_s, u"地址"_s, 150);
-  add(u"dh"_s, u"座机"_s, 90);
-  add(u"shouji"_s, u"手机"_s, 90);
-  add(u"cz"_s, u"传真"_s, 90);
+  // Numbers one dials show whole.
+  columns << grid::codeColumn(u"dh"_s, u"座机"_s, 90) << grid::codeColumn(u"shouji"_s, u"手机"_s, 90)
+          << grid::codeColumn(u"cz"_s, u"传真"_s, 90);
   add(u"wangwang"_s, u"旺旺"_s, 80);
   add(u"E_mail"_s, u"E_mail"_s, 100);
   add(u"yb"_s, u"邮编"_s, 60);

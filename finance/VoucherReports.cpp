@@ -106,12 +106,12 @@ document::DocumentReportDescriptor voucherDetailReport(const document::DocumentD
     return grid::amountColumn(field, title, field.endsWith(u"bckje"_s) ? 80 : shape.amountWidth);
   };
   const QStringList amounts = {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
-  r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
+  r.columns = {grid::codeColumn(u"wldwbh"_s, u"往来单位编号"_s, 80),
                {u"wldwmc"_s, u"往来单位名称"_s, 100},
-               {u"djbh"_s, u"单据编号"_s, 80},
+               grid::numberColumn(u"djbh"_s, u"单据编号"_s, 80),
                grid::dateTimeColumn(u"kdrq"_s, head(u"kdrq"_s), 70),
                {u"lx"_s, head(u"lx"_s), 60}};
-  r.columns << shape.afterType << GridColumn{u"djdh"_s, line(u"dh"_s), 88}
+  r.columns << shape.afterType << grid::numberColumn(u"djdh"_s, line(u"dh"_s))
             << grid::dateTimeColumn(u"rq"_s, line(u"rq"_s), 70) << shape.afterLineDate;
   for (const QString& field : amounts) r.columns << amount(field, line(field));
   for (const QString& field : amounts) r.columns << amount(u"sum"_s + field, u"本位币|"_s + line(field));
@@ -168,7 +168,7 @@ document::DocumentReportDescriptor summaryReport(const document::DocumentDescrip
                  .groupBy = u"a.wldwbh, c.wldwmc"_s,
                  .orderBy = u"a.wldwbh"_s};
   const QString amount = document::moneySideOf(*d.kind)->money + u"金额"_s;
-  r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
+  r.columns = {grid::codeColumn(u"wldwbh"_s, u"往来单位编号"_s, 80),
                {u"wldwmc"_s, u"往来单位名称"_s, 200},
                grid::amountColumn(u"sumwqsje"_s, u"本位币|"_s + amount, 100)};
   r.filter = voucherFilter(d, u"c.wldwmc"_s);

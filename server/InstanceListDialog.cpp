@@ -1,8 +1,14 @@
 #include "server/InstanceListDialog.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
@@ -11,6 +17,12 @@
 #include "server/InstanceScan.h"
 
 namespace sd::server {
+namespace {
+
+// The engine's text at the least.
+constexpr int kEngineWidth = 141;
+
+}  // namespace
 
 InstanceListDialog::InstanceListDialog(QWidget* parent) : QDialog(parent) {
   build(scanInstances(startup::localInstances()));
@@ -20,17 +32,42 @@ InstanceListDialog::InstanceListDialog(const QList<InstanceRow>& rows, QWidget* 
   build(rows);
 }
 
+void InstanceListDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fitEngineColumn();
+}
+
+void InstanceListDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  fitEngineColumn();
+  // Once the grid has taken its size.
+  QTimer::singleShot(0, this, &InstanceListDialog::fitEngineColumn);
+}
+
+void InstanceListDialog::fitEngineColumn() {
+  if (!grid_) return;
+  int others = 0;
+  for (const QString& field : grid_->columns()) {
+    if (field != QLatin1String("sjkglxt") && grid_->isColumnShown(field)) others += grid_->fieldWidth(field);
+  }
+  const int room = grid_->viewport()->width() - others;
+  const int width = std::max(kEngineWidth, room);
+  if (grid_->fieldWidth(QStringLiteral("sjkglxt")) != width) grid_->setFieldWidth(QStringLiteral("sjkglxt"), width);
+}
+
 void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   setObjectName(QStringLiteral("sp_sqlserver_frm"));
   setWindowTitle(QStringLiteral("检测已安装的数据库实例与端口号"));
 
   grid_ = new grid::DataGrid;
+  // The port, the release and the edition are what an administrator reads
+  // off this list: they show whole; the engine's text takes the room left.
   const QList<grid::GridColumn> columns = {
       {QStringLiteral("fwq"), QStringLiteral("实例名"), 150},
-      {QStringLiteral("dkh"), QStringLiteral("端口号"), 39},
-      {QStringLiteral("bdmc"), QStringLiteral("补丁名称"), 52},
-      {QStringLiteral("sjkglxt"), QStringLiteral("数据库管理系统"), 141},
-      {QStringLiteral("bbmc"), QStringLiteral("版本名称"), 120},
+      {.field = QStringLiteral("dkh"), .title = QStringLiteral("端口号"), .width = 39, .holds = grid::Holds::Figure},
+      {.field = QStringLiteral("bdmc"), .title = QStringLiteral("补丁名称"), .width = 52, .holds = grid::Holds::Figure},
+      {QStringLiteral("sjkglxt"), QStringLiteral("数据库管理系统"), kEngineWidth},
+      {.field = QStringLiteral("bbmc"), .title = QStringLiteral("版本名称"), .width = 120, .holds = grid::Holds::Code},
       {QStringLiteral("bz"), QStringLiteral("备注"), 88},
   };
   grid_->setModel(&rows_);
@@ -55,7 +92,19 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(buttons);
-  resize(860, 320);
+  // As wide as its columns and the engine's longest text, within the screen.
+  int wanted = 2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+               layout->contentsMargins().left() + layout->contentsMargins().right();
+  if (!grid_->verticalHeader()->isHidden()) wanted += grid_->verticalHeader()->sizeHint().width();
+  for (const QString& field : grid_->columns()) {
+    if (field != QLatin1String("sjkglxt")) wanted += grid_->fieldWidth(field);
+  }
+  int engine = kEngineWidth;
+  const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 6;
+  for (const InstanceRow& r : rows) engine = std::max(engine, grid_->fontMetrics().horizontalAdvance(r.sjkglxt) + margin);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() : wanted + engine;
+  resize(std::clamp(wanted + engine, 860, std::max(860, room)), 320);
 }
 
 }  // namespace sd::server

@@ -26,8 +26,14 @@ class InstanceListDialog : public QDialog {
   grid::DataGrid* grid() const { return grid_; }
   data::RecordSet* rows() { return &rows_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void build(const QList<InstanceRow>& rows);
+  // The engine's text takes the room the other columns leave.
+  void fitEngineColumn();
 
   data::RecordSet rows_;
   grid::DataGrid* grid_ = nullptr;

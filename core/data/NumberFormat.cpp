@@ -41,6 +41,31 @@ QString NumberFormat::format(double value) const {
   return text;
 }
 
+int NumberFormat::textLength(double value) const {
+  const int places = maxDecimals();
+  double rounded = roundTo(value, places);
+  // Beyond the digits a 64-bit integer holds once scaled: written out.
+  if (!std::isfinite(rounded) || std::abs(rounded) >= 1e12) return int(format(value).size());
+  if (rounded == 0.0) rounded = 0.0;
+  qint64 scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  const qint64 scaled = std::llround(std::abs(rounded) * double(scale));
+  int length = rounded < 0 ? 1 : 0;
+  for (qint64 whole = scaled / scale; ; whole /= 10) {
+    ++length;
+    if (whole < 10) break;
+  }
+  // The decimals shown: the required ones, and the optional ones up to the
+  // last that is not zero.
+  qint64 fraction = scaled % scale;
+  int shown = places;
+  while (shown > requiredDecimals && fraction % 10 == 0) {
+    fraction /= 10;
+    --shown;
+  }
+  return shown > 0 ? length + 1 + shown : length;
+}
+
 QString formatNumber(double value, const QString& format) {
   if (format.isEmpty()) {
     if (value == 0.0) return QStringLiteral("0");

@@ -15,6 +15,9 @@ struct NumberFormat {
   static NumberFormat parse(const QString& format);
   int maxDecimals() const { return requiredDecimals + optionalDecimals; }
   QString format(double value) const;
+  // The number of characters format(value) writes, worked out without
+  // writing them.
+  int textLength(double value) const;
 };
 
 // `value` in `format`, rounded half away from zero to the format's decimals

@@ -7,6 +7,8 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/data/RecordSetColumn.h"
 #include "core/db/PgExecute.h"
@@ -353,6 +355,33 @@ bool RecordSet::isNull(int row, int column) const { return columnAt(column).null
 double RecordSet::number(int row, int column) const { return columnAt(column).number(order_.at(row)); }
 
 QString RecordSet::text(int row, int column) const { return columnAt(column).text(order_.at(row)); }
+
+QList<int> RecordSet::longestTextRows(int column, int count, int limit,
+                                      const std::function<int(QChar)>& charWidth) const {
+  const Column& c = columnAt(column);
+  const int n = std::min(rowCount(), limit);
+  const bool weighed = charWidth && c.kind == FieldKind::Text;
+  std::vector<std::pair<int, int>> lengths;  // (length or width, row)
+  lengths.reserve(size_t(std::max(0, n)));
+  for (int row = 0; row < n; ++row) {
+    const int s = order_[row];
+    if (!weighed || c.nulls[s]) {
+      lengths.emplace_back(c.textLength(s), row);
+      continue;
+    }
+    int width = 0;
+    for (QChar ch : c.textView(s)) width += charWidth(ch);
+    lengths.emplace_back(width, row);
+  }
+  const auto longer = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  };
+  const auto kept = lengths.begin() + std::min<qsizetype>(std::max(0, count), qsizetype(lengths.size()));
+  std::partial_sort(lengths.begin(), kept, lengths.end(), longer);
+  QList<int> rows;
+  for (auto it = lengths.begin(); it != kept; ++it) rows << it->second;
+  return rows;
+}
 
 bool RecordSet::setValue(int row, int column, const QVariant& v) {
   Column& c = columnAt(column);

@@ -128,6 +128,13 @@ class RecordSet : public QAbstractTableModel {
   double number(int row, int column) const;
   // The text shown for the value.
   QString text(int row, int column) const;
+  // Of the first `limit` rows, the `count` whose texts are likeliest the
+  // widest, widest first: the ones to measure for the widest value, found
+  // without writing every value out. Numbers and dates rank by the length
+  // of their text; texts by the sum of `charWidth` over their characters
+  // (without it, by their length).
+  QList<int> longestTextRows(int column, int count, int limit,
+                             const std::function<int(QChar)>& charWidth = {}) const;
   // Stores a value converted to the field's kind (an empty text gives NULL
   // for a number); false when it cannot be converted, and a number column
   // never holds NaN, an infinity or a number beyond data::kNumberLimit. The

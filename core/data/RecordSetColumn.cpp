@@ -343,6 +343,26 @@ QString RecordSet::Column::text(int s) const {
   }
 }
 
+int RecordSet::Column::textLength(int s) const {
+  if (nulls[s]) return 0;
+  switch (kind) {
+    case FieldKind::Integer:
+      if (!format.isEmpty()) return parsed.textLength(double(ints[s]));
+      break;
+    case FieldKind::Real:
+      if (!format.isEmpty()) return parsed.textLength(reals[s]);
+      break;
+    case FieldKind::Boolean: return 0;
+    case FieldKind::Text: return int(sizes[s]);
+    case FieldKind::DateTime:
+      // A date alone at midnight, with its time otherwise ("yyyy-MM-dd HH:mm:ss").
+      if (timeSpec == Qt::LocalTime) return ints[s] % 86400000 == 0 ? 10 : 19;
+      break;
+    default: break;
+  }
+  return int(text(s).size());
+}
+
 bool RecordSet::Column::equals(int s, const QVariant& v) const {
   if (v.isNull()) return nulls[s];
   if (nulls[s]) return false;

@@ -86,6 +86,8 @@ struct RecordSet::Column {
   QVariant get(int s) const;
   double number(int s) const;
   QString text(int s) const;
+  // The number of characters text(s) gives, mostly without writing them.
+  int textLength(int s) const;
 
   // Equality as findRow sees it: texts ignore letter case, as the database's
   // citext does.

@@ -78,6 +78,7 @@ bool DictionaryBrowser::setUp() {
     for (const grid::GridColumn& c : d.gridColumns()) {
       grid_->setColumnTitle(c.field, c.title);
       grid_->setFieldWidth(c.field, c.width);
+      grid_->setColumnHolds(c.field, c.holds);
     }
     for (const grid::GridColumn& c : d.gridColumns()) {
       if (!c.format.isEmpty() && !grid::setDisplayFormat(rows_, c.format, c.field)) {

@@ -36,16 +36,31 @@ bool isCodeField(const QString& field) {
 
 }  // namespace
 
-QString widestValueOf(const QString& field, data::FieldKind kind) {
-  if (kind == data::FieldKind::DateTime) {
-    if (documentDateFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("2026-12-28");
-    return QStringLiteral("2026-12-28 00:00:00");
+Holds holdsOf(const QString& field, data::FieldKind kind) {
+  switch (kind) {
+    case data::FieldKind::Integer:
+    case data::FieldKind::Real: return Holds::Figure;
+    case data::FieldKind::DateTime: return Holds::Date;
+    case data::FieldKind::Text: break;
+    default: return Holds::Text;
   }
-  if (kind != data::FieldKind::Text) return {};
-  if (numberFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("KR2612289999");
-  if (barcodeFields().contains(field, Qt::CaseInsensitive)) return QStringLiteral("6901000000000");
-  if (isCodeField(field)) return QStringLiteral("SP00000000");
-  return {};
+  if (numberFields().contains(field, Qt::CaseInsensitive)) return Holds::Number;
+  if (barcodeFields().contains(field, Qt::CaseInsensitive)) return Holds::Barcode;
+  if (isCodeField(field)) return Holds::Code;
+  return Holds::Text;
+}
+
+QString widestValueOf(Holds holds, const QString& field, data::FieldKind kind) {
+  switch (holds) {
+    case Holds::Date:
+      if (kind != data::FieldKind::DateTime || documentDateFields().contains(field, Qt::CaseInsensitive))
+        return QStringLiteral("2026-12-28");
+      return QStringLiteral("2026-12-28 00:00:00");
+    case Holds::Number: return QStringLiteral("KR2612289999");
+    case Holds::Barcode: return QStringLiteral("6901000000000");
+    case Holds::Code: return QStringLiteral("SP00000000");
+    default: return {};
+  }
 }
 
 }  // namespace sd::grid

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <utility>
 
@@ -432,13 +433,33 @@ int DataGrid::shownWidth(const Column& c) const {
   return designWidth(c);
 }
 
+void DataGrid::setColumnHolds(const QString& field, Holds holds) {
+  Column* c = find(field);
+  if (!c || c->holds == holds) return;
+  c->holds = holds;
+  valueWidths_.remove(folded(field));
+  applyColumns();
+}
+
+Holds DataGrid::columnHolds(const QString& field) const {
+  const Column* c = find(field);
+  return c ? holdsOf(*c) : Holds::Unsaid;
+}
+
+Holds DataGrid::holdsOf(const Column& c) const {
+  if (c.holds != Holds::Unsaid) return c.holds;
+  const data::RecordSet* rows = recordSet();
+  const int l = modelColumn(c.field);
+  return grid::holdsOf(c.field, rows && l >= 0 ? rows->fieldKind(l) : data::FieldKind::Text);
+}
+
 int DataGrid::designWidth(const Column& c) const {
   // A hidden column (width 0 by design) stays hidden.
   if (c.operatorWidth || c.width == 0) return c.width;
   const data::RecordSet* rows = recordSet();
   const int l = modelColumn(c.field);
   const data::FieldKind kind = rows && l >= 0 ? rows->fieldKind(l) : data::FieldKind::Text;
-  const QString widest = widestValueOf(c.field, kind);
+  const QString widest = widestValueOf(holdsOf(c), c.field, kind);
   const int values = valuesWidth(c);
   if (widest.isEmpty()) return std::max(c.width, values);
   QFont f = font();
@@ -447,34 +468,60 @@ int DataGrid::designWidth(const Column& c) const {
   return std::max({c.width, values, QFontMetrics(f).horizontalAdvance(widest) + margin});
 }
 
+int DataGrid::widestValue(int l, const QFontMetrics& values) const {
+  // Enough rows to meet the widths a listing holds, few enough to stay
+  // quick over a long one. Of a record set only the longest texts are
+  // measured: found by their length, without writing every value out.
+  constexpr int kMeasuredRows = 2000;
+  constexpr int kMeasuredTexts = 24;
+  int widest = 0;
+  if (const data::RecordSet* rows = recordSet()) {
+    // A text's width guessed as the sum of its characters' (each measured
+    // once), so that a short code of wide letters is among those measured.
+    std::array<int, 128> latin;
+    latin.fill(-1);
+    int other = -1;
+    const auto charWidth = [&](QChar ch) {
+      int& w = ch.unicode() < 128 ? latin[ch.unicode()] : other;
+      if (w < 0) w = values.horizontalAdvance(ch.unicode() < 128 ? ch : QChar(0x4E2D));
+      return w;
+    };
+    for (int row : rows->longestTextRows(l, kMeasuredTexts, kMeasuredRows, charWidth))
+      widest = std::max(widest, values.horizontalAdvance(rows->text(row, l)));
+  } else {
+    const int n = std::min(model()->rowCount(), kMeasuredRows);
+    for (int row = 0; row < n; ++row)
+      widest = std::max(widest, values.horizontalAdvance(model()->index(row, l).data().toString()));
+  }
+  return widest;
+}
+
 int DataGrid::valuesWidth(const Column& c) const {
   const QString key = folded(c.field);
   if (const auto it = valueWidths_.constFind(key); it != valueWidths_.cend()) return *it;
-  const data::RecordSet* rows = recordSet();
   const int l = modelColumn(c.field);
   int widest = 0;
-  if (l >= 0) {
-    const data::FieldKind kind = rows ? rows->fieldKind(l) : data::FieldKind::Text;
-    const bool measured = kind == data::FieldKind::Integer || kind == data::FieldKind::Real ||
-                          kind == data::FieldKind::DateTime ||
-                          (kind == data::FieldKind::Text && !widestValueOf(c.field, kind).isEmpty());
-    if (measured) {
-      QFont f = font();
-      f.setBold(c.bold);
-      const QFontMetrics values(f);
-      f.setBold(true);
-      const QFontMetrics totals(f);
-      // Enough rows to meet the widths a listing holds, few enough to stay
-      // quick over a long one.
-      constexpr int kMeasuredRows = 2000;
-      const int n = std::min(model()->rowCount(), kMeasuredRows);
-      for (int row = 0; row < n; ++row) {
-        widest = std::max(widest, values.horizontalAdvance(model()->index(row, l).data().toString()));
-      }
-      for (int row = 0; row < footerRows_; ++row) widest = std::max(widest, totals.horizontalAdvance(footerText(c.field, row)));
-      if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    }
+  if (l >= 0 && shownWhole(holdsOf(c))) {
+    QFont f = font();
+    f.setBold(c.bold);
+    widest = widestValue(l, QFontMetrics(f));
+    f.setBold(true);
+    const QFontMetrics totals(f);
+    for (int row = 0; row < footerRows_; ++row) widest = std::max(widest, totals.horizontalAdvance(footerText(c.field, row)));
+    if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
   }
+  valueWidths_.insert(key, widest);
+  return widest;
+}
+
+int DataGrid::textWidth(const Column& c) const {
+  const QString key = u'\x01' + folded(c.field);
+  if (const auto it = valueWidths_.constFind(key); it != valueWidths_.cend()) return *it;
+  const int l = modelColumn(c.field);
+  QFont f = font();
+  f.setBold(c.bold);
+  int widest = l >= 0 ? widestValue(l, QFontMetrics(f)) : 0;
+  if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
   valueWidths_.insert(key, widest);
   return widest;
 }
@@ -487,6 +534,10 @@ void DataGrid::onValuesChanged() {
   QTimer::singleShot(0, this, [this] {
     valuesQueued_ = false;
     if (!model()) return;
+    if (fitKeptInView()) {
+      applyColumns();
+      return;
+    }
     QHeaderView* h = horizontalHeader();
     for (const Column& c : columns_) {
       const int l = modelColumn(c.field);
@@ -673,22 +724,22 @@ void DataGrid::keepInView(const QStringList& fields) {
 
 bool DataGrid::fitKeptInView() {
   QHash<QString, int> fitted;
-  const data::RecordSet* rows = recordSet();
   if (!keptInView_.isEmpty() && model() && isVisible()) {
     // The shown columns in display order, and where the kept ones stand.
     QList<FitColumn> shown;
     QStringList fields;
+    QList<const Column*> shownColumns;
     QList<qsizetype> kept;
     const QFontMetrics titles(horizontalHeader()->font());
     for (const Column& c : columns_) {
       const int l = modelColumn(c.field);
       if (!c.shown || l < 0) continue;
       if (keptInView_.contains(c.field, Qt::CaseInsensitive)) kept << shown.size();
-      const data::FieldKind kind = rows ? rows->fieldKind(l) : data::FieldKind::Text;
       const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
-      const bool text = kind == data::FieldKind::Text && widestValueOf(c.field, kind).isEmpty();
+      const bool text = !shownWhole(holdsOf(c));
       shown << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16, text && !c.operatorWidth && c.width > 0};
       fields << c.field;
+      shownColumns << &c;
     }
     // Room for a vertical scroll bar, which the rows may bring.
     int room = viewport()->width();
@@ -702,6 +753,19 @@ bool DataGrid::fitKeptInView() {
         if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
       }
       break;
+    }
+    // Room to spare beside the columns: the free texts cut take it, each up
+    // to its widest value, the first first.
+    if (fitted.isEmpty()) {
+      int spare = room;
+      for (const FitColumn& c : shown) spare -= c.width;
+      for (qsizetype i = 0; i < shown.size() && spare > 0; ++i) {
+        if (!shown[i].narrowable) continue;
+        const int give = std::min(spare, textWidth(*shownColumns[i]) - shown[i].width);
+        if (give <= 0) continue;
+        fitted.insert(folded(fields[i]), shown[i].width + give);
+        spare -= give;
+      }
     }
   }
   if (fitted == fitted_) return false;

@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "core/data/RecordSet.h"
+#include "core/grid/GridColumn.h"
 
+class QFontMetrics;
 class QLineEdit;
 
 namespace sd::grid {
@@ -107,6 +109,12 @@ class DataGrid : public QTableView {
   // codes, numbers or dates at least as wide as its widest value and total
   // on show: those are never cut.
   void setFieldWidth(const QString& field, int width);
+  // What a column's values are, as its declaration says (Holds::Unsaid:
+  // judged by the kind of value and the field's name). Codes, numbers,
+  // barcodes, dates and figures open whole; free text may be cut.
+  void setColumnHolds(const QString& field, Holds holds);
+  // What the column holds, the undeclared judged.
+  Holds columnHolds(const QString& field) const;
   // Keeps the furthest of `fields` it can in view as the grid opens and
   // whenever it is resized: while the widths before a field would leave it
   // beyond the right edge, the free-text columns before it (names, remarks;
@@ -219,6 +227,7 @@ class DataGrid : public QTableView {
     bool readOnly = false;
     bool bold = false;
     bool sortable = true;
+    Holds holds = Holds::Unsaid;
     Footer footers[2];
   };
   friend class GridFooter;
@@ -227,6 +236,7 @@ class DataGrid : public QTableView {
   const Column* find(const QString& field) const;
   Column& ensureColumn(const QString& field);
   int defaultWidth(const QString& field) const;
+  Holds holdsOf(const Column& column) const;
   // The width a column is shown with: its own, raised to its kind of
   // data's widest value and to the widest of its values and totals on show
   // (codes, numbers, dates) unless the operator set it.
@@ -236,6 +246,10 @@ class DataGrid : public QTableView {
   // The widest value or total of a code, number or date column as drawn,
   // over the first rows; 0 for names and notes. Kept until the rows change.
   int valuesWidth(const Column& column) const;
+  // The widest value of a model column in a font, over the first rows.
+  int widestValue(int modelColumn, const QFontMetrics& values) const;
+  // The widest value of a free-text column as drawn; kept until the rows change.
+  int textWidth(const Column& column) const;
   // The rows changed: the values' widths are measured again, and the
   // columns widened where a value now needs it.
   void onValuesChanged();

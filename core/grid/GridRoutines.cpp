@@ -56,6 +56,7 @@ void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColum
   for (const GridColumn& c : columns) {
     grid.setFieldWidth(c.field, c.width);
     grid.setColumnBold(c.field, c.bold);
+    grid.setColumnHolds(c.field, c.holds);
   }
 }
 
@@ -157,6 +158,7 @@ bool setFormReadOnly(QWidget& form) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       edit->setReadOnly(true);
       edit->blockSignals(true);
+      edit->setCursorPosition(0);
     } else if (auto* memo = qobject_cast<QTextEdit*>(w)) {
       memo->setReadOnly(true);
       memo->blockSignals(true);
@@ -166,6 +168,7 @@ bool setFormReadOnly(QWidget& form) {
     } else if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w)) {
       w->setEnabled(false);
       w->blockSignals(true);
+      if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->setCursorPosition(0);
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
       spin->setReadOnly(true);
       spin->blockSignals(true);
@@ -173,6 +176,14 @@ bool setFormReadOnly(QWidget& form) {
       w->setEnabled(false);
     }
   }
+  return true;
+}
+
+bool showTextFromStart(QWidget* box) {
+  QLineEdit* line = qobject_cast<QLineEdit*>(box);
+  if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
+  if (!line || (!line->isReadOnly() && line->isEnabled() && box->isEnabled())) return false;
+  line->setCursorPosition(0);
   return true;
 }
 

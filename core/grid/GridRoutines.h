@@ -68,7 +68,13 @@ bool hideStaffColumns(DataGrid& grid);
 // form's handlers of the edit boxes, memos, combo boxes, check boxes and date
 // boxes no longer run (their signals are blocked). The caller re-enables what
 // view mode keeps. Answers true.
+// Edit boxes, also those of combo boxes, show their texts from the start.
 bool setFormReadOnly(QWidget& form);
+
+// A box of one line (an edit box, an editable combo box) that cannot be
+// typed into shows its text from the start, not its end; a box being typed
+// into keeps its cursor. Answers whether it was such a box.
+bool showTextFromStart(QWidget* box);
 
 // The user-defined goods columns of the session (customGoodsColumns()), in
 // their order. fieldMode "N" leaves out of the record sets, columnMode "N"

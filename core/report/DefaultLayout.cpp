@@ -697,8 +697,14 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
   const auto breadth = [](const QString& text) {
     return text.size() + std::count_if(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; });
   };
+  // A code, or a number written in groups ("0571 8765 4321", "+86-139 0000 1111").
   const auto codeLike = [](const QString& text) {
-    return std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace() || ch.unicode() >= 0x2E80; });
+    const bool grouped = std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }) &&
+                         std::all_of(text.begin(), text.end(), [](QChar ch) {
+                           return ch.isDigit() || ch == u' ' || ch == u'-' || ch == u'+' || ch == u'(' || ch == u')';
+                         });
+    return grouped ||
+           std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace() || ch.unicode() >= 0x2E80; });
   };
   for (ReportColumn& c : columns) {
     const int column = data.column(c.field);

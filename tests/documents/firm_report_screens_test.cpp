@@ -12,12 +12,13 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QStyle>
 
 #include "admin/AdminWindows.h"
 #include "analysis/AnalysisWindows.h"
 #include "basic/BasicWindows.h"
-#include "core/grid/ColumnWidths.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
@@ -71,42 +72,66 @@ void settle(const ReportPage& page) {
   for (int k = 0; k < 3; ++k) QApplication::processEvents();
 }
 
-// Whether a column holds codes, document numbers, dates or figures: values
-// that mean nothing when cut.
-bool keptWhole(const data::RecordSet& rows, int column) {
+// Columns that mean nothing cut: figures and dates by their values, codes,
+// document numbers and barcodes by the last word of their caption.
+bool wholeByItself(const data::RecordSet& rows, int column) {
   const data::FieldKind kind = rows.fieldKind(column);
   if (kind == data::FieldKind::Integer || kind == data::FieldKind::Real || kind == data::FieldKind::DateTime) return true;
-  return kind == data::FieldKind::Text && !grid::widestValueOf(rows.fieldName(column), kind).isEmpty();
+  const QString caption = rows.caption(column).section(u'|', -1);
+  for (const char* word : {"编号", "单号", "条码", "日期"}) {
+    if (caption.endsWith(QString::fromUtf8(word))) return true;
+  }
+  return false;
 }
 
-// The cells of `grid` cut at their width: "field row: text".
-QStringList cutCells(grid::DataGrid& grid, const data::RecordSet& rows) {
+// Window by window, the further columns that must show whole: document
+// numbers whose captions do not say so, and the partner's own numbers.
+const QHash<QString, QStringList>& wholeByWindow() {
+  static const QHash<QString, QStringList> windows = {
+      {u"cwgl_skdmx"_s, {u"销售单据"_s, u"单据编号"_s, u"往来单位编号"_s}},
+      {u"cwgl_fkdmx"_s, {u"采购单据"_s, u"单据编号"_s, u"往来单位编号"_s}},
+      {u"xsgl_xschgl"_s, {u"单据编号"_s, u"客户编号"_s, u"客户单号"_s}},
+      {u"cggl_cgjhgl"_s, {u"单据编号"_s, u"供应商编号"_s, u"供应商单号"_s}},
+      {u"xsgl_xschmx"_s, {u"单据编号"_s, u"客户单号"_s}},
+      {u"cggl_cgjhmx"_s, {u"单据编号"_s, u"供应商单号"_s}},
+  };
+  return windows;
+}
+
+// The cells of `grid` cut at their width, "caption row: text", among the
+// columns that must be whole; each caption of `named` must be a shown one.
+QStringList cutCells(grid::DataGrid& grid, const data::RecordSet& rows, const QStringList& named) {
   QStringList cut;
   const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
   QFont bold = grid.font();
   bold.setBold(true);
   const QFontMetrics values(grid.font());
   const QFontMetrics totals(bold);
+  QStringList missing = named;
   for (int l = 0; l < rows.fieldCount(); ++l) {
-    if (grid.isColumnHidden(l) || grid.horizontalHeader()->isSectionHidden(l) || !keptWhole(rows, l)) continue;
+    if (grid.isColumnHidden(l) || grid.horizontalHeader()->isSectionHidden(l)) continue;
+    const QString caption = rows.caption(l);
+    missing.removeAll(caption);
+    if (!wholeByItself(rows, l) && !named.contains(caption)) continue;
     const QString field = rows.fieldName(l);
     const int width = grid.horizontalHeader()->sectionSize(l);
     for (int row = 0; row < rows.rowCount(); ++row) {
       const QString text = rows.index(row, l).data().toString();
-      if (values.horizontalAdvance(text) + margin > width) cut << field + u' ' + QString::number(row) + u": "_s + text;
+      if (values.horizontalAdvance(text) + margin > width) cut << caption + u' ' + QString::number(row) + u": "_s + text;
     }
     for (int row = 0; row < grid.footerRowCount(); ++row) {
       const QString text = grid.footerText(field, row);
-      if (totals.horizontalAdvance(text) + margin > width)
-        cut << field + u" footer: "_s + text;
+      if (totals.horizontalAdvance(text) + margin > width) cut << caption + u" footer: "_s + text;
     }
   }
+  for (const QString& caption : missing) cut << caption + u" not shown"_s;
   return cut;
 }
 
 TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
   QDir().mkpath(u"/tmp/firm81"_s);
   int reports = 0;
+  QSet<QString> checked;
   for (const ui::ActionEntry& action : ui::actionCatalogue()) {
     if (action.mode != ui::OpenMode::Mdi) continue;
     ui::MainWindow main;
@@ -115,21 +140,33 @@ TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
     main.runAction(action.name);
     QApplication::processEvents();
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    const QStringList named = wholeByWindow().value(action.name);
+    SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
+    if (auto* list = sub ? qobject_cast<DocumentListWindow*>(sub->widget()) : nullptr) {
+      if (named.isEmpty()) continue;
+      checked << action.name;
+      list->showAll();
+      QApplication::processEvents();
+      const QStringList cut = cutCells(list->headerGrid(), list->headerRows(), named);
+      EXPECT_TRUE(cut.isEmpty()) << cut.mid(0, 8).join(u" | "_s).toStdString();
+      continue;
+    }
     auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
     if (!report) continue;
-    SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
     ++reports;
+    if (!named.isEmpty()) checked << action.name;
     for (int p = 0; p < report->pageCount(); ++p) {
       ReportPage& page = report->page(p);
       report->showPage(p);
       page.showAll();
       settle(page);
-      const QStringList cut = cutCells(page.grid(), page.rows());
+      const QStringList cut = cutCells(page.grid(), page.rows(), p == 0 ? named : QStringList());
       EXPECT_TRUE(cut.isEmpty()) << "page " << p << ": " << cut.mid(0, 8).join(u" | "_s).toStdString();
     }
     main.grab().save(u"/tmp/firm81/screen-"_s + action.name + u".png"_s);
   }
   EXPECT_GT(reports, 60);
+  EXPECT_EQ(checked.size(), wholeByWindow().size());
 }
 
 TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {

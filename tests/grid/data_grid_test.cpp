@@ -667,6 +667,49 @@ TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
   EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 52);
 }
 
+// Of many values only a few are measured, yet the widest is among them, one
+// in the middle of a long list: a short code of wide letters among longer
+// ones of narrow letters, a small figure with decimals among larger whole
+// ones, a negative figure, a date with its time among dates alone.
+TEST_F(DataGridTest, TheWidestValueOfManyIsMeasured) {
+  const struct {
+    const char* field;
+    data::FieldKind kind;
+    const char* format;
+    QVariant common;
+    QVariant widest;
+  } columns[] = {
+      {"spbh", data::FieldKind::Text, "", QStringLiteral("il1.il1.il1.il1.il1"), QStringLiteral("WMWMWMWMWMWM")},
+      {"sl", data::FieldKind::Real, "0.####", 123456.0, 12.3456},
+      {"je", data::FieldKind::Real, "0.00", 123456.78, -123456.78},
+      {"kdrq", data::FieldKind::DateTime, "", QDateTime(QDate(2026, 12, 17), QTime(0, 0)),
+       QDateTime(QDate(2026, 12, 17), QTime(23, 59, 58))},
+  };
+  data::RecordSet list;
+  QList<data::Field> fields;
+  for (const auto& c : columns) fields.append({QString::fromLatin1(c.field), c.kind});
+  list.setFields(fields);
+  for (const auto& c : columns) list.setDisplayFormat(QString::fromLatin1(c.field), QString::fromLatin1(c.format));
+  constexpr int kRows = 3000;
+  for (int row = 0; row < kRows; ++row) {
+    QVariantMap values;
+    for (const auto& c : columns) values.insert(QString::fromLatin1(c.field), row == 1500 ? c.widest : c.common);
+    list.appendRow(values);
+  }
+  DataGrid many;
+  many.setModel(&list);
+  const int margin = 2 * (many.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &many) + 1);
+  for (int i = 0; i < int(std::size(columns)); ++i) {
+    const QString field = QString::fromLatin1(columns[i].field);
+    many.setFieldWidth(field, 20);
+    const QString widest = list.text(1500, i);
+    ASSERT_GT(many.fontMetrics().horizontalAdvance(widest), many.fontMetrics().horizontalAdvance(list.text(0, i)))
+        << columns[i].field;
+    EXPECT_LE(many.fontMetrics().horizontalAdvance(widest) + margin, many.fieldWidth(field))
+        << columns[i].field << " " << widest.toStdString();
+  }
+}
+
 // A grid that keeps its amount in view narrows the names before it, as far
 // as their titles allow, whenever it is too narrow for them; codes, figures
 // and the operator's own widths keep theirs.

@@ -113,6 +113,42 @@ TEST_F(GridRoutinesTest, ReadOnlyFormKeepsWidgetsButNotTheirHandlers) {
   EXPECT_EQ(handled, 0);
 }
 
+// A look form's boxes show a value too long for them from its start: the
+// boxes filled before the form turns read-only, and those filled again as
+// it steps to another document; a box being typed into keeps its cursor.
+TEST_F(GridRoutinesTest, ReadOnlyBoxesShowTheirValuesFromTheStart) {
+  const QString account = QStringLiteral("中国工商银行杭州分行营业部 基本户 1202 0213 0920 0123 456");
+  const QString payment = QStringLiteral("银行承兑汇票 (六个月 到期 托收)");
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* edit = new QLineEdit;
+  auto* combo = new QComboBox;
+  combo->setEditable(true);
+  auto* typed = new QLineEdit;
+  for (QWidget* w : std::initializer_list<QWidget*>{edit, combo, typed}) {
+    w->setFixedWidth(80);
+    layout->addWidget(w);
+  }
+  form.show();
+  edit->setText(account);
+  combo->setEditText(payment);
+  typed->setText(account);
+  ASSERT_EQ(edit->cursorPosition(), account.size());
+  EXPECT_FALSE(showTextFromStart(typed));
+  EXPECT_EQ(typed->cursorPosition(), account.size());
+
+  EXPECT_TRUE(setFormReadOnly(form));
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+
+  // The next document.
+  edit->setText(payment + account);
+  combo->setEditText(account);
+  for (QWidget* w : std::initializer_list<QWidget*>{edit, combo}) EXPECT_TRUE(showTextFromStart(w));
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(GridRoutinesTest, ValueScansStopOnTheFirstHit) {
   data::RecordSet set;
   fillNumbers(set, {5.0, QVariant(), -1.0, -2.0});

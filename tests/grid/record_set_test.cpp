@@ -33,6 +33,21 @@ TEST(NumberFormatTest, FormatsByTheFormatsDecimals) {
   }
 }
 
+// The length a format's text takes, worked out without writing it, is the
+// length of the text it writes: signs, carries into a new digit, trailing
+// zeros dropped or kept, values beyond what a scaled integer holds.
+TEST(NumberFormatTest, TheTextLengthIsTheWrittenTextsLength) {
+  const double values[] = {0,         -0.001,     0.004,      0.005,       2.005,        -2.675,
+                           9.995,     99.999,     -99.999,    100,         1234.5,       123456789.12,
+                           -987654321.98, 0.1 + 0.2, 12.5,    1e13 + 0.25, -4.2e15,      1e-9};
+  for (const char* format : {"0", "0.##", "0.00", "0.0#", "0.####", "0.######"}) {
+    const NumberFormat f = NumberFormat::parse(QString::fromLatin1(format));
+    for (double v : values) {
+      EXPECT_EQ(f.textLength(v), f.format(v).size()) << v << " in " << format << ": " << f.format(v).toStdString();
+    }
+  }
+}
+
 // A small table of mixed values: codes, Chinese names (one NULL), numbers with
 // ties and NULLs, timestamps.
 class RecordSetTest : public test::DatabaseTest {

@@ -220,3 +220,34 @@ TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestF
 
 }  // namespace
 }  // namespace sd::report
+
+namespace sd::report {
+namespace {
+
+// Which values print whole: codes and numbers, also a telephone number
+// written in groups; names, addresses and notes with spaces or Chinese wrap.
+TEST(FittedLayoutTest, CodesAndGroupedNumbersPrintWholeNamesWrap) {
+  const struct {
+    const char* field;
+    const char* value;
+    bool whole;
+  } cases[] = {
+      {"spbh", "WJ-M12-304-0001", true},        {"dh", "0571 8765 4321", true},
+      {"cz", "+86-21 5888 6666", true},         {"shouji", "(021) 6234-5678", true},
+      {"dz", "浦东新区 张江路 88 号", false},   {"spgg", "M12 x 80 304", false},
+      {"bz", "Box of 20", false},
+  };
+  QStandardItemModel model(1, int(std::size(cases)));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    model.setHeaderData(i, Qt::Horizontal, QString::fromLatin1(cases[i].field), data::kFieldNameRole);
+    model.setHeaderData(i, Qt::Horizontal, QString::fromLatin1(cases[i].field), Qt::DisplayRole);
+    model.setItem(0, i, new QStandardItem(QString::fromUtf8(cases[i].value)));
+  }
+  QList<ReportColumn> columns = columnsFromModel(model);
+  measureValues(columns, model);
+  ASSERT_EQ(columns.size(), qsizetype(std::size(cases)));
+  for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(columns[i].whole, cases[i].whole) << cases[i].value;
+}
+
+}  // namespace
+}  // namespace sd::report

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -344,24 +345,38 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
   EXPECT_TRUE(settles([&] { return !window->isVisible(); }));
 }
 
-// The detection dialog lists the instances found in six columns of their
-// own widths, whatever their texts.
-TEST(InstanceListDialogTest, ListsTheInstancesInColumnsOfTheirWidths) {
-  const InstanceRow row{QStringLiteral("DESKTOP-PC01\\STOCKDESK"), QStringLiteral("5432"), QStringLiteral("15.10"),
-                        QStringLiteral("PostgreSQL 15.10 (Debian 15.10-0+deb12u1) on x86_64-pc-linux-gnu"),
-                        QStringLiteral("PostgreSQL 15(私有实例)"), QString()};
-  InstanceListDialog dialog({row, row}, nullptr);
+// The detection dialog lists the instances found in six columns: the name
+// and the notes at their own widths, the port, the release and the edition
+// whole, the engine's text in the room the others leave (the private
+// engine's whole), and every column within the dialog.
+TEST(InstanceListDialogTest, ListsTheInstancesWithPortReleaseAndEngineWhole) {
+  const InstanceRow system{QStringLiteral("DESKTOP-PC01\\STOCKDESK"), QStringLiteral("5432"), QStringLiteral("15.10"),
+                           QStringLiteral("PostgreSQL 15.10 (Debian 15.10-0+deb12u1) on x86_64-pc-linux-gnu"),
+                           QStringLiteral("PostgreSQL 15"), QString()};
+  const InstanceRow engine{QStringLiteral("DESKTOP-PC01\\SDPRIVATE"), QStringLiteral("55432"), QStringLiteral("15.10"),
+                           QStringLiteral("PostgreSQL 15.10"), QStringLiteral("PostgreSQL 15(本机私有实例)"), QString()};
+  InstanceListDialog dialog({system, engine}, nullptr);
+  dialog.show();
+  QApplication::processEvents();
   const grid::DataGrid& grid = *dialog.grid();
-  const struct {
-    const char* field;
-    int width;
-  } columns[] = {{"fwq", 150}, {"dkh", 39}, {"bdmc", 52}, {"sjkglxt", 141}, {"bbmc", 120}, {"bz", 88}};
   QStringList fields;
-  for (const auto& c : columns) {
-    fields << QString::fromLatin1(c.field);
-    EXPECT_EQ(grid.fieldWidth(QString::fromLatin1(c.field)), c.width) << c.field;
-  }
+  for (const char* field : {"fwq", "dkh", "bdmc", "sjkglxt", "bbmc", "bz"}) fields << QString::fromLatin1(field);
   EXPECT_EQ(grid.columns(), fields);
+  EXPECT_EQ(grid.fieldWidth(QStringLiteral("fwq")), 150);
+  EXPECT_EQ(grid.fieldWidth(QStringLiteral("bz")), 88);
+  const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  for (const InstanceRow& r : {system, engine}) {
+    const struct {
+      const char* field;
+      QString text;
+    } whole[] = {{"dkh", r.dkh}, {"bdmc", r.bdmc}, {"bbmc", r.bbmc}, {"sjkglxt", engine.sjkglxt}};
+    for (const auto& c : whole) {
+      EXPECT_LE(grid.fontMetrics().horizontalAdvance(c.text) + margin, grid.fieldWidth(QString::fromLatin1(c.field)))
+          << c.field << " " << c.text.toStdString();
+    }
+  }
+  const int last = grid.modelColumn(QStringLiteral("bz"));
+  EXPECT_LE(grid.columnViewportPosition(last) + grid.columnWidth(last), grid.viewport()->width());
   EXPECT_EQ(grid.model()->rowCount(), 2);
 }
 

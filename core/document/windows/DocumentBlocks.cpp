@@ -92,7 +92,7 @@ QList<HeaderBox> leadBoxes(const QString& date) {
 }
 
 QList<GridColumn> leadColumns(const QString& date) {
-  return {{u"djbh"_s, u"单据编号"_s, 88}, grid::dateTimeColumn(u"kdrq"_s, date, 70)};
+  return {grid::numberColumn(u"djbh"_s, u"单据编号"_s), grid::dateTimeColumn(u"kdrq"_s, date, 70)};
 }
 
 // The partner's boxes and the salespersons' names and codes.
@@ -204,11 +204,11 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   d.headerColumns = leadColumns(h.date);
   if (!h.warehouse.isEmpty()) d.headerColumns << GridColumn{u"ckmc"_s, h.warehouse, 80};
   if (h.listed) d.headerColumns << GridColumn{h.listed->column, h.listed->caption, 80};
-  d.headerColumns << GridColumn{u"wldwbh"_s, h.partner + u"编号"_s, 85}
+  d.headerColumns << grid::codeColumn(u"wldwbh"_s, h.partner + u"编号"_s, 85)
                   << GridColumn{u"wldwmc"_s, h.partner + u"名称"_s, 120} << grid::amountColumn(u"ze"_s, u"总额"_s)
                   << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << grid::commonColumn(u"hsl"_s, u"税率(%)"_s)
                   << GridColumn{u"jzfs"_s, u"结帐方式"_s, 60};
-  const GridColumn partnerNumber{u"wldwdh"_s, h.partner + u"单号"_s, 88};
+  const GridColumn partnerNumber = grid::numberColumn(u"wldwdh"_s, h.partner + u"单号"_s);
   if (h.partnerNumber && h.partnerNumberWithTerms) d.headerColumns << partnerNumber;
   if (!h.department.isEmpty()) d.headerColumns << GridColumn{u"bmmc"_s, h.department, 60};
   if (!h.plannedArrival.isEmpty()) d.headerColumns << grid::dateTimeColumn(u"jhdhrq"_s, h.plannedArrival, 80);
@@ -217,7 +217,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   if (h.money) {
     d.headerColumns << GridColumn{u"zffs"_s, u"支付方式"_s, 60} << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60}
                     << grid::amountColumn(u"cxyje"_s, h.money->amount)
-                    << GridColumn{u"cwdh"_s, h.money->voucherNumber, 88};
+                    << grid::numberColumn(u"cwdh"_s, h.money->voucherNumber);
   }
   if (h.partnerNumber && !h.partnerNumberWithTerms) d.headerColumns << partnerNumber;
   d.headerColumns << partnerDetailColumns(h) << stampColumns() << GridColumn{u"bz"_s, u"备注"_s, 150};
@@ -368,13 +368,13 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
                 {SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s}};
 
   d.headerColumns = leadColumns(h.date)
-                    << GridColumn{u"wldwbh"_s, partner + u"编号"_s, 85} << GridColumn{u"wldwmc"_s, partner + u"名称"_s, 120}
+                    << grid::codeColumn(u"wldwbh"_s, partner + u"编号"_s, 85) << GridColumn{u"wldwmc"_s, partner + u"名称"_s, 120}
                     << GridColumn{u"lx"_s, h.type, 60} << grid::amountColumn(u"ze"_s, u"总额"_s)
                     << GridColumn{u"bbmc"_s, u"交易币别"_s, 60} << GridColumn{u"zffs"_s, u"支付方式"_s, 60}
-                    << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60} << GridColumn{u"ysdh"_s, u"原始单号"_s, 88}
+                    << GridColumn{u"zhmc"_s, u"帐户名称"_s, 60} << grid::numberColumn(u"ysdh"_s, u"原始单号"_s)
                     << partnerDetailColumns({.discount = true}) << stampColumns()
-                    << GridColumn{u"dddh"_s, h.order, 88} << GridColumn{u"djlx"_s, u"单据类型"_s, 60}
-                    << GridColumn{u"yddh"_s, u"源单单号"_s, 88} << GridColumn{u"bz"_s, u"备注"_s, 150};
+                    << grid::numberColumn(u"dddh"_s, h.order) << GridColumn{u"djlx"_s, u"单据类型"_s, 60}
+                    << grid::numberColumn(u"yddh"_s, u"源单单号"_s) << GridColumn{u"bz"_s, u"备注"_s, 150};
 
   d.filter.sections = {
       {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types, .capitals = true})}};

@@ -1,4 +1,5 @@
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/grid/GridRoutines.h"
 
 #include <algorithm>
 
@@ -447,6 +448,7 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       combo->setEditText(shown(value));
     }
+    grid::showTextFromStart(w);
   }
   refreshShown();
   const HeaderBox* partner = d_.box(R::PartnerCode);
