@@ -40,6 +40,8 @@ class GuardsByKindTest : public purchase::test::ReceiptFixture {
  protected:
   void SetUp() override {
     ReceiptFixture::SetUp();
+    // The second warehouse a transfer or an assembly names.
+    conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('02', '分仓')"_s);
     for (const DocumentDescriptor* d : kinds()) {
       for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
       conn().exec(u"delete from "_s + d->headerTable());

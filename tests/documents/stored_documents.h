@@ -40,6 +40,8 @@ inline QString storeTwoLineDocument(const db::Connection& conn, const document::
       if (shape.goods) {
         values.insert(
             QVariantMap{{"spmc", code}, {"spdwmc", "个"}, {shape.quantityField, 2.0}, {"dj", 5.0}, {"zk", 1.0}});
+        // A counted line holds its difference from a book quantity of 0, as its form works it out.
+        if (shape.quantityField == u"pdsl"_s) values.insert(QVariantMap{{"kcsl", 0.0}, {"sysl", 2.0}});
       } else {
         values.insert("rq", QDate(2026, 3, 1));
       }
