@@ -180,8 +180,12 @@ TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
     const char* action;
     const char* figure;  // caption of the figure that must be wholly in view
   } reports[] = {
-      {"xsgl_xschmx", "金额"},        {"xsgl_khxsmx", "转为库存数量"}, {"xsgl_xschzxmx", nullptr},
-      {"xsgl_ywyyjmx", nullptr},      {"kcgl_spkclsls", nullptr},      {"kcgl_spkccbfxb", nullptr},
+      {"xsgl_xschmx", "金额"},
+      {"xsgl_khxsmx", "转为库存数量"},  // its first amount follows a price: names cannot make room for both
+      {"xsgl_xschzxmx", nullptr},
+      {"xsgl_ywyyjmx", nullptr},   // four salespersons, customer, warehouse and goods before any figure
+      {"kcgl_spkclsls", nullptr},  // the movement's date-time, document and goods before any figure
+      {"kcgl_spkccbfxb", nullptr},
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.action);
