@@ -327,17 +327,6 @@ void DataGrid::applyColumns() {
   updateTwoLevel();
   syncFrozenView();
   footerBar_->update();
-  followKeptColumn();
-}
-
-void DataGrid::followKeptColumn() {
-  // Still where it was scrolled to as it opened: the kept column stays in
-  // view as the columns widen or the viewport narrows (once the scroll
-  // range has followed them).
-  if (!keptScrolled_ || horizontalScrollBar()->value() != keptScroll_) return;
-  QTimer::singleShot(0, this, [this] {
-    if (horizontalScrollBar()->value() == keptScroll_) scrollKeptIntoView();
-  });
 }
 
 void DataGrid::readHeaderOrder() {
@@ -695,26 +684,6 @@ void DataGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
   if (fitKeptInView()) applyColumns();
   updateOverlays();
-  // Where the names cannot give enough room, the grid opens scrolled across
-  // just far enough to show the first of the kept columns.
-  if (!keptScrolled_ && isVisible() && !keptInView_.isEmpty() && viewport()->width() > 0) {
-    keptScrolled_ = true;
-    QTimer::singleShot(0, this, &DataGrid::scrollKeptIntoView);
-  } else {
-    followKeptColumn();
-  }
-}
-
-void DataGrid::scrollKeptIntoView() {
-  if (!model()) return;
-  for (const QString& field : keptInView_) {
-    const int l = modelColumn(field);
-    if (l < 0 || isColumnHidden(l)) continue;
-    const int beyond = columnViewportPosition(l) + columnWidth(l) - viewport()->width();
-    if (beyond > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + beyond);
-    keptScroll_ = horizontalScrollBar()->value();
-    return;
-  }
 }
 
 void DataGrid::keepInView(const QStringList& fields) {

@@ -119,9 +119,8 @@ class DataGrid : public QTableView {
   // whenever it is resized: while the widths before a field would leave it
   // beyond the right edge, the free-text columns before it (names, remarks;
   // not codes, numbers or dates) give up width, none below its title, if
-  // that brings it in. Widths the operator set stay as they are. When even
-  // that leaves the first of them out, the grid first shows scrolled across
-  // until it is in view.
+  // that brings it in. Widths the operator set stay as they are. The grid
+  // opens at its left edge all the same: it never scrolls across to them.
   void keepInView(const QStringList& fields);
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
@@ -255,10 +254,6 @@ class DataGrid : public QTableView {
   void onValuesChanged();
   // Works out the narrowed widths keepInView asks for; true when they changed.
   bool fitKeptInView();
-  // Scrolls across until the first kept column ends within the viewport.
-  void scrollKeptIntoView();
-  // Scrolls again, later, while the grid is still where that left it.
-  void followKeptColumn();
   void reconcileColumns();
   void applyColumns();
   void readHeaderOrder();
@@ -317,8 +312,6 @@ class DataGrid : public QTableView {
   mutable bool footersDirty_ = true;
   mutable QHash<QString, int> valueWidths_;  // lower-case field -> widest value, while the rows stand
   bool valuesQueued_ = false;
-  bool keptScrolled_ = false;  // the grid was scrolled to the kept columns as it first showed
-  int keptScroll_ = 0;  // where across it was scrolled then
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
   mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean
 };

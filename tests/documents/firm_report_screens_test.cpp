@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 
@@ -170,31 +171,59 @@ TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
 }
 
 TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
-  for (const char* name : {"xsgl_xschzxmx", "xsgl_khxsmx", "kcgl_spkccbfxb", "kcgl_spkclsls"}) {
-    SCOPED_TRACE(name);
+  // Each report opens at its left edge, its first columns whole: it is never
+  // scrolled across, not even to a figure. The names before its first
+  // figures give room so that the figure named here shows whole beside them;
+  // where the codes, numbers and dates before every figure fill the width
+  // (null), nothing more is said of the figures.
+  const struct {
+    const char* action;
+    const char* figure;  // caption of the figure that must be wholly in view
+  } reports[] = {
+      {"xsgl_xschmx", "金额"},
+      {"xsgl_khxsmx", "转为库存数量"},  // its first amount follows a price: names cannot make room for both
+      {"xsgl_xschzxmx", nullptr},
+      {"xsgl_ywyyjmx", nullptr},   // four salespersons, customer, warehouse and goods before any figure
+      {"kcgl_spkclsls", nullptr},  // the movement's date-time, document and goods before any figure
+      {"kcgl_spkccbfxb", nullptr},
+  };
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.action);
     ui::MainWindow main;
     main.resize(1366, 768);
     main.show();
-    main.runAction(QString::fromUtf8(name));
+    main.runAction(QString::fromUtf8(report.action));
     QApplication::processEvents();
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-    ASSERT_TRUE(report);
-    ReportPage& page = report->page(0);
+    auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    ASSERT_TRUE(window);
+    ReportPage& page = window->page(0);
     page.showAll();
     settle(page);
     grid::DataGrid& grid = page.grid();
     const data::RecordSet& rows = page.rows();
-    int first = -1;
-    for (int visual = 0; visual < grid.horizontalHeader()->count() && first < 0; ++visual) {
-      const int l = grid.horizontalHeader()->logicalIndex(visual);
-      if (grid.horizontalHeader()->isSectionHidden(l)) continue;
-      const QString format = rows.displayFormat(l);
-      if (rows.fieldKind(l) == data::FieldKind::Real && !format.isEmpty()) first = l;
+    const QHeaderView* h = grid.horizontalHeader();
+    const int right = grid.viewport()->width();
+    std::string shown;
+    int named = -1;
+    bool leftmost = true;
+    for (int visual = 0; visual < h->count(); ++visual) {
+      const int l = h->logicalIndex(visual);
+      if (h->isSectionHidden(l)) continue;
+      const QString caption = rows.caption(l).section(u'|', -1);
+      shown += caption.toStdString() + " " + std::to_string(grid.columnViewportPosition(l)) + "+" +
+               std::to_string(grid.columnWidth(l)) + "; ";
+      // The first column starts at the left edge: the grid is not scrolled.
+      if (leftmost) EXPECT_EQ(grid.columnViewportPosition(l), 0) << caption.toStdString();
+      leftmost = false;
+      if (named < 0 && report.figure && caption == QString::fromUtf8(report.figure)) named = l;
     }
-    ASSERT_GE(first, 0);
-    EXPECT_LE(grid.columnViewportPosition(first) + grid.columnWidth(first), grid.viewport()->width())
-        << rows.fieldName(first).toStdString();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    if (!report.figure) continue;
+    ASSERT_GE(named, 0) << shown;
+    EXPECT_GE(grid.columnViewportPosition(named), 0) << shown;
+    EXPECT_LE(grid.columnViewportPosition(named) + grid.columnWidth(named), right)
+        << report.figure << " in " << right << ": " << shown;
   }
 }
 

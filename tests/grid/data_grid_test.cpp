@@ -739,6 +739,10 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
     SCOPED_TRACE(c.gridWidth);
     grid.resize(c.gridWidth, 300);
     QApplication::processEvents();
+    // However narrow, the grid shows from its left edge: it never opens
+    // scrolled across to the kept columns.
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(h->sectionViewportPosition(grid.modelColumn(QStringLiteral("spbh"))), 0);
     EXPECT_EQ(width("spbh"), grid.fieldWidth(QStringLiteral("spbh")));
     EXPECT_GE(width("spbh"), 90);
     EXPECT_EQ(width("sl"), 60);
