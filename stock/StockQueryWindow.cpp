@@ -152,6 +152,11 @@ QWidget* createStockQueryWindow() {
       rows->clearRowFilter();
       box->setCurrentIndex(0);
     });
+    // The print says which rows the box kept: "库存数量>0".
+    page.setRowConditions([box] {
+      const QString entry = box->currentText().trimmed();
+      return quantityTest(entry) ? QStringList{u"库存数量"_s + entry} : QStringList{};
+    });
   }
   return window;
 }

@@ -1,6 +1,7 @@
 #include "core/report/DefaultLayout.h"
 
 #include <QAbstractItemModel>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -13,6 +14,8 @@
 
 namespace sd::report {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 constexpr double kMmPerPixel = 25.4 / 96;
 const QColor kHeaderFill(0xED, 0xED, 0xED);
@@ -109,7 +112,7 @@ QList<double> spread(const QList<double>& natural, const QList<double>& readable
 // and the others on further sheets across, each led by the first column
 // again. A sheet is filled to the width, the last one only when its columns
 // need it.
-Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
+Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page, std::optional<bool> landscape) {
   QList<double> natural;
   QList<double> readable;
   double total = 0;
@@ -123,6 +126,7 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page) {
   page.landscape = false;
   const double portrait = page.contentRect().width();
   if (total > portrait * kPortraitSqueeze || totalReadable > portrait) page.landscape = true;
+  if (landscape) page.landscape = *landscape;
   const double width = page.contentRect().width();
   Geometry g;
   double smallestScale = 1;
@@ -187,20 +191,96 @@ double wrappedWidth(const FontSpec& font, const QString& text, int lines) {
   return lines <= 1 ? textWidthMm(font, text) : wordWrapWidthMm(font, text, lines);
 }
 
+// The words a caption is made of, as far as a column's caption can break
+// between them: a caption of Chinese has no spaces, so it breaks only before
+// or after one of these (the things a column holds and what they are of).
+const QStringList& captionWords() {
+  static const QStringList words{
+      u"金额"_s, u"数量"_s, u"单价"_s, u"价格"_s, u"名称"_s, u"编号"_s, u"日期"_s, u"规格"_s, u"单位"_s,
+      u"类别"_s, u"分类"_s, u"库存"_s, u"成本"_s, u"利润"_s, u"毛利"_s, u"比例"_s, u"仓库"_s, u"商品"_s,
+      u"客户"_s, u"供应商"_s, u"往来"_s, u"地址"_s, u"电话"_s, u"手机"_s, u"传真"_s, u"备注"_s, u"折扣"_s,
+      u"税率"_s, u"税额"_s, u"含税"_s, u"不含税"_s, u"本位币"_s, u"出货"_s, u"进货"_s, u"退货"_s, u"换货"_s,
+      u"已收"_s, u"未收"_s, u"应收"_s, u"已付"_s, u"未付"_s, u"应付"_s, u"收款"_s, u"付款"_s, u"本次"_s,
+      u"转为"_s, u"打印"_s, u"部门"_s, u"业务员"_s, u"经办人"_s, u"联系人"_s, u"单据"_s, u"订单"_s, u"订金"_s,
+      u"预收"_s, u"预付"_s, u"余额"_s, u"合计"_s, u"小计"_s, u"总额"_s, u"平均"_s, u"期初"_s, u"期末"_s,
+      u"入库"_s, u"出库"_s, u"调入"_s, u"调出"_s, u"盘点"_s, u"盈亏"_s, u"差异"_s, u"条形码"_s, u"账户"_s,
+      u"帐户"_s, u"方式"_s, u"期限"_s, u"状态"_s, u"审核"_s, u"作废"_s, u"完成"_s, u"执行"_s, u"销售"_s,
+      u"采购"_s, u"借入"_s, u"借出"_s, u"归还"_s, u"领料"_s, u"生产"_s, u"加工"_s, u"组装"_s, u"拆卸"_s,
+      u"上限"_s, u"下限"_s, u"次数"_s, u"时间"_s, u"原因"_s, u"类型"_s, u"性质"_s, u"地区"_s, u"行业"_s,
+      u"来源"_s, u"邮编"_s, u"网址"_s, u"开户行"_s, u"帐号"_s, u"账号"_s, u"币种"_s, u"汇率"_s, u"批号"_s};
+  return words;
+}
+
+constexpr qsizetype kShortCaption = 4;  // a caption of this many characters or fewer never breaks
+
+// The ways a caption may be set on two lines, each line at least two
+// characters: after a space or a slash, before a bracket, between letters
+// or digits and Chinese, and before or after one of captionWords(); never
+// a caption of kShortCaption characters or fewer.
+QList<QPair<QString, QString>> captionBreaks(const QString& caption) {
+  QList<QPair<QString, QString>> breaks;
+  if (caption.size() <= kShortCaption) return breaks;
+  const auto wide = [](QChar ch) { return ch.unicode() >= 0x2E80; };
+  for (qsizetype i = 2; i + 2 <= caption.size(); ++i) {
+    const QChar before = caption[i - 1];
+    const QChar at = caption[i];
+    bool sensible = before == u' ' || at == u' ' || before == u'/' || at == u'(' || at == u'\uFF08' ||
+                    (wide(before) != wide(at) && before.isLetterOrNumber() && at.isLetterOrNumber());
+    for (const QString& w : captionWords()) {
+      if (sensible) break;
+      sensible = caption.mid(i, w.size()) == w || (i >= w.size() && caption.mid(i - w.size(), w.size()) == w);
+    }
+    if (!sensible) continue;
+    const QString head = caption.left(i).trimmed();
+    const QString tail = caption.mid(i).trimmed();
+    if (head.size() >= 2 && tail.size() >= 2 && !breaks.contains(qMakePair(head, tail))) breaks << qMakePair(head, tail);
+  }
+  return breaks;
+}
+
+// The caption as its header cell prints it at `width`: on one line where it
+// fits, else on the two lines of its narrowest sensible break (the later
+// one of equals), else on one line (the cell then sets it smaller).
+QString setCaption(const QString& caption, const FontSpec& font, double width) {
+  if (textWidthMm(font, caption) <= width) return caption;
+  QString best = caption;
+  double narrowest = textWidthMm(font, caption);
+  for (const auto& [head, tail] : captionBreaks(caption)) {
+    const double w = qMax(textWidthMm(font, head), textWidthMm(font, tail));
+    if (w <= narrowest) {
+      narrowest = w;
+      best = head + QLatin1Char('\n') + tail;
+    }
+  }
+  return best;
+}
+
+// The narrowest width at which a caption prints whole: on one line, or on
+// two at a sensible break where `lines` allows two.
+double captionWidthMm(const FontSpec& font, const QString& caption, int lines) {
+  double width = textWidthMm(font, caption);
+  if (lines < 2) return width;
+  for (const auto& [head, tail] : captionBreaks(caption)) {
+    width = qMin(width, qMax(textWidthMm(font, head), textWidthMm(font, tail)));
+  }
+  return width;
+}
+
 // The width a column needs at `size`: its caption (the lower one of two) in
 // bold and its widest value, each on one line or, when the names wrap to
-// `lines` lines, the caption on up to two and a value that may wrap (a name,
-// a note) on up to `lines`, yet no narrower than four characters of it, so
-// that a person's name stays whole.
+// `lines` lines, the caption on up to two at a sensible break and a value
+// that may wrap (a name, a note) on up to `lines`, yet no narrower than four
+// characters of it, so that a person's name stays whole.
 double neededWidth(const ReportColumn& c, double size, int lines) {
   const QString caption = bottomCaption(c).isEmpty() ? c.caption : bottomCaption(c);
-  const double captionWidth = wrappedWidth(FontSpec{QString(), size, true}, caption, qMin(lines, 2)) + 0.5;
+  const double captionWidth = captionWidthMm(FontSpec{QString(), size, true}, caption, lines) + 0.5;
   const FontSpec font{QString(), size, numeric(c)};
   double value = textWidthMm(font, c.longest);
   if (wraps(c) && lines > 1) {
     double words = wrappedWidth(font, c.longest, lines);
     for (const QString& v : c.longValues) words = qMax(words, wrappedWidth(font, v, lines));
     value = qMax(words, qMin(value, textWidthMm(font, QStringLiteral("国国国国"))));
+    if (!c.longestNumber.isEmpty()) value = qMax(value, textWidthMm(font, c.longestNumber));
   }
   return qMax(captionWidth, value + 0.5);
 }
@@ -238,7 +318,7 @@ QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& 
 // needs and a share of the room left in proportion to its grid width. When
 // even that is too wide, the least important columns go on further sheets,
 // each led by the first column again; the key figures stay on the first.
-Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page) {
+Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::optional<bool> landscape) {
   const auto needs = [&columns](double size, int lines) {
     QList<double> w;
     for (const ReportColumn& c : columns) w << neededWidth(c, size, lines);
@@ -258,6 +338,7 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page) {
   double size = 0;
   int lines = kMostLines;
   for (const Attempt& a : kAttempts) {
+    if (landscape && a.landscape != *landscape) continue;
     page.landscape = a.landscape;
     const double width = page.contentRect().width();
     for (double s = a.largest; size == 0 && s >= a.smallest - 0.01; s -= 0.5) {
@@ -435,23 +516,23 @@ Band columnHeaderBand(const QList<ReportColumn>& columns, const Geometry& g) {
   band.type = BandType::ColumnHeader;
   bool twoLevels = false;
   for (const ReportColumn& c : columns) twoLevels = twoLevels || c.caption.contains(QLatin1Char('|'));
-  // The rows grow to hold a caption that wraps in its column.
+  // A caption wider than its column breaks at a sensible place, and the
+  // rows grow to hold it.
+  const FontSpec font{QString(), g.fontSize, true};
   const auto captionHeight = [&g](const QString& caption, double width) {
-    ReportObject probe = cell(QRectF(0, 0, width, 1), caption, g.fontSize, true, Qt::AlignCenter);
-    probe.wordWrap = true;
+    const ReportObject probe = cell(QRectF(0, 0, width, 1), caption, g.fontSize, true, Qt::AlignCenter);
     return textHeightMm(probe, caption);
   };
   const double upper = twoLevels ? 5.5 : 0;
   double lower = twoLevels ? 5.5 : 7;
   for (int i = 0; i < columns.size(); ++i) {
     const QString caption = twoLevels ? bottomCaption(columns.at(i)) : columns.at(i).caption;
-    if (!caption.isEmpty()) lower = qMax(lower, captionHeight(caption, g.w[i]));
+    if (!caption.isEmpty()) lower = qMax(lower, captionHeight(setCaption(caption, font, g.w[i]), g.w[i]));
   }
   band.height = upper + lower;
   auto headerCell = [&](const QRectF& rect, const QString& caption) {
-    ReportObject o = cell(rect, caption, g.fontSize, true, Qt::AlignCenter);
+    ReportObject o = cell(rect, setCaption(caption, font, rect.width()), g.fontSize, true, Qt::AlignCenter);
     o.fill = kHeaderFill;
-    o.wordWrap = true;
     band.objects << o;
   };
   for (int i = 0; i < columns.size();) {
@@ -664,7 +745,7 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   for (const ReportColumn& c : d.columns) {
     (!d.leadRows.field.isEmpty() && d.leadRows.columns.contains(c.field) ? lead : table) << c;
   }
-  Geometry g = measured(table) ? fitValues(table, layout.page) : fitColumns(table, layout.page);
+  Geometry g = measured(table) ? fitValues(table, layout.page, d.landscape) : fitColumns(table, layout.page, d.landscape);
   const double width = layout.page.contentRect().width();
   for (;;) {
     layout.bands.clear();
@@ -706,6 +787,8 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
     return grouped ||
            std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace() || ch.unicode() >= 0x2E80; });
   };
+  // A number written in groups within a text ("0532-8765 4321 转 801").
+  static const QRegularExpression groupedNumber(QStringLiteral("[+(]?[0-9][-0-9()]*(?: [-0-9()]*[0-9])+"));
   for (ReportColumn& c : columns) {
     const int column = data.column(c.field);
     if (column < 0) continue;
@@ -713,6 +796,7 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
     bool whole = true;
     double total = 0;
     QString longest;
+    QString longestNumber;
     QStringList longValues;  // the longest few, longest first
     for (int row = 0; row < data.rowCount(); ++row) {
       const QVariant value = data.value(row, column);
@@ -721,6 +805,9 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
       if (c.sum && isNumeric(value)) total += value.toDouble();
       whole = whole && codeLike(text);
       if (breadth(text) > breadth(longest)) longest = text;
+      for (const QRegularExpressionMatch& m : groupedNumber.globalMatch(text)) {
+        if (m.capturedLength() > longestNumber.size()) longestNumber = m.captured();
+      }
       if ((longValues.size() < kLongValues || breadth(text) > breadth(longValues.last())) && !longValues.contains(text)) {
         const auto at = std::find_if(longValues.begin(), longValues.end(),
                                      [&](const QString& v) { return breadth(text) > breadth(v); });
@@ -729,6 +816,7 @@ void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model
       }
     }
     c.longValues = whole || numeric(c) ? QStringList() : longValues;
+    c.longestNumber = whole || numeric(c) ? QString() : longestNumber;
     if (c.sum) {
       const QString summed = formatValue(total, format);
       if (summed.size() > longest.size()) longest = summed;

@@ -28,6 +28,10 @@ struct ReportColumn {
   // value breaks depends on its words, so the column is as wide as the
   // widest need of any of them.
   QStringList longValues = {};
+  // The widest number written in groups ("0532-8765 4321") within the
+  // values of a column that wraps (beside an extension or a word): the
+  // column holds it on one line, so that it never breaks at its spaces.
+  QString longestNumber = {};
   // The value is never wrapped: numbers, dates and codes print whole.
   bool whole = false;
 };
@@ -87,6 +91,8 @@ struct ReportDescriptor {
   // (kConditionsObject), growing to as many lines as they take.
   bool conditions = false;
   QString paper = QStringLiteral("A4");
+  // The paper's orientation, landscape or not; none: the one the columns need.
+  std::optional<bool> landscape = std::nullopt;
 };
 
 // The layout a window prints when none was saved for it: company name and

@@ -55,7 +55,10 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& jo
 bool printReport(const ReportJob& job, QWidget* parent) {
   const auto loaded = loadJob(job);
   if (!loaded) return false;
-  reportViewer()(prepareReport(loaded->first, job.model, loaded->second), job.caption, parent);
+  const bool ownLayout = job.groupLayout && loaded->first == job.layout;
+  reportViewer()(ownLayout ? prepareGroupsAlone(loaded->first, job.model, job.groupLayout, loaded->second)
+                           : prepareReport(loaded->first, job.model, loaded->second),
+                 job.caption, parent);
   return true;
 }
 

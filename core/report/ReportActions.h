@@ -25,6 +25,10 @@ struct ReportJob {
   // The conditions the rows were listed with, one per line ("开单日期: 2026-12-01
   // 至 2026-12-31"), put into kConditionsObject; none: the rows are all there is.
   QStringList conditions = {};
+  // The job's own layout made over some of the rows: while the job prints its
+  // own layout, groups with pages of their own print each as it would alone
+  // (prepareGroupsAlone); none: every group in the same layout.
+  GroupLayout groupLayout = {};
 };
 
 // The text of listing conditions as a print shows them: the conditions one

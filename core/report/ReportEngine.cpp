@@ -1,8 +1,11 @@
 #include "core/report/ReportEngine.h"
 
+#include <QAbstractTableModel>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/report/BandSplit.h"
 #include "core/report/ObjectPainter.h"
@@ -81,6 +84,13 @@ class Builder {
     }
     if (rows > 0) closeGroups(0, rows - 1);
     flushColumns();
+    // The totals of several groups printed as reports of their own are the
+    // figures of them all: they stand on a page of their own after them,
+    // never on the last group's.
+    if (sections() > 1 && !bands(BandType::Summary).isEmpty()) {
+      titleLast_ = rows - 1;
+      newPage(nullptr, true);
+    }
     for (const Band* band : bands(BandType::Summary)) {
       placeFitting(make(*band, rows - 1, 0, rows - 1));
     }
@@ -152,6 +162,17 @@ class Builder {
       if (data_.value(row, column) != data_.value(row - 1, column)) return level;
     }
     return -1;
+  }
+
+  // How many groups the rows make that print as reports of their own.
+  int sections() const {
+    int count = 0;
+    for (int level = 0; level < groupHeaders_.size(); ++level) {
+      if (!groupHeaders_[level]->ownPages) continue;
+      for (int row = 0; row < data_.rowCount(); row = groupLastRow(level, row) + 1) ++count;
+      return count;
+    }
+    return count;
   }
 
   int groupLastRow(int level, int start) const {
@@ -533,7 +554,83 @@ class Builder {
   double lineHeight_ = 0;
 };
 
+// Rows first..last of a model, as a model of their own.
+class RowRange : public QAbstractTableModel {
+ public:
+  RowRange(const QAbstractItemModel& source, int first, int last) : source_(source), first_(first), last_(last) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : last_ - first_ + 1; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : source_.columnCount(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return source_.index(first_ + index.row(), index.column()).data(role);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    return source_.headerData(orientation == Qt::Horizontal ? section : first_ + section, orientation, role);
+  }
+
+ private:
+  const QAbstractItemModel& source_;
+  int first_;
+  int last_;
+};
+
+// The first and last rows of each group of the outermost group header with
+// pages of its own (and of the groups around it); none without such a header.
+QList<QPair<int, int>> ownGroups(const ReportLayout& layout, const QAbstractItemModel& model) {
+  const ReportData data(&model);
+  QList<int> columns;
+  bool own = false;
+  for (const Band& band : layout.bands) {
+    if (band.type != BandType::GroupHeader || own) continue;
+    columns << data.column(band.groupField);
+    own = band.ownPages;
+  }
+  QList<QPair<int, int>> groups;
+  if (!own) return groups;
+  const auto same = [&](int a, int b) {
+    return std::all_of(columns.begin(), columns.end(), [&](int c) { return data.value(a, c) == data.value(b, c); });
+  };
+  for (int first = 0; first < data.rowCount();) {
+    int last = first;
+    while (last + 1 < data.rowCount() && same(first, last + 1)) ++last;
+    groups << qMakePair(first, last);
+    first = last + 1;
+  }
+  return groups;
+}
+
 }  // namespace
+
+PreparedReport prepareGroupsAlone(const ReportLayout& layout, const QAbstractItemModel* model,
+                                  const GroupLayout& groupLayout, const ReportValues& values, const QDateTime& now) {
+  const QList<QPair<int, int>> groups = model && groupLayout ? ownGroups(layout, *model) : QList<QPair<int, int>>{};
+  if (groups.size() < 2) return prepareReport(layout, model, values, now);
+  std::vector<std::unique_ptr<RowRange>> ranges;
+  QList<ReportLayout> layouts;
+  bool landscape = false;
+  for (const auto& [first, last] : groups) {
+    ranges.push_back(std::make_unique<RowRange>(*model, first, last));
+    layouts << groupLayout(*ranges.back(), std::nullopt);
+    landscape = landscape || layouts.last().page.landscape;
+  }
+  // One paper for every page: landscape where any group needs it.
+  for (qsizetype i = 0; i < layouts.size(); ++i) {
+    if (layouts[i].page.landscape != landscape) layouts[i] = groupLayout(*ranges[i], landscape);
+  }
+  PreparedReport report;
+  for (qsizetype i = 0; i < layouts.size(); ++i) {
+    const PreparedReport group = prepareReport(layouts[i], ranges[i].get(), values, now);
+    if (i == 0) report.page = group.page;
+    report.pages << group.pages;
+  }
+  // The totals of them all on a page of their own: the title, the columns'
+  // captions and the summary over every row.
+  ReportLayout totals = layout.page.landscape == landscape ? layout : groupLayout(*model, landscape);
+  totals.bands.removeIf([](const Band& b) {
+    return b.type == BandType::GroupHeader || b.type == BandType::GroupFooter || b.type == BandType::MasterData;
+  });
+  report.pages << prepareReport(totals, model, values, now).pages;
+  return report;
+}
 
 QStringList PreparedPage::texts() const {
   QList<const PlacedObject*> sorted;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QList>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportLayout.h"
@@ -53,7 +55,9 @@ struct PreparedReport {
 // - repeated bands (Band::repeat) again at the top of a page that goes on
 //   with the rows they head: the open groups' headers, then the row heading
 //   the rows that go on;
-// - the summary once after the last row;
+// - the summary once after the last row; where several groups have pages of
+//   their own, on a page of its own after them, titled and numbered as one
+//   more of them;
 // - the page footer at the foot of every page (it may skip the last page).
 // Objects named in `values` show that text; other texts are evaluated
 // (see evaluateText). A band whose stretching objects need more room grows,
@@ -68,5 +72,20 @@ struct PreparedReport {
 PreparedReport prepareReport(const ReportLayout& layout, const QAbstractItemModel* model,
                              const ReportValues& values = {},
                              const QDateTime& now = QDateTime::currentDateTime());
+
+// The layout a group's rows print in as a report of their own: the window's
+// default layout fitted to them, landscape or not as `landscape` says (none:
+// on the paper they need).
+using GroupLayout = std::function<ReportLayout(const QAbstractItemModel& rows, std::optional<bool> landscape)>;
+
+// As prepareReport, where the layout's outermost group with pages of its own
+// (Band::ownPages) makes several groups: each group prints as it would
+// alone, in the layout `groupLayout` makes over its rows, and the totals of
+// them all (the summary of `layout` with its title and column header) stand
+// on a page of their own after them. Every page is on the same paper,
+// landscape where any group needs it.
+PreparedReport prepareGroupsAlone(const ReportLayout& layout, const QAbstractItemModel* model,
+                                  const GroupLayout& groupLayout, const ReportValues& values = {},
+                                  const QDateTime& now = QDateTime::currentDateTime());
 
 }  // namespace sd::report

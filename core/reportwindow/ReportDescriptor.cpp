@@ -16,9 +16,11 @@ ReportRights numberedReportRights(RowSubject subject, const std::function<QStrin
 }
 
 report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
-                                                               const QStringList& ruledOut) const {
+                                                               const QStringList& ruledOut,
+                                                               std::optional<bool> landscape) const {
   report::ReportDescriptor r;
   r.title = title;
+  r.landscape = landscape;
   r.conditions = true;
   r.group = printGroup;
   r.leadRows = printLeadRows;

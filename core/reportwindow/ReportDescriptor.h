@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
@@ -148,9 +149,11 @@ struct ReportPageDescriptor {
   // rows were listed with and the printed columns but those the column rules
   // hide (`ruledOut`: the discount while discounts are off, the base-currency
   // copies while one currency is in use, ...), fitted to the widest values
-  // of `rows` when given.
+  // of `rows` when given, landscape or not as `landscape` says (none: on the
+  // paper they need).
   report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr,
-                                           const QStringList& ruledOut = {}) const;
+                                           const QStringList& ruledOut = {},
+                                           std::optional<bool> landscape = std::nullopt) const;
 };
 
 // A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.

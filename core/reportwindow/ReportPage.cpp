@@ -445,6 +445,10 @@ report::ReportJob reportJob(const ReportPageDescriptor& page, const data::Record
   job.formName = page.layoutKey;
   job.caption = page.title;
   job.layout = page.defaultReportLayout(&rows, ruledOut);
+  // Each partner of a statement fitted as its statement alone is.
+  job.groupLayout = [&page, ruledOut](const QAbstractItemModel& some, std::optional<bool> landscape) {
+    return page.defaultReportLayout(&some, ruledOut, landscape);
+  };
   job.model = &rows;
   job.operatorName = true;
   job.conditions = conditions;
@@ -466,13 +470,13 @@ bool ReportPage::readAllToPrint() {
 void ReportPage::print() {
   if (!session::hasRight(window_.rights.print)) return;
   if (!readAllToPrint()) return;
-  report::printReport(reportJob(page_, rows_, conditions_, ruledOut_), window());
+  report::printReport(reportJob(page_, rows_, printedConditions(), ruledOut_), window());
 }
 
 void ReportPage::design() {
   if (!session::hasRight(window_.rights.design)) return;
   if (!readAllToPrint()) return;
-  report::designReport(reportJob(page_, rows_, conditions_, ruledOut_), window());
+  report::designReport(reportJob(page_, rows_, printedConditions(), ruledOut_), window());
 }
 
 void ReportPage::restore() {

@@ -80,6 +80,9 @@ class ReportPage : public QWidget {
   // Runs before every statement the page lists (a window drops its
   // client-side filter).
   void setBeforeListing(std::function<void()> hook) { beforeListing_ = std::move(hook); }
+  // The conditions, in words, that the window's own widgets put on the rows
+  // listed (a filter over them): the print states them after the listed ones.
+  void setRowConditions(std::function<QStringList()> described) { rowConditions_ = std::move(described); }
 
   void run(ui::ListCommand command);
   // Lists the statement of these conditions, without a limit unless given;
@@ -89,6 +92,8 @@ class ReportPage : public QWidget {
   // The conditions of the rows listed, in words: what the filter dialog or
   // the trees asked for; none for every row or the opening rows.
   const QStringList& conditions() const { return conditions_; }
+  // Those and the conditions of the window's own widgets: what the print states.
+  QStringList printedConditions() const { return rowConditions_ ? conditions_ + rowConditions_() : conditions_; }
   // Whether pages of a large list remain to be read; reads them all (what
   // print and export do first). False when a page could not be read.
   bool isReading() const { return reader_.isReading(); }
@@ -149,6 +154,7 @@ class ReportPage : public QWidget {
   QList<QAction*> exportActions_;
   QMap<ui::ListCommand, std::function<void()>> handlers_;
   std::function<void()> beforeListing_;
+  std::function<QStringList()> rowConditions_;
   QString customSelect_;
   QStringList conditions_;
   // The columns the rules hide (applyColumnRules): the default print leaves them out too.

@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -26,7 +30,10 @@
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/MasterPicker.h"
 #include "core/grid/DataGrid.h"
+#include "core/report/ObjectPainter.h"
+#include "core/report/ReportActions.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportRenderer.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/WindowRegistry.h"
@@ -392,6 +399,76 @@ TEST_F(PartnerTest, ThePrintedListHoldsTheReadersColumnsOnThePapersWidth) {
                                   u"E_mail"_s, u"yb"_s, u"jzfs"_s}));
   for (const grid::GridColumn& c : d.columns) {
     EXPECT_EQ(d.printedColumns.contains(c.field), printed.contains(c.field)) << c.field.toStdString();
+  }
+}
+
+// The print of a firm's partners as a reader holds it: each telephone
+// number on one line of its cell, in the engine's placed texts and in the
+// words of the PDF file the print writes.
+TEST_F(PartnerTest, PrintedPhoneNumbersStayOnOneLine) {
+  using namespace Qt::Literals::StringLiterals;
+  const QStringList names{u"青岛海信 电器股份有限公司华东区 销售分公司"_s, u"山东 潍柴动力股份有限公司 青岛配件中心站"_s,
+                          u"烟台 万华化学集团股份有限公司 华北营销部"_s};
+  // Some numbers with an extension or a word besides: the column wraps,
+  // but never inside a number.
+  const QStringList extras{{}, u" 转 801"_s, {}, {}, u" (总机)"_s, {}};
+  for (int k = 0; k < 12; ++k) {
+    partner(u"KH-SD-2026-%1"_s.arg(k + 1, 4, 10, QLatin1Char('0')), names[k % 3],
+            u"flmc = '华东区重点客户', dz = '山东省青岛市崂山区海尔路 %1 号 国际创新园 B 座 12 层', "
+            "dh = '0532-8765 43%2', shouji = '139 0532 87%2', cz = '0532-8765 44%2', "
+            "\"E_mail\" = 'sales.huadong@hisense-qd.com.cn', yb = '266071', jzfs = '月结30天'"_s
+                .arg(k + 1)
+                .arg(10 + k));
+    conn().exec(u"update sp_wldwb set dh = dh || ? where wldwbh = ?"_s,
+                {extras[k % extras.size()], u"KH-SD-2026-%1"_s.arg(k + 1, 4, 10, QLatin1Char('0'))});
+  }
+  MasterBrowser& list = openList();
+  list.run(ListCommand::All);
+  ASSERT_EQ(list.rows().rowCount(), 12);
+  report::PreparedReport printed;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&printed](const report::PreparedReport& r, const QString&, QWidget*) { printed = r; };
+  list.print(0);
+  report::reportViewer() = saved;
+  ASSERT_FALSE(printed.pages.isEmpty());
+  static const QRegularExpression grouped(u"[0-9][-0-9 ]*[0-9]"_s);
+  QStringList numbers;
+  for (const report::PlacedObject& p : printed.pages.first().objects) {
+    const report::ReportObject& o = p.object;
+    if (o.field != u"dh"_s && o.field != u"shouji"_s && o.field != u"cz"_s) continue;
+    const QString number = grouped.match(p.text).captured();
+    ASSERT_FALSE(number.isEmpty()) << p.text.toStdString();
+    numbers << number;
+    EXPECT_LE(report::textWidthMm(o.font, number), o.rect.width() + 0.01) << p.text.toStdString();
+    if (number == p.text) {
+      EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, u"0"_s) + 0.01) << p.text.toStdString();
+    }
+  }
+  EXPECT_EQ(numbers.size(), 36);
+  // The PDF's words, line by line: each number whole on one of its lines.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"partners.pdf"_s);
+  ASSERT_TRUE(report::writePdf(printed, path));
+  if (const QString folder = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES"); !folder.isEmpty()) {
+    QFile::remove(folder + u"/partner-phones.pdf"_s);
+    QFile::copy(path, folder + u"/partner-phones.pdf"_s);
+  }
+  const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+  ASSERT_FALSE(tool.isEmpty()) << "pdftotext is missing (package poppler-utils)";
+  QProcess process;
+  process.start(tool, {u"-bbox"_s, u"-l"_s, u"1"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  static const QRegularExpression word(
+      u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"_s);
+  QMap<int, QMap<double, QString>> lines;  // tenths of a point down the page -> words from the left
+  for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()))) {
+    lines[qRound(m.captured(2).toDouble() * 10)].insert(m.captured(1).toDouble(), m.captured(3));
+  }
+  QStringList texts;
+  for (const QMap<double, QString>& line : std::as_const(lines)) texts << QStringList(line.values()).join(u' ');
+  for (const QString& number : std::as_const(numbers)) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(number); }))
+        << number.toStdString() << " is broken over lines";
   }
 }
 

@@ -119,9 +119,11 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
       {"xsgl_khxsmx", "customer-sales-detail",
        {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
       {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 8},
-      // With the partner's code, the payment method and the account beside the name.
+      // With the partner's code, the payment method and the account beside
+      // the name; its captions of four characters print whole over figures
+      // narrower than they are, at 7 pt.
       {"cwgl_skdmx", "receipt-voucher-detail",
-       {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"djdh"_s, u"zffs"_s, u"zhmc"_s, u"bckje"_s, u"jbrxm"_s}, 1, 7.5},
+       {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"djdh"_s, u"zffs"_s, u"zhmc"_s, u"bckje"_s, u"jbrxm"_s}, 1, 7},
       {"jcxx_wldwxx", "partners", {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"dh"_s, u"shouji"_s}, 1, 8},
   };
   // With samples kept, the pages and their columns are told too.
@@ -187,6 +189,77 @@ TEST_F(FirmReportPrintsTest, NamesAndSizesWrapAtTheirWordsToTwoLinesAndSheetsHol
             << p.text.toStdString() << " at " << o.font.size << " pt";
       }
     }
+  }
+}
+
+// The summaries by partner print the partner's code that leads their rows on
+// screen, under the screen's caption, and each code's value.
+TEST_F(FirmReportPrintsTest, PartnerSummariesPrintThePartnersCodeFirst) {
+  for (const char* action : {"xsgl_khxshz", "cwgl_skdhz", "cwgl_fkdhz", "cwgl_yscyshz"}) {
+    SCOPED_TRACE(action);
+    ui::MainWindow main;
+    main.resize(1366, 768);
+    main.show();
+    main.runAction(QString::fromUtf8(action));
+    QApplication::processEvents();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    ASSERT_TRUE(window);
+    ReportPage& page = window->page(0);
+    page.list({}, {});
+    QApplication::processEvents();
+    QStringList shown;
+    for (const QString& field : page.grid().columns()) {
+      if (page.grid().isColumnShown(field)) shown << field;
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), u"wldwbh"_s);
+    const report::PreparedReport printed = test::capturedPrint([&] { page.print(); });
+    ASSERT_FALSE(printed.pages.isEmpty());
+    test::keepSample(printed, QString::fromUtf8(action) + u".pdf"_s);
+    const QStringList texts = printed.pages.first().texts();
+    EXPECT_TRUE(texts.contains(page.grid().columnTitle(u"wldwbh"_s))) << texts.join(u'|').toStdString();
+    QStringList codes;
+    for (int r = 0; r < page.rows().rowCount(); ++r) codes << page.rows().value(r, u"wldwbh"_s).toString();
+    QStringList printedCodes;
+    for (const report::PreparedPage& p : printed.pages) {
+      for (const report::PlacedObject& o : p.objects) {
+        if (o.object.field == u"wldwbh"_s) printedCodes << o.text;
+      }
+    }
+    EXPECT_EQ(printedCodes, codes);
+  }
+}
+
+// Over the default prints of the firm's reports and lists: a caption of
+// four characters or fewer prints on one line, whole in its cell, and a
+// longer one breaks into lines of two characters at least, each whole.
+TEST_F(FirmReportPrintsTest, CaptionsNeverBreakInsideAShortCaptionOrAWord) {
+  for (const char* action : {"cggl_cgjhmx", "xsgl_xschmx", "xsgl_xschzxmx", "xsgl_khxsmx", "xsgl_khxshz",
+                             "kcgl_spkccbfxb", "kcgl_spkc", "cwgl_skdmx", "cwgl_skdhz", "cwgl_khdzmx",
+                             "jcxx_wldwxx", "jcxx_spxx"}) {
+    SCOPED_TRACE(action);
+    const report::PreparedReport printed = printOf(QString::fromUtf8(action));
+    ASSERT_FALSE(printed.pages.isEmpty());
+    int captions = 0;
+    for (const report::PlacedBand& band : printed.pages.first().bands) {
+      if (band.type != report::BandType::ColumnHeader) continue;
+      for (const report::PlacedObject& p : printed.pages.first().objects) {
+        const report::ReportObject& o = p.object;
+        if (p.text.isEmpty() || o.rect.center().y() < band.rect.top() || o.rect.center().y() > band.rect.bottom()) {
+          continue;
+        }
+        ++captions;
+        const QStringList lines = p.text.split(u'\n');
+        if (QString(p.text).remove(u'\n').size() <= 4) EXPECT_EQ(lines.size(), 1) << p.text.toStdString();
+        for (const QString& line : lines) {
+          EXPECT_GE(line.size(), 2) << p.text.toStdString();
+          EXPECT_LE(report::textWidthMm(o.font, line), o.rect.width() + 0.01) << line.toStdString();
+        }
+        EXPECT_LE(report::textHeightMm(o, p.text), o.rect.height() + 0.01) << p.text.toStdString();
+      }
+    }
+    EXPECT_GT(captions, 3);
   }
 }
 

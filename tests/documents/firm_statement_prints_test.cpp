@@ -165,7 +165,8 @@ TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAn
   }
   QStringList order;  // the customers as their pages follow each other
   QMap<QString, QList<const PlacedObject*>> subtotals;
-  for (int n = 0; n < printed.pages.size(); ++n) {
+  // The last page holds the totals of them all.
+  for (int n = 0; n + 1 < printed.pages.size(); ++n) {
     SCOPED_TRACE(n + 1);
     const PreparedPage& page = printed.pages.at(n);
     QSet<QString> customers;
@@ -258,6 +259,23 @@ QList<const PlacedObject*> objectsIn(const PreparedPage& page, const report::Pla
   return found;
 }
 
+// Each page's partner, told by the documents it prints (`partnerOf`: whose
+// each document is); empty for a page of none.
+QStringList partnersOfPages(const PreparedReport& printed, const QMap<QString, QString>& partnerOf) {
+  QStringList partners;
+  for (const PreparedPage& page : printed.pages) {
+    QSet<QString> found;
+    for (const PlacedObject& p : page.objects) {
+      for (auto it = partnerOf.cbegin(); it != partnerOf.cend(); ++it) {
+        if (p.text.contains(it.key())) found << it.value();
+      }
+    }
+    EXPECT_LE(found.size(), 1);
+    partners << (found.isEmpty() ? QString() : *found.begin());
+  }
+  return partners;
+}
+
 // Names and sizes (规格) wrap to two lines at 7.5 pt and more, to three at 7 pt only.
 void expectWrappedOnTwoLines(const PreparedPage& page) {
   for (const PlacedObject& p : page.objects) {
@@ -293,22 +311,36 @@ TEST_F(FirmStatementPrintsTest, EachPartnersPagesCanBeSentAlone) {
       partnerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
       names.insert(row.value(u"wldwbh"_s).toString(), row.value(u"wldwmc"_s).toString());
     }
-    // Each page's partner, told by the documents it prints.
-    QStringList pagePartner;
-    for (const PreparedPage& page : printed.pages) {
-      QSet<QString> partners;
-      for (const PlacedObject& p : page.objects) {
-        for (auto it = partnerOf.cbegin(); it != partnerOf.cend(); ++it) {
-          if (p.text.contains(it.key())) partners << it.value();
-        }
-      }
-      ASSERT_EQ(partners.size(), 1);
-      pagePartner << *partners.begin();
-    }
-    QStringList order = pagePartner;
+    // Each page's partner, told by the documents it prints; the last page
+    // prints none.
+    const QStringList pagePartner = partnersOfPages(printed, partnerOf);
+    ASSERT_EQ(pagePartner.size(), printed.pages.size());
+    ASSERT_TRUE(pagePartner.constLast().isEmpty());
+    QStringList order = pagePartner.mid(0, pagePartner.size() - 1);
     order.removeDuplicates();
     EXPECT_EQ(order, c.partners);
-    for (int n = 0; n < printed.pages.size(); ++n) {
+    // The figures of all partners stand on the last page, under the title
+    // and the period, numbered alone; a partner's pages carry its own only.
+    const QString sign = u"(case when djbh like 'XT%' or djbh like 'CT%' then -1 else 1 end)"_s;
+    const QString sums = u"select sum("_s + sign + u" * ze) as ze, sum("_s + sign + u" * yje) as yje from "_s +
+                         c.documents + u" where sfsh = 'Y' and sfzf = 'N' and kdrq between ? and ?"_s;
+    const db::Row all = *conn().queryOne(sums, {firm_.first, firm_.last});
+    const PreparedPage& totals = printed.pages.constLast();
+    EXPECT_TRUE(totals.texts().join(u'\n').contains(c.title));
+    EXPECT_TRUE(totals.texts().join(u'\n').contains(period));
+    EXPECT_EQ(totals.texts().constLast(), u"第 1 页 / 共 1 页"_s);
+    const QList<const PlacedObject*> grand = objectsIn(totals, BandType::Summary);
+    const QString total = c.title.startsWith(u"客户"_s) ? u"出货金额"_s : u"进货金额"_s;
+    EXPECT_NEAR(amountAfter(grand, total).value_or(-1), all.value(u"ze"_s).toDouble(), 0.005);
+    for (int n = 0; n + 1 < printed.pages.size(); ++n) {
+      const db::Row own = *conn().queryOne(sums + u" and wldwbh = ?"_s, {firm_.first, firm_.last, pagePartner[n]});
+      for (const PlacedObject* o : objectsIn(printed.pages[n], BandType::Summary)) {
+        if (o->text.startsWith(total + u"："_s)) {
+          EXPECT_NEAR(amountAfter({o}, total).value_or(-1), own.value(u"ze"_s).toDouble(), 0.005) << n + 1;
+        }
+      }
+    }
+    for (int n = 0; n + 1 < printed.pages.size(); ++n) {
       SCOPED_TRACE(n + 1);
       const PreparedPage& page = printed.pages[n];
       const QString partner = pagePartner[n];
@@ -355,6 +387,36 @@ TEST_F(FirmStatementPrintsTest, ATwentyDocumentStatementCarriesTitlePeriodAndCus
   EXPECT_TRUE(all.contains(january_.last.toString(u"yyyy-MM-dd"_s)));
   EXPECT_EQ(texts.constLast(), u"第 1 页 / 共 1 页"_s);
   expectWrappedOnTwoLines(printed.pages.first());
+}
+
+// In the statement of every customer each customer's pages are fitted as
+// its statement alone is: the customer of twenty one-line shipments takes
+// the one page it takes alone, whatever the other customers' values.
+TEST_F(FirmStatementPrintsTest, EachCustomersPagesInTheAllCustomerStatementAreAsItsOwnStatement) {
+  const PreparedReport alone = printOf(finance::customerStatement(),
+                                       between(january_.first, january_.last, {{u"a.wldwbh"_s, january_.customer}}));
+  ASSERT_EQ(alone.pages.size(), 1);
+  const PreparedReport printed = printOf(finance::customerStatement(), between(firm_.first, january_.last));
+  test::keepSample(printed, u"statement-all-customers-two-months.pdf"_s);
+  QMap<QString, QString> customerOf;
+  for (const db::Row& row : conn().query(u"select djbh, wldwbh from sp_xschb"_s)) {
+    customerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
+  }
+  const QStringList pageCustomer = partnersOfPages(printed, customerOf);
+  EXPECT_EQ(pageCustomer.count(january_.customer), 1);
+  const qsizetype page = pageCustomer.indexOf(january_.customer);
+  ASSERT_GE(page, 0);
+  EXPECT_EQ(printed.pages[page].texts().constLast(), u"第 1 页 / 共 1 页"_s);
+  // The same cells at the same places as in its own statement.
+  QStringList own;
+  QStringList within;
+  for (const PlacedObject& o : alone.pages.first().objects) {
+    if (!o.object.field.isEmpty()) own << u"%1@%2,%3"_s.arg(o.text).arg(o.object.rect.left(), 0, 'f', 1).arg(o.object.rect.width(), 0, 'f', 1);
+  }
+  for (const PlacedObject& o : printed.pages[page].objects) {
+    if (!o.object.field.isEmpty()) within << u"%1@%2,%3"_s.arg(o.text).arg(o.object.rect.left(), 0, 'f', 1).arg(o.object.rect.width(), 0, 'f', 1);
+  }
+  EXPECT_EQ(within, own);
 }
 
 }  // namespace

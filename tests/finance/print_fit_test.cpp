@@ -205,14 +205,19 @@ TEST(DefaultPrintLayoutTest, EachPartnersStatementPagesCarryTitleConditionsAndPa
   const report::PreparedReport prepared =
       report::prepareReport(layout, rows.get(), {{report::kConditionsObject, conditions}});
   keepSample(prepared, u"statement-two-partners.pdf"_s);
+  // The partners' pages, then the totals of both on a page of their own.
+  ASSERT_GE(prepared.pages.size(), 2);
+  const QString totals = prepared.pages.constLast().texts().join(u'\n');
+  EXPECT_FALSE(totals.contains(partners[0]) || totals.contains(partners[1]));
+  EXPECT_TRUE(totals.contains(u"合计"_s));
   QStringList pagePartner;
-  for (const report::PreparedPage& p : prepared.pages) {
-    const QString all = p.texts().join(u'\n');
+  for (qsizetype n = 0; n + 1 < prepared.pages.size(); ++n) {
+    const QString all = prepared.pages[n].texts().join(u'\n');
     pagePartner << (all.contains(partners[0]) ? partners[0] : partners[1]);
   }
   ASSERT_GE(pagePartner.count(partners[0]), 3);
   ASSERT_EQ(pagePartner.count(partners[1]), 1);
-  for (int n = 0; n < prepared.pages.size(); ++n) {
+  for (int n = 0; n < pagePartner.size(); ++n) {
     SCOPED_TRACE(n + 1);
     const QStringList texts = prepared.pages[n].texts();
     const QString all = texts.join(u'\n');

@@ -120,7 +120,7 @@ TEST(FittedLayoutTest, APersonsNameStaysWholeAndWrappedCaptionsGetTheHeadersRoom
   ReportDescriptor d;
   d.title = u"明细表"_s;
   for (int i = 0; i < 14; ++i) d.columns << column(i % 3 == 1 ? Kind::Name : i % 3 == 2 ? Kind::Amount : Kind::Code, i);
-  d.columns << ReportColumn{.field = u"f14"_s, .caption = u"已退数量"_s, .width = 60, .format = u"0"_s, .longest = u"0"_s}
+  d.columns << ReportColumn{.field = u"f14"_s, .caption = u"已退货数量"_s, .width = 60, .format = u"0"_s, .longest = u"0"_s}
             << ReportColumn{.field = u"f15"_s, .caption = u"经办人"_s, .width = 60, .longest = u"欧阳建国"_s};
   const ReportLayout layout = defaultLayout(d);
   const QMap<QString, ReportObject> byField = cells(layout);
@@ -132,9 +132,67 @@ TEST(FittedLayoutTest, APersonsNameStaysWholeAndWrappedCaptionsGetTheHeadersRoom
   bool wrapped = false;
   for (const ReportObject& o : header->objects) {
     EXPECT_LE(textHeightMm(o, o.text), o.rect.height() + 0.01) << o.text.toStdString();
-    wrapped = wrapped || textWidthMm(o.font, o.text) > o.rect.width();
+    wrapped = wrapped || o.text == u"已退货\n数量"_s;
   }
   EXPECT_TRUE(wrapped);  // the quantity's caption is wider than its values need
+}
+
+// A caption breaks only between its words, a short one never: its column
+// is widened instead, taking room from the names beside it.
+TEST(FittedLayoutTest, CaptionsBreakOnlyBetweenTheirWords) {
+  const struct {
+    QString caption;
+    QString longest;
+    QString format;
+    QStringList printed;  // the caption as it may print
+  } cases[] = {
+      {u"单位"_s, u"盒"_s, {}, {u"单位"_s}},
+      {u"折扣"_s, u"0.95"_s, u"0.00"_s, {u"折扣"_s}},
+      {u"分类名称"_s, u"螺钉"_s, {}, {u"分类名称"_s}},
+      {u"库存单位"_s, u"只"_s, {}, {u"库存单位"_s}},
+      {u"转为库存数量"_s, u"12"_s, u"0"_s, {u"转为库存数量"_s, u"转为库存\n数量"_s, u"转为\n库存数量"_s}},
+      {u"本位币出货金额"_s, u"9.5"_s, u"0.0"_s, {u"本位币出货金额"_s, u"本位币\n出货金额"_s, u"本位币出货\n金额"_s}},
+      {u"折扣(0到1)"_s, u"0.9"_s, u"0.0"_s, {u"折扣(0到1)"_s, u"折扣\n(0到1)"_s}},
+  };
+  ReportDescriptor d;
+  d.title = u"销售出货明细表"_s;
+  // A firm's detail lines around them: codes of 15 characters, names of
+  // 24 with spaces and amounts of 9 digits with decimals take the room.
+  d.columns << ReportColumn{.field = u"djbh"_s, .caption = u"单据编号"_s, .width = 88, .longest = u"XC-20261201-0849"_s, .whole = true}
+            << ReportColumn{.field = u"spbh"_s, .caption = u"商品编号"_s, .width = 80, .longest = u"SP-20261201-849"_s, .whole = true}
+            << ReportColumn{.field = u"wldwmc"_s, .caption = u"客户名称"_s, .width = 150,
+                            .longest = u"苏州工业园区 金鸡湖大道恒通机电 设备有限公司"_s}
+            << ReportColumn{.field = u"spmc"_s, .caption = u"商品名称"_s, .width = 150,
+                            .longest = u"铝合金 6061 六角法兰面螺栓 全牙 8.8级 M12"_s};
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    d.columns << ReportColumn{.field = u"c%1"_s.arg(i), .caption = cases[i].caption, .width = 50,
+                              .format = cases[i].format, .longest = cases[i].longest,
+                              .whole = !cases[i].format.isEmpty()};
+  }
+  d.columns << ReportColumn{.field = u"je"_s, .caption = u"金额"_s, .width = 84, .format = u"#,##0.00"_s, .sum = true,
+                            .longest = u"247,367,650.00"_s};
+  const ReportLayout layout = defaultLayout(d);
+  const Band* header = layout.findBand(BandType::ColumnHeader);
+  ASSERT_TRUE(header);
+  bool broken = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption.toStdString());
+    const auto cell = std::find_if(header->objects.begin(), header->objects.end(), [&](const ReportObject& o) {
+      return QString(o.text).remove(u'\n') == c.caption;
+    });
+    ASSERT_NE(cell, header->objects.end());
+    EXPECT_TRUE(c.printed.contains(cell->text)) << cell->text.toStdString();
+    // Each line whole in its cell, in the header's font.
+    for (const QString& line : cell->text.split(u'\n')) {
+      EXPECT_LE(textWidthMm(cell->font, line), cell->rect.width() + 0.01) << line.toStdString();
+    }
+    EXPECT_LE(textHeightMm(*cell, cell->text), cell->rect.height() + 0.01);
+    broken = broken || cell->text.contains(u'\n');
+  }
+  // The names wrap on two lines (the header then has two lines' room).
+  const ReportObject name = cells(layout).value(u"wldwmc"_s);
+  EXPECT_GT(textHeightMm(name, u"苏州工业园区 金鸡湖大道恒通机电 设备有限公司"_s), textHeightMm(name, u"字"_s) + 0.01);
+  EXPECT_TRUE(broken);
 }
 
 // Rows of goods lines whose names and sizes (规格) have spaces between

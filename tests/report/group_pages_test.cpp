@@ -118,13 +118,14 @@ TEST(GroupPagesTest, EachPartnersPagesCarryTitleConditionsAndPartnerNumberedWith
     int of;
   };
   const QList<Expected> expected{{u"甲"_s, 1, 1}, {u"乙"_s, 1, 3}, {u"乙"_s, 2, 3}, {u"乙"_s, 3, 3}, {u"丙"_s, 1, 1}};
-  ASSERT_EQ(printed.pages.size(), expected.size());
+  // The partners' pages, then the totals of them all (see below).
+  ASSERT_EQ(printed.pages.size(), expected.size() + 1);
   const auto documentOf = [&rows](int row) {
     while (row > 0 && !isDocumentRow(*rows, row)) --row;
     return row;
   };
   int repeatedLeads = 0;  // pages going on with a document's lines
-  for (int n = 0; n < printed.pages.size(); ++n) {
+  for (int n = 0; n < expected.size(); ++n) {
     SCOPED_TRACE(n + 1);
     const PreparedPage& page = printed.pages[n];
     const Expected& e = expected[n];
@@ -156,7 +157,7 @@ TEST(GroupPagesTest, SubtotalsTakeTheLastDocumentWithThemToANewPage) {
   // document (lead and 16 lines) goes over with the subtotal.
   const auto rows = statementRows({{u"甲"_s, 20}, {u"甲"_s, 16}, {u"乙"_s, 1}});
   const PreparedReport printed = prepareReport(statementLayout(), rows.get());
-  ASSERT_EQ(printed.pages.size(), 3);
+  ASSERT_EQ(printed.pages.size(), 4);  // and the totals of both
   const QList<PlacedBand> first = bandsOf(printed.pages[0], BandType::MasterData);
   EXPECT_EQ(first.size(), 21);
   EXPECT_TRUE(bandsOf(printed.pages[0], BandType::GroupFooter).isEmpty());
@@ -168,6 +169,59 @@ TEST(GroupPagesTest, SubtotalsTakeTheLastDocumentWithThemToANewPage) {
   EXPECT_GT(subtotal.first().rect.top(), second.last().rect.top());
   EXPECT_EQ(printed.pages[1].texts().constLast(), u"第2页/共2页"_s);
   EXPECT_EQ(printed.pages[2].texts().constLast(), u"第1页/共1页"_s);
+}
+
+TEST(GroupPagesTest, TheTotalsOfSeveralGroupsStandOnAPageOfTheirOwn) {
+  const ReportValues values{{u"YMemoConditions"_s, u"开单日期：2026-12-01 至 2026-12-31"_s}};
+  // Two partners: their pages, then the totals of both, titled and numbered alone.
+  const auto rows = statementRows({{u"甲"_s, 3}, {u"甲"_s, 2}, {u"乙"_s, 2}});
+  const PreparedReport printed = prepareReport(statementLayout(), rows.get(), values);
+  ASSERT_EQ(printed.pages.size(), 3);
+  EXPECT_TRUE(bandsOf(printed.pages[1], BandType::Summary).isEmpty());
+  const PreparedPage& totals = printed.pages[2];
+  EXPECT_EQ(bandsOf(totals, BandType::Summary).size(), 1);
+  EXPECT_EQ(bandsOf(totals, BandType::ReportTitle).size(), 1);
+  EXPECT_TRUE(bandsOf(totals, BandType::MasterData).isEmpty());
+  EXPECT_TRUE(bandsOf(totals, BandType::GroupHeader).isEmpty());
+  const QStringList texts = totals.texts();
+  EXPECT_TRUE(texts.contains(u"合计 700"_s)) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.join(u'\n').contains(u"2026-12-01 至 2026-12-31"_s));
+  EXPECT_EQ(texts.constLast(), u"第1页/共1页"_s);
+  // One partner: its totals are its own and follow its rows.
+  const auto one = statementRows({{u"甲"_s, 3}});
+  const PreparedReport alone = prepareReport(statementLayout(), one.get(), values);
+  ASSERT_EQ(alone.pages.size(), 1);
+  EXPECT_EQ(bandsOf(alone.pages[0], BandType::Summary).size(), 1);
+}
+
+TEST(GroupPagesTest, EachGroupPrintedAloneIsLaidOutForItsOwnRowsOnOnePaper) {
+  // 甲 has few rows and fits portrait; 乙 needs landscape: every page is
+  // landscape, 甲's laid out again for it.
+  const auto rows = statementRows({{u"甲"_s, 2}, {u"乙"_s, 12}, {u"丙"_s, 1}});
+  QList<QPair<int, std::optional<bool>>> asked;
+  const GroupLayout fitted = [&asked](const QAbstractItemModel& some, std::optional<bool> landscape) {
+    asked << qMakePair(some.rowCount(), landscape);
+    ReportLayout layout = statementLayout();
+    layout.page.landscape = landscape.value_or(some.rowCount() > 10);
+    layout.findBand(BandType::ColumnHeader)->objects.first().text = u"行数 %1"_s.arg(some.rowCount());
+    return layout;
+  };
+  const PreparedReport printed = prepareGroupsAlone(statementLayout(), rows.get(), fitted);
+  EXPECT_TRUE(printed.page.landscape);
+  EXPECT_EQ(asked, (QList<QPair<int, std::optional<bool>>>{{3, std::nullopt},
+                                                            {13, std::nullopt},
+                                                            {2, std::nullopt},
+                                                            {3, true},
+                                                            {2, true},
+                                                            {18, true}}));
+  QStringList headers;
+  for (const PreparedPage& page : printed.pages) headers << page.texts().filter(u"行数"_s).value(0);
+  EXPECT_EQ(headers, (QStringList{u"行数 3"_s, u"行数 13"_s, u"行数 2"_s, u"行数 18"_s}));
+  // Each partner's own pages and totals, then the totals of all.
+  EXPECT_TRUE(printed.pages[1].texts().contains(u"合计 1200"_s));
+  EXPECT_TRUE(printed.pages.constLast().texts().contains(u"合计 1500"_s));
+  EXPECT_TRUE(bandsOf(printed.pages.constLast(), BandType::MasterData).isEmpty());
+  for (const PreparedPage& page : printed.pages) EXPECT_EQ(page.texts().constLast(), u"第1页/共1页"_s);
 }
 
 }  // namespace

@@ -496,6 +496,22 @@ TEST_F(StockWindowsTest, PrintSaysTheTreeNodesTheRowsWereListedFor) {
   page.run(ListCommand::All);
   page.print();
   EXPECT_TRUE(texts.contains(u"查询条件: 全部"_s)) << texts.join(u'|').toStdString();
+  // The quantity box keeps some of the rows: the print says which, after
+  // the conditions they were listed with.
+  auto* box = page.findChild<QComboBox*>(u"ComboBox2"_s);
+  ASSERT_TRUE(box);
+  for (const QString& entry : {u">0"_s, u"<=0"_s}) {
+    SCOPED_TRACE(entry.toStdString());
+    box->setCurrentText(entry);
+    Q_EMIT box->textActivated(entry);
+    page.print();
+    EXPECT_TRUE(texts.contains(u"查询条件: 库存数量"_s + entry)) << texts.join(u'|').toStdString();
+  }
+  page.showTrees();
+  box->setCurrentText(u">0"_s);
+  Q_EMIT box->textActivated(u">0"_s);
+  page.print();
+  EXPECT_TRUE(texts.contains(u"查询条件: 商品分类: 螺钉    仓库: 西仓    库存数量>0"_s)) << texts.join(u'|').toStdString();
   report::reportViewer() = saved;
 }
 

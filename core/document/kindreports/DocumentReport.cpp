@@ -89,7 +89,7 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report) {
   return {kind.code() + u"hz"_s, kind.name + u"汇总表"_s, 3};
 }
 
-QStringList readerColumns(const QList<grid::GridColumn>& columns) {
+QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject subject) {
   static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
                                   u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,
                                   u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"jzfs"_s,     u"zffs"_s,       u"zhmc"_s,
@@ -114,6 +114,8 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns) {
       {u"hsje"_s, {u"sumhsje"_s}}};
   const QStringList fields = grid::fieldsOf(columns);
   QStringList aside = kAside;
+  // A report of partners prints whose each row is: the partner's code.
+  if (subject == RowSubject::Partner) aside.removeAll(u"wldwbh"_s);
   if (fields.isEmpty() || !kSalespersons.contains(fields.first())) aside << kSalespersons;
   for (const auto& [amount, copies] : kCopies) {
     if (fields.contains(amount)) aside << copies;
@@ -133,7 +135,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .title = r.caption,
       .name = r.caption,
       .columns = r.columns,
-      .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns) : r.printedColumns,
+      .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns, r.subject) : r.printedColumns,
       .printGroup = r.printGroup,
       .printLeadRows = r.printLeadRows,
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },

@@ -157,7 +157,8 @@ struct ReportNames {
 ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 
 // The fields of `columns` a report prints by default: those its reader
-// needs, without the partner's code and contact details, addresses, bar
+// needs, without the partner's code (but in a report whose rows are
+// partners) and contact details, addresses, bar
 // codes, approval and void marks, the people who entered or approved, notes,
 // the category and currency; without the copies of a value that is printed:
 // the quantity in the stock unit (and that unit) beside the line's quantity,
@@ -167,7 +168,7 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 // without the four salesperson slots, which only a report whose rows they
 // lead prints, all four. A copy whose value the report does not hold (the
 // stock quantity of a summary) is the report's own and prints.
-QStringList readerColumns(const QList<grid::GridColumn>& columns);
+QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject subject = RowSubject::Goods);
 
 // The report window of a descriptor that lives as long as the program.
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& report);
