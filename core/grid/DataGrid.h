@@ -122,6 +122,10 @@ class DataGrid : public QTableView {
   // that brings it in. Widths the operator set stay as they are. The grid
   // opens at its left edge all the same: it never scrolls across to them.
   void keepInView(const QStringList& fields);
+  // Room to spare beside the shown columns goes to the free-text columns
+  // cut at their width (names first come, first served), each up to its
+  // widest value, whether or not the grid keeps anything in view.
+  //
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
   void setOperatorWidth(const QString& field, int width);
@@ -203,6 +207,16 @@ class DataGrid : public QTableView {
   // current one before the grid's doubleClicked reaches anyone else.
   int currentRow() const;
 
+  // The part of a cell of the grid's viewport the operator sees: the part
+  // neither under the frozen columns nor beyond the right edge. A cell of
+  // a column shown whole (codes, numbers, dates, figures) that is not
+  // wholly seen shows no part of its value, only an elision mark: a figure
+  // cut at the right would read as its leading digits ("526" for
+  // 52666.4), one cut at the left as its trailing ones.
+  QRect seenPart(const QRect& cell) const;
+  // Whether the column's values show whole only (see seenPart).
+  bool shownWholeOnly(int modelColumn) const;
+
   // Room for the titles, three rows and the footers at least.
   QSize minimumSizeHint() const override;
 
@@ -212,6 +226,9 @@ class DataGrid : public QTableView {
  protected:
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* e) override;
+  // A sideways scroll repaints every cell: a cell cut at an edge is drawn
+  // otherwise than a whole one, so the moved picture cannot be kept.
+  void scrollContentsBy(int dx, int dy) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   // A frozen cell is edited in the view of the frozen columns, where it is seen.
