@@ -64,6 +64,7 @@ class GridFooter : public QWidget {
         if (!c || c->footers[r].kind == FooterKind::None) continue;
         p.setPen(Qt::blue);
         if (cut) {
+          if (grid_->footerText(field, r).isEmpty()) continue;
           const QString mark = QStringLiteral("…");
           const QRect part(seen.left(), cell.top(), seen.width(), cell.height());
           if (p.fontMetrics().horizontalAdvance(mark) + 2 <= part.width()) p.drawText(part, Qt::AlignCenter, mark);

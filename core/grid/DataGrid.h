@@ -65,6 +65,11 @@ using RowColorFunction = std::function<RowColors(const QAbstractItemModel& model
 //   has a display position; the header view always reflects them, so anything
 //   that reads the view's header (export) sees the grid as shown. Titles are
 //   the model's header texts; a title "a|b" is drawn on two levels.
+// - Widths: room to spare beside the shown columns goes to the free-text
+//   columns cut at their width (the first first), each up to its widest
+//   value, whether or not the grid keeps anything in view (keepInView). A
+//   cell of a column shown whole that an edge cuts shows an elision mark
+//   instead of its value (seenPart).
 // - Sorting: with title sorting on, a click on a sortable column's title sorts
 //   by it (again: the other direction); with Ctrl held the column is added as
 //   a further key (again: descending; a third time: removed). A record set
@@ -122,10 +127,6 @@ class DataGrid : public QTableView {
   // that brings it in. Widths the operator set stay as they are. The grid
   // opens at its left edge all the same: it never scrolls across to them.
   void keepInView(const QStringList& fields);
-  // Room to spare beside the shown columns goes to the free-text columns
-  // cut at their width (names first come, first served), each up to its
-  // widest value, whether or not the grid keeps anything in view.
-  //
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
   void setOperatorWidth(const QString& field, int width);
