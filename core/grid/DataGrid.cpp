@@ -49,15 +49,27 @@ class GridFooter : public QWidget {
     const QHeaderView* h = grid_->horizontalHeader();
     const QList<int> frozen = grid_->frozenSections();
 
-    const auto paintColumn = [&](int logical, int x, int w) {
+    const int frozenWidth = grid_->frozenWidth();
+    const auto paintColumn = [&](int logical, int x, int w, bool scrolled) {
       const QString field = grid_->fieldOf(logical);
       const DataGrid::Column* c = grid_->find(field);
+      // A total cut by the edges shows a mark, never part of its figure.
+      const QRect column(x, 0, w, height());
+      const QRect seen = column.intersected(QRect(frozenWidth, 0, width() - frozenWidth, height()));
+      const bool cut = scrolled && c && seen != column && shownWhole(grid_->holdsOf(*c));
       for (int r = 0; r < rows; ++r) {
         const QRect cell(x, r * rowHeight, w, rowHeight);
         p.setPen(lines);
         p.drawRect(cell.adjusted(0, 0, -1, -1));
         if (!c || c->footers[r].kind == FooterKind::None) continue;
         p.setPen(Qt::blue);
+        if (cut) {
+          if (grid_->footerText(field, r).isEmpty()) continue;
+          const QString mark = QStringLiteral("…");
+          const QRect part(seen.left(), cell.top(), seen.width(), cell.height());
+          if (p.fontMetrics().horizontalAdvance(mark) + 2 <= part.width()) p.drawText(part, Qt::AlignCenter, mark);
+          continue;
+        }
         // A figure too wide for its cell ends in an ellipsis, as the cells'
         // do, rather than losing its leading digits.
         const QRect text = cell.adjusted(3, 0, -4, 0);
@@ -66,7 +78,6 @@ class GridFooter : public QWidget {
       }
     };
 
-    const int frozenWidth = grid_->frozenWidth();
     p.save();
     p.setClipRect(QRect(frozenWidth, 0, width() - frozenWidth, height()));
     for (int v = 0; v < h->count(); ++v) {
@@ -75,12 +86,12 @@ class GridFooter : public QWidget {
       const int x = h->sectionViewportPosition(l);
       const int w = h->sectionSize(l);
       if (x + w < frozenWidth || x > width()) continue;
-      paintColumn(l, x, w);
+      paintColumn(l, x, w, true);
     }
     p.restore();
     int x = 0;
     for (int l : frozen) {
-      paintColumn(l, x, h->sectionSize(l));
+      paintColumn(l, x, h->sectionSize(l), false);
       x += h->sectionSize(l);
     }
   }
@@ -686,6 +697,21 @@ void DataGrid::resizeEvent(QResizeEvent* e) {
   updateOverlays();
 }
 
+void DataGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (dx != 0) viewport()->update();
+}
+
+QRect DataGrid::seenPart(const QRect& cell) const {
+  const QRect seen(QPoint(frozenWidth(), cell.top()), QPoint(viewport()->width() - 1, cell.bottom()));
+  return cell.intersected(seen);
+}
+
+bool DataGrid::shownWholeOnly(int modelColumn) const {
+  const Column* c = find(fieldOf(modelColumn));
+  return c && shownWhole(holdsOf(*c));
+}
+
 void DataGrid::keepInView(const QStringList& fields) {
   keptInView_ = fields;
   applyColumns();
@@ -693,7 +719,7 @@ void DataGrid::keepInView(const QStringList& fields) {
 
 bool DataGrid::fitKeptInView() {
   QHash<QString, int> fitted;
-  if (!keptInView_.isEmpty() && model() && isVisible()) {
+  if (model() && isVisible()) {
     // The shown columns in display order, and where the kept ones stand.
     QList<FitColumn> shown;
     QStringList fields;
@@ -723,8 +749,9 @@ bool DataGrid::fitKeptInView() {
       }
       break;
     }
-    // Room to spare beside the columns: the free texts cut take it, each up
-    // to its widest value, the first first.
+    // Room to spare beside the columns, whether or not any are kept in
+    // view: the free texts cut take it, each up to its widest value, the
+    // first first, so that no name shows cut beside empty room.
     if (fitted.isEmpty()) {
       int spare = room;
       for (const FitColumn& c : shown) spare -= c.width;

@@ -65,6 +65,11 @@ using RowColorFunction = std::function<RowColors(const QAbstractItemModel& model
 //   has a display position; the header view always reflects them, so anything
 //   that reads the view's header (export) sees the grid as shown. Titles are
 //   the model's header texts; a title "a|b" is drawn on two levels.
+// - Widths: room to spare beside the shown columns goes to the free-text
+//   columns cut at their width (the first first), each up to its widest
+//   value, whether or not the grid keeps anything in view (keepInView). A
+//   cell of a column shown whole that an edge cuts shows an elision mark
+//   instead of its value (seenPart).
 // - Sorting: with title sorting on, a click on a sortable column's title sorts
 //   by it (again: the other direction); with Ctrl held the column is added as
 //   a further key (again: descending; a third time: removed). A record set
@@ -203,6 +208,16 @@ class DataGrid : public QTableView {
   // current one before the grid's doubleClicked reaches anyone else.
   int currentRow() const;
 
+  // The part of a cell of the grid's viewport the operator sees: the part
+  // neither under the frozen columns nor beyond the right edge. A cell of
+  // a column shown whole (codes, numbers, dates, figures) that is not
+  // wholly seen shows no part of its value, only an elision mark: a figure
+  // cut at the right would read as its leading digits ("526" for
+  // 52666.4), one cut at the left as its trailing ones.
+  QRect seenPart(const QRect& cell) const;
+  // Whether the column's values show whole only (see seenPart).
+  bool shownWholeOnly(int modelColumn) const;
+
   // Room for the titles, three rows and the footers at least.
   QSize minimumSizeHint() const override;
 
@@ -212,6 +227,9 @@ class DataGrid : public QTableView {
  protected:
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* e) override;
+  // A sideways scroll repaints every cell: a cell cut at an edge is drawn
+  // otherwise than a whole one, so the moved picture cannot be kept.
+  void scrollContentsBy(int dx, int dy) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   // A frozen cell is edited in the view of the frozen columns, where it is seen.

@@ -1,6 +1,8 @@
 #include "core/grid/GridDelegate.h"
 
+#include <QApplication>
 #include <QMetaProperty>
+#include <QPainter>
 
 #include "core/data/RecordSet.h"
 #include "core/grid/DataGrid.h"
@@ -28,6 +30,36 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (typed.typeId() == QMetaType::QString && !takesTyped(model, index, typed.toString())) return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (option.widget != grid_) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QRect seen = grid_->seenPart(option.rect);
+  if (seen.isEmpty() || seen == option.rect || !grid_->shownWholeOnly(index.column()) ||
+      displayText(index.data(), option.locale).isEmpty()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  // The cell as drawn, its background, selection and focus, without its
+  // text; the mark in the middle of the part seen, when it fits.
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  cell.text.clear();
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+  const QString mark = QStringLiteral("…");
+  const QFontMetrics metrics(cell.font);
+  if (metrics.horizontalAdvance(mark) + 2 > seen.width()) return;
+  const bool selected = cell.state.testFlag(QStyle::State_Selected);
+  painter->save();
+  painter->setFont(cell.font);
+  painter->setPen(cell.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->drawText(seen, Qt::AlignCenter, mark);
+  painter->restore();
 }
 
 bool GridDelegate::takesTyped(QAbstractItemModel* model, const QModelIndex& index, const QString& typed) const {

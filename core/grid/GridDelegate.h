@@ -21,6 +21,9 @@ class GridDelegate : public QStyledItemDelegate {
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // A cell of a column shown whole that the grid's edges cut shows an
+  // elision mark instead of its value (DataGrid::seenPart).
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   // Whether the cell takes the typed text as its field's value (a record

@@ -1,7 +1,9 @@
-// Every report of the menu on a 1366×768 screen over a firm's real month:
-// codes, document numbers, dates, amounts and totals show whole at the
-// columns' default widths, and the reports whose names come first open with
-// their first quantity or amount in view.
+// Every report and list of the menu on the screen a new operator has
+// (OperatorScreen: the main window at 1366×768, its navigation bar and every
+// panel shown) over a firm's real month: codes, document numbers, dates,
+// amounts and totals show whole at the columns' default widths, names take
+// the room a grid has to spare, and the reports open with the figures named
+// here in view.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,11 @@
 #include "admin/AdminWindows.h"
 #include "analysis/AnalysisWindows.h"
 #include "basic/BasicWindows.h"
+#include "core/dictionary/DictionaryListWindow.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "core/dictionary/MasterListWindow.h"
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/grid/ColumnWidths.h"
 #include "core/grid/DataGrid.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
@@ -36,6 +42,7 @@
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::firm_report_screens_test {
@@ -129,31 +136,79 @@ QStringList cutCells(grid::DataGrid& grid, const data::RecordSet& rows, const QS
   return cut;
 }
 
-TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
-  QDir().mkpath(u"/tmp/firm81"_s);
+// The free-text cells (names, remarks) of `grid` cut at their column's
+// width while the grid has room to spare at its right, "caption row: text".
+QStringList namesCutBesideRoom(grid::DataGrid& grid) {
+  const data::RecordSet* rows = grid.recordSet();
+  if (!rows || rows->rowCount() == 0) return {};
+  const QHeaderView* h = grid.horizontalHeader();
+  int end = 0;
+  for (int l = 0; l < h->count(); ++l) {
+    if (!h->isSectionHidden(l)) end = std::max(end, h->sectionViewportPosition(l) + h->sectionSize(l));
+  }
+  const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+  const int room = grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar);
+  if (room - end <= 2) return {};
+  const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  QStringList cut;
+  for (int l = 0; l < h->count(); ++l) {
+    const QString field = grid.fieldOf(l);
+    if (h->isSectionHidden(l) || h->sectionSize(l) == 0 || grid::shownWhole(grid.columnHolds(field))) continue;
+    QFont font = grid.font();
+    font.setBold(grid.isColumnBold(field));
+    const QFontMetrics values(font);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      const QString text = rows->index(row, l).data().toString();
+      if (values.horizontalAdvance(text) + margin > h->sectionSize(l)) {
+        cut << rows->caption(l) + u' ' + QString::number(row) + u": "_s + text + u" with "_s +
+                   QString::number(room - end) + u" to spare"_s;
+        break;
+      }
+    }
+  }
+  return cut;
+}
+
+TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWholeAndNamesTakeTheRoomToSpare) {
   int reports = 0;
+  int grids = 0;
   QSet<QString> checked;
   for (const ui::ActionEntry& action : ui::actionCatalogue()) {
     if (action.mode != ui::OpenMode::Mdi) continue;
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(action.name);
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    test::OperatorScreen screen;
+    QWidget* window = screen.open(action.name);
     const QStringList named = wholeByWindow().value(action.name);
     SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
-    if (auto* list = sub ? qobject_cast<DocumentListWindow*>(sub->widget()) : nullptr) {
-      if (named.isEmpty()) continue;
-      checked << action.name;
+    // Every grid on show, its rows listed, has no name cut beside room to spare.
+    const auto namesTakeTheRoom = [&] {
+      for (grid::DataGrid* grid : window->findChildren<grid::DataGrid*>()) {
+        if (!grid->isVisible()) continue;
+        ++grids;
+        const QStringList cut = namesCutBesideRoom(*grid);
+        EXPECT_TRUE(cut.isEmpty()) << grid->objectName().toStdString() << ": "
+                                   << cut.mid(0, 8).join(u" | "_s).toStdString();
+      }
+    };
+    if (auto* list = qobject_cast<DocumentListWindow*>(window)) {
       list->showAll();
       QApplication::processEvents();
+      namesTakeTheRoom();
+      screen.shoot(u"list-"_s + action.name);
+      if (named.isEmpty()) continue;
+      checked << action.name;
       const QStringList cut = cutCells(list->headerGrid(), list->headerRows(), named);
       EXPECT_TRUE(cut.isEmpty()) << cut.mid(0, 8).join(u" | "_s).toStdString();
       continue;
     }
-    auto* report = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-    if (!report) continue;
+    if (auto* master = qobject_cast<dictionary::MasterListWindow*>(window)) {
+      master->browser().showAll();
+      QApplication::processEvents();
+    }
+    auto* report = qobject_cast<ReportWindow*>(window);
+    if (!report) {
+      if (window) namesTakeTheRoom();
+      continue;
+    }
     ++reports;
     if (!named.isEmpty()) checked << action.name;
     for (int p = 0; p < report->pageCount(); ++p) {
@@ -163,49 +218,55 @@ TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWhole) {
       settle(page);
       const QStringList cut = cutCells(page.grid(), page.rows(), p == 0 ? named : QStringList());
       EXPECT_TRUE(cut.isEmpty()) << "page " << p << ": " << cut.mid(0, 8).join(u" | "_s).toStdString();
+      namesTakeTheRoom();
     }
-    main.grab().save(u"/tmp/firm81/screen-"_s + action.name + u".png"_s);
+    screen.shoot(u"screen-"_s + action.name);
   }
   EXPECT_GT(reports, 60);
+  EXPECT_GT(grids, 100);
   EXPECT_EQ(checked.size(), wholeByWindow().size());
 }
 
-TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
+TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFiguresInView) {
   // Each report opens at its left edge, its first columns whole: it is never
   // scrolled across, not even to a figure. The names before its first
-  // figures give room so that the figure named here shows whole beside them;
-  // where the codes, numbers and dates before every figure fill the width
-  // (null), nothing more is said of the figures.
+  // figures give room so that the columns named here show whole beside
+  // them, clear of the frozen columns and of the right edge; where the
+  // codes, numbers and dates before every figure fill the width (none
+  // named), nothing more is said of the figures.
   const struct {
     const char* action;
-    const char* figure;  // caption of the figure that must be wholly in view
+    QStringList whole;  // captions of the columns that must be wholly in view
   } reports[] = {
-      {"xsgl_xschmx", "金额"},
-      {"xsgl_khxsmx", "转为库存数量"},  // its first amount follows a price: names cannot make room for both
-      {"xsgl_xschzxmx", nullptr},
-      {"xsgl_ywyyjmx", nullptr},   // four salespersons, customer, warehouse and goods before any figure
-      {"kcgl_spkclsls", nullptr},  // the movement's date-time, document and goods before any figure
-      {"kcgl_spkccbfxb", nullptr},
+      {"xsgl_xschmx", {u"单价"_s, u"金额"_s}},
+      {"cggl_cgjhmx", {u"单价"_s, u"金额"_s}},
+      {"xsgl_khxsmx", {u"转为库存数量"_s}},  // its first amount follows a price: names cannot make room for both
+      // A statement shows a document's totals on its row and the goods of
+      // its lines on theirs.
+      {"cwgl_khdzmx", {u"未收金额"_s, u"商品编号"_s}},
+      {"cwgl_gysdzmx", {u"未付金额"_s, u"商品编号"_s}},
+      {"xsgl_xschzxmx", {}},
+      {"xsgl_ywyyjmx", {}},   // four salespersons, customer, warehouse and goods before any figure
+      {"kcgl_spkclsls", {}},  // the movement's date-time, document and goods before any figure
+      {"kcgl_spkccbfxb", {}},
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.action);
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(QString::fromUtf8(report.action));
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    test::OperatorScreen screen;
+    auto* window = screen.openAs<ReportWindow>(QString::fromUtf8(report.action));
     ASSERT_TRUE(window);
     ReportPage& page = window->page(0);
     page.showAll();
     settle(page);
+    screen.shoot(u"figures-"_s + QString::fromUtf8(report.action));
     grid::DataGrid& grid = page.grid();
     const data::RecordSet& rows = page.rows();
     const QHeaderView* h = grid.horizontalHeader();
     const int right = grid.viewport()->width();
     std::string shown;
-    int named = -1;
+    QHash<QString, int> columns;  // caption -> model column, the first of each
+    int frozenEdge = 0;
+    int frozen = 0;
     bool leftmost = true;
     for (int visual = 0; visual < h->count(); ++visual) {
       const int l = h->logicalIndex(visual);
@@ -216,14 +277,20 @@ TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFirstFigureInView) {
       // The first column starts at the left edge: the grid is not scrolled.
       if (leftmost) EXPECT_EQ(grid.columnViewportPosition(l), 0) << caption.toStdString();
       leftmost = false;
-      if (named < 0 && report.figure && caption == QString::fromUtf8(report.figure)) named = l;
+      if (frozen < grid.frozenColumns()) {
+        frozenEdge += grid.columnWidth(l);
+        ++frozen;
+      }
+      if (!columns.contains(caption)) columns.insert(caption, l);
     }
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
-    if (!report.figure) continue;
-    ASSERT_GE(named, 0) << shown;
-    EXPECT_GE(grid.columnViewportPosition(named), 0) << shown;
-    EXPECT_LE(grid.columnViewportPosition(named) + grid.columnWidth(named), right)
-        << report.figure << " in " << right << ": " << shown;
+    for (const QString& caption : report.whole) {
+      SCOPED_TRACE(caption.toStdString());
+      ASSERT_TRUE(columns.contains(caption)) << shown;
+      const int l = columns.value(caption);
+      EXPECT_GE(grid.columnViewportPosition(l), frozenEdge) << shown;
+      EXPECT_LE(grid.columnViewportPosition(l) + grid.columnWidth(l), right) << "in " << right << ": " << shown;
+    }
   }
 }
 

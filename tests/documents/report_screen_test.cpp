@@ -1,15 +1,16 @@
-// Reports and lists on a 1366×768 screen, in the main window with its
-// navigation bar: the goods panel shows the goods of the current line as soon
-// as the rows are read and wherever a key moves the line.
+// Reports and lists on the screen a new operator has (OperatorScreen: the
+// main window at 1366×768 with its navigation bar and every panel shown),
+// over goods and partners of long names and amounts of nine digits: the
+// goods panel shows the goods of the current line as soon as the rows are
+// read and wherever a key moves the line, and each report opens with the
+// figure named here wholly in view.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/reportwindow/ReportWindow.h"
@@ -27,12 +28,20 @@
 #include "tests/documents/stored_documents.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::report_screen_test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+
+// Names as a firm's are, of 18 to 24 characters with spaces.
+const QString kFirstGoods = u"十字槽盘头自攻螺钉 304不锈钢 全牙"_s;
+const QString kSecondGoods = u"六角法兰面螺母 8级镀锌 防松齿 细牙"_s;
+const QString kSize = u"M4×20 每盒1000只 GB/T 845"_s;
+const QString kPartner = u"华东五金供应链管理 上海有限公司"_s;
+const QString kWarehouse = u"上海浦东新区 外高桥保税区 一号仓库"_s;
 
 class ReportScreenTest : public test::DatabaseTest {
  protected:
@@ -43,65 +52,55 @@ class ReportScreenTest : public test::DatabaseTest {
     sales::registerSalesWindows();
     finance::registerFinanceWindows();
     stock::registerStockWindows();
-    conn().exec(u"insert into sp_spb (spbh, spmc, spgg) values ('G1', '十字槽盘头自攻螺钉', 'M4×20'), "
-                "('G2', '六角法兰面螺母', 'M8')"_s);
-    conn().exec(u"insert into sp_wldwb (wldwbh, wldwmc) values ('V1', '甲公司')"_s);
+    conn().exec(u"insert into sp_spb (spbh, spmc, spgg) values ('G1', ?, ?), ('G2', ?, ?)"_s,
+                {kFirstGoods, kSize, kSecondGoods, kSize});
+    conn().exec(u"insert into sp_wldwb (wldwbh, wldwmc) values ('V1', ?)"_s, {kPartner});
     conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓')"_s);
     for (const DocumentDescriptor* d : {&purchase::purchaseReceipts(), &sales::salesShipments()}) {
       test::storeTwoLineDocument(conn(), *d);
-      // Audited, with long names and large amounts, as a firm's are.
+      // Audited, with long names, prices of five digits and amounts of nine,
+      // as a firm's are.
       conn().exec(u"update "_s + d->lineTable() +
-                  u" set spmc = case spbh when 'G1' then '十字槽盘头自攻螺钉' else '六角法兰面螺母' end, "
-                  "spgg = 'M4×20', sl = 12345, dj = 1234.56, je = 15240643.2"_s);
-      conn().exec(u"update "_s + d->headerTable() + u" set sfsh = 'Y', ze = 30481286.4"_s);
+                      u" set spmc = case spbh when 'G1' then ? else ? end, "
+                      "spgg = ?, sl = 12345, dj = 52666.4, je = 650166708"_s,
+                  {kFirstGoods, kSecondGoods, kSize});
+      conn().exec(u"update "_s + d->headerTable() + u" set sfsh = 'Y', ze = 1300333416, wldwmc = ?, ckmc = ?"_s,
+                  {kPartner, kWarehouse});
     }
 
     // The stock history of the receipt's lines, newest first.
     conn().exec(u"insert into sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz, ykcsl, rksl, cksl, hkcsl) "
-                "values ('G2', '2026-03-05 10:00', '01', '总仓', 'CJ2603050001', '2026-03-05', '采购进货', '审核', "
-                "0, 12345, 0, 12345), ('G1', '2026-03-05 10:00', '01', '总仓', 'CJ2603050001', '2026-03-05', "
-                "'采购进货', '审核', 0, 12345, 0, 12345)"_s);
+                "values ('G2', '2026-03-05 10:00', '01', ?, 'CJ2603050001', '2026-03-05', '采购进货', '审核', "
+                "0, 12345, 0, 12345), ('G1', '2026-03-05 10:00', '01', ?, 'CJ2603050001', '2026-03-05', "
+                "'采购进货', '审核', 0, 12345, 0, 12345)"_s,
+                {kWarehouse, kWarehouse});
   }
 
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
-    session::sysSettings().goodsPanelEnabled = 1;
-  }
-
-  // The main window at 1366×768 with the window of an action open in it.
-  QWidget* open(ui::MainWindow& main, const QString& action) {
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(action);
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
   }
 
   test::ScriptedMessagesScope messages;
 };
-
-const QString kShots = u"/tmp/walk68"_s;
 
 TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
   const struct {
     const char* action;
     bool report;
     int firstGoodsRow;  // the first row that is a goods line
-    const char* shot;   // the screenshot's file, for a look at the screen
-  } windows[] = {{"cggl_cgjhmx", true, 0, "purchase-detail.png"},
-                 {"xsgl_xschmx", true, 0, "sales-detail.png"},
-                 {"cwgl_gysdzmx", true, 1, "supplier-statement.png"},
-                 {"cwgl_khdzmx", true, 1, "customer-statement.png"},
-                 {"kcgl_spkclsls", true, 0, "stock-history.png"},
+    const char* shot;   // the screenshot's name, for a look at the screen
+  } windows[] = {{"cggl_cgjhmx", true, 0, "purchase-detail"},
+                 {"xsgl_xschmx", true, 0, "sales-detail"},
+                 {"cwgl_gysdzmx", true, 1, "supplier-statement"},
+                 {"cwgl_khdzmx", true, 1, "customer-statement"},
+                 {"kcgl_spkclsls", true, 0, "stock-history"},
                  {"cggl_cgjhgl", false, 0, nullptr},
                  {"xsgl_xschgl", false, 0, nullptr}};
-  QDir().mkpath(kShots);
   for (const auto& w : windows) {
     SCOPED_TRACE(w.action);
-    ui::MainWindow main;
-    QWidget* window = open(main, QString::fromUtf8(w.action));
+    test::OperatorScreen screen;
+    QWidget* window = screen.open(QString::fromUtf8(w.action));
     ASSERT_TRUE(window);
     grid::DataGrid* grid = nullptr;
     data::RecordSet* rows = nullptr;
@@ -133,47 +132,77 @@ TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
       test::pressKey(grid, Qt::Key_Down);
     }
     EXPECT_EQ(panel->code(), u"G1"_s);
-    EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), u"十字槽盘头自攻螺钉"_s);
+    EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), kFirstGoods);
     test::pressKey(grid, Qt::Key_Down);
     EXPECT_EQ(panel->code(), u"G2"_s);
-    EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), u"六角法兰面螺母"_s);
-    if (w.shot) main.grab().save(kShots + u"/"_s + QString::fromUtf8(w.shot));
+    EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), kSecondGoods);
+    if (w.shot) screen.shoot(QString::fromUtf8(w.shot));
   }
 }
 
-// The detail reports open at 1366×768 with their first amounts in view: the
-// names before them give the room the goods panel takes, codes, numbers and
-// dates stay whole.
-TEST_F(ReportScreenTest, DetailReportsOpenWithTheirAmountInView) {
+// Where the frozen columns end in the grid's viewport.
+int frozenEdge(const grid::DataGrid& grid) {
+  int edge = 0;
+  int frozen = 0;
+  const QHeaderView* h = grid.horizontalHeader();
+  for (int v = 0; v < h->count() && frozen < grid.frozenColumns(); ++v) {
+    const int l = h->logicalIndex(v);
+    if (h->isSectionHidden(l)) continue;
+    edge += h->sectionSize(l);
+    ++frozen;
+  }
+  return edge;
+}
+
+// The detail reports open with the figures named here wholly in view, clear
+// of the frozen columns and of the right edge: the names before them give
+// the room the navigation bar and the goods panel take, codes, numbers and
+// dates stay whole. A statement's goods rows show their goods: the goods
+// code whole and the start of the name.
+TEST_F(ReportScreenTest, DetailReportsOpenWithTheirFiguresInView) {
   const struct {
     const char* action;
-    const char* amount;
+    QStringList whole;  // the columns wholly in view
     const char* shot;
-  } reports[] = {{"cggl_cgjhmx", "je", "purchase-detail-amount.png"},
-                 {"xsgl_xschmx", "je", "sales-detail-amount.png"},
-                 {"cggl_cgthmx", "je", nullptr},
-                 {"xsgl_xscthhmx", "je", nullptr},
-                 {"kcgl_spdbmx", "je", "transfer-detail.png"},
-                 {"cwgl_skdmx", "bckje", "receipt-voucher-detail.png"},
-                 {"cwgl_khdzmx", "wje", nullptr}};
+  } reports[] = {{"cggl_cgjhmx", {u"dj"_s, u"je"_s}, "purchase-detail-amount"},
+                 {"xsgl_xschmx", {u"dj"_s, u"je"_s}, "sales-detail-amount"},
+                 {"cggl_cgthmx", {u"je"_s}, nullptr},
+                 {"xsgl_xscthhmx", {u"je"_s}, nullptr},
+                 {"kcgl_spdbmx", {u"je"_s}, "transfer-detail"},
+                 {"cwgl_skdmx", {u"bckje"_s}, "receipt-voucher-detail"},
+                 {"cwgl_khdzmx", {u"wje"_s, u"spbh"_s}, "customer-statement-goods"},
+                 {"cwgl_gysdzmx", {u"wje"_s, u"spbh"_s}, "supplier-statement-goods"}};
   for (const auto& r : reports) {
     SCOPED_TRACE(r.action);
-    ui::MainWindow main;
-    auto* report = qobject_cast<ReportWindow*>(open(main, QString::fromUtf8(r.action)));
+    test::OperatorScreen screen;
+    auto* report = screen.openAs<ReportWindow>(QString::fromUtf8(r.action));
     ASSERT_TRUE(report);
     ReportPage& page = report->page(0);
     page.showAll();
     QApplication::processEvents();
     grid::DataGrid& grid = page.grid();
-    ASSERT_TRUE(page.goodsPanel() || QString::fromUtf8(r.action).startsWith(u"cwgl"_s));
-    const int column = grid.modelColumn(QString::fromUtf8(r.amount));
-    ASSERT_GE(column, 0);
-    const QHeaderView* titles = grid.horizontalHeader();
-    EXPECT_LE(titles->sectionViewportPosition(column) + titles->sectionSize(column), grid.viewport()->width());
+    ASSERT_TRUE(page.goodsPanel() || QString::fromUtf8(r.action).startsWith(u"cwgl_sk"_s));
+    if (r.shot) screen.shoot(QString::fromUtf8(r.shot));
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    const int frozen = frozenEdge(grid);
+    for (const QString& field : r.whole) {
+      SCOPED_TRACE(field.toStdString());
+      const int column = grid.modelColumn(field);
+      ASSERT_GE(column, 0);
+      ASSERT_FALSE(grid.isColumnHidden(column));
+      const int left = grid.columnViewportPosition(column);
+      EXPECT_GE(left, frozen);
+      EXPECT_LE(left + grid.columnWidth(column), grid.viewport()->width());
+    }
+    if (QString::fromUtf8(r.action).contains(u"dzmx"_s)) {
+      // The goods name begins in view, with room for a few characters.
+      const int name = grid.modelColumn(u"spmc"_s);
+      EXPECT_LE(grid.columnViewportPosition(name) + 4 * grid.fontMetrics().horizontalAdvance(u"螺"_s),
+                grid.viewport()->width());
+    }
     // The document number and date stay whole.
     EXPECT_GE(grid.fieldWidth(u"djbh"_s), grid.fontMetrics().horizontalAdvance(u"CJ2612160001"_s));
     EXPECT_GE(grid.fieldWidth(u"kdrq"_s), grid.fontMetrics().horizontalAdvance(u"2026-12-16"_s));
-    if (r.shot) main.grab().save(kShots + u"/"_s + QString::fromUtf8(r.shot));
   }
 }
 

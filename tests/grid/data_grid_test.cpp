@@ -772,6 +772,155 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
   EXPECT_LT(width("bz"), 150);
 }
 
+// A figure, code or date cut by an edge of the grid, at the right or under
+// the frozen columns, shows an elision mark and nothing of its value: a
+// right-aligned 52666.4 cut at the right would read as "526", cut at the
+// left as "66.4". The part seen is the same whatever the value; a cell seen
+// whole shows it.
+TEST_F(DataGridTest, AValueCutByAnEdgeShowsAMarkAndNoneOfItsDigits) {
+  struct Shot {
+    QImage image;
+    QRect dj[3], je[3], jeTotal;  // the parts seen, in the image
+  };
+  // The grid of three rows (the last without figures) over one goods line
+  // of these figures, `width` pixels wide, its first `frozen` columns
+  // frozen and scrolled `across` pixels.
+  const auto shoot = [](double price, double amount, int width, int frozen, int across) {
+    data::RecordSet rows;
+    rows.setFields({{QStringLiteral("spmc"), data::FieldKind::Text},
+                    {QStringLiteral("spbh"), data::FieldKind::Text},
+                    {QStringLiteral("dj"), data::FieldKind::Real},
+                    {QStringLiteral("je"), data::FieldKind::Real}});
+    for (int row = 0; row < 3; ++row) {
+      QVariantMap values{{QStringLiteral("spmc"), QStringLiteral("华东五金供应链 紧固件事业部")},
+                         {QStringLiteral("spbh"), QStringLiteral("SP-20261201-849")}};
+      if (row < 2) values.insert({{QStringLiteral("dj"), price}, {QStringLiteral("je"), amount}});
+      rows.appendRow(values);
+    }
+    DataGrid grid;
+    grid.setModel(&rows);
+    grid.setFooterRowCount(1);
+    grid.setFooter(QStringLiteral("je"), 0, Footer{.kind = FooterKind::Sum, .format = QStringLiteral("0.00")});
+    for (const auto& [field, w] : {std::pair{"spmc", 150}, {"spbh", 120}, {"dj", 90}, {"je", 110}}) {
+      grid.setOperatorWidth(QString::fromLatin1(field), w);
+    }
+    grid.setFrozenColumns(frozen);
+    grid.resize(width, 200);
+    grid.show();
+    QApplication::processEvents();
+    grid.horizontalScrollBar()->setValue(across);
+    QApplication::processEvents();
+    Shot shot{grid.grab().toImage(), {}, {}, {}};
+    const QPoint at = grid.viewport()->pos();
+    for (int row = 0; row < 3; ++row) {
+      shot.dj[row] = grid.seenPart(grid.visualRect(rows.index(row, 2))).translated(at);
+      shot.je[row] = grid.seenPart(grid.visualRect(rows.index(row, 3))).translated(at);
+    }
+    const QRect total(grid.columnViewportPosition(3), grid.viewport()->height() - 20, grid.columnWidth(3), 20);
+    shot.jeTotal = grid.seenPart(total).translated(at);
+    return shot;
+  };
+  const auto part = [](const Shot& s, const QRect& r) { return s.image.copy(r); };
+
+  // Seen whole, the figures show: two prices draw differently.
+  {
+    const Shot a = shoot(52666.4, 658330000.5, 700, 0, 0);
+    const Shot b = shoot(66105.63, 826312875.25, 700, 0, 0);
+    EXPECT_TRUE(part(a, a.dj[1]) != part(b, b.dj[1]));
+    EXPECT_TRUE(part(a, a.je[1]) != part(b, b.je[1]));
+    EXPECT_TRUE(part(a, a.jeTotal) != part(b, b.jeTotal));
+  }
+  const struct {
+    const char* name;
+    int width;
+    int frozen;
+    int across;
+    bool priceCut;  // the price is cut under the frozen name (else the amount at the right edge)
+  } cases[] = {{"amount cut at the right edge", 420, 0, 0, false},
+               {"price cut under the frozen name", 330, 1, 160, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shot a = shoot(52666.4, 658330000.5, c.width, c.frozen, c.across);
+    const Shot b = shoot(66105.63, 826312875.25, c.width, c.frozen, c.across);
+    const QRect* cut = c.priceCut ? a.dj : a.je;
+    // Cut, but partly seen: room for three digits or more.
+    ASSERT_GT(cut[1].width(), 30);
+    ASSERT_LT(cut[1].width(), c.priceCut ? 90 : 110);
+    for (int row : {0, 1}) {
+      const QRect r = cut[row];
+      EXPECT_TRUE(part(a, r) == part(b, r)) << "row " << row << " shows part of its figure";
+    }
+    // The mark says a value is there: the line of figures differs from the
+    // line without.
+    EXPECT_TRUE(part(a, cut[1]) != part(a, cut[2]));
+    if (!c.priceCut) EXPECT_TRUE(part(a, a.jeTotal) == part(b, b.jeTotal)) << "the total shows part of its figure";
+  }
+}
+
+// Room to spare beside the columns goes to a name cut at its width, up to
+// the width of its longest value, whether or not the grid keeps anything in
+// view: no name shows cut beside empty room. Codes and figures keep their
+// widths, and so does a name the operator sized.
+TEST_F(DataGridTest, ANameWidensIntoRoomToSpare) {
+  data::RecordSet rows;
+  rows.setFields({{QStringLiteral("wldwbh"), data::FieldKind::Text},
+                  {QStringLiteral("wldwmc"), data::FieldKind::Text},
+                  {QStringLiteral("zhmc"), data::FieldKind::Text},
+                  {QStringLiteral("je"), data::FieldKind::Real}});
+  const QString supplier = QStringLiteral("华东五金供应链管理 上海有限公司");
+  const QString account = QStringLiteral("中国工商银行北京朝阳支行 基本户");
+  rows.appendRow({{QStringLiteral("wldwbh"), QStringLiteral("GY-2026-0001")},
+                  {QStringLiteral("wldwmc"), supplier},
+                  {QStringLiteral("zhmc"), account},
+                  {QStringLiteral("je"), 123456789.25}});
+  DataGrid list;
+  list.setModel(&rows);
+  for (const auto& [field, w] : {std::pair{"wldwbh", 90}, {"wldwmc", 100}, {"zhmc", 60}, {"je", 110}}) {
+    list.setFieldWidth(QString::fromLatin1(field), w);
+  }
+  const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const int wholeSupplier = list.fontMetrics().horizontalAdvance(supplier) + margin;
+  const int wholeAccount = list.fontMetrics().horizontalAdvance(account) + margin;
+  const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+  const int design = list.fieldWidth(QStringLiteral("wldwbh")) + 100 + 60 + list.fieldWidth(QStringLiteral("je"));
+  list.show();
+  const auto width = [&](const char* field) { return list.columnWidth(list.modelColumn(QString::fromLatin1(field))); };
+  const struct {
+    const char* name;
+    int spare;       // room beyond the designed widths
+    bool bothWhole;  // both names show whole
+  } cases[] = {{"room for both", wholeSupplier + wholeAccount, true},
+               {"room for part of the first", 40, false},
+               {"no room", -60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.resize(design + c.spare + scrollBar + 2 * list.frameWidth(), 200);
+    QApplication::processEvents();
+    const int room = list.viewport()->width() - (list.verticalScrollBar()->isVisible() ? 0 : scrollBar);
+    const int end = list.columnViewportPosition(list.modelColumn(QStringLiteral("je"))) + width("je");
+    EXPECT_EQ(width("wldwbh"), list.fieldWidth(QStringLiteral("wldwbh")));
+    EXPECT_EQ(width("je"), list.fieldWidth(QStringLiteral("je")));
+    if (c.bothWhole) {
+      EXPECT_GE(width("wldwmc"), wholeSupplier);
+      EXPECT_GE(width("zhmc"), wholeAccount);
+      EXPECT_LE(end, room);
+    } else if (c.spare > 0) {
+      // The first name takes the room; the columns still end in view.
+      EXPECT_EQ(width("wldwmc"), 100 + c.spare);
+      EXPECT_EQ(width("zhmc"), 60);
+      EXPECT_EQ(end, room);
+    } else {
+      EXPECT_EQ(width("wldwmc"), 100);
+      EXPECT_EQ(width("zhmc"), 60);
+    }
+  }
+  list.resize(design + wholeSupplier + wholeAccount + scrollBar + 2 * list.frameWidth(), 200);
+  list.setOperatorWidth(QStringLiteral("wldwmc"), 80);
+  QApplication::processEvents();
+  EXPECT_EQ(width("wldwmc"), 80);
+  EXPECT_GE(width("zhmc"), wholeAccount);
+}
+
 // However little room its window leaves it, a grid with footers shows its
 // title, three rows and the footers.
 TEST_F(DataGridTest, AGridInATightWindowStillShowsThreeRows) {
