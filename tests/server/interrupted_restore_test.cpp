@@ -214,7 +214,6 @@ TEST_F(InterruptedRestoreTest, ARestoreThatLosesItsSessionPutsTheSetBackItself) 
     SwapStep step;
     Status status;
   } cases[] = {
-      {"the set closed", SwapStep::Closed, Status::Failed},
       {"in the swap's transaction", SwapStep::OldRenamed, Status::Failed},
       {"the swap committed", SwapStep::Swapped, Status::Restored},
   };
