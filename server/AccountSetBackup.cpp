@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/platform/DataFolder.h"
+#include "server/RestoreProblems.h"
 
 namespace sd::server {
 namespace {
@@ -88,7 +89,7 @@ Outcome backupDatabase(const db::ConnectionParams& server, const QString& file, 
               {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                QStringLiteral("--file=") + partial.fileName(), QStringLiteral("--dbname=") + conninfo(source)},
               source);
-  if (!dumped.ok) return dumped;
+  if (!dumped.ok) return {false, backupProblem(dumped.error)};
   if (!flushToDisk(partial.fileName())) return {false, QStringLiteral("不能写入文件: ") + partial.fileName()};
   if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
     return {false, QStringLiteral("不能写入文件: ") + file};

@@ -14,7 +14,8 @@ QString partialBackupNotes();
 // format. pg_dump writes into a temporary file beside `file`; only a complete
 // backup, flushed to the disk, takes the name `file`, so a failure (a full
 // disk, a program that was killed, a lost connection) leaves an earlier file
-// of that name as it was. `pgDump` names another program than the
+// of that name as it was; the outcome's error says in the administrator's
+// words what failed (backupProblem). `pgDump` names another program than the
 // computer's own pg_dump.
 //
 // While it runs, a note in `notes` names the temporary file, so that the

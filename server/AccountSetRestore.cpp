@@ -24,6 +24,7 @@
 #include "server/BackupRefusal.h"
 #include "server/SchemaEntries.h"
 #include "server/PgTools.h"
+#include "server/RestoreMarks.h"
 #include "server/RestoreProblems.h"
 
 namespace sd::server {
@@ -45,14 +46,6 @@ class OwnConnection {
   QString name_;
   db::Connection conn_;
 };
-
-void dropQuietly(const db::Connection& master, const QString& database) {
-  try {
-    schema::dropDatabase(master, database);
-  } catch (const db::DbError&) {
-    // Logged where it failed; the restore's own failure is what is reported.
-  }
-}
 
 // The login that runs the template's own functions in the new account set
 // (adding goods columns, writing the tables its triggers keep), named like
@@ -349,38 +342,76 @@ void renameAway(const db::Connection& master, const QString& from, const QString
   }
 }
 
+SwapProbe& swapProbe() {
+  static SwapProbe probe;
+  return probe;
+}
+
+void probeSwap(SwapStep step, const db::Connection& admin) {
+  if (swapProbe()) swapProbe()(step, admin);
+}
+
 // Puts `restored` in the place of `database`, and only then lets the owner
 // role connect to it. The old database takes no new connection from the
 // moment it is chosen to go, and its clients are disconnected, so the renames
-// cannot be refused for clients that came back; a failure puts everything
-// back.
-void swapIn(const db::Connection& master, const QString& restored, const QString& database) {
-  if (!schema::databaseExists(master, database)) {
-    renameAway(master, restored, database);
-    schema::openAccountSetDatabase(master, database, schema::kOwnerRole);
-    return;
+// cannot be refused for clients that came back. Both renames, the owner's
+// right to connect and the mark's word that the set is swapped are one
+// transaction: whatever stops it, either the old set stands under the name
+// (closed, as the mark says) or the new one does, open. Nothing here puts
+// anything back: a failure leaves that to the mark (restoreDatabase).
+void swapIn(const db::Connection& admin, const RestoreMark& mark, const QString& restored, const QString& database) {
+  probeSwap(SwapStep::Filled, admin);
+  const bool replacing = schema::databaseExists(admin, database);
+  if (replacing) {
+    allowConnections(admin, database, false);
+    probeSwap(SwapStep::Closed, admin);
+    schema::killConnections(admin, database);
+    waitUntilEmpty(admin, database);
+    probeSwap(SwapStep::Emptied, admin);
   }
-  const QString old = uniqueName(QStringLiteral("sd_old_"));
-  allowConnections(master, database, false);
+  {
+    db::Transaction tx(admin);
+    if (replacing) {
+      renameAway(admin, database, mark.replaced());
+      probeSwap(SwapStep::OldRenamed, admin);
+    }
+    renameAway(admin, restored, database);
+    probeSwap(SwapStep::NewRenamed, admin);
+    schema::openAccountSetDatabase(admin, database, schema::kOwnerRole);
+    mark.setSwapped();
+    tx.commit();
+  }
+  probeSwap(SwapStep::Swapped, admin);
+  if (replacing) {
+    schema::dropDatabase(admin, mark.replaced());
+    probeSwap(SwapStep::OldDropped, admin);
+  }
+  mark.remove();
+}
+
+// A restore that failed after its mark was written: its set is brought back
+// as the mark says, on its own session while that still works (it holds the
+// mark's lock), else on a new one, which finds the lock free once the server
+// has seen the old session end. `failure` is what went wrong; `swapping`
+// says whether the swap had begun, before which the set was never touched.
+RestoreOutcome endFailedRestore(const db::ConnectionParams& master, const db::Connection& admin,
+                                const RestoreMark& mark, const RestoreOutcome& failure, bool swapping) {
+  std::optional<MendedRestore> mended;
   try {
-    schema::killConnections(master, database);
-    waitUntilEmpty(master, database);
-    renameAway(master, database, old);
-  } catch (...) {
-    allowConnections(master, database, true);
-    throw;
+    if (admin.probe()) {
+      mended = mendOwnRestore(admin, mark);
+    } else {
+      const OwnConnection again(master);
+      const QList<MendedRestore> found = mendInterruptedRestores(*again, mark.id());
+      if (!found.isEmpty()) mended = found.first();
+    }
+  } catch (const db::DbError& e) {
+    qCWarning(lcStockdesk).noquote() << "a failed restore cannot be put back now:" << e.text();
   }
-  try {
-    renameAway(master, restored, database);
-    schema::openAccountSetDatabase(master, database, schema::kOwnerRole);
-  } catch (...) {
-    if (!schema::databaseExists(master, old)) throw;
-    if (schema::databaseExists(master, database)) rename(master, database, restored);
-    rename(master, old, database);
-    allowConnections(master, database, true);
-    throw;
-  }
-  dropQuietly(master, old);
+  // What is left the next start removes.
+  if (!mended) return swapping ? RestoreOutcome{Status::ConnectionFailed, failure.error} : failure;
+  if (mended->swapped) return {Status::Restored, {}};
+  return failure;
 }
 
 }  // namespace
@@ -426,24 +457,31 @@ RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString
   }
   const db::Connection& admin = **conn;
   const QString restored = uniqueName(kRestoringPrefix);
+  std::unique_ptr<RestoreMark> mark;
+  try {
+    mark = std::make_unique<RestoreMark>(admin, database, restored);
+  } catch (const db::DbError& e) {
+    return {Status::Failed, db::operatorText(e)};
+  }
+  RestoreOutcome outcome;
   try {
     schema::ensureClientLogin(admin);
     schema::makeClosedAccountSetDatabase(admin, restored, schema::templateScript(), schema::kOwnerRole);
-  } catch (const std::exception& e) {
-    return {Status::Failed, db::operatorText(e)};
-  }
-  const RestoreOutcome loaded = fill(admin, master, restored, backup, contents, identity, layout, work);
-  if (loaded.status != Status::Restored) {
-    dropQuietly(admin, restored);
-    return loaded;
-  }
-  try {
-    swapIn(admin, restored, database);
+    outcome = fill(admin, master, restored, backup, contents, identity, layout, work);
   } catch (const db::DbError& e) {
-    dropQuietly(admin, restored);
-    return {Status::Failed, db::operatorText(e)};
+    outcome = {Status::Failed, db::operatorText(e)};
+  } catch (const std::exception& e) {
+    outcome = {Status::Failed, db::operatorText(e)};
+  }
+  if (outcome.status != Status::Restored) return endFailedRestore(master, admin, *mark, outcome, false);
+  try {
+    swapIn(admin, *mark, restored, database);
+  } catch (const db::DbError& e) {
+    return endFailedRestore(master, admin, *mark, {Status::Failed, db::operatorText(e)}, true);
   }
   return {Status::Restored, {}};
 }
+
+void setSwapProbe(SwapProbe probe) { swapProbe() = std::move(probe); }
 
 }  // namespace sd::server

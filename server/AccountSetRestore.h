@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+#include "core/db/Connection.h"
 #include "core/db/ConnectionParams.h"
 
 namespace sd::server {
@@ -11,7 +13,8 @@ struct RestoreOutcome {
     Restored,
     InvalidFile,       // not a backup of an account set
     Failed,            // the restore failed; the account set is as it was
-    ConnectionFailed,  // the server could not be reached
+    ConnectionFailed,  // the server could not be reached, or was lost while the set was being replaced
+                       // (the manager's next connection puts the set back)
   };
   Status status = Status::Failed;
   QString error;  // what is wrong, in words for the administrator (the tools' own in the log)
@@ -49,7 +52,31 @@ inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 // the old account set untouched and drops the new database. `master`
 // reaches the master database as a superuser; `pgRestore` names another
 // program than the computer's own pg_restore.
+//
+// A mark in the master database (server/RestoreMarks.h) stands for the
+// restore from before the new database is made until the restore has ended,
+// so that wherever the manager stops, its next start finds one whole set
+// under the name `database` or brings one back: the old set is closed to its
+// clients, emptied, and only then, in one transaction, renamed away while
+// the new one takes its name, is opened to the owner role and the mark says
+// so. A restore that fails puts the set back as the mark says (Failed) or,
+// where the new one had taken the name already, leaves it so (Restored);
+// when its connection was lost and that cannot be done now, it says so
+// (ConnectionFailed) and the manager's next start does it.
 RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString& database, const QString& file,
                                const QString& pgRestore = QString());
+
+// The steps of a restore's last part, where a stop of the manager leaves
+// something to mend: the new set complete; the old one closed to its
+// clients; emptied of them; renamed away (in the swap's transaction); the
+// new one under the name (the same transaction); that transaction
+// committed; the old set dropped. A restore into a name no database has
+// passes only Filled, NewRenamed and Swapped.
+enum class SwapStep { Filled, Closed, Emptied, OldRenamed, NewRenamed, Swapped, OldDropped };
+// Tests set a function that a restore calls at each of those steps with its
+// own session to the master database, to stop it there as a stop of the
+// manager would; an empty one ends that.
+using SwapProbe = std::function<void(SwapStep step, const db::Connection& admin)>;
+void setSwapProbe(SwapProbe probe);
 
 }  // namespace sd::server

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "schema/AccountSetTemplate.h"
 #include "schema/TemplateLayout.h"
@@ -100,12 +101,17 @@ BackupContents checkBackupContents(const QString& list) {
     }
     if (restored) out.rows << line;
   }
-  QStringList missing;
-  for (const QString& t : accountSetTables()) {
-    if (!tables.contains(t)) missing << t;
-  }
-  if (!missing.isEmpty())
+  const QStringList core = accountSetTables();
+  const bool noAccountSet =
+      std::any_of(core.cbegin(), core.cend(), [&](const QString& t) { return !tables.contains(t); });
+  if (noAccountSet) {
+    // Named among all of the template's tables the file lacks, in their order.
+    QStringList missing;
+    for (auto it = schema::templateTables().keyBegin(); it != schema::templateTables().keyEnd(); ++it) {
+      if (!tables.contains(*it)) missing << *it;
+    }
     return {QStringLiteral("备份文件中没有账套的数据表: ") + joinedAtMost(missing, QStringLiteral("、")), {}};
+  }
   QStringList extra;
   for (const QString& t : tables) {
     if (!schema::templateTables().contains(t)) extra << t;

@@ -32,8 +32,9 @@ QString joinedAtMost(const QStringList& items, const QString& separator, int mos
 // Accepts only the kinds of entries the template makes (tables and their
 // rows, constraints, indexes, sequences, functions, types, triggers), all in
 // the schema public, the template's own extensions, and privileges; requires
-// every table of accountSetTables, and takes no table the template does not
-// make. Anything else (another extension, an event trigger, another schema, a
+// every table of accountSetTables (a file without one is refused naming how
+// many of the template's tables it lacks and the first of them), and takes
+// no table the template does not make. Anything else (another extension, an event trigger, another schema, a
 // language, large objects ...) refuses the whole file.
 BackupContents checkBackupContents(const QString& list);
 

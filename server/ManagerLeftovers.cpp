@@ -46,7 +46,12 @@ void removePartialBackups(const QString& notes, Leftovers& out) {
 }
 
 void removeRestores(const db::Connection& master, Leftovers& out) {
-  for (const QString& name : restoringNames(master, QStringLiteral("pg_database"), QStringLiteral("datname"))) {
+  // Read after the databases: a restore's mark is written before its
+  // database is made.
+  const QStringList databases = restoringNames(master, QStringLiteral("pg_database"), QStringLiteral("datname"));
+  const QStringList underWay = restoresUnderWay(master);
+  for (const QString& name : databases) {
+    if (underWay.contains(name)) continue;
     if (master.queryOne(QStringLiteral("select 1 from tvl_sp_ztglb where sjkmc = ?"), {name})) continue;
     if (master.queryOne(QStringLiteral("select 1 from pg_stat_activity where datname = ?"), {name})) continue;
     try {
@@ -75,6 +80,7 @@ Leftovers removeLeftovers(const db::Connection& master, const QString& notes) {
   Leftovers out;
   removePartialBackups(notes, out);
   try {
+    out.restores = mendInterruptedRestores(master);
     removeRestores(master, out);
   } catch (const db::DbError&) {
     // The connection failed; the next start tries again.

@@ -5,23 +5,27 @@
 
 #include "core/db/Connection.h"
 #include "server/AccountSetBackup.h"
+#include "server/RestoreMarks.h"
 
 namespace sd::server {
 
-// What the start-up clean-up removed.
+// What the start-up clean-up removed or put back.
 struct Leftovers {
-  QStringList files;      // temporary files of backups
-  QStringList databases;  // half-restored databases
-  QStringList logins;     // the logins their restores loaded through
+  QStringList files;              // temporary files of backups
+  QStringList databases;          // half-restored databases
+  QStringList logins;             // the logins their restores loaded through
+  QList<MendedRestore> restores;  // restores that did not end, their sets brought back
 };
 
 // At the manager's start, on its superuser's connection to the master
 // database: removes what a manager that was killed left behind, and only
-// that. The temporary file of a backup goes when a note in `notes` names it
+// that. First every restore whose manager stopped has its set brought back
+// (mendInterruptedRestores); a restore that another manager is doing is left
+// alone. The temporary file of a backup goes when a note in `notes` names it
 // and it is named like one; a database (and the login of the same name) goes
-// when it is named like a restore's, is not listed as an account set and
-// nobody is connected to it. Anything that cannot be removed stays for the
-// next start; it never throws.
+// when it is named like a restore's, is not listed as an account set, is no
+// restore's under way and nobody is connected to it. Anything that cannot be
+// removed stays for the next start; it never throws.
 Leftovers removeLeftovers(const db::Connection& master, const QString& notes = partialBackupNotes());
 
 }  // namespace sd::server

@@ -36,6 +36,11 @@ QString openOrSaveFile(QWidget* parent, bool save, const QString& title, const Q
   return dialog.selectedFiles().value(0);
 }
 
+// Tells the administrator what became of the restores that did not end.
+void tellMended(const QList<MendedRestore>& mended) {
+  for (const MendedRestore& restore : mended) ui::information(restore.text());
+}
+
 }  // namespace
 
 ManagerWindow::ManagerWindow()
@@ -153,7 +158,7 @@ void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
   if (started_) return;
   started_ = true;
   // What a manager that was killed left behind goes before any new work.
-  removeLeftovers(master());
+  const Leftovers leftovers = removeLeftovers(master());
   list_.setQuery(master(), accountSetListSql(), accountSetListParams());
   try {
     list_.open();
@@ -163,6 +168,7 @@ void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
   worker_.start(login_.master, logFile_);
   createTray();
   show();
+  tellMended(leftovers.restores);
 }
 
 void ManagerWindow::guarded(const std::function<void()>& action) {
@@ -174,10 +180,17 @@ void ManagerWindow::guarded(const std::function<void()>& action) {
 }
 
 void ManagerWindow::connectionLost() {
+  QList<MendedRestore> mended;
   ui::ConnectionLostDialog dialog(
-      [this] {
+      [this, &mended] {
         try {
           db::Connection::open(kManagerConnection, login_.master);
+          // A restore that the lost connection stopped is put back now.
+          try {
+            mended = mendInterruptedRestores(master());
+          } catch (const db::DbError&) {
+            // The next start tries again.
+          }
           requeryKeeping(QString());
           return true;
         } catch (const std::exception&) {
@@ -190,6 +203,7 @@ void ManagerWindow::connectionLost() {
     close();
   });
   dialog.exec();
+  tellMended(mended);
 }
 
 void ManagerWindow::select(const QString& sjkmc) {

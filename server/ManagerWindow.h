@@ -34,8 +34,9 @@ class ManagerWindow : public QMainWindow {
   ~ManagerWindow() override;
 
   // After the login, whose connection kManagerConnection is open: the first
-  // showing removes the leftovers of a manager that was killed, loads the
-  // list and starts the scheduled work, whose log is `logFile`.
+  // showing removes the leftovers of a manager that was killed (bringing
+  // back the sets of its restores that did not end, and saying so), loads
+  // the list and starts the scheduled work, whose log is `logFile`.
   void start(const ManagerLogin& login, const QString& logFile);
   bool started() const { return started_; }
   // Back from the notification area (its icon, its menu, a second start of

@@ -12,4 +12,10 @@ namespace sd::server {
 // A text already in the program's own words passes unchanged.
 QString restoreProblem(const QString& toolOutput);
 
+// What a failure of pg_dump means, in words for the administrator: which of
+// the account set, the connection to the server or the disk the backup goes
+// to failed, with the program's own last lines below. A text already in the
+// program's own words passes unchanged.
+QString backupProblem(const QString& toolOutput);
+
 }  // namespace sd::server

@@ -42,3 +42,20 @@ $$;
 
 -- Only the administrator ends connections; a client login may not.
 REVOKE ALL ON FUNCTION tvlcn_killspid(text) FROM PUBLIC;
+
+-- The restores under way, one row each: written before a restore makes its
+-- new set and removed once the restore has ended, however it ended. The
+-- manager doing the restore holds the advisory lock (1397051987, id) on its
+-- session meanwhile, so a row whose lock nobody holds is a restore whose
+-- manager stopped; the manager's next start brings its set back as the row
+-- says. `replaced` is the name the set being replaced takes while the new
+-- one takes its place, `swapped` says that the new one has taken it.
+CREATE TABLE IF NOT EXISTS sd_restore_marks (
+  id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  sjkmc text NOT NULL,
+  restoring text NOT NULL,
+  replaced text NOT NULL,
+  swapped boolean NOT NULL DEFAULT false,
+  started timestamp(3) NOT NULL DEFAULT clock_timestamp()
+);
+REVOKE ALL ON TABLE sd_restore_marks FROM PUBLIC;

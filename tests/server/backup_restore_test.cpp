@@ -7,6 +7,7 @@
 #include "core/db/Transaction.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
+#include "schema/TemplateLayout.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetRestore.h"
 #include "server/BackupContents.h"
@@ -128,6 +129,18 @@ TEST(BackupContentsTest, OnlyRowsAreTakenFromAFile) {
   EXPECT_FALSE(checkBackupContents(list + u"4; 2620 4 TRIGGER other t t_marked postgres\n"_s).problem.isEmpty());
   EXPECT_EQ(checkBackupContents(list + u"5; 1259 5 TABLE public sp_probe postgres\n"_s).problem,
             u"备份文件中有账套没有的数据表: sp_probe"_s);
+
+  // A file without a table every account set has is named by all the
+  // account set's tables it lacks, the first ten of them when there are
+  // more.
+  QString lacking;
+  for (const QString& t : schema::templateTables().keys()) {
+    if (t != u"sp_xtbb"_s && t != u"sp_bmb"_s && t != u"sp_ckb"_s)
+      lacking += u"1; 1259 1 TABLE public %1 postgres\n"_s.arg(t);
+  }
+  EXPECT_EQ(checkBackupContents(lacking).problem, u"备份文件中没有账套的数据表: sp_bmb、sp_ckb、sp_xtbb"_s);
+  EXPECT_EQ(checkBackupContents(u"1; 1259 1 TABLE public sp_spb postgres\n"_s).problem.section(u"……"_s, 1),
+            u"(共%1个)"_s.arg(schema::templateTables().size() - 1));
 }
 
 TEST_F(BackupRestoreTest, AFileHoldingWhatNoAccountSetHoldsIsRefusedBeforeAnythingIsTouched) {
@@ -196,8 +209,6 @@ TEST_F(BackupRestoreTest, ARestoreThatFailsLeavesTheAccountSetAsItWas) {
       {"no backup at all", QByteArrayLiteral("这不是备份文件"), RestoreOutcome::Status::InvalidFile,
        "这个文件不是数据库的备份文件。"},
       {"empty", QByteArray(), RestoreOutcome::Status::InvalidFile, "这个文件是空的,不是备份文件。"},
-      {"another database", read(notAnAccountSet), RestoreOutcome::Status::InvalidFile,
-       "备份文件中没有账套的数据表: sp_xtbb、"},
   };
   for (const auto& c : cases) {
     const QString file = folder.filePath(QStringLiteral("damaged.BAK"));
@@ -209,6 +220,20 @@ TEST_F(BackupRestoreTest, ARestoreThatFailsLeavesTheAccountSetAsItWas) {
     EXPECT_TRUE(client.probe()) << c.what << ": the client's connection was ended";
     EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList()) << c.what;
   }
+
+  // A backup of another database lacks every table of an account set: the
+  // message says how many, naming the first ten.
+  QStringList tables;
+  for (const db::Row& r : client.query(QStringLiteral("select tablename::text from pg_tables where schemaname = "
+                                                      "'public' order by tablename collate \"C\""))) {
+    tables << r.value(0).toString();
+  }
+  ASSERT_GT(tables.size(), 100);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), database, notAnAccountSet);
+  EXPECT_EQ(restored.status, RestoreOutcome::Status::InvalidFile);
+  EXPECT_EQ(restored.error, QStringLiteral("备份文件中没有账套的数据表: ") + tables.first(10).join(u"、"_s) +
+                                QStringLiteral("……(共%1个)").arg(tables.size()));
+  EXPECT_EQ(checksums(database), before);
   db::Connection::remove(client.name());
 }
 
@@ -218,22 +243,41 @@ TEST_F(BackupRestoreTest, ABackupThatFailsLeavesThePreviousFile) {
   const QByteArray previous = QByteArrayLiteral("the previous backup");
   write(file, previous);
 
+  // A set the server keeps closed (as a restore does while it replaces it).
+  const QString closed = makeAccountSet(QStringLiteral("关闭"));
+  master().exec(QStringLiteral("alter database ") + schema::quoteIdentifier(closed) +
+                QStringLiteral(" allow_connections false"));
+  db::ConnectionParams noServer = paramsOf(database);
+  noServer.port = 1;
+
+  // What failed is said in Chinese, the tool's own words on the lines below.
   const struct {
     const char* what;
-    QString database;
+    db::ConnectionParams source;
     QString program;
+    const char* says;
+    const char* tool;  // in the tool's text below
   } cases[] = {
-      {"no such database", QStringLiteral("t_no_such_database"), QString()},
-      {"pg_dump killed", database, fakeDump(QStringLiteral("killed.sh"), QStringLiteral("kill -9 $$"))},
-      {"disk full", database,
+      {"no such database", paramsOf(QStringLiteral("t_no_such_database")), QString(),
+       "数据库服务器上没有这个账套的数据库。", "\"t_no_such_database\" does not exist"},
+      {"the set closed", paramsOf(closed), QString(), "账套的数据库现在不接受连接,可能正在恢复,请稍后再试。",
+       "is not currently accepting connections"},
+      {"no server", noServer, QString(), "连接数据库服务器失败。", "connection to server"},
+      {"pg_dump killed", paramsOf(database), fakeDump(QStringLiteral("killed.sh"), QStringLiteral("kill -9 $$")),
+       "备份程序意外中止了,备份没有完成。", "killed.sh"},
+      {"disk full", paramsOf(database),
        fakeDump(QStringLiteral("full.sh"),
                 QStringLiteral("echo 'pg_dump: error: could not write to output file: No space left on device' >&2\n"
-                               "exit 1"))},
+                               "exit 1")),
+       "不能写入备份文件,请确认备份文件所在的磁盘有足够的空间并且可以写入。", "No space left on device"},
   };
   for (const auto& c : cases) {
-    const Outcome done = backupDatabase(paramsOf(c.database), file, c.program);
+    const Outcome done = backupDatabase(c.source, file, c.program);
     EXPECT_FALSE(done.ok) << c.what;
-    EXPECT_FALSE(done.error.isEmpty()) << c.what;
+    const QString says = done.error.section(u'\n', 0, 0);
+    const QString tool = done.error.section(u'\n', 1);
+    EXPECT_EQ(says, QString::fromUtf8(c.says)) << c.what << ": " << done.error.toStdString();
+    EXPECT_TRUE(tool.contains(QString::fromUtf8(c.tool))) << c.what << ": " << done.error.toStdString();
     EXPECT_EQ(read(file), previous) << c.what;
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*partial*")}, QDir::Files | QDir::Hidden), QStringList())
         << c.what;

@@ -116,7 +116,7 @@ TEST_F(LeftoversTest, AStartRemovesWhatAKilledManagerLeftAndNothingElse) {
 
   // A second start finds nothing more.
   const Leftovers again = removeLeftovers(master(), notes.path());
-  EXPECT_TRUE(again.files.isEmpty() && again.databases.isEmpty() && again.logins.isEmpty());
+  EXPECT_TRUE(again.files.isEmpty() && again.databases.isEmpty() && again.logins.isEmpty() && again.restores.isEmpty());
 
   db::Connection::remove(user.name());
   schema::dropDatabase(master(), inUse);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/db/Connection.h"
+
+namespace sd::server {
+
+// The mark of one restore under way: a row of sd_restore_marks in the master
+// database, written before the restore makes its new set and removed when
+// the restore has ended, and the advisory lock the restore's session holds
+// on it meanwhile. A mark whose lock nobody holds belongs to a restore whose
+// manager stopped; mendInterruptedRestores brings its set back.
+class RestoreMark {
+ public:
+  // Writes the mark of a restore of the database `database` through the new
+  // set `restoring`, and takes its lock on `admin`'s session before anybody
+  // can see the mark. Throws DbError.
+  RestoreMark(const db::Connection& admin, const QString& database, const QString& restoring);
+  RestoreMark(const RestoreMark&) = delete;
+  RestoreMark& operator=(const RestoreMark&) = delete;
+
+  int id() const { return id_; }
+  const QString& database() const { return database_; }
+  const QString& restoring() const { return restoring_; }
+  // The name the set being replaced takes while the new one takes its place.
+  const QString& replaced() const { return replaced_; }
+
+  // Records that the new set has taken the database's name; run in the
+  // transaction that renames it. Throws DbError.
+  void setSwapped() const;
+  // The restore has ended and its set is as the restore leaves it: the mark
+  // goes and its lock is released. A mark that cannot be removed stays for
+  // the next start, which finds nothing left to do; never throws.
+  void remove() const;
+
+ private:
+  db::Connection admin_;
+  int id_ = 0;
+  QString database_;
+  QString restoring_;
+  QString replaced_;
+};
+
+// What was found of a restore that did not end and what was done about it.
+struct MendedRestore {
+  QString database;       // sjkmc
+  QString ztmc;           // its account-set name, when it is listed
+  bool swapped = false;   // the new set had taken the name: the set is as after the restore
+  bool reopened = false;  // the set had been closed to its clients and was opened again
+  bool existed = true;    // a set stands under the name (not so when the restore made the first)
+
+  // The administrator's message.
+  QString text() const;
+};
+
+// At the manager's start (and after it found its connection again), on a
+// superuser's connection to the master database: every restore whose mark
+// nobody's lock holds any more is brought back to one whole set under its
+// name, open to its clients: as before the restore (the new set dropped,
+// the replaced set given back its name and opened) unless the new set had
+// already taken the name, when what the restore replaced is dropped. A
+// restore under way (its lock held) is left alone, and so is what cannot be
+// done now (for the next start). With `only`, the mark of that id alone.
+// Throws DbError when the marks cannot be read.
+QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only = 0);
+
+// The same for the mark of the restore running on `admin`'s own session,
+// whose lock it holds. Throws DbError.
+MendedRestore mendOwnRestore(const db::Connection& admin, const RestoreMark& mark);
+
+// The new sets that restores under way are making (their marks are still
+// there): never a leftover.
+QStringList restoresUnderWay(const db::Connection& master);
+
+}  // namespace sd::server
