@@ -113,7 +113,11 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
                                                   "以防数据丢失,真的要恢复数据库吗?"),
                            ui::Answer::No);
   window->restoreAccountSet();
-  messages->expectQuestion(named + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,"
+  // A shrink leaves the clients connected, but they wait while it runs.
+  messages->expectQuestion(named + QStringLiteral("现在有2个客户端连接着这个数据库,压缩时它们不会断开,"
+                                                  "但压缩期间它们的查询、保存与审核要等待,等待太久会提示"
+                                                  "“数据正被其他用户使用,请稍后再试”;最好在没有人使用时压缩。\n"
+                                                  "压缩数据库可以节约数据库空间,提高系统执行效率,"
                                                   "可能要较长的时间,真的要压缩数据库吗?"),
                            ui::Answer::No);
   window->shrinkAccountSet();

@@ -17,6 +17,7 @@
 #include "core/document/windows/ReferenceLines.h"
 #include "core/session/Rights.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -235,6 +236,9 @@ bool DocumentEntryForm::saveDocument() {
   for (LineEditor* editor : editors_) {
     if (!editor->postLine()) return false;
   }
+  // A connection the server ended meanwhile is opened again before anything
+  // is checked or written; the entries stay in the form whatever happens.
+  if (!ui::accountSetConnectionReady(this)) return false;
   if (linesOnly()) return saveLines();
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
@@ -258,6 +262,7 @@ bool DocumentEntryForm::saveDocument() {
     return false;
   } catch (const std::exception& e) {
     ui::failure(ui::kSaveFailed, e);
+    ui::afterFailedWrite(this);
     return false;
   }
   djbh_ = saved.djbh;
