@@ -384,5 +384,33 @@ TEST(InstanceListDialogTest, ListsTheInstancesWithPortReleaseAndEngineWhole) {
   EXPECT_EQ(grid.model()->rowCount(), 2);
 }
 
+// An instance of this computer that cannot be started stays in the list,
+// with why it did not start and that it did not answer, where the
+// administrator reads it whole.
+TEST(InstanceListDialogTest, AnInstanceThatDidNotStartIsListedWithTheReason) {
+  startup::LocalInstance missing{QStringLiteral("DESKTOP-PC01\\99/nosuch"), 1};
+  missing.version = QStringLiteral("99");
+  missing.cluster = QStringLiteral("nosuch");
+  const QList<InstanceRow> rows = scanInstances({missing});
+  ASSERT_EQ(rows.size(), 1);
+  const InstanceRow& row = rows.first();
+  EXPECT_EQ(row.fwq, missing.name);
+  EXPECT_TRUE(row.bz.startsWith(QStringLiteral("启动不成功:"))) << row.bz.toStdString();
+  EXPECT_GT(row.bz.section(QStringLiteral("启动不成功:"), 1).section(QLatin1Char(' '), 0, 0).size(), 0)
+      << row.bz.toStdString();
+  EXPECT_TRUE(row.bz.endsWith(QStringLiteral("连接不成功 "))) << row.bz.toStdString();
+  EXPECT_TRUE(row.sjkglxt.isEmpty());
+
+  InstanceListDialog dialog(rows, nullptr);
+  dialog.show();
+  QApplication::processEvents();
+  const grid::DataGrid& grid = *dialog.grid();
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+  const int cell = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  if (grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell <= 480) {
+    EXPECT_LE(grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell, grid.fieldWidth(QStringLiteral("bz")));
+  }
+}
+
 }  // namespace
 }  // namespace sd::server

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -7,6 +10,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/startup/AccountSetPicker.h"
 #include "core/startup/ServerConnect.h"
+#include "core/startup/ServerConnectionForm.h"
 #include "core/startup/ServerSettings.h"
 #include "core/startup/StartupRoute.h"
 #include "schema/ClientLogin.h"
@@ -141,6 +145,29 @@ TEST_F(StartupRouteTest, AFailedConnectionLeavesThePickersListAsItWas) {
   picker.accept();
   EXPECT_EQ(db::accountSetConnection().scalar(QStringLiteral("select current_database()")).toString(), databaseName());
   picker.hide();
+}
+
+// The instructions beside each tab's boxes show whole, without a scroll bar.
+TEST_F(StartupRouteTest, TheConnectionFormsInstructionsShowWhole) {
+  platform::SettingsStore s(dir.path());
+  ServerConnectionForm form(s);
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  form.show();
+  auto* tabs = form.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    auto* text = tabs->widget(tab)->findChild<QLabel*>(QStringLiteral("Memo1"));
+    ASSERT_NE(text, nullptr) << tab;
+    EXPECT_TRUE(text->isVisible()) << tab;
+    EXPECT_GE(text->contentsRect().height(), text->heightForWidth(text->width()) - 2 * text->margin()) << tab;
+    EXPECT_TRUE(tabs->widget(tab)->rect().contains(text->geometry())) << tab;
+    if (!qEnvironmentVariableIsEmpty("STOCKDESK_SHOT")) {
+      form.grab().save(qEnvironmentVariable("STOCKDESK_SHOT") + QString::number(tab) + QStringLiteral(".png"));
+    }
+  }
+  form.hide();
 }
 
 TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {
