@@ -1,10 +1,6 @@
 #include "server/BackgroundTask.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QThread>
-#include <exception>
-#include <memory>
 
 #include "core/grid/ProgressDialog.h"
 

@@ -307,7 +307,10 @@ void LocalEngine::ensureRunning(int waitSeconds) {
 
 void LocalEngine::stopWhenIdle() {
   QString out;
-  runTool(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("smart"), QStringLiteral("-W")}, &out, 15000);
+  runTool(QStringLiteral("pg_ctl"),
+          {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("smart"),
+           QStringLiteral("-W")},
+          &out, 15000);
 }
 
 void LocalEngine::stop() {

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "core/dictionary/ShownGridSource.h"
+#include "core/grid/ProgressDialog.h"
 #include "core/platform/InstanceLimit.h"
 #include "core/platform/LocalEngine.h"
 #include "core/startup/AccountSetPicker.h"
@@ -15,10 +16,9 @@
 #include "core/startup/ServerConnect.h"
 #include "core/startup/ServerConnectionForm.h"
 #include "core/startup/SplashWindow.h"
-#include "core/grid/ProgressDialog.h"
 #include "core/ui/MainDialogs.h"
-#include "core/ui/Messages.h"
 #include "core/ui/MainWindow.h"
+#include "core/ui/Messages.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::startup {

@@ -30,9 +30,9 @@
 namespace sd::startup {
 namespace {
 
-// The instructions beside a tab's boxes, whole: the lines run on as one
-// paragraph that wraps at the column's width, in a font small enough for
-// every line to show without a scroll bar.
+// The instructions beside a tab's boxes, whole: the lines of a sentence run
+// on and wrap at the column's width, so that all of them show without a
+// scroll bar.
 QLabel* instructions(const QStringList& lines) {
   QString joined;
   for (const QString& line : lines) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "core/platform/AppIdentity.h"
 #include "goods/CustomColumnSchema.h"
 #include "goods/CustomColumns.h"
+#include "schema/ClientLogin.h"
 #include "schema/TemplateLayout.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
@@ -344,6 +346,20 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
   modals.whenShown<LogViewer>([](LogViewer& d) { d.reject(); });
   EXPECT_TRUE(pressAlt(Qt::Key_S));
   EXPECT_TRUE(settles([&] { return modals.pending() == 0; }));
+  messages->expectQuestion(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
+                               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,每台操作员的电脑都要在"
+                                              "“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
+                           ui::Answer::No);
+  EXPECT_TRUE(pressAlt(Qt::Key_P));
+  EXPECT_TRUE(settles([&] { return messages->pending() == 0; }));
+  // Every button shows on the bar, none behind its overflow arrow.
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions()) {
+    QWidget* button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << a->text().toStdString();
+    EXPECT_TRUE(button->isVisible() && bar->rect().contains(button->geometry())) << a->text().toStdString();
+  }
   EXPECT_TRUE(pressAlt(Qt::Key_A));
   EXPECT_TRUE(pressAlt(Qt::Key_Q));
   EXPECT_TRUE(settles([&] { return !window->isVisible(); }));

@@ -259,6 +259,7 @@ bool DocumentEntryForm::saveDocument() {
     return false;
   } catch (const DocumentSaveError& e) {
     ui::information(e.reason().isEmpty() ? e.text() : e.text() + u"\n"_s + e.reason());
+    ui::afterFailedWrite(this);
     return false;
   } catch (const std::exception& e) {
     ui::failure(ui::kSaveFailed, e);
@@ -375,6 +376,7 @@ void DocumentEntryForm::print() {
 }
 
 void DocumentEntryForm::audit() {
+  if (!ui::accountSetConnectionReady(this)) return;
   try {
     if (!hostOnDocument()) {
       ui::information(kDocumentGone);
