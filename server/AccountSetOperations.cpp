@@ -41,14 +41,31 @@ bool isLoopback(const QString& host) {
          host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || host == QStringLiteral("::1");
 }
 
+QString ownAddresses() {
+  const QStringList own = platform::networkAddresses();
+  return own.isEmpty() ? QStringLiteral("这台电脑的ip地址或电脑名称") : own.join(QStringLiteral("或"));
+}
+
 // Where other computers find the server of `master`: the address the
 // manager reached it on when that was another computer, else this
 // computer's own network addresses.
 QString addressesOf(const db::Connection& master) {
   const QString host = master.params().host;
-  if (!isLoopback(host)) return host;
-  const QStringList own = platform::networkAddresses();
-  return own.isEmpty() ? QStringLiteral("这台电脑的ip地址或电脑名称") : own.join(QStringLiteral("或"));
+  return isLoopback(host) ? ownAddresses() : host;
+}
+
+// Whether the server's access rules (pg_hba.conf, as its file stands) let
+// the clients' login in from an address other than this computer's own.
+bool networkRuleForClients(const db::Connection& master) {
+  return master
+      .scalar(QStringLiteral("select exists (select 1 from pg_hba_file_rules where type like 'host%' and "
+                             "auth_method <> 'reject' and error is null and "
+                             "('all' = any(user_name) or ? = any(user_name)) and "
+                             "coalesce(address, '') not like '127.%' and coalesce(address, '') not in ('::1', 'localhost') and "
+                             "coalesce(netmask, '') not in ('255.255.255.255', "
+                             "'ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff'))"),
+              {schema::kClientLogin})
+      .toBool();
 }
 
 QString otherComputersWhere(const QString& addresses, int port) {
@@ -61,26 +78,28 @@ QString otherComputersWhere(const QString& addresses, int port) {
 
 QString engineAccessNotice(bool otherComputers, int port) {
   if (!otherComputers) return QStringLiteral("这个数据库只接受这台电脑的连接。");
-  const QStringList own = platform::networkAddresses();
-  return QStringLiteral("办公室的其它电脑可以连接这个数据库:") +
-         otherComputersWhere(own.isEmpty() ? QStringLiteral("这台电脑的ip地址或电脑名称") : own.join(QStringLiteral("或")),
-                             port) +
+  return QStringLiteral("办公室的其它电脑可以连接这个数据库:") + otherComputersWhere(ownAddresses(), port) +
          QStringLiteral("\n客户端的密码在创建第一个数据库后显示,也可以用[客户端密码]重新设置。");
 }
 
 QString serverAccessNotice(const db::Connection& master) {
   const QString listen = master.scalar(QStringLiteral("select current_setting('listen_addresses')")).toString();
   const int port = master.scalar(QStringLiteral("select current_setting('port')::int")).toInt();
-  if (acceptsOtherComputers(listen)) {
+  const bool listens = acceptsOtherComputers(listen);
+  if (listens && networkRuleForClients(master)) {
     return QStringLiteral("这台服务器接受其它电脑的连接:") + otherComputersWhere(addressesOf(master), port);
   }
+  const QString how = QStringLiteral("要让其它电脑连接,请在pg_hba.conf里为登录名") + schema::kClientLogin +
+                      QStringLiteral("加上其它电脑所在网络的scram-sha-256连接行") +
+                      (listens ? QString() : QStringLiteral(",并在postgresql.conf里设置listen_addresses")) +
+                      QStringLiteral(",然后重新启动服务器;数据库管理工具安装本机数据库时选择让其它电脑连接,会自动这样设置。");
+  if (listens) {
+    return QStringLiteral("这台服务器在网络上等待连接(listen_addresses为“") + listen +
+           QStringLiteral("”),但它的pg_hba.conf没有让登录名") + schema::kClientLogin +
+           QStringLiteral("从其它电脑连接,现在只有这台电脑上的客户端能用这个登录名与密码连接它。\n") + how;
+  }
   return QStringLiteral("这台服务器只接受这台电脑的连接(listen_addresses为“") + listen +
-         QStringLiteral("”):这台电脑上的客户端连接它时,请输入这个登录名与密码。\n"
-                        "要让其它电脑连接,请在服务器的postgresql.conf里设置listen_addresses,"
-                        "在pg_hba.conf里为登录名") +
-         schema::kClientLogin +
-         QStringLiteral("加上其它电脑所在网络的scram-sha-256连接行,然后重新启动服务器;"
-                        "数据库管理工具安装本机数据库时选择让其它电脑连接,会自动这样设置。");
+         QStringLiteral("”):这台电脑上的客户端连接它时,请输入这个登录名与密码。\n") + how;
 }
 
 std::optional<QString> clientPasswordNotice(const db::Connection& master, bool privateEngine) {

@@ -157,7 +157,7 @@ QByteArray officeAccessRules(const QString& networkLogin) {
              "local   all  all                 scram-sha-256\n"
              "host    all  all  127.0.0.1/32   scram-sha-256\n"
              "host    all  all  ::1/128        scram-sha-256\n"
-             "host    all  \"%1\"  samenet  scram-sha-256\n")
+             "host    all  %1  samenet  scram-sha-256\n")
       .arg(networkLogin)
       .toUtf8();
 }
