@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/db/Connection.h"
+#include "core/platform/HostInfo.h"
 
 namespace sd::server {
 
@@ -22,17 +23,34 @@ void createAccountSet(const db::Connection& master, const QString& ztmc, const Q
 // told it once; nothing when it had one. Throws DbError.
 std::optional<QString> ensureClientPassword(const db::Connection& master);
 
-// Whether a server listening on `listenAddresses` (its listen_addresses
-// setting) takes connections from other computers: it names an address other
-// than this computer's own loopback ones.
-bool acceptsOtherComputers(const QString& listenAddresses);
+using platform::acceptsOtherComputers;
 
 // What the administrator is told after an account set was made or restored:
 // the password ensureClientPassword gave, with the computers whose clients
-// need it. Nothing when the login had one, and nothing on the private
-// engine, which only this computer reaches and whose clients give the login
-// its password themselves on their first start. Throws DbError.
+// need it (serverAccessNotice). Nothing when the login had one, and nothing
+// on a private engine that only this computer reaches, whose clients give the
+// login its password themselves on their first start. Throws DbError.
 std::optional<QString> clientPasswordNotice(const db::Connection& master, bool privateEngine);
+
+// Who may connect to the server of `master`, by its own settings (which the
+// manager never changes on a server it did not install): with which address,
+// port and login the other computers connect when it listens on the network;
+// else that only this computer may, and how that is changed. Throws DbError.
+QString serverAccessNotice(const db::Connection& master);
+// The same for the database of this computer just installed, listening on
+// `port`, for the office (`otherComputers`) or for this computer alone.
+QString engineAccessNotice(bool otherComputers, int port);
+
+inline const QString kOnlySuperuserRenews = QStringLiteral("只有数据库的超级用户才能设置客户端的密码!");
+// Gives the clients' login a new password made at random and yields it (the
+// manager's "客户端密码"): the one way to a password nobody wrote down. Only
+// a superuser may: std::runtime_error with kOnlySuperuserRenews for any
+// other login; DbError when the server failed.
+QString renewClientPassword(const db::Connection& master);
+// What the administrator is shown of it: the login, the password, that
+// every operator's computer enters it once in the connection form, and
+// where other computers connect.
+QString renewedPasswordText(const db::Connection& master, const QString& password);
 
 // How many connections of clients the database `sjkmc` has, this one's own
 // left out. Throws DbError.

@@ -1,10 +1,6 @@
 #include "server/BackgroundTask.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QThread>
-#include <exception>
-#include <memory>
 
 #include "core/grid/ProgressDialog.h"
 
@@ -28,21 +24,13 @@ void runWithProgress(QWidget* centreOn, const QString& text, int steps, int firs
         },
         Qt::QueuedConnection);
   };
-  std::exception_ptr failure;
-  std::unique_ptr<QThread> thread(QThread::create([&] {
-    try {
-      work(step);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }));
-  QEventLoop loop;
-  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-  thread->start();
-  loop.exec();
-  thread->wait();
+  try {
+    progress.runAside([&] { work(step); });
+  } catch (...) {
+    progress.finish();
+    throw;
+  }
   progress.finish();
-  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace sd::server

@@ -12,6 +12,8 @@
 #include "core/startup/LocalInstances.h"
 #include "core/ui/ButtonRow.h"
 #include "core/ui/Messages.h"
+#include "schema/ClientLogin.h"
+#include "server/AccountSetOperations.h"
 #include "server/BackgroundTask.h"
 
 namespace sd::server {
@@ -29,8 +31,8 @@ EngineInstallDialog::EngineInstallDialog(QWidget* parent, platform::LocalEngine*
   name->setObjectName(QStringLiteral("instance_EDT"));
   name->setReadOnly(true);
   auto* note =
-      new QLabel(QStringLiteral("本机私有实例只接受本台电脑的连接,端口号自动选择;\n"
-                                "超级用户postgres的密码由本工具随机生成,\n"
+      new QLabel(QStringLiteral("端口号自动选择;安装时可以选择是否让办公室的其它电脑连接这个数据库。\n"
+                                "超级用户postgres只能在本台电脑上登录,它的密码由本工具随机生成,\n"
                                 "保存在只有当前用户能读取的文件里,不会显示。"));
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("实例名"), name);
@@ -65,9 +67,15 @@ void EngineInstallDialog::install() {
                    ui::kInformationTitle)) {
     return;
   }
+  const bool office = ui::confirm(kOfficeQuestion, ui::Answer::No, ui::kInformationTitle);
   try {
-    runWithProgress(this, QStringLiteral("正在安装本机数据库,请稍候"), 2, 1,
-                    [this](const StepFunction&) { engine_->ensureRunning(); });
+    runWithProgress(this, QStringLiteral("正在安装本机数据库,请稍候"), 2, 1, [this, office](const StepFunction&) {
+      if (office) {
+        engine_->installForOffice(schema::kClientLogin);
+      } else {
+        engine_->ensureRunning();
+      }
+    });
   } catch (const std::exception& e) {
     ui::information(QStringLiteral("安装过程中出现错误!\n") + QString::fromUtf8(e.what()));
     return;
@@ -76,7 +84,7 @@ void EngineInstallDialog::install() {
     ui::information(QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!"));
     return;
   }
-  ui::information(QStringLiteral("已安装成功!"));
+  ui::information(QStringLiteral("已安装成功!\n") + engineAccessNotice(engine_->acceptsOtherComputers(), engine_->port()));
   accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 namespace sd::platform {
@@ -9,11 +10,20 @@ class LocalEngine;
 
 namespace sd::server {
 
+// Asked when the database of this computer is installed.
+inline const QString kOfficeQuestion = QStringLiteral(
+    "办公室的其它电脑也要连接这台电脑的数据库吗?\n"
+    "选[是]:同一局域网里的电脑可以用客户端登录名与密码连接它(超级用户仍然只能在这台电脑上登录);\n"
+    "选[否]:只有这台电脑能连接它。");
+
 // "安装本机数据库" (Tsp_msde_frm): installs the private PostgreSQL instance of
 // this computer, the one the client's automatic set-up uses: initdb into the
 // data folder with a superuser password made at random (handed to initdb in
-// a temporary private file, kept in a private file, never shown), a free port
-// on 127.0.0.1, then started. Accepted once the instance runs.
+// a temporary private file, kept in a private file, never shown) and a free
+// port, then started. Asked first whether the office's other computers are to
+// connect: the instance then listens on the network for the clients' login
+// (see LocalEngine::installForOffice), else on 127.0.0.1 only. Accepted once
+// the instance runs, after saying who may connect and where.
 class EngineInstallDialog : public QDialog {
   Q_OBJECT
  public:

@@ -80,6 +80,13 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
                      {QStringLiteral("bbmc"), r.bbmc},
                      {QStringLiteral("bz"), r.bz}});
   }
+  // Why an instance did not start or answer is read whole.
+  int notes = 0;
+  for (const InstanceRow& r : rows) notes = std::max(notes, grid_->fontMetrics().horizontalAdvance(r.bz.trimmed()));
+  if (notes > 0) {
+    const int cell = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 6;
+    grid_->setFieldWidth(QStringLiteral("bz"), std::clamp(notes + cell, 88, 480));
+  }
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setFooterRowCount(2);

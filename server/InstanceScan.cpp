@@ -8,35 +8,50 @@
 namespace sd::server {
 namespace {
 
-// Runs a program and yields its output; nothing when it failed.
-std::optional<QString> run(const QString& program, const QStringList& args, int timeoutMs) {
-  if (program.isEmpty()) return std::nullopt;
+// Runs a program and yields its output; nothing when it failed, with what
+// it said (or why it did not run) in `failure` when given.
+std::optional<QString> run(const QString& program, const QStringList& args, int timeoutMs,
+                           QString* failure = nullptr) {
+  if (program.isEmpty()) {
+    if (failure) *failure = QStringLiteral("没有找到PostgreSQL数据库程序");
+    return std::nullopt;
+  }
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(program, args);
   if (!p.waitForStarted(5000) || !p.waitForFinished(timeoutMs)) {
+    if (failure) *failure = p.state() == QProcess::NotRunning ? p.errorString() : QStringLiteral("超时");
     p.kill();
     p.waitForFinished(1000);
     return std::nullopt;
   }
-  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-  return QString::fromLocal8Bit(p.readAll()).trimmed();
+  const QString output = QString::fromLocal8Bit(p.readAll()).trimmed();
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (failure) *failure = output.section(QLatin1Char('\n'), -1).trimmed();
+    return std::nullopt;
+  }
+  return output;
 }
 
 }  // namespace
 
-int startInstanceWhenDown(const startup::LocalInstance& instance) {
+int startInstanceWhenDown(const startup::LocalInstance& instance, QString* problem) {
   if (instance.privateEngine) {
     platform::LocalEngine engine;
     try {
       if (engine.state() == platform::LocalEngine::State::Stopped) engine.ensureRunning();
-    } catch (const std::exception&) {
-      // Not answering is noted below.
+    } catch (const std::exception& e) {
+      if (problem) *problem = QString::fromUtf8(e.what());
     }
     return engine.port() > 0 ? engine.port() : instance.port;
   }
   if (!instance.online && !instance.version.isEmpty()) {
-    run(QStringLiteral("pg_ctlcluster"), {instance.version, instance.cluster, QStringLiteral("start")}, 60000);
+    QString failure;
+    if (!run(QStringLiteral("pg_ctlcluster"), {instance.version, instance.cluster, QStringLiteral("start")}, 60000,
+             &failure) &&
+        problem) {
+      *problem = failure;
+    }
   }
   return instance.port;
 }
@@ -68,7 +83,9 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
   for (startup::LocalInstance instance : instances) {
     InstanceRow row;
     row.fwq = instance.name;
-    instance.port = startInstanceWhenDown(instance);
+    QString notStarted;
+    instance.port = startInstanceWhenDown(instance, &notStarted);
+    if (!notStarted.isEmpty()) row.bz += QStringLiteral("启动不成功:") + notStarted + QLatin1Char(' ');
     if (instance.port > 0) {
       row.dkh = QString::number(instance.port);
     } else {
@@ -90,7 +107,6 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
     }
     rows.append(row);
   }
-  rows.removeIf([](const InstanceRow& r) { return r.sjkglxt.isEmpty(); });
   return rows;
 }
 

@@ -18,16 +18,17 @@ struct InstanceRow {
 };
 
 // Starts an instance of this computer that is down: the private engine by
-// itself, a cluster of the system with pg_ctlcluster. Errors are ignored:
-// an instance that stays down fails to connect afterwards. Returns the port
-// to reach it on now: the private engine starts on another port when
-// something else holds its own.
-int startInstanceWhenDown(const startup::LocalInstance& instance);
+// itself, a cluster of the system with pg_ctlcluster. An instance that could
+// not be started fails to connect afterwards; why it did not start goes
+// into `problem` when given. Returns the port to reach it on now: the private
+// engine starts on another port when something else holds its own.
+int startInstanceWhenDown(const startup::LocalInstance& instance, QString* problem = nullptr);
 
 // Looks at every instance in turn, each by itself: starts it when it is
-// down (errors ignored), notes its port, asks whether it accepts connections
-// and reads its server program's version. Problems go into the row's notes;
-// instances that never answered are left out of the result.
+// down, notes its port, asks whether it accepts connections and reads its
+// server program's version. Problems go into the row's notes (why it did
+// not start, that it did not answer); an instance that never answered stays
+// listed with them.
 QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances);
 
 // The product text, release and edition from what "postgres -V" prints

@@ -6,12 +6,14 @@
 
 #include "core/db/DbError.h"
 #include "core/ui/Messages.h"
+#include "schema/ClientLogin.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
 #include "server/AccountSetNames.h"
 #include "server/AccountSetOperations.h"
 #include "server/AccountSetRestore.h"
 #include "server/AccountSetShrink.h"
+#include "server/ClientPasswordDialog.h"
 #include "server/BackgroundTask.h"
 #include "server/LogViewer.h"
 #include "server/ManagerWindow.h"
@@ -37,6 +39,16 @@ QString connectedClients(const db::Connection& master, const QString& database, 
   const int count = clientConnectionCount(master, database);
   if (count == 0) return QStringLiteral("现在没有客户端连接这个数据库。\n");
   return QStringLiteral("现在有%1个客户端连接着这个数据库,%2时它们的连接将被断开。\n").arg(count).arg(when);
+}
+
+// The line on the clients a shrink affects: they stay connected, but the
+// tables it rebuilds are locked meanwhile.
+QString clientsDuringShrink(const db::Connection& master, const QString& database) {
+  const int count = clientConnectionCount(master, database);
+  if (count == 0) return QStringLiteral("现在没有客户端连接这个数据库。\n");
+  return QStringLiteral("现在有%1个客户端连接着这个数据库,压缩时它们不会断开,但压缩期间它们的查询、保存与审核"
+                        "要等待,等待太久会提示“数据正被其他用户使用,请稍后再试”;最好在没有人使用时压缩。\n")
+      .arg(count);
 }
 
 }  // namespace
@@ -145,7 +157,7 @@ void ManagerWindow::restoreAccountSet() {
 void ManagerWindow::shrinkAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要压缩的数据库!"));
   if (!row) return;
-  if (!ask(named(*row) + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
+  if (!ask(named(*row) + clientsDuringShrink(master(), row->sjkmc) + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
                                         "真的要压缩数据库吗?"))) {
     return;
   }
@@ -174,6 +186,27 @@ void ManagerWindow::editShrinkSchedule() {
   if (!row) return;
   ScheduleDialog dialog(ScheduleDialog::Target::Shrink, master(), *row, this);
   if (dialog.exec() == QDialog::Accepted) listChanged(row->sjkmc);
+}
+
+void ManagerWindow::renewClientPassword() {
+  if (!ask(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
+               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,"
+                              "每台操作员的电脑都要在“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
+           ui::Answer::No)) {
+    return;
+  }
+  QString text;
+  try {
+    const QString password = server::renewClientPassword(master());
+    text = renewedPasswordText(master(), password);
+  } catch (const db::DbError&) {
+    throw;  // the connection-lost dialog
+  } catch (const std::exception& e) {
+    ui::information(QString::fromUtf8(e.what()));
+    return;
+  }
+  ClientPasswordDialog dialog(text, this);
+  dialog.exec();
 }
 
 void ManagerWindow::showLog() {

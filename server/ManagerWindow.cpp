@@ -113,6 +113,7 @@ void ManagerWindow::createToolbar() {
   add(QStringLiteral("自动备份&C"), &ManagerWindow::editBackupSchedule);
   add(QStringLiteral("自动压缩&F"), &ManagerWindow::editShrinkSchedule);
   add(QStringLiteral("日志&S"), &ManagerWindow::showLog);
+  add(QStringLiteral("客户端密码&P"), &ManagerWindow::renewClientPassword);
   connect(addButton(QStringLiteral("帮助&K")), &QAction::triggered, this,
           [] { dictionary::openHelpTopic(QStringLiteral("数据库管理\\数据库管理.htm")); });
   connect(addButton(QStringLiteral("退出&Q")), &QAction::triggered, this, &QWidget::close);

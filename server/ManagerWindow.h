@@ -57,6 +57,9 @@ class ManagerWindow : public QMainWindow {
   void editBackupSchedule();
   void editShrinkSchedule();
   void showLog();
+  // "客户端密码": a new password for the clients' login, shown once to the
+  // administrator (the manager's login is a superuser, or it is refused).
+  void renewClientPassword();
 
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   data::RecordSet* list() { return &list_; }

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/platform/LocalEngine.h"
+#include "core/startup/ServerSettings.h"
 #include "schema/MasterDatabase.h"
 
 namespace sd::server {
@@ -15,11 +16,8 @@ ServerAddress resolveInstance(const QString& instance, const QList<startup::Loca
   }
   if (text.startsWith(QLatin1Char('/'))) return {text, 5432, false};
   if (text.contains(QLatin1Char('\\'))) return {QStringLiteral("127.0.0.1"), 5432, false};
-  const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-  if (colon > 0 && text.count(QLatin1Char(':')) == 1) {
-    bool ok = false;
-    const int port = text.mid(colon + 1).toInt(&ok);
-    if (ok && port > 0 && port < 65536) return {text.left(colon), port, false};
+  if (const std::optional<startup::HostAndPort> typed = startup::splitHostPort(text)) {
+    return {typed->host, typed->port, false};
   }
   return {text, 5432, false};
 }

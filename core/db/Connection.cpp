@@ -132,6 +132,15 @@ QDateTime Connection::serverTime() const {
   return scalar(QStringLiteral("select clock_timestamp()::timestamp(3)")).toDateTime();
 }
 
+bool serverAnswers(const ConnectionParams& params) {
+  const QByteArray host = params.host.toUtf8();
+  const QByteArray port = QByteArray::number(params.port);
+  const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+  const char* values[] = {host.constData(), port.constData(), "postgres", "5", nullptr};
+  const PGPing ping = PQpingParams(keys, values, 0);
+  return ping == PQPING_OK || ping == PQPING_REJECT;
+}
+
 bool Connection::probe() const {
   try {
     return scalar(QStringLiteral("select 1 as a")).toInt() == 1;

@@ -26,6 +26,13 @@ inline constexpr int kIdleInTransactionSeconds = 45;
 // Connection.cpp for why), with the search path `searchPath` when one is given.
 QString sessionOptions(const QString& searchPath = QString());
 
+// Whether a server answers at the address of `params` (host and port): true
+// when it is there, whatever it would say of the login, its password or the
+// database; false when nothing answers (a wrong address or port, a server
+// down, no network). Tells a refused login from an unreachable server after a
+// connection failed, whatever language the server speaks.
+bool serverAnswers(const ConnectionParams& params);
+
 // One named connection to a PostgreSQL database. Every statement takes its
 // values as bound parameters ("?" placeholders); failures throw DbError.
 // The object is a light handle: copies name the same connection.

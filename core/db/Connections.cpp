@@ -1,5 +1,6 @@
 #include "core/db/Connections.h"
 
+#include <QSqlDatabase>
 #include <QUuid>
 
 namespace sd::db {
@@ -15,7 +16,14 @@ QString connectionName(ConnectionRole role) {
 }
 
 Connection openConnection(ConnectionRole role, const ConnectionParams& params) {
-  return Connection::open(connectionName(role), params);
+  const QString name = connectionName(role);
+  // A connection's name is its identity (every window's handle names it), so
+  // the new one cannot be opened aside and renamed: it is tried first under a
+  // name of its own while the role's connection stays.
+  if (QSqlDatabase::contains(name)) {
+    const OwnConnection trial(params);
+  }
+  return Connection::open(name, params);
 }
 
 Connection connection(ConnectionRole role) { return Connection(connectionName(role)); }

@@ -10,7 +10,9 @@ enum class ConnectionRole { Master, AccountSet };
 
 QString connectionName(ConnectionRole role);
 
-// Opens the connection of a role, replacing an earlier one.
+// Opens the connection of a role, replacing an earlier one only once the new
+// one has opened: a failed attempt (DbError) leaves the connection the role
+// had as it was, open or not.
 Connection openConnection(ConnectionRole role, const ConnectionParams& params);
 // The open connection of a role (a handle that is not open when there is none).
 Connection connection(ConnectionRole role);

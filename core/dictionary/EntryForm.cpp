@@ -13,6 +13,7 @@
 #include "core/dictionary/Refusal.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 namespace sd::dictionary {
 namespace {
@@ -132,6 +133,9 @@ void EntryForm::help() { openHelpTopic(d_.entryHelpTopic()); }
 
 void EntryForm::save() {
   if (!callerQuery) return;
+  // A connection the server ended meanwhile is opened again before anything
+  // is checked or written; the boxes keep what was typed whatever happens.
+  if (!ui::accountSetConnectionReady(this)) return;
   if (entryMode == kAddMode) {
     saveNew();
   } else if (entryMode == kUpdateMode) {
@@ -171,6 +175,7 @@ void EntryForm::saveNew() {
     return;
   } catch (const std::exception& e) {
     ui::failure(failed, e);
+    ui::afterFailedWrite(this);
     return;
   }
   Q_EMIT saved();
@@ -206,6 +211,7 @@ void EntryForm::saveChanges() {
     return;
   } catch (const std::exception& e) {
     ui::failure(failed, e);
+    ui::afterFailedWrite(this);
     return;
   }
   for (auto it = v.cbegin(); it != v.cend(); ++it) callerQuery->setValue(row, it.key(), it.value());

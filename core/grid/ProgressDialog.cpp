@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QEventLoop>
+#include <QThread>
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 namespace sd::grid {
 
@@ -79,6 +83,23 @@ void ProgressDialog::finish() {
   }
   disabled_.clear();
   hide();
+}
+
+void ProgressDialog::runAside(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QEventLoop loop;
+  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  loop.exec();
+  thread->wait();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void ProgressDialog::keyPressEvent(QKeyEvent* e) {

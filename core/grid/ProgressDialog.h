@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -39,6 +40,10 @@ class ProgressDialog : public QDialog {
   bool step();
   // Enables the windows again and closes the dialog.
   void finish();
+  // Runs `work` on a thread of its own while the dialog keeps painting and
+  // returns when it has ended; an exception of the work is thrown again
+  // here. The work touches no widget and opens its own database connections.
+  void runAside(const std::function<void()>& work);
 
   // "N" until "中断&Q" was pressed, then "Y".
   QString cancelFlag() const { return cancelled_ ? QStringLiteral("Y") : QStringLiteral("N"); }

@@ -28,4 +28,23 @@ QString hostAddress() {
   return QStringLiteral("127.0.0.1");
 }
 
+QStringList networkAddresses() {
+  QStringList out;
+  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+    if (usable(a) && !out.contains(a.toString())) out.append(a.toString());
+  }
+  return out;
+}
+
+bool acceptsOtherComputers(const QString& listenAddresses) {
+  static const QStringList loopback = {QStringLiteral("localhost"), QStringLiteral("::1")};
+  for (const QString& item : listenAddresses.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString address = item.trimmed();
+    if (address.isEmpty() || loopback.contains(address, Qt::CaseInsensitive)) continue;
+    if (address.startsWith(QStringLiteral("127."))) continue;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace sd::platform

@@ -13,6 +13,7 @@
 
 #include "core/db/Log.h"
 #include "core/platform/DataFolder.h"
+#include "core/platform/HostInfo.h"
 #include "core/platform/PasswordHash.h"
 #include "core/platform/SecretFile.h"
 
@@ -141,7 +142,42 @@ LocalEngine::State LocalEngine::state() const {
   return code == 0 ? State::Running : State::Stopped;
 }
 
-void LocalEngine::create() {
+namespace {
+
+// Who may connect, and how, to an instance made for the office. The first
+// line that fits a connection decides: this computer (its socket, its
+// loopback addresses) for every role with its password, then, from the
+// networks this computer is on, the one login the clients share, with its
+// password. Nothing else: the superuser and every other role are refused from
+// any other address.
+QByteArray officeAccessRules(const QString& networkLogin) {
+  return QStringLiteral(
+             "# Written by stockdesk when the database was installed for the office.\n"
+             "# TYPE  DATABASE  USER  ADDRESS  METHOD\n"
+             "local   all  all                 scram-sha-256\n"
+             "host    all  all  127.0.0.1/32   scram-sha-256\n"
+             "host    all  all  ::1/128        scram-sha-256\n"
+             "host    all  %1  samenet  scram-sha-256\n")
+      .arg(networkLogin)
+      .toUtf8();
+}
+
+// The last listen_addresses a server's settings file gives; empty when none.
+QString listenAddressesOf(const QString& confFile) {
+  QFile f(confFile);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString found;
+  for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    const QString line = raw.section(QLatin1Char('#'), 0, 0).trimmed();
+    if (!line.startsWith(QStringLiteral("listen_addresses"))) continue;
+    found = line.section(QLatin1Char('='), 1).trimmed().remove(QLatin1Char('\''));
+  }
+  return found;
+}
+
+}  // namespace
+
+void LocalEngine::create(const QString& networkLogin) {
   // A data folder without PG_VERSION that holds anything may be what is left
   // of a database (a copy or restore not finished): it is never wiped nor set
   // up anew. Only an absent or empty folder becomes a new instance.
@@ -192,9 +228,28 @@ void LocalEngine::create() {
   // start()), so that the port file is the one place that holds it.
   QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
   if (!conf.open(QIODevice::Append)) throw cannotWrite(conf.fileName());
-  conf.write(QStringLiteral("\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%1'\n")
-                 .arg(dataDir())
+  conf.write(QStringLiteral("\nlisten_addresses = '%1'\nunix_socket_directories = '%2'\n")
+                 .arg(networkLogin.isEmpty() ? QStringLiteral("127.0.0.1") : QStringLiteral("*"), dataDir())
                  .toUtf8());
+  conf.close();
+  if (!networkLogin.isEmpty()) {
+    QSaveFile hba(dataDir() + QStringLiteral("/pg_hba.conf"));
+    if (!hba.open(QIODevice::WriteOnly) || hba.write(officeAccessRules(networkLogin)) < 0 || !hba.commit()) {
+      throw cannotWrite(hba.fileName());
+    }
+    QFile::setPermissions(hba.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    giveToSuperuser(hba.fileName());
+  }
+}
+
+bool LocalEngine::acceptsOtherComputers() const {
+  return platform::acceptsOtherComputers(listenAddressesOf(dataDir() + QStringLiteral("/postgresql.conf")));
+}
+
+void LocalEngine::installForOffice(const QString& networkLogin, int waitSeconds) {
+  if (state() != State::NotInstalled) throw std::runtime_error("这个实例名已经安装过了!");
+  create(networkLogin);
+  start(waitSeconds);
 }
 
 void LocalEngine::savePort(int port) const {
@@ -248,6 +303,14 @@ void LocalEngine::ensureRunning(int waitSeconds) {
     case State::Running:
       break;
   }
+}
+
+void LocalEngine::stopWhenIdle() {
+  QString out;
+  runTool(QStringLiteral("pg_ctl"),
+          {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("smart"),
+           QStringLiteral("-W")},
+          &out, 15000);
 }
 
 void LocalEngine::stop() {

@@ -36,7 +36,19 @@ class LocalEngine {
   // Throws std::runtime_error with a sentence for the operator on failure;
   // the programs' own output goes to the log.
   void ensureRunning(int waitSeconds = 60);
+  // Creates the instance for the office and starts it: besides this
+  // computer, the computers of the networks this one is on (PostgreSQL's
+  // "samenet") may connect as `networkLogin`, with its password (SCRAM) and
+  // never without one; the superuser only ever from this computer. Throws
+  // as ensureRunning, and when the instance exists already.
+  void installForOffice(const QString& networkLogin, int waitSeconds = 60);
+  // Whether the instance was made for the office (it listens on the
+  // network); false for one only this computer reaches, or none.
+  bool acceptsOtherComputers() const;
   void stop();
+  // Asks the instance to stop once its last session has ended, without
+  // waiting for it; new sessions are refused meanwhile.
+  void stopWhenIdle();
 
   // How to reach the running instance (maintenance database "postgres").
   db::ConnectionParams params() const;
@@ -44,7 +56,8 @@ class LocalEngine {
   QString folder() const { return folder_; }
 
  private:
-  void create();
+  // `networkLogin`: the login other computers may use; empty: none may connect.
+  void create(const QString& networkLogin = QString());
   void start(int waitSeconds);
   // The port to start on: the saved one while nothing else holds it, else
   // a free one, saved from then on.

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "core/dictionary/ShownGridSource.h"
+#include "core/grid/ProgressDialog.h"
 #include "core/platform/InstanceLimit.h"
 #include "core/platform/LocalEngine.h"
 #include "core/startup/AccountSetPicker.h"
@@ -17,6 +18,7 @@
 #include "core/startup/SplashWindow.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
+#include "core/ui/Messages.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::startup {
@@ -30,7 +32,8 @@ class MainWindowLoginTarget : public LoginTarget {
   ui::MainWindow* window_;
 };
 
-ClientStartup::ClientStartup(platform::SettingsStore& settings) : settings_(settings) {
+ClientStartup::ClientStartup(platform::SettingsStore& settings, platform::LocalEngine* engine)
+    : settings_(settings), engine_(engine) {
   ui::registerWindow(QStringLiteral("Tsp_lxwm_frm"), [] { return new ui::ContactDialog; });
   dictionary::connectGridExport();
   main_ = std::make_unique<ui::MainWindow>();
@@ -50,7 +53,7 @@ LoginWindow* ClientStartup::login() const { return login_; }
 ServerConnectionForm* ClientStartup::connectionForm() const { return form_; }
 
 StartRoute ClientStartup::start() {
-  StartRoute route = routeStartup(settings_);
+  StartRoute route = routeStartup(settings_, engine_);
   if (route == StartRoute::AutomaticSetup && !runAutomaticSetup()) route = StartRoute::ConnectionForm;
   switch (route) {
     case StartRoute::AutomaticSetup:
@@ -63,15 +66,39 @@ StartRoute ClientStartup::start() {
     case StartRoute::ConnectionForm:
       showConnectionForm(ReturnTo::Nowhere);
       break;
+    case StartRoute::LoginRefused:
+      ui::information(kSavedLoginRefused);
+      showConnectionForm(ReturnTo::Nowhere);
+      form_->fillSavedLogin();
+      break;
   }
   return route;
 }
 
 bool ClientStartup::runAutomaticSetup() {
   if (!platform::LocalEngine::serverProgramsPresent()) return false;
-  platform::LocalEngine engine;
+  platform::LocalEngine& engine = engine_ ? *engine_ : ownEngine_.emplace();
+  // The first start makes the engine and its first account set, some ten
+  // seconds of work: the operator sees what is being done meanwhile.
+  grid::ProgressDialog progress(3);
+  progress.setObjectName(QStringLiteral("sp_jd_frm"));
+  progress.setCancellable(false);
+  progress.setText(kMakingEngineText);
+  progress.setValue(1);
+  progress.start();
+  try {
+    progress.runAside([&engine] { engine.ensureRunning(); });
+  } catch (const std::exception& e) {
+    progress.finish();
+    ui::information(engineFailureText(e));
+    return false;
+  }
+  progress.setText(kMakingAccountSetText);
+  progress.step();
   const std::optional<ServerConn> values = prepareLocalEngine(engine);
-  return values && connectAndSave(*values, kModeAutomatic, false, settings_);
+  const bool done = values && connectAndSave(*values, kModeAutomatic, false, settings_, &engine);
+  progress.finish();
+  return done;
 }
 
 void ClientStartup::showPicker() {

@@ -3,6 +3,7 @@
 #include "core/db/Transaction.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/DataFolder.h"
+#include "core/platform/HostInfo.h"
 #include "core/platform/PasswordHash.h"
 #include "core/startup/LocalInstances.h"
 #include "core/ui/Messages.h"
@@ -12,12 +13,15 @@
 
 namespace sd::startup {
 
+QString engineFailureText(const std::exception& e) {
+  return QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!\n") + QString::fromUtf8(e.what());
+}
+
 std::optional<ServerConn> prepareLocalEngine(platform::LocalEngine& engine) {
   try {
     engine.ensureRunning();
   } catch (const std::exception& e) {
-    ui::information(QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!\n") +
-                    QString::fromUtf8(e.what()));
+    ui::information(engineFailureText(e));
     return std::nullopt;
   }
   const db::ConnectionParams p = engine.params();
@@ -38,6 +42,32 @@ void followLocalEnginePort(const platform::LocalEngine& engine, platform::Settin
   if (port <= 0 || conn.port == QString::number(port)) return;
   conn.port = QString::number(port);
   settings.setValue(QStringLiteral("Dkh"), conn.port);
+}
+
+namespace {
+
+bool isThisComputer(const QString& host) {
+  const QString h = host.trimmed();
+  return h.isEmpty() || h.startsWith(QLatin1Char('/')) || h.startsWith(QStringLiteral("127.")) || h == QStringLiteral("::1") ||
+         h.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+         h.compare(platform::hostName(), Qt::CaseInsensitive) == 0 || platform::networkAddresses().contains(h);
+}
+
+}  // namespace
+
+bool leadsToPrivateEngine(const ServerConn& conn, const QString& mode, const platform::LocalEngine& engine) {
+  if (mode == kModeAutomatic || isPrivateEngineName(conn.serverName)) return true;
+  const int port = engine.port();
+  return port > 0 && conn.port.trimmed() == QString::number(port) && isThisComputer(conn.serverName);
+}
+
+void stopUnusedPrivateEngine(const platform::SettingsStore& settings, platform::LocalEngine* engine) {
+  std::optional<platform::LocalEngine> own;
+  if (!engine) engine = &own.emplace();
+  if (leadsToPrivateEngine(readServerSettings(settings), settings.value(QStringLiteral("Dlfs")), *engine)) return;
+  if (engine->acceptsOtherComputers()) return;
+  if (engine->state() != platform::LocalEngine::State::Running) return;
+  engine->stopWhenIdle();
 }
 
 bool createLocalAccountSet(const db::Connection& master) {
@@ -106,6 +136,13 @@ std::optional<ServerConn> prepareClientLogin(const db::Connection& master, const
   bool replaced = false;
   try {
     replaced = schema::clientLoginHasPassword(master);
+    // The engine of an office: the other computers use the password the
+    // administrator gave them; it is never changed behind their back.
+    if (replaced && platform::acceptsOtherComputers(
+                        master.scalar(QStringLiteral("select current_setting('listen_addresses')")).toString())) {
+      ui::information(kOfficePasswordNeeded);
+      return std::nullopt;
+    }
     schema::setClientLoginPassword(master, client.password);
   } catch (const std::exception&) {
     ui::information(QStringLiteral("自动创建数据库时出现错误!"));

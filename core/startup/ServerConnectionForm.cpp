@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -31,9 +30,23 @@
 namespace sd::startup {
 namespace {
 
-QPlainTextEdit* instructions(const QStringList& lines) {
-  auto* text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
-  text->setReadOnly(true);
+// The instructions beside a tab's boxes, whole: the lines of a sentence run
+// on and wrap at the column's width, so that all of them show without a
+// scroll bar.
+QLabel* instructions(const QStringList& lines) {
+  QString joined;
+  for (const QString& line : lines) {
+    // A sentence that ended starts a paragraph of its own.
+    if (!joined.isEmpty() && joined.endsWith(QStringLiteral("。"))) joined += QLatin1Char('\n');
+    joined += line;
+  }
+  auto* text = new QLabel(joined);
+  text->setObjectName(QStringLiteral("Memo1"));
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text->setFrameShape(QFrame::StyledPanel);
+  text->setMargin(4);
   text->setFixedWidth(230);
   return text;
 }
@@ -159,6 +172,40 @@ void ServerConnectionForm::fillInstanceList() {
   if (instances_->count() == 1) instances_->setCurrentIndex(0);
 }
 
+void ServerConnectionForm::fillSavedLogin() {
+  const ServerConn saved = readServerSettings(settings_);
+  const QString mode = settings_.value(QStringLiteral("Dlfs"));
+  for (QCheckBox* box : {localLast_, remoteLast_}) {
+    const QSignalBlocker block(box);
+    box->setChecked(false);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{instances_, localLogin_, localPassword_, address_, port_,
+                                                    remoteLogin_, remotePassword_}) {
+    w->setEnabled(true);
+  }
+  if (mode == kModeOtherComputer) {
+    tabs_->setCurrentIndex(1);
+    address_->setText(saved.serverName);
+    port_->setText(saved.port);
+    remoteLogin_->setText(saved.loginName);
+    remotePassword_->clear();
+    remotePassword_->setFocus();
+    return;
+  }
+  tabs_->setCurrentIndex(0);
+  if (mode == kModeManual) {
+    manual_->setChecked(true);
+    instances_->setEditText(saved.serverName);
+    localLogin_->setText(saved.loginName);
+    localPassword_->clear();
+    localPassword_->setFocus();
+    return;
+  }
+  // "自动连接" gives the login of this computer's engine a password itself.
+  automatic_->setChecked(true);
+  automatic_->setFocus();
+}
+
 void ServerConnectionForm::updateManualPanel() {
   manualPanel_->setVisible(manual_->isChecked());
   if (manual_->isChecked() && isVisible()) {
@@ -264,7 +311,7 @@ void ServerConnectionForm::connectToServer() {
       address_->setFocus();
       return;
     }
-    if (port_->text().isEmpty()) {
+    if (port_->text().isEmpty() && !splitHostPort(address_->text())) {
       ui::information(QStringLiteral("端口号不能为空!"));
       port_->setFocus();
       return;
@@ -276,6 +323,14 @@ void ServerConnectionForm::connectToServer() {
     }
     values.serverName = address_->text();
     values.port = port_->text();
+    // An address typed with its port ("192.168.1.8:5433") as the server
+    // manager takes it: the port box shows the port it names.
+    if (const std::optional<HostAndPort> typed = splitHostPort(values.serverName)) {
+      values.serverName = typed->host;
+      values.port = QString::number(typed->port);
+      address_->setText(values.serverName);
+      port_->setText(values.port);
+    }
     values.loginName = remoteLogin_->text();
     values.password = remotePassword_->text();
     mode = kModeOtherComputer;

@@ -28,6 +28,10 @@ class ServerConnectionForm : public QWidget {
   void connectToServer();
   // Fills the instance box from this computer's instances.
   void fillInstanceList();
+  // After the server refused the saved login: the tab and boxes of the saved
+  // settings filled in (server, port, login) for the operator to type the
+  // new password, which has the focus.
+  void fillSavedLogin();
 
  Q_SIGNALS:
   void connected();

@@ -27,6 +27,16 @@ void saveServerSettings(platform::SettingsStore& settings, const ServerConn& con
   settings.setValue(QStringLiteral("Dlfs"), mode);
 }
 
+std::optional<HostAndPort> splitHostPort(const QString& address) {
+  const QString text = address.trimmed();
+  const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+  if (colon <= 0 || text.count(QLatin1Char(':')) != 1) return std::nullopt;
+  bool ok = false;
+  const int port = text.mid(colon + 1).toInt(&ok);
+  if (!ok || port <= 0 || port > 65535) return std::nullopt;
+  return HostAndPort{text.left(colon).trimmed(), port};
+}
+
 db::ConnectionParams connectionParams(const ServerConn& conn, const QString& database) {
   db::ConnectionParams p;
   // A local instance is named "HOST\instance" and reached on this computer.

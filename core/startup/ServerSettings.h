@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/db/ConnectionParams.h"
 #include "core/platform/SettingsStore.h"
@@ -34,6 +35,16 @@ void saveServerSettings(platform::SettingsStore& settings, const ServerConn& con
 // Connection parameters for a database of that server. A server given as
 // "host:port" or an empty port falls back to 5432.
 db::ConnectionParams connectionParams(const ServerConn& conn, const QString& database);
+
+// A server's address typed with its port, "192.168.1.8:5433" or
+// "server-name:5433": the host and the port. Nothing for an address without
+// one, for a port that is no number from 1 to 65535, and for an IPv6 address
+// (whose colons are no port).
+struct HostAndPort {
+  QString host;
+  int port = 0;
+};
+std::optional<HostAndPort> splitHostPort(const QString& address);
 
 // The server's maintenance database plays the master database.
 inline const QString kMasterDatabase = QStringLiteral("postgres");

@@ -16,16 +16,25 @@ StartRoute routeStartup(platform::SettingsStore& settings, platform::LocalEngine
   try {
     serverConn() = readServerSettings(settings);
     const bool automatic = settings.value(QStringLiteral("Dlfs")) == kModeAutomatic;
+    std::optional<platform::LocalEngine> own;
+    if (!engine) engine = &own.emplace();
     if (automatic || isPrivateEngineName(serverConn().serverName)) {
-      std::optional<platform::LocalEngine> own;
-      if (!engine) engine = &own.emplace();
       // The private engine may be down after a restart of the computer, and
       // start on another port when something else took its own meanwhile.
       if (automatic) engine->ensureRunning();
       followLocalEnginePort(*engine, settings, serverConn());
+    } else {
+      stopUnusedPrivateEngine(settings, engine);
     }
-    const db::Connection master = db::openConnection(
-        db::ConnectionRole::Master, connectionParams(serverConn(), kMasterDatabase));
+    db::Connection master;
+    try {
+      master = db::openConnection(db::ConnectionRole::Master, connectionParams(serverConn(), kMasterDatabase));
+    } catch (const std::exception&) {
+      // A server that answers has refused the saved login: its password was
+      // changed since (the manager's "客户端密码").
+      if (db::serverAnswers(connectionParams(serverConn(), kMasterDatabase))) return StartRoute::LoginRefused;
+      throw;
+    }
     const std::optional<QString> database =
         findAccountSet(master, settings.value(QStringLiteral("Initial Catalog")));
 

@@ -30,7 +30,7 @@ bool accountSetConnectionLost() {
 bool regainAccountSetConnection(QWidget* parent) {
   if (dialogShown) return false;
   if (!accountSetConnectionLost()) return true;
-  // Kept by the dialog: a failed attempt unregisters the connection.
+  // What the dialog opens the connection with again.
   const db::ConnectionParams params = db::accountSetConnection().params();
   ConnectionLostDialog lost(
       [params] {
@@ -48,6 +48,22 @@ bool regainAccountSetConnection(QWidget* parent) {
   dialogShown = false;
   if (quit && quitHandler()) quitHandler()();
   return connected;
+}
+
+bool accountSetConnectionReady(QWidget* parent) {
+  if (!accountSetConnectionLost()) return true;
+  // A server restarted or a set restored meanwhile ended the session; a new
+  // one usually opens at once.
+  try {
+    if (db::openConnection(db::ConnectionRole::AccountSet, db::accountSetConnection().params()).probe()) return true;
+  } catch (const std::exception&) {
+    // The operator is asked below.
+  }
+  return regainAccountSetConnection(parent);
+}
+
+void afterFailedWrite(QWidget* parent) {
+  if (accountSetConnectionLost()) regainAccountSetConnection(parent);
 }
 
 bool readList(const std::function<void(const std::exception&)>& failed, const std::function<void()>& read) {

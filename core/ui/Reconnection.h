@@ -28,6 +28,17 @@ bool accountSetConnectionLost();
 // after "退出", and while the dialog is on screen for another caller.
 bool regainAccountSetConnection(QWidget* parent = nullptr);
 
+// Before a save or an audit writes: true when the account-set connection
+// answers. A connection found broken (the server restarted, the set was
+// restored since the main window's last look) is opened again at once with
+// its parameters; when that fails, the connection-lost dialog offers it to
+// the operator there and then. The caller's form keeps its entries either
+// way; false means nothing was written.
+bool accountSetConnectionReady(QWidget* parent = nullptr);
+// After a save or an audit failed: when the failure left the account-set
+// connection lost, the connection-lost dialog there and then.
+void afterFailedWrite(QWidget* parent = nullptr);
+
 // Reads a list: runs `read`, and when it throws, says `failedText` (nothing
 // when empty) or, when the account-set connection was lost, offers to
 // connect again and then runs `read` anew. True when the list was read.

@@ -20,7 +20,10 @@
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "core/ui/MainDialogs.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 namespace sd::document::generic_kinds_test {
 namespace {
@@ -230,6 +233,53 @@ TEST_F(GenericKindsTest, OnlyTheTwoWarehouseKindRefusesANegativeLine) {
     EXPECT_FALSE(form->saveDocument());
     EXPECT_EQ(count(u"select count(*) from "_s + d->headerTable()), 0);
   }
+}
+
+// A restore or a restart of the server ends the account-set connection under
+// an open form. Its save opens the connection again at once and goes
+// through; when the connection cannot be opened, the connection-lost dialog
+// comes there and then, and the save goes on once it is back. Either way
+// the form keeps what was typed.
+TEST_F(GenericKindsTest, ASaveOnAnEndedConnectionConnectsAgainAndKeepsTheEntries) {
+  const DocumentDescriptor& d = transferKind();
+  const auto endSession = [this] {
+    const db::Connection other = openExtra(u"ender"_s);
+    other.exec(u"select pg_terminate_backend(?)"_s, {conn().scalar("select pg_backend_pid()")});
+    db::Connection::remove(other.name());
+  };
+  const auto stored = [&] { return count(u"select count(*) from tst_dbb where ckmc = '总仓' and rkckmc = '分仓' and ze = 5"_s); };
+
+  {
+    auto form = open(d, dictionary::kAddMode);
+    fill(*form, d);
+    endSession();
+    ASSERT_TRUE(form->saveDocument());
+    EXPECT_EQ(stored(), 1);
+  }
+
+  auto form = open(d, dictionary::kAddMode);
+  fill(*form, d);
+  endSession();
+  const QString database = databaseName();
+  const db::Connection admin = test::openMaintenance(u"gate"_s);
+  const QString ident = u"\""_s + database + u"\""_s;
+  admin.exec(u"alter database "_s + ident + u" allow_connections false"_s);
+  test::ModalDriver modals;
+  modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+    // Still closed: the dialog stays, the form as it was.
+    messages->expectInformation(u"数据库连接失败!"_s);
+    dialog.tryReconnect();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(combo(*form, u"rkckmc"_s)->currentText(), u"分仓"_s);
+    EXPECT_EQ(form->lines().rowCount(), 1);
+    admin.exec(u"alter database "_s + ident + u" allow_connections true"_s);
+    dialog.tryReconnect();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  ASSERT_TRUE(form->saveDocument());
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(stored(), 2);
+  db::Connection::remove(admin.name());
 }
 
 TEST_F(GenericKindsTest, SavedDocumentsReloadInUpdateAndLook) {

@@ -113,6 +113,35 @@ TEST_F(AccountSetOperationsTest, DeleteEndsTheClientsConnectionsAndCanBeRepeated
   EXPECT_FALSE(readAccountSet(master(), second));
 }
 
+// Only a superuser gives the clients' login a new password; anyone else is
+// told so and the password stays. A server the manager did not install is
+// described by its own settings: the test server listens on its socket only.
+TEST_F(AccountSetOperationsTest, OnlyASuperuserGivesTheClientsANewPassword) {
+  schema::ensureClientLogin(master());
+  const auto verifier = [&] {
+    return master().scalar(QStringLiteral("select coalesce(rolpassword, '') from pg_authid where rolname = ?"),
+                           {schema::kClientLogin}).toString();
+  };
+  const QString before = verifier();
+  db::ConnectionParams asClient = masterParams();
+  asClient.user = schema::kClientLogin;  // the test server trusts its logins
+  const db::Connection client = db::Connection::open(QStringLiteral("client-renew"), asClient);
+  try {
+    renewClientPassword(client);
+    ADD_FAILURE() << "the clients' login gave itself a password";
+  } catch (const db::DbError& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("只有数据库的超级用户才能设置客户端的密码!"));
+  }
+  db::Connection::remove(client.name());
+  EXPECT_EQ(verifier(), before);
+
+  const QString said = serverAccessNotice(master());
+  EXPECT_TRUE(said.startsWith(QStringLiteral("这台服务器只接受这台电脑的连接(listen_addresses为“”):")))
+      << said.toStdString();
+}
+
 // The clients' password is announced for other computers only where they
 // can connect at all.
 TEST(ClientPasswordTest, OtherComputersConnectOnlyToAnAddressBeyondThisComputer) {

@@ -65,7 +65,8 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
   {
     messages->expectQuestion(QStringLiteral("将会安装本机数据库,大概需要几分钟,真的要安装吗?"), ui::Answer::Yes);
-    messages->expectInformation(QStringLiteral("已安装成功!"));
+    messages->expectQuestion(kOfficeQuestion, ui::Answer::No);
+    messages->expectInformation(QStringLiteral("已安装成功!\n这个数据库只接受这台电脑的连接。"));
     EngineInstallDialog installer(nullptr, &engine);
     installer.install();
     ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
@@ -125,7 +126,7 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   window.restoreAccountSet();
   EXPECT_EQ(test::ServerTest::checksums(on(QStringLiteral("jia"))), original);
 
-  messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n"
+  messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n现在没有客户端连接这个数据库。\n"
                                           "压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
                                           "真的要压缩数据库吗?"),
                            ui::Answer::Yes);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "core/platform/AppIdentity.h"
 #include "goods/CustomColumnSchema.h"
 #include "goods/CustomColumns.h"
+#include "schema/ClientLogin.h"
 #include "schema/TemplateLayout.h"
 #include "server/AccountSetBackup.h"
 #include "server/AccountSetDialog.h"
@@ -113,7 +115,11 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
                                                   "以防数据丢失,真的要恢复数据库吗?"),
                            ui::Answer::No);
   window->restoreAccountSet();
-  messages->expectQuestion(named + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,"
+  // A shrink leaves the clients connected, but they wait while it runs.
+  messages->expectQuestion(named + QStringLiteral("现在有2个客户端连接着这个数据库,压缩时它们不会断开,"
+                                                  "但压缩期间它们的查询、保存与审核要等待,等待太久会提示"
+                                                  "“数据正被其他用户使用,请稍后再试”;最好在没有人使用时压缩。\n"
+                                                  "压缩数据库可以节约数据库空间,提高系统执行效率,"
                                                   "可能要较长的时间,真的要压缩数据库吗?"),
                            ui::Answer::No);
   window->shrinkAccountSet();
@@ -340,6 +346,20 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
   modals.whenShown<LogViewer>([](LogViewer& d) { d.reject(); });
   EXPECT_TRUE(pressAlt(Qt::Key_S));
   EXPECT_TRUE(settles([&] { return modals.pending() == 0; }));
+  messages->expectQuestion(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
+                               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,每台操作员的电脑都要在"
+                                              "“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
+                           ui::Answer::No);
+  EXPECT_TRUE(pressAlt(Qt::Key_P));
+  EXPECT_TRUE(settles([&] { return messages->pending() == 0; }));
+  // Every button shows on the bar, none behind its overflow arrow.
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions()) {
+    QWidget* button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << a->text().toStdString();
+    EXPECT_TRUE(button->isVisible() && bar->rect().contains(button->geometry())) << a->text().toStdString();
+  }
   EXPECT_TRUE(pressAlt(Qt::Key_A));
   EXPECT_TRUE(pressAlt(Qt::Key_Q));
   EXPECT_TRUE(settles([&] { return !window->isVisible(); }));
@@ -378,6 +398,34 @@ TEST(InstanceListDialogTest, ListsTheInstancesWithPortReleaseAndEngineWhole) {
   const int last = grid.modelColumn(QStringLiteral("bz"));
   EXPECT_LE(grid.columnViewportPosition(last) + grid.columnWidth(last), grid.viewport()->width());
   EXPECT_EQ(grid.model()->rowCount(), 2);
+}
+
+// An instance of this computer that cannot be started stays in the list,
+// with why it did not start and that it did not answer, where the
+// administrator reads it whole.
+TEST(InstanceListDialogTest, AnInstanceThatDidNotStartIsListedWithTheReason) {
+  startup::LocalInstance missing{QStringLiteral("DESKTOP-PC01\\99/nosuch"), 1};
+  missing.version = QStringLiteral("99");
+  missing.cluster = QStringLiteral("nosuch");
+  const QList<InstanceRow> rows = scanInstances({missing});
+  ASSERT_EQ(rows.size(), 1);
+  const InstanceRow& row = rows.first();
+  EXPECT_EQ(row.fwq, missing.name);
+  EXPECT_TRUE(row.bz.startsWith(QStringLiteral("启动不成功:"))) << row.bz.toStdString();
+  EXPECT_GT(row.bz.section(QStringLiteral("启动不成功:"), 1).section(QLatin1Char(' '), 0, 0).size(), 0)
+      << row.bz.toStdString();
+  EXPECT_TRUE(row.bz.endsWith(QStringLiteral("连接不成功 "))) << row.bz.toStdString();
+  EXPECT_TRUE(row.sjkglxt.isEmpty());
+
+  InstanceListDialog dialog(rows, nullptr);
+  dialog.show();
+  QApplication::processEvents();
+  const grid::DataGrid& grid = *dialog.grid();
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+  const int cell = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  if (grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell <= 480) {
+    EXPECT_LE(grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell, grid.fieldWidth(QStringLiteral("bz")));
+  }
 }
 
 }  // namespace

@@ -5,16 +5,22 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "core/db/Connections.h"
+#include "core/grid/ProgressDialog.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
 #include "core/startup/LocalInstances.h"
+#include "core/startup/AccountSetPicker.h"
+#include "core/startup/ClientStartup.h"
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
 #include "core/startup/StartupRoute.h"
@@ -26,6 +32,7 @@
 #include "tests/support/DatabaseIntruder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 namespace sd::startup {
 namespace {
@@ -358,6 +365,78 @@ TEST_F(LocalEngineTest, NeverSetsUpOverAFolderThatHoldsFiles) {
   QDir(engine.folder()).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(data));
   ASSERT_TRUE(prepareLocalEngine(engine));
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Running);
+}
+
+// The first start shows what it is doing while it makes the engine and its
+// first account set. Once the operator's settings lead to another server,
+// that engine is stopped and stays down at the next start; "自动连接" brings
+// it back.
+TEST_F(LocalEngineTest, TheFirstStartShowsProgressAndAnEngineLeftBehindStops) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  QStringList shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<grid::ProgressDialog*>(w);
+      if (progress && progress->isVisible() && !shown.contains(progress->text())) shown << progress->text();
+    }
+  });
+  watch.start(20);
+  {
+    ClientStartup startup(settings, &engine);
+    EXPECT_EQ(startup.start(), StartRoute::AutomaticSetup);
+    watch.stop();
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    startup.picker()->hide();
+  }
+  EXPECT_TRUE(shown.contains(kMakingEngineText)) << shown.join(QLatin1Char('|')).toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* progress = qobject_cast<grid::ProgressDialog*>(w)) EXPECT_FALSE(progress->isVisible());
+  }
+  ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
+
+  // The operator points the client at the office's server.
+  const db::ConnectionParams office = test::serverParams(QStringLiteral("postgres"));
+  {
+    const db::Connection master = test::openMaintenance(QStringLiteral("office-master"));
+    schema::ensureMasterObjects(master);
+    master.exec(QStringLiteral("insert into tvl_sp_ztglb (sjkmc, ztmc, yycx, bbh) values (?, ?, ?, ?)"),
+                {QStringLiteral("office_set"), QStringLiteral("办公室账套"), platform::kAppCode, platform::kAppVersion});
+    db::Connection::remove(master.name());
+  }
+  const auto stoppedWithin = [this](int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (engine.state() != platform::LocalEngine::State::Stopped && waited.elapsed() < ms) QThread::msleep(200);
+    return engine.state() == platform::LocalEngine::State::Stopped;
+  };
+  ASSERT_TRUE(connectAndSave({office.host, office.user, office.password, QString::number(office.port)},
+                             kModeOtherComputer, true, settings, &engine));
+  EXPECT_TRUE(stoppedWithin(20000));
+  // The next start goes to the office's server and leaves the engine down.
+  db::closeConnection(db::ConnectionRole::Master);
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Stopped);
+  EXPECT_EQ(db::masterConnection().params().host, office.host);
+  {
+    const db::Connection master = test::openMaintenance(QStringLiteral("office-master"));
+    master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = 'office_set'"));
+    db::Connection::remove(master.name());
+  }
+
+  // Back to "自动连接": the settings hold the office server's password, so
+  // the engine's login gets a new one, as it says.
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  messages->expectInformation(QStringLiteral("本机数据库的客户端登录名") + schema::kClientLogin +
+                              QStringLiteral("的密码已经改为新的密码,原来的密码不能再使用了。\n"
+                                             "这台电脑上用原来的密码手动连接本机数据库的客户端,请改为自动连接。"));
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings, &engine));
+  EXPECT_EQ(engine.state(), platform::LocalEngine::State::Running);
+  db::closeConnection(db::ConnectionRole::Master);
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
   EXPECT_EQ(engine.state(), platform::LocalEngine::State::Running);
 }
 

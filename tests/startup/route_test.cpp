@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -6,10 +9,14 @@
 #include "core/platform/AppIdentity.h"
 #include "core/platform/SettingsStore.h"
 #include "core/startup/AccountSetPicker.h"
+#include "core/startup/ServerConnect.h"
+#include "core/startup/ServerConnectionForm.h"
 #include "core/startup/ServerSettings.h"
 #include "core/startup/StartupRoute.h"
+#include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
 namespace sd::startup {
@@ -98,6 +105,69 @@ TEST_F(StartupRouteTest, PickerShowsWholeDatabaseNames) {
   EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(databaseName()));
   EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(accountSetName()));
   picker.hide();
+}
+
+// A connection that fails (a mistyped address, a wrong port) changes nothing
+// the picker it came from relies on: its list stays, and "确定&Y" still opens
+// the chosen account set.
+TEST_F(StartupRouteTest, AFailedConnectionLeavesThePickersListAsItWas) {
+  platform::SettingsStore s(dir.path());
+  saveServer(s);
+  s.setValue(QStringLiteral("Initial Catalog"), accountSetName());
+  ASSERT_EQ(routeStartup(s), StartRoute::Picker);
+  const ServerConn before = serverConn();
+  AccountSetPicker picker(s);
+  picker.setAttribute(Qt::WA_DeleteOnClose, false);
+  picker.show();
+  auto* grid = picker.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+  ASSERT_NE(grid, nullptr);
+  const int rows = grid->rowCount();
+  ASSERT_GT(rows, 0);
+
+  // A port nothing listens on, as a mistyped one.
+  test::ScriptedMessagesScope messages;
+  messages->expectInformation(kServerUnreachable);
+  EXPECT_FALSE(connectAndSave({QStringLiteral("127.0.0.1"), schema::kClientLogin, QString(), QStringLiteral("1")},
+                              kModeOtherComputer, true, s));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(serverConn().serverName, before.serverName);
+  EXPECT_EQ(readServerSettings(s).serverName, before.serverName);
+  picker.hide();
+  picker.show();  // shown again when the form closes
+  EXPECT_EQ(grid->rowCount(), rows);
+  // "确定&Y" opens the set as before.
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  int row = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 1)->text() == databaseName()) row = r;
+  ASSERT_GE(row, 0);
+  grid->selectRow(row);
+  picker.accept();
+  EXPECT_EQ(db::accountSetConnection().scalar(QStringLiteral("select current_database()")).toString(), databaseName());
+  picker.hide();
+}
+
+// The instructions beside each tab's boxes show whole, without a scroll bar.
+TEST_F(StartupRouteTest, TheConnectionFormsInstructionsShowWhole) {
+  platform::SettingsStore s(dir.path());
+  ServerConnectionForm form(s);
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  form.show();
+  auto* tabs = form.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    auto* text = tabs->widget(tab)->findChild<QLabel*>(QStringLiteral("Memo1"));
+    ASSERT_NE(text, nullptr) << tab;
+    EXPECT_TRUE(text->isVisible()) << tab;
+    EXPECT_GE(text->contentsRect().height(), text->heightForWidth(text->width()) - 2 * text->margin()) << tab;
+    EXPECT_TRUE(tabs->widget(tab)->rect().contains(text->geometry())) << tab;
+    if (!qEnvironmentVariableIsEmpty("STOCKDESK_SHOT")) {
+      form.grab().save(qEnvironmentVariable("STOCKDESK_SHOT") + QString::number(tab) + QStringLiteral(".png"));
+    }
+  }
+  form.hide();
 }
 
 TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {

@@ -17,6 +17,7 @@
 #include "core/document/windows/ReferenceLines.h"
 #include "core/session/Rights.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -235,6 +236,9 @@ bool DocumentEntryForm::saveDocument() {
   for (LineEditor* editor : editors_) {
     if (!editor->postLine()) return false;
   }
+  // A connection the server ended meanwhile is opened again before anything
+  // is checked or written; the entries stay in the form whatever happens.
+  if (!ui::accountSetConnectionReady(this)) return false;
   if (linesOnly()) return saveLines();
   try {
     if (!header_->check(settings_) || !checkLines()) return false;
@@ -255,9 +259,11 @@ bool DocumentEntryForm::saveDocument() {
     return false;
   } catch (const DocumentSaveError& e) {
     ui::information(e.reason().isEmpty() ? e.text() : e.text() + u"\n"_s + e.reason());
+    ui::afterFailedWrite(this);
     return false;
   } catch (const std::exception& e) {
     ui::failure(ui::kSaveFailed, e);
+    ui::afterFailedWrite(this);
     return false;
   }
   djbh_ = saved.djbh;
@@ -370,6 +376,7 @@ void DocumentEntryForm::print() {
 }
 
 void DocumentEntryForm::audit() {
+  if (!ui::accountSetConnectionReady(this)) return;
   try {
     if (!hostOnDocument()) {
       ui::information(kDocumentGone);

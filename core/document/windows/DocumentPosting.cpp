@@ -8,6 +8,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/document/windows/NegativeStockCheck.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,6 +118,9 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     }
   };
 
+  // A connection the server ended meanwhile is opened again before the
+  // document is looked at.
+  if (!ui::accountSetConnectionReady()) return false;
   db::Connection conn;
   try {
     conn = db::accountSetConnection();
@@ -189,7 +193,10 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
           : autoVoucherHook(d.voucher, voucherRule, writeFailedText(d.voucher));
 
   const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
-  if (!result.ok()) ui::information(result.message);
+  if (!result.ok()) {
+    ui::information(result.message);
+    ui::afterFailedWrite();
+  }
   refresh();
   return result.ok();
 }

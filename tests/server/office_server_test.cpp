@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "core/db/Connections.h"
+#include "core/platform/HostInfo.h"
+#include "core/platform/LocalEngine.h"
+#include "core/platform/SettingsStore.h"
+#include "core/startup/AccountSetPicker.h"
+#include "core/startup/ClientStartup.h"
+#include "core/startup/LocalInstances.h"
+#include "core/startup/ServerConnect.h"
+#include "core/startup/ServerConnectionForm.h"
+#include "core/startup/StartupRoute.h"
+#include "schema/AccountSetTemplate.h"
+#include "schema/ClientLogin.h"
+#include "server/AccountSetOperations.h"
+#include "server/ClientPasswordDialog.h"
+#include "server/EngineInstallDialog.h"
+#include "server/ManagerWindow.h"
+#include "server/ServerLogin.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::server {
+namespace {
+
+// One computer's database installed for the office: the other computers of
+// its network reach it as the clients' login with its password, never
+// without one, and never as the superuser. The administrator gives the
+// clients a new password; a client that still has the old one is told so
+// and finds the connection form ready for the new one.
+class OfficeServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    // As root the engine runs as the postgres system user, who must reach it.
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    qputenv("STOCKDESK_DATA_DIR", (home.path() + QStringLiteral("/data")).toUtf8());
+  }
+  void TearDown() override {
+    db::closeConnection(db::ConnectionRole::AccountSet);
+    db::closeConnection(db::ConnectionRole::Master);
+    db::Connection::remove(kManagerConnection);
+    engine.stop();
+  }
+
+  // Whether `params` open a connection; the connection's own address seen by
+  // the server in `from` when they do.
+  static bool opens(const db::ConnectionParams& params, QString* from = nullptr) {
+    const QString name = QStringLiteral("office-probe");
+    bool ok = false;
+    try {
+      const db::Connection c = db::Connection::open(name, params);
+      if (from) *from = c.scalar(QStringLiteral("select host(inet_client_addr())")).toString();
+      ok = true;
+    } catch (const db::DbError&) {
+    }
+    db::Connection::remove(name);
+    return ok;
+  }
+
+  QTemporaryDir home;
+  platform::LocalEngine engine{home.path() + QStringLiteral("/engine")};
+  test::ScriptedMessagesScope messages;
+  test::ModalDriver modals{60000};
+};
+
+TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGives) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  // The other computers are played by this computer's own network address,
+  // which the server sees as a computer of its network, not as itself.
+  const QStringList addresses = platform::networkAddresses();
+  if (addresses.isEmpty()) {
+    GTEST_SKIP() << "this machine has no IPv4 address besides loopback, so no connection can come from its network";
+  }
+  const QString lan = addresses.first();
+
+  // Installed for the office.
+  {
+    messages->expectQuestion(QStringLiteral("将会安装本机数据库,大概需要几分钟,真的要安装吗?"), ui::Answer::Yes);
+    messages->expectQuestion(kOfficeQuestion, ui::Answer::Yes);
+    // The port is chosen while it installs: the notice names the addresses
+    // before it.
+    messages->expectStartingWith(
+        ui::MessageKind::Information,
+        QStringLiteral("已安装成功!\n办公室的其它电脑可以连接这个数据库:其它电脑上的客户端在“连接数据库”里选"
+                       "“连接其它电脑的数据库”,ip地址或域名填") +
+            addresses.join(QStringLiteral("或")) + QStringLiteral(",端口号填"));
+    EngineInstallDialog installer(nullptr, &engine);
+    installer.install();
+    ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
+    EXPECT_TRUE(engine.acceptsOtherComputers());
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  const int port = engine.port();
+  const db::Connection admin = db::Connection::open(kManagerConnection, engine.params());
+  ASSERT_EQ(prepareMaster(admin), QString());
+  // No way in without a password, for anyone, from anywhere.
+  EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from pg_hba_file_rules where auth_method in ('trust', "
+                                        "'password', 'md5', 'ident', 'peer') or error is not null"))
+                .toInt(),
+            0);
+
+  // The first account set: the administrator is told the clients' password
+  // and where the other computers connect.
+  createAccountSet(admin, QStringLiteral("总账套"), QStringLiteral("office1"), QString(), schema::templateScript());
+  const std::optional<QString> notice = clientPasswordNotice(admin, true);
+  ASSERT_TRUE(notice);
+  const QString head = QStringLiteral("客户端使用的登录名为") + schema::kClientLogin + QStringLiteral(",密码为");
+  ASSERT_TRUE(notice->startsWith(head)) << notice->toStdString();
+  const QString password = notice->mid(head.size()).section(QLatin1Char('\n'), 0, 0);
+  EXPECT_GE(password.size(), 20);
+  EXPECT_TRUE(notice->contains(QStringLiteral("ip地址或域名填") + addresses.join(QStringLiteral("或")) +
+                               QStringLiteral(",端口号填") + QString::number(port)))
+      << notice->toStdString();
+
+  // What reaches the server from the network.
+  db::ConnectionParams fromLan = engine.params();
+  fromLan.host = lan;
+  fromLan.user = schema::kClientLogin;
+  fromLan.password = password;
+  QString seen;
+  ASSERT_TRUE(opens(fromLan, &seen));
+  EXPECT_EQ(seen, lan);  // not loopback: the line for the network let it in
+  const struct {
+    const char* what;
+    QString user;
+    QString password;
+    QString host;
+    bool opens;
+  } cases[] = {
+      {"the clients' login without a password", schema::kClientLogin, QString(), lan, false},
+      {"the clients' login with a wrong password", schema::kClientLogin, QStringLiteral("wrong-password-123"), lan,
+       false},
+      {"the superuser from the network", engine.params().user, engine.params().password, lan, false},
+      {"the superuser from this computer", engine.params().user, engine.params().password,
+       QStringLiteral("127.0.0.1"), true},
+  };
+  for (const auto& c : cases) {
+    db::ConnectionParams p = engine.params();
+    p.user = c.user;
+    p.password = c.password;
+    p.host = c.host;
+    EXPECT_EQ(opens(p), c.opens) << c.what;
+  }
+
+  // An operator's computer connects through the form's other tab, the
+  // address typed with its port as the manager takes it.
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  {
+    startup::ServerConnectionForm form(settings);
+    form.show();
+    form.findChild<QTabWidget*>()->setCurrentIndex(1);
+    form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(lan + QLatin1Char(':') + QString::number(port));
+    form.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("5432"));
+    form.findChild<QLineEdit*>(QStringLiteral("Edit21"))->setText(schema::kClientLogin);
+    form.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(password);
+    bool connected = false;
+    QObject::connect(&form, &startup::ServerConnectionForm::connected, [&] { connected = true; });
+    form.connectToServer();
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(settings.value(QStringLiteral("Data Source")), lan);
+    EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(port));
+    EXPECT_EQ(db::masterConnection().scalar(QStringLiteral("select host(inet_client_addr())")).toString(), lan);
+  }
+  // The password is kept beside the settings, never in them.
+  {
+    QFile ini(settings.filePath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(password));
+  }
+
+  // The administrator gives the clients a new password: shown once, in text
+  // that can be selected and copied.
+  ManagerWindow window;
+  const ServerAddress address{QStringLiteral("127.0.0.1"), port, true, engine.folder()};
+  window.start({startup::privateEngineName(), engine.params().user, address, engine.params()},
+               home.filePath(QStringLiteral("rz.txt")));
+  messages->expectQuestion(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
+                               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,每台操作员的电脑都要在"
+                                              "“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
+                           ui::Answer::Yes);
+  QString renewed;
+  modals.whenShown<ClientPasswordDialog>([&](ClientPasswordDialog& d) {
+    EXPECT_TRUE(d.textLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    const QString text = d.text();
+    const QString marker = QStringLiteral("新的密码:");
+    ASSERT_TRUE(text.contains(marker)) << text.toStdString();
+    renewed = text.section(marker, 1).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("每台操作员的电脑都要在客户端的“连接数据库”里输入一次这个新的密码")))
+        << text.toStdString();
+    d.accept();
+  });
+  window.renewClientPassword();
+  ASSERT_EQ(modals.shown(), 1);
+  EXPECT_GE(renewed.size(), 20);
+  EXPECT_NE(renewed, password);
+  fromLan.password = renewed;
+  EXPECT_TRUE(opens(fromLan));
+  fromLan.password = password;
+  EXPECT_FALSE(opens(fromLan));
+
+  // The operator's computer starts with the old password: it is told so, and
+  // the connection form waits with the server and the login filled in.
+  db::closeConnection(db::ConnectionRole::Master);
+  settings.setValue(QStringLiteral("Showing"), QStringLiteral("Y"));
+  EXPECT_EQ(startup::routeStartup(settings, &engine), startup::StartRoute::LoginRefused);
+  {
+    startup::ClientStartup startup(settings, &engine);
+    messages->expectInformation(startup::kSavedLoginRefused);
+    EXPECT_EQ(startup.start(), startup::StartRoute::LoginRefused);
+    startup::ServerConnectionForm* form = startup.connectionForm();
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->findChild<QTabWidget*>()->currentIndex(), 1);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), lan);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit3"))->text(), QString::number(port));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit21"))->text(), schema::kClientLogin);
+    QLineEdit* box = form->findChild<QLineEdit*>(QStringLiteral("Edit4"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(box->isEnabled());
+    // A wrong password is told apart from a server that is not there.
+    box->setText(QStringLiteral("still-the-wrong-one"));
+    messages->expectInformation(startup::kLoginRefused);
+    form->connectToServer();
+    form->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("1"));
+    messages->expectInformation(startup::kServerUnreachable);
+    form->connectToServer();
+    EXPECT_NE(startup::kLoginRefused, startup::kServerUnreachable);
+    // The new password goes through to the account-set picker.
+    form->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QString::number(port));
+    box->setText(renewed);
+    form->connectToServer();
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    EXPECT_EQ(startup::readServerSettings(settings).password, renewed);
+    startup.picker()->hide();
+  }
+  db::Connection::remove(kManagerConnection);
+}
+
+}  // namespace
+}  // namespace sd::server
