@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -48,6 +50,19 @@ class ManagerScenarioTest : public ::testing::Test {
     db::closeConnection(db::ConnectionRole::Master);
     db::Connection::remove(kManagerConnection);
     engine.stop();
+  }
+  // A connection the test itself closed may still be listed for a moment
+  // while its server process ends; the manager counts what it sees.
+  void waitUntilNobodyIn(const QString& database) {
+    const db::Connection manager(kManagerConnection);
+    QDeadlineTimer deadline(15000);
+    while (manager
+               .scalar(QStringLiteral("select count(*) from pg_catalog.pg_stat_activity where datname = ? and "
+                                      "backend_type = 'client backend' and pid <> pg_catalog.pg_backend_pid()"),
+                       {database})
+               .toInt() > 0 &&
+           !deadline.hasExpired())
+      QThread::msleep(20);
   }
   db::ConnectionParams on(const QString& database) {
     db::ConnectionParams p = engine.params();
@@ -118,6 +133,7 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   }
   ASSERT_NE(test::ServerTest::checksums(on(QStringLiteral("jia"))), original);
   files << backup;  // without ".BAK": the file with it is taken
+  waitUntilNobodyIn(QStringLiteral("jia"));
   messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n现在没有客户端连接这个数据库。\n"
                                           "恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,以防数据丢失,"
                                           "真的要恢复数据库吗?"),
@@ -126,6 +142,7 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
   window.restoreAccountSet();
   EXPECT_EQ(test::ServerTest::checksums(on(QStringLiteral("jia"))), original);
 
+  waitUntilNobodyIn(QStringLiteral("jia"));
   messages->expectQuestion(QStringLiteral("数据库中文名:甲,数据库英文名:jia\n现在没有客户端连接这个数据库。\n"
                                           "压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
                                           "真的要压缩数据库吗?"),
@@ -156,6 +173,7 @@ TEST_F(ManagerScenarioTest, AnAdministratorStartingFromNothing) {
 
   // The other one goes.
   window.select(QStringLiteral("yi"));
+  waitUntilNobodyIn(QStringLiteral("yi"));
   messages->expectQuestion(QStringLiteral("数据库中文名:乙,数据库英文名:yi\n现在没有客户端连接这个数据库。\n"
                                           "删除数据库,数据将不能恢复,真的要删除这个数据库吗?"),
                            ui::Answer::Yes);
