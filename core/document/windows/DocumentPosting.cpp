@@ -89,7 +89,7 @@ OwnVoucher ownVoucher(const db::Connection& conn, const DocumentKind& kind, cons
 }
 
 // Whether voucher `number` is still there after the posting (another client
-// may have deleted it meanwhile, and the posting then kept nothing).
+// may have deleted it meanwhile, and then the posting kept nothing).
 bool voucherStands(const db::Connection& conn, const AutoVoucher& v, const QString& number) {
   data::requireSqlIdentifier(v.headerTable);
   try {
