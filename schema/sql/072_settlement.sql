@@ -127,29 +127,27 @@ BEGIN
                        ELSE coalesce(h.dddh, '') <> '' END) THEN
     RAISE EXCEPTION '%还结算了其它单据,不能结算此单据!', v.djlx || p_link;
   END IF;
+  -- What it settles, each line recording its part as it goes (an error
+  -- below takes the records back with everything else).
   IF k.advance THEN
     v_settles := sp_round(coalesce(h.ze, 0), v_decimals);
   ELSE
-    EXECUTE format('SELECT sp_round(sum(sp_round(coalesce(l.bckje, 0), $2)), $2) FROM %I l WHERE l.djbh = $1',
-                   v.line_table)
+    EXECUTE format('WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), $2) WHERE l.djbh = $1 '
+                   'RETURNING l.jsje) SELECT sp_round(sum(u.jsje), $2) FROM u', v.line_table)
       INTO v_settles USING p_link::citext, v_decimals;
   END IF;
   IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN
     RAISE EXCEPTION '结算金额%不等于%的金额,不能结算此单据!',
       sp_round(coalesce(p_amount, 0), v_decimals), v.djlx || p_link;
   END IF;
-  IF NOT k.advance THEN
-    EXECUTE format('UPDATE %I SET jsje = sp_round(coalesce(bckje, 0), $2) WHERE djbh = $1', v.line_table)
-      USING p_link::citext, v_decimals;
-  END IF;
-  EXECUTE format('UPDATE %I SET jsje = $2, jsxs = $3 WHERE djbh = $1', v.header_table)
-    USING p_link::citext, v_settles, v_decimals;
+  -- The voucher's record of its total, the document's paid amount and link.
   v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), '$3');
-  EXECUTE format('UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
-                 k.header_table, k.paid_column, v_paid,
+  EXECUTE format('WITH r AS (UPDATE %I SET jsje = $5, jsxs = $2 WHERE djbh = $4) '
+                 'UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
+                 v.header_table, k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
                       ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
-    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link;
+    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link, v_settles;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
   IF v_rows <> 1 THEN
     RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
@@ -168,12 +166,14 @@ DECLARE
   v_key text;
   v_columns text;
 BEGIN
-  SELECT u.key INTO v_key FROM jsonb_object_keys(p_row) AS u(key)
-   WHERE NOT coalesce(sp_has_column(p_table, u.key), false) LIMIT 1;
-  IF FOUND THEN
+  SELECT string_agg(quote_ident(u.key), ', ' ORDER BY u.key),
+         min(u.key) FILTER (WHERE NOT EXISTS (SELECT 1 FROM pg_attribute a
+                                               WHERE a.attrelid = to_regclass(p_table) AND a.attname = u.key
+                                                 AND a.attnum > 0 AND NOT a.attisdropped))
+    INTO v_columns, v_key FROM jsonb_object_keys(p_row) AS u(key);
+  IF v_key IS NOT NULL THEN
     RAISE EXCEPTION '数据表%没有列%!', p_table, v_key;
   END IF;
-  SELECT string_agg(quote_ident(u.key), ', ' ORDER BY u.key) INTO v_columns FROM jsonb_object_keys(p_row) AS u(key);
   EXECUTE format('INSERT INTO %1$I (%2$s) SELECT %2$s FROM jsonb_populate_record(NULL::%1$I, $1)', p_table, v_columns)
     USING p_row;
 END;
