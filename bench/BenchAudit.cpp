@@ -171,11 +171,11 @@ void writePlainVoucher(const db::Connection& c, const PlainVoucher& v, const QSt
          "d as (select * from "_s + v.documentTable + u" where djbh = ?), "
          "vh as (insert into "_s + v.headerTable +
              u" (djbh, kdrq, czrq, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf, wldwbh, wldwmc, zffs, lx, ze, djlx, "
-             "yddh) select n.djbh, localtimestamp::date, localtimestamp, '0007', '王五', 'Y', '0007', '王五', "
-             "localtimestamp, 'N', d.wldwbh, d.wldwmc, d.zffs, ?, d.cxyje, '自动生成', d.djbh from n, d), "
+             "yddh, jsje, jsxs) select n.djbh, localtimestamp::date, localtimestamp, '0007', '王五', 'Y', '0007', '王五', "
+             "localtimestamp, 'N', d.wldwbh, d.wldwmc, d.zffs, ?, d.cxyje, '自动生成', d.djbh, d.cxyje, 2 from n, d), "
              "vl as (insert into "_s + v.lineTable +
-             u" (djbh, dh, rq, ze, yje, wje, bckje, hsje) select n.djbh, d.djbh, d.kdrq, d.ze, d.yje, d.ze - d.yje, "
-             "d.cxyje, d.ze - d.yje - d.cxyje from n, d) "
+             u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, jsje) select n.djbh, d.djbh, d.kdrq, d.ze, d.yje, d.ze - d.yje, "
+             "d.cxyje, d.ze - d.yje - d.cxyje, d.cxyje from n, d) "
              "update "_s + v.documentTable +
              u" t set cwdh = n.djbh, yje = t.yje + t.cxyje, "
              "sfcw = case when t.yje + t.cxyje >= t.ze then 'Y' else 'N' end from n where t.djbh = ?"_s,

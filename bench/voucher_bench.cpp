@@ -84,8 +84,10 @@ bool auditPosted(const db::Connection& c, const QString& djbh) {
 
 // The same audit with plain statements: lock the documents the lines name in
 // number order and the voucher, check the voucher is saved and every document
-// audited, not void and the customer's, stamp the voucher, and raise each
-// document's paid amount (rounded to 2 places) and settled flag in one update.
+// audited, not void and the customer's, stamp the voucher with the record of
+// its total, and record each line's amount (rounded to 2 places) while
+// raising each document's paid amount by it and its settled flag in one
+// statement.
 bool auditPlain(const db::Connection& c, const QString& djbh) {
   db::Transaction tx(c);
   c.query(u"select 1 from sp_xschb where djbh in (select dh from sp_skdjlb where djbh = ?) order by djbh for update"_s,
@@ -97,12 +99,13 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
                            {djbh, voucher->value(1)})
                       .toInt();
   if (bad != 0) return false;
-  c.exec(u"update sp_skdb set sfsh = 'Y', shrbh = '0007', shrxm = '王五', shrq = now() where djbh = ?"_s, {djbh});
-  c.exec(u"update sp_xschb d set yje = round((coalesce(d.yje, 0) + s.amount)::numeric, 2)::float8, "
-         "sfcw = case when round((coalesce(d.yje, 0) + s.amount)::numeric, 2) >= round(d.ze::numeric, 2) "
-         "then 'Y' else 'N' end "
-         "from (select dh, sum(round(bckje::numeric, 2)) as amount from sp_skdjlb where djbh = ? group by dh) s "
-         "where d.djbh = s.dh"_s,
+  c.exec(u"update sp_skdb set sfsh = 'Y', shrbh = '0007', shrxm = '王五', shrq = now(), "
+         "jsje = round(ze::numeric, 2)::float8, jsxs = 2 where djbh = ?"_s,
+         {djbh});
+  c.exec(u"with l as (update sp_skdjlb set jsje = round(bckje::numeric, 2)::float8 where djbh = ? returning dh, jsje) "
+         "update sp_xschb d set yje = (coalesce(d.yje, 0)::numeric + s.amount)::float8, "
+         "sfcw = case when coalesce(d.yje, 0)::numeric + s.amount >= round(d.ze::numeric, 2) then 'Y' else 'N' end "
+         "from (select dh, sum(jsje::numeric) as amount from l group by dh) s where d.djbh = s.dh"_s,
          {djbh});
   tx.commit();
   return true;

@@ -1,5 +1,8 @@
 #include "core/document/AutoVoucher.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "core/data/SqlNames.h"
 #include "core/db/DbError.h"
 #include "core/document/RoundedValues.h"
@@ -20,8 +23,17 @@ const QStringList kCopied = {u"wldwbh"_s,     u"wldwmc"_s, u"dz"_s,     u"yb"_s,
                              u"dh"_s,         u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
                              u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"bbmc"_s};
 
-void requireOneRow(int rows, const QString& what) {
-  if (rows != 1) throw db::DbError(what + u" 的记录已不存在"_s);
+// A row of values by column as the server's sp_json_row_insert takes it:
+// a value that is null stays null, a time goes in ISO form.
+QString jsonRow(const QStringList& columns, const db::Params& values) {
+  QJsonObject row;
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    const QVariant& v = values.at(i);
+    if (v.isNull()) row.insert(columns.at(i), QJsonValue::Null);
+    else if (v.metaType().id() == QMetaType::QDateTime) row.insert(columns.at(i), v.toDateTime().toString(Qt::ISODateWithMs));
+    else row.insert(columns.at(i), QJsonValue::fromVariant(v));
+  }
+  return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
 }
 
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
@@ -64,34 +76,25 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
     columns << kCopied.at(i);
     values << doc->value(4 + i);
   }
-  // The header and its allocation line go in one statement, with the link
-  // alone for a voucher left unaudited; an audited one then settles the
-  // document and links it (sp_doc_settle, which reads the voucher as
-  // written). The document's lock is the posting's. The counter row locked
-  // by the number is held from here to the commit only.
-  QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
-                u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
+  // The header, its allocation line and the document's link go in one
+  // call: an audited voucher settles the document as it links it
+  // (sp_doc_settle, which reads the voucher as written), one left
+  // unaudited is only linked. The document's lock is the posting's. The
+  // counter row locked by the number is held from here to the commit only.
+  QString line;
   if (v.allocationLine) {
     // The document's amounts as the voucher counts them, each rounded.
     const double lineTotal = roundedAmount(v.amountSign * total);
     const double linePaid = roundedAmount(v.amountSign * paidBefore);
     const double lineNow = roundedAmount(v.amountSign * paid);
     const double open = roundedAmount(lineTotal - linePaid);
-    sql += u", allocation as (insert into "_s + name(v.lineTable) +
-           u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ''))"_s;
-    values << number << c.djbh << doc->value(3) << lineTotal << linePaid << open << lineNow
-           << roundedAmount(open - lineNow);
+    line = jsonRow({u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
+                   {number, c.djbh, doc->value(3), lineTotal, linePaid, open, lineNow, roundedAmount(open - lineNow),
+                    u""_s});
   }
-  if (audited) {
-    sql += u" select 1"_s;
-    c.conn.exec(sql, values);
-    c.conn.exec(u"select sp_doc_settle(?, ?, ?)"_s, {c.djbh, roundedAmount(v.amountSign * paid), number});
-  } else {
-    sql += u", linked as (update "_s + header + u" set cwdh = ? where djbh = ? returning 1) "
-           "select count(*) from linked"_s;
-    values << number << c.djbh;
-    requireOneRow(c.conn.scalar(sql, values).toInt(), c.djbh);
-  }
+  c.conn.exec(u"select sp_doc_own_voucher_write(?, ?::jsonb, ?::jsonb, ?)"_s,
+              {c.djbh, jsonRow(columns, values), line.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : line,
+               roundedAmount(v.amountSign * paid)});
 }
 
 }  // namespace

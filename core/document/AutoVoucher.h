@@ -22,8 +22,9 @@ enum class VoucherRemoval {
 // The money voucher a document's audit writes when an amount was paid (or
 // received) together with it: a header in `headerTable` linked both ways (the
 // document's cwdh, the voucher's yddh) and, for a settling voucher, one
-// allocation line. What it settles on the document (the paid amount and the
-// settled flag, or an order's deposit) is the server's sp_doc_settle, which
+// allocation line. The server writes it in the tables of the voucher kind
+// that settles the document and settles it (the paid amount and the settled
+// flag, or an order's deposit) in one call, sp_doc_own_voucher_write, which
 // reads the document's kind.
 struct AutoVoucher {
   QString headerTable;                           // sp_fkdb
@@ -79,14 +80,16 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
 //    document when it namesDocument) and, for an allocationLine voucher, its
 //    line, its amounts times amountSign, and sets the document's cwdh;
-//    unless the voucher is unaudited, it settles its total on the document
-//    (sp_doc_settle). Any other failure: PostingFailure `writeFailed`.
+//    unless the voucher is unaudited, it settles its total on the document:
+//    one call to the server (sp_doc_own_voucher_write). Any other failure:
+//    PostingFailure `writeFailed`.
 //  reverse audit and void: nothing; the document's posting function has
 //    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
-//    written deleted and taken back by what its lines settle, a saved one as
-//    written deleted, one edited since and not audited, a void or a gone one
-//    left, the link emptied; one audited and edited since, or settling more
-//    than the document, refuses the document).
+//    written deleted and taken back by what its audit settled, a saved one
+//    as written deleted, one edited since and not audited left holding the
+//    payment (the document's cxyje cleared), a void or a gone one left, the
+//    link emptied; one audited and edited since, or settling more than the
+//    document, refuses the document).
 // A failure of the moment (busy, connection lost) reads as such instead.
 PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule, const QString& writeFailed);
 

@@ -1,5 +1,13 @@
 -- Receipt vouchers (YS) and payment vouchers (YF): a header, the allocation
 -- lines (one per settled document) and the offset lines of an advance.
+-- What money settles is fixed when it is settled: jsje of a line is the
+-- amount it settled on its document (its bckje rounded to the amount
+-- decimals of that moment), kept while its voucher stands audited (an
+-- allocation line) or while it stands (an offset line), null otherwise; jsje
+-- of an audited header is its total as its audit settled it (what its lines
+-- settle together, or an advance's rounded total on its order) and jsxs the
+-- amount decimals it was settled at. Whatever undoes a settlement takes back
+-- exactly these figures.
 DO $$
 DECLARE
   kind text;
@@ -10,7 +18,7 @@ BEGIN
       'zk double precision, zffs citext, zhmc citext, ysdh citext, lx citext, '
       || 'dddh citext, djlx citext, yddh citext, bbmc citext, '
       || 'ycje double precision DEFAULT 0, sfone citext DEFAULT ''N'', '
-      || 'ckrbh citext, ckrxm citext, ckrq timestamp(3)');
+      || 'ckrbh citext, ckrxm citext, ckrq timestamp(3), jsje double precision, jsxs integer');
     EXECUTE format('CREATE INDEX %I ON %I (wldwbh)', kind || '_wldwbh', kind);
     EXECUTE format('CREATE INDEX %I ON %I (yddh)', kind || '_yddh', kind);
     EXECUTE format('CREATE INDEX %I ON %I (dddh)', kind || '_dddh', kind);
@@ -23,7 +31,7 @@ BEGIN
       || 'djbh citext NOT NULL, dh citext, rq timestamp(3), '
       || 'ze double precision DEFAULT 0, yje double precision DEFAULT 0, '
       || 'wje double precision DEFAULT 0, bckje double precision DEFAULT 0, '
-      || 'hsje double precision DEFAULT 0, bz citext)', lines);
+      || 'hsje double precision DEFAULT 0, bz citext, jsje double precision)', lines);
     EXECUTE format('CREATE INDEX %I ON %I (djbh)', lines || '_djbh', lines);
     EXECUTE format('CREATE INDEX %I ON %I (dh)', lines || '_dh', lines);
   END LOOP;

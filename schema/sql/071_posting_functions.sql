@@ -710,9 +710,10 @@ BEGIN
     END IF;
   END IF;
   -- The voucher the document's audit wrote (cwdh) goes with the document's
-  -- reverse audit or void, taken back as its lines settle now, unless it was
-  -- changed since (edited, audited apart, settling more): then the document
-  -- is settled by it like by any other voucher.
+  -- reverse audit or void, taken back by what its audit recorded, unless it
+  -- was changed since (edited, audited apart, settling more): audited, the
+  -- document is settled by it like by any other voucher; saved, it is kept
+  -- holding the payment (sp_doc_own_voucher_undo).
   IF k.voucher_djh IS NOT NULL AND sp_has_column(k.header_table, 'cwdh') THEN
     SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
     IF to_regclass(v.header_table) IS NOT NULL AND to_regclass(v.line_table) IS NOT NULL THEN

@@ -1,8 +1,13 @@
 -- Settlement: the money a voucher (or an amount paid together with a
 -- document) counts toward a document. Every writer of a document's settled
--- amount goes through sp_doc_settle_all (the vouchers' posting functions, the
--- offsets of an advance, a document taking its own voucher back) or, for the
--- automatic voucher an audit writes, sp_doc_settle.
+-- amount goes through sp_doc_settle_fixed (the vouchers' posting functions,
+-- the offsets of an advance, a document taking its own voucher back, and
+-- sp_doc_settle_all for amounts settled anew) or, for the automatic voucher
+-- an audit writes, sp_doc_settle. Money settled is fixed when it is
+-- settled: each amount is rounded to the amount decimals of that moment,
+-- recorded where it was settled (the lines' and the voucher's jsje, see
+-- 060), added to the paid amount as it stands, and taken back exactly so,
+-- whatever the decimals are by then; a paid amount is never rounded again.
 
 -- The decimals amounts are kept to: the system parameter ze (1 to 9; any
 -- other value none), 2 without a row, as the client's amount format reads it.
@@ -28,15 +33,23 @@ AS $$
          END
 $$;
 
+-- The sum of two settled figures as a decimal sum: each taken with the
+-- digits a double carries (15), added exactly, so that amounts added and
+-- taken back in any order leave what they started from, with no rounding
+-- to any number of decimals.
+CREATE FUNCTION sp_settled_sum(p_a double precision, p_b double precision)
+RETURNS double precision
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT (coalesce(p_a, 0)::numeric + coalesce(p_b, 0)::numeric)::double precision $$;
+
 -- The paid amount after a settlement, as SQL text: the paid amount before
--- (p_paid) and the amount settled (p_amount, rounded already), the one
--- rounded to p_decimals and their sum rounded again. Every statement that
--- settles writes it: sp_doc_settle, sp_doc_settle_all and the vouchers'
--- generated posting functions.
-CREATE FUNCTION sp_settled_paid_sql(p_paid text, p_amount text, p_decimals text)
+-- (p_paid) and the amount settled (p_amount, a fixed figure), summed by
+-- sp_settled_sum. Every statement that settles writes it: sp_doc_settle,
+-- sp_doc_settle_fixed and the vouchers' generated posting functions.
+CREATE FUNCTION sp_settled_paid_sql(p_paid text, p_amount text)
 RETURNS text
 LANGUAGE sql IMMUTABLE
-AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, p_decimals, p_amount, p_decimals) $$;
+AS $$ SELECT format('sp_settled_sum(%s, %s)', p_paid, p_amount) $$;
 
 -- Settles on document p_djbh what its own automatic voucher p_link settles
 -- and links the document to it (cwdh), as the document's audit does once it
@@ -44,8 +57,9 @@ AS $$ SELECT format('sp_round(sp_round(coalesce(%s, 0), %s) + %s, %s)', p_paid, 
 -- return's refund negative), raises the document's kind's paid column (yje)
 -- by the amount times the kind's money sign, its settled flag (sfcw)
 -- following the settled rule; an order settled in advance its deposit
--- received (cwyje). The paid amount is kept rounded to the amount decimals,
--- from the rounded amount before and the rounded amount settled.
+-- received (cwyje). What it settles is recorded as settled: each line's
+-- rounded bckje in the line's jsje, the total in the voucher's jsje and the
+-- amount decimals in its jsxs.
 -- Only what such a voucher settles is taken: the document audited, not void
 -- and linked to no voucher yet; the voucher of the kind that settles it,
 -- written by an audit (djlx 自动生成) of this document (yddh), audited and
@@ -113,23 +127,27 @@ BEGIN
                        ELSE coalesce(h.dddh, '') <> '' END) THEN
     RAISE EXCEPTION '%还结算了其它单据,不能结算此单据!', v.djlx || p_link;
   END IF;
+  -- What it settles, each line recording its part as it goes (an error
+  -- below takes the records back with everything else).
   IF k.advance THEN
     v_settles := sp_round(coalesce(h.ze, 0), v_decimals);
   ELSE
-    EXECUTE format('SELECT sp_round(sum(sp_round(coalesce(l.bckje, 0), $2)), $2) FROM %I l WHERE l.djbh = $1',
-                   v.line_table)
+    EXECUTE format('WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), $2) WHERE l.djbh = $1 '
+                   'RETURNING l.jsje) SELECT sp_round(sum(u.jsje), $2) FROM u', v.line_table)
       INTO v_settles USING p_link::citext, v_decimals;
   END IF;
   IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN
     RAISE EXCEPTION '结算金额%不等于%的金额,不能结算此单据!',
       sp_round(coalesce(p_amount, 0), v_decimals), v.djlx || p_link;
   END IF;
-  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), '$3', '$2');
-  EXECUTE format('UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
-                 k.header_table, k.paid_column, v_paid,
+  -- The voucher's record of its total, the document's paid amount and link.
+  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), '$3');
+  EXECUTE format('WITH r AS (UPDATE %I SET jsje = $5, jsxs = $2 WHERE djbh = $4) '
+                 'UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
+                 v.header_table, k.header_table, k.paid_column, v_paid,
                  CASE WHEN k.settled_column IS NULL THEN ''
                       ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
-    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link;
+    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link, v_settles;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
   IF v_rows <> 1 THEN
     RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
@@ -137,14 +155,77 @@ BEGIN
 END;
 $$;
 
--- Settles p_amounts[i] on document p_djbhs[i] for every i, in one statement
--- per kind: every document of a kind named gets the sum of its amounts, each
--- rounded first, counted in its kind's sense (times its money sign) on its
--- paid column, its settled flag following, as sp_doc_settle writes one
--- amount; a negative amount takes back. Raises sp_doc_settle's errors for a
--- number of no kind a voucher settles and for a document that is not there.
--- The caller holds the documents' locks and answers for the amounts.
-CREATE FUNCTION sp_doc_settle_all(p_djbhs text[], p_amounts double precision[])
+-- Inserts the row p_row (a JSON object of column names and values) into
+-- table p_table, each value converted to its column's type; a name that is
+-- no column of the table raises an error.
+CREATE FUNCTION sp_json_row_insert(p_table text, p_row jsonb)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_key text;
+  v_columns text;
+BEGIN
+  SELECT string_agg(quote_ident(u.key), ', ' ORDER BY u.key),
+         min(u.key) FILTER (WHERE NOT EXISTS (SELECT 1 FROM pg_attribute a
+                                               WHERE a.attrelid = to_regclass(p_table) AND a.attname = u.key
+                                                 AND a.attnum > 0 AND NOT a.attisdropped))
+    INTO v_columns, v_key FROM jsonb_object_keys(p_row) AS u(key);
+  IF v_key IS NOT NULL THEN
+    RAISE EXCEPTION '数据表%没有列%!', p_table, v_key;
+  END IF;
+  EXECUTE format('INSERT INTO %1$I (%2$s) SELECT %2$s FROM jsonb_populate_record(NULL::%1$I, $1)', p_table, v_columns)
+    USING p_row;
+END;
+$$;
+
+-- Writes the automatic voucher the audit of document p_djbh makes, in one
+-- call: its header p_header and, when given, its allocation line p_line
+-- (JSON objects of their columns' values) into the tables of the voucher
+-- kind that settles the document; then, for a voucher written audited
+-- (sfsh "Y"), settles p_amount on the document and links it through
+-- sp_doc_settle, which checks the voucher as written; for one left
+-- unaudited, links the document to it alone. The document's lock is the
+-- posting's.
+CREATE FUNCTION sp_doc_own_voucher_write(p_djbh text, p_header jsonb, p_line jsonb, p_amount double precision)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds;
+  v sp_doc_kinds;
+  v_number text := p_header->>'djbh';
+  v_rows integer;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds
+   WHERE upper(left(p_djbh, length(qz))) = upper(qz) AND voucher_djh IS NOT NULL
+   ORDER BY length(qz) DESC LIMIT 1;
+  IF NOT FOUND OR k.paid_column IS NULL THEN
+    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
+  END IF;
+  SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
+  PERFORM sp_json_row_insert(v.header_table, p_header);
+  IF p_line IS NOT NULL THEN PERFORM sp_json_row_insert(v.line_table, p_line); END IF;
+  IF p_header->>'sfsh' = 'Y' THEN
+    PERFORM sp_doc_settle(p_djbh, p_amount, v_number);
+  ELSE
+    EXECUTE format('UPDATE %I SET cwdh = $2 WHERE djbh = $1', k.header_table) USING p_djbh::citext, v_number;
+    GET DIAGNOSTICS v_rows = ROW_COUNT;
+    IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', p_djbh; END IF;
+  END IF;
+END;
+$$;
+
+-- Settles the fixed figures p_amounts[i] on document p_djbhs[i] for every
+-- i, in one statement per kind: every document of a kind named gets the sum
+-- of its amounts, as they are, counted in its kind's sense (times its money
+-- sign) on its paid column, its settled flag following, as sp_doc_settle
+-- writes one amount; a negative amount takes back. Raises sp_doc_settle's
+-- errors for a number of no kind a voucher settles and for a document that
+-- is not there. The caller holds the documents' locks and answers for the
+-- amounts: what it settles anew rounded to the amount decimals and recorded
+-- where it settles, what it takes back the figure recorded then.
+CREATE FUNCTION sp_doc_settle_fixed(p_djbhs text[], p_amounts double precision[])
 RETURNS void
 LANGUAGE plpgsql
 AS $$
@@ -171,10 +252,10 @@ BEGIN
             ORDER BY s.djh LOOP
     SELECT count(DISTINCT u.dh::citext) INTO v_count FROM unnest(p_djbhs) AS u(dh)
      WHERE upper(left(u.dh, length(k.qz))) = upper(k.qz);
-    v_named := format('SELECT u.dh::citext AS dh, sum(sp_round($3 * coalesce(u.amount, 0), $2)) AS amount '
+    v_named := format('SELECT u.dh::citext AS dh, sum(($3 * coalesce(u.amount, 0))::numeric)::double precision AS amount '
                       'FROM unnest($1::text[], $4::double precision[]) AS u(dh, amount) '
                       'WHERE upper(left(u.dh, %s)) = %L GROUP BY u.dh::citext', length(k.qz), upper(k.qz));
-    v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount', '$2');
+    v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount');
     EXECUTE format('UPDATE %I d SET %I = %s%s FROM (%s) s WHERE d.djbh = s.dh',
                    k.header_table, k.paid_column, v_paid,
                    CASE WHEN k.settled_column IS NULL THEN ''
@@ -189,6 +270,21 @@ BEGIN
       RAISE EXCEPTION '单据%已经不存在了!', v_djbh;
     END IF;
   END LOOP;
+END;
+$$;
+
+-- Settles amounts anew: p_amounts[i], rounded to the amount decimals, on
+-- document p_djbhs[i], as sp_doc_settle_fixed settles them. The caller
+-- records the rounded amounts where they settle when it will take them back.
+CREATE FUNCTION sp_doc_settle_all(p_djbhs text[], p_amounts double precision[])
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_decimals integer := sp_amount_decimals();
+BEGIN
+  PERFORM sp_doc_settle_fixed(p_djbhs, array(SELECT sp_round(coalesce(u.a, 0), v_decimals)
+                                               FROM unnest(p_amounts) WITH ORDINALITY AS u(a, n) ORDER BY u.n));
 END;
 $$;
 
@@ -243,10 +339,13 @@ $$;
 
 -- What a document's reverse audit or void does to the voucher its audit
 -- wrote, under the document's lock: a voucher audited as it was written is
--- taken back line by line (an order's advance by its total) and deleted; a
--- saved one is deleted; an edited one (not audited) is left to the operator
--- with its lines, and its audit then meets the document as any voucher's
--- does; a void or gone one takes nothing back; in every case the link goes.
+-- taken back by what its audit settled (its lines' jsje, an order's advance
+-- its jsje) and deleted; a saved one is deleted; an edited one (not
+-- audited) is left to the operator with its lines: it holds the payment
+-- made with the document from then on, so the document's amount paid with
+-- it (cxyje) is cleared and its next audit writes no voucher for it, and
+-- the voucher's audit then meets the document as any voucher's does; a
+-- void or gone one takes nothing back; in every case the link goes.
 -- A changed voucher is refused before (the document's refusal says it is
 -- settled). The voucher is locked after the document, as a voucher's own
 -- posting and a save of it (which locks no document) take them.
@@ -260,7 +359,6 @@ DECLARE
   v_cwdh citext;
   v_state text;
   v_amount double precision := 0;
-  v_decimals integer := sp_amount_decimals();
   v_rows integer;
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_kind;
@@ -275,10 +373,11 @@ BEGIN
   END IF;
   IF v_state = 'own' THEN
     IF k.advance THEN
-      EXECUTE format('SELECT coalesce(ze, 0) FROM %I WHERE djbh = $1', v.header_table) INTO v_amount USING v_cwdh;
+      EXECUTE format('SELECT coalesce(jsje, 0) FROM %I WHERE djbh = $1', v.header_table) INTO v_amount USING v_cwdh;
     ELSE
-      EXECUTE format('SELECT coalesce(sum(sp_round(coalesce(bckje, 0), $2)), 0) FROM %I WHERE djbh = $1', v.line_table)
-        INTO v_amount USING v_cwdh, v_decimals;
+      EXECUTE format('SELECT coalesce(sum(coalesce(jsje, 0)::numeric), 0)::double precision FROM %I WHERE djbh = $1',
+                     v.line_table)
+        INTO v_amount USING v_cwdh;
     END IF;
   END IF;
   IF v_state IN ('own', 'saved') THEN
@@ -288,9 +387,11 @@ BEGIN
     IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', v_cwdh; END IF;
   END IF;
   IF v_amount <> 0 THEN
-    PERFORM sp_doc_settle_all(ARRAY[p_djbh::text], ARRAY[-v_amount]);
+    PERFORM sp_doc_settle_fixed(ARRAY[p_djbh::text], ARRAY[-v_amount]);
   END IF;
-  EXECUTE format('UPDATE %I SET cwdh = '''' WHERE djbh = $1', k.header_table) USING p_djbh;
+  EXECUTE format('UPDATE %I SET cwdh = ''''%s WHERE djbh = $1', k.header_table,
+                 CASE WHEN v_state = 'edited' AND sp_has_column(k.header_table, 'cxyje') THEN ', cxyje = 0' ELSE '' END)
+    USING p_djbh;
   GET DIAGNOSTICS v_rows = ROW_COUNT;
   IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', p_djbh; END IF;
 END;

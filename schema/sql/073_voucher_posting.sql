@@ -11,17 +11,21 @@
 --     only; an order dddh names must be one of a kind it settles in
 --     advance, there, audited, not void and of the voucher's partner when
 --     the voucher names one; then the lines settle
---     their bckje on their documents: one UPDATE per document table raises
---     each document by the sum of its lines' amounts, each rounded first and
---     counted in its kind's sense, as sp_doc_settle_all rounds and counts
---     one amount. When dddh names an order, the voucher's total settles on
---     it;
---   reverse audit and void: the same amounts taken back, without the checks
---     (the audit made them, and an audited voucher's lines do not change);
---     refused while the voucher has offset lines (sp_offset_refusal).
+--     their bckje on their documents: each line records its bckje rounded
+--     to the amount decimals (jsje), the header its rounded total (jsje) and
+--     the decimals (jsxs), and
+--     one UPDATE per document table raises each document by the sum of its
+--     lines' recorded amounts, counted in its kind's sense, as
+--     sp_doc_settle_fixed counts one amount. When dddh names an order, the
+--     voucher's recorded total settles on it;
+--   reverse audit and void: exactly the recorded amounts taken back, whatever
+--     the amount decimals are now, without the checks (the audit made them,
+--     and an audited voucher's lines do not change), and the records
+--     cleared; refused while the voucher has offset lines
+--     (sp_offset_refusal).
 -- Whatever the action, a line naming no document of a kind settled by lines
 -- raises "单据…不是可以结算的单据!" and a document that is gone "单据…已经不存在了!",
--- as sp_doc_settle_all does.
+-- as sp_doc_settle_fixed does.
 --
 -- Lock order. A voucher comes after every document it settles: a document's
 -- own posting locks the voucher its audit wrote after itself, its sources and
@@ -89,8 +93,8 @@ $$;
 -- The statement settling the lines of voucher line table p_lines whose
 -- documents are of kinds p_kinds (of one table, with the same paid and
 -- settled columns) on those documents: each raised by the sum of its
--- lines' bckje times v_sign, each rounded first and counted in its kind's
--- sense; then the check that every document named was there.
+-- lines' recorded amounts (jsje) times v_sign, counted in its kind's sense;
+-- then the check that every document named was there.
 CREATE FUNCTION sp_voucher_settle_sql(p_lines text, p_kinds sp_doc_kinds[])
 RETURNS text
 LANGUAGE plpgsql IMMUTABLE
@@ -98,7 +102,7 @@ AS $$
 DECLARE
   k sp_doc_kinds := p_kinds[1];
   v_which text := sp_voucher_kinds_sql('l.dh', p_kinds);
-  v_paid text := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount', 'v_decimals');
+  v_paid text := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount');
   -- each line's kind's sense
   v_signs text := sp_voucher_by_kind_sql('l.dh', p_kinds, array(SELECT x.money_sign::text FROM unnest(p_kinds) x));
   -- the settled flag set beside the paid amount, where the table has one
@@ -106,7 +110,7 @@ DECLARE
                       ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END;
 BEGIN
   RETURN format(
-    E'  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * %1$s * coalesce(l.bckje, 0), v_decimals)) AS amount\n'
+    E'  WITH s AS (SELECT l.dh::citext AS dh, sum((v_sign * %1$s * coalesce(l.jsje, 0))::numeric)::double precision AS amount\n'
     '               FROM %2$I l WHERE l.djbh = p_djbh AND (%3$s) GROUP BY l.dh::citext),\n'
     '       u AS (UPDATE %4$I d SET %5$I = %6$s%7$s\n'
     '               FROM s WHERE d.djbh = s.dh RETURNING 1)\n'
@@ -342,19 +346,32 @@ BEGIN
     '    END IF;\n'
     '  END IF;\n',
     k.line_table, v_prefixes);
-  -- The amounts: the lines' on their documents, the total on the order.
+  -- The amounts: at an audit each line's and the total recorded as they
+  -- settle now; the lines' on their documents, the total on the order; at a
+  -- reverse audit or void the records taken back, then cleared.
   v_amounts := format(
     E'  v_decimals := sp_amount_decimals();\n'
+    '  IF p_action = ''sh'' THEN\n'
+    '    UPDATE %3$I SET jsje = sp_round(coalesce(bckje, 0), v_decimals) WHERE djbh = p_djbh;\n'
+    '    UPDATE %4$I SET jsje = sp_round(coalesce(ze, 0), v_decimals), jsxs = v_decimals WHERE djbh = p_djbh\n'
+    '      RETURNING jsje INTO v_jsje;\n'
+    '  ELSE\n'
+    '    SELECT h.jsje INTO v_jsje FROM %4$I h WHERE h.djbh = p_djbh;\n'
+    '  END IF;\n'
     '%1$s'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%2$s) THEN\n'
-    '    PERFORM sp_doc_settle_all(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_ze, 0)]);\n'
+    '    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)]);\n'
+    '  END IF;\n'
+    '  IF p_action <> ''sh'' THEN\n'
+    '    UPDATE %3$I SET jsje = NULL WHERE djbh = p_djbh;\n'
+    '    UPDATE %4$I SET jsje = NULL, jsxs = NULL WHERE djbh = p_djbh;\n'
     '  END IF;\n',
-    v_settle, v_advance);
+    v_settle, v_advance, k.line_table, k.header_table);
   EXECUTE sp_doc_function_sql('sp_doc_post_' || k.djh, 'p_djbh citext, p_action text', 'integer', '', format(
     E'DECLARE\n'
     '  v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;\n'
     '  v_docs text[]; v_orders text[]; v_now text[]; v_now_orders text[];\n'
-    '  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint;\n'
+    '  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint; v_jsje double precision;\n'
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
     '%1$s'

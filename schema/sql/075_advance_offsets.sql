@@ -1,8 +1,10 @@
 -- Advance offsets: an audited, not void advance voucher (lx the offset
 -- kind's advance_type) allocated to documents of its partner by its second
 -- lines (the voucher kind's line_table2, keyed by the voucher's number). Each
--- line settles its bckje on its document through sp_doc_settle_all, as the
--- voucher's own lines do at audit; the voucher keeps the amount offset
+-- line settles its bckje, rounded to the amount decimals of its save and
+-- recorded as it settled (jsje), on its document through
+-- sp_doc_settle_fixed, as the voucher's own lines do at audit, and its undo
+-- takes back exactly that record; the voucher keeps the amount offset
 -- (ycje), whether it is used up (sfone) and who offset it last and when
 -- (ckrbh, ckrxm, ckrq). Every kind comes from sp_offset_kinds and
 -- sp_doc_kinds.
@@ -81,7 +83,8 @@ END;
 $$;
 
 -- Takes back what the offset lines of voucher p_djbh, as stored, settled on
--- their documents (a document no longer there is left out); the lines and
+-- their documents (their jsje; a document no longer there is left out),
+-- whatever the amount decimals are now; the lines and
 -- the voucher stay as they are. Locks as sp_offset_lock, with the documents
 -- of p_dhs. 0, or 1 when there is no such voucher. The undo function
 -- <offset>_fs of each offset kind calls it.
@@ -96,10 +99,10 @@ DECLARE
 BEGIN
   IF NOT (sp_offset_lock(p_offset, p_djbh, p_dhs)).present THEN RETURN 1; END IF;
   SELECT k.* INTO v FROM sp_doc_kinds k JOIN sp_offset_kinds o ON o.voucher_djh = k.djh WHERE o.djh = p_offset;
-  EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(-coalesce(l.bckje, 0) ORDER BY l.id) '
+  EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(-coalesce(l.jsje, 0) ORDER BY l.id) '
                  'FROM %I l WHERE l.djbh = $1 AND EXISTS (%s)', v.line_table2, sp_offset_documents_sql(v.djh))
     INTO v_dhs, v_amounts USING p_djbh;
-  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;
+  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_fixed(v_dhs, v_amounts); END IF;
   RETURN 0;
 END;
 $$;
@@ -146,14 +149,15 @@ $$;
 -- (else sp_doc_state_code's 3 or 4) and an advance; then what the stored
 -- lines settled is taken back, the lines are replaced, and each line's
 -- document, of the voucher's partner when it names one, audited and not
--- void, gets the line's bckje. A line whose number is no document of a
+-- void, gets the line's bckje rounded to the amount decimals, which the
+-- line records (jsje). A line whose number is no document of a
 -- kind the voucher kind settles by lines (gone, or of another kind), a
 -- number on two lines, a date that is none (sp_json_is_timestamp), an
 -- amount that is no number (sp_json_is_number),
 -- and a sum of the lines' bckje (each rounded) beyond the voucher's
 -- rounded total (below zero or above the total for a total of 0 or more;
 -- above zero or below it for a negative total) are refused.
--- The voucher's ycje becomes the sum of the lines' bckje, each rounded;
+-- The voucher's ycje becomes the sum of what the lines settled;
 -- sfone "Y" when there are lines and that sum is the rounded total; the
 -- offset stamp the operator p_czybh, p_czyxm and the server time. Saving the
 -- same lines twice leaves every document as after the first save. Raises
@@ -231,14 +235,14 @@ BEGIN
   PERFORM sp_offset_undo(p_offset, p_djbh, v_dhs);
   EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.line_table2) USING p_djbh;
   EXECUTE format(
-    'INSERT INTO %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) '
+    'INSERT INTO %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz, jsje) '
     'SELECT $1, r.dh, r.rq, coalesce(r.ze, 0), coalesce(r.yje, 0), coalesce(r.wje, 0), coalesce(r.bckje, 0), '
-    '       coalesce(r.hsje, 0), r.bz '
+    '       coalesce(r.hsje, 0), r.bz, sp_round(coalesce(r.bckje, 0), $3) '
     'FROM ROWS FROM (jsonb_to_recordset($2) AS (dh text, rq timestamp(3), ze double precision, yje double precision, '
     '                wje double precision, bckje double precision, hsje double precision, bz text)) '
     '     WITH ORDINALITY AS r(dh, rq, ze, yje, wje, bckje, hsje, bz, n) '
     'ORDER BY r.n', v.line_table2)
-    USING p_djbh, coalesce(p_lines, '[]'::jsonb);
+    USING p_djbh, coalesce(p_lines, '[]'::jsonb), v_decimals;
 
   EXECUTE format(
     'SELECT l.dh::text, CASE WHEN d.djbh IS NULL AND NOT coalesce(%3$s, false) THEN 1 WHEN d.djbh IS NULL THEN 2 '
@@ -260,16 +264,16 @@ BEGIN
     RAISE EXCEPTION '单据%没有审核或者已经作废,不能冲款!', v_dh;
   END IF;
 
-  EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(coalesce(l.bckje, 0) ORDER BY l.id) '
+  EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(coalesce(l.jsje, 0) ORDER BY l.id) '
                  'FROM %I l WHERE l.djbh = $1 AND EXISTS (%s)', v.line_table2, sp_offset_documents_sql(v.djh))
     INTO v_dhs, v_amounts USING p_djbh;
-  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_all(v_dhs, v_amounts); END IF;
+  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_fixed(v_dhs, v_amounts); END IF;
 
   EXECUTE format(
     'UPDATE %I h SET ycje = s.total, '
     '  sfone = CASE WHEN s.lines > 0 AND s.total = sp_round(coalesce(h.ze, 0), $2) THEN ''Y'' ELSE ''N'' END, '
     '  ckrbh = $3, ckrxm = $4, ckrq = clock_timestamp()::timestamp(3) '
-    'FROM (SELECT count(*) AS lines, sp_round(coalesce(sum(sp_round(coalesce(l.bckje, 0), $2)), 0), $2) AS total '
+    'FROM (SELECT count(*) AS lines, coalesce(sum(coalesce(l.jsje, 0)::numeric), 0)::double precision AS total '
     '      FROM %I l WHERE l.djbh = $1) s '
     'WHERE h.djbh = $1', v.header_table, v.line_table2)
     USING p_djbh, v_decimals, p_czybh, p_czyxm;

@@ -1,13 +1,39 @@
+-- The records of what money settled (jsje, see 060) that a backup of an
+-- earlier layout lacks: every line of an audited, not void voucher and
+-- every offset line without one records its bckje, and such a voucher its
+-- total, rounded to the amount decimals (and those decimals), as the
+-- postings of that layout settled them; records already there stay.
+CREATE FUNCTION sp_settlement_records_fill() RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v sp_doc_kinds;
+  v_decimals integer := sp_amount_decimals();
+BEGIN
+  FOR v IN SELECT * FROM sp_doc_kinds WHERE family = 'voucher' ORDER BY djh LOOP
+    EXECUTE format('UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), $1) FROM %I h '
+                   'WHERE h.djbh = l.djbh AND h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' AND l.jsje IS NULL',
+                   v.line_table, v.header_table) USING v_decimals;
+    EXECUTE format('UPDATE %I h SET jsje = sp_round(coalesce(h.ze, 0), $1), jsxs = $1 '
+                   'WHERE h.sfsh = ''Y'' AND coalesce(h.sfzf, ''N'') <> ''Y'' AND h.jsje IS NULL',
+                   v.header_table) USING v_decimals;
+    IF v.line_table2 IS NOT NULL THEN
+      EXECUTE format('UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), $1) WHERE l.jsje IS NULL', v.line_table2)
+        USING v_decimals;
+    END IF;
+  END LOOP;
+END $$;
+
 -- Tables the template's triggers keep from other tables: the barcodes of
 -- the goods and the marks of documents without lines. A restore loads a
 -- backup's rows with no trigger firing, then writes these anew from the
 -- rows they stand for, so that they hold exactly what the triggers would
--- have written, whatever the backup held of them or whether it had them.
+-- have written, whatever the backup held of them or whether it had them;
+-- and it fills the settlement records a backup of an earlier layout lacks.
 CREATE FUNCTION sp_rebuild_derived() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   k record;
 BEGIN
   PERFORM sp_spb_txms_rebuild();
+  PERFORM sp_settlement_records_fill();
   FOR k IN SELECT DISTINCT header_table, line_table FROM sp_doc_kinds
             WHERE family IN ('trade', 'order', 'partner_stock') AND line_table2 IS NULL
             ORDER BY header_table LOOP

@@ -457,6 +457,69 @@ TEST_F(AutoVoucherTest, TheOwnVoucherIsTakenBackAsItSettlesNow) {
   }
 }
 
+// A document's own voucher the operator edited and left unaudited holds the
+// payment made with the document once its reverse audit or void unlinks it:
+// the document's amount paid with it is cleared, so its next audit writes no
+// second voucher, and the kept voucher's audit counts the payment once. On
+// both sides, for documents and for orders with their advances.
+TEST_F(AutoVoucherTest, AKeptEditedVoucherHoldsThePaymentTheDocumentsNextAuditWritesNone) {
+  const struct Case {
+    const char* code;
+    const char* djbh;
+    const char* type;
+    bool advance;
+    Op op;
+  } cases[] = {
+      {"cgjh", "CJ2612010021", "应付款", false, Op::Unaudit}, {"xsch", "XC2612010021", "应收款", false, Op::Unaudit},
+      {"cgth", "CT2612010021", "应付款", false, Op::Unaudit}, {"cgdd", "CD2612010021", "预付款", true, Op::Unaudit},
+      {"xsdd", "XD2612010021", "预收款", true, Op::Unaudit},  {"cgjh", "CJ2612010022", "应付款", false, Op::Void},
+  };
+  const VoucherRule unaudited{.on = true, .unaudited = true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.op == Op::Void ? " void" : " reverse audit"));
+    SetUp();
+    for (const char* table : {"sp_xschb", "sp_skdb", "sp_skdjlb", "sp_xsddb", "sp_cgddb"}) {
+      conn().exec(u"delete from "_s + QLatin1String(table));
+    }
+    const DocumentKind& kind = *findKind(QString::fromLatin1(c.code));
+    const AutoVoucher voucher = c.advance ? advanceVoucher(kind, QString::fromUtf8(c.type))
+                                          : settlingVoucher(kind, QString::fromUtf8(c.type));
+    const QString header = kind.headerTable.toString();
+    const QString paidColumn = kind.paidColumn.toString();
+    const QString djbh = QString::fromLatin1(c.djbh);
+    conn().exec(u"insert into "_s + header +
+                    (c.advance ? u" (djbh, kdrq, wldwbh, ze, cxyje) values (?, '2026-12-01', 'S1', 32, 10)"_s
+                               : u" (djbh, kdrq, ckbh, ckmc, wldwbh, ze, cxyje) "
+                                 "values (?, '2026-12-01', '01', '总仓', 'S1', 32, 10)"_s),
+                {djbh});
+    const auto post = [&](Op op) {
+      return postDocument(conn(), kind, op, djbh, autoVoucherHook(voucher, unaudited, u"w"_s));
+    };
+    const auto document = [&] {
+      return conn()
+          .scalar(u"select concat_ws(' ', "_s + paidColumn + u", cxyje, coalesce(cwdh, '')) from "_s + header +
+                      u" where djbh = ?"_s,
+                  {djbh})
+          .toString();
+    };
+    ASSERT_TRUE(post(Op::Audit).ok());
+    const QString number = conn().scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).toString();
+    ASSERT_FALSE(number.isEmpty());
+    // Edited and saved, not audited: the operator's record now.
+    conn().exec(u"update "_s + voucher.headerTable + u" set djlx = '自动转手动', bz = '改过' where djbh = ?"_s, {number});
+    ASSERT_TRUE(post(c.op).ok());
+    EXPECT_EQ(document(), u"0 0 "_s);
+    EXPECT_EQ(count(voucher.headerTable), 1);
+    if (c.op == Op::Void) continue;
+    ASSERT_TRUE(post(Op::Audit).ok());
+    EXPECT_EQ(document(), u"0 0 "_s);
+    EXPECT_EQ(count(voucher.headerTable), 1);
+    ASSERT_EQ(conn().scalar(u"select "_s + kind.settledBy.toString() + u"_sh(?)"_s, {number}).toInt(), 0);
+    EXPECT_EQ(document(), u"10 0 "_s);
+    EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  }
+}
+
 // A save of the document's own voucher, edited and not audited, meeting the
 // document's reverse audit from another client, either one first: the
 // second waits for the first instead of ending in a deadlock, and then goes

@@ -59,12 +59,13 @@ class AdvanceOffsetTest : public VoucherFixture {
     exec("update sp_cgjhb set yje = 0");
   }
 
-  // An audited advance of 1000 of partner V1.
+  // An audited advance of 1000 of partner V1, as its audit recorded it.
   static QString advance(const OffsetSide& s) {
     const document::OffsetDescriptor& o = s.offsets();
     const QString djbh = QLatin1String(s.prefix) + u"9"_s;
     conn().exec(u"insert into "_s + o.document.headerTable() +
-                    u" (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf) values (?, '2026-03-02', 'V1', '甲公司', ?, 1000, 'Y', 'N')"_s,
+                    u" (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, jsje, jsxs) "
+                    "values (?, '2026-03-02', 'V1', '甲公司', ?, 1000, 'Y', 'N', 1000, 2)"_s,
                 {djbh, o.advanceType()});
     return djbh;
   }

@@ -254,8 +254,7 @@ TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState)
     // the order named by its dddh.
     if (c.meanwhile) {
       const bool audit = QByteArray(c.meanwhile) == "audit";
-      conn().exec(audit ? u"update sp_fkdb set sfsh = 'Y'"_s : u"update sp_fkdb set sfzf = 'Y'"_s);
-      conn().exec(u"update sp_cgddb set cwyje = cwyje + ? * (select ze from sp_fkdb)"_s, {audit ? 1 : -1});
+      ASSERT_EQ(conn().scalar(audit ? u"select fkd_sh(?)"_s : u"select fkd_zf(?)"_s, {cwdh}).toInt(), 0);
     }
     setRule(c.ruleAtRemoval);
     ASSERT_EQ(post(kOrder, c.op).message.toStdString(), "");

@@ -140,9 +140,12 @@ TEST_F(ReceiptPostingTest, VoidKeepsTheAuditStampAndRemovesTheVoucher) {
 // A payment voucher the receipt's audit wrote, edited by the operator to pay
 // a second receipt as well, audited and reversed again: the receipt's
 // reverse audit asks nothing about it and leaves it whole with both its
-// lines, only no longer linked; nothing is paid on either receipt, and the
-// voucher's audit then refuses the reversed receipt as any voucher would.
-TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEdited) {
+// lines, only no longer linked, and says that it holds the payment now: the
+// receipt's amount paid with it is cleared, so its next audit writes no
+// second voucher; the voucher's audit refuses the reversed receipt as any
+// voucher would, and once the receipt is audited again records the payment
+// of 30 once, 10 and 20.
+TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEditedAndItHoldsThePaymentOnce) {
   const QString second = u"CJ2603020002"_s;
   receipt(kNumber, 30);
   receipt(second);
@@ -160,6 +163,9 @@ TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEdited) {
       return db::operatorText(e);
     }
   };
+  const auto paid = [] {
+    return scalar(u"select string_agg(djbh || ' ' || yje || ' ' || cxyje, ', ' order by djbh) from sp_cgjhb"_s);
+  };
   // The voucher as the operator leaves it: 10 of its 30 on the receipt, 20
   // on the second, audited, then reversed to be corrected.
   ASSERT_EQ(voucherCall("fs"), u"0"_s);
@@ -167,18 +173,19 @@ TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEdited) {
   conn().exec(u"insert into sp_fkdjlb (djbh, dh, bckje) values (?, ?, 20)"_s, {voucher, second});
   conn().exec(u"update sp_fkdb set djlx = '自动转手动' where djbh = ?"_s, {voucher});
   ASSERT_EQ(voucherCall("sh"), u"0"_s);
-  EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || yje, ', ' order by djbh) from sp_cgjhb"_s),
-            kNumber + u" 10, "_s + second + u" 20"_s);
+  EXPECT_EQ(paid(), kNumber + u" 10 30, "_s + second + u" 20 0"_s);
   ASSERT_EQ(voucherCall("fs"), u"0"_s);
 
-  // Only the receipt's own question: the voucher is not deleted.
+  // Only the receipt's own question: the voucher is not deleted; the
+  // operator is told that it holds the payment.
   messages->expectQuestion(kUnaudit, Answer::Yes);
+  messages->expectInformation(u"付款单"_s + voucher + u"已经被修改过,没有删除;此单据的付款金额已清零,这笔付款从此由付款单"_s +
+                              voucher + u"记录,再审核此单据时不会再生成付款单。"_s);
   w.unauditDocument();
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(shown(u"sfsh"_s), u"N"_s);
   EXPECT_TRUE(shown(u"cwdh"_s).isEmpty());
-  EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || yje, ', ' order by djbh) from sp_cgjhb"_s),
-            kNumber + u" 0, "_s + second + u" 0"_s);
+  EXPECT_EQ(paid(), kNumber + u" 0 0, "_s + second + u" 0 0"_s);
   EXPECT_EQ(scalar(u"select string_agg(djbh || ' ' || sfsh || ' ' || djlx || ' ' || ze, ', ') from sp_fkdb"_s),
             voucher + u" N 自动转手动 30"_s);
   EXPECT_EQ(scalar(u"select string_agg(dh || ' ' || bckje, ', ' order by dh) from sp_fkdjlb where djbh = ?"_s,
@@ -186,6 +193,19 @@ TEST_F(ReceiptPostingTest, AReverseAuditKeepsTheOwnVoucherTheOperatorEdited) {
             kNumber + u" 10, "_s + second + u" 20"_s);
   EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
   EXPECT_EQ(voucherCall("sh"), u"单据"_s + kNumber + u"没有审核或者已经作废,不能审核!"_s);
+
+  // Audited again: no voucher of its own this time; then the kept voucher
+  // audited records the one payment of 30.
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(shown(u"sfsh"_s), u"Y"_s);
+  EXPECT_TRUE(shown(u"cwdh"_s).isEmpty());
+  EXPECT_EQ(scalar(u"select count(*) from sp_fkdb"_s).toInt(), 1);
+  ASSERT_EQ(voucherCall("sh"), u"0"_s);
+  EXPECT_EQ(paid(), kNumber + u" 10 0, "_s + second + u" 20 0"_s);
+  EXPECT_EQ(scalar(u"select sum(bckje) from sp_fkdjlb"_s).toDouble(), 30);
+  EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
 }
 
 TEST_F(ReceiptPostingTest, NegativeLinesAndTheKindsQuestionAreAskedBeforeAnythingIsPosted) {

@@ -105,7 +105,10 @@ class ReturnsTest : public ReceiptFixture {
     exec("insert into sp_fkdjlb (djbh, dh, ze, yje, wje, bckje, hsje) values ('YF2603050001', ?, 100, 0, 100, ?, 0)",
          {djbh, amount});
     // An audited voucher has settled its line, as its audit would.
-    if (QByteArray(sfsh) == "Y" && QByteArray(sfzf) != "Y") exec("select sp_doc_settle_all(array[?::text], array[?::float8])", {djbh, amount});
+    if (QByteArray(sfsh) == "Y" && QByteArray(sfzf) != "Y") {
+      exec("select sp_doc_settle_all(array[?::text], array[?::float8])", {djbh, amount});
+      exec("select sp_settlement_records_fill()");
+    }
   }
 
   RowsHost host;

@@ -244,9 +244,9 @@ TEST_F(SalesReturnsTest, TheListRemovesTheRefundVoucherByItsStoredState) {
   EXPECT_EQ(paid(kSalesReturn), u"0 N [YS]"_s);
   const QString cwdh = text(u"select cwdh from sp_xschb where djbh = ?"_s, {kSalesReturn});
   EXPECT_EQ(text(u"select concat(ze, ' ', sfsh) from sp_skdb where djbh = ?"_s, {cwdh}), u"-12 N"_s);
-  // What the voucher's own audit does to the return.
-  exec("update sp_skdb set sfsh = 'Y' where djbh = ?", {cwdh});
-  exec("update sp_xschb set yje = 12 where djbh = ?", {kSalesReturn});
+  // The voucher audited in its own list.
+  EXPECT_EQ(text(u"select skd_sh(?)"_s, {cwdh}), u"0"_s);
+  EXPECT_EQ(text(u"select yje from sp_xschb where djbh = ?"_s, {kSalesReturn}), u"12"_s);
 
   messages->expectQuestion(u"反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s, Answer::Yes);
   messages->expectQuestion(u"由于此单据自动生成了已审核的收款单"_s + cwdh + u",反审将会自动删除掉此收款单,真的要反审吗?"_s,

@@ -155,9 +155,9 @@ TEST_F(ShipmentTest, AVoucherAuditedMeanwhileIsTakenBackByWhatItContributed) {
   messages->expectQuestion(kAudit, Answer::Yes);
   w.auditDocument();
   const QString cwdh = shown(u"cwdh"_s);
-  // What the voucher's own audit does to the shipment.
-  conn().exec(u"update sp_skdb set sfsh = 'Y' where djbh = ?"_s, {cwdh});
-  conn().exec(u"update sp_xschb set yje = yje + 50, sfcw = 'Y'"_s);
+  // The voucher audited in its own list.
+  ASSERT_EQ(conn().scalar(u"select skd_sh(?)"_s, {cwdh}).toInt(), 0);
+  EXPECT_EQ(scalar(u"select yje || '/' || sfcw from sp_xschb"_s), u"50/Y"_s);
 
   messages->expectQuestion(kUnaudit, Answer::Yes);
   messages->expectQuestion(u"由于此单据自动生成了已审核的收款单"_s + cwdh + u",反审将会自动删除掉此收款单,真的要反审吗?"_s,

@@ -68,7 +68,7 @@ class MoneyGuardsTest : public DatabaseTest {
   // Partner P1's documents of both sides of 100 each (audited, nothing
   // settled; the second side's numbers stand as {other}), the return of 50,
   // three orders of P1 (audited, saved, void), and an audited advance
-  // <V>9 of 100 with nothing offset.
+  // <V>9 of 100 with nothing offset, as its audit recorded it.
   void SetUp() override {
     for (const char* table : {"sp_xschb", "sp_xsddb", "sp_cgjhb", "sp_cgddb", "sp_skdb", "sp_skdjlb", "sp_skdjl02b",
                               "sp_fkdb", "sp_fkdjlb", "sp_fkdjl02b", "sp_szb", "sp_doc_moves", "sp_doc_source_moves"}) {
@@ -85,8 +85,8 @@ class MoneyGuardsTest : public DatabaseTest {
       run(*s, "insert into {orders} (djbh, kdrq, wldwbh, ze, cwyje, sfsh, sfzf) values "
               "('{O1}', '2026-03-01', 'P1', 800, 0, 'Y', 'N'), ('{O2}', '2026-03-01', 'P1', 800, 0, 'N', 'N'), "
               "('{O3}', '2026-03-01', 'P1', 800, 0, 'Y', 'Y')");
-      run(*s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
-              "('{V}9', '2026-03-03', 'P1', '{lx}', 100, 'Y', 'N')");
+      run(*s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, jsje, jsxs) values "
+              "('{V}9', '2026-03-03', 'P1', '{lx}', 100, 'Y', 'N', 100, 2)");
     }
   }
 
@@ -379,9 +379,9 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        }},
       {"a settlement linked to an automatic voucher of the document that names another too",
        [](const MoneySide& s) {
-         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh) values "
-                "('{V}3', '2026-03-03', 'P1', '', 60, 'Y', 'N', '自动生成', '{D2}')");
-         run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 30), ('{V}3', '{D1}', 30)");
+         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh, jsje, jsxs) values "
+                "('{V}3', '2026-03-03', 'P1', '', 60, 'Y', 'N', '自动生成', '{D2}', 60, 2)");
+         run(s, "insert into {lines} (djbh, dh, bckje, jsje) values ('{V}3', '{D2}', 30, 30), ('{V}3', '{D1}', 30, 30)");
          // what the voucher settles is on both documents already
          run(s, "update {docs} set yje = 30 where djbh in ('{D1}', '{D2}')");
        },
@@ -392,9 +392,9 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        }},
       {"a settlement of another amount than the automatic voucher's",
        [](const MoneySide& s) {
-         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh) values "
-                "('{V}3', '2026-03-03', 'P1', '', 30, 'Y', 'N', '自动生成', '{D2}')");
-         run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 30)");
+         run(s, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh, jsje, jsxs) values "
+                "('{V}3', '2026-03-03', 'P1', '', 30, 'Y', 'N', '自动生成', '{D2}', 30, 2)");
+         run(s, "insert into {lines} (djbh, dh, bckje, jsje) values ('{V}3', '{D2}', 30, 30)");
          run(s, "update {docs} set yje = 30 where djbh = '{D2}'");
        },
        sql("select 0 from sp_doc_settle('{D2}', 50, '{V}3')"),
@@ -439,6 +439,116 @@ TEST_F(MoneyGuardsTest, WhatStandsIsStillAllowed) {
            "('{V}3', '2026-03-03', 'P1', '', 60, 'N', 'N')");
     run(s, "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D2}', 59.996)");
     EXPECT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}3')")), "0");
+  }
+}
+
+// What an audit, an offset or a document's own voucher settled is taken back
+// exactly by its reverse audit, void or delete, whatever the amount decimals
+// became meanwhile; and after every step the drift check finds nothing at
+// any number of decimals, a voucher audited under another setting included.
+TEST_F(MoneyGuardsTest, WhatWasSettledIsTakenBackExactlyWhateverTheDecimalsBecame) {
+  struct Case {
+    const char* what;
+    // Statements run one after the other, each in a transaction of its
+    // own and answering 0; "decimals N" sets the amount decimals.
+    QList<const char*> steps;
+    const char* paid;  // "{D1} yje, {O1} cwyje" after the last step
+  };
+  // A saved voucher <V>2 of P1 whose only line settles `amount` on {D1}.
+  const auto voucherOf = [](const char* amount) {
+    return QStringLiteral("insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+                          "('{V}2', '2026-03-03', 'P1', '', %1, 'N', 'N'); "
+                          "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', %1); select 0")
+        .arg(QString::fromLatin1(amount));
+  };
+  const QString line04 = voucherOf("0.4");
+  const QString line0125 = voucherOf("0.125");
+  const QString lines1240 = QStringLiteral(
+      "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+      "('{V}3', '2026-03-03', 'P1', '', 20, 'N', 'N'), ('{V}4', '2026-03-03', 'P1', '', 12.4, 'N', 'N'), "
+      "('{V}5', '2026-03-03', 'P1', '', 7.4, 'N', 'N'); "
+      "insert into {lines} (djbh, dh, bckje) values ('{V}3', '{D1}', 20), ('{V}4', '{D1}', 12.4), "
+      "('{V}5', '{D1}', 7.4); select 0");
+  const QByteArray line04Text = line04.toUtf8();
+  const QByteArray line0125Text = line0125.toUtf8();
+  const QByteArray lines1240Text = lines1240.toUtf8();
+  const Case cases[] = {
+      {"a line of 0.4 audited at no decimals and reversed at 2",
+       {line04Text.constData(), "decimals 0", "select {voucher}_sh('{V}2')", "decimals 2",
+        "select {voucher}_fs('{V}2')"},
+       "0, 0"},
+      {"a line of 0.4 audited at no decimals and voided at 2",
+       {line04Text.constData(), "decimals 0", "select {voucher}_sh('{V}2')", "decimals 2",
+        "select {voucher}_zf('{V}2')"},
+       "0, 0"},
+      {"a line of 0.125 audited at 2 decimals (0.13) and reversed at 3",
+       {line0125Text.constData(), "select {voucher}_sh('{V}2')", "decimals 3", "select {voucher}_fs('{V}2')"},
+       "0, 0"},
+      {"12.40 and 7.40 beside 20, reversed one at no decimals and one at 2",
+       {lines1240Text.constData(), "select {voucher}_sh('{V}3')", "select {voucher}_sh('{V}4')",
+        "select {voucher}_sh('{V}5')", "decimals 0", "select {voucher}_fs('{V}4')", "decimals 2",
+        "select {voucher}_fs('{V}5')"},
+       "20, 0"},
+      {"two offsets of 0.4, one deleted at no decimals",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, jsje, jsxs) values "
+        "('{V}8', '2026-03-03', 'P1', '{lx}', 100, 'Y', 'N', 100, 2); select 0",
+        "select sp_offset_save('{offset}', '{V}9', '[{\"dh\": \"{D1}\", \"rq\": \"2026-03-02\", \"bckje\": 0.4}]', "
+        "'00000', '系统管理员')",
+        "select sp_offset_save('{offset}', '{V}8', '[{\"dh\": \"{D1}\", \"rq\": \"2026-03-02\", \"bckje\": 0.4}]', "
+        "'00000', '系统管理员')",
+        "decimals 0", "select sp_offset_save('{offset}', '{V}9', '[]', '00000', '系统管理员')"},
+       "0.4, 0"},
+      {"an advance of 0.4 audited at no decimals and reversed at 2",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values "
+        "('{V}2', '2026-03-03', 'P1', '{lx}', 0.4, '{O1}', 'N', 'N'); select 0",
+        "decimals 0", "select {voucher}_sh('{V}2')", "decimals 2", "select {voucher}_fs('{V}2')"},
+       "0, 0"},
+      {"an advance of 0.125 audited at 2 decimals, the order reversed with it at 3",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf, djlx, yddh) values "
+        "('{V}2', '2026-03-03', 'P1', '{lx}', 0.125, '{O1}', 'Y', 'N', '自动生成', '{O1}'); "
+        "select 0 from sp_doc_settle('{O1}', 0.125, '{V}2')",
+        "decimals 3", "select {odoc}_fs('{O1}')"},
+       "0, 0"},
+      {"a document's own voucher of 0.4 settled at 2 decimals, the document reversed at none",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, djlx, yddh) values "
+        "('{V}2', '2026-03-03', 'P1', '', 0.4, 'Y', 'N', '自动生成', '{D1}'); "
+        "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 0.4); "
+        "select 0 from sp_doc_settle('{D1}', 0.4, '{V}2')",
+        "decimals 0", "select {doc}_fs('{D1}')"},
+       "0, 0"},
+  };
+  const auto setDecimals = [](const QString& n) {
+    conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', ?::integer) "
+                               "on conflict (gjz) do update set sz = excluded.sz"),
+                {n});
+  };
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + ": " + c.what);
+      SetUp();
+      QString decimals = QStringLiteral("2");
+      for (const char* step : c.steps) {
+        const QString statement = QString::fromUtf8(step);
+        SCOPED_TRACE(statement.toStdString());
+        if (statement.startsWith(QStringLiteral("decimals "))) {
+          decimals = statement.mid(9);
+          setDecimals(decimals);
+          continue;
+        }
+        ASSERT_EQ(call(*side, statement), QStringLiteral("0"));
+        // The same answer whatever the setting: none.
+        for (const char* now : {"0", "2", "4"}) {
+          setDecimals(QString::fromLatin1(now));
+          EXPECT_THAT(settlementDrift(conn()), IsEmpty()) << now << " decimals";
+        }
+        setDecimals(decimals);
+      }
+      EXPECT_EQ(conn()
+                    .scalar(text(*side, QStringLiteral("select concat_ws(', ', (select yje from {docs} where djbh = "
+                                                       "'{D1}'), (select cwyje from {orders} where djbh = '{O1}'))")))
+                    .toString(),
+                QString::fromLatin1(c.paid));
+    }
   }
 }
 

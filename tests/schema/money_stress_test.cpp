@@ -20,12 +20,13 @@
 // while their documents are reversed; documents audited with their own
 // automatic voucher, which is then edited (audited again or left saved),
 // voided, or reversed and voided with its document; lines with more decimals
-// than amounts are kept to, and audits while the setting is lowered to none;
+// than amounts are kept to, audits while the setting is lowered to none, and
+// the amount decimals changed between audits and their reverse audits;
 // the order reversed, saved again and audited. Whatever the order, a call ends in
 // its result or in a refusal (a code or an error the function raises), never
 // in a deadlock or any other failure, and at the end every settled amount is
-// what the vouchers and offsets settle, and no advance is offset beyond its
-// total.
+// what the vouchers and offsets settle, whatever the decimals are when it is
+// checked, and no advance is offset beyond its total.
 namespace sd {
 namespace {
 
@@ -81,7 +82,8 @@ class MoneyStressTest : public test::DatabaseTest {
                   {s.order});
       for (int i = 1; i <= kAdvances; ++i) {
         conn().exec(u"insert into "_s + s.vouchers +
-                        u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values (?, '2026-03-03', 'P1', ?, 100, '', 'Y', 'N')"_s,
+                        u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf, jsje, jsxs) "
+                        "values (?, '2026-03-03', 'P1', ?, 100, '', 'Y', 'N', 100, 2)"_s,
                     {s.prefix + u"A"_s + QString::number(i), s.advanceType});
       }
     }
@@ -113,7 +115,14 @@ class MoneyClient {
       case 4:
       case 5: postVoucher(s); break;
       case 6: ownVoucher(s); break;
-      case 7: rng_() % 4 == 0 ? auditWithFewerDecimals(s) : order(s); break;
+      case 7:
+        switch (rng_() % 8) {
+          case 0:
+          case 1: auditWithFewerDecimals(s); break;
+          case 2: changeDecimals(); break;
+          default: order(s);
+        }
+        break;
       default: offset(s); break;
     }
   }
@@ -272,18 +281,21 @@ class MoneyClient {
   }
 
   // One of this client's saved vouchers audited while amounts are kept to
-  // no decimals (the setting lowered in the audit's own transaction): its
-  // lines settle as each rounds, so a total they do not make is refused.
-  // The transaction is rolled back either way: what an audit settled under
-  // one setting would be taken back under another.
+  // no decimals (the setting lowered in the audit's own transaction and put
+  // back before it commits): its lines settle as each rounds, so a total
+  // they do not make is refused; what it settled is taken back later under
+  // whatever setting then holds.
   void auditWithFewerDecimals(const MoneyStressSide& s) {
     if (saved_.isEmpty()) return;
     const QString djbh = saved_.at(int(rng_() % saved_.size()));
     if (!djbh.startsWith(s.prefix)) return;
     try {
       db::Transaction tx(c_);
-      c_.exec(u"insert into sp_szb (gjz, sz) values ('ze', '0') on conflict (gjz) do update set sz = '0'"_s);
+      const QVariant before = c_.scalar(u"select sz from sp_szb where gjz = 'ze' for update"_s);
+      c_.exec(u"insert into sp_szb (gjz, sz) values ('ze', 0) on conflict (gjz) do update set sz = 0"_s);
       const QString answer = c_.scalar(u"select "_s + s.voucher + u"_sh(?)"_s, {djbh}).toString();
+      c_.exec(u"update sp_szb set sz = ? where gjz = 'ze'"_s, {before.isNull() ? QVariant(2) : before});
+      if (answer == u"0"_s) tx.commit();
       tally_.count(u"voucher sh no decimals "_s + answer);
     } catch (const db::DbError& e) {
       if (e.sqlState() == u"P0001"_s) {
@@ -293,6 +305,17 @@ class MoneyClient {
         tally_.fail(u"voucher sh no decimals: "_s + e.text());
       }
     }
+  }
+
+  // The amount decimals set to 0 to 4, as the system settings save them,
+  // for every client's next steps.
+  void changeDecimals() {
+    const int decimals = int(rng_() % 5);
+    run(u"decimals"_s, [&] {
+      c_.exec(u"insert into sp_szb (gjz, sz) values ('ze', ?) on conflict (gjz) do update set sz = excluded.sz"_s,
+              {decimals});
+      return u"0"_s;
+    });
   }
 
   // The order reversed (refused while an audited advance names it), or,
@@ -362,10 +385,17 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
   for (const char* outcome : {"document fs 0", "offset save 0", "offset delete 0", "voucher sh 0", "voucher fs 0",
                               "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
                               "own edit 0", "own zf 0", "own document fs 0", "own document fs refused",
-                              "own edit saved 0", "voucher sh no decimals refused"}) {
+                              "own edit saved 0", "voucher sh no decimals refused", "voucher sh no decimals 0",
+                              "decimals 0"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
-  EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  // The same answer whatever the setting.
+  for (int decimals : {0, 2, 4}) {
+    conn().exec(u"insert into sp_szb (gjz, sz) values ('ze', ?) on conflict (gjz) do update set sz = excluded.sz"_s,
+                {decimals});
+    EXPECT_THAT(test::settlementDrift(conn()), IsEmpty()) << decimals << " decimals";
+  }
+  conn().exec(u"delete from sp_szb where gjz = 'ze'"_s);
   for (const MoneyStressSide& s : kStressSides) {
     EXPECT_EQ(conn()
                   .scalar(u"select count(*) from "_s + s.vouchers +

@@ -45,6 +45,8 @@ class SettlementDriftTest : public DatabaseTest {
     exec("insert into sp_fkdb (djbh, lx, ze, dddh, sfsh, sfzf) values "
          "('YF1', '应付款', 70, '', 'Y', 'N'), ('YF2', '预付款', 40, 'CD1', 'Y', 'N')");
     exec("insert into sp_fkdjlb (djbh, dh, bckje) values ('YF1', 'CJ1', 100), ('YF1', 'CH1', -30)");
+    // What their audits and the offset recorded as settled, at two decimals.
+    exec("select sp_settlement_records_fill()");
   }
   static void exec(const char* sql) { conn().exec(QString::fromUtf8(sql)); }
 };
@@ -66,10 +68,12 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
        {"CH1 yje -30 30"}},
       {"a voucher reversed without taking back", "update sp_skdb set sfsh = 'N' where djbh = 'YS1'",
        {"XC1 yje 700 0", "XT1 yje 200 0"}},
-      {"a void voucher brought back", "update sp_skdb set sfzf = 'N' where djbh = 'YS2'", {"XC1 yje 700 1000"}},
+      // A voucher audited without settling records nothing of it.
+      {"a void voucher brought back", "update sp_skdb set sfzf = 'N' where djbh = 'YS2'", {"YS2 ze 300 0"}},
       {"a saved voucher audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS3'",
-       {"XH1 yje 0 80"}},
-      {"a line changed after the audit", "update sp_fkdjlb set bckje = 90 where dh = 'CJ1'",
+       {"YS3 ze 80 0"}},
+      {"a line changed after the audit", "update sp_fkdjlb set bckje = 90 where dh = 'CJ1'", {"YF1 ze 70 70"}},
+      {"a record changed after the audit", "update sp_fkdjlb set jsje = 90 where dh = 'CJ1'",
        {"CJ1 yje 100 90", "YF1 ze 70 60"}},
       {"an offset deleted without taking back", "delete from sp_skdjl02b", {"XC2 yje 50 0"}},
       {"amounts rounded before they are added", "update sp_xschb set yje = 10.01 where djbh = 'XC3'",
@@ -79,14 +83,17 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
       {"an advance voided without taking back", "update sp_skdb set sfzf = 'Y' where djbh = 'YS4'",
        {"XD1 cwyje 300 0"}},
       {"an advance audited without settling", "update sp_skdb set sfsh = 'Y' where djbh = 'YS6'",
-       {"XD2 cwyje 0 100"}},
-      {"a purchase order's deposit", "update sp_fkdb set ze = 45 where djbh = 'YF2'", {"CD1 cwyje 40 45"}},
+       {"YS6 ze 100 0"}},
+      {"a purchase order's deposit changed after the audit", "update sp_fkdb set ze = 45 where djbh = 'YF2'",
+       {"YF2 ze 45 40"}},
+      {"a purchase order's deposit recorded otherwise", "update sp_fkdb set jsje = 45 where djbh = 'YF2'",
+       {"CD1 cwyje 40 45", "YF2 ze 40 45"}},
       // Lines that settle on nothing: named by their line table, no stored amount.
       {"a document deleted under its offset", "delete from sp_xschb where djbh = 'XC2'", {"XC2 sp_skdjl02b 0 50"}},
       {"a document deleted under a voucher's lines", "delete from sp_cgjhb where djbh = 'CJ1'",
        {"CJ1 sp_fkdjlb 0 100"}},
       {"an offset line naming a document of the other side",
-       "insert into sp_skdjl02b (djbh, dh, bckje) values ('YS4', 'CJ1', 7)", {"CJ1 sp_skdjl02b 0 7"}},
+       "insert into sp_skdjl02b (djbh, dh, bckje, jsje) values ('YS4', 'CJ1', 7, 7)", {"CJ1 sp_skdjl02b 0 7"}},
       // Vouchers that are not what their audit accepts: named by what is wrong.
       {"a voucher's line on a shipment reversed under it", "update sp_xschb set sfsh = 'N' where djbh = 'XC1'",
        {"XC1 sfsh 0 700"}},
@@ -113,16 +120,28 @@ TEST_F(SettlementDriftTest, FindsEveryKindOfDrift) {
   }
 }
 
-// The amounts are compared at the amount decimals of the system parameters;
-// a voucher's total against its lines each rounded at them too (YS5's
-// 10.004 is what its lines settle at two decimals, not at three).
-TEST_F(SettlementDriftTest, ComparesAtTheAmountDecimals) {
+// The figures recorded when the money was settled are compared, never amounts
+// rounded again: the answer is the same whatever the amount decimals are
+// now (YS5, audited at two decimals, settled 5.00 twice, which its lines
+// would not make at three), and a paid amount off by less than the
+// decimals show is found at every setting.
+TEST_F(SettlementDriftTest, TheAnswerIsTheSameAtAnyAmountDecimals) {
+  const auto setDecimals = [](int decimals) {
+    conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', ?) "
+                               "on conflict (gjz) do update set sz = excluded.sz"),
+                {decimals});
+  };
+  for (int decimals : {0, 2, 3, 4}) {
+    SCOPED_TRACE(decimals);
+    setDecimals(decimals);
+    EXPECT_THAT(settlementDrift(conn()), IsEmpty());
+  }
   exec("update sp_xschb set yje = 700.004 where djbh = 'XC1'");
-  EXPECT_THAT(settlementDrift(conn()), IsEmpty());
-  exec("insert into sp_szb (gjz, sz) values ('ze', 3)");
-  EXPECT_THAT(settlementDrift(conn()),
-              ElementsAre(QStringLiteral("XC1 yje 700.004 700"), QStringLiteral("XC3 yje 10 10.008"),
-                          QStringLiteral("YS5 ze 10.004 10.008")));
+  for (int decimals : {0, 2, 3, 4}) {
+    SCOPED_TRACE(decimals);
+    setDecimals(decimals);
+    EXPECT_THAT(settlementDrift(conn()), ElementsAre(QStringLiteral("XC1 yje 700.004 700")));
+  }
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ class VoucherPostingTest : public DatabaseTest {
     voucher(QStringLiteral("sp_skdb"), QStringLiteral("YS1"), QStringLiteral("C1"), 500);
     line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS1"), QStringLiteral("XC1"), 700);
     line(QStringLiteral("sp_skdjlb"), QStringLiteral("YS1"), QStringLiteral("XT1"), -200);
+    // What the audited ones recorded as settled.
+    conn().exec(QStringLiteral("select sp_settlement_records_fill()"));
   }
 
   // Every test leaves each document settled by exactly its vouchers.

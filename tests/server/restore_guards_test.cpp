@@ -238,8 +238,10 @@ TEST_F(RestoreGuardsTest, AStatementBeforeATablesRowsRefusesTheFile) {
 
 // A backup of an earlier layout, which lacks a later table, column and
 // function, comes into the program's layout with every row of the firm; the
-// tables the template's triggers keep are written from them; a row a newer
-// check refuses is named and nothing is replaced.
+// tables the template's triggers keep are written from them, and the records
+// of what money settled (which that layout did not keep) as its postings
+// settled it, so the settlement holds; a row a newer check refuses is named
+// and nothing is replaced.
 TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
   const QString source = makeAccountSet(u"旧版"_s);
   run(source,
@@ -249,9 +251,24 @@ TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
       "insert into sp_cgjhb (djbh) values ('CJ-20261216-0001'); "
       "insert into sp_czyb (czybh, czyxm) values ('CZY-2026-000001', '王 小明'); "
       "insert into sp_czrzb (czybh, nrms, ipdz) values ('CZY-2026-000001', '登录', '192.168.1.20')"_s);
+  // A receipt paid by an audited voucher and by an offset of an advance.
+  run(source,
+      u"insert into sp_cgjhb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) "
+      "values ('CJ-20261216-0002', '2026-12-16', 'GYS-0001', 123456789.25, 0, 'N', 'N', 'N', ''); "
+      "select public.cgjh_sh('CJ-20261216-0002'); "
+      "insert into sp_fkdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+      "('YF-20261216-0001', '2026-12-16', 'GYS-0001', '应付款', 12.4, 'N', 'N'), "
+      "('YF-20261216-0002', '2026-12-16', 'GYS-0001', '预付款', 100, 'N', 'N'); "
+      "insert into sp_fkdjlb (djbh, dh, bckje) values ('YF-20261216-0001', 'CJ-20261216-0002', 12.4); "
+      "select public.fkd_sh('YF-20261216-0001'), public.fkd_sh('YF-20261216-0002'); "
+      "select public.sp_offset_save('yfcyf', 'YF-20261216-0002', "
+      "'[{\"dh\": \"CJ-20261216-0002\", \"rq\": \"2026-12-16\", \"bckje\": 7.4}]', '00000', '系统管理员')"_s);
+  ASSERT_EQ(one(source, u"select yje from sp_cgjhb where djbh = 'CJ-20261216-0002'"_s).value(0).toDouble(), 19.8);
   const QMap<QString, QString> rows = checksums(source);
   run(source,
       u"drop table sp_spb_txms cascade; drop function sp_rebuild_derived(); alter table sp_czrzb drop column ipdz; "
+      "alter table sp_fkdb drop column jsje; alter table sp_fkdjlb drop column jsje; "
+      "alter table sp_fkdjl02b drop column jsje; "
       "update sp_template_layout set layout = layout - 1"_s);
   const QString file = backupOf(source, u"earlier.BAK"_s);
 
@@ -263,6 +280,7 @@ TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
   for (const QString& changed : {u"sp_czrzb"_s}) expected.remove(changed), now.remove(changed);
   EXPECT_EQ(now, expected);
   EXPECT_EQ(one(target, u"select count(*), count(ipdz) from sp_czrzb"_s).value(0).toInt(), 1);
+  EXPECT_EQ(one(target, u"select count(*) from public.sp_settlement_drift()"_s).value(0).toInt(), 0);
   EXPECT_EQ(one(target, u"select layout from sp_template_layout"_s).value(0).toInt(), schema::kTemplateLayout);
   // The clients log in to it.
   db::ConnectionParams client = paramsOf(target);

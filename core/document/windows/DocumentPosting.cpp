@@ -6,6 +6,7 @@
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/grid/GridRoutines.h"
+#include "core/kinds/MoneySides.h"
 #include "core/document/windows/NegativeStockCheck.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Reconnection.h"
@@ -64,24 +65,49 @@ bool negativeLinesAccepted(const DocumentTexts& texts, const QList<data::RecordS
   return true;
 }
 
-// The voucher a reverse audit or void of document `djbh` deletes, as stored
-// now: its number and whether it is unaudited; none when it stays (gone,
-// void, edited since it was written, or no link). The server decides it
-// under the posting's locks the same way (sp_doc_own_voucher_state).
-struct DeletedVoucher {
+// The voucher document `djbh`'s audit wrote as a reverse audit or void finds
+// it now (sp_doc_own_voucher_state, which the server reads again under the
+// posting's locks): its number, and whether it is deleted (audited or saved
+// as it was written; `unaudited` then whether it is saved) or kept holding
+// the payment made with the document (edited since and not audited).
+struct OwnVoucher {
   QString number;
+  bool deleted = false;
   bool unaudited = false;
+  bool kept = false;
 };
-std::optional<DeletedVoucher> voucherDeleted(const db::Connection& conn, const DocumentKind& kind,
-                                             const QString& djbh) {
-  const QString state =
-      conn.scalar(u"select sp_doc_own_voucher_state(?, ?)"_s, {kind.code.toString(), djbh}).toString();
-  if (state != u"own"_s && state != u"saved"_s) return std::nullopt;
-  // A voucher to delete: the document has its link.
+OwnVoucher ownVoucher(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
   const QString header = kind.headerTable.toString();
   data::requireSqlIdentifier(header);
-  const QString number = conn.scalar(u"select cwdh from "_s + header + u" where djbh = ?"_s, {djbh}).toString();
-  return DeletedVoucher{number, state == u"saved"_s};
+  const auto row = conn.queryOne(u"select sp_doc_own_voucher_state(?, ?), cwdh from "_s + header + u" where djbh = ?"_s,
+                                 {kind.code.toString(), djbh, djbh});
+  if (!row) return {};
+  const QString state = row->value(0).toString();
+  return {.number = row->value(1).toString(),
+          .deleted = state == u"own"_s || state == u"saved"_s,
+          .unaudited = state == u"saved"_s,
+          .kept = state == u"edited"_s};
+}
+
+// Whether voucher `number` is still there after the posting (another client
+// may have deleted it meanwhile, and then the posting kept nothing).
+bool voucherStands(const db::Connection& conn, const AutoVoucher& v, const QString& number) {
+  data::requireSqlIdentifier(v.headerTable);
+  try {
+    return conn.queryOne(u"select 1 from "_s + v.headerTable + u" where djbh = ?"_s, {number}).has_value();
+  } catch (const std::exception&) {
+    return true;  // the posting kept it; only the look afterwards failed
+  }
+}
+
+// What the operator is told once a reverse audit or void has left the
+// document's edited voucher holding the payment made with it.
+QString keptVoucherNotice(const DocumentDescriptor& d, const QString& number) {
+  const HeaderBox* box = d.box(HeaderRole::PaidNow);
+  const QString paidNow = box && !box->caption.isEmpty() ? box->caption : moneyWord(*d.kind) + u"金额"_s;
+  const QString voucher = d.voucher.name + number;
+  return voucher + u"已经被修改过,没有删除;此单据的"_s + paidNow + u"已清零,这笔"_s + moneyWord(*d.kind) +
+         u"从此由"_s + voucher + u"记录,再审核此单据时不会再生成"_s + d.voucher.name + u"。"_s;
 }
 
 }  // namespace
@@ -156,12 +182,18 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   // The voucher rule and the voucher's state, read before any question.
   VoucherRule voucherRule;
   // The voucher a reverse audit or void deletes, worded as unaudited or not
-  // (by the rule or by its stored state); none: nothing to ask about.
-  std::optional<DeletedVoucher> deleted;
+  // (by the rule or by its stored state); none: nothing to ask about. Or the
+  // edited one it keeps, which the operator is told about afterwards.
+  std::optional<OwnVoucher> deleted;
+  QString kept;
   if (!d.voucher.isNone()) {
     try {
       voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
-      if (operation != Op::Audit) deleted = voucherDeleted(conn, *d.kind, djbh);
+      if (operation != Op::Audit) {
+        const OwnVoucher own = ownVoucher(conn, *d.kind, djbh);
+        if (own.deleted) deleted = own;
+        if (own.kept) kept = own.number;
+      }
       if (deleted && d.voucher.removal == VoucherRemoval::ByRule) {
         if (voucherRule.on) deleted->unaudited = voucherRule.unaudited;
         else deleted.reset();
@@ -196,6 +228,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   if (!result.ok()) {
     ui::information(result.message);
     ui::afterFailedWrite();
+  } else if (!kept.isEmpty() && voucherStands(conn, d.voucher, kept)) {
+    ui::information(keptVoucherNotice(d, kept));
   }
   refresh();
   return result.ok();

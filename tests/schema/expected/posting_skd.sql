@@ -20,7 +20,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_dddh citext; v_ze double precision;
   v_docs text[]; v_orders text[]; v_now text[]; v_now_orders text[];
-  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint;
+  v_decimals integer; v_dh citext; v_named bigint; v_rows bigint; v_jsje double precision;
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
@@ -57,9 +57,16 @@ BEGIN
     END IF;
   END IF;
   v_decimals := sp_amount_decimals();
-  WITH s AS (SELECT l.dh::citext AS dh, sum(sp_round(v_sign * CASE WHEN upper(left(l.dh::text, 2)) = 'XH' THEN 1 WHEN upper(left(l.dh::text, 2)) = 'XT' THEN -1 WHEN upper(left(l.dh::text, 2)) = 'XC' THEN 1 END * coalesce(l.bckje, 0), v_decimals)) AS amount
+  IF p_action = 'sh' THEN
+    UPDATE sp_skdjlb SET jsje = sp_round(coalesce(bckje, 0), v_decimals) WHERE djbh = p_djbh;
+    UPDATE sp_skdb SET jsje = sp_round(coalesce(ze, 0), v_decimals), jsxs = v_decimals WHERE djbh = p_djbh
+      RETURNING jsje INTO v_jsje;
+  ELSE
+    SELECT h.jsje INTO v_jsje FROM sp_skdb h WHERE h.djbh = p_djbh;
+  END IF;
+  WITH s AS (SELECT l.dh::citext AS dh, sum((v_sign * CASE WHEN upper(left(l.dh::text, 2)) = 'XH' THEN 1 WHEN upper(left(l.dh::text, 2)) = 'XT' THEN -1 WHEN upper(left(l.dh::text, 2)) = 'XC' THEN 1 END * coalesce(l.jsje, 0))::numeric)::double precision AS amount
                FROM sp_skdjlb l WHERE l.djbh = p_djbh AND (upper(left(l.dh::text, 2)) = 'XH' OR upper(left(l.dh::text, 2)) = 'XT' OR upper(left(l.dh::text, 2)) = 'XC') GROUP BY l.dh::citext),
-       u AS (UPDATE sp_xschb d SET yje = sp_round(sp_round(coalesce(d.yje, 0), v_decimals) + s.amount, v_decimals), sfcw = sp_settled_flag(d.ze, sp_round(sp_round(coalesce(d.yje, 0), v_decimals) + s.amount, v_decimals), v_decimals)
+       u AS (UPDATE sp_xschb d SET yje = sp_settled_sum(d.yje, s.amount), sfcw = sp_settled_flag(d.ze, sp_settled_sum(d.yje, s.amount), v_decimals)
                FROM s WHERE d.djbh = s.dh RETURNING 1)
   SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM u) INTO v_named, v_rows;
   IF v_rows <> v_named THEN
@@ -68,7 +75,11 @@ BEGIN
     RAISE EXCEPTION '单据%已经不存在了!', v_dh;
   END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
-    PERFORM sp_doc_settle_all(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_ze, 0)]);
+    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)]);
+  END IF;
+  IF p_action <> 'sh' THEN
+    UPDATE sp_skdjlb SET jsje = NULL WHERE djbh = p_djbh;
+    UPDATE sp_skdb SET jsje = NULL, jsxs = NULL WHERE djbh = p_djbh;
   END IF;
   RETURN 0;
 END;
