@@ -48,7 +48,9 @@ class DictionaryStore {
   // has indexes over sp_short_grams(<column>::text) and over the characters
   // string_to_array(lower(<column>::text), null)) a text of one or two
   // characters without "%", "_" or "\" also asks those indexes, which find
-  // the rows that trigram indexes cannot; the rows are the same.
+  // the rows that trigram indexes cannot; the rows are the same. A text of
+  // three characters or more is then read through the column's trigram
+  // index whatever the column's statistics say.
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
                                    QVariantList& params);
   // A condition of the program's own, each "?" in it taking the text with
