@@ -86,11 +86,14 @@ int NumberFormat::textLength(double value) const {
       }
     }
   }
-  double rounded = roundTo(value, places);
-  // Beyond the digits a 64-bit integer holds once scaled: written out.
-  if (!std::isfinite(rounded) || std::abs(rounded) >= 1e12 || places > 15) return int(format(value).size());
-  qint64 scale = 1;
-  for (int i = 0; i < places; ++i) scale *= 10;
+  const double rounded = roundTo(value, places);
+  // Beyond the 15 digits a rounded value holds, the written text shows
+  // digits of the double itself: written out.
+  if (!std::isfinite(rounded) || places >= int(std::size(kPowersOfTen)) ||
+      std::abs(rounded) * kPowersOfTen[places] >= 1e14) {
+    return int(format(value).size());
+  }
+  const qint64 scale = qint64(kPowersOfTen[places]);
   const qint64 scaled = std::llround(std::abs(rounded) * double(scale));
   return writtenLength(scaled, scale, rounded < 0, places, requiredDecimals);
 }

@@ -32,13 +32,13 @@ QString DictionaryStore::containsCondition(const QString& column) {
 }
 
 QString DictionaryStore::containsCondition(const QString& column, const QString& text, bool shortIndex,
-                                           QVariantList& params) {
+                                           QVariantList& params, bool byStatistics) {
   const QString name = data::sqlName(column);
   const QString contains = name + QStringLiteral("::text ilike '%' || ? || '%'");
   const qsizetype characters = text.toUcs4().size();
   const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
                      !text.contains(QLatin1Char('\\'));
-  if (shortIndex && characters > 2) {
+  if (shortIndex && characters > 2 && !byStatistics) {
     // Three characters and more are read through the column's trigram
     // index. The pattern comes from a subquery, which the planner cannot
     // read ahead: it takes its fixed estimate of a pattern's rows instead
