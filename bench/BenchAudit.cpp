@@ -87,15 +87,16 @@ bool printAuditRates(const QString& title, const QString& database, const db::Co
               qPrintable(title), documents, kAuditRounds);
   std::printf("%-12s %14s %14s %7s\n", "clients", "posting/s", "plain/s", "ratio");
   const AuditRates r = auditRates(database, kAuditRounds, 8, layOut, ours, plain);
+  const bool met = ratio(r.ours, r.plain) >= 0.9;
   std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", 8, r.ours, r.plain, ratio(r.ours, r.plain),
-              ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
+              met ? "met" : "missed");
   printRuns(r.oursRuns, r.plainRuns, false, 0);
   const AuditedRows mine = auditedRows(c, headerTable, r.oursNumbers);
   if (!(mine == auditedRows(c, headerTable, r.plainNumbers)) || mine.audited != kAuditRounds * documents) {
     std::printf("(!) rows differ between the posting service's audits and the plain ones\n");
     return false;
   }
-  return true;
+  return met;
 }
 
 QStringList layOutTradeDocuments(const db::Connection& c, const TradeLayOut& t, int first, int count) {
@@ -319,12 +320,12 @@ AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, con
            : AuditedRows{};
 }
 
-void printAuditSeries(const AuditSeries& s) {
+bool printAuditSeries(const AuditSeries& s) {
   const auto per = [](double ms) { return ms > 0 ? 1000 / ms : 0; };
   std::printf("%-34s %9.2f ms %9.2f ms %7.2f\n", "ms a document", s.oursMs(), s.plainMs(), ratio(s.oursMs(), s.plainMs()));
+  const bool met = ratio(s.plainMs(), s.oursMs()) >= 0.9;
   std::printf("%-34s %9.1f /s  %9.1f /s  %7.2f  (goal at least 0.9: %s)\n", "documents a second", per(s.oursMs()),
-              per(s.plainMs()), ratio(s.plainMs(), s.oursMs()),
-              ratio(s.plainMs(), s.oursMs()) >= 0.9 ? "met" : "missed");
+              per(s.plainMs()), ratio(s.plainMs(), s.oursMs()), met ? "met" : "missed");
   std::printf("%-34s %9.2f ms %9.2f ms\n", "  of it the client's own work", s.oursClientMs(), s.plainClientMs());
   std::printf("%-34s %12d %12d\n", "round trips of one audit", s.oursTrips, s.plainTrips);
   if (std::getenv("STOCKDESK_BENCH_STATEMENTS")) {
@@ -337,19 +338,20 @@ void printAuditSeries(const AuditSeries& s) {
                 s.ours[i], i < s.plain.size() ? s.plain[i] : 0.0, s.oursClient[i],
                 i < s.plainClient.size() ? s.plainClient[i] : 0.0);
   }
+  return met;
 }
 
 bool auditSeriesLeavesTheSameRows(const db::Connection& c, const document::DocumentDescriptor& d,
                                   const QString& headerTable, const QStringList& ours, const QStringList& plain,
                                   const AuditOne& auditPlain) {
   const LoggedMessages messages(true);
-  printAuditSeries(auditThroughListWindow(d, ours, plain, auditPlain));
+  const bool met = printAuditSeries(auditThroughListWindow(d, ours, plain, auditPlain));
   const AuditedRows mine = auditedRows(c, headerTable, ours);
   const AuditedRows theirs = auditedRows(c, headerTable, plain);
   const qint64 documents = ours.size();
   if (mine == theirs && mine.audited == documents && mine.vouchers == documents &&
       messages.answered() == documents && messages.noneShown()) {
-    return true;
+    return met;
   }
   std::printf("(!) rows differ: client path %lld audited, %lld vouchers, %lld history rows, %d questions; "
               "plain %lld, %lld, %lld\n",

@@ -53,7 +53,8 @@ AuditRates auditRates(const QString& database, int rounds, int clients, const st
 // The benchmarks' row of audits by 8 clients: auditRates over kAuditRounds
 // rounds of `documents` documents of `d`, audited through the posting
 // service (auditPosted) and by `plain`, printed under `title` with its goal
-// and every run's rate; false (said) when the two ways left different rows.
+// and every run's rate; false when the goal (at least 0.9 of the plain
+// rate) was missed or (said) the two ways left different rows.
 bool printAuditRates(const QString& title, const QString& database, const db::Connection& c,
                      const document::DocumentDescriptor& d, int documents,
                      const std::function<QStringList()>& layOut, const AuditOne& plain);
@@ -106,14 +107,16 @@ AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, con
 // Prints the series: the whole series' figures, the round trips, and the
 // mean of each block (the audit's cost over a long session of one
 // connection); with STOCKDESK_BENCH_STATEMENTS set, the statements of the
-// client's first audit.
-void printAuditSeries(const AuditSeries& s);
+// client's first audit. False when the goal (at least 0.9 of the plain
+// rate) was missed.
+bool printAuditSeries(const AuditSeries& s);
 
 // Audits documents `ours` through the list window of `d` and `plain` by
 // `auditPlain` (auditThroughListWindow), prints the series, and checks that
 // both ways left the same rows in header table `headerTable`: every document
 // audited with its voucher, every question answered and no message shown.
-// False, after saying what differs, when they did not.
+// False, after saying what differs, when they did not; false as well when
+// the series missed its goal.
 bool auditSeriesLeavesTheSameRows(const db::Connection& c, const document::DocumentDescriptor& d,
                                   const QString& headerTable, const QStringList& ours, const QStringList& plain,
                                   const AuditOne& auditPlain);

@@ -7,7 +7,11 @@
 // runs after one run to warm up. Then searches of one to four characters in
 // the code, name and barcode boxes, to screen and on the server, each with
 // every run's figure, beside a plain statement of the same rows (whose ids
-// are compared in order). The server's plans of the searches follow.
+// are compared in order), in as many passes as --analyses asks, each after
+// a fresh ANALYZE of the goods and their barcodes: the plans must not follow
+// the sample the last ANALYZE drew. The server's plans of the searches
+// follow. Every case with a goal prints its runs, and the program ends with
+// 1 when a goal was missed, rows differed or a message came up.
 // Run by hand through scripts/bench --goods: it needs the throwaway server
 // and its template.
 #include <QApplication>
@@ -155,7 +159,8 @@ void printPlan(const QSqlDatabase& db, const Search& s, bool full) {
 
 class GoodsBench {
  public:
-  GoodsBench(const QString& database, int goods, int runs) : goods_(goods), runs_(runs) {
+  GoodsBench(const QString& database, int goods, int runs, int analyses)
+      : goods_(goods), runs_(runs), analyses_(analyses) {
     plain_ = openPlainConnection(database);
   }
 
@@ -169,11 +174,12 @@ class GoodsBench {
   void pickCase();
   void barcodeGrowth();
   void shortCases();
-  void printShortCases() const;
+  void printShortCases(int pass);
   Work quickFind(int box, const QString& text);
 
   int goods_;
   int runs_;
+  int analyses_;
   QSqlDatabase plain_;
   std::unique_ptr<dictionary::MasterListWindow> window_;
   QList<Measured> results_;
@@ -192,6 +198,8 @@ class GoodsBench {
     QString way;             // how the server read sp_spb
   };
   QList<Short> shorts_;
+  bool shortRowsSame_ = true;
+  int missed_ = 0;  // cases that missed their goal
 };
 
 Work GoodsBench::quickFind(int box, const QString& text) {
@@ -308,6 +316,7 @@ void GoodsBench::printTable() const {
     std::printf("%s %7lld %13.1f %13.1f %6.2f %9.1f %6.1f  %s%s\n", padded(m.caption, 34).constData(),
                 static_cast<long long>(m.rows), m.ours, m.plain, ratio(m.ours, m.plain), m.raw, ratio(m.ours, m.raw),
                 qPrintable(goal), m.sameRows ? "" : "  (!) 行数或内容不符");
+    if (m.goal) std::printf("  runs  %s\n", qPrintable(runFigures(m.oursRuns, 1)));
   }
   std::printf("\n商品资料 查看: %s (中位数); 直接读取另读商品行本身, 窗体从列表取得\n", qPrintable(formPhases_));
 }
@@ -465,6 +474,7 @@ QString readingOf(const QStringList& plan) {
 // over both barcode tables (its ids collected first), with the same rows;
 // the rows' ids are compared in order.
 void GoodsBench::shortCases() {
+  shorts_.clear();
   const dictionary::MasterDescriptor& d = goods::goodsDescriptor();
   const struct {
     int box;
@@ -507,9 +517,10 @@ void GoodsBench::shortCases() {
   }
 }
 
-void GoodsBench::printShortCases() const {
-  std::printf("\n1-4 字搜索 (快速查询上屏, 前 %d 行; 中位数 ms; server = EXPLAIN ANALYZE; plain = 同样行的直接语句):\n",
-              data::kFirstPageRows);
+void GoodsBench::printShortCases(int pass) {
+  std::printf("\n1-4 字搜索, 第 %d/%d 次 (新 ANALYZE 之后; 快速查询上屏, 前 %d 行; 中位数 ms; server = EXPLAIN ANALYZE;\n"
+              "plain = 同样行的直接语句):\n",
+              pass, analyses_, data::kFirstPageRows);
   std::printf("%s %6s %9s %9s %9s %6s %9s %12s  %s\n", padded(u"case"_s, 16).constData(), "rows", "screen",
               "server", "plain", "ratio", "plain srv", padded(u"读取"_s, 12).constData(), "goal; every run");
   for (const Short& s : shorts_) {
@@ -517,6 +528,8 @@ void GoodsBench::printShortCases() const {
     QStringList runs;
     for (double r : m.oursRuns) runs << QString::number(r, 'f', 1);
     const bool met = s.server < kGoalMs && m.ours < 2 * kGoalMs;
+    if (!met) ++missed_;
+    shortRowsSame_ = shortRowsSame_ && m.sameRows;
     std::printf("%s %6lld %9.1f %9.1f %9.1f %6.2f %9.1f %s  %s; %s%s\n", padded(m.caption, 16).constData(),
                 static_cast<long long>(m.rows), m.ours, s.server, m.plain, ratio(m.ours, m.plain), s.plainServer,
                 padded(s.way, 12).constData(), met ? "达到" : "未达到", qPrintable(runs.join(u' ')),
@@ -547,8 +560,15 @@ int GoodsBench::run() {
   formCase();
   pickCase();
   printTable();
-  shortCases();
-  printShortCases();
+  for (const Measured& m : results_) {
+    if (m.goal && m.ours >= kGoalMs) ++missed_;
+  }
+  for (int pass = 1; pass <= analyses_; ++pass) {
+    // A fresh sample, as the server's own ANALYZE draws one after changes.
+    db::accountSetConnection().exec(u"analyze sp_spb, sp_spb_txms"_s);
+    shortCases();
+    printShortCases(pass);
+  }
 
   Search barcode = boxSearch(goods::goodsDescriptor().quickFind[2], barcodeText_);
   barcode.caption = u"条码 \""_s + barcodeText_ + u"\""_s;
@@ -566,13 +586,14 @@ int GoodsBench::run() {
   window_.reset();
   bool same = barcodeRowsSame_;
   for (const Measured& m : results_) same = same && m.sameRows;
-  for (const Short& s : shorts_) same = same && s.measured.sameRows;
+  same = same && shortRowsSame_;
   const bool quiet = messages.noneShown();
+  if (missed_ > 0) std::printf("\n%d 项未达到目标\n", missed_);
   std::fflush(stdout);
-  return same && quiet ? 0 : 1;
+  return same && quiet && missed_ == 0 ? 0 : 1;
 }
 
-int runAll(int goods, int runs) {
+int runAll(int goods, int runs, int analyses) {
   return runOnAccountSet(u"bench_goods"_s, [&](const QString& database) {
     std::fprintf(stderr, "seeding %d goods...\n", goods);
     const Clock::time_point t = Clock::now();
@@ -591,7 +612,7 @@ int runAll(int goods, int runs) {
         "statement as a forward-only QSqlQuery (every value read and kept) and through libpq (every value's\n"
         "length read from the result); ratio = stockdesk / baseline\n\n",
         data::kFirstPageRows);
-    return GoodsBench(database, goods, runs).run();
+    return GoodsBench(database, goods, runs, analyses).run();
   });
 }
 
@@ -604,6 +625,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   sd::bench::CommandLine line(u"The goods list, its searches and the goods entry form over a large catalogue."_s,
                               {{u"goods"_s, u"Goods seeded (1000 to 2000000)."_s, 100000, 1000, 2000000},
-                               {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 7, 1, 50}});
+                               {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 7, 1, 50},
+                               {u"analyses"_s,
+                                u"Passes of the 1-4 character searches, each after a fresh ANALYZE."_s, 2, 1, 10}});
   return line.run(app, &sd::bench::runAll);
 }

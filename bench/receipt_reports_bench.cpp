@@ -13,7 +13,10 @@
 // the same server in the same run: read whole through libpq (the least any
 // client pays for those rows), limited to the first page through libpq, and
 // on the server alone (EXPLAIN ANALYZE). Every figure is the median of
-// several runs after one to warm up. Run by hand through
+// several runs after one to warm up, each run printed beneath it; the
+// program ends with 1 when a goal was missed (the detail's first rows on
+// screen within 100 ms, the summary's within 300 ms, a sorted first page
+// within 100 ms, the whole month within a second). Run by hand through
 // scripts/bench --receipt-reports: it needs the throwaway server and its
 // template.
 #include <QApplication>
@@ -144,6 +147,7 @@ struct Measured {
   double bare = 0;    // the baseline statement read whole through libpq
   QString baseline;   // what the baseline statement is
   bool sameRows = true;
+  std::vector<double> runs = {};  // the window's every run counted, in order
 };
 
 double executionTime(const QStringList& plan) {
@@ -167,7 +171,9 @@ class ReportsBench {
  private:
   // The conditions of the month as the report's filter dialog gives them.
   void monthFilter(const document::DocumentReportDescriptor& report, QStringList& where, db::Params& params) const;
-  void measureReport(const document::DocumentReportDescriptor& report, const QString& name, qint64 expected);
+  // `firstScreenGoalMs`: the goal of the month's first rows on screen.
+  void measureReport(const document::DocumentReportDescriptor& report, const QString& name, qint64 expected,
+                     double firstScreenGoalMs);
   // A click on a column title while pages of the month remain: its first
   // rows sorted on screen, and the whole month in that order.
   void measureSort(const document::DocumentReportDescriptor& report, const QString& name, const QString& field,
@@ -201,7 +207,7 @@ void ReportsBench::monthFilter(const document::DocumentReportDescriptor& report,
 // its footers (which sum every row read) between them, until the whole
 // month is in the grid.
 void ReportsBench::measureReport(const document::DocumentReportDescriptor& report, const QString& name,
-                                 qint64 expected) {
+                                 qint64 expected, double firstScreenGoalMs) {
   const document::ReportWindowDescriptor descriptor = document::documentReportWindow(report);
   std::unique_ptr<document::ReportWindow> w(new document::ReportWindow(descriptor));
   if (!w->isReady()) throw std::runtime_error("the report window did not open");
@@ -259,13 +265,15 @@ void ReportsBench::measureReport(const document::DocumentReportDescriptor& repor
   const QStringList wholePlan = explainPlan(plain_, whole, params);
   const QStringList pagePlan = explainPlan(plain_, firstPage, params);
   const bool paged = paging.firstRows > 0;
+  const auto counted = [](const std::vector<double>& v) { return std::vector<double>(v.begin() + 1, v.end()); };
   results_ << Measured{.caption = name + u" 本月: 前几行上屏"_s,
                        .rows = firstCount,
                        .window = warmMedian(shown),
-                       .goalMs = 300,
+                       .goalMs = firstScreenGoalMs,
                        .server = executionTime(pagePlan),
                        .bare = warmMedian(barePage),
-                       .baseline = u"语句取前 %1 行"_s.arg(firstRows)}
+                       .baseline = u"语句取前 %1 行"_s.arg(firstRows),
+                       .runs = counted(shown)}
            << Measured{.caption = name + u" 本月: 全月读入网格"_s,
                        .rows = allCount,
                        .window = warmMedian(all),
@@ -273,7 +281,8 @@ void ReportsBench::measureReport(const document::DocumentReportDescriptor& repor
                        .server = executionTime(wholePlan),
                        .bare = warmMedian(bare),
                        .baseline = u"语句全部行"_s,
-                       .sameRows = allCount == bareCount && allCount == expected};
+                       .sameRows = allCount == bareCount && allCount == expected,
+                       .runs = counted(all)};
   notes_ << u"%1: list() %2 ms + 绘制 %3 ms = 上屏 %4 ms (%5); 其余行与绘制 %6 ms; 记录集单独读入全月 %7 ms; "
             "应有 %8 行%9"_s.arg(name)
                 .arg(warmMedian(listed), 0, 'f', 1)
@@ -342,7 +351,8 @@ void ReportsBench::measureSort(const document::DocumentReportDescriptor& report,
                        .goalMs = 100,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare),
-                       .baseline = u"排序语句的第一页"_s};
+                       .baseline = u"排序语句的第一页"_s,
+                       .runs = std::vector<double>(shown.begin() + 1, shown.end())};
   notes_ << u"%1: 点击列标题到排序后的前几行上屏 每次 %2 ms; 再读入其余(打印, 导出; 一次) 共 %3 ms, "
             "libpq 读排序语句全部 %4 ms, 比 %5; %6 行 (应有 %7)"_s.arg(caption)
                 .arg(runFigures(shown, 0))
@@ -363,6 +373,7 @@ void ReportsBench::printTable() const {
     std::printf("%s %8lld %10.1f %10.1f %10.1f %7.2f  %s%s\n", padded(m.caption, 34).constData(),
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare), qPrintable(goal),
                 m.sameRows ? "" : "  (!) 行数不符");
+    std::printf("  runs  %s\n", qPrintable(runFigures(m.runs, 1)));
   }
   std::printf("\n%s\n", qPrintable(notes_.join(u"\n"_s)));
   if (!planTexts_.isEmpty()) std::printf("\n%s\n", qPrintable(planTexts_.join(u"\n"_s)));
@@ -385,19 +396,25 @@ int ReportsBench::run() {
       "and a.kdrq >= ? and a.kdrq < ? and a.sfsh = 'Y' and a.sfzf = 'N'"_s;
   const db::Params bounds{QDateTime(kMonth, QTime(0, 0)), QDateTime(kMonth.addMonths(1), QTime(0, 0))};
   measureReport(purchase::receiptDetailReport(), u"明细表"_s,
-                conn_.scalar(u"select count(*) "_s + month, bounds).toLongLong());
+                conn_.scalar(u"select count(*) "_s + month, bounds).toLongLong(), 100);
   const qint64 detailRows = conn_.scalar(u"select count(*) "_s + month, bounds).toLongLong();
   measureSort(purchase::receiptDetailReport(), u"明细表"_s, u"spmc"_s, detailRows);
   measureSort(purchase::receiptDetailReport(), u"明细表"_s, u"je"_s, detailRows);
   measureReport(purchase::receiptSummaryReport(), u"汇总表"_s,
-                conn_.scalar(u"select count(*) from (select distinct b.spbh "_s + month + u") g"_s, bounds).toLongLong());
+                conn_.scalar(u"select count(*) from (select distinct b.spbh "_s + month + u") g"_s, bounds).toLongLong(),
+                300);
   printTable();
 
   bool same = true;
-  for (const Measured& m : results_) same = same && m.sameRows;
+  int missed = 0;
+  for (const Measured& m : results_) {
+    same = same && m.sameRows;
+    if (m.window >= m.goalMs) ++missed;
+  }
   const bool quiet = messages.noneShown();
+  if (missed > 0) std::printf("\n%d 项未达到目标\n", missed);
   std::fflush(stdout);
-  return same && quiet ? 0 : 1;
+  return same && quiet && missed == 0 ? 0 : 1;
 }
 
 int runAll(int lines, int other, int goods, int runs, bool plans) {

@@ -126,6 +126,7 @@ struct Measured {
   double server = 0;  // the statement on the server alone (EXPLAIN ANALYZE)
   double bare = 0;    // the statement read through libpq
   double serverWithJit = 0;  // the same with jit on, which the program's sessions turn off
+  std::vector<double> runs = {};  // the window's every run counted, in order
 };
 
 double executionTime(const QStringList& plan) {
@@ -201,7 +202,8 @@ void AnalysisBench::measure(const document::DocumentReportDescriptor& report) {
                        .goalMs = detail ? 100.0 : 1000.0,
                        .server = executionTime(plan),
                        .bare = warmMedian(bare),
-                       .serverWithJit = executionTime(planWithJit)};
+                       .serverWithJit = executionTime(planWithJit),
+                       .runs = std::vector<double>(shown.begin() + 1, shown.end())};
   std::fprintf(stderr, "%s: %lld rows, window %.1f ms, server %.1f ms, libpq %.1f ms\n", qPrintable(report.caption),
                static_cast<long long>(count), results_.last().window, results_.last().server, results_.last().bare);
   if (plans_) planTexts_ << report.caption + u" 的语句: "_s + statement << plan << u"jit on:"_s << planWithJit;
@@ -215,6 +217,7 @@ void AnalysisBench::printTable() const {
     std::printf("%s %8lld %10.1f %10.1f %10.1f %7.2f %12.1f  %s\n", padded(m.caption, 30).constData(),
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare),
                 m.serverWithJit, qPrintable(goal));
+    std::printf("  runs  %s\n", qPrintable(runFigures(m.runs, 1)));
   }
   if (!planTexts_.isEmpty()) std::printf("\n%s\n", qPrintable(planTexts_.join(u"\n"_s)));
 }
@@ -236,9 +239,12 @@ int AnalysisBench::run() {
     measure(report());
   }
   printTable();
+  int missed = 0;
+  for (const Measured& m : results_) missed += m.window < m.goalMs ? 0 : 1;
+  if (missed > 0) std::printf("\n%d 项未达到目标\n", missed);
   const bool quiet = messages.noneShown();
   std::fflush(stdout);
-  return quiet ? 0 : 1;
+  return quiet && missed == 0 ? 0 : 1;
 }
 
 int runAll(int lines, int goods, int customers, int runs, bool plans) {

@@ -311,8 +311,14 @@ printf '%s\n' "${results[@]}" | awk '
     printf "%20s runs  %s  |  %s  |  %s\n", "", $9, $10, $11
     if ($1 == 1 && $2 == 100)
       notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
-    if ($2 == 10)
+    if ($2 == 10) {
       notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline, %.2f of the same work " \
-                            "(goal at least 0.9)\n", $1, ratio, same)
+                            "(goal at least 0.9 of the same work: %s)\n", $1, ratio, same, same >= 0.9 ? "met" : "missed")
+      if (same < 0.9) missed++
+    }
   }
-  END { if (notes != "") printf "\n%s", notes }'
+  END {
+    if (notes != "") printf "\n%s", notes
+    # A missed goal is the benchmark'"'"'s exit status.
+    exit missed > 0 ? 1 : 0
+  }'

@@ -104,6 +104,8 @@ struct Measured {
   double bare = 0;
   double plain = 0;
   QString goal;
+  bool missed = false;     // held to a goal and missed it
+  std::vector<double> runs = {};  // the window's every run, in order
   bool sameRows = true;
 };
 
@@ -146,6 +148,7 @@ Measured StockWindowsBench::measure(const QString& caption, const Work& window, 
     plainRows = timed(c, literal);
   }
   m.window = median(a);
+  m.runs = a;
   m.bare = median(b);
   m.plain = median(c);
   for (const QString& line : explainPlan(plain_, ours, params)) {
@@ -163,6 +166,7 @@ void StockWindowsBench::printTable() const {
     std::printf("%s %7lld %10.1f %10.1f %9.1f %6.2f %9.1f %6.2f  %s%s\n", padded(m.caption, 40).constData(),
                 static_cast<long long>(m.rows), m.window, m.server, m.bare, ratio(m.window, m.bare), m.plain,
                 ratio(m.window, m.plain), qPrintable(m.goal), m.sameRows ? "" : "  (!) 行数不符");
+    if (!m.goal.isEmpty()) std::printf("  runs  %s\n", qPrintable(runFigures(m.runs, 1)));
   }
   std::printf("\n%s\n%s\n", qPrintable(goodsPhases_), qPrintable(historyPhases_));
 }
@@ -225,6 +229,7 @@ int StockWindowsBench::run() {
   const auto rowsOf = [](document::ReportPage& page) { return static_cast<qint64>(page.rows().rowCount()); };
   const auto add = [this](Measured m, double goalMs = 0) {
     if (goalMs > 0) m.goal = (m.window < goalMs ? u"< %1 s 达到"_s : u"< %1 s 未达到"_s).arg(goalMs / 1000);
+    m.missed = goalMs > 0 && m.window >= goalMs;
     results_ << m;
   };
   const document::ReportQuery all{.customSelect = custom_};
@@ -348,10 +353,15 @@ int StockWindowsBench::run() {
   printTable();
 
   bool same = true;
-  for (const Measured& m : results_) same = same && m.sameRows;
+  int missed = 0;
+  for (const Measured& m : results_) {
+    same = same && m.sameRows;
+    missed += m.missed ? 1 : 0;
+  }
+  if (missed > 0) std::printf("\n%d 项未达到目标\n", missed);
   const bool quiet = messages.noneShown();
   std::fflush(stdout);
-  return same && quiet ? 0 : 1;
+  return same && quiet && missed == 0 ? 0 : 1;
 }
 
 int runAll(int goods, int history, int runs) {

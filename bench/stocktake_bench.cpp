@@ -6,8 +6,8 @@
 // transaction, and an audit of set statements that stamp the header, create
 // and lock the stock rows in order, write the history and move the counted
 // differences into the stock. Every run's figure is printed under its
-// median; the goals are shown met or missed, and the program fails only when
-// a run goes wrong. Run by hand through scripts/bench --stocktakes: it needs
+// median; the goals are shown met or missed, and the program fails when a
+// goal was missed or a run went wrong. Run by hand through scripts/bench --stocktakes: it needs
 // the throwaway server and its template.
 #include <QApplication>
 #include <QSqlQuery>
@@ -204,14 +204,15 @@ bool auditPlain(const db::Connection& c, const QString& djbh) {
   return true;
 }
 
-// The case's medians with the goal met or missed (which the exit status does
-// not answer for: it says whether every run went right), every run under it.
-void report(const char* caption, const std::vector<double>& ours, const std::vector<double>& base, double goal) {
+// The case's medians with the goal met or missed, every run under it; false
+// when the goal was missed.
+bool report(const char* caption, const std::vector<double>& ours, const std::vector<double>& base, double goal) {
   const double a = median(ours);
   const double b = median(base);
   std::printf("%-34s %9.0f ms %9.0f ms %7.2f  (goal < %.0f ms: %s)\n", caption, a, b, a / b, goal,
               a < goal ? "met" : "missed");
   printRuns(ours, base, false, 0);
+  return a < goal;
 }
 
 int run(int goods, int runs) {
@@ -259,11 +260,11 @@ int run(int goods, int runs) {
         return 1;
       }
     }
-    report("open: load and show every line", openA, openB, 3000);
-    report("save: every line (plain inserts)", saveA, saveB, 3000);
-    report("save: every line (bulk load)", saveA, saveC, 3000);
-    report("audit", auditA, auditB, 10000);
-    return messages.noneShown() ? 0 : 1;
+    bool met = report("open: load and show every line", openA, openB, 3000);
+    met = report("save: every line (plain inserts)", saveA, saveB, 3000) && met;
+    met = report("save: every line (bulk load)", saveA, saveC, 3000) && met;
+    met = report("audit", auditA, auditB, 10000) && met;
+    return messages.noneShown() && met ? 0 : 1;
   });
 }
 

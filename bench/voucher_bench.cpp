@@ -188,6 +188,7 @@ int run(int documents, int runs, int vouchers) {
       const AuditRates r = auditRates(database, kAuditRounds, clients, layOutRound, auditPosted, auditPlain);
       std::printf("%-12d %14.1f %14.1f %7.2f  (goal at least 0.9: %s)\n", clients, r.ours, r.plain,
                   ratio(r.ours, r.plain), ratio(r.ours, r.plain) >= 0.9 ? "met" : "missed");
+      if (ratio(r.ours, r.plain) < 0.9) rc = 1;
       printRuns(r.oursRuns, r.plainRuns, false, 0);
     }
     // Both ways leave the documents the vouchers settled as their vouchers say.

@@ -95,15 +95,12 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
   if (auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s))) {
     connect(unit, &QComboBox::currentTextChanged, this, [this] { units_->showStockUnit(); });
   }
-  // The saved layouts of the page grids; the first that cannot be read is
-  // reported and the rest keep their designed columns.
+  // The saved layouts of the page grids, read at once; the first that
+  // cannot be read is reported and the rest keep their designed columns.
+  QList<std::pair<QString, grid::DataGrid*>> layouts;
+  for (dictionary::RecordPage* page : sidePages()) layouts.append({page->descriptor().layoutKey, &page->grid()});
   try {
-    for (dictionary::RecordPage* page : sidePages()) {
-      if (!grid::loadGridLayout(db::accountSetConnection(), page->descriptor().layoutKey, page->grid(), true)) {
-        ui::information(grid::kGridLayoutFailed);
-        break;
-      }
-    }
+    if (!grid::loadGridLayouts(db::accountSetConnection(), layouts, true)) ui::information(grid::kGridLayoutFailed);
   } catch (const std::exception&) {
     ui::information(grid::kGridLayoutFailed);
   }

@@ -178,7 +178,7 @@ void GoodsPictureEditor::load(const db::Connection& conn, const QString& code) {
                                    {code});
     for (int n = 1; row && n <= pictures::kPictureCount; ++n) {
       const QByteArray bytes = row->value(n - 1).toByteArray();
-      if (!bytes.isEmpty()) box(n)->setPicture(QImage::fromData(bytes, "JPEG"));
+      if (!bytes.isEmpty()) box(n)->setPictureData(bytes, "JPEG");
     }
   } else if (addressMode()) {
     const auto row = conn.queryOne(u"select "_s + addressColumns() + u" from sp_sp_gqtb where spbh = ? limit 1"_s,

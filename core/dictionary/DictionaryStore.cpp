@@ -32,12 +32,23 @@ QString DictionaryStore::containsCondition(const QString& column) {
 }
 
 QString DictionaryStore::containsCondition(const QString& column, const QString& text, bool shortIndex,
-                                           QVariantList& params) {
+                                           QVariantList& params, bool byStatistics) {
   const QString name = data::sqlName(column);
   const QString contains = name + QStringLiteral("::text ilike '%' || ? || '%'");
   const qsizetype characters = text.toUcs4().size();
   const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
                      !text.contains(QLatin1Char('\\'));
+  if (shortIndex && characters > 2 && !byStatistics) {
+    // Three characters and more are read through the column's trigram
+    // index. The pattern comes from a subquery, which the planner cannot
+    // read ahead: it takes its fixed estimate of a pattern's rows instead
+    // of one drawn from the column's statistics, whose sample of a hundred
+    // values may claim that most rows hold the text and send a list newest
+    // first walking every row backwards to find a few. The plan is the
+    // index's whatever the last ANALYZE saw.
+    params << text;
+    return name + QStringLiteral("::text ilike (select '%' || ? || '%')");
+  }
   if (!shortIndex || characters < 1 || characters > 2 || !plain) {
     params << text;
     return contains;

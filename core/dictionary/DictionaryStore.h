@@ -48,9 +48,13 @@ class DictionaryStore {
   // has indexes over sp_short_grams(<column>::text) and over the characters
   // string_to_array(lower(<column>::text), null)) a text of one or two
   // characters without "%", "_" or "\" also asks those indexes, which find
-  // the rows that trigram indexes cannot; the rows are the same.
+  // the rows that trigram indexes cannot; the rows are the same. A text of
+  // three characters or more is then read through the column's trigram
+  // index whatever the column's statistics say, unless `byStatistics` lets
+  // the planner weigh it against them (a part most rows hold, as most
+  // barcodes hold "690", is then found by walking the list's own order).
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
-                                   QVariantList& params);
+                                   QVariantList& params, bool byStatistics = false);
   // A condition of the program's own, each "?" in it taking the text with
   // "%" around it, in parentheses. Its values are appended to `params`.
   static QString patternCondition(const QString& condition, const QString& text, QVariantList& params);

@@ -86,7 +86,8 @@ struct FilterItem {
   // The text a box holds at the dialog's first showing ("Y" in an audit flag).
   QString initial = {};
   // Contains: the column has indexes over sp_short_grams(<column>::text) and
-  // its characters, which answer texts of one or two characters
+  // its characters, which answer texts of one or two characters, and a
+  // trigram index, which answers longer texts whatever its statistics say
   // (DictionaryStore::containsCondition).
   bool shortIndex = false;
   // Choice: the value of each of the items ("" for "全部", "Y" for "已完成").

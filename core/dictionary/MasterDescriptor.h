@@ -34,7 +34,8 @@ struct MasterTree {
 // "?" takes the box's text with "%" before and after it; or, with `related`,
 // a column of related rows it matches as part of the text. `shortIndex`: the
 // column has indexes over sp_short_grams(<column>::text) and its characters,
-// which answer texts of one or two characters
+// which answer texts of one or two characters, and a trigram index, which
+// answers longer texts whatever its statistics say
 // (DictionaryStore::containsCondition).
 struct QuickFindBox {
   QString caption;

@@ -5,7 +5,8 @@
 namespace sd::dictionary {
 
 QString RelatedContains::condition(const QString& text, QVariantList& params) const {
-  return QLatin1Char('(') + within.arg(DictionaryStore::containsCondition(column, text, true, params)) +
+  return QLatin1Char('(') +
+         within.arg(DictionaryStore::containsCondition(column, text, true, params, byStatistics)) +
          QLatin1Char(')');
 }
 

@@ -13,6 +13,10 @@ namespace sd::dictionary {
 struct RelatedContains {
   QString within;  // hh.id in (select t.id from sp_spb_txms t where %1)
   QString column;  // t.txm
+  // A part of three characters or more is weighed against the column's
+  // statistics (DictionaryStore::containsCondition): for texts of which a
+  // short part may be held by most rows, as most barcodes hold "690".
+  bool byStatistics = false;
 
   bool isEmpty() const { return within.isEmpty(); }
   // The condition for `text` in parentheses, its values appended to `params`.

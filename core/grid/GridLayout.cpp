@@ -1,5 +1,8 @@
 #include "core/grid/GridLayout.h"
 
+#include <QHash>
+
+#include "core/data/SqlNames.h"
 #include "core/grid/DataGrid.h"
 
 namespace sd::grid {
@@ -70,6 +73,31 @@ bool loadGridLayout(const db::Connection& conn, const QString& layoutKey, DataGr
     const std::optional<QString> text = storedGridLayout(conn, layoutKey);
     if (text) return applyLayoutText(grid, *text, keepVisibility);
     freezeByRule(grid);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool loadGridLayouts(const db::Connection& conn, const QList<std::pair<QString, DataGrid*>>& grids,
+                     bool keepVisibility) {
+  try {
+    QStringList keys;
+    for (const auto& [key, grid] : grids) keys << key;
+    QHash<QString, QString> stored;  // by the key as the grids name it, in lower case
+    for (const db::Row& r : conn.query(QStringLiteral("select jmbh, nr from sp_jmwgxslb where jmbh = any(?::citext[])"),
+                                       {data::textArrayLiteral(keys)})) {
+      stored.insert(r.value(0).toString().toLower(), r.value(1).toString());
+    }
+    for (const auto& [key, grid] : grids) {
+      grid->setFrozenColumns(0);
+      const auto text = stored.constFind(key.toLower());
+      if (text == stored.cend()) {
+        freezeByRule(*grid);
+      } else if (!applyLayoutText(*grid, *text, keepVisibility)) {
+        return false;
+      }
+    }
     return true;
   } catch (const std::exception&) {
     return false;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 #include "core/db/Connection.h"
 
@@ -40,6 +41,12 @@ std::optional<QString> storedGridLayout(const db::Connection& conn, const QStrin
 // gets its frozen columns). False on any error, without a message: the
 // caller reports kGridLayoutFailed.
 bool loadGridLayout(const db::Connection& conn, const QString& layoutKey, DataGrid& grid, bool keepVisibility);
+// The same for several grids of one window, their layouts read in one
+// statement: each grid is given its key's layout, in order. False when the
+// layouts cannot be read or one of them is damaged (the grids after it keep
+// their designed columns).
+bool loadGridLayouts(const db::Connection& conn, const QList<std::pair<QString, DataGrid*>>& grids,
+                     bool keepVisibility);
 // Stores a layout under a key with the caption of its window; the last store
 // of a key wins. Throws db::DbError.
 void saveGridLayout(const db::Connection& conn, const QString& layoutKey, const QString& layoutTitle,

@@ -30,13 +30,41 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setMinimumSize(40, 40);
 }
 
+const QImage& PictureBox::picture() const {
+  readPending();
+  return picture_;
+}
+
+bool PictureBox::hasPicture() const {
+  readPending();
+  return picture_.width() != 0 || picture_.height() != 0;
+}
+
+void PictureBox::readPending() const {
+  if (pending_.isEmpty()) return;
+  picture_ = QImage::fromData(pending_, pendingFormat_);
+  pending_.clear();
+  // Bytes that hold no picture leave the box without one, and without its hint.
+  if (picture_.isNull()) const_cast<PictureBox*>(this)->setToolTip(QString());
+}
+
 void PictureBox::setPicture(const QImage& picture) {
+  pending_.clear();
   picture_ = picture;
   setToolTip(hasPicture() ? kClickForSharpPicture : QString());
   update();
 }
 
+void PictureBox::setPictureData(const QByteArray& bytes, const char* format) {
+  picture_ = QImage();
+  pending_ = bytes;
+  pendingFormat_ = format;
+  setToolTip(bytes.isEmpty() ? QString() : kClickForSharpPicture);
+  update();
+}
+
 void PictureBox::clearPicture() {
+  pending_.clear();
   picture_ = QImage();
   setToolTip(QString());
   update();

@@ -27,11 +27,15 @@ class PictureBox : public QFrame {
  public:
   explicit PictureBox(QWidget* parent = nullptr);
 
-  const QImage& picture() const { return picture_; }
+  const QImage& picture() const;
   // A picture whose width or height is not 0.
-  bool hasPicture() const { return picture_.width() != 0 || picture_.height() != 0; }
+  bool hasPicture() const;
   // Shows `picture`; the hint becomes "单击查看清晰图片" (empty for a null image).
   void setPicture(const QImage& picture);
+  // Shows the picture stored as `bytes` in `format` ("JPEG"), read only when
+  // it is first drawn or asked for: a form opening with pictures on pages
+  // not in view pays for none of them. Empty bytes empty the box.
+  void setPictureData(const QByteArray& bytes, const char* format);
   // Empties the picture and the hint.
   void clearPicture();
 
@@ -42,7 +46,7 @@ class PictureBox : public QFrame {
   void setAwaitedAddress(const QString& address) { awaited_ = address; }
 
   // Where the picture is drawn now.
-  QRect pictureRect() const { return fitPicture(picture_.size(), contentsRect().size()); }
+  QRect pictureRect() const { return fitPicture(picture().size(), contentsRect().size()); }
 
  Q_SIGNALS:
   void clicked();
@@ -52,7 +56,12 @@ class PictureBox : public QFrame {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  QImage picture_;
+  // Reads the picture given as bytes, if one waits.
+  void readPending() const;
+
+  mutable QImage picture_;
+  mutable QByteArray pending_;  // the bytes of a picture not read yet
+  const char* pendingFormat_ = nullptr;
   QString status_;
   QString awaited_;
 };

@@ -41,8 +41,14 @@ class GoodsShortSearchTest : public sd::test::DatabaseTest {
   // quotes them (a statement with parameters cannot be explained as such).
   static QString plan(const QString& column, const QString& text, const QString& rest = {}) {
     QVariantList params;
-    QString sql = u"explain (costs off) select * from sp_spb where "_s +
-                  DictionaryStore::containsCondition(column, text, true, params) + rest;
+    return explained(DictionaryStore::containsCondition(column, text, true, params) + rest, params);
+  }
+  // The plan of a plain ILIKE of the text.
+  static QString plainPlan(const QString& column, const QString& text, const QString& rest = {}) {
+    return explained(column + u"::text ilike '%' || ? || '%'"_s + rest, {text});
+  }
+  static QString explained(const QString& condition, const QVariantList& params) {
+    QString sql = u"explain (costs off) select * from sp_spb where "_s + condition;
     for (const QVariant& p : params) {
       sql.replace(sql.indexOf(u'?'), 1, conn().scalar(u"select quote_literal(?::text)"_s, {p}).toString());
     }
@@ -120,6 +126,35 @@ TEST_F(GoodsShortSearchTest, ShortSearchesReadAnIndexOrWalkTheNewestGoods) {
     if (c.read == kWalk) EXPECT_FALSE(text.contains(u"Sort"_s));
   }
   conn().exec(u"reset enable_indexscan"_s);
+}
+
+// A text of three characters or more is planned alike whatever the last
+// ANALYZE saw: here the statistics first say that every code holds the
+// text, which sends the plain ILIKE walking all goods newest first to find
+// three old ones, and then, after a fresh ANALYZE, that only a few goods
+// do; the search's own plan stays the same, and finds the same rows as the
+// plain ILIKE.
+TEST_F(GoodsShortSearchTest, LongerSearchesArePlannedAlikeWhateverTheStatisticsSay) {
+  conn().exec(u"alter table sp_spb set (autovacuum_enabled = false)"_s);
+  conn().exec(u"insert into sp_spb (spbh, spmc) select 'XYZ-' || n, '电机' || n from generate_series(1, 4000) n"_s);
+  conn().exec(u"analyze sp_spb"_s);
+  conn().exec(u"update sp_spb set spbh = 'SP-' || id where spbh not in ('XYZ-1', 'XYZ-2', 'XYZ-3')"_s);
+  // The index or the walk, the table not simply read through.
+  conn().exec(u"set enable_seqscan = off"_s);
+  const QString rest = u" order by id desc limit 1000"_s;
+  const QStringList texts{u"xyz"_s, u"XYZ-"_s, u"yz-1"_s};
+  QStringList stale;
+  for (const QString& text : texts) stale << plan(u"spbh"_s, text, rest);
+  const QString walked = plainPlan(u"spbh"_s, u"xyz"_s, rest);
+  EXPECT_TRUE(walked.contains(u"Index Scan Backward using sp_spb_pkey"_s)) << walked.toStdString();
+  conn().exec(u"analyze sp_spb"_s);
+  for (int i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i].toStdString());
+    EXPECT_EQ(plan(u"spbh"_s, texts[i], rest), stale[i]);
+    EXPECT_EQ(found(u"spbh"_s, texts[i]), plain(u"spbh"_s, texts[i]));
+  }
+  EXPECT_EQ(found(u"spbh"_s, u"xyz"_s), (QStringList{u"XYZ-1"_s, u"XYZ-2"_s, u"XYZ-3"_s}));
+  conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSet>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <utility>
 
 #include "core/data/NumberFormat.h"
@@ -44,6 +46,42 @@ TEST(NumberFormatTest, TheTextLengthIsTheWrittenTextsLength) {
     const NumberFormat f = NumberFormat::parse(QString::fromLatin1(format));
     for (double v : values) {
       EXPECT_EQ(f.textLength(v), f.format(v).size()) << v << " in " << format << ": " << f.format(v).toStdString();
+    }
+  }
+}
+
+// The same over many values of each magnitude a firm's figures take: ties
+// at every place (x.xx5 and their neighbours one unit of the last place
+// away), carries into a new digit (9.995, 99 999.9995), negatives, zero
+// and what rounds to it, whole numbers, and values with more decimals than
+// shown, from 1e-9 to beyond 1e13.
+TEST(NumberFormatTest, TheTextLengthIsTheWrittenTextsLengthOverManyValues) {
+  std::vector<double> values;
+  std::mt19937_64 random(20261217);
+  for (double magnitude = 1e-9; magnitude < 1e15; magnitude *= 10) {
+    for (int i = 0; i < 300; ++i) {
+      values.push_back(std::uniform_real_distribution<double>(0, 10)(random) * magnitude);
+    }
+  }
+  for (const double whole : {0.0, 1.0, 9.0, 99.0, 999.0, 12345.0, 99999.0, 123456789.0, 999999999.0}) {
+    for (const double fraction : {0.0, 0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005, 0.995, 0.9995,
+                                  0.99995, 0.999995, 0.9999995, 0.125, 0.675, 0.045, 0.4999999, 0.5000001}) {
+      values.push_back(whole + fraction);
+    }
+  }
+  for (const qint64 cents : {0LL, 1LL, 5LL, 99LL, 100LL, 123456789LL, 98765432199LL}) values.push_back(cents / 100.0);
+  values.insert(values.end(), {0.1 + 0.2, 1.005, 2.675, 1e12 - 0.005, 1e13 - 0.5, 4.35, 8.345, 1.0 / 3});
+  for (size_t n = values.size(), i = 0; i < n; ++i) values.push_back(-values[i]);
+  for (const char* format : {"0", "0.#", "0.0", "0.##", "0.00", "0.0#", "0.###", "0.000", "0.####", "0.00##",
+                             "0.######", "0.000000", "0.########"}) {
+    const NumberFormat f = NumberFormat::parse(QString::fromLatin1(format));
+    int wrong = 0;
+    for (const double v : values) {
+      const QString text = f.format(v);
+      if (f.textLength(v) == text.size()) continue;
+      ADD_FAILURE() << std::setprecision(17) << v << " in " << format << ": " << text.toStdString() << " but "
+                    << f.textLength(v);
+      if (++wrong == 10) break;
     }
   }
 }
