@@ -243,7 +243,7 @@ TEST_F(PostingRulesTest, AnAuditRefusesLinesOfGoodsThatAreGoneOrOfAUnitTheirGood
        [] {
          addDocument(kIn, "TR1", "01", {{"G1", "个", 1, 1}, {"G1", "箱", 1, 12}, {"G2", "包", 2, 3}});
          addLine(kIn.lines, "TR1", {"G2", "", 1, 1});
-         conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, sl, je) values ('TR1', 'G2', 1, 1)"));
+         conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, sl, dj, je) values ('TR1', 'G2', 1, 1, 1)"));
        },
        ""},
       {"unit of other goods", &kIn, "TR2",

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -6,10 +7,13 @@
 #include "core/platform/AppIdentity.h"
 #include "core/platform/SettingsStore.h"
 #include "core/startup/AccountSetPicker.h"
+#include "core/startup/ClientStartup.h"
+#include "core/startup/LoginWindow.h"
 #include "core/startup/ServerSettings.h"
 #include "core/startup/StartupRoute.h"
 #include "schema/MasterDatabase.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
 namespace sd::startup {
@@ -98,6 +102,43 @@ TEST_F(StartupRouteTest, PickerShowsWholeDatabaseNames) {
   EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(databaseName()));
   EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(accountSetName()));
   picker.hide();
+}
+
+// An account set the login refuses (here of another version of the
+// program) leaves no empty login form standing: after the refusal the
+// login gives way to the choice of another account set, whose closing ends
+// the program.
+TEST_F(StartupRouteTest, ARefusedAccountSetLeadsBackToTheChoiceOfAnother) {
+  platform::SettingsStore s(dir.path());
+  saveServer(s);
+  s.setValue(QStringLiteral("Showing"), QStringLiteral("N"));
+  s.setValue(QStringLiteral("Initial Catalog"), accountSetName());
+  conn().exec(QStringLiteral("update sp_xtbb set xtbb = 'V3.06.17'"));
+  // The suite's own connection and version row again, whatever happens.
+  struct Restore {
+    ~Restore() {
+      db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(databaseName()));
+      conn().exec(QStringLiteral("update sp_xtbb set xtbb = ?"), {platform::kAppVersion});
+    }
+  } restore;
+  {
+    test::ScriptedMessagesScope messages;
+    ClientStartup startup(s);
+    int ended = 0;
+    QObject::connect(&startup, &ClientStartup::finished, [&ended] { ++ended; });
+    messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
+    EXPECT_EQ(startup.start(), StartRoute::Login);
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_NE(startup.login(), nullptr);
+    EXPECT_FALSE(startup.login()->isVisible());
+    ASSERT_NE(startup.picker(), nullptr);
+    EXPECT_TRUE(startup.picker()->isVisible());
+    EXPECT_EQ(ended, 0);
+    startup.picker()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+  }
 }
 
 TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {
