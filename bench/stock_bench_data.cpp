@@ -210,7 +210,7 @@ void layOut(const db::Connection& c, int lines, int count) {
            {kPrefix, kDate, kDate, from, count});
     c.exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
                           "select ?::text || d.n, g.spbh, g.spmc, case when v.f = 1 then g.spdwmc else '箱' end, "
-                          "v.sl, v.c * v.f, case when v.sl > 0 then v.sl * v.f * v.c else 0 end "
+                          "v.sl, case when v.sl > 0 then v.c * v.f else 0 end, case when v.sl > 0 then v.sl * v.f * v.c else 0 end "
                           "from generate_series(?::integer, ?::integer) d(n) "
                           "cross join lateral (select ") +
                docHash(QStringLiteral("d.n")) +

@@ -20,6 +20,7 @@ void registerFinanceWindows() {
   ui::registerWindow(paymentVoucherSummaryReport().className(), &newDocumentReportWindow<&paymentVoucherSummaryReport>);
   for (const auto offsets : {&receiptOffsets, &paymentOffsets}) {
     ui::registerWindow(offsets().document.listClass(), [offsets] { return new document::OffsetListWindow(offsets()); });
+    document::addColumnCaptions(offsets().document);
   }
   ui::registerWindow(receiptOffsetDetailReport().className(), &newDocumentReportWindow<&receiptOffsetDetailReport>);
   ui::registerWindow(receiptOffsetSummaryReport().className(), &newDocumentReportWindow<&receiptOffsetSummaryReport>);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include "core/db/ColumnCaptions.h"
+
 namespace sd::db {
 
 QString errorText(const QSqlError& error) {
@@ -75,6 +77,31 @@ QString permissionText(const QString& text) {
   return QStringLiteral("本系统的数据库用户没有") + what + QStringLiteral("的权限,请与系统管理员联系!");
 }
 
+// What a failed check of a column says in the words of the window that
+// shows the column: the range check <table>_<column>_range of a number
+// column and the length check <table>_<column>_len of a text column, named
+// with the table in the server's message (in any of its languages both stand
+// in double quotes), the column by its caption (ColumnCaptions). Empty when
+// the check is another one or no window gave the column a caption.
+QString checkedColumnText(const QString& message) {
+  static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+  QStringList names;
+  for (auto it = quoted.globalMatch(message); it.hasNext();) names << it.next().captured(1);
+  for (const QString& check : names) {
+    const bool range = check.endsWith(QStringLiteral("_range"));
+    if (!range && !check.endsWith(QStringLiteral("_len"))) continue;
+    const qsizetype suffix = range ? 6 : 4;
+    for (const QString& table : names) {
+      if (table == check || !check.startsWith(table + QLatin1Char('_'))) continue;
+      const QString column = check.mid(table.size() + 1, check.size() - table.size() - 1 - suffix);
+      const QString caption = column.isEmpty() ? QString() : columnCaption(table, column);
+      if (caption.isEmpty()) continue;
+      return caption + (range ? QStringLiteral("超出了允许的范围") : QStringLiteral("太长了"));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool isBusy(const std::exception& error) {
@@ -100,9 +127,12 @@ QString operatorText(const DbError& error) {
   if (code.isEmpty() && isChinese(first) && !first.startsWith(QStringLiteral("数据库连接"))) {
     return first.section(QStringLiteral(": "), 0, 0);
   }
-  // The range checks of number columns are named <table>_<column>_range.
-  if (code == QStringLiteral("23514") && error.text().contains(QStringLiteral("_range\""))) {
-    return QStringLiteral("数量或金额超出了允许的范围");
+  // The range checks of number columns are named <table>_<column>_range,
+  // the length checks of text columns <table>_<column>_len: the column is
+  // named as its window names it, where one does.
+  if (code == QStringLiteral("23514")) {
+    if (const QString named = checkedColumnText(first); !named.isEmpty()) return named;
+    if (error.text().contains(QStringLiteral("_range\""))) return QStringLiteral("数量或金额超出了允许的范围");
   }
   if (code == QStringLiteral("22001") || code == QStringLiteral("23514")) {
     return QStringLiteral("输入的内容太长或不符合要求");

@@ -33,10 +33,11 @@ QString errorText(const QSqlError& error);
 
 // What an operator is told of a failure, in Chinese: the cause by the
 // server's error code (too long, duplicate, in use, missing, busy, connection
-// lost), the message itself for the program's own functions (they raise
-// Chinese texts), and for anything else that the database refused the
-// operation. The technical text is in the log already (Connection logs every
-// failure where it happens).
+// lost; a value beyond a column's range or length named by the column's
+// caption in the windows, ColumnCaptions.h), the message itself for the
+// program's own functions (they raise Chinese texts), and for anything else
+// that the database refused the operation. The technical text is in the log
+// already (Connection logs every failure where it happens).
 QString operatorText(const DbError& error);
 // The same for any exception: a DbError as above, anything else its text
 // when that is one of the program's Chinese sentences, and empty otherwise

@@ -120,6 +120,7 @@ void ClientStartup::showLogin() {
     login_->setTarget(target_.get());
     connect(login_, &LoginWindow::connectOtherServer, this,
             [this] { showConnectionForm(ReturnTo::Login); });
+    connect(login_, &LoginWindow::accountSetRefused, this, &ClientStartup::showPicker);
     connect(login_, &LoginWindow::quitRequested, this, &ClientStartup::finished);
   }
   login_->show();

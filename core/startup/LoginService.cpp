@@ -113,6 +113,7 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
   const db::Connection conn = db::accountSetConnection();
   if (!versionMatches(conn)) {
     ui::information(versionRefusal(conn));
+    state.refused = true;
     return state;
   }
   try {
@@ -120,6 +121,7 @@ LoginFormState LoginService::prepareShow(const QString& currentCode) {
     // them; they are named now, before anything is written.
     if (const QString refusal = schema::notOwnedRefusal(schema::objectsNotOwned(conn)); !refusal.isEmpty()) {
       ui::information(refusal);
+      state.refused = true;
       return state;
     }
   } catch (const std::exception& e) {

@@ -28,6 +28,10 @@ struct LoginFormState {
   QStringList companies;   // the company box's list; the first is selected
   QString operatorCode;    // the code box
   bool focusPassword = false;
+  // The account set was refused (another program, version or layout, or
+  // objects the login cannot use): nobody can log in to it, and the window
+  // gives way to the choice of another account set.
+  bool refused = false;
 };
 
 // The main window's part of a successful login: rights applied to the
@@ -51,9 +55,9 @@ class LoginService {
   static inline const QString kLoginText = QStringLiteral("登录系统");
   static inline const QString kExitText = QStringLiteral("退出系统");
 
-  // The show steps: the version gate (on a mismatch the message, empty boxes
-  // and no password focus), the same for objects of the account set the
-  // login cannot use (the message names them), the failed-login count back to 0, the company
+  // The show steps: the version gate (on a mismatch the message, empty boxes,
+  // no password focus and `refused`), the same for objects of the account set
+  // the login cannot use (the message names them), the failed-login count back to 0, the company
   // list, the last operator code from user.txt; `currentCode` is what the
   // code box holds now, kept when user.txt is missing.
   LoginFormState prepareShow(const QString& currentCode);

@@ -101,6 +101,16 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void LoginWindow::runShowSteps() {
   version_->setText(kEditionName + platform::kAppVersion);
   const LoginFormState state = service_.prepareShow(code_->text());
+  if (state.refused) {
+    // Hidden once the showing is over, not in the middle of it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          hide();
+          Q_EMIT accountSetRefused();
+        },
+        Qt::QueuedConnection);
+  }
   company_->clear();
   company_->addItems(state.companies);
   company_->setCurrentIndex(state.companies.isEmpty() ? -1 : 0);

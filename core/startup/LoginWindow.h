@@ -15,7 +15,10 @@ namespace sd::startup {
 // open account-set connection. Each showing runs the show steps again. A
 // successful login calls the target's prepareAfterLogin(), hides this window
 // (it is never closed while the main window runs) and emits loginSucceeded().
-// Closing the window in any way emits quitRequested(): the program ends.
+// An account set the show steps refuse (their message said why) is no place
+// to log in: the window hides itself and emits accountSetRefused(), never
+// standing empty. Closing the window in any way emits quitRequested(): the
+// program ends.
 class LoginWindow : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +37,9 @@ class LoginWindow : public QWidget {
   // form is to be shown, and shows this window again when it closes without
   // a connection.
   void connectOtherServer();
+  // The account set was refused when the window was shown; the window has
+  // hidden itself, and another account set is to be chosen.
+  void accountSetRefused();
   void quitRequested();
 
  protected:

@@ -50,7 +50,7 @@ class PostingServiceTest : public test::DatabaseTest {
       conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
     }
     conn().exec(QStringLiteral("insert into sp_tstb (djbh, kdrq, ckbh, ckmc) values ('TS1', '2026-12-01', '01', '总仓')"));
-    conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, je) values ('TS1', 'G1', '个', 4, 8)"));
+    conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, dj, je) values ('TS1', 'G1', '个', 4, 2, 8)"));
     conn().exec(QStringLiteral("insert into sp_tsqb (djbh, kdrq) values ('TQ1', '2026-12-01')"));
   }
 
@@ -98,7 +98,7 @@ TEST_F(PostingServiceTest, ANumberGivenInAnotherCaseIsStampedAsStored) {
   // An ASCII letter in another case keeps the number's key; one outside
   // ASCII does not, and the header is found case-blind.
   conn().exec(QStringLiteral("insert into sp_tstb (djbh, kdrq, ckbh, ckmc) values ('TSÉ2', '2026-12-01', '01', '总仓')"));
-  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, je) values ('TSÉ2', 'G1', '个', 1, 2)"));
+  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, dj, je) values ('TSÉ2', 'G1', '个', 1, 2, 2)"));
   const struct {
     const char* stored;
     const char* given;
@@ -224,7 +224,7 @@ TEST_F(PostingServiceTest, APostingWaitingPastTheLockWaitSaysBusy) {
 // A refusal the posting function raises reaches the operator as its text
 // alone, and nothing is posted.
 TEST_F(PostingServiceTest, ARefusalRaisedByThePostingFunctionShowsJustItsText) {
-  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, je) values ('TS1', 'G1', '包', 2, 8)"));
+  conn().exec(QStringLiteral("insert into sp_tstjlb (djbh, spbh, spdwmc, sl, dj, je) values ('TS1', 'G1', '包', 2, 4, 8)"));
   const PostingResult r = postDocument(conn(), kReceipt, DocumentOperation::Audit, QStringLiteral("TS1"));
   EXPECT_EQ(r.code, -1);
   EXPECT_EQ(r.message, QStringLiteral("商品编号为G1的商品(G1)没有\"包\"这个单位,不能审核!"));

@@ -20,7 +20,7 @@ class CopyPickerTest : public SourcePickerFixture {};
 
 TEST_F(CopyPickerTest, TheReceiptsMenuCopiesLinesOfAnyReceiptAsEnteredWithoutALink) {
   receipt(u"CJ2603020001"_s);
-  line(u"CJ2603020001"_s, "G1", 10, 8, 0.9, 75, 4);  // partly returned
+  line(u"CJ2603020001"_s, "G1", 10, 8, 0.9, 72.04, 4);  // partly returned
   line(u"CJ2603020001"_s, "G2", -2, 5, 1, -10);
   receipt(u"CJ2603020002"_s, "Y", "Y", "V3");
   line(u"CJ2603020002"_s, "G2", 3, 5, 1, 15);
@@ -56,7 +56,7 @@ TEST_F(CopyPickerTest, TheReceiptsMenuCopiesLinesOfAnyReceiptAsEnteredWithoutALi
     const char* spbh;
     double sl;
     double je;
-  } expected[] = {{"G1", 10, 75}, {"G2", -2, -10}, {"G2", 3, 15}, {"G1", 1, 8}};
+  } expected[] = {{"G1", 10, 72.04}, {"G2", -2, -10}, {"G2", 3, 15}, {"G1", 1, 8}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(formLine(i, "spbh").toString(), QString::fromLatin1(expected[i].spbh));

@@ -16,6 +16,7 @@
 #include "core/grid/DataGrid.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SecondClient.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -166,6 +167,33 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_EQ(count("select count(*) from sp_cgjhb"), c.refusal.isEmpty() ? 1 : 0);
   }
+}
+
+// Goods another operator deletes while their line waits in an unsaved
+// receipt are named as gone, not as goods without the line's unit: by the
+// post of the line when its unit is chosen again, and by the save.
+TEST_F(TradeEntryFormTest, GoodsDeletedByAnotherOperatorAreNamedAsGone) {
+  auto form = open(dictionary::kAddMode);
+  fill(*form);
+  ASSERT_TRUE(form->lineEditor()->postLine());
+  sd::test::SecondClient<bool> other(QStringLiteral("goods_deleter"), conn().params(),
+                                     [](const db::Connection& c, bool& deleted) {
+                                       deleted = !c.scalar(QStringLiteral("select sp_goods_in_use('G1')")).toBool() &&
+                                                 c.exec(QStringLiteral("delete from sp_spb where spbh = 'G1'")) == 1;
+                                       return deleted;
+                                     });
+  ASSERT_TRUE(other.result());
+  const QString gone = QStringLiteral("商品编号G1的商品已经不存在(可能被其他操作员删除了),请重新选择商品!");
+
+  document::LineEdit unit{.rememberedCode = QStringLiteral("G1"), .unitChanged = true};
+  const document::LinePost post = document::postLine(form->lines(), 0, unit, document::LineRules{}, {}, {}, conn());
+  EXPECT_EQ(post.kind, document::LinePost::Kind::Refused);
+  EXPECT_EQ(post.message, gone);
+
+  messages->expectInformation(gone);
+  EXPECT_FALSE(form->saveDocument());
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
 }
 
 // A quantity typed into the line grid that is no valid number is named and

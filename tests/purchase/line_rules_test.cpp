@@ -137,6 +137,16 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
       {"a discount above 1", {{u"zk"_s, 1.2}}, context(), kDiscountAboveOne, {{u"zk"_s, 1.2}, {u"je"_s, 21.0}}},
       {"a negative discount", {{u"zk"_s, -0.1}}, context(), kNegativeDiscount, {}},
       {"a negative price", {{u"dj"_s, -1.0}}, context(), kNegativePrice, {}},
+      // An amount typed over the one computed stands where the price shown
+      // is its price rounded (3 at 7 for 21.01: 7.0033 shows as 7), and is
+      // refused where the quantity and price do not give it.
+      {"an amount typed over that the price rounds", {{u"je"_s, 21.01}}, context(), {}, {{u"je"_s, 21.01}}},
+      {"an amount typed over that the values do not give",
+       {{u"je"_s, 2000.0}},
+       context(),
+       amountMismatchMessage(pricedLines()),
+       {{u"je"_s, 2000.0}}},
+      {"a negative amount typed over", {{u"je"_s, -21.0}}, context(), amountMismatchMessage(pricedLines()), {}},
       {"a quantity typed as NaN is not taken", {{u"sl"_s, u"nan"_s}}, context(), {}, {{u"sl"_s, 3.0}, {u"je"_s, 21.0}}},
       {"an amount beyond the numbers kept",
        {{u"sl"_s, 1e10}, {u"dj"_s, 1e10}},
@@ -201,16 +211,30 @@ TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {
   EXPECT_TRUE(lines.value(row, u"spmc"_s).toString().isEmpty());
   EXPECT_TRUE(lines.value(row, u"spdwmc"_s).toString().isEmpty());
 
-  // A picked line keeps its amount, rounded, while its quantity changes.
+  // A picked line keeps its amount, rounded, while its quantity changes,
+  // where its price is that amount's price rounded (3 at 3.33 for 10).
+  row = lines.appendRow({{u"spbh"_s, u"G3"_s},
+                         {u"spmc"_s, u"白菜"_s},
+                         {u"sl"_s, 3.0},
+                         {u"dj"_s, 3.33},
+                         {u"zk"_s, 1.0},
+                         {u"je"_s, 9.9977}});
+  LineEdit picked{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
+  ASSERT_EQ(postLine(lines, row, picked, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+  EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), 10);
+
+  // An amount its quantity and price do not give (5 at 4 for 17.78) is
+  // refused, as the audit would refuse it.
   row = lines.appendRow({{u"spbh"_s, u"G3"_s},
                          {u"spmc"_s, u"白菜"_s},
                          {u"sl"_s, 5.0},
                          {u"dj"_s, 4.0},
                          {u"zk"_s, 1.0},
                          {u"je"_s, 17.7777}});
-  LineEdit picked{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
-  ASSERT_EQ(postLine(lines, row, picked, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
-  EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), 17.78);
+  LineEdit stale{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
+  const LinePost refused = postLine(lines, row, stale, LineRules{}, context(), {}, conn());
+  EXPECT_EQ(refused.kind, LinePost::Kind::Refused);
+  EXPECT_EQ(refused.message, u"金额与数量乘以折扣乘以单价不符!"_s);
 }
 
 TEST_F(TradeLineRulesTest, AFailingStockCostPriceDiscardsTheEdit) {

@@ -146,7 +146,7 @@ TEST_F(OrderPickersTest, OrderLinesBecomeReceiptLinesWithWhatRemainsAndTheirLink
 TEST_F(OrderPickersTest, TheOrderPickerTakesNegativeLines) {
   document(purchaseOrders(), u"CD2603020001"_s);
   line(orderPicker(), u"CD2603020001"_s, "G1", -2, 8, 1, -16);
-  line(orderPicker(), u"CD2603020001"_s, "G2", 3, 5, 1, -15);
+  line(orderPicker(), u"CD2603020001"_s, "G2", -3, 5, 1, -15);
   openForm(purchaseReceipts());
   SourcePicker& p = picker(orderPicker());
   p.continuousBox()->setChecked(true);
@@ -163,7 +163,7 @@ TEST_F(OrderPickersTest, TheOrderPickerTakesNegativeLines) {
 
 TEST_F(OrderPickersTest, TheOrderCopyPickerCopiesAnyOrderAsEnteredWithoutALink) {
   document(purchaseOrders(), u"CD2603020001"_s, "Y", "Y", "V3");  // void
-  line(orderPicker(), u"CD2603020001"_s, "G1", 10, 8, 0.9, 75, 10);
+  line(orderPicker(), u"CD2603020001"_s, "G1", 10, 8, 0.9, 72.04, 10);
   document(purchaseOrders(), u"CD2603020002"_s, "N");
   openForm(purchaseOrders());
   for (int time = 0; time < 2; ++time) {
@@ -181,7 +181,7 @@ TEST_F(OrderPickersTest, TheOrderCopyPickerCopiesAnyOrderAsEnteredWithoutALink) 
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_DOUBLE_EQ(formLine(i, "sl").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(formLine(i, "je").toDouble(), 75);
+    EXPECT_DOUBLE_EQ(formLine(i, "je").toDouble(), 72.04);
     EXPECT_DOUBLE_EQ(formLine(i, "zk").toDouble(), 0.9);
     EXPECT_TRUE(formLine(i, "yddh").toString().isEmpty());
     EXPECT_TRUE(formLine(i, "ydid").isNull());

@@ -47,7 +47,7 @@ TEST_F(SourcePickerTest, TheRemainingQuantityDecidesWhatALineCopies) {
     double sl;  // of the new line
     double amount;
   } cases[] = {
-      {"nothing returned: copied as it is", 75, 0, 10, 75},
+      {"nothing returned: copied as it is", 72.04, 0, 10, 72.04},
       {"part returned: the rest at the line's terms", 72, 4, 6, 43.2},
       {"all returned", 72, 10, 0, 0},
       {"more returned than received", 72, 12, 0, 0},

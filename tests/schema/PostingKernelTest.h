@@ -136,12 +136,13 @@ class PostingKernelTest : public DatabaseTest {
     }
   }
 
-  // Adds a line to `table`; returns its id.
+  // Adds a line to `table` at the price its amount gives, as a form writes
+  // it; returns its id.
   static qint64 addLine(const QString& table, const QString& djbh, const Line& l) {
     return conn()
         .scalar(QStringLiteral("insert into ") + table +
-                    QStringLiteral(" (djbh, spbh, spdwmc, sl, je) values (?, ?, ?, ?, ?) returning id"),
-                {djbh, l.spbh, l.unit, l.sl, l.je})
+                    QStringLiteral(" (djbh, spbh, spdwmc, sl, dj, je) values (?, ?, ?, ?, ?, ?) returning id"),
+                {djbh, l.spbh, l.unit, l.sl, l.sl == 0 ? 0.0 : l.je / l.sl, l.je})
         .toLongLong();
   }
 

@@ -49,7 +49,7 @@ class PostingConcurrencyTest : public test::DatabaseTest {
     conn().exec(QStringLiteral("insert into sp_tsyb (djbh, kdrq, ckbh, ckmc) values (?, now(), '01', '总仓')"),
                 {djbh});
     for (const Line& l : lines) {
-      conn().exec(QStringLiteral("insert into sp_tsyjlb (djbh, spbh, spdwmc, sl, je) values (?, ?, ?, ?, ?)"),
+      conn().exec(QStringLiteral("insert into sp_tsyjlb (djbh, spbh, spdwmc, sl, dj, je) values (?, ?, ?, ?, 3, ?)"),
                   {djbh, l.spbh, l.unit, l.sl, l.sl * 3});
     }
   }

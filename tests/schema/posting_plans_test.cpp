@@ -47,8 +47,8 @@ class PostingPlansTest : public PostingKernelTest {
         "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) select 'P' || i, '箱', 1, 12 from generate_series(0, 2999) i"));
     conn().exec(QStringLiteral("insert into sp_tsrb (djbh, kdrq) select 'TR-OLD' || i, '2026-12-01' "
                                "from generate_series(1, 20) i"));
-    conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, spdwmc, sl, je) "
-                               "select 'TR-OLD' || (i / 300 + 1), 'P' || (i % 3000), '个', 1, 1 "
+    conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, spdwmc, sl, dj, je) "
+                               "select 'TR-OLD' || (i / 300 + 1), 'P' || (i % 3000), '个', 1, 1, 1 "
                                "from generate_series(0, 5999) i"));
   }
 

@@ -68,7 +68,7 @@ TEST_F(PostingRulesTest, ReverseAuditAfterTheLinesChangedUndoesTheAudit) {
   EXPECT_DOUBLE_EQ(stock("G1").kcsl, 14);
   EXPECT_DOUBLE_EQ(stock("G1").kcdj, 40.0 / 14);
   EXPECT_EQ(received(), QList<double>{4});
-  conn().exec(QStringLiteral("update sp_tsrjlb set sl = sl * 3, je = je * 5 where djbh = 'TR1'"));
+  conn().exec(QStringLiteral("update sp_tsrjlb set sl = sl * 3, dj = dj * 5 / 3, je = je * 5 where djbh = 'TR1'"));
 
   ASSERT_EQ(post(kIn, "TR1", "fs"), 0);
   expectStockAsBefore(before, "after fs");
@@ -243,7 +243,7 @@ TEST_F(PostingRulesTest, AnAuditRefusesLinesOfGoodsThatAreGoneOrOfAUnitTheirGood
        [] {
          addDocument(kIn, "TR1", "01", {{"G1", "个", 1, 1}, {"G1", "箱", 1, 12}, {"G2", "包", 2, 3}});
          addLine(kIn.lines, "TR1", {"G2", "", 1, 1});
-         conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, sl, je) values ('TR1', 'G2', 1, 1)"));
+         conn().exec(QStringLiteral("insert into sp_tsrjlb (djbh, spbh, sl, dj, je) values ('TR1', 'G2', 1, 1, 1)"));
        },
        ""},
       {"unit of other goods", &kIn, "TR2",

@@ -50,8 +50,8 @@ class SourceLinksTest : public DatabaseTest {
   static qint64 addLine(QStringView table, const QString& djbh, const QString& spbh, double sl) {
     return conn()
         .scalar(QStringLiteral("insert into ") + table.toString() +
-                    QStringLiteral(" (djbh, spbh, spmc, spdwmc, sl, je) "
-                                   "select ?, spbh, spmc, spdwmc, ?, ? from sp_spb where spbh = ? returning id"),
+                    QStringLiteral(" (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+                                   "select ?, spbh, spmc, spdwmc, ?, 5, ? from sp_spb where spbh = ? returning id"),
                 {djbh, sl, sl * 5, spbh})
         .toLongLong();
   }

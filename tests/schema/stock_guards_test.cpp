@@ -10,7 +10,8 @@
 // What the server refuses about stock whoever writes the document: an audit
 // of a document whose warehouse is empty or names no warehouse, or whose
 // lines hold what the entry forms refuse to post (a negative price; a
-// negative quantity or amount where the kind's lines are never negative; a
+// negative quantity or amount where the kind's lines are never negative; an
+// amount that is not the quantity times the discount times the price; a
 // stocktake's count below zero or a difference that is not the count less
 // the book quantity). Each refusal is the form's text, read before any
 // question (sp_doc_refusal_<kind>) and given by the audit itself, which
@@ -30,10 +31,12 @@ const char* const kGoodsName = "不锈钢六角螺栓 M8×40 每盒500只 A级";
 const char* const kOther = "SP-20261202-842";
 const char* const kOtherName = "镀锌平垫圈 M10 每盒1000只 国标 B级";
 
-// One line of goods: code, quantity, price and amount as stored.
+// One line of goods: code, quantity, price and amount as stored, and the
+// discount of a line that has one.
 struct GoodsLine {
   const char* spbh;
   double sl, dj, je;
+  double zk = 1;
 };
 
 // A document of a real kind sent to the server as any client might write
@@ -57,7 +60,7 @@ class StockGuardsTest : public DatabaseTest {
   void SetUp() override {
     for (const char* table : {"sp_cgjhb", "sp_cgjhjlb", "sp_xschb", "sp_xschjlb", "sp_spdbb", "sp_spdbjlb",
                               "sp_sppdb", "sp_sppdjlb", "sp_scrkb", "sp_scrkjlb", "sp_sprkb", "sp_sprkjlb",
-                              "sp_kctzb", "sp_kctzjlb", "sp_zzycxb", "sp_zzycxjlb", "sp_zzycxjl02b", "sp_jrdb",
+                              "sp_spckb", "sp_spckjlb", "sp_kctzb", "sp_kctzjlb", "sp_zzycxb", "sp_zzycxjlb", "sp_zzycxjl02b", "sp_jrdb",
                               "sp_jrdjlb", "sp_wfjgckb", "sp_wfjgckjlb", "sp_spkcb", "sp_spkclslsb", "sp_doc_moves",
                               "sp_ckb", "sp_spb", "sp_szb"}) {
       conn().exec(QStringLiteral("delete from ") + QLatin1String(table));
@@ -88,6 +91,10 @@ class StockGuardsTest : public DatabaseTest {
                                    "select ?, spbh, spmc, spdwmc, ?, ?, ? from sp_spb where spbh = ?")
                         .arg(QLatin1String(table)),
                     {QString::fromUtf8(w.djbh), g.sl, g.dj, g.je, QString::fromUtf8(g.spbh)});
+        if (g.zk != 1) {
+          conn().exec(QStringLiteral("update %1 set zk = ? where djbh = ? and spbh = ?").arg(QLatin1String(table)),
+                      {g.zk, QString::fromUtf8(w.djbh), QString::fromUtf8(g.spbh)});
+        }
       }
     };
     lines(w.lines, w.goods);
@@ -257,6 +264,63 @@ TEST_F(StockGuardsTest, AnAuditRefusesWhatTheEntryFormsRefuse) {
                 {{kGoods, -12500, -19789.41, 247367625.00}}});
        },
        "kctz", "sp_kctzb", "KM2612080001", "必须为不能小于零的小数类型的单价!"},
+      // An amount that is not the quantity times the (discount times the)
+      // price, which the stock would take as its cost: 4 at 5 sent as −20
+      // or as 2 000, on both money sides and on the kinds of signed lines.
+      {"a receipt of 4 at 5 for −20",
+       [&] {
+         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
+                {one, {kOther, 4, 5, -20}}});
+       },
+       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
+      {"a receipt of 4 at 5 for 2 000",
+       [&] {
+         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, 4, 5, 2000}}});
+       },
+       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
+      {"a receipt at a discount its amount does not take",
+       [&] {
+         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, 4, 5, 20, 0.85}}});
+       },
+       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
+      {"a shipment of 4 at 5 for −20",
+       [&] {
+         write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, 4, 5, -20}}});
+       },
+       "xsch", "sp_xschb", "XC2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
+      {"a shipment of 4 at 5 for 2 000",
+       [&] {
+         write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", QString::fromUtf8(kWarehouse), {},
+                {one, {kOther, 4, 5, 2000}}});
+       },
+       "xsch", "sp_xschb", "XC2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
+      {"an other receipt of 4 at 5 for −20",
+       [&] {
+         write({"sprk", "KR2612080001", "sp_sprkb", "sp_sprkjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, 4, 5, -20}}});
+       },
+       "sprk", "sp_sprkb", "KR2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
+      {"an other issue of 4 at 5 for 2 000",
+       [&] {
+         write({"spck", "KC2612080001", "sp_spckb", "sp_spckjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, 4, 5, 2000}}});
+       },
+       "spck", "sp_spckb", "KC2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
+      {"an adjustment of −4 at 5 for 20",
+       [&] {
+         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", QString::fromUtf8(kWarehouse), {},
+                {{kOther, -4, 5, 20}}});
+       },
+       "kctz", "sp_kctzb", "KM2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
+      {"an adjustment lowering the stock at no value",
+       [&] {
+         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", QString::fromUtf8(kWarehouse), {},
+                {{kGoods, -125.5, 19789.41, 0}}});
+       },
+       "kctz", "sp_kctzb", "KM2612080001", "商品编号SP-20261201-849的金额与数量乘以单价不符,不能审核!"},
       // A stocktake moves its stored difference: only the count less the
       // book quantity, and only of a count of zero or more.
       {"a stocktake whose difference is not its count less the book",
@@ -278,8 +342,8 @@ TEST_F(StockGuardsTest, AnAuditRefusesWhatTheEntryFormsRefuse) {
 
 // What the forms let through still audits: a warehouse code in other
 // letters (codes compare case-blind), negative quantities where lines are
-// signed (an adjustment, an other receipt, a receipt), a stocktake's
-// negative price (its save only asks) and a difference written with the
+// signed (an adjustment, an other receipt, a receipt), the amounts the
+// forms write, a stocktake's negative price (its save only asks) and a difference written with the
 // quantity decimals then in force, read after they were lowered.
 TEST_F(StockGuardsTest, WhatTheFormsLetThroughStillAudits) {
   const QString warehouse = QString::fromUtf8(kWarehouse);
@@ -299,21 +363,40 @@ TEST_F(StockGuardsTest, WhatTheFormsLetThroughStillAudits) {
        "cgjh", "CJ2612080001", 12500},
       {"an adjustment lowering the stock",
        [&] {
-         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", warehouse, {}, {{kGoods, -125.5, 19789.41, 0}}});
+         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", warehouse, {},
+                {{kGoods, -125.5, 19789.41, -2483570.96}}});
        },
        "kctz", "KM2612080001", -125.5},
       {"an other receipt taking goods out",
        [&] {
          write({"sprk", "KR2612080001", "sp_sprkb", "sp_sprkjlb", warehouse, {},
-                {{kGoods, -125.5, 19789.41, -2483571.96}}});
+                {{kGoods, -125.5, 19789.41, -2483570.96}}});
        },
        "sprk", "KR2612080001", -125.5},
       {"a receipt of a negative quantity",
        [&] {
          write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", warehouse, {},
-                {{kGoods, -125.5, 19789.41, -2483571.96}}});
+                {{kGoods, -125.5, 19789.41, -2483570.96}}});
        },
        "cgjh", "CJ2612080001", -125.5},
+      // Amounts as the forms write them: the product rounded, a discount
+      // taken, an amount typed over the product that the price shown is
+      // the rounded price of (3 at 3.33 for 10), and one rounded at two
+      // decimals read once the amounts take three.
+      {"a shipment at a discount",
+       [&] {
+         write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", warehouse, {}, {{kGoods, 2, 10.46, 17.78, 0.85}}});
+       },
+       "xsch", "XC2612080001", -2},
+      {"a receipt whose amount was typed over",
+       [&] { write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", warehouse, {}, {{kGoods, 3, 3.33, 10}}}); },
+       "cgjh", "CJ2612080001", 3},
+      {"an other receipt whose amount took two decimals, audited at three",
+       [&] {
+         write({"sprk", "KR2612080001", "sp_sprkb", "sp_sprkjlb", warehouse, {}, {{kGoods, 0.5, 0.25, 0.13}}});
+         conn().exec(QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', 3)"));
+       },
+       "sprk", "KR2612080001", 0.5},
       {"a stocktake at a negative price", [] { writeStocktake("KF2612080001", 0, 7, 7, -5); }, "sppd",
        "KF2612080001", 7},
       {"a stocktake counted at two decimals, audited at none",

@@ -11,6 +11,8 @@
 #include "core/startup/AccountSetPicker.h"
 #include "core/startup/ServerConnect.h"
 #include "core/startup/ServerConnectionForm.h"
+#include "core/startup/ClientStartup.h"
+#include "core/startup/LoginWindow.h"
 #include "core/startup/ServerSettings.h"
 #include "core/startup/StartupRoute.h"
 #include "schema/ClientLogin.h"
@@ -168,6 +170,41 @@ TEST_F(StartupRouteTest, TheConnectionFormsInstructionsShowWhole) {
     }
   }
   form.hide();
+// An account set the login refuses (here of another version of the
+// program) leaves no empty login form standing: after the refusal the
+// login gives way to the choice of another account set, whose closing ends
+// the program.
+TEST_F(StartupRouteTest, ARefusedAccountSetLeadsBackToTheChoiceOfAnother) {
+  platform::SettingsStore s(dir.path());
+  saveServer(s);
+  s.setValue(QStringLiteral("Showing"), QStringLiteral("N"));
+  s.setValue(QStringLiteral("Initial Catalog"), accountSetName());
+  conn().exec(QStringLiteral("update sp_xtbb set xtbb = 'V3.06.17'"));
+  // The suite's own connection and version row again, whatever happens.
+  struct Restore {
+    ~Restore() {
+      db::openConnection(db::ConnectionRole::AccountSet, test::serverParams(databaseName()));
+      conn().exec(QStringLiteral("update sp_xtbb set xtbb = ?"), {platform::kAppVersion});
+    }
+  } restore;
+  {
+    test::ScriptedMessagesScope messages;
+    ClientStartup startup(s);
+    int ended = 0;
+    QObject::connect(&startup, &ClientStartup::finished, [&ended] { ++ended; });
+    messages->expectInformation(QStringLiteral("数据库与此系统版本不符合,请与供应商联系!"));
+    EXPECT_EQ(startup.start(), StartRoute::Login);
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_NE(startup.login(), nullptr);
+    EXPECT_FALSE(startup.login()->isVisible());
+    ASSERT_NE(startup.picker(), nullptr);
+    EXPECT_TRUE(startup.picker()->isVisible());
+    EXPECT_EQ(ended, 0);
+    startup.picker()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+  }
 }
 
 TEST_F(StartupRouteTest, UnreachableServerLeadsToTheConnectionForm) {

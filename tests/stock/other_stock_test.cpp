@@ -331,7 +331,7 @@ TEST_F(OtherStockTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
       form.header()->comboBox(u"jzfs"_s)->setEditText(u"月底 统一 结算"_s);
       form.header()->comboBox(u"bbmc"_s)->setEditText(u"美元"_s);
       ASSERT_TRUE(form.lineEditor()->appendLine(
-          {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 12345.5}, {"dj", 8000.25}, {"je", 98768212.63}}));
+          {{"spbh", "G1"}, {"spmc", "苹果"}, {"spdwmc", "个"}, {"sl", 12345.5}, {"dj", 8000.25}, {"je", 98767086.38}}));
       for (const Change& fault : c.faults) fault(form);
       messages->expectInformation(QString(c.first).replace(u"%1"_s, categoryCaption).replace(u"%2"_s, warehouseCaption));
       EXPECT_FALSE(form.saveDocument());

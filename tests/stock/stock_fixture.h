@@ -76,13 +76,14 @@ class StockFixture : public sd::test::DatabaseTest {
                 {spbh, when, ckmc, when, djlx, cz});
   }
 
-  // A saved purchase receipt of one line into warehouse 01 (which must exist).
+  // A saved purchase receipt of one line into warehouse 01 (which must exist),
+  // at the price its amount gives.
   static void receipt(const QString& djbh, const QString& spbh, double sl, double je) {
     conn().exec(QStringLiteral("insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc) "
                                "select ?, '2026-03-01', ckbh, ckmc from sp_ckb where ckbh = '01'"),
                 {djbh});
-    conn().exec(QStringLiteral("insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, je) values (?, ?, '个', ?, ?)"),
-                {djbh, spbh, sl, je});
+    conn().exec(QStringLiteral("insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) values (?, ?, '个', ?, ?, ?)"),
+                {djbh, spbh, sl, sl == 0 ? 0.0 : je / sl, je});
   }
   // An audit ("sh"), reverse audit ("fs") or void ("zf") of a receipt through
   // the posting kernel, on `c`, in a transaction of its own; the kernel's code.

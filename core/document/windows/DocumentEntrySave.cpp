@@ -59,8 +59,9 @@ static QString fieldCaption(const DocumentLines& set, const QString& field) {
 
 // The key of every line (the goods code, or the number of the document a
 // line names) and keys that stand once; lines naming documents looked up
-// again as they stand now; then the goods lines' own rules: units the goods
-// have.
+// again as they stand now; then the goods lines' own rules: goods that are
+// still there (another operator may have deleted them meanwhile), in units
+// they have.
 bool DocumentEntryForm::checkLines(LineEditor& editor) {
   data::LineSet& rows = editor.lines();
   const LineShape& shape = *editor.lineSet().shape;
@@ -112,9 +113,9 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
     const QString unit = rows.value(row, u"spdwmc"_s).toString().trimmed();
     const QString pair = code.toLower() + u'\n' + unit.toLower();
     if (known.contains(pair)) continue;
-    if (!goodsHasUnit(conn, code, unit)) {
+    if (const QString refusal = unitRefusal(conn, code, unit); !refusal.isEmpty()) {
       rows.setCurrentRow(row);
-      ui::information(unknownUnitMessage(code, unit));
+      ui::information(refusal);
       return false;
     }
     known.insert(pair);

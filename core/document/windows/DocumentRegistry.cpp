@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/db/ColumnCaptions.h"
 #include "core/document/windows/DocumentDescriptor.h"
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/kinds/MoneySides.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::document {
@@ -29,6 +31,26 @@ qsizetype catalogueIndex(const DocumentKind* kind) {
 void registerDocument(DescriptorSource source) {
   if (!sources().contains(source)) sources().append(source);
   ui::registerWindow(source().listClass(), [source] { return new DocumentListWindow(source()); });
+  addColumnCaptions(source());
+}
+
+void addColumnCaptions(const DocumentDescriptor& d) {
+  const auto add = [](const QString& table, const QList<grid::GridColumn>& columns) {
+    for (const grid::GridColumn& c : columns) db::addColumnCaption(table, c.field, QString(c.title).remove(u'|'));
+  };
+  const QString header = d.headerTable();
+  for (const HeaderBox& b : d.header) db::addColumnCaption(header, b.column, b.caption);
+  add(header, d.headerColumns);
+  // What the vouchers settle on a document: its paid amount (已收金额), an
+  // order's deposit received (已收订金).
+  if (const MoneySide* side = moneySideOf(*d.kind); side && !d.kind->paidColumn.isEmpty()) {
+    const QString paid = d.kind->paidColumn.toString();
+    db::addColumnCaption(header, paid, side->done + (paid == u"cwyje" ? QStringLiteral("订金") : QStringLiteral("金额")));
+  }
+  for (const DocumentLines& set : d.lineSets()) {
+    add(set.table, set.shape->entryColumns);
+    add(set.table, set.shape->listColumns);
+  }
 }
 
 QList<const DocumentDescriptor*> documentDescriptors() {

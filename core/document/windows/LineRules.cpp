@@ -21,8 +21,10 @@ const QString kBarcodeIs =
     u"select * from sp_spb where id in (select id from sp_spb where sptxm = ? "
     "union select s.id from sp_spb s join sp_sp_txmb t on t.spbh = s.spbh where t.sptxm = ?) order by spbh"_s;
 
-const QString kHasUnit =
-    u"select exists (select 1 from sp_spb where spbh = ? and spdwmc = ?) "
+// Whether the goods are there, and whether the unit is theirs.
+const QString kGoodsUnit =
+    u"select exists (select 1 from sp_spb where spbh = ?), "
+    "exists (select 1 from sp_spb where spbh = ? and spdwmc = ?) "
     "or exists (select 1 from sp_sp_dwb where spbh = ? and dwmc = ?)"_s;
 
 GoodsValues valuesOf(const db::Row& row) {
@@ -106,8 +108,10 @@ std::optional<LinePost> checkUnit(data::RecordSet& lines, int row, LineEdit& edi
   }
   const QString code = codeOf(lines, row);
   const QString unit = lines.value(row, u"spdwmc"_s).toString().trimmed();
-  if (!code.isEmpty() && !unit.isEmpty() && !goodsHasUnit(conn, code, unit)) {
-    return LinePost{LinePost::Kind::Refused, unknownUnitMessage(code, unit)};
+  if (!code.isEmpty() && !unit.isEmpty()) {
+    if (const QString refusal = unitRefusal(conn, code, unit); !refusal.isEmpty()) {
+      return LinePost{LinePost::Kind::Refused, refusal};
+    }
   }
   edit.unitChanged = false;
   return std::nullopt;
@@ -241,16 +245,36 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRul
   }
   if (auto refused = checkUnit(lines, row, edit, *rules.shape, conn)) return *refused;
   if (auto refused = normalise(lines, row, edit, rules)) return *refused;
-  const QString& amountField = rules.shape->amountField;
+  const LineShape& shape = *rules.shape;
+  const QString& amountField = shape.amountField;
   const double amount = roundedAmount(numberOf(lines, row, amountField));
   if (lines.hasField(amountField)) lines.setValue(row, amountField, amount);
   if (rules.refusesNegative && amount < 0) return {LinePost::Kind::Refused, kNegativeAmount};
+  // An amount the operator types (or a pick brings) is the line's quantity
+  // times its discount times its price, as the audit holds it.
+  if (shape.goods && shape.typedFields.contains(amountField) && lines.hasField(u"dj"_s)) {
+    const int zk = lines.fieldIndex(u"zk"_s);
+    const double discount = zk < 0 || lines.isNull(row, zk) ? 1.0 : lines.number(row, zk);
+    if (!shape.amountFits(amount, numberOf(lines, row, shape.quantityField), discount, numberOf(lines, row, u"dj"_s))) {
+      return {LinePost::Kind::Refused, amountMismatchMessage(shape)};
+    }
+  }
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};
 }
 
-bool goodsHasUnit(const db::Connection& conn, const QString& spbh, const QString& unit) {
-  return conn.scalar(kHasUnit, {spbh, unit, spbh, unit}).toBool();
+QString unitRefusal(const db::Connection& conn, const QString& spbh, const QString& unit) {
+  const auto row = conn.queryOne(kGoodsUnit, {spbh, spbh, unit, spbh, unit});
+  if (!row || !row->value(0).toBool()) return goneGoodsMessage(spbh);
+  return row->value(1).toBool() ? QString() : unknownUnitMessage(spbh, unit);
+}
+
+QString goneGoodsMessage(const QString& spbh) {
+  return u"商品编号"_s + spbh + u"的商品已经不存在(可能被其他操作员删除了),请重新选择商品!"_s;
+}
+
+QString amountMismatchMessage(const LineShape& shape) {
+  return shape.discount ? u"金额与数量乘以折扣乘以单价不符!"_s : u"金额与数量乘以单价不符!"_s;
 }
 
 QString unknownUnitMessage(const QString& spbh, const QString& unit) {
