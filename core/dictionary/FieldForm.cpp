@@ -279,13 +279,24 @@ void FieldForm::releasePickers() {
 
 void FieldForm::applySwitches() {
   for (const FieldDescription& f : fields_) {
-    for (QWidget* w : cells_.value(f.column)) w->setVisible(f.isShown());
+    for (QWidget* w : cells_.value(f.column)) w->setVisible(isShown(f));
   }
   for (QGroupBox* frame : groups_) {
     bool any = false;
-    for (const FieldDescription& f : fields_) any = any || (f.group == frame->title() && f.isShown());
+    for (const FieldDescription& f : fields_) any = any || (f.group == frame->title() && isShown(f));
     frame->setVisible(any);
   }
+}
+
+void FieldForm::keepHidden(const QStringList& columns, bool hidden) {
+  for (const QString& column : columns) {
+    if (hidden) {
+      keptHidden_.insert(column);
+    } else {
+      keptHidden_.remove(column);
+    }
+  }
+  applySwitches();
 }
 
 void FieldForm::reloadItems(QString* failure) {
@@ -387,7 +398,7 @@ void FieldForm::clear() {
 QVariantMap FieldForm::values() const {
   QVariantMap v;
   for (const FieldDescription& f : fields_) {
-    if (!f.isShown()) continue;
+    if (!isShown(f)) continue;
     const QWidget* w = box(f.column);
     QString text;
     switch (f.kind) {
@@ -438,7 +449,7 @@ bool FieldForm::refuse(const QString& message, QWidget* w) {
 bool FieldForm::check() {
   const QVariantMap typed = values();
   for (const FieldDescription& f : fields_) {
-    if (!f.isShown()) continue;
+    if (!isShown(f)) continue;
     QWidget* w = box(f.column);
     if (f.required) {
       const QVariant value = typed.value(f.column);
