@@ -23,6 +23,8 @@
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::entry_form_screen_test {
@@ -107,6 +109,61 @@ TEST_F(EntryFormScreenTest, EveryFormFitsTheScreenWithItsRowsAndButtonsInView) {
     }
   }
   EXPECT_GE(forms, 2 * 30);
+}
+
+// A line refused for its goods code says so once. Escape then drops a new
+// line without saying it again, the next Escape is the form's; a changed
+// line refused stays, and leaving the form by "退出&Q" asks only whether to
+// leave unsaved, without the line's refusal once more.
+TEST_F(EntryFormScreenTest, ARefusedLineIsRefusedOnceAndANewOneGoesOnOneEscape) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  conn().exec(u"delete from sp_cgjhjlb"_s);
+  conn().exec(u"delete from sp_cgjhb"_s);
+  host.rows.setQuery(conn(), purchase::purchaseReceipts().headerSql());
+  host.rows.open();
+  DocumentEntryForm form(purchase::purchaseReceipts(), host, dictionary::kAddMode, &main);
+  form.resize(entryFormSize(dictionary::kAddMode, main.mdiArea()->size()));
+  form.show();
+  QApplication::processEvents();
+  LineEditor& editor = *form.lineEditor();
+  grid::DataGrid& grid = editor.grid();
+  data::RecordSet& lines = editor.lines();
+  const auto at = [&lines](int row, const char* field) { return lines.index(row, lines.fieldIndex(QString::fromLatin1(field))); };
+  const QString refusal = u"没有这个商品编号的商品信息!"_s;
+  int escapes = 0;
+  QObject::connect(&editor, &LineEditor::escapePressed, [&escapes] { ++escapes; });
+
+  grid.setFocus();
+  sd::test::pressKey(&grid, Qt::Key_Down);  // a new line
+  ASSERT_EQ(lines.rowCount(), 1);
+  ASSERT_TRUE(lines.setData(at(0, "spbh"), u"NONE"_s));
+  messages->expectInformation(refusal);
+  grid.setCurrentIndex(at(0, "sl"));
+  EXPECT_EQ(messages->pending(), 0);
+  sd::test::pressKey(&grid, Qt::Key_Escape);
+  EXPECT_EQ(lines.rowCount(), 0);
+  EXPECT_EQ(escapes, 0);
+  EXPECT_TRUE(form.isVisible());
+  sd::test::pressKey(&grid, Qt::Key_Escape);
+  EXPECT_EQ(escapes, 1);
+
+  // A posted line changed to an unknown code.
+  editor.codeBox()->setText(u"G1"_s);
+  editor.addLine();
+  ASSERT_EQ(lines.rowCount(), 1);
+  grid.setFocus();
+  grid.setCurrentIndex(at(0, "spbh"));
+  ASSERT_TRUE(lines.setData(at(0, "spbh"), u"NONE"_s));
+  messages->expectInformation(refusal);
+  grid.setCurrentIndex(at(0, "sl"));
+  EXPECT_EQ(messages->pending(), 0);
+  messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes);
+  sd::test::click(form.quitButton(), form.quitButton()->rect().center());
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

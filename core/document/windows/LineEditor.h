@@ -112,6 +112,9 @@ class LineEditor : public QWidget, public LineTarget {
   void releasePickers();
   // Editable in the modes "add" and "update" until saved; read-only after.
   void setEditable(bool editable);
+  // While the form is being left, the line in edit is no longer posted (a
+  // refused line does not show its refusal once more on the way out).
+  void setLeaving(bool leaving);
   // Whether Alt with the underlined letters of its buttons reaches them. On
   // a form of several line sets, whose buttons share their letters, only the
   // set the operator works in answers them: two buttons of one letter would
@@ -142,7 +145,8 @@ class LineEditor : public QWidget, public LineTarget {
  Q_SIGNALS:
   // Lines were added, changed or removed (the form enables "保存&S").
   void linesChanged();
-  // Escape in a box or the grid.
+  // Escape in a box or the grid; not when it drops a line added and
+  // refused, which goes without its refusal again.
   void escapePressed();
 
  protected:
