@@ -416,25 +416,24 @@ TEST_F(PartnerStockTest, ReportsCountStockUnitsAndBaseCurrencyAmounts) {
 }
 
 // The report filters of the partner-stock kinds, four boxes a row: the
-// settlement method after the number, the partner and the handler (the
-// handler first where the kind tabs to it first), the warehouse (with the
-// partner's number and the category where the kind has them) and the
-// currency on the fourth row, the stamps beside the dates.
+// settlement method after the number, the partner and then the handler
+// (whichever the keyboard takes first), the warehouse (with the partner's
+// number and the category where the kind has them) and the currency on the
+// fourth row, the stamps beside the dates.
 TEST_F(PartnerStockTest, ReportFiltersStandInTheirRows) {
-  const auto rows = [](const QString& warehouse, const QString& fourth, const QString& date, bool handlerFirst) {
-    const QString partner = u"往来单位编号 往来单位名称%"_s;
-    const QString handler = u"经办人编号 经办人姓名"_s;
+  const auto rows = [](const QString& warehouse, const QString& fourth, const QString& date) {
     return QStringList{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号 结帐方式"_s,
-                       handlerFirst ? handler + u' ' + partner : partner + u' ' + handler,
-                       warehouse + fourth + u" 交易币别"_s, u"审核 作废 "_s + date + u" "_s + date};
+                       u"往来单位编号 往来单位名称% 经办人编号 经办人姓名"_s, warehouse + fourth + u" 交易币别"_s,
+                       u"审核 作废 "_s + date + u" "_s + date};
   };
   const std::pair<const document::DocumentReportDescriptor*, QStringList> cases[] = {
-      {&partnerStockDetailReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s, true)},
-      {&partnerStockSummaryReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s, true)},
-      {&partnerStockDetailReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s, true)},
-      {&partnerStockSummaryReport<&processingReceipts>(), rows(u"入库仓库"_s, {}, u"入库日期"_s, false)},
-      {&otherReceiptDetailReport(), rows(u"入库仓库"_s, u" 往来单位单号% 入库类别"_s, u"入库日期"_s, false)},
-      {&otherIssueSummaryReport(), rows(u"出库仓库"_s, u" 往来单位单号% 出库类别"_s, u"出库日期"_s, false)},
+      {&partnerStockDetailReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s)},
+      {&partnerStockSummaryReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s)},
+      {&partnerStockSummaryReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s)},
+      {&partnerStockDetailReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s)},
+      {&partnerStockSummaryReport<&processingReceipts>(), rows(u"入库仓库"_s, {}, u"入库日期"_s)},
+      {&otherReceiptDetailReport(), rows(u"入库仓库"_s, u" 往来单位单号% 入库类别"_s, u"入库日期"_s)},
+      {&otherIssueSummaryReport(), rows(u"出库仓库"_s, u" 往来单位单号% 出库类别"_s, u"出库日期"_s)},
   };
   for (const auto& [report, expected] : cases) {
     SCOPED_TRACE(report->caption.toStdString());
