@@ -3,6 +3,9 @@
 // payment row in view.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QPushButton>
@@ -164,6 +167,47 @@ TEST_F(EntryFormScreenTest, ARefusedLineIsRefusedOnceAndANewOneGoesOnOneEscape) 
   sd::test::click(form.quitButton(), form.quitButton()->rect().center());
   QApplication::processEvents();
   EXPECT_FALSE(form.isVisible());
+}
+
+// The account a document was paid from shows whole in the payment row, in
+// the form that shows the document and in the one that changes it.
+TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
+  const QString account = u"中国工商银行北京分行营业部基本户"_s;
+  conn().exec(u"insert into sp_zhxxb (zhmc) values (?)"_s, {account});
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  int forms = 0;
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    if (!d->hasPaymentGroup() || !d->box(HeaderRole::Account)) continue;
+    for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+    conn().exec(u"delete from "_s + d->headerTable());
+    sd::test::storeTwoLineDocument(conn(), *d);
+    conn().exec(u"update "_s + d->headerTable() + u" set zhmc = ?"_s, {account});
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    host.rows.setCurrentRow(0);
+    for (const QString& mode : {dictionary::kLookMode, dictionary::kUpdateMode}) {
+      SCOPED_TRACE((d->name + u' ' + mode).toStdString());
+      DocumentEntryForm form(*d, host, mode, &main);
+      form.resize(entryFormSize(mode, main.mdiArea()->size()));
+      form.show();
+      QApplication::processEvents();
+      ++forms;
+      auto* box = qobject_cast<QComboBox*>(form.header()->box(u"zhmc"_s));
+      ASSERT_TRUE(box);
+      ASSERT_TRUE(box->isVisible());
+      EXPECT_EQ(box->currentText(), account);
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      option.editable = true;
+      const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+      EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(account)) << box->width();
+      EXPECT_TRUE(form.rect().contains(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())));
+    }
+  }
+  EXPECT_GE(forms, 2 * 8);
 }
 
 }  // namespace
