@@ -20,6 +20,9 @@
 #include "core/ui/MainWindow.h"
 #include "finance/FinanceWindows.h"
 #include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPanel.h"
+#include "purchase/ReceiptDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "purchase/PurchaseWindows.h"
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
@@ -208,6 +211,38 @@ TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
     }
   }
   EXPECT_GE(forms, 2 * 8);
+}
+
+// "修改&E" and "查看&V" open with the first line current and its goods in
+// the goods panel, before any line is clicked.
+TEST_F(EntryFormScreenTest, TheGoodsPanelShowsTheFirstLinesGoodsAsTheFormOpens) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  for (const DocumentDescriptor* d : {&purchase::purchaseReceipts(), &sales::salesShipments()}) {
+    for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+    conn().exec(u"delete from "_s + d->headerTable());
+    sd::test::storeTwoLineDocument(conn(), *d);
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    host.rows.setCurrentRow(0);
+    for (const QString& mode : {dictionary::kUpdateMode, dictionary::kLookMode}) {
+      SCOPED_TRACE((d->name + u' ' + mode).toStdString());
+      DocumentEntryForm form(*d, host, mode, &main);
+      form.resize(entryFormSize(mode, main.mdiArea()->size()));
+      form.show();
+      QApplication::processEvents();
+      const data::RecordSet& lines = form.lineEditor()->lines();
+      ASSERT_GE(lines.rowCount(), 2);
+      EXPECT_EQ(lines.currentRow(), 0);
+      auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
+      ASSERT_TRUE(panel);
+      EXPECT_TRUE(panel->isVisible());
+      EXPECT_EQ(panel->code(), lines.value(0, u"spbh"_s).toString());
+      EXPECT_FALSE(panel->code().isEmpty());
+    }
+  }
 }
 
 }  // namespace

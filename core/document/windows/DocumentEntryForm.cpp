@@ -339,6 +339,12 @@ void DocumentEntryForm::loadDocument() {
       store.openLines(lines(set), djbh, set);
     }
   }
+  // Each set's first line current; a panel the sets share ends on the set
+  // the operator works in.
+  for (int set = 0; set < editors_.size(); ++set) {
+    if (set != activeSet_) editors_.at(set)->showFirstLine();
+  }
+  if (activeSet_ >= 0 && activeSet_ < editors_.size()) editors_.at(activeSet_)->showFirstLine();
   header_->load(*header, mode_ == dictionary::kUpdateMode);
   djbh_ = djbh;
   id_ = header->value(u"id"_s);

@@ -696,6 +696,11 @@ void LineEditor::setDiscountShown(bool shown) {
 void LineEditor::placeCursor(const EntrySettings& settings) { d->input->placeCursor(settings); }
 void LineEditor::clearBoxes() { d->input->clearBoxes(); }
 
+void LineEditor::showFirstLine() {
+  if (d->lines.rowCount() > 0 && d->lines.currentRow() < 0) d->lines.setCurrentRow(0);
+  d->input->showCurrent();
+}
+
 void LineEditor::addLine() { d->input->addLine(); }
 
 void LineEditor::deleteLine() {

@@ -128,6 +128,9 @@ class LineEditor : public QWidget, public LineTarget {
   // empties the boxes for a new document.
   void placeCursor(const EntrySettings& settings);
   void clearBoxes();
+  // The lines were read: the first is the current one, and what is shown
+  // beside the grid (the goods panel) shows its goods.
+  void showFirstLine();
 
   // "增行&Y": the goods of the code box, or of the barcode box when the code
   // box is empty. Enter in either box adds the goods of that box alone.
