@@ -174,8 +174,8 @@ TEST_F(GoodsPickerTest, OperatorsWhoMayNotMaintainGoodsSeeNoCostsOrPartnersAndBr
 // "查看&V" in the picker shows what a picking clerk reads and no more: no
 // cost or purchase price (neither box nor caption, and no box holds their
 // figures), no customer or supplier page; the form opens on its first page
-// shown, whose own boxes stand below the tabs. The same holds for the next
-// item stepped to.
+// shown, whose own boxes stand below the tabs; the other boxes keep their
+// lines. The same holds for the next item stepped to.
 TEST_F(GoodsPickerTest, ItsViewShowsNoPurchaseCostsAndOpensOnItsFirstShownPage) {
   conn().exec(QStringLiteral("update sp_spb set spcbj = 7.25, spjj = 8.75, spbj = 4.5 where spbh in ('G1', 'G2')"));
   conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('G1', '6901234567892')"));
@@ -207,6 +207,23 @@ TEST_F(GoodsPickerTest, ItsViewShowsNoPurchaseCostsAndOpensOnItsFirstShownPage) 
       EXPECT_TRUE(f.barcodes().isVisible());
       EXPECT_FALSE(f.customers().isVisible());
       EXPECT_FALSE(f.suppliers().isVisible());
+      // The stock unit, the category and the prices shown on one line, the
+      // limits, the reasonable stock and the default supplier on the next.
+      const auto centreY = [&f](const QString& column) {
+        const QWidget* box = f.fields()->box(column);
+        return box->mapTo(&f, box->rect().center()).y();
+      };
+      const int second = centreY(QStringLiteral("spdwmc"));
+      for (const char* column : {"spflmc", "spbj", "spzdbj", "sppfj", "spsj"}) {
+        EXPECT_EQ(centreY(QString::fromLatin1(column)), second) << column;
+      }
+      const int third = centreY(QStringLiteral("spkcxx"));
+      EXPECT_GT(third, second);
+      for (const char* column : {"spkcsx", "sphlkcl", "mrgysbh", "mrgysmc"}) {
+        EXPECT_EQ(centreY(QString::fromLatin1(column)), third) << column;
+      }
+      EXPECT_LT(centreY(QStringLiteral("spgg")), second);
+      EXPECT_GT(centreY(QStringLiteral("spzk")), third);
       if (step == 0) (f.nextButton()->isEnabled() ? f.nextButton() : f.previousButton())->click();
     }
   });
