@@ -239,8 +239,8 @@ TEST_F(EntryFormScreenTest, TheGoodsPanelShowsTheFirstLinesGoodsAsTheFormOpens) 
       auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
       ASSERT_TRUE(panel);
       EXPECT_TRUE(panel->isVisible());
-      EXPECT_EQ(panel->code(), lines.value(0, u"spbh"_s).toString());
-      EXPECT_FALSE(panel->code().isEmpty());
+      EXPECT_EQ(lines.value(0, u"spbh"_s).toString(), u"G1"_s);
+      EXPECT_EQ(panel->code(), u"G1"_s);
     }
   }
 }
