@@ -108,6 +108,14 @@ QList<MasterLines> goodsPages() {
 }
 
 dictionary::MasterEntry goodsEntry() {
+  // Code, name, specification and barcode on the first line; the stock
+  // unit, the category and the six prices on the second; the limits, the
+  // reasonable stock and the default supplier on the third; the discount
+  // with its two ticks on the fourth; description and remark side by side.
+  const auto lineStart = [](FieldDescription f) {
+    f.newLine = true;
+    return f;
+  };
   const auto number = [](const QString& label, const QString& column, const QString& name, const QString& format) {
     return FieldDescription{.kind = dictionary::FieldKind::Number,
                             .label = label,
@@ -139,7 +147,8 @@ dictionary::MasterEntry goodsEntry() {
                       .picker = {nullptr, [] { dictionary::freePicker(basic::units()); }},
                       .pickInto = [](QComboBox& c) { return dictionary::pickIntoCombo(basic::units(), c); },
                       .mustBeItem = true,
-                      .listRows = 20},
+                      .listRows = 20,
+                      .newLine = true},
                      {.kind = dictionary::FieldKind::Pick,
                       .label = u"分类名称"_s,
                       .column = u"spflbh"_s,
@@ -154,7 +163,7 @@ dictionary::MasterEntry goodsEntry() {
                      number(u"最低报价"_s, u"spzdbj"_s, u"Edit16"_s, u"dj"_s),
                      number(u"批发价"_s, u"sppfj"_s, u"Edit17"_s, u"dj"_s),
                      number(u"零售价"_s, u"spsj"_s, u"Edit9"_s, u"dj"_s),
-                     number(u"库存下限"_s, u"spkcxx"_s, u"Edit6"_s, u"sl"_s),
+                     lineStart(number(u"库存下限"_s, u"spkcxx"_s, u"Edit6"_s, u"sl"_s)),
                      number(u"库存上限"_s, u"spkcsx"_s, u"Edit5"_s, u"sl"_s),
                      number(u"合理库存量"_s, u"sphlkcl"_s, u"Edit85"_s, u"sl"_s),
                      {.kind = dictionary::FieldKind::Person,
@@ -174,10 +183,15 @@ dictionary::MasterEntry goodsEntry() {
                       .column = u"spzk"_s,
                       .name = u"Edit88"_s,
                       .maximum = 1,
-                      .format = u"common"_s},
+                      .format = u"common"_s,
+                      .newLine = true},
                      {.kind = dictionary::FieldKind::Flag, .label = u"不打折"_s, .column = u"spbdz"_s, .name = u"CheckBox2"_s},
                      {.kind = dictionary::FieldKind::Flag, .label = u"停用"_s, .column = u"spty"_s, .name = u"CheckBox1"_s},
-                     {.kind = dictionary::FieldKind::Memo, .label = u"商品描述"_s, .column = u"spms"_s, .name = u"Memo4"_s},
+                     {.kind = dictionary::FieldKind::Memo,
+                      .label = u"商品描述"_s,
+                      .column = u"spms"_s,
+                      .name = u"Memo4"_s,
+                      .newLine = true},
                      {.kind = dictionary::FieldKind::Memo, .label = u"备注"_s, .column = u"spbz"_s, .name = u"Memo1"_s}},
           .stamped = true,
           .optionalCaptionsBlue = true,

@@ -195,15 +195,22 @@ GoodsEntryForm::CopyEnd GoodsEntryForm::copyFrom(const data::RecordSet& rows, in
 void GoodsEntryForm::setPickerView(bool pickerView) {
   tabs_->setTabVisible(tabs_->indexOf(customers_), !pickerView);
   tabs_->setTabVisible(tabs_->indexOf(suppliers_), !pickerView);
-  for (const QString& column : {u"spcbj"_s, u"spjj"_s}) {
-    fields()->box(column)->setVisible(!pickerView);
-    fields()->label(column)->setVisible(!pickerView);
-  }
+  // Kept hidden through the showing, which shows the boxes by their switches.
+  fields()->keepHidden({u"spcbj"_s, u"spjj"_s}, pickerView);
+  showFirstPage();
   if (!custom_) return;
+  QStringList hidden;
   for (const CustomColumn& c : customColumns(db::accountSetConnection())) {
-    if (!c.hiddenInDocuments) continue;
-    custom_->box(c.code)->setVisible(!pickerView);
-    custom_->label(c.code)->setVisible(!pickerView);
+    if (c.hiddenInDocuments) hidden << c.code;
+  }
+  custom_->keepHidden(hidden, pickerView);
+}
+
+void GoodsEntryForm::showFirstPage() {
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (!tabs_->isTabVisible(i)) continue;
+    tabs_->setCurrentIndex(i);
+    return;
   }
 }
 
@@ -250,7 +257,7 @@ bool GoodsEntryForm::loadPages(const QString& code) {
 }
 
 void GoodsEntryForm::showEvent(QShowEvent* e) {
-  tabs_->setCurrentIndex(0);
+  showFirstPage();
   copy_->setVisible(entryMode == kAddMode);
   if (entryMode == kAddMode && !loadPages(QString())) return;
   MasterEntryForm::showEvent(e);
@@ -276,7 +283,7 @@ void GoodsEntryForm::clearBoxes() {
   for (dictionary::RecordPage* page : sidePages()) page->clear();
   if (custom_) custom_->clear();
   pictures_->clear();
-  tabs_->setCurrentIndex(0);
+  showFirstPage();
 }
 
 bool GoodsEntryForm::validate() {

@@ -66,6 +66,8 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   bool savePages(const db::Connection& conn, const QString& code, bool created);
 
   void buildCustomPage();
+  // Makes the first page the form shows current (a view may hide the first).
+  void showFirstPage();
 
   QTabWidget* tabs_;
   QPushButton* copy_ = nullptr;

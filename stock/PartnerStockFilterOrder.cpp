@@ -41,9 +41,12 @@ dictionary::FilterDescription inPartnerStockOrder(dictionary::FilterDescription 
   for (dictionary::FilterSection& section : filter.sections) {
     QList<FilterItem>& items = section.items;
     place(items, {u"a.jzfs"_s}, u"a.djbh"_s, false);
-    if (handlerFirst) place(items, {u"a.jbrbh"_s, u"a.jbrxm"_s}, u"a.wldwbh"_s, true);
+    place(items, {u"a.jbrbh"_s, u"a.jbrxm"_s}, u"a.wldwmc"_s, false);
     place(items, {u"a.bbmc"_s}, u"a.sfsh"_s, true);
   }
+  // The partner stands before the handler on screen; the keyboard takes the
+  // handler first.
+  if (handlerFirst) filter.tabOrder = {u"a.jbrbh"_s, u"a.jbrxm"_s, u"a.wldwbh"_s, u"a.wldwmc"_s};
   return filter;
 }
 

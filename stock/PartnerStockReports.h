@@ -6,9 +6,10 @@
 
 namespace sd::stock {
 
-// The report filters of the borrowing and gift kinds take the handler
-// before the partner; those of the outsourced processing, as the other
-// receipts' and issues', the partner first.
+// The report filters of the borrowing and gift kinds show the partner
+// before the handler but the keyboard takes the handler first; those of the
+// outsourced processing, as the other receipts' and issues', the partner
+// first both ways.
 template <const document::DocumentDescriptor& (*Kind)()>
 inline constexpr bool kReportHandlerFirst = true;
 template <>

@@ -87,6 +87,11 @@ struct FieldDescription {
   // Person: the caption of the name box; with one the name stands in a cell
   // of its own after the code, under that caption.
   QString nameLabel = {};
+  // The box starts a line of its own across the form: it and the boxes
+  // after it, up to the next that starts a line, stand left to right with
+  // their captions, whatever the form's columns (a line of eight prices, one
+  // of three). A box kept hidden leaves no gap in its line.
+  bool newLine = false;
   // Enter in the box saves the form; false leaves Enter to the box alone (a
   // scanner ends a barcode with Enter, which must not save a half-filled form).
   bool enterSaves = true;

@@ -54,6 +54,15 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
   // them still fits a screen of 768 pixels.
   grid->setVerticalSpacing(3);
   int at = first;
+  QHBoxLayout* line = nullptr;  // the line of boxes being filled, from the first that starts one
+  int lineRow = -1;
+  bool lineOfMemos = false;
+  // A line of a few short boxes keeps them near their captions; memos take
+  // the whole width.
+  const auto closeLine = [&line, &lineOfMemos] {
+    if (line && !lineOfMemos) line->addStretch(3);
+    lineOfMemos = false;
+  };
   QMap<QString, QGridLayout*> groupGrids;
   for (const FieldDescription& f : fields_) {
     if (!f.group.isEmpty()) {
@@ -89,7 +98,19 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
     auto* label = new QLabel(f.kind == FieldKind::Flag ? QString() : f.label, form);
     if (f.required) label->setStyleSheet(QStringLiteral("color: red"));
     QWidget* box = build(f, form);
-    if (columns <= 0) {
+    if (f.newLine && columns > 0) {
+      // A line of its own under the rows before it, across every column.
+      closeLine();
+      line = new QHBoxLayout;
+      lineRow = lineRow >= 0 ? lineRow + 1 : (at + columns - 1) / columns;
+      grid->addLayout(line, lineRow, 0, 1, columns * 2);
+    }
+    if (line) {
+      if (line->count() > 0) line->addSpacing(8);
+      line->addWidget(label, 0, f.kind == FieldKind::Memo ? Qt::AlignTop : Qt::Alignment());
+      line->addWidget(box, f.kind == FieldKind::Flag ? 0 : 1);
+      lineOfMemos = lineOfMemos || f.kind == FieldKind::Memo;
+    } else if (columns <= 0) {
       grid->addWidget(label, at * 2, 0);
       grid->addWidget(box, at * 2 + 1, 0);
     } else {
@@ -104,7 +125,11 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
     if (f.kind == FieldKind::Person && !f.nameLabel.isEmpty()) {
       auto* nameLabel = new QLabel(f.nameLabel, form);
       QWidget* nameBox = boxes_.value(f.nameColumn);
-      if (columns <= 0) {
+      if (line) {
+        line->addSpacing(8);
+        line->addWidget(nameLabel);
+        line->addWidget(nameBox, 1);
+      } else if (columns <= 0) {
         grid->addWidget(nameLabel, at * 2, 0);
         grid->addWidget(nameBox, at * 2 + 1, 0);
       } else {
@@ -116,6 +141,7 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
       ++at;
     }
   }
+  closeLine();
 }
 
 QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
@@ -279,13 +305,24 @@ void FieldForm::releasePickers() {
 
 void FieldForm::applySwitches() {
   for (const FieldDescription& f : fields_) {
-    for (QWidget* w : cells_.value(f.column)) w->setVisible(f.isShown());
+    for (QWidget* w : cells_.value(f.column)) w->setVisible(isShown(f));
   }
   for (QGroupBox* frame : groups_) {
     bool any = false;
-    for (const FieldDescription& f : fields_) any = any || (f.group == frame->title() && f.isShown());
+    for (const FieldDescription& f : fields_) any = any || (f.group == frame->title() && isShown(f));
     frame->setVisible(any);
   }
+}
+
+void FieldForm::keepHidden(const QStringList& columns, bool hidden) {
+  for (const QString& column : columns) {
+    if (hidden) {
+      keptHidden_.insert(column);
+    } else {
+      keptHidden_.remove(column);
+    }
+  }
+  applySwitches();
 }
 
 void FieldForm::reloadItems(QString* failure) {
@@ -387,7 +424,7 @@ void FieldForm::clear() {
 QVariantMap FieldForm::values() const {
   QVariantMap v;
   for (const FieldDescription& f : fields_) {
-    if (!f.isShown()) continue;
+    if (!isShown(f)) continue;
     const QWidget* w = box(f.column);
     QString text;
     switch (f.kind) {
@@ -438,7 +475,7 @@ bool FieldForm::refuse(const QString& message, QWidget* w) {
 bool FieldForm::check() {
   const QVariantMap typed = values();
   for (const FieldDescription& f : fields_) {
-    if (!f.isShown()) continue;
+    if (!isShown(f)) continue;
     QWidget* w = box(f.column);
     if (f.required) {
       const QVariant value = typed.value(f.column);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 
 #include "core/data/RecordSet.h"
@@ -33,8 +34,15 @@ class FieldForm : public QObject {
   const QList<QGroupBox*>& groups() const { return groups_; }
 
   // Shows and hides the boxes by their switches; the form calls this each
-  // time it is shown.
+  // time it is shown. A box kept hidden stays hidden whatever its switch.
   void applySwitches();
+  // Keeps the boxes of `columns` (with their captions and buttons) hidden,
+  // or lets their switches show them again: what a view of the form or the
+  // operator's rights leave out. Set before or after the form is shown, it
+  // holds through every later show. A box kept hidden is neither checked
+  // nor stored, so the stored value stays as it is.
+  void keepHidden(const QStringList& columns, bool hidden = true);
+  bool isKeptHidden(const QString& column) const { return keptHidden_.contains(column); }
   // Reads the dictionary items of the drop-downs again, keeping their texts.
   // A list that cannot be read throws on; `failure`, when given, then holds
   // that list's own message (empty where it has none).
@@ -84,8 +92,10 @@ class FieldForm : public QObject {
   void lookUp(const FieldDescription& f);
   void use(void (*release)());
   bool refuse(const QString& message, QWidget* box);
+  bool isShown(const FieldDescription& f) const { return f.isShown() && !keptHidden_.contains(f.column); }
 
   QList<FieldDescription> fields_;
+  QSet<QString> keptHidden_;
   QMap<QString, QWidget*> boxes_;
   QMap<QString, QWidget*> ticks_;
   QMap<QString, QWidget*> buttons_;

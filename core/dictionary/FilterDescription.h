@@ -122,7 +122,13 @@ struct FilterSection {
 enum class FilterDates { ThisMonth, ThisYear };
 
 struct FilterDescription {
+  // The items in reading order: on screen row by row, and the order the
+  // conditions are asked in.
   QList<FilterSection> sections = {};
+  // The keys of items in the order the keyboard takes them, where it is not
+  // the reading order: the items named here change places among themselves
+  // (in this order, over the places they take), the others keep theirs.
+  QStringList tabOrder = {};
   FilterDates dates = FilterDates::ThisMonth;
   // The frame of user-defined goods columns under the boxes.
   FilterCustomColumns customColumns = {};

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,7 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   setWindowTitle(target_.title);
   auto* layout = new QVBoxLayout(this);
   const bool framed = description_.sections.size() > 1;
+  QHash<QString, QWidget*> contents;  // the boxes of each item, by key
   for (const FilterSection& section : description_.sections) {
     auto* grid = new QGridLayout;
     const int columns = qMax(1, section.columns);
@@ -81,6 +83,7 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
       if (used > 0 && (item.newRow || used + cells > columns)) at += columns - used;
       auto* label = new QLabel(item.label, this);
       QWidget* content = buildItem(item);
+      contents.insert(item.column, content);
       // The box reaches over the label columns of the further cells it takes.
       grid->addWidget(label, at / columns, (at % columns) * 2);
       grid->addWidget(content, at / columns, (at % columns) * 2 + 1, 1, cells * 2 - 1);
@@ -98,6 +101,7 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
       layout->addLayout(grid);
     }
   }
+  setTabOrder(contents);
   if (description_.customColumns.shown) {
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("Panel_zdyl"));
@@ -118,6 +122,36 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &FilterDialog::apply);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FilterDialog::setTabOrder(const QHash<QString, QWidget*>& contents) {
+  if (description_.tabOrder.isEmpty()) return;
+  QList<const FilterItem*> sequence;  // in reading order
+  for (const FilterSection& section : description_.sections) {
+    for (const FilterItem& item : section.items) sequence << &item;
+  }
+  QList<qsizetype> places;
+  for (qsizetype i = 0; i < sequence.size(); ++i) {
+    if (description_.tabOrder.contains(sequence[i]->column)) places << i;
+  }
+  QList<const FilterItem*> named;
+  for (const QString& key : description_.tabOrder) {
+    for (const FilterItem* item : std::as_const(sequence)) {
+      if (item->column == key) named << item;
+    }
+  }
+  for (qsizetype k = 0; k < places.size() && k < named.size(); ++k) sequence[places[k]] = named[k];
+  // Each item's boxes and buttons in their own order, one item after the
+  // other.
+  QList<QWidget*> chain;
+  for (const FilterItem* item : std::as_const(sequence)) {
+    QWidget* content = contents.value(item->column);
+    if (!content) continue;
+    for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->focusPolicy() & Qt::TabFocus) chain << w;
+    }
+  }
+  for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QLineEdit* FilterDialog::addText(const QString& key, bool upperCase) {

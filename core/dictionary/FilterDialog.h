@@ -87,6 +87,9 @@ class FilterDialog : public QDialog {
 
  private:
   QWidget* buildItem(const FilterItem& item);
+  // The keyboard's order over the items' boxes (`contents` by key), where
+  // the description gives one apart from the reading order.
+  void setTabOrder(const QHash<QString, QWidget*>& contents);
   QLineEdit* addText(const QString& key, bool upperCase);
   void choose(const FilterItem& item);
   void fillCustomColumns();

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 #include "core/db/Connections.h"
@@ -62,7 +63,15 @@ void NameBox::fillSuggestions() {
       list_->setColumnTitle(d_.suggestionCode, d_.suggestionCodeTitle);
     }
     list_->setColumnTitle(d_.nameColumn, d_.nameLabel);
-    list_->setFieldWidth(d_.nameColumn, d_.suggestionWidth);
+    // The names show whole, so that two long names that differ only at
+    // their end can be told apart; the designed width is the least.
+    const QFontMetrics metrics(list_->font());
+    const int margin = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) + 6;
+    int widest = 0;
+    for (int row = 0; row < suggestions_.rowCount(); ++row) {
+      widest = std::max(widest, metrics.horizontalAdvance(suggestions_.value(row, d_.nameColumn).toString()) + margin);
+    }
+    list_->setFieldWidth(d_.nameColumn, std::max(d_.suggestionWidth, widest));
   } catch (const db::DbError&) {
     hideSuggestions();
     return;

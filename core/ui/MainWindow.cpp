@@ -49,6 +49,7 @@ constexpr double kRestAfterSeconds = 259200;  // three days
 constexpr int kWatchMs = 30000;
 constexpr int kWatchAgainMs = 1000;
 const QString kEdition = QStringLiteral("标准版");
+const QString kMainTitle = QStringLiteral("Tavrel软件");
 
 // The first of `programs` found on this computer, started detached.
 bool startFirstProgram(const QStringList& programs) {
@@ -67,7 +68,7 @@ QString applicationTitle() {
 
 MainWindow::MainWindow() {
   setObjectName(QStringLiteral("sp_main_frm"));
-  setWindowTitle(QStringLiteral("Tavrel软件"));
+  setWindowTitle(kMainTitle);
   setMinimumSize(200, 200);
 
   menu_ = new MainMenu(this);
@@ -112,10 +113,12 @@ MainWindow::MainWindow() {
       w->showMaximized();
     }
   });
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* w) {
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    keepTitle();
     if (!w) return;
     w->showMaximized();
     if (auto* child = qobject_cast<MdiChild*>(w->widget())) child->reportActivated();
+    keepTitle();
   });
   // The window menu lists the open child windows below "关闭全部子窗体".
   QMenu* windows = menu_->windowMenu();
@@ -143,7 +146,11 @@ MainWindow::MainWindow() {
   menu_->refreshAvailability();
 }
 
-MainWindow::~MainWindow() { setConnectionLostQuit({}); }
+MainWindow::~MainWindow() {
+  setConnectionLostQuit({});
+  // The child windows go with the main window; none asks for its title then.
+  for (QMdiSubWindow* w : mdi_->subWindowList()) w->disconnect(this);
+}
 
 QWidget* MainWindow::buildNavigationPanel() {
   navPanel_ = new QWidget;
@@ -282,9 +289,23 @@ void MainWindow::bindCloseKey(QMdiSubWindow& frame) {
   key->setObjectName(QStringLiteral("closeKey"));
 }
 
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowTitleChange) keepTitle();
+}
+
+void MainWindow::keepTitle() {
+  const QMdiSubWindow* front = mdi_ ? mdi_->currentSubWindow() : nullptr;
+  const QString child = front ? front->windowTitle() : QString();
+  const QString title = child.isEmpty() ? kMainTitle : kMainTitle + QStringLiteral(" - [") + child + u']';
+  if (windowTitle() != title) setWindowTitle(title);
+}
+
 QMdiSubWindow* MainWindow::addChild(MdiChild* child, bool closable) {
   QMdiSubWindow* w = mdi_->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  // A window that closes leaves another in front, or none.
+  connect(w, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, &MainWindow::keepTitle, Qt::QueuedConnection); });
   if (closable) bindCloseKey(*w);
   if (!closable) w->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   w->showMaximized();

@@ -72,8 +72,13 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  // The title names the child window in front: "Tavrel软件 - [主界面]"; the
+  // title the child windows' frames set (or take away as one closes) is
+  // put right at once.
+  void keepTitle();
   QWidget* buildNavigationPanel();
   QWidget* buildBottomBar();
   void toggleNavigation();
@@ -85,7 +90,7 @@ class MainWindow : public QMainWindow {
   void quitNow();
 
   MainMenu* menu_;
-  QMdiArea* mdi_;
+  QMdiArea* mdi_ = nullptr;
   QWidget* navPanel_;
   NavigationTree* tree_;
   OpenWindowBar* bar_;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
@@ -122,6 +123,43 @@ TEST_F(WindowKeysTest, EscapeAndCtrlF4CloseTheWindows) {
     EXPECT_EQ(closesOn(c.action, c.tab, c.focus, Qt::Key_Escape, Qt::NoModifier), c.escapeCloses);
     EXPECT_TRUE(closesOn(c.action, c.tab, c.focus, Qt::Key_F4, Qt::ControlModifier));
   }
+}
+
+// The main window's title names the window in front, also once a window
+// has closed and another (the start page among them) has come to the front.
+TEST_F(WindowKeysTest, TheMainTitleNamesTheWindowInFront) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  const QString start = u"Tavrel软件 - [主界面]"_s;
+  EXPECT_EQ(main.windowTitle(), start);
+  main.runAction(u"kcgl_spkc"_s);
+  QApplication::processEvents();
+  EXPECT_EQ(main.windowTitle(), u"Tavrel软件 - [商品库存信息]"_s);
+  main.runAction(u"kcgl_kcbj"_s);
+  QApplication::processEvents();
+  EXPECT_EQ(main.windowTitle(), u"Tavrel软件 - [库存报警信息]"_s);
+  // Closing the windows one by one: the title names the one left in front.
+  for (int left = 2; left > 0; --left) {
+    main.mdiArea()->currentSubWindow()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), left);
+    const QString front = main.mdiArea()->currentSubWindow()->windowTitle();
+    EXPECT_TRUE(front == u"主界面"_s || front == u"商品库存信息"_s) << front.toStdString();
+    EXPECT_EQ(main.windowTitle(), u"Tavrel软件 - ["_s + front + u"]"_s);
+    if (front == u"主界面"_s && left == 2) {
+      // The other window to the front and closed: the start page is left.
+      main.runAction(u"kcgl_spkc"_s);
+      QApplication::processEvents();
+      EXPECT_EQ(main.windowTitle(), u"Tavrel软件 - [商品库存信息]"_s);
+    }
+  }
+  EXPECT_EQ(main.windowTitle(), start);
+  main.runAction(u"kcgl_spkc"_s);
+  main.closeAllChildren();
+  QApplication::processEvents();
+  EXPECT_EQ(main.windowTitle(), start);
 }
 
 // Alt with a letter that no button of the window holds types nothing into

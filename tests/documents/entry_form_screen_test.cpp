@@ -3,6 +3,9 @@
 // payment row in view.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QPushButton>
@@ -17,12 +20,17 @@
 #include "core/ui/MainWindow.h"
 #include "finance/FinanceWindows.h"
 #include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPanel.h"
+#include "purchase/ReceiptDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "purchase/PurchaseWindows.h"
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::entry_form_screen_test {
@@ -107,6 +115,134 @@ TEST_F(EntryFormScreenTest, EveryFormFitsTheScreenWithItsRowsAndButtonsInView) {
     }
   }
   EXPECT_GE(forms, 2 * 30);
+}
+
+// A line refused for its goods code says so once. Escape then drops a new
+// line without saying it again, the next Escape is the form's; a changed
+// line refused stays, and leaving the form by "退出&Q" asks only whether to
+// leave unsaved, without the line's refusal once more.
+TEST_F(EntryFormScreenTest, ARefusedLineIsRefusedOnceAndANewOneGoesOnOneEscape) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  conn().exec(u"delete from sp_cgjhjlb"_s);
+  conn().exec(u"delete from sp_cgjhb"_s);
+  host.rows.setQuery(conn(), purchase::purchaseReceipts().headerSql());
+  host.rows.open();
+  DocumentEntryForm form(purchase::purchaseReceipts(), host, dictionary::kAddMode, &main);
+  form.resize(entryFormSize(dictionary::kAddMode, main.mdiArea()->size()));
+  form.show();
+  QApplication::processEvents();
+  LineEditor& editor = *form.lineEditor();
+  grid::DataGrid& grid = editor.grid();
+  data::RecordSet& lines = editor.lines();
+  const auto at = [&lines](int row, const char* field) { return lines.index(row, lines.fieldIndex(QString::fromLatin1(field))); };
+  const QString refusal = u"没有这个商品编号的商品信息!"_s;
+  int escapes = 0;
+  QObject::connect(&editor, &LineEditor::escapePressed, [&escapes] { ++escapes; });
+
+  grid.setFocus();
+  sd::test::pressKey(&grid, Qt::Key_Down);  // a new line
+  ASSERT_EQ(lines.rowCount(), 1);
+  ASSERT_TRUE(lines.setData(at(0, "spbh"), u"NONE"_s));
+  messages->expectInformation(refusal);
+  grid.setCurrentIndex(at(0, "sl"));
+  EXPECT_EQ(messages->pending(), 0);
+  sd::test::pressKey(&grid, Qt::Key_Escape);
+  EXPECT_EQ(lines.rowCount(), 0);
+  EXPECT_EQ(escapes, 0);
+  EXPECT_TRUE(form.isVisible());
+  sd::test::pressKey(&grid, Qt::Key_Escape);
+  EXPECT_EQ(escapes, 1);
+
+  // A posted line changed to an unknown code.
+  editor.codeBox()->setText(u"G1"_s);
+  editor.addLine();
+  ASSERT_EQ(lines.rowCount(), 1);
+  grid.setFocus();
+  grid.setCurrentIndex(at(0, "spbh"));
+  ASSERT_TRUE(lines.setData(at(0, "spbh"), u"NONE"_s));
+  messages->expectInformation(refusal);
+  grid.setCurrentIndex(at(0, "sl"));
+  EXPECT_EQ(messages->pending(), 0);
+  messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes);
+  sd::test::click(form.quitButton(), form.quitButton()->rect().center());
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+}
+
+// The account a document was paid from shows whole in the payment row, in
+// the form that shows the document and in the one that changes it.
+TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
+  const QString account = u"中国工商银行北京分行营业部基本户"_s;
+  conn().exec(u"insert into sp_zhxxb (zhmc) values (?)"_s, {account});
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  int forms = 0;
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    if (!d->hasPaymentGroup() || !d->box(HeaderRole::Account)) continue;
+    for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+    conn().exec(u"delete from "_s + d->headerTable());
+    sd::test::storeTwoLineDocument(conn(), *d);
+    conn().exec(u"update "_s + d->headerTable() + u" set zhmc = ?"_s, {account});
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    host.rows.setCurrentRow(0);
+    for (const QString& mode : {dictionary::kLookMode, dictionary::kUpdateMode}) {
+      SCOPED_TRACE((d->name + u' ' + mode).toStdString());
+      DocumentEntryForm form(*d, host, mode, &main);
+      form.resize(entryFormSize(mode, main.mdiArea()->size()));
+      form.show();
+      QApplication::processEvents();
+      ++forms;
+      auto* box = qobject_cast<QComboBox*>(form.header()->box(u"zhmc"_s));
+      ASSERT_TRUE(box);
+      ASSERT_TRUE(box->isVisible());
+      EXPECT_EQ(box->currentText(), account);
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      option.editable = true;
+      const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+      EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(account)) << box->width();
+      EXPECT_TRUE(form.rect().contains(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())));
+    }
+  }
+  EXPECT_GE(forms, 2 * 8);
+}
+
+// "修改&E" and "查看&V" open with the first line current and its goods in
+// the goods panel, before any line is clicked.
+TEST_F(EntryFormScreenTest, TheGoodsPanelShowsTheFirstLinesGoodsAsTheFormOpens) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  for (const DocumentDescriptor* d : {&purchase::purchaseReceipts(), &sales::salesShipments()}) {
+    for (const DocumentLines& set : d->lineSets()) conn().exec(u"delete from "_s + set.table);
+    conn().exec(u"delete from "_s + d->headerTable());
+    sd::test::storeTwoLineDocument(conn(), *d);
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    host.rows.setCurrentRow(0);
+    for (const QString& mode : {dictionary::kUpdateMode, dictionary::kLookMode}) {
+      SCOPED_TRACE((d->name + u' ' + mode).toStdString());
+      DocumentEntryForm form(*d, host, mode, &main);
+      form.resize(entryFormSize(mode, main.mdiArea()->size()));
+      form.show();
+      QApplication::processEvents();
+      const data::RecordSet& lines = form.lineEditor()->lines();
+      ASSERT_GE(lines.rowCount(), 2);
+      EXPECT_EQ(lines.currentRow(), 0);
+      auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
+      ASSERT_TRUE(panel);
+      EXPECT_TRUE(panel->isVisible());
+      EXPECT_EQ(lines.value(0, u"spbh"_s).toString(), u"G1"_s);
+      EXPECT_EQ(panel->code(), u"G1"_s);
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "core/document/windows/SourcePicker.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/grid/DataGrid.h"
+#include "core/ui/MainWindow.h"
+#include <QLineEdit>
+#include <QMdiArea>
 #include "tests/finance/voucher_fixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -362,6 +365,51 @@ TEST_F(AllocationLinesTest, AnAutomaticVoucherAsksBeforeItIsEditedAndIsMarkedCha
   const auto row = conn().queryOne(u"select djlx, yddh from sp_skdb"_s);
   EXPECT_EQ(row->value(0).toString(), u"自动转手动"_s);
   EXPECT_EQ(row->value(1).toString(), u"XD1"_s);
+}
+
+// The number of a document, twelve characters as the kinds number them,
+// shows whole in the cell's editor beside its "…", on either side, in the
+// main window at 1366×768.
+TEST_F(AllocationLinesTest, TheNumberCellsEditorShowsATwelveCharacterNumberWhole) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const bool payment = side == &kPayments;
+    const QString number = payment ? u"CJ2603050001"_s : u"XC2603050001"_s;
+    exec(payment ? "update sp_cgjhb set djbh = 'CJ2603050001' where djbh = 'CJ1'"
+                 : "update sp_xschb set djbh = 'XC2603050001' where djbh = 'XC1'");
+    auto form = newVoucher(side->descriptor(), u"应"_s + QString::fromUtf8(side->name));
+    form->resize(document::entryFormSize(dictionary::kAddMode, main.mdiArea()->size()));
+    QApplication::processEvents();
+    addByNumber(*form, number);
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    grid::DataGrid& grid = form->lineEditor()->grid();
+    const QModelIndex cell = form->lines().index(0, form->lines().fieldIndex(u"dh"_s));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    QApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* box : grid.findChildren<QLineEdit*>()) {
+      if (box->isVisible() && box->findChild<QAction*>(u"ellipsis"_s)) editor = box;
+    }
+    ASSERT_NE(editor, nullptr);
+    // Where the text starts when nothing is scrolled away: the cursor of an
+    // empty box. With the cursor after the whole number, the number must
+    // still begin there.
+    // (The box scrolls as it paints.)
+    const auto cursorX = [editor] {
+      editor->repaint();
+      return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    editor->setText(QString());
+    const int start = cursorX();
+    editor->setText(number);
+    editor->end(false);
+    EXPECT_GE(cursorX() - start, editor->fontMetrics().horizontalAdvance(number) - 1);
+    EXPECT_EQ(editor->text(), number);
+  }
 }
 
 }  // namespace

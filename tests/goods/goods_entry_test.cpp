@@ -22,6 +22,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/MainWindow.h"
 #include "goods/CustomColumns.h"
 #include "goods/Goods.h"
 #include "goods/GoodsCopyPicker.h"
@@ -321,31 +322,63 @@ TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
 }
 
 // F1 in the name box lists at most five goods whose names contain the text,
-// name 142 wide before code 80 (wider for a longer code), the list as wide
-// as both; taking one copies only its name.
-TEST_F(GoodsEntryTest, NameSuggestionsShowFiveNamesBeforeTheirCodes) {
+// name before code, the name at least 142 wide and as wide as the longest
+// name listed (so that names differing only at their end read apart), the
+// code at least 80 (wider for a longer code), the list as wide as both;
+// taking one copies only its name. In the main window at 1366×768.
+TEST_F(GoodsEntryTest, NameSuggestionsShowFiveWholeNamesBeforeTheirCodes) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
   for (int i = 1; i <= 7; ++i) {
     conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
                 {QStringLiteral("SP20260000000%1").arg(i), QStringLiteral("得力 0.5mm 黑色中性笔 %1 号 办公").arg(i)});
   }
+  const QStringList screws{QStringLiteral("不锈钢内六角圆柱头螺钉 M8x30 (A2-70)"),
+                           QStringLiteral("不锈钢内六角圆柱头螺钉 M6x20 (A2-70)")};
+  for (const QString& name : screws) {
+    conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '个')"),
+                {QStringLiteral("GB70-") + name.mid(12, 5) + QStringLiteral("-A270"), name});
+  }
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('GD1', '轴', '个')"));
   auto f = form(kAddMode);
   QApplication::processEvents();
   dictionary::NameBox* name = f->nameBox();
+  grid::DataGrid* list = f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1"));
+  ASSERT_TRUE(list);
+  const struct {
+    const char* typed;
+    int rows;
+  } cases[] = {{"笔", 5}, {"螺钉", 2}, {"轴", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    name->setText(QString::fromUtf8(c.typed));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(name, &f1);
+    QApplication::processEvents();
+    ASSERT_TRUE(name->suggestionsShown());
+    ASSERT_EQ(name->suggestions().rowCount(), c.rows);
+    EXPECT_EQ(list->columns(), (QStringList{QStringLiteral("spmc"), QStringLiteral("spbh")}));
+    EXPECT_GE(list->fieldWidth(QStringLiteral("spmc")), 142);
+    // Each name whole in its cell.
+    for (int row = 0; row < c.rows; ++row) {
+      const QString shown = name->suggestions().value(row, QStringLiteral("spmc")).toString();
+      EXPECT_GT(list->columnWidth(list->modelColumn(QStringLiteral("spmc"))),
+                list->fontMetrics().horizontalAdvance(shown))
+          << shown.toStdString();
+    }
+    // 80 wide, or wider where that cuts a code.
+    EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")), 80);
+    for (int row = 0; row < c.rows; ++row) {
+      EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")),
+                list->fontMetrics().horizontalAdvance(name->suggestions().value(row, QStringLiteral("spbh")).toString()));
+    }
+    // Both columns and every row show whole, wherever the form ends.
+    EXPECT_EQ(sd::test::cellsNotWhollyShown(*list).join(u' ').toStdString(), "");
+  }
   name->setText(QStringLiteral("笔"));
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(name, &f1);
-  grid::DataGrid* list = f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1"));
-  ASSERT_TRUE(list);
-  ASSERT_TRUE(name->suggestionsShown());
-  EXPECT_EQ(name->suggestions().rowCount(), 5);
-  EXPECT_EQ(list->columns(), (QStringList{QStringLiteral("spmc"), QStringLiteral("spbh")}));
-  EXPECT_EQ(list->fieldWidth(QStringLiteral("spmc")), 142);
-  // 80 wide, or wider where that cuts a code: these are of 14 characters.
-  EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")), 80);
-  EXPECT_GE(list->fieldWidth(QStringLiteral("spbh")),
-            list->fontMetrics().horizontalAdvance(QStringLiteral("SP202600000001")));
-  // Both columns and every row show whole, wherever the form ends.
-  EXPECT_EQ(sd::test::cellsNotWhollyShown(*list).join(u' ').toStdString(), "");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(name, &enter);
   EXPECT_TRUE(name->text().startsWith(QStringLiteral("得力 0.5mm 黑色中性笔")));

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <QPointer>
 #include <QTabWidget>
@@ -6,14 +9,18 @@
 #include <QToolButton>
 
 #include "core/data/RecordSet.h"
+#include "core/dictionary/FieldForm.h"
 #include "core/dictionary/MasterBrowser.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/DataFolder.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/MainWindow.h"
 #include "goods/BarcodeChecklist.h"
 #include "goods/CustomColumns.h"
+#include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPick.h"
+#include "goods/GoodsSidePages.h"
 #include "goods/GoodsPicker.h"
 #include "tests/goods/pick_test_form.h"
 #include "tests/support/DatabaseTest.h"
@@ -162,6 +169,66 @@ TEST_F(GoodsPickerTest, OperatorsWhoMayNotMaintainGoodsSeeNoCostsOrPartnersAndBr
   GoodsPicker& browse = obtainGoodsPicker(PickMode::Browse);
   EXPECT_FALSE(browse.browser().offers(ListCommand::Pick));
   EXPECT_TRUE(browse.browser().grid().isColumnShown(QStringLiteral("spcbj")));
+}
+
+// "查看&V" in the picker shows what a picking clerk reads and no more: no
+// cost or purchase price (neither box nor caption, and no box holds their
+// figures), no customer or supplier page; the form opens on its first page
+// shown, whose own boxes stand below the tabs; the other boxes keep their
+// lines. The same holds for the next item stepped to.
+TEST_F(GoodsPickerTest, ItsViewShowsNoPurchaseCostsAndOpensOnItsFirstShownPage) {
+  conn().exec(QStringLiteral("update sp_spb set spcbj = 7.25, spjj = 8.75, spbj = 4.5 where spbh in ('G1', 'G2')"));
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('G1', '6901234567892')"));
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  GoodsPicker& picker = show(PickMode::Priced);
+  bool looked = false;
+  modals.whenShown<GoodsEntryForm>([&looked](GoodsEntryForm& f) {
+    looked = true;
+    for (int step = 0; step < 2; ++step) {
+      SCOPED_TRACE(step);
+      QApplication::processEvents();
+      for (const QString column : {QStringLiteral("spcbj"), QStringLiteral("spjj")}) {
+        EXPECT_FALSE(f.fields()->box(column)->isVisible()) << column.toStdString();
+        EXPECT_FALSE(f.fields()->label(column)->isVisible()) << column.toStdString();
+      }
+      EXPECT_TRUE(f.fields()->box(QStringLiteral("spbj"))->isVisible());
+      for (const QLineEdit* box : f.findChildren<QLineEdit*>()) {
+        if (!box->isVisible()) continue;
+        EXPECT_NE(box->text(), QStringLiteral("7.25")) << box->objectName().toStdString();
+        EXPECT_NE(box->text(), QStringLiteral("8.75")) << box->objectName().toStdString();
+      }
+      const QTabWidget* tabs = f.pages();
+      EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(&f.customers())));
+      EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(&f.suppliers())));
+      EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex()));
+      EXPECT_EQ(tabs->currentWidget(), &f.barcodes());
+      EXPECT_TRUE(f.barcodes().isVisible());
+      EXPECT_FALSE(f.customers().isVisible());
+      EXPECT_FALSE(f.suppliers().isVisible());
+      // The stock unit, the category and the prices shown on one line, the
+      // limits, the reasonable stock and the default supplier on the next.
+      const auto centreY = [&f](const QString& column) {
+        const QWidget* box = f.fields()->box(column);
+        return box->mapTo(&f, box->rect().center()).y();
+      };
+      const int second = centreY(QStringLiteral("spdwmc"));
+      for (const char* column : {"spflmc", "spbj", "spzdbj", "sppfj", "spsj"}) {
+        EXPECT_EQ(centreY(QString::fromLatin1(column)), second) << column;
+      }
+      const int third = centreY(QStringLiteral("spkcxx"));
+      EXPECT_GT(third, second);
+      for (const char* column : {"spkcsx", "sphlkcl", "mrgysbh", "mrgysmc"}) {
+        EXPECT_EQ(centreY(QString::fromLatin1(column)), third) << column;
+      }
+      EXPECT_LT(centreY(QStringLiteral("spgg")), second);
+      EXPECT_GT(centreY(QStringLiteral("spzk")), third);
+      if (step == 0) (f.nextButton()->isEnabled() ? f.nextButton() : f.previousButton())->click();
+    }
+  });
+  picker.browser().view();
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(GoodsPickerTest, AFormGetsItsLinesThroughThePickerWithItsOwnHeader) {

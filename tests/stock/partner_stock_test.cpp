@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
@@ -26,6 +28,7 @@
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/MainWindow.h"
 #include "stock/OtherStockReports.h"
 #include "stock/PartnerStockDocuments.h"
 #include "stock/OtherStockReports.h"
@@ -413,25 +416,24 @@ TEST_F(PartnerStockTest, ReportsCountStockUnitsAndBaseCurrencyAmounts) {
 }
 
 // The report filters of the partner-stock kinds, four boxes a row: the
-// settlement method after the number, the partner and the handler (the
-// handler first where the kind tabs to it first), the warehouse (with the
-// partner's number and the category where the kind has them) and the
-// currency on the fourth row, the stamps beside the dates.
+// settlement method after the number, the partner and then the handler
+// (whichever the keyboard takes first), the warehouse (with the partner's
+// number and the category where the kind has them) and the currency on the
+// fourth row, the stamps beside the dates.
 TEST_F(PartnerStockTest, ReportFiltersStandInTheirRows) {
-  const auto rows = [](const QString& warehouse, const QString& fourth, const QString& date, bool handlerFirst) {
-    const QString partner = u"往来单位编号 往来单位名称%"_s;
-    const QString handler = u"经办人编号 经办人姓名"_s;
+  const auto rows = [](const QString& warehouse, const QString& fourth, const QString& date) {
     return QStringList{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号 结帐方式"_s,
-                       handlerFirst ? handler + u' ' + partner : partner + u' ' + handler,
-                       warehouse + fourth + u" 交易币别"_s, u"审核 作废 "_s + date + u" "_s + date};
+                       u"往来单位编号 往来单位名称% 经办人编号 经办人姓名"_s, warehouse + fourth + u" 交易币别"_s,
+                       u"审核 作废 "_s + date + u" "_s + date};
   };
   const std::pair<const document::DocumentReportDescriptor*, QStringList> cases[] = {
-      {&partnerStockDetailReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s, true)},
-      {&partnerStockSummaryReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s, true)},
-      {&partnerStockDetailReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s, true)},
-      {&partnerStockSummaryReport<&processingReceipts>(), rows(u"入库仓库"_s, {}, u"入库日期"_s, false)},
-      {&otherReceiptDetailReport(), rows(u"入库仓库"_s, u" 往来单位单号% 入库类别"_s, u"入库日期"_s, false)},
-      {&otherIssueSummaryReport(), rows(u"出库仓库"_s, u" 往来单位单号% 出库类别"_s, u"出库日期"_s, false)},
+      {&partnerStockDetailReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s)},
+      {&partnerStockSummaryReport<&borrowings>(), rows(u"入库仓库"_s, {}, u"借入日期"_s)},
+      {&partnerStockSummaryReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s)},
+      {&partnerStockDetailReport<&lendings>(), rows(u"出库仓库"_s, {}, u"借出日期"_s)},
+      {&partnerStockSummaryReport<&processingReceipts>(), rows(u"入库仓库"_s, {}, u"入库日期"_s)},
+      {&otherReceiptDetailReport(), rows(u"入库仓库"_s, u" 往来单位单号% 入库类别"_s, u"入库日期"_s)},
+      {&otherIssueSummaryReport(), rows(u"出库仓库"_s, u" 往来单位单号% 出库类别"_s, u"出库日期"_s)},
   };
   for (const auto& [report, expected] : cases) {
     SCOPED_TRACE(report->caption.toStdString());
@@ -499,12 +501,13 @@ TEST_F(PartnerStockTest, PrintAndExportMenusSetTheirEntriesApart) {
   }
 }
 
-// The report filters, box by box as the operator tabs through them: after
-// the goods the number with the settlement method, then the handler and the
-// partner of a borrowing or gift kind (the partner first in the outsourced
-// processing and the other receipts and issues), the warehouse and the
-// kind's own boxes, the currency before the audit and void boxes, the dates.
-TEST_F(PartnerStockTest, ReportFiltersTakeTheirBoxesInTheirTabOrder) {
+// The report filters, box by box as they are read: after the goods the
+// number with the settlement method, then the partner and the handler, the
+// warehouse and the kind's own boxes, the currency before the audit and void
+// boxes, the dates. The keyboard takes the handler before the partner in
+// the borrowing and gift kinds, the partner first in the outsourced
+// processing and the other receipts and issues.
+TEST_F(PartnerStockTest, ReportFiltersReadPartnerFirstAndTabHandlerFirstWhereTheirKindsDo) {
   const auto labels = [](const document::DocumentReportDescriptor& r) {
     QStringList out;
     for (const dictionary::FilterItem& item : r.filter.items()) out << item.label;
@@ -512,34 +515,89 @@ TEST_F(PartnerStockTest, ReportFiltersTakeTheirBoxesInTheirTabOrder) {
   };
   const QStringList goods{u"商品编号"_s, u"商品名称%"_s, u"分类名称"_s, u"单位"_s,
                           u"商品规格%"_s, u"条码%"_s, u"单据编号"_s, u"结帐方式"_s};
-  const QStringList handler{u"经办人编号"_s, u"经办人姓名"_s};
   const QStringList partner{u"往来单位编号"_s, u"往来单位名称%"_s};
+  const QStringList handler{u"经办人编号"_s, u"经办人姓名"_s};
   const QStringList stamps{u"交易币别"_s, u"审核"_s, u"作废"_s};
+  const QStringList handlerFirst{u"a.jbrbh"_s, u"a.jbrxm"_s, u"a.wldwbh"_s, u"a.wldwmc"_s};
   const struct {
     const document::DocumentReportDescriptor& (*detail)();
     const document::DocumentReportDescriptor& (*summary)();
-    QStringList expected;
+    QStringList read;
+    QStringList tabbed;  // the keys the keyboard takes apart from the reading order
   } cases[] = {
       {&partnerStockDetailReport<&lendings>, &partnerStockSummaryReport<&lendings>,
-       goods + handler + partner + QStringList{u"出库仓库"_s} + stamps + QStringList{u"借出日期"_s}},
+       goods + partner + handler + QStringList{u"出库仓库"_s} + stamps + QStringList{u"借出日期"_s}, handlerFirst},
       {&partnerStockDetailReport<&borrowings>, &partnerStockSummaryReport<&borrowings>,
-       goods + handler + partner + QStringList{u"入库仓库"_s} + stamps + QStringList{u"借入日期"_s}},
+       goods + partner + handler + QStringList{u"入库仓库"_s} + stamps + QStringList{u"借入日期"_s}, handlerFirst},
       {&partnerStockDetailReport<&giftsGiven>, &partnerStockSummaryReport<&giftsGiven>,
-       goods + handler + partner + QStringList{u"出库仓库"_s} + stamps + QStringList{u"赠送日期"_s}},
+       goods + partner + handler + QStringList{u"出库仓库"_s} + stamps + QStringList{u"赠送日期"_s}, handlerFirst},
       {&partnerStockDetailReport<&processingIssues>, &partnerStockSummaryReport<&processingIssues>,
-       goods + partner + handler + QStringList{u"出库仓库"_s} + stamps + QStringList{u"出库日期"_s}},
+       goods + partner + handler + QStringList{u"出库仓库"_s} + stamps + QStringList{u"出库日期"_s}, {}},
       {&partnerStockDetailReport<&processingReceipts>, &partnerStockSummaryReport<&processingReceipts>,
-       goods + partner + handler + QStringList{u"入库仓库"_s} + stamps + QStringList{u"入库日期"_s}},
+       goods + partner + handler + QStringList{u"入库仓库"_s} + stamps + QStringList{u"入库日期"_s}, {}},
       {&otherReceiptDetailReport, &otherReceiptSummaryReport,
        goods + partner + handler + QStringList{u"入库仓库"_s, u"往来单位单号%"_s, u"入库类别"_s} + stamps +
-           QStringList{u"入库日期"_s}},
+           QStringList{u"入库日期"_s},
+       {}},
   };
   for (const auto& c : cases) {
     for (const document::DocumentReportDescriptor* r : {&c.detail(), &c.summary()}) {
-      EXPECT_EQ(labels(*r), c.expected) << r->caption.toStdString();
+      EXPECT_EQ(labels(*r), c.read) << r->caption.toStdString();
+      EXPECT_EQ(r->filter.tabOrder, c.tabbed) << r->caption.toStdString();
       EXPECT_EQ(r->filter.sections.first().columns, 4);
     }
   }
+}
+
+// The borrow-in summary's filter on screen: four boxes a row in reading
+// order, the partner before the handler on the third row, the warehouse and
+// the currency on the fourth; Tab goes from the settlement method to the
+// handler, then to the partner, then to the warehouse.
+TEST_F(PartnerStockTest, BorrowInSummaryFilterStandsInReadingOrderAndTabsInItsOwn) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  const document::DocumentReportDescriptor& r = partnerStockSummaryReport<&borrowings>();
+  dictionary::FilterDialog dialog(r.filter, {u"sp_jrdhzfind_frm"_s, u"查询"_s, {}, {}}, &main);
+  dialog.show();
+  QApplication::processEvents();
+  // The rows the captions stand on, each from left to right.
+  QMap<int, QMap<int, QString>> rows;
+  for (const dictionary::FilterItem& item : r.filter.items()) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text() != item.label || !label->isVisible()) continue;
+      const QPoint at = label->mapTo(&dialog, QPoint(0, 0));
+      rows[at.y()][at.x()] = item.label;
+    }
+  }
+  QList<QStringList> read;
+  for (const QMap<int, QString>& row : std::as_const(rows)) read << row.values();
+  EXPECT_EQ(read, (QList<QStringList>{{u"商品编号"_s, u"商品名称%"_s, u"分类名称"_s, u"单位"_s},
+                                      {u"商品规格%"_s, u"条码%"_s, u"单据编号"_s, u"结帐方式"_s},
+                                      {u"往来单位编号"_s, u"往来单位名称%"_s, u"经办人编号"_s, u"经办人姓名"_s},
+                                      {u"入库仓库"_s, u"交易币别"_s},
+                                      {u"审核"_s, u"作废"_s, u"借入日期"_s}}));
+  // The keyboard's way from the settlement method on: the item of each box
+  // it reaches, once each.
+  QWidget* start = dialog.comboBox(u"a.jzfs"_s);
+  ASSERT_TRUE(start);
+  const QList<std::pair<QString, QWidget*>> boxes{{u"结帐方式"_s, dialog.comboBox(u"a.jzfs"_s)},
+                                                  {u"经办人编号"_s, dialog.textBox(u"a.jbrbh"_s)},
+                                                  {u"经办人姓名"_s, dialog.textBox(u"a.jbrxm"_s)},
+                                                  {u"往来单位编号"_s, dialog.textBox(u"a.wldwbh"_s)},
+                                                  {u"往来单位名称%"_s, dialog.textBox(u"a.wldwmc"_s)},
+                                                  {u"入库仓库"_s, dialog.comboBox(u"a.ckmc"_s)}};
+  QStringList tabbed;
+  QWidget* w = start;
+  for (int step = 0; step < 200 && tabbed.size() < boxes.size(); ++step, w = w->nextInFocusChain()) {
+    for (const auto& [label, box] : boxes) {
+      ASSERT_TRUE(box) << label.toStdString();
+      if ((w == box || box->isAncestorOf(w) || w->isAncestorOf(box)) && !tabbed.contains(label)) tabbed << label;
+    }
+  }
+  EXPECT_EQ(tabbed, (QStringList{u"结帐方式"_s, u"经办人编号"_s, u"经办人姓名"_s, u"往来单位编号"_s,
+                                 u"往来单位名称%"_s, u"入库仓库"_s}));
+  dialog.reject();
 }
 
 // The list filter takes a settlement method or a currency typed beside its

@@ -71,6 +71,9 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Lines
   previous_ = toolButton(u"上一笔&F"_s, u"SpeedButton57"_s, lookBar_);
   next_ = toolButton(u"下一笔&N"_s, u"SpeedButton58"_s, lookBar_);
   lookQuit_ = toolButton(u"退出&Q"_s, u"SpeedButton59"_s, lookBar_);
+  // A click on "退出&Q" leaves the focus where it is, so that a line in edit
+  // is not posted (and refused once more) on the way out.
+  for (QPushButton* b : {quit_, lookQuit_}) b->setFocusPolicy(Qt::TabFocus);
   auto* lookLine = new QHBoxLayout(lookBar_);
   lookLine->setContentsMargins(0, 0, 0, 0);
   for (QPushButton* b : {previous_, next_, lookQuit_}) lookLine->addWidget(b);
@@ -336,6 +339,12 @@ void DocumentEntryForm::loadDocument() {
       store.openLines(lines(set), djbh, set);
     }
   }
+  // Each set's first line current; a panel the sets share ends on the set
+  // the operator works in.
+  for (int set = 0; set < editors_.size(); ++set) {
+    if (set != activeSet_) editors_.at(set)->showFirstLine();
+  }
+  if (activeSet_ >= 0 && activeSet_ < editors_.size()) editors_.at(activeSet_)->showFirstLine();
   header_->load(*header, mode_ == dictionary::kUpdateMode);
   djbh_ = djbh;
   id_ = header->value(u"id"_s);
@@ -395,8 +404,12 @@ void DocumentEntryForm::step(int delta) {
 void DocumentEntryForm::help() { dictionary::openHelpTopic(d_.helpTopic()); }
 
 void DocumentEntryForm::reject() {
+  // Leaving posts no line: the question's box takes the focus from a line
+  // in edit, which would otherwise be posted and refused again.
+  for (LineEditor* editor : editors_) editor->setLeaving(true);
   if (!closing_ && !isLook() && save_->isEnabled() && save_->isVisibleTo(this) &&
       !ui::confirm(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes, ui::kInformationTitle)) {
+    for (LineEditor* editor : editors_) editor->setLeaving(false);
     return;
   }
   if (!isLook()) {

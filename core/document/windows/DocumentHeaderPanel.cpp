@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -190,6 +192,27 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     combo->setEditable(true);
     // A typed name is checked against the list at save, never added to it.
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // A list of names shows a name of ten characters; in the payment row,
+    // beside its notice, the name it holds and the longest of its list (an
+    // account's), up to twenty-four characters.
+    ui::fitUsualValue(combo, b.column);
+    if (inPaymentGroup(b.role)) {
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.editable = true;
+      option.rect = QRect(0, 0, 200, 24);
+      const int around = 200 - combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo).width() + 4;
+      constexpr int kLongestName = 24;
+      const int least = combo->minimumWidth();
+      const int most = combo->fontMetrics().horizontalAdvance(QString(kLongestName, QChar(0x6C49))) + around;
+      combo->setMaximumWidth(most);
+      // The box's own text (its signals are held while it only shows).
+      connect(combo->lineEdit(), &QLineEdit::textChanged, combo, [combo, least, most, around](const QString& text) {
+        combo->setMinimumWidth(std::clamp(combo->fontMetrics().horizontalAdvance(text) + around, least, most));
+      });
+    }
     box = cell = combo;
     if (b.role == R::Contact) {
       connect(combo, &QComboBox::currentTextChanged, this, &DocumentHeaderPanel::contactChanged);

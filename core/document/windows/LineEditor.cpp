@@ -95,6 +95,11 @@ struct LineEditor::Private : LineInputHost {
   QPersistentModelIndex editRow;
   LineEdit edit;
   bool touched = false;
+  // The last post of the line in edit was refused.
+  bool editRefused = false;
+  // The form is being left: nothing is posted any more, so a refused line
+  // does not show its refusal again on the way out.
+  bool leaving = false;
 
   // While the editor acts (a post, a picker, a question) focus moves and
   // programmatic cursor moves do not post.
@@ -123,6 +128,7 @@ struct LineEditor::Private : LineInputHost {
     editRow = QPersistentModelIndex();
     edit = {};
     touched = false;
+    editRefused = false;
   }
 
   QVariantMap valuesOf(int row) const {
@@ -160,7 +166,7 @@ struct LineEditor::Private : LineInputHost {
           q,
           [this] {
             cellLeftPending = false;
-            if (!busy && editRow.isValid() && touched) postEdit();
+            if (!busy && !leaving && editRow.isValid() && touched) postEdit();
           },
           Qt::QueuedConnection);
     }
@@ -201,7 +207,10 @@ struct LineEditor::Private : LineInputHost {
       return true;
     }
     const LinePost result = post(editRow.row(), edit);
-    if (result.kind == LinePost::Kind::Refused) return false;
+    if (result.kind == LinePost::Kind::Refused) {
+      editRefused = true;
+      return false;
+    }
     endEdit();
     changed();
     return result.kind == LinePost::Kind::Posted;
@@ -212,6 +221,15 @@ struct LineEditor::Private : LineInputHost {
     const int row = editRow.row();
     endEdit();
     lines.removeRows(row, 1);
+  }
+
+  // A line added and refused goes on Escape, without its refusal again.
+  bool dropRefusedAddedLine() {
+    if (!editable || !editRow.isValid() || !edit.inserting || !editRefused) return false;
+    dropAddedLine();
+    changed();
+    input->showCurrent();
+    return true;
   }
 
   // A line added in the grid, after the current one or before it (Insert).
@@ -251,7 +269,7 @@ struct LineEditor::Private : LineInputHost {
   }
 
   void focusMoved(QWidget* old, QWidget* now) {
-    if (busy || !old || !now || !within(old, grid) || within(now, grid)) return;
+    if (busy || leaving || !old || !now || !within(old, grid) || within(now, grid)) return;
     if (now->window()->windowType() == Qt::Popup) return;  // the unit drop-down
     postEdit();
   }
@@ -280,6 +298,7 @@ struct LineEditor::Private : LineInputHost {
         editRow = lines.index(row, 0);
         edit = e;
         touched = true;
+        editRefused = true;
       }
     }
     if (!added.isEmpty()) changed();
@@ -658,6 +677,8 @@ void LineEditor::setMnemonicsActive(bool active) {
   for (QToolButton* b : buttons) b->setShortcut(active ? QKeySequence::mnemonic(b->text()) : QKeySequence());
 }
 
+void LineEditor::setLeaving(bool leaving) { d->leaving = leaving; }
+
 void LineEditor::setEditable(bool editable) {
   if (!editable) d->grid->commitEdit();
   d->editable = editable;
@@ -674,6 +695,11 @@ void LineEditor::setDiscountShown(bool shown) {
 
 void LineEditor::placeCursor(const EntrySettings& settings) { d->input->placeCursor(settings); }
 void LineEditor::clearBoxes() { d->input->clearBoxes(); }
+
+void LineEditor::showFirstLine() {
+  if (d->lines.rowCount() > 0 && d->lines.currentRow() < 0) d->lines.setCurrentRow(0);
+  d->input->showCurrent();
+}
 
 void LineEditor::addLine() { d->input->addLine(); }
 
@@ -720,7 +746,7 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_Escape) {
-    Q_EMIT escapePressed();
+    if (!d->dropRefusedAddedLine()) Q_EMIT escapePressed();
     return true;
   }
   if (watched != d->grid) return QWidget::eventFilter(watched, event);

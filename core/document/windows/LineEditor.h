@@ -112,6 +112,9 @@ class LineEditor : public QWidget, public LineTarget {
   void releasePickers();
   // Editable in the modes "add" and "update" until saved; read-only after.
   void setEditable(bool editable);
+  // While the form is being left, the line in edit is no longer posted (a
+  // refused line does not show its refusal once more on the way out).
+  void setLeaving(bool leaving);
   // Whether Alt with the underlined letters of its buttons reaches them. On
   // a form of several line sets, whose buttons share their letters, only the
   // set the operator works in answers them: two buttons of one letter would
@@ -125,6 +128,9 @@ class LineEditor : public QWidget, public LineTarget {
   // empties the boxes for a new document.
   void placeCursor(const EntrySettings& settings);
   void clearBoxes();
+  // The lines were read: the first is the current one, and what is shown
+  // beside the grid (the goods panel) shows its goods.
+  void showFirstLine();
 
   // "增行&Y": the goods of the code box, or of the barcode box when the code
   // box is empty. Enter in either box adds the goods of that box alone.
@@ -142,7 +148,8 @@ class LineEditor : public QWidget, public LineTarget {
  Q_SIGNALS:
   // Lines were added, changed or removed (the form enables "保存&S").
   void linesChanged();
-  // Escape in a box or the grid.
+  // Escape in a box or the grid; not when it drops a line added and
+  // refused, which goes without its refusal again.
   void escapePressed();
 
  protected:
