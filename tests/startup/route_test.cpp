@@ -170,6 +170,8 @@ TEST_F(StartupRouteTest, TheConnectionFormsInstructionsShowWhole) {
     }
   }
   form.hide();
+}
+
 // An account set the login refuses (here of another version of the
 // program) leaves no empty login form standing: after the refusal the
 // login gives way to the choice of another account set, whose closing ends
