@@ -108,7 +108,7 @@ QList<MasterLines> goodsPages() {
 }
 
 dictionary::MasterEntry goodsEntry() {
-  // Code, name, specification and barcode on the first line; the stock
+  // Code, name, size (规格) and barcode on the first line; the stock
   // unit, the category and the six prices on the second; the limits, the
   // reasonable stock and the default supplier on the third; the discount
   // with its two ticks on the fourth; description and remark side by side.

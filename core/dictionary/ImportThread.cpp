@@ -6,28 +6,6 @@
 
 namespace sd::dictionary {
 
-void runOnOwnThread(const std::function<void()>& work, QEventLoop::ProcessEventsFlags flags,
-                    const std::function<void()>& between) {
-  std::exception_ptr failure;
-  std::unique_ptr<QThread> thread(QThread::create([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }));
-  bool ended = false;
-  QObject anchor;
-  QObject::connect(thread.get(), &QThread::finished, &anchor, [&ended] { ended = true; }, Qt::QueuedConnection);
-  thread->start();
-  while (!ended) {
-    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
-    if (between) between();
-  }
-  thread->wait();
-  if (failure) std::rethrow_exception(failure);
-}
-
 bool ProgressRelay::step() {
   ++done_;
   // One wake-up at a time is enough: show() reads how far the rows have come.

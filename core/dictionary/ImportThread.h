@@ -7,16 +7,13 @@
 #include <functional>
 #include <type_traits>
 
+#include "core/data/OwnThread.h"
 #include "core/dictionary/WorkbookImport.h"
 
 namespace sd::dictionary {
 
-// Runs `work` on a thread of its own and meanwhile handles the events of
-// this thread (those `flags` let through), calling `between` after each
-// round of them; returns once the work has ended. An exception of the work
-// is thrown again here. The work opens its own database connections.
-void runOnOwnThread(const std::function<void()>& work, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents,
-                    const std::function<void()>& between = {});
+// The import threads run through the one runner of core/data.
+using data::runOnOwnThread;
 
 // Runs `work` on the thread `anchor` lives in and waits for what it gives;
 // at once when that is the calling thread.

@@ -1,5 +1,7 @@
 #include "core/grid/ProgressDialog.h"
 
+#include "core/data/OwnThread.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -86,20 +88,7 @@ void ProgressDialog::finish() {
 }
 
 void ProgressDialog::runAside(const std::function<void()>& work) {
-  std::exception_ptr failure;
-  std::unique_ptr<QThread> thread(QThread::create([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }));
-  QEventLoop loop;
-  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-  thread->start();
-  loop.exec();
-  thread->wait();
-  if (failure) std::rethrow_exception(failure);
+  data::runOnOwnThread(work);
 }
 
 void ProgressDialog::keyPressEvent(QKeyEvent* e) {
