@@ -87,21 +87,19 @@ GoodsEntryForm::GoodsEntryForm(QWidget* parent)
       // A picker that cannot open copies nothing.
     }
   });
-  grid::DataGrid& suggestions = nameBox()->suggestionList();
-  suggestions.setObjectName(u"DBGridEh1"_s);
-  suggestions.setColumns({u"spmc"_s, u"spbh"_s});
-  suggestions.setFieldWidth(u"spbh"_s, 80);
+  // The name suggestions, built when first asked for.
+  nameBox()->arrangeList([](grid::DataGrid& suggestions) {
+    suggestions.setObjectName(u"DBGridEh1"_s);
+    suggestions.setColumns({u"spmc"_s, u"spbh"_s});
+    suggestions.setFieldWidth(u"spbh"_s, 80);
+  });
   body()->addWidget(tabs_, 1);
   if (auto* unit = qobject_cast<QComboBox*>(fields()->box(u"spdwmc"_s))) {
     connect(unit, &QComboBox::currentTextChanged, this, [this] { units_->showStockUnit(); });
   }
   // The saved layouts of the page grids, read at once; the first that
   // cannot be read is reported and the rest keep their designed columns.
-  QList<std::pair<QString, grid::DataGrid*>> layouts;
-  for (dictionary::RecordPage* page : sidePages()) layouts.append({page->descriptor().layoutKey, &page->grid()});
-  try {
-    if (!grid::loadGridLayouts(db::accountSetConnection(), layouts, true)) ui::information(grid::kGridLayoutFailed);
-  } catch (const std::exception&) {
+  if (!dictionary::RecordPage::loadGridLayouts(db::accountSetConnection(), sidePages())) {
     ui::information(grid::kGridLayoutFailed);
   }
   resize(900, 640);
@@ -224,10 +222,11 @@ bool GoodsEntryForm::loadPages(const QString& code) {
   static const QStringList kOpenFailed{u"加载客户-商品关联时出现错误!"_s, u"加载供应商-商品关联时出现错误!"_s,
                                        u"加载多条码时出现错误!"_s, u"加载多单位时出现错误!"_s};
   const QList<dictionary::RecordPage*> pages = sidePages();
+  QHash<QString, QStringList> lists;  // the unit list, read once for the pages
   for (int i = 0; i < pages.size(); ++i) {
     QString listFailed;
     try {
-      pages[i]->load(db::accountSetConnection(), code, &listFailed);
+      pages[i]->load(db::accountSetConnection(), code, &listFailed, &lists);
       pages[i]->setReadOnly(entryMode == kLookMode);
     } catch (const std::exception& e) {
       // A unit list of the page's boxes that cannot be read says so.

@@ -138,7 +138,10 @@ void RelationPage::presetNew() {
   if (auto* unit = qobject_cast<QComboBox*>(box(u"jydw"_s))) unit->setEditText(stockUnit_());
 }
 
-BarcodePage::BarcodePage(QWidget* parent) : RecordPage(barcodePage(), parent), lines_(new QPlainTextEdit(panel())) {
+BarcodePage::BarcodePage(QWidget* parent) : RecordPage(barcodePage(), parent) {}
+
+void BarcodePage::builtPanel() {
+  lines_ = new QPlainTextEdit(panel());
   lines_->setObjectName(u"Memo20"_s);
   lines_->setTabChangesFocus(true);
   panel()->layout()->addWidget(lines_);
@@ -189,14 +192,20 @@ void BarcodePage::cancel() {
 }
 
 UnitPage::UnitPage(StockUnit stockUnit, QWidget* parent)
-    : RecordPage(unitPage(), parent), stockUnit_(std::move(stockUnit)), label_(new QLabel(panel())) {
+    : RecordPage(unitPage(), parent), stockUnit_(std::move(stockUnit)) {}
+
+void UnitPage::builtPanel() {
+  label_ = new QLabel(shownUnit_, panel());
   QFont bold = label_->font();
   bold.setBold(true);
   label_->setFont(bold);
   panel()->layout()->addWidget(label_);
 }
 
-void UnitPage::showStockUnit() { label_->setText(stockUnit_()); }
+void UnitPage::showStockUnit() {
+  shownUnit_ = stockUnit_();
+  if (label_) label_->setText(shownUnit_);
+}
 
 void UnitPage::presetNew() {
   if (auto* first = qobject_cast<QLineEdit*>(box(u"snone"_s))) first->setText(u"1"_s);

@@ -42,12 +42,15 @@ class BarcodePage : public dictionary::RecordPage {
   void add() override;
   bool post() override;
   void cancel() override;
-  QPlainTextEdit* linesBox() const { return lines_; }
+  QPlainTextEdit* linesBox() const { return (build(), lines_); }
+
+ protected:
+  void builtPanel() override;
 
  private:
   void showLines(bool shown);
 
-  QPlainTextEdit* lines_;
+  QPlainTextEdit* lines_ = nullptr;
 };
 
 // Extra units: "数量1" units of the unit equal "数量2" stock units; the stock
@@ -59,15 +62,17 @@ class UnitPage : public dictionary::RecordPage {
 
   // The label after "数量2" follows the stock-unit box.
   void showStockUnit();
-  QLabel* stockUnitLabel() const { return label_; }
+  QLabel* stockUnitLabel() const { return (build(), label_); }
 
  protected:
+  void builtPanel() override;
   void presetNew() override;
   bool checkRow() override;
 
  private:
   StockUnit stockUnit_;
-  QLabel* label_;
+  QString shownUnit_;  // what the label shows
+  QLabel* label_ = nullptr;
 };
 
 }  // namespace sd::goods

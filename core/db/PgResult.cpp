@@ -5,11 +5,36 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <libpq-fe.h>
 
 namespace sd::db {
 namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A bytea in the server's hex output ("\x" and two digits a byte), read
+// straight into the bytes (a picture of some hundred KB at a fraction of
+// PQunescapeBytea's work); nothing for any other text, which
+// PQunescapeBytea reads.
+std::optional<QByteArray> hexBytes(const char* text, int length) {
+  if (length < 2 || text[0] != '\\' || text[1] != 'x' || length % 2 != 0) return std::nullopt;
+  QByteArray bytes(qsizetype((length - 2) / 2), Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const char* p = text + 2; p < text + length; p += 2) {
+    const int high = hexDigit(p[0]);
+    const int low = hexDigit(p[1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    *out++ = char((high << 4) | low);
+  }
+  return bytes;
+}
 
 int digits(const char*& p, const char* end, int count) {
   int value = 0;
@@ -208,6 +233,7 @@ QVariant valueOf(unsigned type, const char* text, int length) {
     case pg_type::kTimestamp:
     case pg_type::kTimestampTz: return dateTimeOf(type, text, length);
     case pg_type::kBytea: {
+      if (std::optional<QByteArray> bytes = hexBytes(text, length)) return *bytes;
       size_t size = 0;
       unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
       if (!bytes) return QByteArray();

@@ -325,21 +325,40 @@ void FieldForm::keepHidden(const QStringList& columns, bool hidden) {
   applySwitches();
 }
 
-void FieldForm::reloadItems(QString* failure) {
-  for (const FieldDescription& f : fields_) {
+void FieldForm::reloadItems(QString* failure) { setItems(readItems(fields_, failure)); }
+
+QMap<QString, QStringList> FieldForm::readItems(const QList<FieldDescription>& fields, QString* failure,
+                                                QHash<QString, QStringList>* read) {
+  QMap<QString, QStringList> items;
+  for (const FieldDescription& f : fields) {
     if (f.kind != FieldKind::Combo || f.itemsSql.isEmpty()) continue;
+    if (read && read->contains(f.itemsSql)) {
+      items.insert(f.column, read->value(f.itemsSql));
+      continue;
+    }
     if (failure) *failure = f.itemsFailure;
+    QStringList& list = items[f.column];
+    for (const db::Row& row : db::accountSetConnection().query(f.itemsSql)) list << row.value(0).toString();
+    if (read) read->insert(f.itemsSql, list);
+  }
+  if (failure) failure->clear();
+  return items;
+}
+
+void FieldForm::setItems(const QMap<QString, QStringList>& read) {
+  for (const FieldDescription& f : fields_) {
+    const auto items = read.constFind(f.column);
+    if (f.kind != FieldKind::Combo || items == read.cend()) continue;
     auto* combo = static_cast<QComboBox*>(box(f.column));
     const QString text = combo->currentText();
     combo->clear();
     if (!f.editable) combo->addItem(QString());
     combo->addItems(f.items);
-    for (const db::Row& row : db::accountSetConnection().query(f.itemsSql)) combo->addItem(row.value(0).toString());
+    combo->addItems(*items);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
     if (!f.editable) combo->setCurrentIndex(qMax(0, combo->findText(text)));
   }
-  if (failure) failure->clear();
 }
 
 void FieldForm::load(const data::RecordSet& rows, int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -47,6 +48,14 @@ class FieldForm : public QObject {
   // A list that cannot be read throws on; `failure`, when given, then holds
   // that list's own message (empty where it has none).
   void reloadItems(QString* failure = nullptr);
+  // Its halves: the items the drop-downs among `fields` read from their
+  // statements, by column (throws as reloadItems does), and putting read
+  // items into the drop-downs after their fixed ones, keeping their texts.
+  // `read`, when given, keeps what each statement gave, so that the boxes
+  // of several forms loaded together read a list once.
+  static QMap<QString, QStringList> readItems(const QList<FieldDescription>& fields, QString* failure = nullptr,
+                                              QHash<QString, QStringList>* read = nullptr);
+  void setItems(const QMap<QString, QStringList>& read);
   // The typed boxes take no more characters than their columns of `table`
   // hold; the form calls this before it loads a row.
   void limitTexts(const QString& table);

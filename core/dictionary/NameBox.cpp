@@ -17,8 +17,14 @@
 namespace sd::dictionary {
 
 NameBox::NameBox(const DictionaryDescriptor& descriptor, QWidget* form)
-    : QLineEdit(form), d_(descriptor), list_(new grid::DataGrid(form)) {
+    : QLineEdit(form), d_(descriptor), form_(form) {
   setObjectName(QStringLiteral("Edit1"));
+  ui::limitLength(this, db::textLimit(db::accountSetConnection(), d_.table, d_.nameColumn));
+}
+
+grid::DataGrid& NameBox::suggestionList() {
+  if (list_) return *list_;
+  list_ = new grid::DataGrid(form_);
   list_->setObjectName(QStringLiteral("DBGridEh2"));
   list_->setReadOnly(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,18 +46,30 @@ NameBox::NameBox(const DictionaryDescriptor& descriptor, QWidget* form)
   });
   list_->installEventFilter(this);
   connect(list_, &QAbstractItemView::doubleClicked, this, &NameBox::takeSuggestion);
-  ui::limitLength(this, db::textLimit(db::accountSetConnection(), d_.table, d_.nameColumn));
+  for (const auto& arrange : std::exchange(arrangements_, {})) arrange(*list_);
+  return *list_;
 }
 
-bool NameBox::suggestionsShown() const { return !list_->isHidden(); }
+void NameBox::arrangeList(std::function<void(grid::DataGrid&)> arrange) {
+  if (list_) {
+    arrange(*list_);
+  } else {
+    arrangements_ << std::move(arrange);
+  }
+}
 
-void NameBox::hideSuggestions() { list_->hide(); }
+bool NameBox::suggestionsShown() const { return list_ && !list_->isHidden(); }
+
+void NameBox::hideSuggestions() {
+  if (list_) list_->hide();
+}
 
 void NameBox::fillSuggestions() {
   if (text().isEmpty()) {
     hideSuggestions();
     return;
   }
+  suggestionList();
   try {
     suggestions_.setQuery(db::accountSetConnection(),
                           DictionaryStore(db::accountSetConnection(), d_).suggestionSql(), {text()});
@@ -147,12 +165,12 @@ void NameBox::hideEvent(QHideEvent* e) {
 }
 
 void NameBox::focusOutEvent(QFocusEvent* e) {
-  if (QApplication::focusWidget() != list_) hideSuggestions();
+  if (!list_ || QApplication::focusWidget() != list_) hideSuggestions();
   QLineEdit::focusOutEvent(e);
 }
 
 bool NameBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress) {
+  if (list_ && watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       takeSuggestion();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <functional>
 
 #include "core/data/RecordSet.h"
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -34,7 +36,11 @@ class NameBox : public QLineEdit {
   // Copies the list's current name into the box and hides the list.
   void takeSuggestion();
 
-  grid::DataGrid& suggestionList() { return *list_; }
+  // The list, built when it is first needed or asked for.
+  grid::DataGrid& suggestionList();
+  // Arranges the list (its name and columns) once it is built: at once when
+  // it is built already.
+  void arrangeList(std::function<void(grid::DataGrid&)> arrange);
   data::RecordSet& suggestions() { return suggestions_; }
 
  Q_SIGNALS:
@@ -50,8 +56,10 @@ class NameBox : public QLineEdit {
   void placeList();
 
   const DictionaryDescriptor& d_;
+  QWidget* form_;
   data::RecordSet suggestions_;
-  grid::DataGrid* list_;
+  grid::DataGrid* list_ = nullptr;
+  QList<std::function<void(grid::DataGrid&)>> arrangements_;
 };
 
 }  // namespace sd::dictionary

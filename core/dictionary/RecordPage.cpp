@@ -1,6 +1,7 @@
 #include "core/dictionary/RecordPage.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,27 +10,45 @@
 #include "core/db/DbError.h"
 #include "core/dictionary/FieldForm.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
 
-RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
-    : QWidget(parent),
-      d_(descriptor),
-      grid_(new grid::DataGrid(this)),
-      panel_(new QWidget(this)),
-      add_(new QPushButton(QStringLiteral("添加&N"), panel_)),
-      edit_(new QPushButton(QStringLiteral("修改&E"), panel_)),
-      remove_(new QPushButton(QStringLiteral("删除&D"), panel_)),
-      save_(new QPushButton(QStringLiteral("保存&S"), panel_)),
-      cancel_(new QPushButton(QStringLiteral("取消&C"), panel_)) {
+RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent) : QWidget(parent), d_(descriptor) {
+  // The rows have their fields before the first rows are read.
+  grid::setRecordFields(rows_, d_.columns);
+  connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] {
+    if (!editing_) showCurrent();
+  });
+}
+
+RecordPage::~RecordPage() {
+  if (fields_) fields_->releasePickers();
+}
+
+void RecordPage::build() const {
+  if (!isBuilt() && !building_) const_cast<RecordPage*>(this)->buildWidgets();
+}
+
+void RecordPage::buildWidgets() {
+  building_ = true;
+  // Built inside a shown page, the widgets are shown at the end.
+  const bool shown = isVisible();
+  grid_ = new grid::DataGrid(this);
+  panel_ = new QWidget(this);
+  add_ = new QPushButton(QStringLiteral("添加&N"), panel_);
+  edit_ = new QPushButton(QStringLiteral("修改&E"), panel_);
+  remove_ = new QPushButton(QStringLiteral("删除&D"), panel_);
+  save_ = new QPushButton(QStringLiteral("保存&S"), panel_);
+  cancel_ = new QPushButton(QStringLiteral("取消&C"), panel_);
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setModel(&rows_);
-  // The grid's columns exist before the first rows, so that a saved layout
+  // The grid's columns exist before its rows, so that a saved layout
   // applies to them.
-  grid::setGridColumns(rows_, *grid_, d_.columns);
+  grid::setGridColumnDesign(*grid_, d_.columns);
+  grid_->setModel(&rows_);
   grid::setGridSorting(*grid_, QString(), QStringLiteral("cli"), true);
   grid::setGridFooter(*grid_, QStringLiteral("记录数"), QString(), QString(), false);
 
@@ -41,6 +60,7 @@ RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
   auto* boxes = new QGridLayout;
   fields_ = new FieldForm(d_.fields, panel_, boxes, d_.boxColumns);
   fields_->limitTexts(d_.table);
+  if (items_) fields_->setItems(*items_);
   auto* left = new QVBoxLayout(panel_);
   left->setContentsMargins(0, 0, 0, 0);
   left->addLayout(buttons);
@@ -58,17 +78,97 @@ RecordPage::RecordPage(const RecordPageDescriptor& descriptor, QWidget* parent)
   connect(fields_, &FieldForm::enterPressed, this, [this] {
     if (editing_) post();
   });
-  connect(&rows_, &data::RecordSet::currentRowChanged, this, [this] {
-    if (!editing_) showCurrent();
-  });
-  setEditing(false);
+  setEditing(editing_);
+  showCurrent();
+  builtPanel();
+  for (const auto& arrange : std::exchange(arrangements_, {})) arrange(*grid_);
+  if (window()->property(grid::kReadOnlyForm).toBool()) grid::setFormReadOnly(*this);
+  building_ = false;
+  if (shown) {
+    panel_->show();
+    grid_->show();
+    layout->activate();
+  }
 }
 
-RecordPage::~RecordPage() { fields_->releasePickers(); }
+void RecordPage::takeFocusPlace() {
+  // Widgets made after the others of their window follow them all in its
+  // focus chain; Tab reaches these right after the page, as if they had
+  // been made with it. The page takes the focus for a moment only to be
+  // named first.
+  QList<QWidget*> ours;
+  int inPlace = 0;  // those right after the page already
+  bool following = true;
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+    following = following && isAncestorOf(w);
+    if (!isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus) continue;
+    ours << w;
+    if (following) ++inPlace;
+  }
+  if (inPlace == ours.size()) return;
+  const Qt::FocusPolicy policy = focusPolicy();
+  setFocusPolicy(Qt::TabFocus);
+  QWidget* before = this;
+  for (QWidget* w : ours) {
+    QWidget::setTabOrder(before, w);
+    before = w;
+  }
+  setFocusPolicy(policy);
+}
 
-QWidget* RecordPage::box(const QString& column) const { return fields_->box(column); }
+void RecordPage::setVisible(bool visible) {
+  // Shown in a shown window, the page is built first and shows its widgets
+  // with itself; in a window still hidden it is built as the window shows
+  // (showEvent), when its widgets can take their place in the focus chain.
+  if (visible && window()->isVisible()) build();
+  QWidget::setVisible(visible);
+}
 
-void RecordPage::load(const db::Connection& conn, const QString& code, QString* failure) {
+void RecordPage::showEvent(QShowEvent* e) {
+  build();
+  if (!focusPlaced_) {
+    focusPlaced_ = true;
+    takeFocusPlace();
+  }
+  QWidget::showEvent(e);
+}
+
+void RecordPage::arrangeGrid(std::function<void(grid::DataGrid&)> arrange) {
+  if (isBuilt()) {
+    arrange(*grid_);
+  } else {
+    arrangements_ << std::move(arrange);
+  }
+}
+
+bool RecordPage::loadGridLayouts(const db::Connection& conn, const QList<RecordPage*>& pages) {
+  QHash<QString, QString> stored;
+  try {
+    QStringList keys;
+    for (const RecordPage* page : pages) keys << page->descriptor().layoutKey;
+    stored = grid::storedGridLayouts(conn, keys);
+  } catch (const std::exception&) {
+    return false;
+  }
+  for (RecordPage* page : pages) {
+    const auto text = stored.constFind(page->descriptor().layoutKey.toLower());
+    if (text == stored.cend()) {
+      page->arrangeGrid([](grid::DataGrid& g) {
+        g.setFrozenColumns(0);
+        grid::freezeByRule(g);
+      });
+      continue;
+    }
+    page->arrangeGrid([layout = *text](grid::DataGrid& g) { grid::applyLayoutText(g, layout, true); });
+    if (!grid::layoutTextReadable(grid::fieldsOf(page->descriptor().columns), *text)) return false;
+  }
+  return true;
+}
+
+QWidget* RecordPage::box(const QString& column) const { return fields().box(column); }
+
+void RecordPage::load(const db::Connection& conn, const QString& code, QString* failure,
+                      QHash<QString, QStringList>* lists) {
   if (code.isEmpty()) {
     rows_.setQuery(conn, d_.emptySql);
   } else {
@@ -85,7 +185,8 @@ void RecordPage::load(const db::Connection& conn, const QString& code, QString* 
     rows_.setCaption(c.field, c.title);
     if (!c.format.isEmpty()) grid::setDisplayFormat(rows_, c.format, c.field);
   }
-  fields_->reloadItems(failure);
+  items_ = FieldForm::readItems(d_.fields, failure, lists);
+  if (fields_) fields_->setItems(*items_);
   setEditing(false);
   showCurrent();
 }
@@ -121,6 +222,7 @@ void RecordPage::setReadOnly(bool readOnly) {
 void RecordPage::setEditing(bool editing) {
   editing_ = editing;
   if (!editing) editedRow_ = -1;
+  if (!isBuilt()) return;
   add_->setEnabled(!editing && !readOnly_);
   edit_->setEnabled(!editing && !readOnly_);
   remove_->setEnabled(!editing && !readOnly_);
@@ -131,6 +233,7 @@ void RecordPage::setEditing(bool editing) {
 }
 
 void RecordPage::showCurrent() {
+  if (!fields_) return;
   const int row = rows_.currentRow();
   if (row >= 0 && row < rows_.rowCount()) {
     fields_->load(rows_, row);
@@ -140,6 +243,7 @@ void RecordPage::showCurrent() {
 }
 
 void RecordPage::add() {
+  build();
   setEditing(true);
   editedRow_ = -1;
   fields_->clear();
@@ -148,6 +252,7 @@ void RecordPage::add() {
 }
 
 void RecordPage::edit() {
+  build();
   const int row = rows_.currentRow();
   if (rows_.rowCount() == 0 || row < 0) {
     ui::information(QStringLiteral("没有要修改的数据!"));
@@ -159,6 +264,7 @@ void RecordPage::edit() {
 }
 
 void RecordPage::remove() {
+  build();
   const int row = rows_.currentRow();
   if (rows_.rowCount() == 0 || row < 0) {
     ui::information(QStringLiteral("没有要删除的数据!"));
@@ -183,6 +289,7 @@ int RecordPage::findRow(const QString& column, const QString& value, int except)
 }
 
 bool RecordPage::post() {
+  build();
   if (!editing_) return false;
   if (!fields_->check() || !checkRow()) return false;
   const QVariantMap values = fields_->values();
@@ -213,6 +320,7 @@ void RecordPage::store(const QVariantMap& values) {
 }
 
 void RecordPage::cancel() {
+  build();
   if (!editing_) return;
   setEditing(false);
   showCurrent();

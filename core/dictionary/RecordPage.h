@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMap>
+#include <functional>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -54,6 +58,11 @@ struct RecordPageDescriptor {
 // checks the boxes (and the member's own checks) and puts the row into the
 // page; nothing reaches the table until the form saves (saveTo, inside its
 // transaction). A member subclasses it for checks and presets of its own.
+//
+// The rows are held from the start; the widgets (grid, buttons, boxes) are
+// built when the page is first shown or one of them is asked for, so that a
+// form opening on another page pays for none of them. A page built after its
+// form was made read-only (grid::setFormReadOnly) is made read-only too.
 class RecordPage : public QWidget {
   Q_OBJECT
  public:
@@ -62,10 +71,23 @@ class RecordPage : public QWidget {
 
   const RecordPageDescriptor& descriptor() const { return d_; }
 
+  // Arranges the grid (its saved layout) once it is built: at once when it
+  // is built already.
+  void arrangeGrid(std::function<void(grid::DataGrid&)> arrange);
+  // The saved layouts of the pages' grids (by their descriptors' layout
+  // keys), read in one statement, each applied when its grid is built (the
+  // columns' visibility stays the page's own).
+  // False when they cannot be read or one of them is damaged (the pages
+  // after it keep their designed columns), without a message.
+  static bool loadGridLayouts(const db::Connection& conn, const QList<RecordPage*>& pages);
+
   // The rows of an owner (none for an empty code), browsing. Throws; when a
   // list of the boxes could not be read, `failure` (when given) holds its
   // own message.
-  void load(const db::Connection& conn, const QString& code, QString* failure = nullptr);
+  // `lists`, when given, keeps the lists read for the boxes, so that pages
+  // loaded together read a list once (FieldForm::readItems).
+  void load(const db::Connection& conn, const QString& code, QString* failure = nullptr,
+            QHash<QString, QStringList>* lists = nullptr);
   // Drops every row (a new owner).
   void clear();
   // The rows of owner `code` as new rows of the page (a copy for a new
@@ -91,14 +113,16 @@ class RecordPage : public QWidget {
   virtual void cancel();  // "取消&C"
 
   data::RecordSet& rows() { return rows_; }
-  grid::DataGrid& grid() const { return *grid_; }
-  FieldForm& fields() const { return *fields_; }
+  // The widgets, built when first asked for.
+  grid::DataGrid& grid() const { return (build(), *grid_); }
+  FieldForm& fields() const { return (build(), *fields_); }
   QWidget* box(const QString& column) const;
-  QPushButton* addButton() const { return add_; }
-  QPushButton* editButton() const { return edit_; }
-  QPushButton* removeButton() const { return remove_; }
-  QPushButton* saveButton() const { return save_; }
-  QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* addButton() const { return (build(), add_); }
+  QPushButton* editButton() const { return (build(), edit_); }
+  QPushButton* removeButton() const { return (build(), remove_); }
+  QPushButton* saveButton() const { return (build(), save_); }
+  QPushButton* cancelButton() const { return (build(), cancel_); }
+  void setVisible(bool visible) override;
 
  protected:
   // Fills the boxes of a new row after they were emptied.
@@ -116,19 +140,33 @@ class RecordPage : public QWidget {
   void showCurrent();
   bool refuse(const QString& message, QWidget* box);
   // Where a subclass puts widgets of its own beside the boxes.
-  QWidget* panel() const { return panel_; }
+  QWidget* panel() const { return (build(), panel_); }
+  // Builds the widgets when they are not built yet; then builtPanel() runs.
+  void build() const;
+  bool isBuilt() const { return grid_ != nullptr; }
+  // The member adds its widgets to the panel, once, as the page is built.
+  virtual void builtPanel() {}
+  void showEvent(QShowEvent* e) override;
 
  private:
+  void buildWidgets();
+  void takeFocusPlace();
+
   const RecordPageDescriptor& d_;
   data::LineSet rows_;
-  grid::DataGrid* grid_;
-  QWidget* panel_;
+  grid::DataGrid* grid_ = nullptr;
+  QWidget* panel_ = nullptr;
   FieldForm* fields_ = nullptr;
-  QPushButton* add_;
-  QPushButton* edit_;
-  QPushButton* remove_;
-  QPushButton* save_;
-  QPushButton* cancel_;
+  QPushButton* add_ = nullptr;
+  QPushButton* edit_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  // The items of the drop-downs read by the last load, for boxes built after it.
+  std::optional<QMap<QString, QStringList>> items_;
+  QList<std::function<void(grid::DataGrid&)>> arrangements_;
+  bool building_ = false;
+  bool focusPlaced_ = false;  // the widgets stand after the page in the focus chain
   bool editing_ = false;
   bool readOnly_ = false;
   int editedRow_ = -1;

@@ -11,11 +11,11 @@ namespace {
 constexpr int kWidthDigits = 5;
 constexpr int kMaxWidth = 99999;
 
+}  // namespace
+
 void freezeByRule(DataGrid& grid) {
   grid.setFrozenColumns(grid.shownColumnCount() >= 4 ? 2 : 0);
 }
-
-}  // namespace
 
 QString layoutText(const QList<LayoutEntry>& entries) {
   QString text;
@@ -35,19 +35,41 @@ QList<LayoutEntry> gridLayout(const DataGrid& grid) {
   return entries;
 }
 
+namespace {
+
+// Where the width of `field` starts in a layout text: -1 when the text does
+// not name it, -2 when its width cannot be read.
+qsizetype widthAt(const QString& text, const QString& field, int* width) {
+  const QString marker = QLatin1Char(';') + field + QLatin1Char('/');
+  const qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);
+  if (at < 0) return -1;
+  const qsizetype from = at + marker.size();
+  if (from + kWidthDigits >= text.size()) return -2;
+  bool ok = false;
+  *width = text.mid(from, kWidthDigits).toInt(&ok);
+  if (!ok || *width < 0) return -2;
+  return from;
+}
+
+}  // namespace
+
+bool layoutTextReadable(const QStringList& columns, const QString& text) {
+  int width = 0;
+  for (const QString& field : columns) {
+    if (widthAt(text, field, &width) == -2) return false;
+  }
+  return true;
+}
+
 bool applyLayoutText(DataGrid& grid, const QString& text, bool keepVisibility) {
   grid.setFrozenColumns(0);
   for (const QString& field : grid.columns()) {
-    const QString marker = QLatin1Char(';') + field + QLatin1Char('/');
-    const qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);
-    if (at < 0) continue;
-    const qsizetype widthAt = at + marker.size();
-    if (widthAt + kWidthDigits >= text.size()) return false;
-    bool ok = false;
-    const int width = text.mid(widthAt, kWidthDigits).toInt(&ok);
-    if (!ok || width < 0) return false;
+    int width = 0;
+    const qsizetype from = widthAt(text, field, &width);
+    if (from == -1) continue;
+    if (from == -2) return false;
     grid.setOperatorWidth(field, width);
-    if (!keepVisibility && text.at(widthAt + kWidthDigits) == QLatin1Char('0')) grid.setColumnShown(field, false);
+    if (!keepVisibility && text.at(from + kWidthDigits) == QLatin1Char('0')) grid.setColumnShown(field, false);
   }
 
   int position = 0;
@@ -79,29 +101,13 @@ bool loadGridLayout(const db::Connection& conn, const QString& layoutKey, DataGr
   }
 }
 
-bool loadGridLayouts(const db::Connection& conn, const QList<std::pair<QString, DataGrid*>>& grids,
-                     bool keepVisibility) {
-  try {
-    QStringList keys;
-    for (const auto& [key, grid] : grids) keys << key;
-    QHash<QString, QString> stored;  // by the key as the grids name it, in lower case
-    for (const db::Row& r : conn.query(QStringLiteral("select jmbh, nr from sp_jmwgxslb where jmbh = any(?::citext[])"),
-                                       {data::textArrayLiteral(keys)})) {
-      stored.insert(r.value(0).toString().toLower(), r.value(1).toString());
-    }
-    for (const auto& [key, grid] : grids) {
-      grid->setFrozenColumns(0);
-      const auto text = stored.constFind(key.toLower());
-      if (text == stored.cend()) {
-        freezeByRule(*grid);
-      } else if (!applyLayoutText(*grid, *text, keepVisibility)) {
-        return false;
-      }
-    }
-    return true;
-  } catch (const std::exception&) {
-    return false;
+QHash<QString, QString> storedGridLayouts(const db::Connection& conn, const QStringList& keys) {
+  QHash<QString, QString> stored;
+  for (const db::Row& r : conn.query(QStringLiteral("select jmbh, nr from sp_jmwgxslb where jmbh = any(?::citext[])"),
+                                     {data::textArrayLiteral(keys)})) {
+    stored.insert(r.value(0).toString().toLower(), r.value(1).toString());
   }
+  return stored;
 }
 
 void saveGridLayout(const db::Connection& conn, const QString& layoutKey, const QString& layoutTitle,

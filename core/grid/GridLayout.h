@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -35,18 +36,22 @@ QList<LayoutEntry> gridLayout(const DataGrid& grid);
 // grid is then partly changed).
 bool applyLayoutText(DataGrid& grid, const QString& text, bool keepVisibility);
 
+// The frozen columns of a grid without a stored layout: the first two when
+// four or more columns are shown, else none.
+void freezeByRule(DataGrid& grid);
+
 // The stored text of a key; nothing when there is no row. Throws db::DbError.
 std::optional<QString> storedGridLayout(const db::Connection& conn, const QString& layoutKey);
 // Reads the key's layout and applies it (a grid without a stored layout only
 // gets its frozen columns). False on any error, without a message: the
 // caller reports kGridLayoutFailed.
 bool loadGridLayout(const db::Connection& conn, const QString& layoutKey, DataGrid& grid, bool keepVisibility);
-// The same for several grids of one window, their layouts read in one
-// statement: each grid is given its key's layout, in order. False when the
-// layouts cannot be read or one of them is damaged (the grids after it keep
-// their designed columns).
-bool loadGridLayouts(const db::Connection& conn, const QList<std::pair<QString, DataGrid*>>& grids,
-                     bool keepVisibility);
+// The stored texts of several keys, read in one statement, by the key in
+// lower case. Throws db::DbError.
+QHash<QString, QString> storedGridLayouts(const db::Connection& conn, const QStringList& keys);
+// Whether applyLayoutText() reads the whole text for a grid of these
+// columns (false: it would find the text damaged).
+bool layoutTextReadable(const QStringList& columns, const QString& text);
 // Stores a layout under a key with the caption of its window; the last store
 // of a key wins. Throws db::DbError.
 void saveGridLayout(const db::Connection& conn, const QString& layoutKey, const QString& layoutTitle,

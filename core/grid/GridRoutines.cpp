@@ -46,12 +46,20 @@ QStringList splitFieldList(const QString& fields) {
 }
 
 void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColumn>& columns) {
+  setRecordFields(rows, columns);
+  setGridColumnDesign(grid, columns);
+}
+
+void setRecordFields(data::RecordSet& rows, const QList<GridColumn>& columns) {
   QList<data::Field> fields;
   for (const GridColumn& c : columns) {
     fields.append({c.field, c.kind});
     rows.setCaption(c.field, c.title);
   }
   rows.setFields(fields);
+}
+
+void setGridColumnDesign(DataGrid& grid, const QList<GridColumn>& columns) {
   grid.setColumns(fieldsOf(columns));
   for (const GridColumn& c : columns) {
     grid.setFieldWidth(c.field, c.width);
@@ -140,6 +148,8 @@ bool hideStaffColumns(DataGrid& grid) {
 }
 
 bool setFormReadOnly(QWidget& form) {
+  // Parts of the form built later (a page first shown) follow it.
+  form.setProperty(kReadOnlyForm, true);
   const auto insideComposite = [](const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
       if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||

@@ -27,6 +27,10 @@ QStringList splitFieldList(const QString& fields);
 // grid those columns at their widths, before the first rows are read, so
 // that a saved layout (and its frozen columns) applies to them.
 void setGridColumns(data::RecordSet& rows, DataGrid& grid, const QList<GridColumn>& columns);
+// Its two halves: the record set's fields with their captions, and the
+// grid's columns at their widths (a grid built after its rows were read).
+void setRecordFields(data::RecordSet& rows, const QList<GridColumn>& columns);
+void setGridColumnDesign(DataGrid& grid, const QList<GridColumn>& columns);
 
 // The display format of a kind of number: "sl" quantities, "dj" prices, "je"
 // amounts, "common" rates and user-defined columns (from sysSettings); empty
@@ -69,7 +73,9 @@ bool hideStaffColumns(DataGrid& grid);
 // boxes no longer run (their signals are blocked). The caller re-enables what
 // view mode keeps. Answers true.
 // Edit boxes, also those of combo boxes, show their texts from the start.
+// The form keeps the property kReadOnlyForm (true) from then on.
 bool setFormReadOnly(QWidget& form);
+inline constexpr char kReadOnlyForm[] = "readOnlyForm";
 
 // A box of one line (an edit box, an editable combo box) that cannot be
 // typed into shows its text from the start, not its end; a box being typed

@@ -20,6 +20,7 @@
 #include "core/dictionary/MasterListWindow.h"
 #include "core/dictionary/NameBox.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/GridRoutines.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -344,8 +345,8 @@ TEST_F(GoodsEntryTest, NameSuggestionsShowFiveWholeNamesBeforeTheirCodes) {
   auto f = form(kAddMode);
   QApplication::processEvents();
   dictionary::NameBox* name = f->nameBox();
-  grid::DataGrid* list = f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1"));
-  ASSERT_TRUE(list);
+  grid::DataGrid* list = &name->suggestionList();
+  EXPECT_EQ(f->findChild<grid::DataGrid*>(QStringLiteral("DBGridEh1")), list);
   const struct {
     const char* typed;
     int rows;
@@ -726,6 +727,86 @@ TEST_F(GoodsEntryTest, UserDefinedValuesThatCannotBeReadStopTheCopyAndCloseTheFo
 
 // A unit list that cannot be read closes the form with the units' message,
 // in both modes that fill the lists.
+// A side page is built when it is first shown: its grid shows the item's
+// rows in the saved layout, its boxes the current row, and in look mode it
+// is as read-only as the pages shown from the start.
+TEST_F(GoodsEntryTest, SidePagesShownLaterHoldTheirRowsLayoutAndLookMode) {
+  const QString code = QStringLiteral("GD-2026-000027A");
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, '不锈钢保温杯 500ml 磨砂黑 礼盒装', '个')"),
+              {code});
+  conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values (?, '6901234567892'), (?, '6901234567908')"),
+              {code, code});
+  conn().exec(QStringLiteral("insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values (?, '箱', 1, 24), (?, '盒', 1, 6)"),
+              {code, code});
+  conn().exec(QStringLiteral("insert into sp_jmwgxslb (jmbh, jmmc, nr) values "
+                             "('sp_sp_frmddw', '商品资料', ';dwmc/001201;sntwo/000701;snone/000601')"));
+  window->browser().showAll();
+  auto f = form(dictionary::kLookMode, code);
+  QApplication::processEvents();
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_EQ(f->pages()->currentWidget(), &f->customers());
+  EXPECT_TRUE(f->customers().grid().isVisible());
+  EXPECT_TRUE(f->customers().box(QStringLiteral("khbh"))->isVisible());
+  EXPECT_FALSE(f->customers().addButton()->isEnabled());
+
+  f->pages()->setCurrentWidget(&f->units());
+  QApplication::processEvents();
+  UnitPage& units = f->units();
+  EXPECT_TRUE(units.grid().isVisible());
+  EXPECT_EQ(units.grid().model()->rowCount(), 2);
+  EXPECT_EQ(units.grid().columns(), (QStringList{QStringLiteral("dwmc"), QStringLiteral("sntwo"), QStringLiteral("snone")}));
+  EXPECT_EQ(units.grid().fieldWidth(QStringLiteral("dwmc")), 120);
+  QComboBox* unit = combo(units, "dwmc");
+  ASSERT_TRUE(unit);
+  EXPECT_TRUE(unit->isVisible());
+  EXPECT_EQ(unit->currentText(), QStringLiteral("盒"));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(units.box(QStringLiteral("sntwo")))->text(), QStringLiteral("6"));
+  EXPECT_EQ(units.stockUnitLabel()->text(), QStringLiteral("个"));
+  EXPECT_TRUE(units.stockUnitLabel()->isVisible());
+  // Look mode: nothing to change, no handler of a box runs.
+  EXPECT_FALSE(units.addButton()->isEnabled());
+  EXPECT_FALSE(units.editButton()->isEnabled());
+  EXPECT_FALSE(unit->isEnabled());
+  EXPECT_TRUE(unit->signalsBlocked());
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(units.box(QStringLiteral("snone")))->isReadOnly());
+
+  f->pages()->setCurrentWidget(&f->barcodes());
+  QApplication::processEvents();
+  BarcodePage& barcodes = f->barcodes();
+  EXPECT_TRUE(barcodes.grid().isVisible());
+  EXPECT_EQ(barcodes.grid().model()->rowCount(), 2);
+  auto* barcode = qobject_cast<QLineEdit*>(barcodes.box(QStringLiteral("sptxm")));
+  EXPECT_TRUE(barcode->isVisible());
+  EXPECT_EQ(barcode->text(), QStringLiteral("6901234567892"));
+  EXPECT_TRUE(barcode->isReadOnly());
+  EXPECT_FALSE(barcodes.linesBox()->isVisible());
+  // Tab reaches the pages' widgets in the order of the pages, after the
+  // goods boxes and before the widgets made after the pages.
+  QList<QWidget*> chain;
+  for (QWidget* w = f->nextInFocusChain(); w != f.get(); w = w->nextInFocusChain()) chain << w;
+  const QList<QWidget*> order{f->fields()->box(QStringLiteral("spbz")), f->customers().addButton(),
+                              barcodes.addButton(),  barcodes.box(QStringLiteral("sptxm")),
+                              units.addButton(),     unit,
+                              units.box(QStringLiteral("sntwo")), f->copyButton()};
+  for (int i = 1; i < order.size(); ++i) {
+    EXPECT_LT(chain.indexOf(order[i - 1]), chain.indexOf(order[i])) << i;
+  }
+  f->close();
+
+  // A damaged layout is reported as the form opens; the pages after it keep
+  // their designed columns.
+  conn().exec(QStringLiteral("insert into sp_jmwgxslb (jmbh, jmmc, nr) values ('sp_sp_frmdtxm', '商品资料', ';sptxm/12')"));
+  messages->expectInformation(grid::kGridLayoutFailed);
+  auto damaged = form(dictionary::kLookMode, code);
+  QApplication::processEvents();
+  EXPECT_EQ(messages->pending(), 0);
+  damaged->pages()->setCurrentWidget(&damaged->units());
+  QApplication::processEvents();
+  EXPECT_EQ(damaged->units().grid().columns(),
+            (QStringList{QStringLiteral("snone"), QStringLiteral("dwmc"), QStringLiteral("sntwo")}));
+  EXPECT_EQ(damaged->units().grid().model()->rowCount(), 2);
+}
+
 TEST_F(GoodsEntryTest, UnitListsThatCannotBeReadCloseTheForm) {
   conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('GD-2026-000019C', '保温杯', '个')"));
   window->browser().showAll();
