@@ -120,6 +120,9 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
                  .orderBy = orderFields.join(u", "_s),
                  .kinds = counting.kinds,
                  .unorderedFrom = tradeFrom(kind, false)};
+  // Ordered by the number first, a page starts at the first document of the
+  // dates asked for.
+  if (shape.orderBy.isEmpty()) r.statement.boundDate = u"kdrq"_s;
   // Ordered first by a field of the lines (the goods), the rows are read
   // from the lines in that order (an index of the line table serves it) and
   // the documents without lines, whose field is empty, beside them. Ordered
