@@ -136,8 +136,9 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
     r.statement.linelessCondition = linelessDocuments(kind);
     r.statement.linesOrderBy = keyFields.join(u", "_s);
   }
-  // The first key bounds the rows from below, which its index serves.
-  r.paging = {.firstRows = data::kFirstPageRows,
+  // The first key bounds the rows from below, which its index serves. The
+  // rows are wide (some sixty fields): the first page holds a few screens.
+  r.paging = {.firstRows = kDetailFirstRows,
               .keys = QStringList{keyFields.first()} + keyFields,
               .afterCondition = keyValues.first() + u" >= ? and ("_s + keyValues.join(u", "_s) + u") > ("_s +
                                 marks.join(u", "_s) + u")"_s};
