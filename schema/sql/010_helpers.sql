@@ -83,7 +83,9 @@ BEGIN
   IF p_header_extra IS NOT NULL THEN cols := cols || ', ' || p_header_extra; END IF;
   EXECUTE format('CREATE TABLE %I (%s)', p_header, cols);
   EXECUTE format('CREATE UNIQUE INDEX %I ON %I (djbh)', p_header || '_djbh', p_header);
-  EXECUTE format('CREATE INDEX %I ON %I (kdrq)', p_header || '_kdrq', p_header);
+  -- The number's key beside the date: the least key of a period is read
+  -- from the index alone.
+  EXECUTE format('CREATE INDEX %I ON %I (kdrq, (lower(djbh::text COLLATE "C"))) INCLUDE (djbh)', p_header || '_kdrq', p_header);
   EXECUTE format('CREATE UNIQUE INDEX %I ON %I ((lower(djbh::text COLLATE "C")))', p_header || '_djbh_key', p_header);
 
   IF p_lines IS NULL THEN RETURN; END IF;

@@ -5,6 +5,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QThread>
 #include <functional>
@@ -204,6 +207,10 @@ TEST_F(ReceiptReportsTest, DetailReadPageByPageListsTheRowsItListsAtOnce) {
   receipt("CJ2603060001", "2026-03-06 08:00", "人民币", 0, "Y", "N", 0, {});
   receipt("CJ2603070001", "2026-03-07 08:00", "人民币", 0, "Y", "N", 0,
           {{"G1", "个", 1, 10, 10}, {"G2", "个", 2, 1, 2}, {"G1", "箱", 1, 120, 120}});
+  // Numbers typed out of their dates' order: one of March before every
+  // other number, one of 2024 among March's.
+  receipt("CJ0000000001", "2026-03-20 08:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 4, 1, 4}});
+  receipt("CJ2603080001", "2024-03-08 08:00", "人民币", 0, "Y", "N", 0, {{"G2", "个", 1, 1, 1}});
   const DocumentReportDescriptor& r = receiptDetailReport();
   data::Paging paging = r.paging;
   ASSERT_GT(paging.firstRows, 0);
@@ -213,10 +220,12 @@ TEST_F(ReceiptReportsTest, DetailReadPageByPageListsTheRowsItListsAtOnce) {
     const char* name;
     QMap<QString, QString> texts;  // over the first showing's values
     int rows;
+    QDate first = {};  // the first day of another month asked for
   } cases[] = {
-      {"the month", {}, 7},
-      {"audit and void emptied", {{u"a.sfsh"_s, {}}, {u"a.sfzf"_s, {}}}, 9},
-      {"one goods item", {{u"b.spbh"_s, u"G2"_s}}, 2},
+      {"the month", {}, 8},
+      {"audit and void emptied", {{u"a.sfsh"_s, {}}, {u"a.sfzf"_s, {}}}, 10},
+      {"one goods item", {{u"b.spbh"_s, u"G2"_s}}, 3},
+      {"a month without receipts", {}, 0, QDate(2025, 6, 1)},
   };
   const auto keys = [](const data::RecordSet& rows) {
     QStringList list;
@@ -229,6 +238,10 @@ TEST_F(ReceiptReportsTest, DetailReadPageByPageListsTheRowsItListsAtOnce) {
     SCOPED_TRACE(c.name);
     FilterValues values = march();
     for (auto it = c.texts.cbegin(); it != c.texts.cend(); ++it) values.texts.insert(it.key(), it.value());
+    if (c.first.isValid()) {
+      values.dates.insert(u"a.kdrq"_s, c.first);
+      values.dates.insert(u"a.kdrq"_s + dictionary::kUpperBound, c.first.addMonths(1).addDays(-1));
+    }
     document::ReportQuery query;
     ASSERT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
     data::RecordSet whole;
@@ -246,9 +259,60 @@ TEST_F(ReceiptReportsTest, DetailReadPageByPageListsTheRowsItListsAtOnce) {
                                  },
                                  query.where, query.params};
     reader.open(pages, paging);
-    EXPECT_EQ(paged.rowCount(), 2);
+    EXPECT_EQ(paged.rowCount(), std::min(2, c.rows));
     ASSERT_TRUE(reader.readAll());
     EXPECT_EQ(keys(paged), keys(whole));
+  }
+}
+
+// A month's first page starts at the month's first receipt: the server
+// reads from the table no receipt of the months before to find it, and not
+// the rest of the month either, however many there are.
+TEST_F(ReceiptReportsTest, AMonthsFirstPageReadsOnlyTheReceiptsItShows) {
+  // Two years of receipts before March, numbered by their dates, and 3000
+  // in March, each of one line.
+  exec("insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, bbmc, hsl, sfsh, sfzf, ze) "
+       "select 'CJ' || to_char(d, 'YYMMDD') || lpad(n::text, 6, '0'), d, '01', '总仓', 'V1', '甲公司', '人民币', 0, "
+       "'Y', 'N', 1 from generate_series(1, 15000) n, "
+       "lateral (select case when n <= 12000 then timestamp '2024-01-01' + n * interval '90 minutes' "
+       "else timestamp '2026-03-01' + (n - 12000) * interval '10 minutes' end as d) t");
+  exec("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+       "select djbh, 'G2', '乙', '个', 1, 1, 1, 1 from sp_cgjhb where ze = 1 and wldwbh = 'V1' and djbh not in "
+       "(select djbh from sp_cgjhjlb)");
+  exec("vacuum analyze sp_cgjhb");
+  exec("vacuum analyze sp_cgjhjlb");
+  const DocumentReportDescriptor& r = receiptDetailReport();
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
+  query.limit = r.paging.firstRows;
+  ASSERT_GE(query.limit, 50);
+  ASSERT_LE(query.limit, 1000);
+  const QString sql = document::reportStatementSql(r.statement, *r.document, query);
+  const QJsonDocument plan = QJsonDocument::fromJson(
+      conn().scalar(u"explain (analyze, format json) "_s + sql, query.params).toString().toUtf8());
+  ASSERT_TRUE(plan.isArray());
+  // Receipts read from the table: those kept and those left for their date
+  // or audit; an index read alone reads only what it fetches.
+  std::function<double(const QJsonObject&)> read = [&](const QJsonObject& node) {
+    double n = 0;
+    if (node.value(u"Relation Name"_s).toString() == u"sp_cgjhb"_s) {
+      const double loops = node.value(u"Actual Loops"_s).toDouble();
+      n = node.value(u"Node Type"_s).toString() == u"Index Only Scan"_s
+              ? node.value(u"Heap Fetches"_s).toDouble()
+              : (node.value(u"Actual Rows"_s).toDouble() + node.value(u"Rows Removed by Filter"_s).toDouble()) * loops;
+    }
+    for (const QJsonValue& child : node.value(u"Plans"_s).toArray()) n += read(child.toObject());
+    return n;
+  };
+  EXPECT_LE(read(plan.array().first().toObject().value(u"Plan"_s).toObject()), query.limit + 50)
+      << qPrintable(plan.toJson());
+  // The first page itself: March's first receipts (one line each) in their
+  // numbers' order.
+  const db::Rows rows = conn().query(sql, query.params);
+  ASSERT_EQ(rows.size(), query.limit);
+  EXPECT_EQ(rows.front().value(u"djbh"_s).toString(), u"CJ260301012001"_s);
+  for (const db::Row& row : rows) {
+    ASSERT_TRUE(row.value(u"djbh"_s).toString().startsWith(u"CJ2603"_s)) << qPrintable(row.value(u"djbh"_s).toString());
   }
 }
 

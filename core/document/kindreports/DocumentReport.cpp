@@ -1,7 +1,9 @@
 #include "core/document/kindreports/DocumentReport.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
+#include "core/data/SqlNames.h"
 #include "core/db/SqlPlaceholders.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,53 @@ QString onLines(QString condition, const QList<JoinedRecord>& records) {
   return condition;
 }
 
+// Whether every column a condition reads is `column` ("a.kdrq").
+bool readsOnly(const QString& condition, const QString& column) {
+  static const QRegularExpression kColumn(u"(?<![\\w.$])[A-Za-z_]\\w*\\.[A-Za-z_]\\w*"_s);
+  if (condition.contains(u"select"_s, Qt::CaseInsensitive)) return false;
+  bool read = false;
+  for (auto it = kColumn.globalMatch(condition); it.hasNext();) {
+    if (it.next().captured() != column) return false;
+    read = true;
+  }
+  return read;
+}
+
+// The least number key of the documents the date conditions among `where`
+// keep, as a condition on the key; the date conditions take the values of
+// their places in `where` again ("$3"). Empty when no condition is on the
+// date alone.
+QString keyBound(const QStringList& where, const DocumentDescriptor& kind, const QString& date) {
+  data::requireSqlIdentifier(date);
+  data::requireSqlIdentifier(kind.headerTable());
+  static const QRegularExpression kMark(u"\\$(\\d+)"_s);
+  QStringList dateConditions;
+  int before = 0;
+  for (const QString& condition : where) {
+    const db::NumberedStatement numbered = db::numberPlaceholders(condition);
+    if (readsOnly(condition, u"a."_s + date)) {
+      const QString text = QString::fromUtf8(numbered.text);
+      QString shifted;
+      qsizetype last = 0;
+      for (auto it = kMark.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        shifted += QStringView(text).mid(last, m.capturedStart() - last);
+        shifted += u'$' + QString::number(m.captured(1).toInt() + before);
+        last = m.capturedEnd();
+      }
+      shifted += QStringView(text).mid(last);
+      dateConditions << shifted;
+    }
+    before += numbered.placeholders;
+  }
+  if (dateConditions.isEmpty()) return {};
+  // Offset 0 keeps the server from finding the least key by walking the
+  // key's index, which is the walk the bound saves.
+  const QString key = data::codeKey(u"a.djbh"_s);
+  return key + u" >= (select min(m.k) from (select "_s + key + u" as k from "_s + kind.headerTable() +
+         u" as a where "_s + dateConditions.join(u" and "_s) + u" offset 0) as m)"_s;
+}
+
 }  // namespace
 
 QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& kind, const ReportQuery& query) {
@@ -39,6 +88,9 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
   if (!s.condition.isEmpty()) where << s.condition;
   for (const QString& condition : query.where) where << (s.sums.isEmpty() ? condition : onLines(condition, s.records));
   if (query.nothing) where << u"false"_s;
+  if (!s.boundDate.isEmpty() && s.sums.isEmpty() && query.limit > 0 && !query.anyOrder) {
+    if (const QString bound = keyBound(where, kind, s.boundDate); !bound.isEmpty()) where << bound;
+  }
   QString inner;
   if (s.sums.isEmpty()) {
     const QString& from = query.anyOrder && !s.unorderedFrom.isEmpty() ? s.unorderedFrom : s.from;

@@ -82,6 +82,13 @@ struct ReportStatement {
   // `from` reads the lines of one document after another for a page in the
   // documents' order. Empty: `from`.
   QString unorderedFrom = {};
+  // A limited list of a statement ordered by the document number's key
+  // first starts at the least key among the documents that the conditions
+  // on the document's date (`boundDate`, "kdrq") keep: the date's index
+  // holds the key beside the date, so the bound is read from the index alone
+  // and the walk along the key's index skips no document of earlier dates.
+  // The bound keeps every row the conditions keep. Empty: no bound.
+  QString boundDate = {};
 };
 
 // The statement of a query of a report on a kind.

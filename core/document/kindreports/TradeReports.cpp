@@ -120,6 +120,9 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
                  .orderBy = orderFields.join(u", "_s),
                  .kinds = counting.kinds,
                  .unorderedFrom = tradeFrom(kind, false)};
+  // Ordered by the number first, a page starts at the first document of the
+  // dates asked for.
+  if (shape.orderBy.isEmpty()) r.statement.boundDate = u"kdrq"_s;
   // Ordered first by a field of the lines (the goods), the rows are read
   // from the lines in that order (an index of the line table serves it) and
   // the documents without lines, whose field is empty, beside them. Ordered
@@ -133,8 +136,9 @@ DocumentReportDescriptor detailReport(const DocumentDescriptor& kind, const QStr
     r.statement.linelessCondition = linelessDocuments(kind);
     r.statement.linesOrderBy = keyFields.join(u", "_s);
   }
-  // The first key bounds the rows from below, which its index serves.
-  r.paging = {.firstRows = data::kFirstPageRows,
+  // The first key bounds the rows from below, which its index serves. The
+  // rows are wide (some sixty fields): the first page holds a few screens.
+  r.paging = {.firstRows = kDetailFirstRows,
               .keys = QStringList{keyFields.first()} + keyFields,
               .afterCondition = keyValues.first() + u" >= ? and ("_s + keyValues.join(u", "_s) + u") > ("_s +
                                 marks.join(u", "_s) + u")"_s};

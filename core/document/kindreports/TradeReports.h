@@ -26,6 +26,9 @@ namespace sd::document {
 // columns with their formats and footers, the filter dialog. The caller
 // gives the code, caption and form number.
 
+// The rows a detail reads before it shows any: a few screens.
+inline constexpr int kDetailFirstRows = 200;
+
 // Lines: every line of the selected documents, with the base-currency
 // amounts with and without tax and their unit prices, the stock unit and
 // the quantity in it; audited rows blue, void rows red. `executed` adds line
