@@ -11,12 +11,37 @@
 
 -- The decimals amounts are kept to: the system parameter ze (1 to 9; any
 -- other value none), 2 without a row, as the client's amount format reads it.
+-- A transaction reads them once and keeps them to its end, so that a
+-- posting's check and the amounts it then records take the same decimals
+-- while another session changes the setting; a change of the settings in the
+-- transaction itself is read anew.
 CREATE FUNCTION sp_amount_decimals()
 RETURNS integer
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 AS $$
-  SELECT coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'ze'), 2)
+DECLARE
+  v_kept text := current_setting('sd.amount_decimals', true);
+BEGIN
+  IF coalesce(v_kept, '') = '' THEN
+    v_kept := coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'ze'), 2)::text;
+    PERFORM set_config('sd.amount_decimals', v_kept, true);
+  END IF;
+  RETURN v_kept::integer;
+END;
 $$;
+
+CREATE FUNCTION sp_settings_changed()
+RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  PERFORM set_config('sd.amount_decimals', '', true);
+  RETURN NULL;
+END;
+$$;
+
+CREATE TRIGGER sp_szb_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON sp_szb
+  FOR EACH STATEMENT EXECUTE FUNCTION sp_settings_changed();
 
 -- The settled rule: a document with a total of 0 or more is settled ("Y")
 -- when its paid amount reaches the total, one with a negative total when the

@@ -589,5 +589,30 @@ TEST_F(MoneyGuardsTest, ASecondOffsetOfAnAdvanceLocksNothingUntilTheFirstHasEnde
             text(s, QStringLiteral("{D1} 0, {D2} 30")));
 }
 
+// A transaction keeps the amount decimals it read first while another
+// client changes the setting (a posting checks its lines and records what
+// they settle at the same decimals); a change in the transaction itself,
+// and the next transaction, read the setting anew.
+TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirst) {
+  conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', 2) on conflict (gjz) do update set sz = 2"));
+  const db::Connection other = openExtra(QStringLiteral("decimals_setter"));
+  const auto decimals = [] { return conn().scalar(QStringLiteral("select sp_amount_decimals()")).toInt(); };
+  {
+    db::Transaction tx(conn());
+    EXPECT_EQ(decimals(), 2);
+    other.exec(QStringLiteral("update sp_szb set sz = 0 where gjz = 'ze'"));
+    EXPECT_EQ(decimals(), 2);
+    other.exec(QStringLiteral("update sp_szb set sz = 4 where gjz = 'ze'"));
+    EXPECT_EQ(decimals(), 2);
+    conn().exec(QStringLiteral("update sp_szb set sz = 3 where gjz = 'ze'"));
+    EXPECT_EQ(decimals(), 3);
+    conn().exec(QStringLiteral("delete from sp_szb where gjz = 'ze'"));
+    EXPECT_EQ(decimals(), 2);
+  }
+  EXPECT_EQ(decimals(), 4);
+  other.exec(QStringLiteral("update sp_szb set sz = 1 where gjz = 'ze'"));
+  EXPECT_EQ(decimals(), 1);
+}
+
 }  // namespace
 }  // namespace sd::test
