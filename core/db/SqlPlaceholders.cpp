@@ -64,7 +64,7 @@ qsizetype skipQuoted(const QString& s, qsizetype i) {
   return i;
 }
 
-NumberedStatement number(const QString& sql) {
+NumberedStatement number(const QString& sql, int after = 0) {
   NumberedStatement out;
   QString text;
   text.reserve(sql.size() + 16);
@@ -77,7 +77,7 @@ NumberedStatement number(const QString& sql) {
       continue;
     }
     if (sql[i] == u'?') {
-      text.append(u'$').append(QString::number(++out.placeholders));
+      text.append(u'$').append(QString::number(after + ++out.placeholders));
     } else {
       text.append(sql[i]);
     }
@@ -105,5 +105,7 @@ NumberedStatement numberPlaceholders(const QString& sql) {
   cache.insert(sql, numbered);
   return numbered;
 }
+
+NumberedStatement numberPlaceholders(const QString& sql, int after) { return number(sql, after); }
 
 }  // namespace sd::db

@@ -15,4 +15,8 @@ struct NumberedStatement {
 
 NumberedStatement numberPlaceholders(const QString& sql);
 
+// The same for a piece of a statement that follows `after` placeholders:
+// its first "?" becomes $<after + 1>.
+NumberedStatement numberPlaceholders(const QString& sql, int after);
+
 }  // namespace sd::db

@@ -76,6 +76,25 @@ RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$ SELECT format('sp_settled_sum(%s, %s)', p_paid, p_amount) $$;
 
+-- The kind of document number p_djbh among those a voucher settles (the
+-- longest prefix that names one); an error for any other number.
+CREATE FUNCTION sp_settled_kind(p_djbh text)
+RETURNS sp_doc_kinds
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  k sp_doc_kinds;
+BEGIN
+  SELECT * INTO k FROM sp_doc_kinds
+   WHERE upper(left(p_djbh, length(qz))) = upper(qz) AND voucher_djh IS NOT NULL
+   ORDER BY length(qz) DESC LIMIT 1;
+  IF NOT FOUND OR k.paid_column IS NULL THEN
+    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
+  END IF;
+  RETURN k;
+END;
+$$;
+
 -- Settles on document p_djbh what its own automatic voucher p_link settles
 -- and links the document to it (cwdh), as the document's audit does once it
 -- has written that voucher: p_amount, counted as the voucher counts it (a
@@ -110,12 +129,7 @@ DECLARE
   v_settles double precision;
   v_rows integer;
 BEGIN
-  SELECT * INTO k FROM sp_doc_kinds
-   WHERE upper(left(p_djbh, length(qz))) = upper(qz) AND voucher_djh IS NOT NULL
-   ORDER BY length(qz) DESC LIMIT 1;
-  IF NOT FOUND OR k.paid_column IS NULL THEN
-    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
-  END IF;
+  k := sp_settled_kind(p_djbh);
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
   EXECUTE format('SELECT sfsh, sfzf, coalesce(cwdh, '''') AS cwdh FROM %I WHERE djbh = $1 FOR UPDATE', k.header_table)
     INTO d USING p_djbh::citext;
@@ -222,12 +236,7 @@ DECLARE
   v_number text := p_header->>'djbh';
   v_rows integer;
 BEGIN
-  SELECT * INTO k FROM sp_doc_kinds
-   WHERE upper(left(p_djbh, length(qz))) = upper(qz) AND voucher_djh IS NOT NULL
-   ORDER BY length(qz) DESC LIMIT 1;
-  IF NOT FOUND OR k.paid_column IS NULL THEN
-    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
-  END IF;
+  k := sp_settled_kind(p_djbh);
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
   PERFORM sp_json_row_insert(v.header_table, p_header);
   IF p_line IS NOT NULL THEN PERFORM sp_json_row_insert(v.line_table, p_line); END IF;

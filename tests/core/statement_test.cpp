@@ -39,6 +39,10 @@ TEST(SqlPlaceholdersTest, NumbersOnlyThePlaceholdersOfTheStatementItself) {
     EXPECT_EQ(n.text.toStdString(), c.numbered) << c.sql;
     EXPECT_EQ(n.placeholders, c.count) << c.sql;
   }
+  // A piece that follows three placeholders numbers on from them.
+  const db::NumberedStatement piece = db::numberPlaceholders(u"a.kdrq >= ? and b = '?' and a.kdrq < ?"_s, 3);
+  EXPECT_EQ(piece.text.toStdString(), "a.kdrq >= $4 and b = '?' and a.kdrq < $5");
+  EXPECT_EQ(piece.placeholders, 2);
 }
 
 class StatementTest : public DatabaseTest {};

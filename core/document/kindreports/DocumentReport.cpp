@@ -53,24 +53,11 @@ bool readsOnly(const QString& condition, const QString& column) {
 QString keyBound(const QStringList& where, const DocumentDescriptor& kind, const QString& date) {
   data::requireSqlIdentifier(date);
   data::requireSqlIdentifier(kind.headerTable());
-  static const QRegularExpression kMark(u"\\$(\\d+)"_s);
   QStringList dateConditions;
   int before = 0;
   for (const QString& condition : where) {
-    const db::NumberedStatement numbered = db::numberPlaceholders(condition);
-    if (readsOnly(condition, u"a."_s + date)) {
-      const QString text = QString::fromUtf8(numbered.text);
-      QString shifted;
-      qsizetype last = 0;
-      for (auto it = kMark.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        shifted += QStringView(text).mid(last, m.capturedStart() - last);
-        shifted += u'$' + QString::number(m.captured(1).toInt() + before);
-        last = m.capturedEnd();
-      }
-      shifted += QStringView(text).mid(last);
-      dateConditions << shifted;
-    }
+    const db::NumberedStatement numbered = db::numberPlaceholders(condition, before);
+    if (readsOnly(condition, u"a."_s + date)) dateConditions << QString::fromUtf8(numbered.text);
     before += numbered.placeholders;
   }
   if (dateConditions.isEmpty()) return {};
