@@ -76,7 +76,10 @@ Outcome backupDatabase(const db::ConnectionParams& server, const QString& file, 
   // stays on one file system and replaces the old backup in one step.
   QTemporaryFile partial(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX") +
                          kPartialEnding);
-  if (!partial.open()) return {false, QStringLiteral("不能写入文件: ") + partial.errorString()};
+  if (!partial.open()) {
+    return {false, QStringLiteral("不能写入文件: ") + QDir::toNativeSeparators(file) + QLatin1Char('\n') +
+                       partial.errorString()};
+  }
   partial.close();
   const NoteRemover note(notePartialBackup(partial.fileName(), notes));
   const QString program = pgDump.isEmpty() ? toolPath(QStringLiteral("pg_dump")) : pgDump;

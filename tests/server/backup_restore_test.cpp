@@ -287,5 +287,14 @@ TEST_F(BackupRestoreTest, ABackupThatFailsLeavesThePreviousFile) {
   EXPECT_TRUE(read(file).startsWith("PGDMP"));
 }
 
+TEST(BackupTargetTest, AFolderThatCannotBeWrittenIsNamedWithTheFile) {
+  // /proc/1 exists and takes no new file, whoever asks (the tests may run as root).
+  const QString file = QStringLiteral("/proc/1/账套备份 2026-12-17.BAK");
+  const Outcome done = backupDatabase(db::ConnectionParams{}, file);
+  ASSERT_FALSE(done.ok);
+  EXPECT_EQ(done.error.section(u'\n', 0, 0), QStringLiteral("不能写入文件: /proc/1/账套备份 2026-12-17.BAK"));
+  EXPECT_FALSE(done.error.section(u'\n', 1).isEmpty()) << "the system's reason stands below the file";
+}
+
 }  // namespace
 }  // namespace sd::server
