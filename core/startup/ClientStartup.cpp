@@ -19,6 +19,7 @@
 #include "core/ui/MainDialogs.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Reconnection.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace sd::startup {
@@ -40,9 +41,16 @@ ClientStartup::ClientStartup(platform::SettingsStore& settings, platform::LocalE
   main_->setLogoutHook(&logExit);
   target_ = std::make_unique<MainWindowLoginTarget>(main_.get());
   connect(main_.get(), &ui::MainWindow::quitRequested, this, &ClientStartup::finished);
+  // A new password for the clients' login typed where the connection was
+  // lost is kept as the connection form keeps it.
+  ui::setNewPasswordSaver([this](const QString& password) {
+    serverConn().password = password;
+    saveServerPassword(settings_, password);
+  });
 }
 
 ClientStartup::~ClientStartup() {
+  ui::setNewPasswordSaver({});
   delete picker_.data();
   delete login_.data();
   delete form_.data();

@@ -27,6 +27,10 @@ void saveServerSettings(platform::SettingsStore& settings, const ServerConn& con
   settings.setValue(QStringLiteral("Dlfs"), mode);
 }
 
+void saveServerPassword(platform::SettingsStore& settings, const QString& password) {
+  platform::SecretFile::serverPassword(settings.folder()).write(password);
+}
+
 std::optional<HostAndPort> splitHostPort(const QString& address) {
   const QString text = address.trimmed();
   const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));

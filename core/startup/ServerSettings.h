@@ -32,6 +32,10 @@ ServerConn readServerSettings(const platform::SettingsStore& settings);
 void saveServerSettings(platform::SettingsStore& settings, const ServerConn& conn,
                         const QString& mode);
 
+// Saves only the password (in its file), as the connection form saves it:
+// the server's administrator set the login a new one.
+void saveServerPassword(platform::SettingsStore& settings, const QString& password);
+
 // Connection parameters for a database of that server. A server given as
 // "host:port" or an empty port falls back to 5432.
 db::ConnectionParams connectionParams(const ServerConn& conn, const QString& database);

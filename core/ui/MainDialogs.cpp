@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,22 +27,47 @@ const Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
 }  // namespace
 
 ConnectionLostDialog::ConnectionLostDialog(std::function<bool()> reconnect, QWidget* parent)
+    : ConnectionLostDialog(
+          Reconnect([reconnect = std::move(reconnect)](const std::optional<QString>&) {
+            return reconnect && reconnect() ? ReconnectResult::Connected : ReconnectResult::Failed;
+          }),
+          parent) {}
+
+ConnectionLostDialog::ConnectionLostDialog(Reconnect reconnect, QWidget* parent)
     : QDialog(parent, kNoCloseBox), reconnect_(std::move(reconnect)) {
   setObjectName(QStringLiteral("sp_aab_frm"));
   setWindowTitle(QStringLiteral("提示信息"));
-  auto* connectButton = new QPushButton(QStringLiteral("连接&O"));
+  connect_ = new QPushButton(QStringLiteral("连接&O"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
-  for (QPushButton* b : {connectButton, quit}) b->setFlat(true);
+  for (QPushButton* b : {connect_, quit}) {
+    b->setFlat(true);
+    b->setAutoDefault(false);
+  }
+  newPasswordLabel_ = new QLabel(QStringLiteral("新的登录名密码:"));
+  newPassword_ = new QLineEdit;
+  newPassword_->setObjectName(QStringLiteral("Edit_newpassword"));
+  newPassword_->setEchoMode(QLineEdit::Password);
+  newPasswordLabel_->setBuddy(newPassword_);
+  newPasswordLabel_->hide();
+  newPassword_->hide();
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->addStretch();
+  passwordRow->addWidget(newPasswordLabel_);
+  passwordRow->addWidget(newPassword_);
+  passwordRow->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(connectButton);
+  buttons->addWidget(connect_);
   buttons->addWidget(quit);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(blueBold(QStringLiteral("数据库连接因网络问题已经中断!")));
+  layout->addLayout(passwordRow);
   layout->addLayout(buttons);
   setFixedSize(360, 130);
-  connect(connectButton, &QPushButton::clicked, this, &ConnectionLostDialog::tryReconnect);
+  connect(connect_, &QPushButton::clicked, this, &ConnectionLostDialog::tryReconnect);
+  // Enter in the password box is "连接&O".
+  connect(newPassword_, &QLineEdit::returnPressed, this, &ConnectionLostDialog::tryReconnect);
   connect(quit, &QPushButton::clicked, this, [this] {
     Q_EMIT quitRequested();
     reject();
@@ -49,11 +75,31 @@ ConnectionLostDialog::ConnectionLostDialog(std::function<bool()> reconnect, QWid
 }
 
 void ConnectionLostDialog::tryReconnect() {
-  if (reconnect_ && reconnect_()) {
-    accept();
-  } else {
-    information(QStringLiteral("数据库连接失败!"));
+  const std::optional<QString> typed =
+      newPassword_->isHidden() ? std::nullopt : std::optional<QString>(newPassword_->text());
+  const ReconnectResult result = reconnect_ ? reconnect_(typed) : ReconnectResult::Failed;
+  switch (result) {
+    case ReconnectResult::Connected:
+      accept();
+      return;
+    case ReconnectResult::LoginRefused:
+      askForPassword();
+      return;
+    case ReconnectResult::Failed:
+      information(QStringLiteral("数据库连接失败!"));
+      return;
   }
+}
+
+void ConnectionLostDialog::askForPassword() {
+  information(kReconnectLoginRefused);
+  if (newPassword_->isHidden()) {
+    newPasswordLabel_->show();
+    newPassword_->show();
+    setFixedSize(360, 165);
+  }
+  newPassword_->selectAll();
+  newPassword_->setFocus();
 }
 
 void ConnectionLostDialog::keyPressEvent(QKeyEvent* e) {

@@ -2,20 +2,44 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace sd::ui {
 
+// How a try to connect again ended.
+enum class ReconnectResult {
+  Connected,
+  Failed,        // nothing answered, or the database is closed for now
+  LoginRefused,  // the server answered and refused the login's password
+};
+
+// What the connection-lost dialog says when the server refused the saved
+// password (the administrator set the clients' login a new one meanwhile).
+inline const QString kReconnectLoginRefused = QStringLiteral(
+    "数据库服务器拒绝了这台电脑保存的登录名密码,可能管理员已经为客户端设置了新的密码。\n"
+    "请在下面输入新的登录名密码,然后点击[连接]。");
+
 // "提示信息" (Tsp_aab_frm): the account-set connection was lost. "连接&O"
-// tries `reconnect` and closes on success; "退出&Q" ends the program.
+// tries `reconnect` and closes on success; "退出&Q" ends the program. When a
+// try finds the password refused, the dialog says so and shows a password
+// box ("新的登录名密码", objectName "Edit_newpassword"); the next tries pass
+// what is typed there to `reconnect` (nothing until then).
 class ConnectionLostDialog : public QDialog {
   Q_OBJECT
  public:
+  using Reconnect = std::function<ReconnectResult(const std::optional<QString>& newPassword)>;
+  ConnectionLostDialog(Reconnect reconnect, QWidget* parent = nullptr);
   ConnectionLostDialog(std::function<bool()> reconnect, QWidget* parent = nullptr);
   // "连接&O".
   void tryReconnect();
+  // The password box (hidden until a password was refused).
+  QLineEdit* newPasswordBox() const { return newPassword_; }
 
  Q_SIGNALS:
   void quitRequested();
@@ -24,7 +48,12 @@ class ConnectionLostDialog : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  std::function<bool()> reconnect_;
+  void askForPassword();
+
+  Reconnect reconnect_;
+  QLabel* newPasswordLabel_ = nullptr;
+  QLineEdit* newPassword_ = nullptr;
+  QPushButton* connect_ = nullptr;
 };
 
 // "提示信息" (Tsp_aad_frm): the program has run for more than three days.

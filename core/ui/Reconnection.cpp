@@ -14,11 +14,59 @@ std::function<void()>& quitHandler() {
   return quit;
 }
 
+std::function<void(const QString&)>& passwordSaver() {
+  static std::function<void(const QString&)> save;
+  return save;
+}
+
 bool dialogShown = false;
+
+// After a connection to `params` failed: whether the server answered and
+// refused the login itself, which shows in that the maintenance database
+// refuses it too. A database closed for now (a restore) is no refusal.
+bool loginRefused(const db::ConnectionParams& params) {
+  if (!db::serverAnswers(params)) return false;
+  db::ConnectionParams maintenance = params;
+  maintenance.database = QStringLiteral("postgres");
+  maintenance.searchPath.clear();
+  try {
+    db::OwnConnection probe(maintenance);
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+// Opens the account-set connection again, with `newPassword` when the
+// operator typed one.
+ReconnectResult reconnectAccountSet(db::ConnectionParams params, const std::optional<QString>& newPassword) {
+  if (newPassword) params.password = *newPassword;
+  try {
+    if (!db::openConnection(db::ConnectionRole::AccountSet, params).probe()) return ReconnectResult::Failed;
+  } catch (const std::exception&) {
+    return loginRefused(params) ? ReconnectResult::LoginRefused : ReconnectResult::Failed;
+  }
+  if (newPassword) {
+    const db::Connection master = db::masterConnection();
+    if (QSqlDatabase::contains(master.name()) && master.params().user == params.user) {
+      db::ConnectionParams masterParams = master.params();
+      masterParams.password = *newPassword;
+      try {
+        db::openConnection(db::ConnectionRole::Master, masterParams);
+      } catch (const std::exception&) {
+        // Opened again with the new password when next needed.
+      }
+    }
+    if (passwordSaver()) passwordSaver()(*newPassword);
+  }
+  return ReconnectResult::Connected;
+}
 
 }  // namespace
 
 void setConnectionLostQuit(std::function<void()> quit) { quitHandler() = std::move(quit); }
+
+void setNewPasswordSaver(std::function<void(const QString&)> save) { passwordSaver() = std::move(save); }
 
 bool accountSetConnectionLost() {
   const db::Connection conn = db::accountSetConnection();
@@ -33,13 +81,8 @@ bool regainAccountSetConnection(QWidget* parent) {
   // What the dialog opens the connection with again.
   const db::ConnectionParams params = db::accountSetConnection().params();
   ConnectionLostDialog lost(
-      [params] {
-        try {
-          return db::openConnection(db::ConnectionRole::AccountSet, params).probe();
-        } catch (const std::exception&) {
-          return false;
-        }
-      },
+      ConnectionLostDialog::Reconnect(
+          [params](const std::optional<QString>& newPassword) { return reconnectAccountSet(params, newPassword); }),
       parent ? parent : QApplication::activeWindow());
   bool quit = false;
   QObject::connect(&lost, &ConnectionLostDialog::quitRequested, &lost, [&quit] { quit = true; });

@@ -17,13 +17,21 @@ namespace sd::ui {
 // dialog just closes.
 void setConnectionLostQuit(std::function<void()> quit);
 
+// What the client does with a password for its login typed in the
+// connection-lost dialog after the server refused the saved one, once the
+// connection opened with it: the start-up installs the saving of it, as the
+// connection form saves it (an empty function removes it).
+void setNewPasswordSaver(std::function<void(const QString& password)> save);
+
 // Whether the account-set connection is registered (a login opened it and
 // nothing closed it) and no longer answers.
 bool accountSetConnectionLost();
 
 // When the account-set connection was lost, shows "提示信息"
 // (ConnectionLostDialog) over `parent` until the operator chooses: "连接"
-// opens the connection again with the parameters it had. True when the
+// opens the connection again with the parameters it had. When the server
+// refuses their password, the dialog takes a new one; the connection opens
+// with it (the maintenance connection, when open, too) and the saver keeps it. True when the
 // connection answers now (it was never lost, or it is open again); false
 // after "退出", and while the dialog is on screen for another caller.
 bool regainAccountSetConnection(QWidget* parent = nullptr);

@@ -3,6 +3,10 @@
 // They open, check, save and reload through the generic entry form.
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <QtTest/QTest>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include "core/grid/DataGrid.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "core/ui/MainDialogs.h"
+#include "core/ui/Reconnection.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
@@ -279,6 +284,80 @@ TEST_F(GenericKindsTest, ASaveOnAnEndedConnectionConnectsAgainAndKeepsTheEntries
   ASSERT_TRUE(form->saveDocument());
   EXPECT_EQ(modals.shown(), 1);
   EXPECT_EQ(stored(), 2);
+  db::Connection::remove(admin.name());
+}
+
+// The administrator gave the clients' login a new password while the form
+// was open, and the server ended the session. The save meets the refused
+// password: the dialog says so and takes the new one where it stands, the
+// connection opens with it, the saver keeps it, and the form's entries are
+// saved as they were typed.
+TEST_F(GenericKindsTest, ASaveAfterTheLoginsPasswordChangedTakesTheNewOneAndKeepsTheEntries) {
+  const DocumentDescriptor& d = transferKind();
+  const db::ConnectionParams before = conn().params();
+  const db::Connection admin = test::openMaintenance(u"password-admin"_s);
+  const QString role = u"t_pw_"_s + QString::number(QCoreApplication::applicationPid());
+  const QString hba = admin.scalar(u"select current_setting('hba_file')"_s).toString();
+  QFile hbaFile(hba);
+  ASSERT_TRUE(hbaFile.open(QIODevice::ReadOnly));
+  const QByteArray rules = hbaFile.readAll();
+  hbaFile.close();
+  const auto setRules = [&](const QByteArray& text) {
+    ASSERT_TRUE(hbaFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    hbaFile.write(text);
+    hbaFile.close();
+    admin.exec(u"select pg_reload_conf()"_s);
+    QThread::msleep(300);  // the postmaster reads the rules again
+  };
+  admin.exec(u"create role "_s + role + u" login superuser password 'old-Pass 1'"_s);
+  // This login alone must give its password, even on the local socket.
+  setRules("local all " + role.toUtf8() + " scram-sha-256\n" + rules);
+  db::ConnectionParams client = before;
+  client.user = role;
+  client.password = u"old-Pass 1"_s;
+  db::openConnection(db::ConnectionRole::AccountSet, client);
+  QString saved;
+  ui::setNewPasswordSaver([&saved](const QString& password) { saved = password; });
+
+  auto form = open(d, dictionary::kAddMode);
+  fill(*form, d);
+  admin.exec(u"alter role "_s + role + u" password 'new-Pass 2'"_s);
+  admin.exec(u"select pg_terminate_backend(pid) from pg_stat_activity where usename = ?"_s, {role});
+  test::ModalDriver modals;
+  modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+    QLineEdit* box = dialog.newPasswordBox();
+    EXPECT_TRUE(box->isHidden());
+    messages->expectInformation(ui::kReconnectLoginRefused);
+    dialog.tryReconnect();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(box->isHidden());
+    // A wrong password is refused again and the dialog stays.
+    QTest::keyClicks(box, u"new-Pass"_s);
+    messages->expectInformation(ui::kReconnectLoginRefused);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(box->selectedText(), u"new-Pass"_s);
+    QTest::keyClicks(box, u"new-Pass 2"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(messages->pending(), 0);
+  });
+  const bool done = form->saveDocument();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(saved, u"new-Pass 2"_s);
+  EXPECT_EQ(conn().params().password, u"new-Pass 2"_s);
+  EXPECT_EQ(conn().scalar(u"select current_user"_s).toString(), role);
+  EXPECT_EQ(count(u"select count(*) from tst_dbb where ckmc = '总仓' and rkckmc = '分仓' and ze = 5"_s), 1);
+
+  ui::setNewPasswordSaver({});
+  form.reset();
+  db::openConnection(db::ConnectionRole::AccountSet, before);
+  setRules(rules);
+  admin.exec(u"select pg_terminate_backend(pid) from pg_stat_activity where usename = ?"_s, {role});
+  QThread::msleep(200);
+  admin.exec(u"drop role "_s + role);
   db::Connection::remove(admin.name());
 }
 
