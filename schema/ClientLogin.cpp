@@ -4,6 +4,8 @@
 
 #include <QSqlDriver>
 
+#include "core/db/Transaction.h"
+
 #include "schema/AccountSetTemplate.h"
 #include "schema/MasterDatabase.h"
 
@@ -51,7 +53,37 @@ bool clientLoginHasPassword(const db::Connection& master) {
 }
 
 void setClientLoginPassword(const db::Connection& master, const QString& password) {
+  const bool kept =
+      master.scalar(QStringLiteral("select to_regclass('public.sd_client_password') is not null")).toBool();
+  if (!kept) {
+    setLoginPassword(master, kClientLogin, password);
+    return;
+  }
+  db::Transaction work(master);
   setLoginPassword(master, kClientLogin, password);
+  // The password itself is a value of the statement below: the server logs
+  // neither the statement nor its values.
+  master.exec(QStringLiteral("set local log_statement = 'none'"));
+  master.exec(QStringLiteral("set local log_min_duration_statement = -1"));
+  master.exec(QStringLiteral("set local log_parameter_max_length = 0"));
+  master.exec(QStringLiteral("insert into sd_client_password (one, password, verifier) "
+                             "select true, ?, rolpassword from pg_authid where rolname = ? "
+                             "on conflict (one) do update set password = excluded.password, "
+                             "verifier = excluded.verifier, set_at = clock_timestamp()"),
+              {password, kClientLogin});
+  work.commit();
+}
+
+std::optional<QString> keptClientPassword(const db::Connection& master) {
+  if (!master.scalar(QStringLiteral("select to_regclass('public.sd_client_password') is not null")).toBool()) {
+    return std::nullopt;
+  }
+  const std::optional<db::Row> row = master.queryOne(
+      QStringLiteral("select k.password from sd_client_password k join pg_authid a "
+                     "on a.rolname = ? and a.rolpassword = k.verifier"),
+      {kClientLogin});
+  if (!row) return std::nullopt;
+  return row->value(0).toString();
 }
 
 void setLoginPassword(const db::Connection& master, const QString& role, const QString& password) {

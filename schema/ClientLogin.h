@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "core/db/Connection.h"
@@ -29,8 +31,14 @@ void ensureClientLogin(const db::Connection& master);
 // Whether the login has a password.
 bool clientLoginHasPassword(const db::Connection& master);
 // Gives the login a new password. Only its SCRAM verifier travels to the
-// server, so the password is in no statement and no server log.
+// server in the statement that sets it; when the master database has the
+// administrator's copy (sd_client_password), the password is kept there in
+// the same transaction, with the server's logging of that statement off.
 void setClientLoginPassword(const db::Connection& master, const QString& password);
+// The login's password as it was last set through setClientLoginPassword,
+// when it was kept and is still the login's. Only a superuser reads it; for
+// anyone else the server refuses (DbError).
+std::optional<QString> keptClientPassword(const db::Connection& master);
 // The same for any login `role`.
 void setLoginPassword(const db::Connection& master, const QString& role, const QString& password);
 

@@ -79,7 +79,7 @@ QString otherComputersWhere(const QString& addresses, int port) {
 QString engineAccessNotice(bool otherComputers, int port) {
   if (!otherComputers) return QStringLiteral("这个数据库只接受这台电脑的连接。");
   return QStringLiteral("办公室的其它电脑可以连接这个数据库:") + otherComputersWhere(ownAddresses(), port) +
-         QStringLiteral("\n客户端的密码在创建第一个数据库后显示,也可以用[客户端密码]重新设置。");
+         QStringLiteral("\n客户端的密码在创建第一个数据库后显示,以后也可以用[客户端密码]查看。");
 }
 
 QString serverAccessNotice(const db::Connection& master) {
@@ -112,7 +112,7 @@ std::optional<QString> clientPasswordNotice(const db::Connection& master, bool p
   if (!password) return std::nullopt;
   return QStringLiteral("客户端使用的登录名为") + schema::kClientLogin + QStringLiteral(",密码为") + *password +
          QLatin1Char('\n') + serverAccessNotice(master) +
-         QStringLiteral("\n请记下这个密码;忘记了可以点击[客户端密码]设置一个新的密码。");
+         QStringLiteral("\n以后可以随时点击[客户端密码]查看这个密码。");
 }
 
 QString renewClientPassword(const db::Connection& master) {
@@ -123,6 +123,25 @@ QString renewClientPassword(const db::Connection& master) {
   const QString password = platform::generatePassword();
   schema::setClientLoginPassword(master, password);
   return password;
+}
+
+QString currentPasswordText(const db::Connection& master) {
+  if (!master.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = current_user")).toBool()) {
+    throw std::runtime_error(kOnlySuperuserReads.toStdString());
+  }
+  schema::ensureClientLogin(master);
+  const std::optional<QString> password = schema::keptClientPassword(master);
+  if (!password) {
+    return QStringLiteral("客户端登录名:") + schema::kClientLogin +
+           QStringLiteral("\n这个登录名现在的密码不是用数据库管理工具设置的,无法显示。"
+                          "需要时请点击[设置新密码]设置一个新的密码,每台操作员的电脑都要在客户端的“连接数据库”里"
+                          "输入一次新的密码。\n") +
+           serverAccessNotice(master);
+  }
+  return QStringLiteral("客户端登录名:") + schema::kClientLogin + QStringLiteral("\n现在的密码:") + *password +
+         QStringLiteral("\n\n新加入的操作员电脑在客户端的“连接数据库”里输入这个登录名与密码(登录名密码),然后点击[连接]。"
+                        "只有在密码泄露时才需要点击[设置新密码]。\n") +
+         serverAccessNotice(master);
 }
 
 QString renewedPasswordText(const db::Connection& master, const QString& password) {

@@ -189,23 +189,31 @@ void ManagerWindow::editShrinkSchedule() {
 }
 
 void ManagerWindow::renewClientPassword() {
-  if (!ask(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
-               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,"
-                              "每台操作员的电脑都要在“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
-           ui::Answer::No)) {
-    return;
-  }
   QString text;
   try {
-    const QString password = server::renewClientPassword(master());
-    text = renewedPasswordText(master(), password);
+    text = currentPasswordText(master());
   } catch (const db::DbError&) {
     throw;  // the connection-lost dialog
   } catch (const std::exception& e) {
     ui::information(QString::fromUtf8(e.what()));
     return;
   }
-  ClientPasswordDialog dialog(text, this);
+  // A new password only when the administrator asks for one, and asked first.
+  const auto renew = [this]() -> std::optional<QString> {
+    if (!ask(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
+                 QStringLiteral("设置一个新的密码,原来的密码将不能再使用,"
+                                "每台操作员的电脑都要在“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
+             ui::Answer::No)) {
+      return std::nullopt;
+    }
+    try {
+      return renewedPasswordText(master(), server::renewClientPassword(master()));
+    } catch (const std::exception& e) {
+      ui::information(db::passingTextOr(e, QString::fromUtf8(e.what())));
+      return std::nullopt;
+    }
+  };
+  ClientPasswordDialog dialog(text, renew, this);
   dialog.exec();
 }
 

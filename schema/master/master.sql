@@ -59,3 +59,16 @@ CREATE TABLE IF NOT EXISTS sd_restore_marks (
   started timestamp(3) NOT NULL DEFAULT clock_timestamp()
 );
 REVOKE ALL ON TABLE sd_restore_marks FROM PUBLIC;
+
+-- The clients' login's current password, for the server's administrator to
+-- read again in the manager. No role but a superuser reads it: the table
+-- grants nothing to anyone. `verifier` is the login's password verifier when
+-- the password was kept; another one in pg_authid means the password was
+-- changed elsewhere since, and the kept one is no longer shown.
+CREATE TABLE IF NOT EXISTS sd_client_password (
+  one boolean PRIMARY KEY DEFAULT true CHECK (one),
+  password text NOT NULL,
+  verifier text NOT NULL,
+  set_at timestamp(3) NOT NULL DEFAULT clock_timestamp()
+);
+REVOKE ALL ON sd_client_password FROM PUBLIC;

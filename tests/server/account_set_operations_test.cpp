@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/db/Transaction.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
@@ -140,6 +142,47 @@ TEST_F(AccountSetOperationsTest, OnlyASuperuserGivesTheClientsANewPassword) {
   const QString said = serverAccessNotice(master());
   EXPECT_TRUE(said.startsWith(QStringLiteral("这台服务器只接受这台电脑的连接(listen_addresses为“”):")))
       << said.toStdString();
+}
+
+// The clients' password is kept where the administrator reads it again and
+// nobody else: not the clients' login, not the server's log (even a session
+// that logs every statement). A password set elsewhere since is not shown.
+TEST_F(AccountSetOperationsTest, TheClientsPasswordIsKeptForTheAdministratorAlone) {
+  master().exec(QStringLiteral("set log_statement = 'all'"));
+  const QString password = renewClientPassword(master());
+  master().exec(QStringLiteral("reset log_statement"));
+  EXPECT_EQ(schema::keptClientPassword(master()), password);
+  const QString text = currentPasswordText(master());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("客户端登录名:") + schema::kClientLogin + QStringLiteral("\n现在的密码:") +
+                              password + QLatin1Char('\n')))
+      << text.toStdString();
+
+  db::ConnectionParams asClient = masterParams();
+  asClient.user = schema::kClientLogin;  // the test server trusts its logins
+  const db::Connection client = db::Connection::open(QStringLiteral("client-peek"), asClient);
+  EXPECT_THROW(client.scalar(QStringLiteral("select password from sd_client_password")), db::DbError);
+  EXPECT_THROW(schema::keptClientPassword(client), db::DbError);
+  try {
+    currentPasswordText(client);
+    ADD_FAILURE() << "the clients' login read its password";
+  } catch (const db::DbError& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("只有数据库的超级用户才能查看客户端的密码!"));
+  }
+  db::Connection::remove(client.name());
+
+  const QString logFile = qEnvironmentVariable("STOCKDESK_TEST_PGDATA") + QStringLiteral("/data/server.log");
+  QFile log(logFile);
+  if (log.open(QIODevice::ReadOnly)) {
+    EXPECT_FALSE(log.readAll().contains(password.toUtf8())) << "the password is in the server's log";
+  }
+
+  schema::setLoginPassword(master(), schema::kClientLogin, QStringLiteral("set by hand 2026"));
+  EXPECT_EQ(schema::keptClientPassword(master()), std::nullopt);
+  const QString unknown = currentPasswordText(master());
+  EXPECT_TRUE(unknown.contains(QStringLiteral("无法显示"))) << unknown.toStdString();
+  EXPECT_FALSE(unknown.contains(password));
 }
 
 // The clients' password is announced for other computers only where they

@@ -176,8 +176,9 @@ TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGiv
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(password));
   }
 
-  // The administrator gives the clients a new password: shown once, in text
-  // that can be selected and copied.
+  // The administrator reads the clients' password again, and gives them a
+  // new one only when asking for it: shown in text that can be selected and
+  // copied.
   ManagerWindow window;
   const ServerAddress address{QStringLiteral("127.0.0.1"), port, true, engine.folder()};
   window.start({startup::privateEngineName(), engine.params().user, address, engine.params()},
@@ -189,6 +190,8 @@ TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGiv
   QString renewed;
   modals.whenShown<ClientPasswordDialog>([&](ClientPasswordDialog& d) {
     EXPECT_TRUE(d.textLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(d.text().contains(QStringLiteral("现在的密码:") + password + QLatin1Char('\n'))) << d.text().toStdString();
+    d.renewButton()->click();
     const QString text = d.text();
     const QString marker = QStringLiteral("新的密码:");
     ASSERT_TRUE(text.contains(marker)) << text.toStdString();
