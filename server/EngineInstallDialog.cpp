@@ -68,10 +68,13 @@ void EngineInstallDialog::install() {
     return;
   }
   const bool office = ui::confirm(kOfficeQuestion, ui::Answer::No, ui::kInformationTitle);
+  platform::ServiceOutcome service;
   try {
-    runWithProgress(this, QStringLiteral("正在安装本机数据库,请稍候"), 2, 1, [this, office](const StepFunction&) {
+    runWithProgress(this, QStringLiteral("正在安装本机数据库,请稍候"), 2, 1, [this, office, &service](const StepFunction&) {
       if (office) {
         engine_->installForOffice(schema::kClientLogin);
+        // The office's server runs whether or not anyone opens this program.
+        service = platform::installEngineService(*engine_, services_);
       } else {
         engine_->ensureRunning();
       }
@@ -84,7 +87,12 @@ void EngineInstallDialog::install() {
     ui::information(QStringLiteral("启动本机数据库失败,如不知道怎么处理,可以跟我们的客服联系!"));
     return;
   }
-  ui::information(QStringLiteral("已安装成功!\n") + engineAccessNotice(engine_->acceptsOtherComputers(), engine_->port()));
+  QString done = QStringLiteral("已安装成功!\n") + engineAccessNotice(engine_->acceptsOtherComputers(), engine_->port());
+  if (office) {
+    done += QLatin1Char('\n') + service.text;
+    if (!service.detail.isEmpty()) done += QLatin1Char('\n') + service.detail;
+  }
+  ui::information(done);
   accept();
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/platform/EngineService.h"
+
 namespace sd::platform {
 class LocalEngine;
 }
@@ -22,8 +24,10 @@ inline const QString kOfficeQuestion = QStringLiteral(
 // a temporary private file, kept in a private file, never shown) and a free
 // port, then started. Asked first whether the office's other computers are to
 // connect: the instance then listens on the network for the clients' login
-// (see LocalEngine::installForOffice), else on 127.0.0.1 only. Accepted once
-// the instance runs, after saying who may connect and where.
+// (see LocalEngine::installForOffice), else on 127.0.0.1 only; the office's
+// instance is made a service of the system's service manager, so that it
+// starts with the computer (installEngineService). Accepted once the
+// instance runs, after saying who may connect and where, and how it starts.
 class EngineInstallDialog : public QDialog {
   Q_OBJECT
  public:
@@ -33,9 +37,12 @@ class EngineInstallDialog : public QDialog {
 
   // "安装&Y".
   void install();
+  // The service manager an office's instance is given to (tests).
+  void setServiceManager(const platform::ServiceManager& manager) { services_ = manager; }
 
  private:
   platform::LocalEngine* engine_;
+  platform::ServiceManager services_ = platform::ServiceManager::ofThisComputer();
   std::unique_ptr<platform::LocalEngine> own_;
 };
 

@@ -109,6 +109,8 @@ LocalEngine::LocalEngine(const QString& folder) : folder_(folder) {}
 
 bool LocalEngine::serverProgramsPresent() { return !serverBinDir().isEmpty(); }
 
+QString LocalEngine::systemUser() { return kSuperuser; }
+
 QString LocalEngine::serverProgram(const QString& tool) {
   const QString dir = serverBinDir();
   return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + tool;
@@ -228,8 +230,13 @@ void LocalEngine::create(const QString& networkLogin) {
   // start()), so that the port file is the one place that holds it.
   QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
   if (!conf.open(QIODevice::Append)) throw cannotWrite(conf.fileName());
+  // The socket folder is one entry of a list: in double quotes, so that a
+  // folder whose name holds a space or a comma stays one; a quote of the
+  // settings file's own is doubled.
+  const QString socketFolder = QLatin1Char('"') + QString(dataDir()).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                               QLatin1Char('"');
   conf.write(QStringLiteral("\nlisten_addresses = '%1'\nunix_socket_directories = '%2'\n")
-                 .arg(networkLogin.isEmpty() ? QStringLiteral("127.0.0.1") : QStringLiteral("*"), dataDir())
+                 .arg(networkLogin.isEmpty() ? QStringLiteral("127.0.0.1") : QStringLiteral("*"), socketFolder)
                  .toUtf8());
   conf.close();
   if (!networkLogin.isEmpty()) {

@@ -54,6 +54,12 @@ class LocalEngine {
   db::ConnectionParams params() const;
   int port() const;
   QString folder() const { return folder_; }
+  // The instance's data folder, its server log, and the file of its port.
+  QString dataDir() const;
+  QString serverLog() const;
+  QString portFile() const;
+  // The system user the instance runs as when the program runs as root.
+  static QString systemUser();
 
  private:
   // `networkLogin`: the login other computers may use; empty: none may connect.
@@ -63,10 +69,7 @@ class LocalEngine {
   // a free one, saved from then on.
   int portToStartOn() const;
   void savePort(int port) const;
-  QString dataDir() const;
   QString passwordFile() const;
-  QString portFile() const;
-  QString serverLog() const;
 
   QString folder_;
 };

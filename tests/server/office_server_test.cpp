@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -93,10 +94,36 @@ TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGiv
                        "“连接其它电脑的数据库”,ip地址或域名填") +
             addresses.join(QStringLiteral("或")) + QStringLiteral(",端口号填"));
     EngineInstallDialog installer(nullptr, &engine);
+    // The office's server is given to the service manager, here one that
+    // records what it is asked (this computer's own is never touched).
+    QTemporaryDir services;
+    const QString calls = services.filePath(QStringLiteral("calls"));
+    const QString systemctl = services.filePath(QStringLiteral("systemctl"));
+    {
+      QFile script(systemctl);
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(calls).toUtf8());
+    }
+    QFile::setPermissions(systemctl, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::ServiceManager manager;
+    manager.systemctl = systemctl;
+    manager.loginctl = systemctl;
+    manager.unitFolder = services.filePath(QStringLiteral("units"));
+    manager.asRoot = true;
+    manager.running = false;
+    installer.setServiceManager(manager);
     installer.install();
+    const QString said = messages->texts().isEmpty() ? QString() : messages->texts().last();
     ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
     EXPECT_TRUE(engine.acceptsOtherComputers());
     EXPECT_EQ(messages->pending(), 0);
+    QFile asked(calls);
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(asked.readAll()), QStringLiteral("enable stockdesk-database.service\n"));
+    EXPECT_TRUE(QFileInfo::exists(manager.unitFolder + QStringLiteral("/stockdesk-database.service")));
+    EXPECT_TRUE(said.contains(QStringLiteral("本机数据库已设为系统服务stockdesk-database.service,电脑启动时由系统自动启动,"
+                                             "不用打开数据库管理工具。")))
+        << said.toStdString();
   }
   const int port = engine.port();
   const db::Connection admin = db::Connection::open(kManagerConnection, engine.params());

@@ -7,6 +7,10 @@
 #include <QTcpServer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QFileInfo>
+#include <QMap>
+#include <unistd.h>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "core/db/Connections.h"
 #include "core/grid/ProgressDialog.h"
 #include "core/platform/AppIdentity.h"
+#include "core/platform/EngineService.h"
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
@@ -229,6 +234,79 @@ TEST_F(LocalEngineTest, TheClientsPasswordChangesOnlyWhenItMustAndThenSaysSo) {
 // port and keeps that one; the client's next start, "自动连接" and the port
 // file the server manager reads all find it there, and the client keeps its
 // password.
+// The words of a unit file's command line as systemd reads them: quoted
+// words with C escapes, "%%" and "$$" standing for "%" and "$".
+QStringList systemdWords(const QString& line) {
+  QStringList words;
+  QString word;
+  bool quoted = false;
+  bool any = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (quoted && c == QLatin1Char('\\') && i + 1 < line.size()) {
+      word += line.at(++i);
+    } else if (c == QLatin1Char('"')) {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && c.isSpace()) {
+      if (any || !word.isEmpty()) words << word;
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+    }
+  }
+  if (any || !word.isEmpty()) words << word;
+  for (QString& w : words) w.replace(QStringLiteral("%%"), QStringLiteral("%")).replace(QStringLiteral("$$"), QStringLiteral("$"));
+  return words;
+}
+
+// What the service manager runs to start and stop the office's engine starts
+// it on the port of its port file and stops it, in a folder whose name holds
+// a space and a character systemd reads itself.
+TEST_F(LocalEngineTest, TheServiceUnitStartsAndStopsTheEngineOnItsPort) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  platform::LocalEngine office(home.path() + QStringLiteral("/办公室 %h 数据库"));
+  office.ensureRunning();
+  const int port = office.port();
+  office.stop();
+  ASSERT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+
+  const bool asRoot = ::geteuid() == 0;
+  const QString binDir = QFileInfo(platform::LocalEngine::serverProgram(QStringLiteral("pg_ctl"))).absolutePath();
+  const QString unit = platform::serviceUnitText(office, binDir, asRoot);
+  QMap<QString, QString> keys;
+  for (const QString& line : unit.split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#'))) {
+      keys.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+  }
+  EXPECT_EQ(keys.value(QStringLiteral("Type")), QStringLiteral("forking"));
+  EXPECT_EQ(keys.value(QStringLiteral("WantedBy")),
+            asRoot ? QStringLiteral("multi-user.target") : QStringLiteral("default.target"));
+  EXPECT_EQ(keys.value(QStringLiteral("User")), asRoot ? QStringLiteral("postgres") : QString());
+  EXPECT_EQ(keys.value(QStringLiteral("PIDFile")).replace(QStringLiteral("%%"), QStringLiteral("%")),
+            office.dataDir() + QStringLiteral("/postmaster.pid"));
+  const auto runAsService = [&](const QString& key) {
+    QStringList words = systemdWords(keys.value(key));
+    if (asRoot) words = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + words;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(words.takeFirst(), words);
+    EXPECT_TRUE(p.waitForFinished(150000));
+    EXPECT_EQ(p.exitCode(), 0) << key.toStdString() << ": " << p.readAll().toStdString();
+  };
+  runAsService(QStringLiteral("ExecStart"));
+  ASSERT_EQ(office.state(), platform::LocalEngine::State::Running);
+  {
+    const db::Connection admin = db::Connection::open(QStringLiteral("service"), office.params());
+    EXPECT_EQ(admin.scalar(QStringLiteral("select current_setting('port')::int")).toInt(), port);
+  }
+  db::Connection::remove(QStringLiteral("service"));
+  runAsService(QStringLiteral("ExecStop"));
+  EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+}
+
 TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
   const std::optional<ServerConn> values = prepareLocalEngine(engine);

@@ -58,12 +58,14 @@ ui::Answer ScriptedMessages::play(ui::MessageKind kind, const QString& text) {
 
 void ScriptedMessages::show(ui::MessageKind kind, const QString& title, const QString& text) {
   titles_.append(title);
+  texts_.append(text);
   play(kind, text);
 }
 
 ui::Answer ScriptedMessages::ask(const QString& title, const QString& text, ui::Buttons,
                                  ui::Answer) {
   titles_.append(title);
+  texts_.append(text);
   return play(ui::MessageKind::Question, text);
 }
 

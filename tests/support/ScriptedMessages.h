@@ -34,6 +34,8 @@ class ScriptedMessages final : public ui::MessageService {
   int pending() const { return static_cast<int>(steps_.size()); }
   // The titles seen, in order (to check "信息框" and "确认框").
   const QStringList& titles() const { return titles_; }
+  // The texts seen, in order (to read the whole of a message expected by its start).
+  const QStringList& texts() const { return texts_; }
 
   void show(ui::MessageKind kind, const QString& title, const QString& text) override;
   ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons,
@@ -44,6 +46,7 @@ class ScriptedMessages final : public ui::MessageService {
 
   QList<Step> steps_;
   QStringList titles_;
+  QStringList texts_;
 };
 
 // Installs a script for one scope and, when the scope ends, restores the

@@ -1,0 +1,203 @@
+#include "core/platform/EngineService.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "core/db/Log.h"
+#include "core/platform/LocalEngine.h"
+
+namespace sd::platform {
+namespace {
+
+// One argument of a unit's command line: quoted, with the characters systemd
+// reads itself (its specifiers and variables, the quote and the backslash)
+// escaped.
+QString unitArgument(const QString& text) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+      .replace(QLatin1Char('%'), QStringLiteral("%%"))
+      .replace(QLatin1Char('$'), QStringLiteral("$$"));
+  return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+struct ToolRun {
+  int code = -1;
+  QString output;
+};
+
+ToolRun run(const QString& program, const QStringList& args, int timeoutMs = 120000) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  ToolRun result;
+  if (!p.waitForStarted(10000)) {
+    result.output = program + QStringLiteral(": ") + p.errorString();
+    return result;
+  }
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(2000);
+    result.output = program + QStringLiteral(": timed out");
+    return result;
+  }
+  result.output = QString::fromLocal8Bit(p.readAll()).trimmed();
+  result.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return result;
+}
+
+QStringList scoped(const ServiceManager& manager, QStringList args) {
+  if (!manager.asRoot) args.prepend(QStringLiteral("--user"));
+  return args;
+}
+
+QString unitFolderOf(const ServiceManager& manager) {
+  if (!manager.unitFolder.isEmpty()) return manager.unitFolder;
+  if (manager.asRoot) return QStringLiteral("/etc/systemd/system");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user");
+}
+
+QString serviceWords(const ServiceManager& manager) {
+  return manager.asRoot ? QStringLiteral("系统服务") + kServiceName
+                        : QStringLiteral("这个用户的服务") + kServiceName;
+}
+
+QString howToControl(const ServiceManager& manager) {
+  const QString systemctl = manager.asRoot ? QStringLiteral("systemctl") : QStringLiteral("systemctl --user");
+  return QStringLiteral("停止与启动它:") + systemctl + QStringLiteral(" stop ") + kServiceName + QStringLiteral("、") +
+         systemctl + QStringLiteral(" start ") + kServiceName + QStringLiteral(";查看状态:") + systemctl +
+         QStringLiteral(" status ") + kServiceName + QStringLiteral("。");
+}
+
+}  // namespace
+
+ServiceManager ServiceManager::ofThisComputer() {
+  ServiceManager m;
+  m.asRoot = ::geteuid() == 0;
+  // systemd's own sign that it runs the computer.
+  m.running = QFileInfo(QStringLiteral("/run/systemd/system")).isDir();
+  if (QStandardPaths::findExecutable(m.systemctl).isEmpty()) m.systemctl.clear();
+  return m;
+}
+
+QString serviceUnitText(const LocalEngine& engine, const QString& binDir, bool asRoot) {
+  const QString pgCtl = binDir + QStringLiteral("/pg_ctl");
+  // The port is the engine's port file's at each start, as when the program
+  // starts the engine itself.
+  const QString start = QStringLiteral("/bin/sh -c ") +
+                        unitArgument(QStringLiteral("exec \"$0\" start -D \"$1\" -l \"$2\" -w -t 120 -o \"-p $(cat \"$3\")\"")) +
+                        QLatin1Char(' ') + unitArgument(pgCtl) + QLatin1Char(' ') + unitArgument(engine.dataDir()) +
+                        QLatin1Char(' ') + unitArgument(engine.serverLog()) + QLatin1Char(' ') +
+                        unitArgument(engine.portFile());
+  QString text = QStringLiteral(
+      "# Written by stockdesk: the office's database starts when the computer starts.\n"
+      "[Unit]\n"
+      "Description=stockdesk database server\n"
+      "Wants=network-online.target\n"
+      "After=network-online.target\n"
+      "\n"
+      "[Service]\n"
+      "Type=forking\n");
+  if (asRoot) {
+    text += QStringLiteral("User=") + LocalEngine::systemUser() + QLatin1Char('\n') + QStringLiteral("Group=") +
+            LocalEngine::systemUser() + QLatin1Char('\n');
+  }
+  text += QStringLiteral("ExecStart=") + start + QLatin1Char('\n');
+  text += QStringLiteral("ExecStop=") + unitArgument(pgCtl) + QStringLiteral(" stop -D ") +
+          unitArgument(engine.dataDir()) + QStringLiteral(" -m fast -w\n");
+  text += QStringLiteral("ExecReload=") + unitArgument(pgCtl) + QStringLiteral(" reload -D ") +
+          unitArgument(engine.dataDir()) + QLatin1Char('\n');
+  text += QStringLiteral("PIDFile=") + QString(engine.dataDir()).replace(QLatin1Char('%'), QStringLiteral("%%")) +
+          QStringLiteral("/postmaster.pid\n");
+  text += QStringLiteral(
+      "TimeoutSec=180\n"
+      "Restart=on-failure\n"
+      "RestartSec=5\n"
+      "\n"
+      "[Install]\n");
+  text += asRoot ? QStringLiteral("WantedBy=multi-user.target\n") : QStringLiteral("WantedBy=default.target\n");
+  return text;
+}
+
+ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& manager) {
+  ServiceOutcome out;
+  const QString notStarting =
+      QStringLiteral("本机数据库没有设为随电脑启动的服务:电脑重新启动后,要打开数据库管理工具它才会启动。");
+  if (manager.systemctl.isEmpty()) {
+    out.text = notStarting + QStringLiteral("(这台电脑没有systemd服务管理程序。)");
+    return out;
+  }
+  const QString binDir = QFileInfo(LocalEngine::serverProgram(QStringLiteral("pg_ctl"))).absolutePath();
+  const QString folder = unitFolderOf(manager);
+  QDir().mkpath(folder);
+  QSaveFile unit(folder + QLatin1Char('/') + kServiceName);
+  if (!unit.open(QIODevice::WriteOnly) || unit.write(serviceUnitText(engine, binDir, manager.asRoot).toUtf8()) < 0 ||
+      !unit.commit()) {
+    out.text = notStarting;
+    out.detail = QStringLiteral("不能写入文件: ") + QDir::toNativeSeparators(unit.fileName()) + QLatin1Char('\n') +
+                 unit.errorString();
+    return out;
+  }
+  QStringList problems;
+  if (manager.running) {
+    const ToolRun reload = run(manager.systemctl, scoped(manager, {QStringLiteral("daemon-reload")}));
+    if (reload.code != 0) problems << reload.output;
+  }
+  const ToolRun enable = run(manager.systemctl, scoped(manager, {QStringLiteral("enable"), kServiceName}));
+  out.enabled = enable.code == 0;
+  if (!out.enabled) problems << enable.output;
+  if (out.enabled && !manager.asRoot) {
+    // A user's services start at boot only for a user who may keep them
+    // running without logging in.
+    const ToolRun linger = run(manager.loginctl, {QStringLiteral("enable-linger")});
+    if (linger.code != 0) {
+      out.enabled = false;
+      problems << linger.output;
+    }
+  }
+  if (out.enabled && manager.running) {
+    // The engine runs from now on under the service manager, which then
+    // also restarts it should it stop.
+    engine.stop();
+    const ToolRun start = run(manager.systemctl, scoped(manager, {QStringLiteral("start"), kServiceName}), 200000);
+    out.runsNow = start.code == 0;
+    if (!out.runsNow) {
+      problems << start.output;
+      try {
+        engine.ensureRunning();
+      } catch (const std::exception& e) {
+        problems << QString::fromUtf8(e.what());
+      }
+    }
+  }
+  out.detail = problems.join(QLatin1Char('\n'));
+  if (!out.detail.isEmpty()) qCWarning(lcStockdesk).noquote() << "the database service:" << out.detail;
+  if (!out.enabled) {
+    out.text = notStarting;
+  } else if (out.runsNow || !manager.running) {
+    out.text = QStringLiteral("本机数据库已设为") + serviceWords(manager) +
+               QStringLiteral(",电脑启动时由系统自动启动,不用打开数据库管理工具。") + howToControl(manager);
+  } else {
+    out.text = QStringLiteral("本机数据库已设为") + serviceWords(manager) +
+               QStringLiteral(",电脑下次启动时由系统自动启动;这次没有能由系统启动,现在由数据库管理工具启动。") +
+               howToControl(manager);
+  }
+  return out;
+}
+
+QString engineServiceStatus(const ServiceManager& manager) {
+  if (manager.systemctl.isEmpty()) return QStringLiteral("随数据库管理工具启动");
+  const ToolRun enabled = run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000);
+  if (enabled.output != QStringLiteral("enabled")) return QStringLiteral("随数据库管理工具启动");
+  if (!manager.running) return QStringLiteral("随电脑启动(") + serviceWords(manager) + QLatin1Char(')');
+  const ToolRun active = run(manager.systemctl, scoped(manager, {QStringLiteral("is-active"), kServiceName}), 15000);
+  return QStringLiteral("随电脑启动(") + serviceWords(manager) +
+         (active.output == QStringLiteral("active") ? QStringLiteral(",正在运行)") : QStringLiteral(",没有运行)"));
+}
+
+}  // namespace sd::platform
