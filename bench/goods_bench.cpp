@@ -441,7 +441,8 @@ Search boxSearch(const dictionary::QuickFindBox& q, const QString& text) {
   if (!q.related.isEmpty()) {
     condition = q.related.condition(text, s.params);
   } else if (q.condition.isEmpty()) {
-    condition = dictionary::DictionaryStore::containsCondition(q.column, text, q.shortIndex, s.params);
+    condition = dictionary::DictionaryStore::listSearchCondition(sd::db::accountSetConnection(), u"sp_spb"_s, q.column,
+                                                                 text, q.shortIndex, s.params);
   } else {
     condition = dictionary::DictionaryStore::patternCondition(q.condition, text, s.params);
   }

@@ -68,6 +68,38 @@ QString DictionaryStore::containsCondition(const QString& column, const QString&
   return pieces.arg(name) + QStringLiteral(" and strpos(lower(") + name + QStringLiteral("::text), lower(?)) > 0");
 }
 
+QString DictionaryStore::listSearchCondition(const db::Connection& conn, const QString& table, const QString& column,
+                                             const QString& text, bool shortIndex, QVariantList& params) {
+  const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
+                     !text.contains(QLatin1Char('\\'));
+  if (!shortIndex || !plain || text.toUcs4().size() < 3) {
+    return containsCondition(column, text, shortIndex, params);
+  }
+  data::requireSqlIdentifier(table);
+  // The column as the table itself names it (a list may read it under an alias).
+  const QString own = data::sqlName(column.section(QLatin1Char('.'), -1));
+  const QString walk = QStringLiteral("strpos(lower(%1::text), lower(?)) > 0");
+  // Of the newest page of rows, how many hold the text. Walking the list
+  // in its order reads about (page / share) rows to fill its first page: at
+  // one in twenty or more, some twenty thousand rows at most, less than
+  // gathering and sorting the rows the index finds.
+  constexpr int kNewest = 1000;
+  constexpr int kWalkFrom = 50;
+  int held = 0;
+  try {
+    held = conn.scalar(QStringLiteral("select count(*) from (select ") + own + QStringLiteral(" from ") + table +
+                           QStringLiteral(" order by id desc limit ") + QString::number(kNewest) +
+                           QStringLiteral(") newest where ") + walk.arg(own),
+                       {text})
+               .toInt();
+  } catch (const db::DbError&) {
+    held = 0;  // the list's own reading says what failed
+  }
+  if (held < kWalkFrom) return containsCondition(column, text, shortIndex, params);
+  params << text;
+  return walk.arg(data::sqlName(column));
+}
+
 QString DictionaryStore::patternCondition(const QString& condition, const QString& text, QVariantList& params) {
   for (qsizetype n = condition.count(QLatin1Char('?')); n > 0; --n) params << QLatin1Char('%') + text + QLatin1Char('%');
   return QLatin1Char('(') + condition + QLatin1Char(')');

@@ -55,6 +55,16 @@ class DictionaryStore {
   // barcodes hold "690", is then found by walking the list's own order).
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
                                    QVariantList& params, bool byStatistics = false);
+  // The condition of a list's quick-find box over `table`, a list read
+  // newest first by `id`: as containsCondition, except that a plain text of
+  // three characters or more that many of the newest rows hold (the first
+  // characters of a code most codes share) is matched in a form no index
+  // answers, so that the list's first page is read by walking the rows
+  // newest first and stops at the page instead of gathering and sorting
+  // every row that holds it. Which rows hold it is looked up in the newest
+  // rows themselves (one short read), never in the statistics.
+  static QString listSearchCondition(const db::Connection& conn, const QString& table, const QString& column,
+                                     const QString& text, bool shortIndex, QVariantList& params);
   // A condition of the program's own, each "?" in it taking the text with
   // "%" around it, in parentheses. Its values are appended to `params`.
   static QString patternCondition(const QString& condition, const QString& text, QVariantList& params);

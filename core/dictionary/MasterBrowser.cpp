@@ -431,7 +431,8 @@ void MasterBrowser::quickFind() {
     if (!q.related.isEmpty()) {
       where << q.related.condition(text, params);
     } else if (q.condition.isEmpty()) {
-      where << DictionaryStore::containsCondition(q.column, text, q.shortIndex, params);
+      where << DictionaryStore::listSearchCondition(db::accountSetConnection(), d.table, q.column, text,
+                                                    q.shortIndex, params);
     } else {
       where << DictionaryStore::patternCondition(q.condition, text, params);
     }

@@ -157,5 +157,58 @@ TEST_F(GoodsShortSearchTest, LongerSearchesArePlannedAlikeWhateverTheStatisticsS
   conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
 }
 
+// The goods list's quick find of the first characters of a code: the prefix
+// that nearly every code shares is read by walking the goods newest first,
+// stopping at the list's page, not by gathering and sorting every code the
+// trigram index finds; a part that few codes hold, or only old ones, is read
+// through the index. The choice is the same after any ANALYZE, and the rows
+// are what a plain ILIKE lists first.
+TEST_F(GoodsShortSearchTest, AListSearchOfAPrefixMostCodesShareWalksTheNewestGoods) {
+  conn().exec(u"alter table sp_spb set (autovacuum_enabled = false)"_s);
+  // 400 old goods of another series, then 6000 whose codes begin alike.
+  conn().exec(u"insert into sp_spb (spbh, spmc) select 'QX-2024-' || lpad(n::text, 7, '0'), '旧 螺栓 M' || n "
+              "from generate_series(1, 400) n"_s);
+  conn().exec(u"insert into sp_spb (spbh, spmc) select 'SP0' || lpad(n::text, 12, '0'), '轴承 6204 ZZ ' || n "
+              "from generate_series(1, 6000) n"_s);
+  const QString rest = u" order by id desc limit 1000"_s;
+  // The index or the walk, this small table not simply read through.
+  conn().exec(u"set enable_seqscan = off"_s);
+  const auto listed = [&](const QString& text, QString* plan) {
+    QVariantList params;
+    const QString condition =
+        DictionaryStore::listSearchCondition(conn(), u"sp_spb"_s, u"spbh"_s, text, true, params);
+    *plan = explained(condition + rest, params);
+    return codes(u"select spbh from sp_spb where "_s + condition + rest, params);
+  };
+  const auto plainFirstPage = [&](const QString& text) {
+    return codes(u"select spbh from sp_spb where spbh::text ilike '%' || ? || '%'"_s + rest, {text});
+  };
+  const QString kWalk = u"Index Scan Backward using sp_spb_pkey"_s;
+  const QString kTrigram = u"sp_spb_spbh_trgm"_s;
+  const struct {
+    QString text;
+    QString read;
+    int rows;
+  } cases[] = {
+      {u"SP0"_s, kWalk, 1000},          {u"sp00"_s, kWalk, 1000},  {u"0000000"_s, kWalk, 1000},
+      {u"SP0000000001234"_s, kTrigram, 1}, {u"QX-2024"_s, kTrigram, 400}, {u"ZZ9"_s, kTrigram, 0},
+  };
+  for (const char* statistics : {"none", "fresh"}) {
+    if (QByteArray(statistics) == "fresh") conn().exec(u"analyze sp_spb"_s);
+    for (const auto& c : cases) {
+      SCOPED_TRACE((QString::fromLatin1(statistics) + u' ' + c.text).toStdString());
+      // Where the index can serve, it does when walking is not allowed.
+      conn().exec(c.read == kTrigram ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
+      QString plan;
+      const QStringList rows = listed(c.text, &plan);
+      EXPECT_TRUE(plan.contains(c.read)) << plan.toStdString();
+      if (c.read == kWalk) EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+      EXPECT_EQ(rows.size(), c.rows);
+      EXPECT_EQ(rows, plainFirstPage(c.text));
+    }
+  }
+  conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
+}
+
 }  // namespace
 }  // namespace sd::goods
