@@ -323,9 +323,8 @@ TEST_F(StockGuardsTest, WhatTheFormsLetThroughStillAudits) {
        },
        "cgjh", "CJ2612080001", -125.5},
       // Amounts as the forms write them: the product rounded, a discount
-      // taken, an amount typed over the product that the price shown is
-      // the rounded price of (3 at 3.33 for 10), and one rounded at two
-      // decimals read once the amounts take three.
+      // taken, an amount typed over the product (3 at 3.33 for 10), and one
+      // rounded at two decimals read once the amounts take three.
       {"a shipment at a discount",
        [&] {
          write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", warehouse, {}, {{kGoods, 2, 10.46, 17.78, 0.85}}});
