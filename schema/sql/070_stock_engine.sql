@@ -110,14 +110,6 @@ AS $$
   SELECT coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'sn'), 2)
 $$;
 
--- The decimals prices are written with (the setting "dj"), the same way.
-CREATE FUNCTION sp_price_decimals()
-RETURNS integer
-LANGUAGE sql STABLE
-AS $$
-  SELECT coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'dj'), 2)
-$$;
-
 -- The code of an operation on a document in the state of its flags:
 --   'sh' audit          saved and not void
 --   'fs' reverse audit  audited and not void

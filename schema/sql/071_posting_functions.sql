@@ -398,43 +398,18 @@ AS $$
    WHERE k.shape <> 'none' AND w.line_table IS NOT NULL
 $$;
 
--- Whether amount p_je is one a goods line of quantity p_sl, discount p_zk
--- (1 for lines without one) and price p_dj may hold, as the entry form
--- posts it: the product of the three, the line's stored values, give or
--- take half a unit of the amount's last decimal and, for each unit of the
--- discounted quantity, half a unit of the price's (an amount typed over
--- the one computed stands where the price shown is that amount's price
--- rounded). The amount's last decimal is at most p_amount_decimals, and at
--- most the decimals the amount itself shows: an amount written while the
--- amounts took fewer decimals than now still fits. Null values read as the
--- form reads an empty cell (0; a discount 1). Computed exactly (numeric),
--- each double precision value read with its 15 significant digits.
-CREATE FUNCTION sp_line_amount_fits(p_je double precision, p_sl double precision, p_zk double precision,
-                                    p_dj double precision, p_price_decimals integer, p_amount_decimals integer)
-RETURNS boolean
-LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$
-  SELECT abs(x.je - x.units * x.dj)
-         <= abs(x.units) * 0.5 * power(10::numeric, -p_price_decimals)
-            + 0.5 * power(10::numeric, -least(p_amount_decimals, min_scale(x.je)))
-            + abs(x.units * x.dj) * 1e-12
-    FROM (SELECT coalesce(p_je, 0)::numeric AS je, coalesce(p_sl, 0)::numeric * coalesce(p_zk, 1)::numeric AS units,
-                 coalesce(p_dj, 0)::numeric AS dj) x
-$$;
-
 -- The statements of an audit of a document of kind k that refuse a line the
 -- entry form refuses to post, with the form's words, the first such line of
 -- each line table in the order of the lines: of a kind whose lines are never
 -- negative (lines_never_negative) a quantity or an amount below zero; of
--- every kind but a stocktake a price below zero, and an amount other than
--- the line's quantity times its discount (where the lines have one) times
--- its price (sp_line_amount_fits, at the price and amount decimals now),
--- naming the goods; of a stocktake a counted quantity below zero, or a
--- difference (sysl) other than the counted quantity less the book one, both
--- rounded to the quantity decimals (which the form wrote it as). The lines
--- are those with the number v_djbh, read by it first (the CTE) and only
--- then ordered, as the goods check reads them. Null for a kind that moves no
--- stock.
+-- every kind but a stocktake a price below zero; of a stocktake a counted
+-- quantity below zero, or a difference (sysl) other than the counted
+-- quantity less the book one, both rounded to the quantity decimals (which
+-- the form wrote it as). An amount is taken as the line holds it: the
+-- operator may type one over the quantity times the discount times the
+-- price, and the stock's cost follows it. The lines are those with the
+-- number v_djbh, read by it first (the CTE) and only then ordered, as the
+-- goods check reads them. Null for a kind that moves no stock.
 CREATE FUNCTION sp_doc_line_values_check_sql(k sp_doc_kinds)
 RETURNS text
 LANGUAGE plpgsql STABLE
@@ -443,8 +418,6 @@ DECLARE
   v_sql text := '';
   v_table text;
   v_problem text;
-  v_discount boolean;
-  v_amounts boolean := false;
 BEGIN
   IF k.shape = 'none' THEN RETURN NULL; END IF;
   FOREACH v_table IN ARRAY array_remove(ARRAY[k.line_table, k.line_table2], NULL) LOOP
@@ -465,16 +438,6 @@ BEGIN
       IF k.lines_never_negative THEN
         v_problem := v_problem || format(' WHEN coalesce(l.je, 0) < 0 THEN %L', '必须为不能小于零的小数类型的金额!');
       END IF;
-      IF sp_has_column(v_table, 'sl') AND sp_has_column(v_table, 'dj') AND sp_has_column(v_table, 'je') THEN
-        v_discount := sp_has_column(v_table, 'zk');
-        v_problem := v_problem || format(
-          E'\n                WHEN NOT sp_line_amount_fits(l.je, l.sl, %s, l.dj, v_price_decimals, v_amount_decimals)'
-          ' THEN format(%L, l.spbh)',
-          CASE WHEN v_discount THEN 'l.zk' ELSE '1' END,
-          CASE WHEN v_discount THEN '商品编号%s的金额与数量乘以折扣乘以单价不符,不能审核!'
-               ELSE '商品编号%s的金额与数量乘以单价不符,不能审核!' END);
-        v_amounts := true;
-      END IF;
       CONTINUE WHEN v_problem = 'CASE';
       v_problem := v_problem || ' END';
     END IF;
@@ -489,9 +452,6 @@ BEGIN
   IF v_sql = '' THEN RETURN NULL; END IF;
   IF k.shape = 'stocktake' THEN
     v_sql := E'    v_decimals := sp_quantity_decimals();\n' || v_sql;
-  END IF;
-  IF v_amounts THEN
-    v_sql := E'    v_price_decimals := sp_price_decimals();\n    v_amount_decimals := sp_amount_decimals();\n' || v_sql;
   END IF;
   RETURN v_sql;
 END;
@@ -544,8 +504,7 @@ DECLARE
   v_prefix_check text;
   -- the variables the audit's checks write, in the refusal and the posting
   v_check_vars text := E'  v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;\n'
-                        '  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;\n'
-                        '  v_amount_decimals integer;\n';
+                        '  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;\n';
   v_audit text;
   v_reverse text;
 BEGIN

@@ -8,12 +8,16 @@
 #include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <utility>
 #include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/grid/DataGrid.h"
@@ -29,8 +33,10 @@
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/GridGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/MouseGestures.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::entry_form_screen_test {
@@ -242,6 +248,82 @@ TEST_F(EntryFormScreenTest, TheGoodsPanelShowsTheFirstLinesGoodsAsTheFormOpens) 
       EXPECT_EQ(lines.value(0, u"spbh"_s).toString(), u"G1"_s);
       EXPECT_EQ(panel->code(), u"G1"_s);
     }
+  }
+}
+
+// The operator types the amount of a supplier's invoice into the "金额" cell
+// over the quantity times the price: the line keeps it, the "合计" row adds
+// it up, and the save stores it as typed, with the quantity and price as
+// typed too.
+TEST_F(EntryFormScreenTest, AnAmountTypedIntoTheLineIsKeptAddedUpAndSaved) {
+  const QString code = u"SP-20261201-849"_s;
+  const QString name = u"不锈钢六角螺栓 M8×40 每盒500只 A级"_s;
+  conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc, spjj) values (?, ?, '盒', 0)"_s, {code, name});
+  const struct {
+    const char* sl;
+    const char* dj;
+    const char* je;  // typed over the quantity times the price
+    double sl_, dj_, je_;
+    const char* total;  // the "合计" row under 金额
+  } cases[] = {
+      {"7", "12.80", "89", 7, 12.8, 89, "89"},
+      {"12500", "19789.41", "247000000.5", 12500, 19789.41, 247000000.5, "247000000.5"},
+      {"4", "2.5", "12", 4, 2.5, 12, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.je);
+    conn().exec(u"delete from sp_cgjhjlb"_s);
+    conn().exec(u"delete from sp_cgjhb"_s);
+    sd::test::OperatorScreen screen;
+    auto* list = screen.openAs<DocumentListWindow>(u"cggl_cgjhgl"_s);
+    ASSERT_TRUE(list);
+    sd::test::ModalDriver modals;
+    bool saved = false;
+    modals.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      form.header()->lineBox(u"jbrbh"_s)->setText(u"R1"_s);
+      form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+      form.header()->lineBox(u"wldwbh"_s)->setText(u"V1"_s);
+      form.header()->partnerConfirmed();
+      form.header()->comboBox(u"lxr_xm"_s)->setEditText(contactItem(u"李四"_s));
+      LineEditor& editor = *form.lineEditor();
+      QTest::keyClicks(editor.codeBox(), code);
+      QTest::keyClick(editor.codeBox(), Qt::Key_Return);
+      ASSERT_EQ(editor.lines().rowCount(), 1);
+      grid::DataGrid& grid = editor.grid();
+      for (const auto& [field, typed] : {std::pair{"sl", c.sl}, std::pair{"dj", c.dj}, std::pair{"je", c.je}}) {
+        SCOPED_TRACE(field);
+        sd::test::doubleClickCell(grid, 0, QString::fromLatin1(field));
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, QString::fromLatin1(typed));
+        QTest::keyClick(cell, Qt::Key_Return);
+        QApplication::processEvents();
+      }
+      // Another cell taken: the line is posted as it stands.
+      sd::test::doubleClickCell(grid, 0, u"bz"_s);
+      QApplication::processEvents();
+      ASSERT_TRUE(editor.postLine());
+      const data::RecordSet& lines = editor.lines();
+      EXPECT_DOUBLE_EQ(lines.value(0, u"sl"_s).toDouble(), c.sl_);
+      EXPECT_DOUBLE_EQ(lines.value(0, u"dj"_s).toDouble(), c.dj_);
+      EXPECT_DOUBLE_EQ(lines.value(0, u"je"_s).toDouble(), c.je_);
+      EXPECT_EQ(grid.footerText(u"je"_s, 1), QString::fromLatin1(c.total));
+      saved = form.saveDocument();
+      QApplication::processEvents();
+    });
+    list->run(ui::ListCommand::Add);
+    EXPECT_EQ(modals.shown(), 1);
+    ASSERT_TRUE(saved);
+    const auto stored = conn().queryOne(u"select l.sl, l.dj, l.je, h.ze from sp_cgjhjlb l "
+                                        "join sp_cgjhb h on h.djbh = l.djbh where l.spbh = ?"_s,
+                                        {code});
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->value(0).toDouble(), c.sl_);
+    EXPECT_DOUBLE_EQ(stored->value(1).toDouble(), c.dj_);
+    EXPECT_DOUBLE_EQ(stored->value(2).toDouble(), c.je_);
+    EXPECT_DOUBLE_EQ(stored->value(3).toDouble(), c.je_);
   }
 }
 

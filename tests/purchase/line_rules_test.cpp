@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 
 #include "core/data/LineSet.h"
@@ -137,16 +138,12 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
       {"a discount above 1", {{u"zk"_s, 1.2}}, context(), kDiscountAboveOne, {{u"zk"_s, 1.2}, {u"je"_s, 21.0}}},
       {"a negative discount", {{u"zk"_s, -0.1}}, context(), kNegativeDiscount, {}},
       {"a negative price", {{u"dj"_s, -1.0}}, context(), kNegativePrice, {}},
-      // An amount typed over the one computed stands where the price shown
-      // is its price rounded (3 at 7 for 21.01: 7.0033 shows as 7), and is
-      // refused where the quantity and price do not give it.
-      {"an amount typed over that the price rounds", {{u"je"_s, 21.01}}, context(), {}, {{u"je"_s, 21.01}}},
-      {"an amount typed over that the values do not give",
-       {{u"je"_s, 2000.0}},
-       context(),
-       amountMismatchMessage(pricedLines()),
-       {{u"je"_s, 2000.0}}},
-      {"a negative amount typed over", {{u"je"_s, -21.0}}, context(), amountMismatchMessage(pricedLines()), {}},
+      // An amount typed over the one computed is the line's, rounded to
+      // the amount format, whatever its quantity and price give.
+      {"an amount typed over is kept", {{u"je"_s, 2000.0}}, context(), {}, {{u"sl"_s, 3.0}, {u"dj"_s, 7.0}, {u"je"_s, 2000.0}}},
+      {"an amount typed over is rounded", {{u"je"_s, 20.456}}, context(), {}, {{u"je"_s, 20.46}}},
+      {"an amount typed over is rounded to no decimals", {{u"je"_s, 20.456}}, context(), {}, {{u"je"_s, 20.0}}, u"0"_s},
+      {"a negative amount typed over is kept", {{u"je"_s, -21.0}}, context(), {}, {{u"je"_s, -21.0}}},
       {"a quantity typed as NaN is not taken", {{u"sl"_s, u"nan"_s}}, context(), {}, {{u"sl"_s, 3.0}, {u"je"_s, 21.0}}},
       {"an amount beyond the numbers kept",
        {{u"sl"_s, 1e10}, {u"dj"_s, 1e10}},
@@ -212,29 +209,58 @@ TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {
   EXPECT_TRUE(lines.value(row, u"spdwmc"_s).toString().isEmpty());
 
   // A picked line keeps its amount, rounded, while its quantity changes,
-  // where its price is that amount's price rounded (3 at 3.33 for 10).
-  row = lines.appendRow({{u"spbh"_s, u"G3"_s},
-                         {u"spmc"_s, u"白菜"_s},
-                         {u"sl"_s, 3.0},
-                         {u"dj"_s, 3.33},
-                         {u"zk"_s, 1.0},
-                         {u"je"_s, 9.9977}});
-  LineEdit picked{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
-  ASSERT_EQ(postLine(lines, row, picked, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
-  EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), 10);
+  // whatever its quantity and price give.
+  for (const double je : {9.9977, 17.7777}) {
+    row = lines.appendRow({{u"spbh"_s, u"G3"_s},
+                           {u"spmc"_s, u"白菜"_s},
+                           {u"sl"_s, 5.0},
+                           {u"dj"_s, 4.0},
+                           {u"zk"_s, 1.0},
+                           {u"je"_s, je}});
+    LineEdit picked{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
+    ASSERT_EQ(postLine(lines, row, picked, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), std::round(je * 100) / 100);
+  }
+}
 
-  // An amount its quantity and price do not give (5 at 4 for 17.78) is
-  // refused, as the audit would refuse it.
-  row = lines.appendRow({{u"spbh"_s, u"G3"_s},
-                         {u"spmc"_s, u"白菜"_s},
-                         {u"sl"_s, 5.0},
-                         {u"dj"_s, 4.0},
-                         {u"zk"_s, 1.0},
-                         {u"je"_s, 17.7777}});
-  LineEdit stale{.inserting = true, .rememberedCode = u"G3"_s, .valuesChanged = true};
-  const LinePost refused = postLine(lines, row, stale, LineRules{}, context(), {}, conn());
-  EXPECT_EQ(refused.kind, LinePost::Kind::Refused);
-  EXPECT_EQ(refused.message, u"金额与数量乘以折扣乘以单价不符!"_s);
+// A firm types the round total of a supplier's invoice over the amount the
+// line computes: the line keeps it through posts that change no value, and
+// takes the computed amount again once its quantity, price or discount
+// changes.
+TEST_F(TradeLineRulesTest, ATypedAmountIsKeptUntilTheValuesChangeAgain) {
+  struct Case {
+    const char* what;
+    double sl, dj, zk;
+    double typed;
+    double kept;
+    QVariantMap changed;  // typed afterwards
+    double computed;      // the amount then
+  };
+  const Case cases[] = {
+      {"7 at 12.80 typed 89", 7, 12.80, 1, 89, 89, {{u"sl"_s, 8.0}}, 102.4},
+      {"4 at 2.5 typed 12", 4, 2.5, 1, 12, 12, {{u"dj"_s, 3.0}}, 12},
+      {"2 at 1.5 typed 40", 2, 1.5, 1, 40, 40, {{u"zk"_s, 0.5}}, 1.5},
+      {"1 at 0.6 typed 1", 1, 0.6, 1, 1, 1, {{u"dj"_s, 0.65}}, 0.65},
+      {"12 500 at 19 789.41 less 15% typed to the cent", 12500, 19789.41, 0.85, 210262500.004, 210262500, {{u"sl"_s, 12000.0}},
+       201851982},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int row = postedLine();
+    LineEdit values = typeInto(row, {{u"sl"_s, c.sl}, {u"dj"_s, c.dj}, {u"zk"_s, c.zk}});
+    ASSERT_EQ(postLine(lines, row, values, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+    LineEdit amount = typeInto(row, {{u"je"_s, c.typed}});
+    ASSERT_EQ(postLine(lines, row, amount, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), c.kept);
+    LineEdit remark = typeInto(row, {{u"bz"_s, u"按供应商发票金额"_s}});
+    ASSERT_EQ(postLine(lines, row, remark, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), c.kept);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"sl"_s).toDouble(), c.sl);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"dj"_s).toDouble(), c.dj);
+    LineEdit again = typeInto(row, c.changed);
+    ASSERT_EQ(postLine(lines, row, again, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+    EXPECT_DOUBLE_EQ(lines.value(row, u"je"_s).toDouble(), c.computed);
+  }
 }
 
 TEST_F(TradeLineRulesTest, AFailingStockCostPriceDiscardsTheEdit) {

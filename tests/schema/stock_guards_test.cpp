@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QScopeGuard>
 #include <functional>
 
 #include "core/db/DbError.h"
@@ -10,8 +11,7 @@
 // What the server refuses about stock whoever writes the document: an audit
 // of a document whose warehouse is empty or names no warehouse, or whose
 // lines hold what the entry forms refuse to post (a negative price; a
-// negative quantity or amount where the kind's lines are never negative; an
-// amount that is not the quantity times the discount times the price; a
+// negative quantity or amount where the kind's lines are never negative; a
 // stocktake's count below zero or a difference that is not the count less
 // the book quantity). Each refusal is the form's text, read before any
 // question (sp_doc_refusal_<kind>) and given by the audit itself, which
@@ -264,63 +264,6 @@ TEST_F(StockGuardsTest, AnAuditRefusesWhatTheEntryFormsRefuse) {
                 {{kGoods, -12500, -19789.41, 247367625.00}}});
        },
        "kctz", "sp_kctzb", "KM2612080001", "必须为不能小于零的小数类型的单价!"},
-      // An amount that is not the quantity times the (discount times the)
-      // price, which the stock would take as its cost: 4 at 5 sent as −20
-      // or as 2 000, on both money sides and on the kinds of signed lines.
-      {"a receipt of 4 at 5 for −20",
-       [&] {
-         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
-                {one, {kOther, 4, 5, -20}}});
-       },
-       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
-      {"a receipt of 4 at 5 for 2 000",
-       [&] {
-         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, 4, 5, 2000}}});
-       },
-       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
-      {"a receipt at a discount its amount does not take",
-       [&] {
-         write({"cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, 4, 5, 20, 0.85}}});
-       },
-       "cgjh", "sp_cgjhb", "CJ2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
-      {"a shipment of 4 at 5 for −20",
-       [&] {
-         write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, 4, 5, -20}}});
-       },
-       "xsch", "sp_xschb", "XC2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
-      {"a shipment of 4 at 5 for 2 000",
-       [&] {
-         write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", QString::fromUtf8(kWarehouse), {},
-                {one, {kOther, 4, 5, 2000}}});
-       },
-       "xsch", "sp_xschb", "XC2612080001", "商品编号SP-20261202-842的金额与数量乘以折扣乘以单价不符,不能审核!"},
-      {"an other receipt of 4 at 5 for −20",
-       [&] {
-         write({"sprk", "KR2612080001", "sp_sprkb", "sp_sprkjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, 4, 5, -20}}});
-       },
-       "sprk", "sp_sprkb", "KR2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
-      {"an other issue of 4 at 5 for 2 000",
-       [&] {
-         write({"spck", "KC2612080001", "sp_spckb", "sp_spckjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, 4, 5, 2000}}});
-       },
-       "spck", "sp_spckb", "KC2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
-      {"an adjustment of −4 at 5 for 20",
-       [&] {
-         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", QString::fromUtf8(kWarehouse), {},
-                {{kOther, -4, 5, 20}}});
-       },
-       "kctz", "sp_kctzb", "KM2612080001", "商品编号SP-20261202-842的金额与数量乘以单价不符,不能审核!"},
-      {"an adjustment lowering the stock at no value",
-       [&] {
-         write({"kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", QString::fromUtf8(kWarehouse), {},
-                {{kGoods, -125.5, 19789.41, 0}}});
-       },
-       "kctz", "sp_kctzb", "KM2612080001", "商品编号SP-20261201-849的金额与数量乘以单价不符,不能审核!"},
       // A stocktake moves its stored difference: only the count less the
       // book quantity, and only of a count of zero or more.
       {"a stocktake whose difference is not its count less the book",
@@ -380,9 +323,8 @@ TEST_F(StockGuardsTest, WhatTheFormsLetThroughStillAudits) {
        },
        "cgjh", "CJ2612080001", -125.5},
       // Amounts as the forms write them: the product rounded, a discount
-      // taken, an amount typed over the product that the price shown is
-      // the rounded price of (3 at 3.33 for 10), and one rounded at two
-      // decimals read once the amounts take three.
+      // taken, an amount typed over the product (3 at 3.33 for 10), and one
+      // rounded at two decimals read once the amounts take three.
       {"a shipment at a discount",
        [&] {
          write({"xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", warehouse, {}, {{kGoods, 2, 10.46, 17.78, 0.85}}});
@@ -416,6 +358,97 @@ TEST_F(StockGuardsTest, WhatTheFormsLetThroughStillAudits) {
                                  {warehouse, QString::fromUtf8(kGoods)})
                          .toDouble(),
                      c.kcsl);
+  }
+}
+
+// An amount typed over the quantity times the discount times the price (a
+// supplier's invoice total, a round figure) is the line's: the audit takes
+// the line as it stands, keeps its amount, and an incoming line brings its
+// goods into stock at that amount (the kinds ticked in the costing
+// checklist), which the stock row and its history show; an outgoing line
+// takes the goods out at the stock's cost whatever its amount.
+TEST_F(StockGuardsTest, ATypedAmountIsAuditedAndTheCostFollowsIt) {
+  const QString warehouse = QString::fromUtf8(kWarehouse);
+  conn().exec(QStringLiteral("update sp_spcbjsfsb set bs = 'Y' where lx = 'spcbjs'"));
+  const auto untick = qScopeGuard([] {
+    conn().exec(QStringLiteral("update sp_spcbjsfsb c set bs = case when k.recost_default then 'Y' else 'N' end "
+                               "from sp_doc_kinds k where k.djh = c.djh and c.lx = 'spcbjs'"));
+  });
+  struct Case {
+    const char* what;
+    Written document;
+    bool stocked;       // the warehouse holds 100 boxes at 3.25 of the goods first
+    double kcsl, kcdj;  // of the line's goods in the first warehouse after the audit
+  };
+  const auto doc = [&](const char* djh, const char* djbh, const char* header, const char* lines, GoodsLine line) {
+    return Written{.djh = djh, .djbh = djbh, .header = header, .lines = lines, .ckbh = warehouse, .goods = {line}};
+  };
+  const Case cases[] = {
+      // Purchases, on both sides of the product and at a discount.
+      {"a receipt of 7 at 12.80 typed 89", doc("cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", {kOther, 7, 12.80, 89}), false,
+       7, 89.0 / 7},
+      {"a receipt of 4 at 5 for 2 000", doc("cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", {kOther, 4, 5, 2000}), false, 4,
+       500},
+      {"a receipt of 4 at 5 for −20", doc("cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", {kOther, 4, 5, -20}), false, 4, -5},
+      {"a receipt of 12 500 at 19 789.41 less 15% typed 210 262 500.00",
+       doc("cgjh", "CJ2612080001", "sp_cgjhb", "sp_cgjhjlb", {kGoods, 12500, 19789.41, 210262500.00, 0.85}), false, 12500,
+       16821},
+      // Sales: the stock goes out at its cost, 3.25 a box, not at 3 a box.
+      {"a shipment of 4 at 2.5 typed 12", doc("xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", {kOther, 4, 2.5, 12}), true,
+       96, 3.25},
+      {"a shipment of 4 at 5 for −20 less 15%",
+       doc("xsch", "XC2612080001", "sp_xschb", "sp_xschjlb", {kOther, 4, 5, -20, 0.85}), true, 96, 3.25},
+      // Other stock.
+      {"an other receipt of 2 at 1.5 typed 40", doc("sprk", "KR2612080001", "sp_sprkb", "sp_sprkjlb", {kOther, 2, 1.5, 40}), false,
+       2, 20},
+      {"an other issue of 4 at 5 for 2 000", doc("spck", "KC2612080001", "sp_spckb", "sp_spckjlb", {kOther, 4, 5, 2000}), true,
+       96, 3.25},
+      // Internal stock: an adjustment's raising line brings its amount,
+      // a lowering one takes the stock's cost whatever it holds.
+      {"an adjustment raising 12 500 at 19 789.41 typed 247 000 000.00",
+       doc("kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", {kGoods, 12500, 19789.41, 247000000.00}), false, 12500, 19760},
+      {"an adjustment of −4 at 5 for 20", doc("kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", {kOther, -4, 5, 20}), true, 96,
+       3.25},
+      {"an adjustment lowering the stock at no value",
+       doc("kctz", "KM2612080001", "sp_kctzb", "sp_kctzjlb", {kGoods, -125.5, 19789.41, 0}), false, -125.5, 0},
+      {"a production receipt of 3 at 3.33 typed 10",
+       doc("scrk", "KA2612080001", "sp_scrkb", "sp_scrkjlb", {kOther, 3, 3.33, 10}), false, 3, 10.0 / 3},
+      // Partner stock.
+      {"a borrowing of 12 at 3.25 typed 40", doc("jrd", "KJ2612080001", "sp_jrdb", "sp_jrdjlb", {kOther, 12, 3.25, 40}), false,
+       12, 40.0 / 12},
+      {"a gift received of 1 at 0.6 typed 1", doc("hzd", "KH2612080001", "sp_hzdb", "sp_hzdjlb", {kOther, 1, 0.6, 1}), false, 1,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (const char* table : {"sp_hzdb", "sp_hzdjlb"}) conn().exec(QStringLiteral("delete from ") + QLatin1String(table));
+    const GoodsLine& line = c.document.goods.first();
+    const QString spbh = QString::fromUtf8(line.spbh);
+    if (c.stocked) {
+      conn().exec(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values (?, ?, 100, 3.25)"),
+                  {warehouse, spbh});
+    }
+    write(c.document);
+    EXPECT_EQ(audit(c.document.djh, c.document.djbh), "0");
+    EXPECT_EQ(flags(c.document.header, c.document.djbh), "YN");
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(QStringLiteral("select je from %1 where djbh = ?").arg(QLatin1String(c.document.lines)),
+                                 {QString::fromUtf8(c.document.djbh)})
+                         .toDouble(),
+                     line.je);
+    const auto stock = conn().queryOne(QStringLiteral("select kcsl, kcdj from sp_spkcb where ckbh = ? and spbh = ?"),
+                                       {warehouse, spbh});
+    ASSERT_TRUE(stock);
+    EXPECT_DOUBLE_EQ(stock->value(0).toDouble(), c.kcsl);
+    EXPECT_NEAR(stock->value(1).toDouble(), c.kcdj, 1e-9);
+    const auto history = conn().queryOne(
+        QStringLiteral("select hkcsl, hkcdj, ykcdj from sp_spkclslsb where djbh = ? and spbh = ?"),
+        {QString::fromUtf8(c.document.djbh), spbh});
+    ASSERT_TRUE(history);
+    EXPECT_DOUBLE_EQ(history->value(0).toDouble(), c.kcsl);
+    EXPECT_NEAR(history->value(1).toDouble(), c.kcdj, 1e-9);
+    EXPECT_DOUBLE_EQ(history->value(2).toDouble(), c.stocked ? 3.25 : 0);
   }
 }
 

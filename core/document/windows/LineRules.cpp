@@ -245,20 +245,10 @@ LinePost postLine(data::RecordSet& lines, int row, LineEdit& edit, const LineRul
   }
   if (auto refused = checkUnit(lines, row, edit, *rules.shape, conn)) return *refused;
   if (auto refused = normalise(lines, row, edit, rules)) return *refused;
-  const LineShape& shape = *rules.shape;
-  const QString& amountField = shape.amountField;
+  const QString& amountField = rules.shape->amountField;
   const double amount = roundedAmount(numberOf(lines, row, amountField));
   if (lines.hasField(amountField)) lines.setValue(row, amountField, amount);
   if (rules.refusesNegative && amount < 0) return {LinePost::Kind::Refused, kNegativeAmount};
-  // An amount the operator types (or a pick brings) is the line's quantity
-  // times its discount times its price, as the audit holds it.
-  if (shape.goods && shape.typedFields.contains(amountField) && lines.hasField(u"dj"_s)) {
-    const int zk = lines.fieldIndex(u"zk"_s);
-    const double discount = zk < 0 || lines.isNull(row, zk) ? 1.0 : lines.number(row, zk);
-    if (!shape.amountFits(amount, numberOf(lines, row, shape.quantityField), discount, numberOf(lines, row, u"dj"_s))) {
-      return {LinePost::Kind::Refused, amountMismatchMessage(shape)};
-    }
-  }
   if (lines.hasField(u"djbh"_s)) lines.setValue(row, u"djbh"_s, documentNumber);
   return {};
 }
@@ -271,10 +261,6 @@ QString unitRefusal(const db::Connection& conn, const QString& spbh, const QStri
 
 QString goneGoodsMessage(const QString& spbh) {
   return u"商品编号"_s + spbh + u"的商品已经不存在(可能被其他操作员删除了),请重新选择商品!"_s;
-}
-
-QString amountMismatchMessage(const LineShape& shape) {
-  return shape.discount ? u"金额与数量乘以折扣乘以单价不符!"_s : u"金额与数量乘以单价不符!"_s;
 }
 
 QString unknownUnitMessage(const QString& spbh, const QString& unit) {

@@ -80,11 +80,10 @@ struct LinePost {
 //    price or amount). An amount computed beyond the numbers the program
 //    keeps (data::kNumberLimit) is refused.
 // 4. The amount is rounded to its format (empty: 0) and refused when negative
-//    and the rules refuse one; a goods line's typed amount is refused when
-//    it is not the line's quantity times its discount times its price
-//    (LineShape::amountFits: give or take the rounding of the price and of
-//    the amount), which the audit refuses too; the line takes the document
-//    number.
+//    and the rules refuse one; an amount typed over the one computed (or
+//    brought by a pick) is kept as it stands, rounded, until the quantity,
+//    price or discount of a posted line changes again; the line takes the
+//    document number.
 //
 // Lines of a shape without goods (document references) take, in place of
 // steps 1 to 3, the fill from their document (fillReference) when the line
@@ -118,9 +117,6 @@ struct GoodsMatch {
 QString unitRefusal(const db::Connection& conn, const QString& spbh, const QString& unit);
 // What the operator is told of a line whose goods are gone.
 QString goneGoodsMessage(const QString& spbh);
-// What the operator is told of a line whose amount is not its quantity
-// times its discount (where the shape has one) times its price.
-QString amountMismatchMessage(const LineShape& shape);
 // What the operator is told of a unit the goods do not have.
 QString unknownUnitMessage(const QString& spbh, const QString& unit);
 

@@ -1,11 +1,7 @@
 #include "core/document/windows/LineShape.h"
 
-#include <cmath>
-
-#include "core/data/NumberFormat.h"
 #include "core/document/RoundedValues.h"
 #include "core/document/windows/DocumentColumns.h"
-#include "core/session/SystemSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,24 +9,6 @@ namespace sd::document {
 
 double LineShape::amount(double quantity, double zk, double price) const {
   return roundedAmount(roundedQuantity(quantity) * (discount ? zk : 1.0) * roundedPrice(price));
-}
-
-bool LineShape::amountFits(double amount, double quantity, double zk, double price) const {
-  const session::SystemSettings& s = session::sysSettings();
-  const int priceDecimals = data::NumberFormat::parse(s.priceFormat).maxDecimals();
-  const int amountDecimals = data::NumberFormat::parse(s.amountFormat).maxDecimals();
-  // The decimals the amount shows, up to the amount format's.
-  int shown = 0;
-  while (shown < amountDecimals) {
-    const double scale = std::pow(10.0, shown);
-    if (std::abs(amount - std::round(amount * scale) / scale) <= 1e-9 * std::max(1.0, std::abs(amount))) break;
-    ++shown;
-  }
-  const double units = quantity * (discount ? zk : 1.0);
-  const double product = units * price;
-  const double tolerance = std::abs(units) * 0.5 * std::pow(10.0, -priceDecimals) + 0.5 * std::pow(10.0, -shown) +
-                           (std::abs(product) + std::abs(amount)) * 1e-12;
-  return std::abs(amount - product) <= tolerance;
 }
 
 PickMode LineShape::replaceMode() const {

@@ -106,15 +106,6 @@ struct LineShape {
   // The amount of a line of these values as stored: the quantity and price
   // rounded to their formats, the product rounded to the amount format.
   double amount(double quantity, double discount, double price) const;
-  // Whether a line of these stored values may hold `amount`, as the audit
-  // checks it (sp_line_amount_fits): the quantity times the discount (where
-  // the line has one) times the price, give or take half a unit of the
-  // amount's last decimal and, for each unit of the discounted quantity,
-  // half a unit of the price's. An amount typed over the computed one thus
-  // stands where the price shown is its price rounded. The amount's last
-  // decimal is that of the amount format, or an earlier one where the
-  // amount shows fewer decimals (written while amounts took fewer).
-  bool amountFits(double amount, double quantity, double discount, double price) const;
   // The replace mode of pickMode.
   PickMode replaceMode() const;
   // The fields whose change makes a line's amount again: the quantity, the

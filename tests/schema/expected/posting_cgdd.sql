@@ -24,8 +24,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -121,8 +120,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, h.wldwbh, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_cgddb h WHERE h.djbh = p_djbh;

@@ -29,8 +29,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KB' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -65,10 +64,7 @@ BEGIN
         RAISE EXCEPTION '入库仓库不存在!';
       END IF;
     END IF;
-    v_price_decimals := sp_price_decimals();
-    v_amount_decimals := sp_amount_decimals();
-    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.sl, 0) < 0 THEN '必须为不能小于零的小数类型的数量!' WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' WHEN coalesce(l.je, 0) < 0 THEN '必须为不能小于零的小数类型的金额!'
-                WHEN NOT sp_line_amount_fits(l.je, l.sl, 1, l.dj, v_price_decimals, v_amount_decimals) THEN format('商品编号%s的金额与数量乘以单价不符,不能审核!', l.spbh) END AS problem FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.sl, 0) < 0 THEN '必须为不能小于零的小数类型的数量!' WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' WHEN coalesce(l.je, 0) < 0 THEN '必须为不能小于零的小数类型的金额!' END AS problem FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;
@@ -122,8 +118,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KB' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_spdbb h WHERE h.djbh = p_djbh;
@@ -151,10 +146,7 @@ BEGIN
         RAISE EXCEPTION '入库仓库不存在!';
       END IF;
     END IF;
-    v_price_decimals := sp_price_decimals();
-    v_amount_decimals := sp_amount_decimals();
-    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.sl, 0) < 0 THEN '必须为不能小于零的小数类型的数量!' WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' WHEN coalesce(l.je, 0) < 0 THEN '必须为不能小于零的小数类型的金额!'
-                WHEN NOT sp_line_amount_fits(l.je, l.sl, 1, l.dj, v_price_decimals, v_amount_decimals) THEN format('商品编号%s的金额与数量乘以单价不符,不能审核!', l.spbh) END AS problem FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
+    WITH x AS MATERIALIZED (SELECT l.id, CASE WHEN coalesce(l.sl, 0) < 0 THEN '必须为不能小于零的小数类型的数量!' WHEN coalesce(l.dj, 0) < 0 THEN '必须为不能小于零的小数类型的单价!' WHEN coalesce(l.je, 0) < 0 THEN '必须为不能小于零的小数类型的金额!' END AS problem FROM sp_spdbjlb l WHERE lower(l.djbh::text COLLATE "C") = lower((v_djbh)::text COLLATE "C"))
     SELECT x.problem INTO v_problem FROM x WHERE x.problem IS NOT NULL ORDER BY x.id LIMIT 1;
     IF FOUND THEN
       RAISE EXCEPTION '%', v_problem;

@@ -27,8 +27,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_kdrq timestamp; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KF' THEN RETURN 1; END IF;
   IF p_action = 'sh' THEN
@@ -105,8 +104,7 @@ AS $function$
 DECLARE
   v_sfsh text; v_sfzf text; v_code integer; v_partner citext; v_djbh citext;
   v_spbh citext; v_spmc citext; v_unit citext; v_gone boolean; v_yddh citext; v_other_goods boolean;
-  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer; v_price_decimals integer;
-  v_amount_decimals integer;
+  v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'KF' THEN RETURN 1; END IF;
   SELECT h.sfsh, h.sfzf, NULL, h.djbh INTO v_sfsh, v_sfzf, v_partner, v_djbh FROM sp_sppdb h WHERE h.djbh = p_djbh;
