@@ -30,18 +30,85 @@ BEGIN
 END;
 $$;
 
+-- A change of the settings: the decimals are read anew, and the settled
+-- flags judged again at the transaction's end (sp_amount_decimals_changed);
+-- a truncate, which no row trigger sees, judges them at once.
 CREATE FUNCTION sp_settings_changed()
 RETURNS trigger
 LANGUAGE plpgsql
 AS $$
 BEGIN
   PERFORM set_config('sd.amount_decimals', '', true);
+  PERFORM set_config('sd.settled_flags_judged', '', true);
+  IF TG_OP = 'TRUNCATE' THEN
+    PERFORM sp_settled_flags_judge();
+  END IF;
   RETURN NULL;
 END;
 $$;
 
 CREATE TRIGGER sp_szb_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON sp_szb
   FOR EACH STATEMENT EXECUTE FUNCTION sp_settings_changed();
+
+-- The settled flag of every document that has one judged again, by the
+-- settled rule at the amount decimals in force, from its total and paid
+-- amount as they are stored: only the flags change, a paid amount stays as
+-- it was recorded. The documents whose flag changes are locked first, in the
+-- order the vouchers' postings lock them (kind by kind, the kinds drawn on
+-- others first, within a kind by number). Answers the number of flags
+-- changed.
+CREATE FUNCTION sp_settled_flags_judge()
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  s sp_doc_kinds;
+  v_voucher text;
+  v_decimals integer := sp_amount_decimals();
+  v_rows integer;
+  v_changed integer := 0;
+BEGIN
+  FOR v_voucher IN SELECT DISTINCT voucher_djh FROM sp_doc_kinds WHERE voucher_djh IS NOT NULL ORDER BY 1 LOOP
+    FOR s IN SELECT * FROM sp_voucher_settled_kinds(v_voucher) LOOP
+      CONTINUE WHEN s.settled_column IS NULL OR s.paid_column IS NULL;
+      EXECUTE format(
+        'WITH l AS (SELECT d.djbh FROM %1$I d WHERE upper(left(d.djbh::text, %2$s)) = %3$L '
+        '             AND d.%4$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%5$I, $1) ORDER BY d.djbh FOR UPDATE) '
+        'UPDATE %1$I d SET %4$I = sp_settled_flag(d.ze, d.%5$I, $1) FROM l WHERE d.djbh = l.djbh',
+        s.header_table, length(s.qz), upper(s.qz), s.settled_column, s.paid_column)
+        USING v_decimals;
+      GET DIAGNOSTICS v_rows = ROW_COUNT;
+      v_changed := v_changed + v_rows;
+    END LOOP;
+  END LOOP;
+  RETURN v_changed;
+END;
+$$;
+
+-- The amount decimals set, changed or taken back (the row of key ze): the
+-- settled flags are judged again at the setting the transaction leaves, as
+-- it commits, once however many rows it wrote: a setting changed only for a
+-- while inside a transaction is never judged.
+CREATE FUNCTION sp_amount_decimals_changed()
+RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  IF NOT ((TG_OP <> 'DELETE' AND NEW.gjz = 'ze') OR (TG_OP <> 'INSERT' AND OLD.gjz = 'ze')) THEN
+    RETURN NULL;
+  END IF;
+  IF coalesce(current_setting('sd.settled_flags_judged', true), '') = 'Y' THEN
+    RETURN NULL;
+  END IF;
+  PERFORM set_config('sd.amount_decimals', '', true);
+  PERFORM sp_settled_flags_judge();
+  PERFORM set_config('sd.settled_flags_judged', 'Y', true);
+  RETURN NULL;
+END;
+$$;
+
+CREATE CONSTRAINT TRIGGER sp_szb_amount_decimals AFTER INSERT OR UPDATE OR DELETE ON sp_szb
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION sp_amount_decimals_changed();
 
 -- The settled rule: a document with a total of 0 or more is settled ("Y")
 -- when its paid amount reaches the total, one with a negative total when the

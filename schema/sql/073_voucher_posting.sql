@@ -35,8 +35,10 @@
 -- as the documents' own postings take them, and within a kind by number; one
 -- statement locks the kinds that follow each other in one table. The
 -- documents are read from the lines before the header is locked; a save
--- that changed them in between is met under the header's lock, and the
--- documents it added are locked too.
+-- that changed them in between is met under the header's lock: the locks
+-- taken are let go and the documents as they are now locked again from the
+-- first, so that no document is ever locked after one that follows it.
+-- An advance's offsets (075) lock in the same order.
 
 -- The kinds that voucher kind p_djh settles, whose header tables are there:
 -- the kinds drawn on others first, then by code.
@@ -308,21 +310,30 @@ BEGIN
     sp_doc_prefix_check_sql(k), k.header_table, k.djh, v_lines_check, v_twice_check, v_order_check, v_kind_check,
     v_total_check));
 
-  -- The posting: the documents and the order locked, then the header; again
-  -- while a save changed the documents in between.
+  -- The posting: the documents and the order locked, then the header. When
+  -- a save changed the documents in between, every lock taken is let go
+  -- (the block's subtransaction rolled back) and the documents as they are
+  -- now are locked afresh in the same order: locking the new ones after the
+  -- header and the old ones would meet another voucher's posting that took
+  -- them in order.
   v_lock_loop := format(
     E'  LOOP\n'
+    '    BEGIN\n'
     '%1$s'
-    '    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %2$I h\n'
-    '     WHERE h.djbh = p_djbh FOR UPDATE;\n'
-    '    IF NOT FOUND THEN RETURN 1; END IF;\n'
-    '    v_now := %3$s;\n'
-    '    v_now_orders := %4$s;\n'
-    '    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;\n'
-    '    v_docs := v_docs || v_now;\n'
-    '    v_orders := v_orders || v_now_orders;\n'
+    '      SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM %2$I h\n'
+    '       WHERE h.djbh = p_djbh FOR UPDATE;\n'
+    '      IF NOT FOUND THEN RETURN 1; END IF;\n'
+    '      v_now := %3$s;\n'
+    '      v_now_orders := %4$s;\n'
+    '      EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;\n'
+    '      v_docs := v_now;\n'
+    '      v_orders := v_now_orders;\n'
+    '      RAISE EXCEPTION USING ERRCODE = ''SD001'';\n'
+    '    EXCEPTION WHEN SQLSTATE ''SD001'' THEN\n'
+    '      NULL;  -- the locks let go; taken again\n'
+    '    END;\n'
     '  END LOOP;\n',
-    v_locks, k.header_table, v_docs, v_orders);
+    regexp_replace(v_locks, '^(.)', '  \1', 'gn'), k.header_table, v_docs, v_orders);
   -- The refusals under the locks, then the flags.
   v_flags := format(
     E'  v_code := %1$I(p_djbh, p_action);\n'

@@ -40,9 +40,10 @@ $$;
 
 -- Takes the offset's own lock of voucher p_djbh, then locks the documents
 -- its offset lines name and those of p_dhs (a save's new lines), then the
--- voucher; the lines are read again under the voucher's lock and any
--- document named since (written by something other than an offset) is
--- locked too. Answers the voucher as locked; present false when there is no
+-- voucher; the lines are read again under the voucher's lock, and when a
+-- document was named since (written by something other than an offset)
+-- every lock but the offset's own is let go and all are taken again in
+-- order. Answers the voucher as locked; present false when there is no
 -- such voucher.
 CREATE FUNCTION sp_offset_lock(p_offset text, p_djbh citext, p_dhs text[],
                                OUT present boolean, OUT lx text, OUT sfsh text, OUT sfzf text,
@@ -54,6 +55,7 @@ DECLARE
   s sp_doc_kinds;
   v_docs text[] := coalesce(p_dhs, '{}');
   v_named text[];
+  v_now text[];
   v_rows integer;
 BEGIN
   SELECT k.* INTO v FROM sp_doc_kinds k JOIN sp_offset_kinds o ON o.voucher_djh = k.djh WHERE o.djh = p_offset;
@@ -61,22 +63,29 @@ BEGIN
   present := false;
   IF upper(left(p_djbh::text, length(v.qz))) IS DISTINCT FROM v.qz THEN RETURN; END IF;
   PERFORM pg_advisory_xact_lock(hashtextextended('sp_offset ' || p_offset || ' ' || upper(p_djbh::text), 0));
+  EXECUTE format('SELECT array(SELECT l.dh::text FROM %I l WHERE l.djbh = $1 AND l.dh IS NOT NULL)', v.line_table2)
+    INTO v_named USING p_djbh;
   LOOP
-    EXECUTE format('SELECT array(SELECT l.dh::text FROM %I l WHERE l.djbh = $1 AND l.dh IS NOT NULL)', v.line_table2)
-      INTO v_named USING p_djbh;
-    v_docs := v_docs || v_named;
-    FOR s IN SELECT * FROM sp_voucher_settled_kinds(v.djh) WHERE NOT advance LOOP
-      EXECUTE format('SELECT 1 FROM %I d WHERE d.djbh = ANY ($1::citext[]) AND upper(left(d.djbh::text, %s)) = %L '
-                     'ORDER BY d.djbh FOR UPDATE', s.header_table, length(s.qz), s.qz)
-        USING v_docs;
-    END LOOP;
-    EXECUTE format('SELECT h.lx, h.sfsh, h.sfzf, h.wldwbh, h.ze FROM %I h WHERE h.djbh = $1 FOR UPDATE', v.header_table)
-      INTO lx, sfsh, sfzf, wldwbh, ze USING p_djbh;
-    GET DIAGNOSTICS v_rows = ROW_COUNT;
-    IF v_rows = 0 THEN RETURN; END IF;
-    EXECUTE format('SELECT array(SELECT l.dh::text FROM %I l WHERE l.djbh = $1 AND l.dh IS NOT NULL)', v.line_table2)
-      INTO v_named USING p_djbh;
-    EXIT WHEN v_named <@ v_docs;
+    BEGIN
+      FOR s IN SELECT * FROM sp_voucher_settled_kinds(v.djh) WHERE NOT advance LOOP
+        EXECUTE format('SELECT 1 FROM %I d WHERE d.djbh = ANY ($1::citext[]) AND upper(left(d.djbh::text, %s)) = %L '
+                       'ORDER BY d.djbh FOR UPDATE', s.header_table, length(s.qz), s.qz)
+          USING v_docs || v_named;
+      END LOOP;
+      EXECUTE format('SELECT h.lx, h.sfsh, h.sfzf, h.wldwbh, h.ze FROM %I h WHERE h.djbh = $1 FOR UPDATE', v.header_table)
+        INTO lx, sfsh, sfzf, wldwbh, ze USING p_djbh;
+      GET DIAGNOSTICS v_rows = ROW_COUNT;
+      IF v_rows = 0 THEN RETURN; END IF;
+      EXECUTE format('SELECT array(SELECT l.dh::text FROM %I l WHERE l.djbh = $1 AND l.dh IS NOT NULL)', v.line_table2)
+        INTO v_now USING p_djbh;
+      EXIT WHEN v_now <@ (v_docs || v_named);
+      -- Lines named since: the locks let go, and taken again in order over
+      -- the documents as they are named now.
+      v_named := v_now;
+      RAISE EXCEPTION USING ERRCODE = 'SD001';
+    EXCEPTION WHEN SQLSTATE 'SD001' THEN
+      NULL;
+    END;
   END LOOP;
   present := true;
 END;

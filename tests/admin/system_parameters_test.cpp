@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "admin/CostingMethodDialog.h"
 #include "admin/SystemParameterDialog.h"
+#include "core/document/windows/SettlementPickRules.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
@@ -280,6 +282,66 @@ TEST_F(SystemParametersTest, PagesGroupTitleIsBlueUnlessThePanelIsHidden) {
   EXPECT_EQ(bluePixels(), 0);
   d->panelHiddenBox()->setChecked(false);
   EXPECT_GT(bluePixels(), 0);
+}
+
+// The amount decimals changed in the dialog: every document's settled flag is
+// judged again at the new setting with the save, from its total and paid
+// amount as stored (which stay as they are), so that the unsettled pickers
+// list a document 0.40 short of its total again, and no longer one whose
+// figures meet at the new setting. Both sides: a sales shipment and a
+// purchase receipt.
+TEST_F(SystemParametersTest, ChangingTheAmountDecimalsJudgesEverySettledFlagAgain) {
+  struct Case {
+    const char* what;
+    int from;           // the setting the flags were judged at
+    const char* total;  // of both documents
+    const char* paid;
+    const char* flag;   // as judged at `from`
+    const char* typed;  // into the amount box
+    QStringList open;   // the documents the pickers list after the save
+  };
+  const Case cases[] = {
+      {"99999999.60 of 100000000 settled at no decimals, then 2", 0, "100000000", "99999999.6", "Y", "2",
+       {u"CJ2026121700001 99999999.6 N"_s, u"XC2026121700001 99999999.6 N"_s}},
+      {"99999999.996 of 100000000.004 open at 3 decimals, then 2", 3, "100000000.004", "99999999.996", "N", "2", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    conn().exec(u"delete from sp_xschb"_s);
+    conn().exec(u"delete from sp_cgjhb"_s);
+    conn().exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?)"_s, {c.from});
+    for (const auto& [table, djbh] : {std::pair{u"sp_xschb"_s, u"XC2026121700001"_s},
+                                      std::pair{u"sp_cgjhb"_s, u"CJ2026121700001"_s}}) {
+      conn().exec(u"insert into "_s + table +
+                      u" (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf) values "
+                      u"(?, '2026-12-17', 'KH0000000000001', ?::double precision, ?::double precision, ?, 'Y', 'N')"_s,
+                  {djbh, QString::fromLatin1(c.total), QString::fromLatin1(c.paid), QString::fromLatin1(c.flag)});
+    }
+    session::sysSettings() = session::defaultSystemSettings();
+    auto d = dialog();
+    ASSERT_EQ(d->amountBox()->text(), QString::number(c.from));
+    d->amountBox()->clear();
+    QTest::keyClicks(d->amountBox(), QString::fromLatin1(c.typed));
+    messages->expectInformation(u"数据保存成功!"_s);
+    d->save();
+    EXPECT_EQ(messages->pending(), 0);
+
+    QStringList open;
+    for (const QString& table : {u"sp_cgjhb"_s, u"sp_xschb"_s}) {
+      for (const db::Row& r : conn().query(u"select djbh, yje, sfcw from "_s + table + u" where "_s +
+                                           document::unsettledCondition({}) + u" order by djbh"_s)) {
+        open << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString();
+      }
+    }
+    EXPECT_EQ(open, c.open);
+    // The paid amounts stay as they were recorded.
+    EXPECT_EQ(conn().scalar(u"select count(*) from (select yje from sp_xschb union all select yje from sp_cgjhb) d "
+                            u"where d.yje = ?::double precision"_s,
+                            {QString::fromLatin1(c.paid)})
+                  .toInt(),
+              2);
+  }
 }
 
 }  // namespace

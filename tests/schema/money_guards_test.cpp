@@ -614,5 +614,111 @@ TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirst) {
   EXPECT_EQ(decimals(), 1);
 }
 
+// A change of the amount decimals, as the system settings save writes it (a
+// row for any other number than 2, none for 2), judges every document's
+// settled flag again at the new setting from its total and paid amount as
+// stored, when the change commits and with it: a document settled at one
+// setting is open at the other and the other way round; the paid amount
+// stays as it was recorded.
+TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
+  struct Case {
+    const char* what;
+    QList<const char*> steps;  // each answering 0 ("decimals N" sets the setting)
+    const char* decimals;      // the setting changed to
+    const char* document;
+    const char* before;        // "yje sfcw open" before the change
+    const char* after;         // and after it
+  };
+  const Case cases[] = {
+      {"99.60 of 100 left by a reverse audit at no decimals, then 2 decimals",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+        "('{V}2', '2026-03-03', 'P1', '', 99.6, 'N', 'N'), ('{V}3', '2026-03-03', 'P1', '', 10, 'N', 'N'); "
+        "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 99.6), ('{V}3', '{D1}', 10); select 0",
+        "select {voucher}_sh('{V}2')", "select {voucher}_sh('{V}3')", "decimals 0", "select {voucher}_fs('{V}3')"},
+       "2",
+       "{D1}",
+       "99.6 Y closed",
+       "99.6 N open"},
+      {"100.004 paid 99.996 at 3 decimals, then 2 decimals",
+       {"update {docs} set ze = 100.004 where djbh = '{D2}'; select 0", "decimals 3",
+        "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+        "('{V}4', '2026-03-03', 'P1', '', 99.996, 'N', 'N'); "
+        "insert into {lines} (djbh, dh, bckje) values ('{V}4', '{D2}', 99.996); select 0",
+        "select {voucher}_sh('{V}4')"},
+       "2",
+       "{D2}",
+       "99.996 N open",
+       "99.996 Y closed"},
+      {"a return counted back 49.6 of 50 at 2 decimals, then none",
+       {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+        "('{V}5', '2026-03-03', 'P1', '', -49.6, 'N', 'N'); "
+        "insert into {lines} (djbh, dh, bckje) values ('{V}5', '{R1}', -49.6); select 0",
+        "select {voucher}_sh('{V}5')"},
+       "0",
+       "{R1}",
+       "49.6 N open",
+       "49.6 Y closed"},
+  };
+  // The setting as the system settings save writes it.
+  const auto setDecimals = [](const db::Connection& c, const QString& n) {
+    if (n == QStringLiteral("2")) {
+      c.exec(QStringLiteral("delete from sp_szb where gjz = 'ze'"));
+    } else {
+      c.exec(QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?::integer) "
+                            "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"),
+             {n});
+    }
+  };
+  // "yje sfcw open" of a document, open when the unsettled lists and pickers
+  // select it (audited, not void, not settled).
+  const auto shown = [](const MoneySide& s, const db::Connection& c, const char* document) {
+    return c
+        .scalar(text(s, QStringLiteral("select concat_ws(' ', yje, sfcw, case when sfsh = 'Y' and sfzf = 'N' and "
+                                       "sfcw = 'N' then 'open' else 'closed' end) from {docs} where djbh = '%1'")
+                            .arg(QString::fromUtf8(document))))
+        .toString();
+  };
+  const db::Connection other = openExtra(QStringLiteral("flags_reader"));
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + ": " + c.what);
+      SetUp();
+      for (const char* step : c.steps) {
+        const QString statement = QString::fromUtf8(step);
+        if (statement.startsWith(QStringLiteral("decimals "))) {
+          setDecimals(conn(), statement.mid(9));
+        } else {
+          ASSERT_EQ(call(*side, statement), QStringLiteral("0")) << step;
+        }
+      }
+      ASSERT_EQ(shown(*side, conn(), c.document), QString::fromUtf8(c.before));
+      {
+        // Taken back, the change leaves the flag as it was.
+        db::Transaction tx(conn());
+        setDecimals(conn(), QString::fromLatin1(c.decimals));
+      }
+      EXPECT_EQ(shown(*side, conn(), c.document), QString::fromUtf8(c.before));
+      {
+        // Committed, the flag changes with it; no one sees one without the
+        // other.
+        db::Transaction tx(conn());
+        setDecimals(conn(), QString::fromLatin1(c.decimals));
+        EXPECT_EQ(shown(*side, other, c.document), QString::fromUtf8(c.before));
+        tx.commit();
+      }
+      EXPECT_EQ(shown(*side, other, c.document), QString::fromUtf8(c.after));
+      EXPECT_EQ(other.scalar(QStringLiteral("select sp_amount_decimals()")).toString(),
+                QString::fromLatin1(c.decimals));
+      // Every flag of both sides follows the rule at the new setting.
+      EXPECT_EQ(conn()
+                    .scalar(QStringLiteral("select count(*) from (select ze, yje, sfcw from sp_xschb union all "
+                                           "select ze, yje, sfcw from sp_cgjhb) d where d.sfcw is distinct from "
+                                           "sp_settled_flag(d.ze, d.yje, sp_amount_decimals())"))
+                    .toInt(),
+                0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -26,7 +26,8 @@
 // its result or in a refusal (a code or an error the function raises), never
 // in a deadlock or any other failure, and at the end every settled amount is
 // what the vouchers and offsets settle, whatever the decimals are when it is
-// checked, and no advance is offset beyond its total.
+// checked, every settled flag follows the setting in force, and no advance is
+// offset beyond its total.
 namespace sd {
 namespace {
 
@@ -389,11 +390,22 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
                               "decimals 0"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
+  // Every settled flag follows the rule at the setting the clients left, and
+  // again at each setting it is changed to.
+  const auto staleFlags = [] {
+    return conn()
+        .scalar(u"select count(*) from (select ze, yje, sfcw from sp_xschb union all "
+                u"select ze, yje, sfcw from sp_cgjhb) d "
+                u"where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, sp_amount_decimals())"_s)
+        .toInt();
+  };
+  EXPECT_EQ(staleFlags(), 0) << "as the clients left them";
   // The same answer whatever the setting.
   for (int decimals : {0, 2, 4}) {
     conn().exec(u"insert into sp_szb (gjz, sz) values ('ze', ?) on conflict (gjz) do update set sz = excluded.sz"_s,
                 {decimals});
     EXPECT_THAT(test::settlementDrift(conn()), IsEmpty()) << decimals << " decimals";
+    EXPECT_EQ(staleFlags(), 0) << decimals << " decimals";
   }
   conn().exec(u"delete from sp_szb where gjz = 'ze'"_s);
   for (const MoneyStressSide& s : kStressSides) {

@@ -11,6 +11,7 @@
 #include "core/db/Transaction.h"
 #include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
 
 // Two clients auditing, reversing and voiding receipt and payment vouchers
@@ -200,6 +201,112 @@ TEST_F(VoucherConcurrencyTest, TwoClientsSettlingTheSameDocumentsLoseNothingAndN
   }
   EXPECT_GT(count("select count(*) from sp_xschb where sfcw = 'Y'"), 0);
   EXPECT_GT(count("select count(*) from sp_cgjhb where sfcw = 'Y'"), 0);
+}
+
+// A voucher audited while a save adds a document to its lines, beside
+// another posting that takes the same documents in order: the audit reads
+// the lines, locks the document they named and waits for the saved header;
+// the other posting locks the first document and waits for the second. Once
+// the save commits, the audit meets the added document: it lets its locks go
+// and takes them again in order, so the other posting goes on and the audit
+// waits for it. Both end in their result, neither in a deadlock.
+class VoucherLockOrderTest : public DatabaseTest {
+ protected:
+  struct Side {
+    const char* name;
+    QList<std::pair<const char*, const char*>> words;
+  };
+
+  static QString text(const Side& s, const char* sql) {
+    QString t = QString::fromUtf8(sql);
+    for (const auto& [from, to] : s.words) t.replace(QLatin1String(from), QString::fromUtf8(to));
+    return t;
+  }
+  static void run(const Side& s, const char* sql) { conn().exec(text(s, sql)); }
+};
+
+TEST_F(VoucherLockOrderTest, AVoucherAuditedWhileASaveAddsADocumentWaitsInsteadOfDeadlocking) {
+  // {D1} comes before {D2} in every posting's order.
+  const Side sides[] = {
+      {"receipts",
+       {{"{docs}", "sp_xschb"}, {"{vouchers}", "sp_skdb"}, {"{lines}", "sp_skdjlb"}, {"{offsets}", "sp_skdjl02b"},
+        {"{voucher}", "skd"}, {"{offset}", "yscys"}, {"{lx}", "预收款"}, {"{V}", "YS202612170000"},
+        {"{D1}", "XC2026121700001"}, {"{D2}", "XC2026121700002"}, {"{P}", "KH0000000000001"}}},
+      {"payments",
+       {{"{docs}", "sp_cgjhb"}, {"{vouchers}", "sp_fkdb"}, {"{lines}", "sp_fkdjlb"}, {"{offsets}", "sp_fkdjl02b"},
+        {"{voucher}", "fkd"}, {"{offset}", "yfcyf"}, {"{lx}", "预付款"}, {"{V}", "YF202612170000"},
+        {"{D1}", "CJ2026121700001"}, {"{D2}", "CJ2026121700002"}, {"{P}", "GYS000000000001"}}},
+  };
+  struct Case {
+    const char* what;
+    const char* before;  // what stands before the save, beside the voucher {V}1 and {V}2 saved
+    const char* other;   // the other posting, naming {D2} then {D1}
+    const char* paid;    // "{D1} yje, {D2} yje" at the end
+  };
+  const Case cases[] = {
+      {"the audit of another voucher", "select 0", "select {voucher}_sh('{V}2')",
+       "123456789.24, 0.24"},
+      {"the reverse audit of another voucher", "select {voucher}_sh('{V}2')", "select {voucher}_fs('{V}2')",
+       "123456789.12, 0.12"},
+      {"an offset of an advance", "select 0",
+       "select sp_offset_save('{offset}', '{V}9', '[{\"dh\": \"{D2}\", \"rq\": \"2026-12-17\", \"bckje\": "
+       "0.12}, {\"dh\": \"{D1}\", \"rq\": \"2026-12-17\", \"bckje\": 0.12}]', '00000', '系统管理员')",
+       "123456789.24, 0.24"},
+  };
+  for (const Side& side : sides) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side.name) + ": " + c.what);
+      for (const char* table : {"{docs}", "{vouchers}", "{lines}", "{offsets}"}) {
+        conn().exec(QStringLiteral("delete from ") + text(side, table));
+      }
+      // Two audited documents of 200000000.00; {V}1 of 0.12 saved on {D2}
+      // only; {V}2 of 0.24 saved on {D2} and {D1}, in that order; an audited
+      // advance {V}9 of 100.
+      run(side, "insert into {docs} (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values "
+                "('{D1}', '2026-12-17', '{P}', 200000000, 0, 'N', 'Y', 'N', ''), "
+                "('{D2}', '2026-12-17', '{P}', 200000000, 0, 'N', 'Y', 'N', '')");
+      run(side, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, jsje, jsxs) values "
+                "('{V}1', '2026-12-17', '{P}', '', 0.12, 'N', 'N', null, null), "
+                "('{V}2', '2026-12-17', '{P}', '', 0.24, 'N', 'N', null, null), "
+                "('{V}9', '2026-12-17', '{P}', '{lx}', 100, 'Y', 'N', 100, 2)");
+      run(side, "insert into {lines} (djbh, dh, bckje) values ('{V}1', '{D2}', 0.12), ('{V}2', '{D2}', 0.12), "
+                "('{V}2', '{D1}', 0.12)");
+      ASSERT_EQ(conn().scalar(text(side, c.before)).toString(), QStringLiteral("0"));
+
+      // The save of {V}1, as the entry form writes it: the header locked,
+      // a line settling 123456789.12 on {D1} added, the total written.
+      db::Transaction save(conn());
+      run(side, "select 1 from {vouchers} where djbh = '{V}1' for update");
+      run(side, "insert into {lines} (djbh, dh, bckje) values ('{V}1', '{D1}', 123456789.12)");
+      run(side, "update {vouchers} set ze = 123456789.24 where djbh = '{V}1'");
+
+      const auto posting = [&side](const char* sql) {
+        return [&side, sql](const db::Connection& c, QString& answer) {
+          try {
+            answer = c.scalar(text(side, sql)).toString();
+          } catch (const db::DbError& e) {
+            answer = e.sqlState() + QLatin1Char(' ') + e.text();
+          }
+          return answer == QStringLiteral("0");
+        };
+      };
+      SecondClient<QString> audit(QStringLiteral("audit_while_saved"), conn().params(),
+                                  posting("select {voucher}_sh('{V}1')"));
+      ASSERT_TRUE(audit.waitUntilBlocked(conn()));
+      SecondClient<QString> other(QStringLiteral("other_posting"), conn().params(), posting(c.other));
+      ASSERT_TRUE(other.waitUntilBlocked(conn()));
+      save.commit();
+
+      EXPECT_EQ(other.result().toStdString(), "0");
+      EXPECT_EQ(audit.result().toStdString(), "0");
+      EXPECT_EQ(conn()
+                    .scalar(text(side, "select string_agg(yje::text, ', ' order by djbh) from {docs}"))
+                    .toString()
+                    .toStdString(),
+                c.paid);
+      EXPECT_THAT(settlementDrift(conn()), IsEmpty());
+    }
+  }
 }
 
 }  // namespace

@@ -27,18 +27,23 @@ BEGIN
   v_docs := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
   v_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
   LOOP
-    PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XH' OR upper(left(d.djbh::text, 2)) = 'XT' OR upper(left(d.djbh::text, 2)) = 'XC')
-     ORDER BY CASE WHEN upper(left(d.djbh::text, 2)) = 'XH' THEN 1 WHEN upper(left(d.djbh::text, 2)) = 'XT' THEN 2 WHEN upper(left(d.djbh::text, 2)) = 'XC' THEN 3 END, d.djbh FOR UPDATE;
-    PERFORM 1 FROM sp_xsddb d WHERE d.djbh = ANY (v_orders::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XD')
-     ORDER BY d.djbh FOR UPDATE;
-    SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM sp_skdb h
-     WHERE h.djbh = p_djbh FOR UPDATE;
-    IF NOT FOUND THEN RETURN 1; END IF;
-    v_now := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
-    v_now_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
-    EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;
-    v_docs := v_docs || v_now;
-    v_orders := v_orders || v_now_orders;
+    BEGIN
+      PERFORM 1 FROM sp_xschb d WHERE d.djbh = ANY (v_docs::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XH' OR upper(left(d.djbh::text, 2)) = 'XT' OR upper(left(d.djbh::text, 2)) = 'XC')
+       ORDER BY CASE WHEN upper(left(d.djbh::text, 2)) = 'XH' THEN 1 WHEN upper(left(d.djbh::text, 2)) = 'XT' THEN 2 WHEN upper(left(d.djbh::text, 2)) = 'XC' THEN 3 END, d.djbh FOR UPDATE;
+      PERFORM 1 FROM sp_xsddb d WHERE d.djbh = ANY (v_orders::citext[]) AND (upper(left(d.djbh::text, 2)) = 'XD')
+       ORDER BY d.djbh FOR UPDATE;
+      SELECT h.sfsh, h.sfzf, h.wldwbh, h.dddh, h.ze INTO v_sfsh, v_sfzf, v_partner, v_dddh, v_ze FROM sp_skdb h
+       WHERE h.djbh = p_djbh FOR UPDATE;
+      IF NOT FOUND THEN RETURN 1; END IF;
+      v_now := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
+      v_now_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
+      EXIT WHEN (v_now = v_docs OR v_now <@ v_docs) AND v_now_orders <@ v_orders;
+      v_docs := v_now;
+      v_orders := v_now_orders;
+      RAISE EXCEPTION USING ERRCODE = 'SD001';
+    EXCEPTION WHEN SQLSTATE 'SD001' THEN
+      NULL;  -- the locks let go; taken again
+    END;
   END LOOP;
   v_code := sp_doc_refusal_skd(p_djbh, p_action);
   IF v_code <> 0 THEN RETURN v_code; END IF;
