@@ -69,7 +69,7 @@ QList<MasterLines> goodsPages() {
   return {
       {.caption = u"库存信息"_s,
        .layoutSuffix = u"kcxx"_s,
-       .columns = {{u"ckmc"_s, u"仓库名称"_s, 150}, {u"sumkcsl"_s, u"库存数量"_s, 100, u"sl"_s, u"sum"_s, Real}},
+       .columns = {{u"ckmc"_s, u"仓库名称"_s, 150}, {u"sumkcsl"_s, u"库存数量"_s, 100, u"sl"_s, u"sum"_s, Real, true}},
        .sql = u"select a.ckmc, b.kcsl as sumkcsl from sp_ckb a join sp_spkcb b on a.ckbh = b.ckbh "
               "where b.spbh = ? order by b.kcsl desc"_s,
        .noneSql = u"select a.ckmc, b.kcsl as sumkcsl from sp_ckb a join sp_spkcb b on a.ckbh = b.ckbh "

@@ -143,6 +143,8 @@ TEST_F(GoodsListTest, APageReadsOnlyWhileShownAndOnlyForANewCode) {
   ASSERT_EQ(stock.rowCount(), 2);  // largest first, negative stock included
   EXPECT_EQ(stock.value(0, QStringLiteral("ckmc")).toString(), QStringLiteral("二号库"));
   EXPECT_EQ(stock.value(1, QStringLiteral("sumkcsl")).toDouble(), -2.0);
+  EXPECT_TRUE(b.pageGrid(0)->isColumnBold(QStringLiteral("sumkcsl")));
+  EXPECT_FALSE(b.pageGrid(0)->isColumnBold(QStringLiteral("ckmc")));
   // The barcode page was never shown: nothing read yet.
   EXPECT_EQ(b.pageRows(3).rowCount(), 0);
   b.lowerTabs()->setCurrentIndex(3);

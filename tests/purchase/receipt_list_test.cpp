@@ -177,7 +177,12 @@ TEST_F(ReceiptListTest, ButtonsAndMenuEntriesFollowTheOperatorsRights) {
   // With goods pictures off the lines export once, under the plain title.
   session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
   session::sysSettings().picturesEnabled = 0;
-  EXPECT_EQ(open().exportEntries(), (QStringList{u"采购进货列表"_s, u"采购进货商品信息"_s}));
+  DocumentListWindow& w = open();
+  EXPECT_EQ(w.exportEntries(), (QStringList{u"采购进货列表"_s, u"采购进货商品信息"_s}));
+  // Each menu under the toolbar parts its first entry from the rest.
+  QStringList columns;
+  for (const QAction* a : w.columnsMenu()->actions()) columns << (a->isSeparator() ? u"-"_s : a->text());
+  EXPECT_EQ(columns, (QStringList{u"上面网格"_s, u"-"_s, u"下面网格"_s}));
 }
 
 TEST_F(ReceiptListTest, AddEditAndViewOpenTheEntryFormOnlyForADocumentThatMayBeChanged) {
