@@ -86,6 +86,8 @@ document::DocumentDescriptor buildProductionReceipts() {
   d.defaultPriceSource = u"2"_s;
   d.refusesNegativeLines = true;
   d.texts = document::stockPostingTexts(d.kind->sign);
+  // Stepping onto another kind names it without "单" ("上一笔不是生产入库!").
+  d.texts.documentNoun = d.name;
   return d;
 }
 
@@ -115,6 +117,7 @@ document::DocumentDescriptor buildAssemblies() {
                                                .otherMenu = u"PopupMenu41"_s,
                                                .grid = u"DBGridEh3"_s}}};
   d.refusesNegativeLines = true;
+  d.texts.documentNoun = d.name;
   d.otherPicks = assemblyOtherPicks;
   return d;
 }

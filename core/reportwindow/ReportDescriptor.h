@@ -143,6 +143,8 @@ struct ReportPageDescriptor {
   // The colours of the grid's titles; invalid: the style's own.
   QColor titleText = {};
   QColor titleBackground = {};
+  // What a listing that fails says; empty: "查询过程中出现错误!".
+  QString listFailure = {};
 
   bool goodsRows() const { return subject == RowSubject::Goods; }
   // The layout printed while none is stored: the title, the conditions the

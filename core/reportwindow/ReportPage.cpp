@@ -64,7 +64,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   // A later page that fails after the connection was lost lists again
   // from the first once it is back.
   connect(&reader_, &data::PagedReader::pageFailed, this,
-          [this] { ui::readingFailed(kListFailed, [this] { rows_.requery(); }); });
+          [this] { ui::readingFailed(listFailure(), [this] { rows_.requery(); }); });
   // Once every row is read (or reading stops), the footers sum the rows.
   connect(&reader_, &data::PagedReader::readingEnded, this, [this] {
     totals_->stop();
@@ -349,13 +349,15 @@ void ReportPage::showOpening() {
   listed_ = true;
 }
 
+QString ReportPage::listFailure() const { return page_.listFailure.isEmpty() ? kListFailed : page_.listFailure; }
+
 void ReportPage::listOrReconnect(const std::function<void()>& listing, bool withCause) {
   ui::readList(
-      [withCause](const std::exception& e) {
+      [this, withCause](const std::exception& e) {
         if (withCause) {
-          ui::failure(kListFailed, e);
+          ui::failure(listFailure(), e);
         } else {
-          ui::information(kListFailed);
+          ui::information(listFailure());
         }
       },
       listing);

@@ -138,6 +138,8 @@ class ReportPage : public QWidget {
   // to connect again and lists anew, otherwise says "查询过程中出现错误!",
   // with the failure's cause when `withCause`.
   void listOrReconnect(const std::function<void()>& listing, bool withCause);
+  // The page's own text for a listing that fails, or the usual one.
+  QString listFailure() const;
 
   const ReportWindowDescriptor& window_;
   const ReportPageDescriptor& page_;

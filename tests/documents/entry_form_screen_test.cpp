@@ -123,6 +123,29 @@ TEST_F(EntryFormScreenTest, EveryFormFitsTheScreenWithItsRowsAndButtonsInView) {
   EXPECT_GE(forms, 2 * 30);
 }
 
+// The document number stands out on every form: its caption bold, the
+// number itself bold and blue.
+TEST_F(EntryFormScreenTest, TheNumberAndItsCaptionAreBold) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    SCOPED_TRACE(d->name.toStdString());
+    DocumentEntryForm form(*d, host, dictionary::kAddMode, &main);
+    form.show();
+    QApplication::processEvents();
+    const QWidget* label = form.header()->label(u"djbh"_s);
+    const QWidget* box = form.header()->box(u"djbh"_s);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(box->font().bold());
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::blue));
+    // Only the number: the date beside it keeps the usual caption.
+    if (const QWidget* date = form.header()->label(u"kdrq"_s)) EXPECT_FALSE(date->font().bold());
+  }
+}
+
 // A line refused for its goods code says so once. Escape then drops a new
 // line without saying it again, the next Escape is the form's; a changed
 // line refused stays, and leaving the form by "退出&Q" asks only whether to

@@ -27,6 +27,8 @@ TEST(LookNamesTest, EachKindIsCalledAsItsMessagesSay) {
       {stock::otherReceipts(), u"其它入库单"_s},      {stock::stockTransfers(), u"商品调拨"_s},
       {stock::stocktakes(), u"商品盘点"_s},           {stock::borrowingReturns(), u"借入归还单"_s},
       {stock::processingReceipts(), u"外发加工入库"_s},
+      {stock::stockAdjustments(), u"库存调整单"_s},   {stock::productionReceipts(), u"生产入库"_s},
+      {stock::assemblies(), u"组装与拆卸"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(c.kind.lookName(), c.name);
 }

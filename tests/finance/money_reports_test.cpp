@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "core/data/RecordSet.h"
@@ -255,6 +256,29 @@ TEST_F(MoneyReportsTest, StatementKeepsItsOrderAndListsViewTheirDocuments) {
   emit rows.grid().doubleClicked(rows.grid().model()->index(1, 0));
   EXPECT_EQ(seen.value(1), u"XT1"_s);
   EXPECT_EQ(driver.pending(), 0);
+}
+
+// A listing that fails says so in the window's own words: the statements
+// theirs, the other money reports the usual text.
+TEST_F(MoneyReportsTest, AFailedListingSaysSoInTheWindowsWords) {
+  const struct {
+    Report report;
+    QString text;
+  } cases[] = {
+      {&customerStatement, u"查询过程时出现错误!"_s},
+      {&salesReceivables, u"查询过程中出现错误!"_s},
+      {&salesCollections, u"查询过程中出现错误!"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report().caption.toStdString());
+    auto window = openWindow(c.report());
+    // The documents' table goes away once the window is open.
+    conn().exec(u"alter table sp_xschb rename to sp_xschb_away"_s);
+    const auto back = qScopeGuard([] { conn().exec(u"alter table sp_xschb_away rename to sp_xschb"_s); });
+    messages->expectStartingWith(ui::MessageKind::Information, c.text);
+    window->page(0).showAll();
+    EXPECT_EQ(window->page(0).rows().rowCount(), 0);
+  }
 }
 
 }  // namespace

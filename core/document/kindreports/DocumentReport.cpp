@@ -200,6 +200,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
             for (const QString& kept : r.keptColumns) hidden.removeAll(kept);
             return hidden;
           },
+      .listFailure = r.listFailure,
   };
   return {.className = r.className(),
           .formName = r.formName(),

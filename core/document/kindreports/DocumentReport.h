@@ -144,6 +144,8 @@ struct DocumentReportDescriptor {
   // without a form number holds one right per operation ("04a8f1z").
   QString rightsGroup = {};
   QString helpFolder = {};
+  // What a listing that fails says, where it is not the usual text.
+  QString listFailure = {};
 
   QString className() const { return QStringLiteral("Tsp_") + code + QStringLiteral("_frm"); }
   QString formName() const { return QStringLiteral("sp_") + code + QStringLiteral("_frm"); }

@@ -190,6 +190,8 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
   r.printLeadRows = {u"djbh"_s, {u"djbh"_s, u"kdrq"_s, u"ze"_s, u"yje"_s, u"wje"_s}, 20};
   r.printedColumns = {u"djbh"_s, u"kdrq"_s, u"ze"_s,     u"yje"_s, u"wje"_s, u"spbh"_s,
                       u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"sl"_s,  u"dj"_s,  u"je"_s};
+  // The statements word their failed listing their own way.
+  r.listFailure = u"查询过程时出现错误!"_s;
   return r;
 }
 

@@ -95,6 +95,11 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     auto* label = new QLabel(b.caption, owner);
     label->setObjectName(b.objectName + u"Label"_s);
     label->setStyleSheet(b.role == R::Warehouse || b.required ? kRed : kBlue);
+    if (b.role == R::Number) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+    }
     QWidget* cell = build(b, owner);
     const QString column = b.column.toLower();
     labels_.insert(column, label);
@@ -232,6 +237,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     if (isFilled(b.role)) line->setStyleSheet(u"QLineEdit { background-color: aqua; }"_s);
     box = cell = line;
     if (b.role == R::Number) {
+      // The number reads bold and blue on its aqua ground.
+      line->setStyleSheet(u"QLineEdit { background-color: aqua; color: blue; }"_s);
       QFont bold = line->font();
       bold.setBold(true);
       line->setFont(bold);
