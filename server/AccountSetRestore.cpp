@@ -390,8 +390,8 @@ void swapIn(const db::Connection& admin, const RestoreMark& mark, const QString&
 }
 
 // A restore that failed after its mark was written: its set is brought back
-// as the mark says, on its own session while that still works (it holds the
-// mark's lock), else on a new one, which finds the lock free once the server
+// as the mark says, on its own session while that still works (the mark
+// names it), else on a new one, which takes the mark over once the server
 // has seen the old session end. `failure` is what went wrong; `swapping`
 // says whether the swap had begun, before which the set was never touched.
 RestoreOutcome endFailedRestore(const db::ConnectionParams& master, const db::Connection& admin,

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -85,7 +86,7 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   for (const InstanceRow& r : rows) notes = std::max(notes, grid_->fontMetrics().horizontalAdvance(r.bz.trimmed()));
   if (notes > 0) {
     const int cell = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 6;
-    grid_->setFieldWidth(QStringLiteral("bz"), std::clamp(notes + cell, 88, 480));
+    grid_->setFieldWidth(QStringLiteral("bz"), std::clamp(notes + cell, 88, 600));
   }
   grid_->setReadOnly(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -96,8 +97,18 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
   QHBoxLayout* buttons = ui::buttonRow({}, {quit});
+  QStringList said;
+  for (const InstanceRow& r : rows) {
+    if (!r.tool.isEmpty()) said << r.fwq + QStringLiteral(" 启动时的提示:\n") + r.tool;
+  }
+  toolText_ = new QPlainTextEdit(said.join(QStringLiteral("\n\n")));
+  toolText_->setObjectName(QStringLiteral("tool_MEMO"));
+  toolText_->setReadOnly(true);
+  toolText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  toolText_->setVisible(!said.isEmpty());
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_);
+  layout->addWidget(grid_, 3);
+  layout->addWidget(toolText_, 1);
   layout->addLayout(buttons);
   // As wide as its columns and the engine's longest text, within the screen.
   int wanted = 2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
@@ -111,7 +122,7 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   for (const InstanceRow& r : rows) engine = std::max(engine, grid_->fontMetrics().horizontalAdvance(r.sjkglxt) + margin);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int room = screen ? screen->availableGeometry().width() : wanted + engine;
-  resize(std::clamp(wanted + engine, 860, std::max(860, room)), 320);
+  resize(std::clamp(wanted + engine, 860, std::max(860, room)), said.isEmpty() ? 320 : 440);
 }
 
 }  // namespace sd::server

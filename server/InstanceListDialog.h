@@ -4,6 +4,8 @@
 
 #include "core/data/RecordSet.h"
 
+class QPlainTextEdit;
+
 namespace sd::grid {
 class DataGrid;
 }
@@ -15,7 +17,8 @@ struct InstanceRow;
 // "检测已安装的数据库实例与端口号" (Tsp_sqlserver_frm): the database instances of
 // this computer that answer, with their ports, releases and editions, found
 // while the dialog is made (scanInstances). Titles sort; the first column's
-// footer counts the rows.
+// footer counts the rows. Why an instance did not start is noted in its row
+// in Chinese; the starting program's own words are shown below the list.
 class InstanceListDialog : public QDialog {
   Q_OBJECT
  public:
@@ -24,6 +27,9 @@ class InstanceListDialog : public QDialog {
   InstanceListDialog(const QList<InstanceRow>& rows, QWidget* parent);
 
   grid::DataGrid* grid() const { return grid_; }
+  // Below the list: what the programs that were to start instances printed,
+  // each under its instance's name; hidden when they all started.
+  QPlainTextEdit* toolText() const { return toolText_; }
   data::RecordSet* rows() { return &rows_; }
 
  protected:
@@ -37,6 +43,7 @@ class InstanceListDialog : public QDialog {
 
   data::RecordSet rows_;
   grid::DataGrid* grid_ = nullptr;
+  QPlainTextEdit* toolText_ = nullptr;
 };
 
 }  // namespace sd::server

@@ -27,7 +27,7 @@ std::optional<QString> run(const QString& program, const QStringList& args, int 
   }
   const QString output = QString::fromLocal8Bit(p.readAll()).trimmed();
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    if (failure) *failure = output.section(QLatin1Char('\n'), -1).trimmed();
+    if (failure) *failure = output;
     return std::nullopt;
   }
   return output;
@@ -35,7 +35,26 @@ std::optional<QString> run(const QString& program, const QStringList& args, int 
 
 }  // namespace
 
-int startInstanceWhenDown(const startup::LocalInstance& instance, QString* problem) {
+QString startFailureReason(const QString& toolOutput) {
+  const struct {
+    const char* says;
+    const char* reason;
+  } known[] = {
+      {"as the cluster owner", "权限不够,要以实例的所有者或root运行本工具"},
+      {"does not exist", "这个实例已经不存在"},
+      {"Permission denied", "没有读写实例文件的权限"},
+      {"Address already in use", "端口号已被其它程序占用"},
+      {"No space left on device", "磁盘空间不足"},
+      {"timed out", "启动超时"},
+      {"No such file", "没有找到启动实例的程序"},
+  };
+  for (const auto& k : known) {
+    if (toolOutput.contains(QLatin1String(k.says), Qt::CaseInsensitive)) return QString::fromUtf8(k.reason);
+  }
+  return QStringLiteral("启动实例的程序报告了错误");
+}
+
+int startInstanceWhenDown(const startup::LocalInstance& instance, QString* problem, QString* tool) {
   if (instance.privateEngine) {
     platform::LocalEngine engine;
     try {
@@ -46,11 +65,13 @@ int startInstanceWhenDown(const startup::LocalInstance& instance, QString* probl
     return engine.port() > 0 ? engine.port() : instance.port;
   }
   if (!instance.online && !instance.version.isEmpty()) {
+    const QString program = QStringLiteral("pg_ctlcluster");
     QString failure;
-    if (!run(QStringLiteral("pg_ctlcluster"), {instance.version, instance.cluster, QStringLiteral("start")}, 60000,
-             &failure) &&
-        problem) {
-      *problem = failure;
+    if (!run(program, {instance.version, instance.cluster, QStringLiteral("start")}, 60000, &failure)) {
+      if (problem) {
+        *problem = failure == QStringLiteral("超时") ? QStringLiteral("启动超时") : startFailureReason(failure);
+      }
+      if (tool) *tool = failure;
     }
   }
   return instance.port;
@@ -67,14 +88,15 @@ QString serverProgram(const startup::LocalInstance& instance) {
 
 }  // namespace
 
-bool describeServerVersion(const QString& versionOutput, bool privateEngine, InstanceRow& row) {
+bool describeServerVersion(const QString& versionOutput, EngineKind kind, InstanceRow& row) {
   static const QRegularExpression line(QStringLiteral("^postgres \\(PostgreSQL\\) ((\\d+)(\\.\\d+)?\\S*)(.*)$"));
   const QRegularExpressionMatch m = line.match(versionOutput.trimmed());
   if (!m.hasMatch()) return false;
   row.sjkglxt = (QStringLiteral("PostgreSQL ") + m.captured(1) + m.captured(4)).trimmed();
   row.bdmc = m.captured(1);
   row.bbmc = QStringLiteral("PostgreSQL ") + m.captured(2);
-  if (privateEngine) row.bbmc += QStringLiteral("(本机私有实例)");
+  if (kind == EngineKind::OnlyThisComputer) row.bbmc += QStringLiteral("(本机私有实例)");
+  if (kind == EngineKind::Office) row.bbmc += QStringLiteral("(办公室共用实例)");
   return true;
 }
 
@@ -84,7 +106,7 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
     InstanceRow row;
     row.fwq = instance.name;
     QString notStarted;
-    instance.port = startInstanceWhenDown(instance, &notStarted);
+    instance.port = startInstanceWhenDown(instance, &notStarted, &row.tool);
     if (!notStarted.isEmpty()) row.bz += QStringLiteral("启动不成功:") + notStarted + QLatin1Char(' ');
     if (instance.port > 0) {
       row.dkh = QString::number(instance.port);
@@ -101,7 +123,10 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
       row.bz += QStringLiteral("连接不成功 ");
     } else {
       const std::optional<QString> version = run(serverProgram(instance), {QStringLiteral("-V")}, 10000);
-      if (!version || !describeServerVersion(*version, instance.privateEngine, row)) {
+      const EngineKind kind = !instance.privateEngine                              ? EngineKind::System
+                              : platform::LocalEngine().acceptsOtherComputers() ? EngineKind::Office
+                                                                                : EngineKind::OnlyThisComputer;
+      if (!version || !describeServerVersion(*version, kind, row)) {
         row.bz += QStringLiteral("查询数据库管理系统不成功 ");
       }
     }

@@ -28,13 +28,14 @@ const QString kEngineSuperuser = QStringLiteral("postgres");
 
 QStringList hintLines() {
   return {QStringLiteral("1、我们的软件数据保存在PostgreSQL数据库里"),
-          QStringLiteral("2、如果本台电脑还没有数据库,可以点击下面的[安装本机数据库]按钮,安装一个本机私有的数据库实例"),
+          QStringLiteral("2、如果本台电脑还没有数据库,可以点击下面的[安装本机数据库]按钮安装一个数据库实例,"),
+          QStringLiteral("安装时可以选择只供本机使用,或供办公室的多台电脑共用"),
           QStringLiteral("3、使用本工具创建一个或多个数据库后,我们的软件连接这些数据库,即可正常使用"),
           QStringLiteral("4、实例名:本台电脑的数据库实例名,可以直接从实例名框中选择或输入;其它电脑的数据库,"),
           QStringLiteral("输入ip地址或域名,端口号不是5432时在后面加上冒号与端口号,例如192.168.1.8:5433"),
           QStringLiteral("5、登录名:登录实例的超级用户名,一般为postgres"),
           QStringLiteral("6、登录名密码:登录名的密码"),
-          QStringLiteral("7、本机私有实例的实例名为") + startup::privateEngineName() +
+          QStringLiteral("7、本工具安装的数据库实例的实例名为") + startup::privateEngineName() +
               QStringLiteral(",登录名为postgres,它的密码由本工具自动生成,"),
           QStringLiteral("保存在只有当前用户能读取的文件里,登录时登录名密码不用填写"),
           QStringLiteral("8、如不知道怎么使用,请看我们提供的使用视频")};

@@ -157,8 +157,9 @@ void ManagerWindow::restoreAccountSet() {
 void ManagerWindow::shrinkAccountSet() {
   const std::optional<AccountSetRow> row = selectedRow(QStringLiteral("没有要压缩的数据库!"));
   if (!row) return;
-  if (!ask(named(*row) + clientsDuringShrink(master(), row->sjkmc) + QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,"
-                                        "真的要压缩数据库吗?"))) {
+  if (!ask(named(*row) + clientsDuringShrink(master(), row->sjkmc) +
+               QStringLiteral("压缩数据库可以节约数据库空间,提高系统执行效率,可能要较长的时间,真的要压缩数据库吗?"),
+           ui::Answer::No)) {
     return;
   }
   ShrinkOutcome shrunk;

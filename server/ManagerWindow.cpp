@@ -36,9 +36,11 @@ QString openOrSaveFile(QWidget* parent, bool save, const QString& title, const Q
   return dialog.selectedFiles().value(0);
 }
 
-// Tells the administrator what became of the restores that did not end.
-void tellMended(const QList<MendedRestore>& mended) {
+// Tells the administrator what became of the restores that did not end, and
+// which restores under way were left alone.
+void tellMended(const QList<MendedRestore>& mended, const QList<RestoreUnderWay>& underWay) {
   for (const MendedRestore& restore : mended) ui::information(restore.text());
+  for (const RestoreUnderWay& restore : underWay) ui::information(restore.text());
 }
 
 }  // namespace
@@ -169,7 +171,7 @@ void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
   worker_.start(login_.master, logFile_);
   createTray();
   show();
-  tellMended(leftovers.restores);
+  tellMended(leftovers.restores, leftovers.underWay);
 }
 
 void ManagerWindow::guarded(const std::function<void()>& action) {
@@ -182,13 +184,15 @@ void ManagerWindow::guarded(const std::function<void()>& action) {
 
 void ManagerWindow::connectionLost() {
   QList<MendedRestore> mended;
+  QList<RestoreUnderWay> underWay;
   ui::ConnectionLostDialog dialog(
-      [this, &mended] {
+      [this, &mended, &underWay] {
         try {
           db::Connection::open(kManagerConnection, login_.master);
           // A restore that the lost connection stopped is put back now.
           try {
-            mended = mendInterruptedRestores(master());
+            underWay.clear();
+            mended = mendInterruptedRestores(master(), 0, &underWay);
           } catch (const db::DbError&) {
             // The next start tries again.
           }
@@ -204,7 +208,7 @@ void ManagerWindow::connectionLost() {
     close();
   });
   dialog.exec();
-  tellMended(mended);
+  tellMended(mended, underWay);
 }
 
 void ManagerWindow::select(const QString& sjkmc) {

@@ -9,9 +9,16 @@
 namespace sd::server {
 namespace {
 
-// The first key of the advisory locks of the marks (the second is the
-// mark's id), as master.sql names it.
-constexpr int kMarkLockClass = 1397051987;
+// Whether the session that the mark `m` names still runs: a superuser's
+// session of that process id that started when the mark says. A client's
+// session never passes for one.
+const QString kSessionRuns = QStringLiteral(
+    "exists (select 1 from pg_catalog.pg_stat_activity a join pg_catalog.pg_roles r on r.oid = a.usesysid "
+    "where a.pid = m.pid and a.backend_start = m.backend_start and r.rolsuper)");
+// The process id and start of the statement's own session.
+const QString kOwnPid = QStringLiteral("pg_catalog.pg_backend_pid()");
+const QString kOwnStart = QStringLiteral(
+    "(select a.backend_start from pg_catalog.pg_stat_activity a where a.pid = pg_catalog.pg_backend_pid())");
 
 struct MarkRow {
   int id = 0;
@@ -19,42 +26,50 @@ struct MarkRow {
   QString restoring;
   QString replaced;
   bool swapped = false;
+  QDateTime started;
 };
 
 QList<MarkRow> readMarks(const db::Connection& master, int only) {
   QList<MarkRow> marks;
   const db::Rows rows =
-      master.query(QStringLiteral("select id, sjkmc, restoring, replaced, swapped from sd_restore_marks "
+      master.query(QStringLiteral("select id, sjkmc, restoring, replaced, swapped, started from sd_restore_marks "
                                   "where ? = 0 or id = ? order by id"),
                    {only, only});
   for (const db::Row& r : rows) {
-    marks.append(
-        {r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toBool()});
+    marks.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                  r.value(4).toBool(), r.value(5).toDateTime()});
   }
   return marks;
 }
 
-bool tryLock(const db::Connection& master, int id) {
-  return master.scalar(QStringLiteral("select pg_try_advisory_lock(?::integer, ?::integer)"), {kMarkLockClass, id})
-      .toBool();
+// Makes `master`'s session the one the mark names, unless the session it
+// names still runs (and is not this one): whether it did. Two managers doing
+// this at once: the second finds the first's session running.
+bool takeOver(const db::Connection& master, int id) {
+  return master.exec(QStringLiteral("update sd_restore_marks m set pid = ") + kOwnPid +
+                         QStringLiteral(", backend_start = ") + kOwnStart +
+                         QStringLiteral(" where m.id = ? and (m.pid is not distinct from ") + kOwnPid +
+                         QStringLiteral(" and m.backend_start is not distinct from ") + kOwnStart +
+                         QStringLiteral(" or not ") + kSessionRuns + QLatin1Char(')'),
+                     {id}) == 1;
 }
 
-void unlock(const db::Connection& master, int id) {
+// Gives up a mark taken over by `master`'s session, for the next start.
+void giveUp(const db::Connection& master, int id) {
   try {
-    master.scalar(QStringLiteral("select pg_advisory_unlock(?::integer, ?::integer)"), {kMarkLockClass, id});
+    master.exec(QStringLiteral("update sd_restore_marks set pid = null, backend_start = null where id = ? and pid = ") +
+                    kOwnPid,
+                {id});
   } catch (const db::DbError&) {
-    // The lock goes with the session.
+    // The session has gone, and with it the mark's claim.
   }
 }
 
-// Another restore of the same database is under way: its lock is held.
+// Another restore of the same database is under way: its session runs.
 bool otherRestoreUnderWay(const db::Connection& master, const MarkRow& mark) {
   return master
-      .queryOne(QStringLiteral("select 1 from sd_restore_marks m join pg_locks l on l.locktype = 'advisory' "
-                               "and l.database = (select oid from pg_database where datname = current_database()) "
-                               "and l.classid = ?::integer::oid and l.objid = m.id::oid and l.objsubid = 2 "
-                               "and l.granted where m.sjkmc = ? and m.id <> ?"),
-                {kMarkLockClass, mark.database, mark.id})
+      .queryOne(QStringLiteral("select 1 from sd_restore_marks m where m.sjkmc = ? and m.id <> ? and ") + kSessionRuns,
+                {mark.database, mark.id})
       .has_value();
 }
 
@@ -75,7 +90,7 @@ QString accountSetName(const db::Connection& master, const QString& database) {
 }
 
 // Brings the set of the restore `mark` back to one whole set under its name,
-// open to its clients, and removes the mark; the caller holds its lock.
+// open to its clients, and removes the mark; the mark names the caller's session.
 MendedRestore mend(const db::Connection& master, const MarkRow& mark) {
   MendedRestore out{mark.database, accountSetName(master, mark.database), mark.swapped};
   std::optional<bool> open = allowsConnections(master, mark.database);
@@ -114,16 +129,12 @@ RestoreMark::RestoreMark(const db::Connection& admin, const QString& database, c
       database_(database),
       restoring_(restoring),
       replaced_(QStringLiteral("sd_old_") + QUuid::createUuid().toString(QUuid::Id128)) {
-  db::Transaction tx(admin);
   id_ = admin
-            .scalar(QStringLiteral("insert into sd_restore_marks (sjkmc, restoring, replaced) values (?, ?, ?) "
-                                   "returning id"),
+            .scalar(QStringLiteral("insert into sd_restore_marks (sjkmc, restoring, replaced, pid, backend_start) "
+                                   "values (?, ?, ?, ") +
+                        kOwnPid + QStringLiteral(", ") + kOwnStart + QStringLiteral(") returning id"),
                     {database_, restoring_, replaced_})
             .toInt();
-  // Held before the mark can be seen, so that it is never taken for the mark
-  // of a restore that stopped.
-  admin.scalar(QStringLiteral("select pg_advisory_lock(?::integer, ?::integer)"), {kMarkLockClass, id_});
-  tx.commit();
 }
 
 void RestoreMark::setSwapped() const {
@@ -138,7 +149,6 @@ void RestoreMark::remove() const {
   } catch (const db::DbError&) {
     // The next start finds the set whole and removes the mark.
   }
-  unlock(admin_, id_);
 }
 
 QString MendedRestore::text() const {
@@ -154,17 +164,33 @@ QString MendedRestore::text() const {
          QStringLiteral("如果还要恢复,请重新恢复数据库。");
 }
 
-QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only) {
+QString RestoreUnderWay::text() const {
+  QString text = QStringLiteral("数据库正在恢复,恢复开始于") + started.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                 QStringLiteral(",由另一个数据库管理程序进行,这次启动没有处理。\n");
+  if (!ztmc.isEmpty()) text += QStringLiteral("数据库中文名:") + ztmc + QStringLiteral(",");
+  return text + QStringLiteral("数据库英文名:") + database;
+}
+
+QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only,
+                                             QList<RestoreUnderWay>* underWay) {
   QList<MendedRestore> mended;
   for (const MarkRow& mark : readMarks(master, only)) {
-    if (!tryLock(master, mark.id)) continue;  // under way, or being mended by another manager
+    if (!takeOver(master, mark.id)) {
+      // Its restore runs, or another manager is putting it back; unless it
+      // ended meanwhile.
+      if (underWay && !readMarks(master, mark.id).isEmpty()) {
+        *underWay << RestoreUnderWay{mark.database, accountSetName(master, mark.database), mark.started};
+      }
+      continue;
+    }
     try {
-      // Removed by whoever held the lock before us: nothing left to do.
-      if (!readMarks(master, mark.id).isEmpty()) mended << mend(master, mark);
+      // As the restore's session left it; removed by another manager meanwhile.
+      const QList<MarkRow> now = readMarks(master, mark.id);
+      if (!now.isEmpty()) mended << mend(master, now.first());
     } catch (const db::DbError& e) {
       qCWarning(lcStockdesk).noquote() << "cannot mend the interrupted restore of" << mark.database << ":" << e.text();
+      giveUp(master, mark.id);
     }
-    unlock(master, mark.id);
   }
   return mended;
 }
@@ -172,9 +198,7 @@ QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int o
 MendedRestore mendOwnRestore(const db::Connection& admin, const RestoreMark& mark) {
   const QList<MarkRow> rows = readMarks(admin, mark.id());
   if (rows.isEmpty()) throw db::DbError(QStringLiteral("恢复数据库的记录已经被删除: ") + mark.database());
-  MendedRestore mended = mend(admin, rows.first());
-  unlock(admin, mark.id());
-  return mended;
+  return mend(admin, rows.first());
 }
 
 QStringList restoresUnderWay(const db::Connection& master) {

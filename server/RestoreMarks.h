@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,14 +11,15 @@ namespace sd::server {
 
 // The mark of one restore under way: a row of sd_restore_marks in the master
 // database, written before the restore makes its new set and removed when
-// the restore has ended, and the advisory lock the restore's session holds
-// on it meanwhile. A mark whose lock nobody holds belongs to a restore whose
-// manager stopped; mendInterruptedRestores brings its set back.
+// the restore has ended, naming the superuser's session that does the
+// restore (its process id and start). A mark whose session has ended belongs
+// to a restore whose manager stopped; mendInterruptedRestores brings its set
+// back. Nothing a client's session does (it is no superuser's) keeps a mark
+// alive or a restore from writing one.
 class RestoreMark {
  public:
   // Writes the mark of a restore of the database `database` through the new
-  // set `restoring`, and takes its lock on `admin`'s session before anybody
-  // can see the mark. Throws DbError.
+  // set `restoring`, naming `admin`'s session (a superuser's). Throws DbError.
   RestoreMark(const db::Connection& admin, const QString& database, const QString& restoring);
   RestoreMark(const RestoreMark&) = delete;
   RestoreMark& operator=(const RestoreMark&) = delete;
@@ -32,8 +34,8 @@ class RestoreMark {
   // transaction that renames it. Throws DbError.
   void setSwapped() const;
   // The restore has ended and its set is as the restore leaves it: the mark
-  // goes and its lock is released. A mark that cannot be removed stays for
-  // the next start, which finds nothing left to do; never throws.
+  // goes. A mark that cannot be removed stays for the next start, which finds
+  // nothing left to do; never throws.
   void remove() const;
 
  private:
@@ -56,19 +58,32 @@ struct MendedRestore {
   QString text() const;
 };
 
+// A restore whose session still runs: left alone.
+struct RestoreUnderWay {
+  QString database;   // sjkmc
+  QString ztmc;       // its account-set name, when it is listed
+  QDateTime started;  // when its mark was written
+
+  // The administrator's message.
+  QString text() const;
+};
+
 // At the manager's start (and after it found its connection again), on a
 // superuser's connection to the master database: every restore whose mark
-// nobody's lock holds any more is brought back to one whole set under its
+// names a session that has ended is brought back to one whole set under its
 // name, open to its clients: as before the restore (the new set dropped,
 // the replaced set given back its name and opened) unless the new set had
-// already taken the name, when what the restore replaced is dropped. A
-// restore under way (its lock held) is left alone, and so is what cannot be
-// done now (for the next start). With `only`, the mark of that id alone.
-// Throws DbError when the marks cannot be read.
-QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only = 0);
+// already taken the name, when what the restore replaced is dropped. The
+// session doing this takes the mark over first, so that another manager
+// doing the same leaves it alone. A restore under way (its session runs) is
+// left alone and, with `underWay`, listed there; what cannot be done now is
+// left for the next start. With `only`, the mark of that id alone. Throws
+// DbError when the marks cannot be read.
+QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only = 0,
+                                             QList<RestoreUnderWay>* underWay = nullptr);
 
 // The same for the mark of the restore running on `admin`'s own session,
-// whose lock it holds. Throws DbError.
+// which its mark names. Throws DbError.
 MendedRestore mendOwnRestore(const db::Connection& admin, const RestoreMark& mark);
 
 // The new sets that restores under way are making (their marks are still

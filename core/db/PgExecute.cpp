@@ -4,6 +4,8 @@
 #include <QSqlDriver>
 #include <atomic>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +17,20 @@
 
 namespace sd::db {
 namespace {
+
+// The sessions whose running statement the program asked to stop.
+std::mutex& cancelsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<const pg_conn*>& cancelsAsked() {
+  static std::set<const pg_conn*> asked;
+  return asked;
+}
+bool cancelAsked(const pg_conn* pg) {
+  const std::lock_guard<std::mutex> lock(cancelsMutex());
+  return cancelsAsked().contains(pg);
+}
 
 constexpr Oid kUnknown = 0;
 
@@ -57,7 +73,12 @@ struct EncodedParams {
   // of the server's, only libpq's text: the connection is what failed.
   if (state.isEmpty() && PQstatus(pg) == CONNECTION_BAD) state = kBrokenConnectionState;
   if (text.isEmpty()) text = QStringLiteral("数据库连接中断");
-  qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << text << "(" << state << ")";
+  if (state == QStringLiteral("57014") && cancelAsked(pg)) {
+    qCDebug(lcStockdesk).noquote() << "statement stopped as asked:" << sql.simplified();
+  } else {
+    qCWarning(lcStockdesk).noquote() << "statement failed:" << sql.simplified() << "--" << text << "(" << state
+                                     << ")";
+  }
   throw DbError(text, state);
 }
 
@@ -256,6 +277,26 @@ void executeRows(const Connection& conn, const QString& sql, const Params& param
     drain(pg);
     throw;
   }
+}
+
+StatementCancel::StatementCancel(const Connection& conn) : pg_(pgConnection(conn)), cancel_(PQgetCancel(pg_)) {}
+
+StatementCancel::~StatementCancel() {
+  {
+    const std::lock_guard<std::mutex> lock(cancelsMutex());
+    cancelsAsked().erase(pg_);
+  }
+  if (cancel_) PQfreeCancel(cancel_);
+}
+
+void StatementCancel::cancel() {
+  if (!cancel_) return;
+  {
+    const std::lock_guard<std::mutex> lock(cancelsMutex());
+    cancelsAsked().insert(pg_);
+  }
+  char error[256];
+  PQcancel(cancel_, error, sizeof error);
 }
 
 }  // namespace sd::db

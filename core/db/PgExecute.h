@@ -10,6 +10,7 @@
 #include "core/db/PgRows.h"
 
 struct pg_conn;
+struct pg_cancel;
 
 namespace sd::db {
 
@@ -55,6 +56,27 @@ PgResult executePrepared(const Connection& conn, const QString& sql, const Param
 // when the form's session is gone or its transaction failed: the server
 // then keeps the form until the session ends.
 void dropPrepared(const Connection& conn, PreparedForm& form) noexcept;
+
+// What lets another thread stop the statement a connection runs (libpq's
+// cancel request), made on the connection's own thread before the statement
+// starts. A statement stopped so failed because the program asked: it is
+// thrown as any failure (SQLSTATE 57014) but not logged as one. Live no
+// longer than the connection.
+class StatementCancel {
+ public:
+  explicit StatementCancel(const Connection& conn);
+  ~StatementCancel();
+  StatementCancel(const StatementCancel&) = delete;
+  StatementCancel& operator=(const StatementCancel&) = delete;
+
+  // Asks the server to stop the statement running now, if any; from any
+  // thread.
+  void cancel();
+
+ private:
+  pg_conn* pg_ = nullptr;
+  pg_cancel* cancel_ = nullptr;
+};
 
 // Rows handed to executeRows' reader at a time, at most.
 inline constexpr int kBatchRows = 256;

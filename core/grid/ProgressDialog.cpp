@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,7 +51,16 @@ ProgressDialog::~ProgressDialog() { finish(); }
 
 int ProgressDialog::value() const { return bar_->value(); }
 
-void ProgressDialog::setText(const QString& text) { caption_->setText(text); }
+void ProgressDialog::setText(const QString& text) {
+  caption_->setText(text);
+  // The line is read whole: a longer one widens the dialog, about its centre.
+  layout()->activate();
+  const int wanted = layout()->totalSizeHint().width();
+  if (wanted <= width()) return;
+  const QPoint centre = frameGeometry().center();
+  setFixedSize(wanted, height());
+  if (isVisible()) move(centre - rect().center());
+}
 
 QString ProgressDialog::text() const { return caption_->text(); }
 

@@ -1,9 +1,9 @@
 #include "core/reportwindow/ListTotals.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <mutex>
 
-#include <libpq-fe.h>
 
 #include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
@@ -68,20 +68,14 @@ grid::ListTotals readListTotals(const db::Connection& conn, const QString& state
 // One read: its thread, and what lets another thread stop its statement.
 struct ListTotalsReader::Run {
   std::mutex mutex;
-  PGcancel* cancel = nullptr;
+  db::StatementCancel* cancel = nullptr;  // while the read's statement may run
   bool stopped = false;
   QThread* thread = nullptr;
 
-  ~Run() {
-    if (cancel) PQfreeCancel(cancel);
-  }
   void stop() {
     std::lock_guard<std::mutex> lock(mutex);
     stopped = true;
-    if (cancel) {
-      char error[256];
-      PQcancel(cancel, error, sizeof error);
-    }
+    if (cancel) cancel->cancel();
   }
 };
 
@@ -103,11 +97,17 @@ void ListTotalsReader::start(const db::ConnectionParams& connection, const QStri
   run->thread = QThread::create([run, totals, connection, statement, params, fields] {
     try {
       const db::OwnConnection own(connection);
+      db::StatementCancel cancel(*own);
       {
         std::lock_guard<std::mutex> lock(run->mutex);
         if (run->stopped) return;
-        run->cancel = PQgetCancel(db::pgConnection(*own));
+        run->cancel = &cancel;
       }
+      // Forgotten before it goes, however the read ends.
+      const auto forget = qScopeGuard([&run] {
+        std::lock_guard<std::mutex> lock(run->mutex);
+        run->cancel = nullptr;
+      });
       *totals = readListTotals(*own, statement, params, fields);
     } catch (const std::exception&) {
       // No totals: the footers keep summing the rows read.

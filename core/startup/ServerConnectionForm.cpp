@@ -61,7 +61,10 @@ QLineEdit* edit(const QString& name, bool password = false) {
 }  // namespace
 
 ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(settings) {
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      settings_(settings) {
+  // A caption and a fixed single border, no title-bar button: the form is
+  // left through "连接&O" or "退出&Q".
   setObjectName(QStringLiteral("sp_server_frm"));
   setWindowTitle(QStringLiteral("连接数据库"));
   setAttribute(Qt::WA_DeleteOnClose);

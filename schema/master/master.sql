@@ -44,12 +44,14 @@ $$;
 REVOKE ALL ON FUNCTION tvlcn_killspid(text) FROM PUBLIC;
 
 -- The restores under way, one row each: written before a restore makes its
--- new set and removed once the restore has ended, however it ended. The
--- manager doing the restore holds the advisory lock (1397051987, id) on its
--- session meanwhile, so a row whose lock nobody holds is a restore whose
--- manager stopped; the manager's next start brings its set back as the row
--- says. `replaced` is the name the set being replaced takes while the new
--- one takes its place, `swapped` says that the new one has taken it.
+-- new set and removed once the restore has ended, however it ended. `pid`
+-- and `backend_start` name the superuser's session doing the restore (or
+-- putting its set back): a row whose session has ended is a restore whose
+-- manager stopped, and the manager's next start brings its set back as the
+-- row says. Only a superuser's session counts, found by its process id and
+-- start, which no client's session can pass for. `replaced` is the name the
+-- set being replaced takes while the new one takes its place, `swapped`
+-- says that the new one has taken it.
 CREATE TABLE IF NOT EXISTS sd_restore_marks (
   id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   sjkmc text NOT NULL,
@@ -58,6 +60,8 @@ CREATE TABLE IF NOT EXISTS sd_restore_marks (
   swapped boolean NOT NULL DEFAULT false,
   started timestamp(3) NOT NULL DEFAULT clock_timestamp()
 );
+ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS pid integer;
+ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS backend_start timestamptz;
 REVOKE ALL ON TABLE sd_restore_marks FROM PUBLIC;
 
 -- The clients' login's current password, for the server's administrator to

@@ -1,9 +1,11 @@
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "core/db/PgExecute.h"
 #include "core/db/Transaction.h"
 #include "tests/support/DatabaseTest.h"
 
@@ -248,6 +250,47 @@ TEST_F(ConnectionTest, FailuresOfTheMomentAreToldByTheirCauseAndLoggedInFull) {
   holding.rollback();
   db::Connection::remove(QStringLiteral("holder"));
   db::Connection::remove(QStringLiteral("victim"));
+}
+
+// A statement the program itself stops (a read it no longer wants) fails as
+// asked: thrown, but not logged as a failure. Once its cancel is gone, a
+// statement past its time on the same session is logged as before.
+TEST_F(ConnectionTest, AStatementTheProgramStopsIsNotLoggedAsAFailure) {
+  CapturedLog log;
+  const auto failuresLogged = [] {
+    return CapturedLog::lines().filter(QStringLiteral("statement failed")).size();
+  };
+  {
+    db::StatementCancel cancel(conn());
+    std::atomic<bool> done = false;
+    // Asked again until the statement has ended: one that arrives before the
+    // statement starts stops nothing.
+    QThread* asker = QThread::create([&] {
+      while (!done) {
+        QThread::msleep(100);
+        if (!done) cancel.cancel();
+      }
+    });
+    asker->start();
+    try {
+      conn().exec(QStringLiteral("select pg_sleep(30)"));
+      ADD_FAILURE() << "not stopped";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
+    }
+    done = true;
+    asker->wait();
+    delete asker;
+  }
+  EXPECT_EQ(failuresLogged(), 0) << CapturedLog::lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(conn().scalar(QStringLiteral("select 1")).toInt(), 1);
+
+  {
+    db::Transaction tx(conn());
+    conn().exec(QStringLiteral("set local statement_timeout = '50ms'"));
+    EXPECT_THROW(conn().exec(QStringLiteral("select pg_sleep(2)")), db::DbError);
+  }
+  EXPECT_EQ(failuresLogged(), 1) << CapturedLog::lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ConnectionTest, ServerTimeMovesWithinATransaction) {

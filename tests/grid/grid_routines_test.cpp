@@ -290,6 +290,28 @@ TEST_F(GridRoutinesTest, ProgressDialogDisablesTheOtherWindowsUntilItEnds) {
   EXPECT_FALSE(progress.isVisible());
 }
 
+// A line longer than the dialog widens it: every character of it shows.
+TEST_F(GridRoutinesTest, ProgressDialogShowsItsLineWhole) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "while shown" : "before it shows");
+    ProgressDialog progress(3);
+    if (shown) progress.start();
+    const QString line = QStringLiteral("第一次使用,正在建立本机数据库,大约需要十几秒,请稍候");
+    progress.setText(line);
+    progress.start();
+    QApplication::processEvents();
+    QLabel* caption = nullptr;
+    for (QLabel* label : progress.findChildren<QLabel*>()) {
+      if (label->text() == line) caption = label;
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(line));
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_LE(caption->geometry().right(), progress.rect().right());
+    progress.finish();
+  }
+}
+
 TEST_F(GridRoutinesTest, StaffColumnsHideWithoutSalesPerformance) {
   data::RecordSet set;
   set.setFields({{"djbh", data::FieldKind::Text}, {"kdrq", data::FieldKind::Text},

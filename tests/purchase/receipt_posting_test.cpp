@@ -101,6 +101,34 @@ TEST_F(ReceiptPostingTest, TheRowReadAgainAfterAnAuditKeepsAnEmptyTaxRateEmpty) 
   }
 }
 
+// A document the list still shows that is no longer stored (a restore of
+// the account set took it away): the first press of each operation says so,
+// and the row leaves the list.
+TEST_F(ReceiptPostingTest, ADocumentNoLongerStoredIsSaidToBeGoneAtTheFirstPress) {
+  const struct {
+    const char* what;
+    const char* sfsh;
+    void (DocumentListWindow::*press)();
+  } cases[] = {
+      {"audit", "N", &DocumentListWindow::auditDocument},
+      {"reverse audit", "Y", &DocumentListWindow::unauditDocument},
+      {"void", "Y", &DocumentListWindow::voidDocument},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDocuments();
+    receipt(kNumber, 0, QString::fromLatin1(c.sfsh));
+    DocumentListWindow& w = open();
+    ASSERT_EQ(w.headerRows().rowCount(), 1);
+    clearDocuments();
+    messages->expectInformation(u"无此单据,可能已被删除,请重新打开试试!"_s);
+    (w.*c.press)();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(w.headerRows().rowCount(), 0);
+    delete window.data();
+  }
+}
+
 TEST_F(ReceiptPostingTest, VoidKeepsTheAuditStampAndRemovesTheVoucher) {
   receipt(kNumber, 30);
   DocumentListWindow& w = open();

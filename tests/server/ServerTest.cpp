@@ -1,5 +1,9 @@
 #include "tests/server/ServerTest.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <stdexcept>
+
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
@@ -7,10 +11,65 @@
 #include "tests/support/TestServer.h"
 
 namespace sd::test {
+namespace {
+
+// Runs scripts/testdb with `command`; its output.
+QByteArray testdb(const QString& command) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::SeparateChannels);
+  p.start(QStringLiteral("bash"), {QStringLiteral(STOCKDESK_TESTDB_SCRIPT), command});
+  if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    throw std::runtime_error("scripts/testdb " + command.toStdString() +
+                             " failed: " + p.readAllStandardError().toStdString());
+  }
+  return p.readAllStandardOutput();
+}
+
+// The program's own test server: started on the first suite's need, stopped
+// when the program's tests have ended.
+class OwnServer : public ::testing::Environment {
+ public:
+  static void ensure() {
+    if (started_) return;
+    // Lines of the form: export NAME='value' (or a value without quotes)
+    static const QRegularExpression line(QStringLiteral("^export (STOCKDESK_TEST_[A-Z]+)='?([^']*)'?$"));
+    const QString output = QString::fromUtf8(testdb(QStringLiteral("start")));
+    QStringList found;
+    for (const QString& l : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      const QRegularExpressionMatch m = line.match(l.trimmed());
+      if (!m.hasMatch()) continue;
+      qputenv(m.captured(1).toUtf8().constData(), m.captured(2).toUtf8());
+      found << m.captured(1);
+    }
+    // Stopped at the end whatever follows, once it is known where it lives.
+    started_ = found.contains(QStringLiteral("STOCKDESK_TEST_PGDATA"));
+    if (found.size() < 4) throw std::runtime_error("scripts/testdb start printed no server: " + output.toStdString());
+    const db::Connection maintenance = openMaintenance(QStringLiteral("own-server"));
+    schema::createAccountSetDatabase(maintenance, kTemplateDatabase, schema::templateScript());
+    db::Connection::remove(maintenance.name());
+  }
+  void TearDown() override {
+    if (!started_) return;
+    started_ = false;
+    try {
+      testdb(QStringLiteral("stop"));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+
+ private:
+  static inline bool started_ = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const ownServer = ::testing::AddGlobalTestEnvironment(new OwnServer);
+
+}  // namespace
 
 QString ServerTest::masterDatabase_;
 
 void ServerTest::SetUpTestSuite() {
+  OwnServer::ensure();
   const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
   masterDatabase_ = uniqueDatabaseName(QStringLiteral("master_") + QString::fromUtf8(suite ? suite->name() : "s"));
   const db::Connection maintenance = openMaintenance(QStringLiteral("test-maintenance"));

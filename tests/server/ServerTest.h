@@ -14,6 +14,13 @@ namespace sd::test {
 // master database (so that other test programs' rows in the real one never
 // meet these), reached as the test server's superuser. Account sets made by
 // the suite are dropped at its end.
+//
+// The manager works on the whole server: a start removes every half-made
+// restore no mark of its master names and the logins they loaded through,
+// and the suites check that nothing named like a restore's is left. So the
+// suites of one program run on a test server of the program's own, started
+// (by scripts/testdb, with a template built there) before its first suite
+// and stopped after its last; programs of these suites run side by side.
 class ServerTest : public ::testing::Test {
  public:
   // A fingerprint of every table's rows and every sequence's position.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -174,10 +175,12 @@ TEST_F(InterruptedRestoreTest, AStopAtAnyStepOfTheSwapLeavesOneWholeSetThatTheNe
 TEST_F(InterruptedRestoreTest, AStartDuringARestoreLeavesItAlone) {
   QMap<QString, QString> after;
   const QString file = backup(after);
-  const QString target = firmSet(u"恢复中 二〇二六年十二月 总店"_s, 900);
+  const QString ztmc = u"恢复中 二〇二六年十二月 总店"_s;
+  const QString target = firmSet(ztmc, 900);
   const db::Connection client = db::Connection::open(u"client"_s, paramsOf(target));
   QTemporaryDir notes;
   QStringList seen;
+  const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
   setSwapProbe([&](SwapStep step, const db::Connection&) {
     if (step != SwapStep::Filled && step != SwapStep::Closed && step != SwapStep::Emptied) return;
     const QStringList underWay = databasesLike(kRestoringPrefix);
@@ -188,6 +191,21 @@ TEST_F(InterruptedRestoreTest, AStartDuringARestoreLeavesItAlone) {
     EXPECT_EQ(databasesLike(kRestoringPrefix), underWay);
     EXPECT_EQ(underWay.size(), 1);
     EXPECT_EQ(allowsConnections(target), step == SwapStep::Filled);
+    // The restore left alone is named, with the time it began.
+    ASSERT_EQ(found.underWay.size(), 1);
+    EXPECT_EQ(found.underWay[0].database, target);
+    EXPECT_EQ(found.underWay[0].ztmc, ztmc);
+    EXPECT_GE(found.underWay[0].started, began);
+    EXPECT_LE(found.underWay[0].started, QDateTime::currentDateTime());
+    if (step == SwapStep::Closed) {
+      messages->expectInformation(u"数据库正在恢复,恢复开始于"_s +
+                                  found.underWay[0].started.toString(u"yyyy-MM-dd hh:mm:ss"_s) +
+                                  u",由另一个数据库管理程序进行,这次启动没有处理。\n数据库中文名:"_s + ztmc +
+                                  u",数据库英文名:"_s + target);
+      startManager();
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_FALSE(allowsConnections(target));
+    }
     // Nor can a client take the mark away.
     EXPECT_EQ(failureAsClient(masterParams().database, u"delete from sd_restore_marks"_s), u"42501"_s);
     seen << QString::number(int(step));
@@ -233,6 +251,57 @@ TEST_F(InterruptedRestoreTest, ARestoreThatLosesItsSessionPutsTheSetBackItself) 
     EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
     schema::dropDatabase(master(), target);
   }
+}
+
+// The clients' login may connect to the master database and take advisory
+// locks there like any login. Whatever locks one of its sessions holds, a
+// restore runs, and the next start after a restore stopped midway puts the
+// set back and opens it again.
+TEST_F(InterruptedRestoreTest, NoLockOfTheClientsLoginKeepsASetClosedOrARestoreFromRunning) {
+  QMap<QString, QString> after;
+  const QString file = backup(after);
+  const QString ztmc = u"客户锁定 二〇二六年十二月 总店"_s;
+  const QString target = firmSet(ztmc, 900);
+  run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
+  const QMap<QString, QString> before = checksums(target);
+
+  db::ConnectionParams asClient = masterParams();
+  asClient.user = schema::kClientLogin;
+  const db::Connection client = db::Connection::open(u"client-locks"_s, asClient);
+  // The locks of the marks' first key over every id a mark of this master
+  // may take in the suite, and the first locks of a single key.
+  const auto holdEveryLock = [&] {
+    client.scalar(u"select count(pg_try_advisory_lock(1397051987, g)) from generate_series(1, 500) g"_s);
+    client.scalar(u"select count(pg_try_advisory_lock(g)) from generate_series(1, 500) g"_s);
+  };
+  holdEveryLock();
+
+  stopAt(SwapStep::Emptied);
+  EXPECT_THROW(restoreDatabase(masterParams(), target, file), ManagerStopped);
+  setSwapProbe({});
+  EXPECT_EQ(marks(target), 1);
+  EXPECT_FALSE(allowsConnections(target));
+  holdEveryLock();  // now that the restore's session has ended
+
+  messages->expectInformation(u"上次恢复数据库时数据库管理程序中断了。\n数据库中文名:"_s + ztmc +
+                              u",数据库英文名:"_s + target +
+                              u"\n恢复没有完成,数据库中仍是恢复前的数据,已经重新开放给客户端使用。"
+                              "如果还要恢复,请重新恢复数据库。"_s);
+  startManager();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(marks(target), 0);
+  EXPECT_TRUE(allowsConnections(target));
+  EXPECT_EQ(failureAsClient(target, u"select 1"_s), QString());
+  EXPECT_EQ(checksums(target), before);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+
+  // And a restore while the client's session still holds them all.
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file);
+  ASSERT_EQ(restored.status, Status::Restored) << restored.error.toStdString();
+  EXPECT_EQ(checksums(target), after);
+  EXPECT_TRUE(client.probe());
+  db::Connection::remove(client.name());
+  schema::dropDatabase(master(), target);
 }
 
 }  // namespace

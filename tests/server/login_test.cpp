@@ -11,6 +11,7 @@
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
+#include "core/startup/LocalInstances.h"
 #include "server/LoginDialog.h"
 #include "server/ManagerApp.h"
 #include "server/ManagerSettings.h"
@@ -38,6 +39,11 @@ TEST_F(LoginTest, LogsInAsASuperuserCreatingTheListAndRemembersAllButThePassword
   dialog.show();
   EXPECT_EQ(dialog.loginBox()->text(), QStringLiteral("postgres"));
   EXPECT_FALSE(dialog.hint().contains(QStringLiteral("密码为")));  // no password is built in
+  // The engine it installs may serve the office: it is called no private one.
+  EXPECT_TRUE(dialog.hint().contains(QStringLiteral("7、本工具安装的数据库实例的实例名为") +
+                                     startup::privateEngineName() + QStringLiteral(",登录名为postgres,")));
+  EXPECT_TRUE(dialog.hint().contains(QStringLiteral("只供本机使用,或供办公室的多台电脑共用")));
+  EXPECT_FALSE(dialog.hint().contains(QStringLiteral("私有")));
 
   const db::ConnectionParams server = test::serverParams(fresh);
   const struct {

@@ -97,6 +97,32 @@ TEST_F(ManagerWindowTest, TheSelectionStaysOnTheSameAccountSetThroughARefresh) {
   EXPECT_TRUE(readAccountSet(master(), jia));
 }
 
+// Forwards every message to the service it took the place of and keeps the
+// default answer of each question.
+class DefaultsSeen final : public ui::MessageService {
+ public:
+  static DefaultsSeen& install() {
+    auto seen = std::make_unique<DefaultsSeen>();
+    DefaultsSeen& out = *seen;
+    out.inner_ = ui::installMessageService(std::move(seen));
+    return out;
+  }
+  // Puts the service it took the place of back; this one goes.
+  void uninstall() { ui::installMessageService(std::move(inner_)); }
+
+  void show(ui::MessageKind kind, const QString& title, const QString& text) override {
+    inner_->show(kind, title, text);
+  }
+  ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Answer answer) override {
+    defaults << answer;
+    return inner_->ask(title, text, buttons, answer);
+  }
+  QList<ui::Answer> defaults;
+
+ private:
+  std::unique_ptr<ui::MessageService> inner_;
+};
+
 TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) {
   makeAccountSet(QStringLiteral("甲"));
   const QString yi = makeAccountSet(QStringLiteral("乙"));
@@ -105,6 +131,7 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
   const db::Connection first = connectTo(QStringLiteral("client-1"), yi);
   const db::Connection second = connectTo(QStringLiteral("client-2"), yi);
   const QString named = QStringLiteral("数据库中文名:乙,数据库英文名:") + yi + QLatin1Char('\n');
+  DefaultsSeen& seen = DefaultsSeen::install();
 
   messages->expectQuestion(named + QStringLiteral("现在有2个客户端连接着这个数据库,删除时它们的连接将被断开。"
                                                   "\n删除数据库,数据将不能恢复,真的要删除这个数据库吗?"),
@@ -123,8 +150,11 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
                                                   "可能要较长的时间,真的要压缩数据库吗?"),
                            ui::Answer::No);
   window->shrinkAccountSet();
+  // Delete, restore and shrink: 否 is the button Enter presses.
+  EXPECT_EQ(seen.defaults, QList<ui::Answer>(3, ui::Answer::No));
   messages->expectQuestion(named + QStringLiteral("备份数据库可能要较长的时间,真的要备份数据库吗?"), ui::Answer::No);
   window->backupAccountSet();
+  seen.uninstall();
   EXPECT_TRUE(first.probe());
   EXPECT_TRUE(second.probe());
   EXPECT_TRUE(readAccountSet(master(), yi));
@@ -411,10 +441,9 @@ TEST(InstanceListDialogTest, AnInstanceThatDidNotStartIsListedWithTheReason) {
   ASSERT_EQ(rows.size(), 1);
   const InstanceRow& row = rows.first();
   EXPECT_EQ(row.fwq, missing.name);
-  EXPECT_TRUE(row.bz.startsWith(QStringLiteral("启动不成功:"))) << row.bz.toStdString();
-  EXPECT_GT(row.bz.section(QStringLiteral("启动不成功:"), 1).section(QLatin1Char(' '), 0, 0).size(), 0)
-      << row.bz.toStdString();
-  EXPECT_TRUE(row.bz.endsWith(QStringLiteral("连接不成功 "))) << row.bz.toStdString();
+  // Said in Chinese in the notes; the starting program's own words apart.
+  EXPECT_EQ(row.bz, QStringLiteral("启动不成功:这个实例已经不存在 连接不成功 "));
+  EXPECT_TRUE(row.tool.contains(QStringLiteral("99 nosuch"))) << row.tool.toStdString();
   EXPECT_TRUE(row.sjkglxt.isEmpty());
 
   InstanceListDialog dialog(rows, nullptr);
@@ -423,8 +452,57 @@ TEST(InstanceListDialogTest, AnInstanceThatDidNotStartIsListedWithTheReason) {
   const grid::DataGrid& grid = *dialog.grid();
   EXPECT_EQ(grid.model()->rowCount(), 1);
   const int cell = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-  if (grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell <= 480) {
-    EXPECT_LE(grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell, grid.fieldWidth(QStringLiteral("bz")));
+  EXPECT_LE(grid.fontMetrics().horizontalAdvance(row.bz.trimmed()) + cell, grid.fieldWidth(QStringLiteral("bz")));
+  ASSERT_TRUE(dialog.toolText()->isVisible());
+  EXPECT_EQ(dialog.toolText()->toPlainText(), missing.name + QStringLiteral(" 启动时的提示:\n") + row.tool);
+}
+
+// The edition says whom the engine this program installs serves; an engine
+// installed for the office is no private one.
+TEST(InstanceListDialogTest, TheEditionSaysWhomTheEngineServes) {
+  const struct {
+    EngineKind kind;
+    const char* edition;
+  } cases[] = {
+      {EngineKind::System, "PostgreSQL 15"},
+      {EngineKind::OnlyThisComputer, "PostgreSQL 15(本机私有实例)"},
+      {EngineKind::Office, "PostgreSQL 15(办公室共用实例)"},
+  };
+  for (const auto& c : cases) {
+    InstanceRow row;
+    ASSERT_TRUE(describeServerVersion(QStringLiteral("postgres (PostgreSQL) 15.10 (Debian 15.10-0+deb12u1)"), c.kind,
+                                      row));
+    EXPECT_EQ(row.bbmc, QString::fromUtf8(c.edition));
+    EXPECT_EQ(row.bdmc, QStringLiteral("15.10"));
+  }
+}
+
+// Why a cluster did not start, from what the starting program printed: in
+// Chinese, short enough to read whole in the list.
+TEST(InstanceListDialogTest, TheReasonAnInstanceDidNotStartIsSaidInChinese) {
+  const struct {
+    const char* printed;
+    const char* reason;
+  } cases[] = {
+      {"Error: You must run this program as the cluster owner (postgres) or root",
+       "权限不够,要以实例的所有者或root运行本工具"},
+      {"Error: specified cluster '15 main' does not exist", "这个实例已经不存在"},
+      {"2026-12-17 09:12:01.120 CST [4242] FATAL:  could not open file \"postmaster.pid\": Permission denied",
+       "没有读写实例文件的权限"},
+      {"LOG:  could not bind IPv4 address \"127.0.0.1\": Address already in use", "端口号已被其它程序占用"},
+      {"FATAL:  could not write lock file \"postmaster.pid\": No space left on device", "磁盘空间不足"},
+      {"pg_ctl: server did not start in time\nError: timed out", "启动超时"},
+      {"execvp: No such file or directory", "没有找到启动实例的程序"},
+      {"Error: /usr/lib/postgresql/15/bin/pg_ctl exited with status 1", "启动实例的程序报告了错误"},
+  };
+  const grid::DataGrid measure;
+  for (const auto& c : cases) {
+    const QString reason = startFailureReason(QString::fromUtf8(c.printed));
+    EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.printed;
+    EXPECT_LE(measure.fontMetrics().horizontalAdvance(QStringLiteral("启动不成功:") + reason +
+                                                      QStringLiteral(" 连接不成功")),
+              560)
+        << c.printed;
   }
 }
 

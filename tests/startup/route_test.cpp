@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTabWidget>
+#include <QWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -147,6 +148,29 @@ TEST_F(StartupRouteTest, AFailedConnectionLeavesThePickersListAsItWas) {
   picker.accept();
   EXPECT_EQ(db::accountSetConnection().scalar(QStringLiteral("select current_database()")).toString(), databaseName());
   picker.hide();
+}
+
+// A caption over a fixed single border, and no title-bar button: neither a
+// close box nor a system menu, minimise, maximise or help.
+TEST_F(StartupRouteTest, TheConnectionFormHasAFixedBorderAndNoTitleBarButtons) {
+  platform::SettingsStore s(dir.path());
+  ServerConnectionForm form(s);
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  form.show();
+  ASSERT_NE(form.windowHandle(), nullptr);
+  const Qt::WindowFlags flags = form.windowHandle()->flags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint));
+  const struct {
+    const char* button;
+    Qt::WindowType hint;
+  } buttons[] = {{"close", Qt::WindowCloseButtonHint},         {"system menu", Qt::WindowSystemMenuHint},
+                 {"minimise", Qt::WindowMinimizeButtonHint},   {"maximise", Qt::WindowMaximizeButtonHint},
+                 {"help", Qt::WindowContextHelpButtonHint}};
+  for (const auto& b : buttons) EXPECT_FALSE(flags.testFlag(b.hint)) << b.button;
+  EXPECT_EQ(form.size(), QSize(503, 246));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  form.hide();
 }
 
 // The instructions beside each tab's boxes show whole, without a scroll bar.

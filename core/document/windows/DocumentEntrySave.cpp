@@ -10,6 +10,7 @@
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/Refusal.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
+#include "core/document/windows/DocumentPosting.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/LineEditor.h"
@@ -24,7 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::document {
 namespace {
 
-const QString kDocumentGone = u"无此单据,可能已被删除,请重新打开试试!"_s;
 
 bool anyLine(const data::RecordSet& lines, const QString& field, const std::function<bool(double)>& test) {
   const int column = lines.fieldIndex(field);

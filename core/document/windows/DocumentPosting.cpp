@@ -152,8 +152,15 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
     conn = db::accountSetConnection();
     // What the posting would refuse now, whatever the list showed.
     if (const QString refusal = postingRefusal(conn, *d.kind, operation, djbh); !refusal.isEmpty()) {
-      ui::information(refusal);
-      refresh();
+      // A refusal without a text of the state table, for a row that is no
+      // longer stored: the document is gone.
+      bool gone = false;
+      try {
+        gone = rows.refreshRow(id) < 0;
+      } catch (const std::exception&) {
+        // The row stays as it was read.
+      }
+      ui::information(gone && refusal == kPostingRefused ? kDocumentGone : refusal);
       return false;
     }
   } catch (const std::exception& e) {
@@ -226,7 +233,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
 
   const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
   if (!result.ok()) {
-    ui::information(result.message);
+    ui::information(result.code == posting_code::kNoDocument ? kDocumentGone : result.message);
     ui::afterFailedWrite();
   } else if (!kept.isEmpty() && voucherStands(conn, d.voucher, kept)) {
     ui::information(keptVoucherNotice(d, kept));

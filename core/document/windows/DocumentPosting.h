@@ -9,6 +9,10 @@
 
 namespace sd::document {
 
+// What a window says of a document it shows that is no longer stored
+// (another client deleted it, a restore of the account set took it away).
+inline const QString kDocumentGone = QStringLiteral("无此单据,可能已被删除,请重新打开试试!");
+
 // What a list window's posting operations act on: the kind, the window's
 // header rows, whose current row is the document, and how the lines of that
 // row are loaded (null when they could not be read): those of the first
