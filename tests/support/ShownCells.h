@@ -60,7 +60,7 @@ inline QRegion unmaskedPart(const QWidget* view, const QWidget* grid) {
 // first character typed, one key at a time as the operator does. After each
 // key the operator must see the whole text: its first character where it
 // began (nothing scrolled out of sight at the start), the cursor after the
-// last one inside the editor, and the editor wholly within the grid's
+// last one inside the editor and clear of its buttons, and the editor wholly within the grid's
 // viewport and its window, within the frozen columns' view when it opened
 // there and clear of it when not. Answers what was not seen, as "<text so
 // far>: <what>"; empty when all was.
@@ -81,6 +81,10 @@ inline QStringList typeSeeingWhole(QLineEdit* cell, const grid::DataGrid& grid, 
     const int end = drawnCursorX(cell);
     if (end - start < cell->fontMetrics().horizontalAdvance(text) - 1) miss("start scrolled out of sight");
     if (end >= cell->width()) miss("end beyond the editor");
+    // A button of the editor ("…") covers what lies under it.
+    for (const QWidget* button : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (button->isVisible() && button->x() > start && end >= button->x()) miss("end under a button of the editor");
+    }
     const QRegion at(QRect(cell->mapTo(&grid, QPoint(0, 0)), cell->size()));
     if (!wholeInItsWindow(cell, cell->rect()) || !at.subtracted(unmaskedPart(grid.viewport(), &grid)).isEmpty()) {
       miss("editor cut by the grid or its window");
