@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegion>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
@@ -676,7 +677,50 @@ void DataGrid::updateOverlays() {
   footerBar_->raise();
   footerBar_->update();
   const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-  frozenView_->setGeometry(vp.left(), vp.top() - headerHeight, frozenWidth(), vp.height() - fh + headerHeight);
+  const int height = vp.height() - fh + headerHeight;
+  int width = frozenWidth();
+  // An editor wider than the frozen columns: the view reaches as far as the
+  // editor, shown under the editor alone; elsewhere the grid's cells show.
+  QRegion shown;
+  if (frozenEditor_) {
+    const QRect editor = frozenEditorRect_.translated(frozenView_->viewport()->pos());
+    if (editor.right() + 1 > width) {
+      shown = QRegion(0, 0, width, height) + QRegion(editor);
+      width = editor.right() + 1;
+    }
+  }
+  frozenView_->setGeometry(vp.left(), vp.top() - headerHeight, width, height);
+  if (shown.isEmpty()) {
+    frozenView_->clearMask();
+  } else {
+    frozenView_->setMask(shown);
+  }
+}
+
+QRect DataGrid::editorRoom(QWidget* editor, const QRect& cell, int width) {
+  // Both views' viewports begin at the left of the grid's viewport.
+  const bool frozen = frozenView_ && editor->parentWidget() == frozenView_->viewport();
+  const int left = frozen || !frozenView_ || frozenView_->isHidden() ? 0 : frozenWidth();
+  const int right = viewport()->width();
+  QRect at = cell;
+  if (width > cell.width()) {
+    int x = cell.left();
+    if (x + width > right) x = std::max(std::min(x, right - width), std::min(left, x));
+    at.setLeft(x);
+    at.setRight(std::max(cell.right(), std::min(x + width, right) - 1));
+  }
+  if (frozen) {
+    frozenEditor_ = editor;
+    frozenEditorRect_ = at;
+    updateOverlays();
+  }
+  return at;
+}
+
+void DataGrid::releaseEditorRoom(QWidget* editor) {
+  if (!frozenEditor_ || frozenEditor_ != editor) return;
+  frozenEditor_ = nullptr;
+  updateOverlays();
 }
 
 void DataGrid::updateGeometries() {

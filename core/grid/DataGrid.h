@@ -195,6 +195,16 @@ class DataGrid : public QTableView {
   void refuseTyped(const QString& message);
   // An editor of its own for a column (the grid takes ownership).
   void setColumnDelegate(const QString& field, GridDelegate* delegate);
+  // Where an open editor of `cell` (in its view's viewport) goes when it
+  // needs `width` pixels to show its whole text: over the cell, reaching
+  // over the next cells and, at the grid's right edge, back over the ones
+  // before, within the part of the grid the operator sees; never narrower
+  // than the cell. An editor of the frozen columns reaches out of their
+  // view over the other columns (the view is widened under the editor
+  // alone until it closes, releaseEditorRoom).
+  QRect editorRoom(QWidget* editor, const QRect& cell, int width);
+  // The editor is closing: the frozen columns' view takes its own width again.
+  void releaseEditorRoom(QWidget* editor);
   // A click on a cell of a read-only grid shows the cell's text in a
   // read-only box, to select and copy (CellTextViewer). Off by default.
   void setCellTextOnClick(bool on);
@@ -325,6 +335,8 @@ class DataGrid : public QTableView {
   EditTriggers editTriggers_;
   bool syncingCurrent_ = false;
   QString refusal_;  // a typed text refused, not yet named
+  QPointer<QWidget> frozenEditor_;  // an editor of the frozen view reaching out of it
+  QRect frozenEditorRect_;          // where it is, in the frozen view's viewport
 
   std::optional<ListTotals> totals_;
   mutable bool footersDirty_ = true;

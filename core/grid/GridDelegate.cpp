@@ -1,13 +1,53 @@
 #include "core/grid/GridDelegate.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOptionComboBox>
 
 #include "core/data/RecordSet.h"
 #include "core/grid/DataGrid.h"
 
 namespace sd::grid {
+
+namespace {
+
+// The cell an editor was placed over, kept on the editor to place it again
+// as its text changes.
+constexpr char kEditorCell[] = "sd_editorCell";
+constexpr char kFollowsText[] = "sd_followsText";
+
+// Where an editor takes typed text: itself or its editable box's line.
+QLineEdit* typedLine(QWidget* editor) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line;
+  if (auto* box = qobject_cast<QComboBox*>(editor)) return box->lineEdit();
+  return nullptr;
+}
+
+// The width an editor needs to show its whole text: the text, the line's
+// frame, margins, side buttons ("…") and cursor, and a box's arrow.
+int wholeTextWidth(QWidget* editor, QLineEdit* line) {
+  constexpr int kLineMargins = 2 * 2;  // a line edit's own space either side of its text
+  constexpr int kCursor = 3;           // the cursor after the last character, and rounding
+  const QFontMetrics metrics = line->fontMetrics();
+  int width = metrics.horizontalAdvance(line->text()) + line->minimumSizeHint().width() - metrics.maxWidth() +
+              kLineMargins + kCursor;
+  if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit() == line) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = box->hasFrame();
+    option.rect = QRect(0, 0, 400, std::max(box->height(), box->sizeHint().height()));
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    width += option.rect.width() - field.width();
+  }
+  return width;
+}
+
+}  // namespace
 
 GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
@@ -30,6 +70,35 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (typed.typeId() == QMetaType::QString && !takesTyped(model, index, typed.toString())) return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  placeEditor(editor, editor->geometry());
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  grid_->releaseEditorRoom(editor);
+  QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridDelegate::placeEditor(QWidget* editor, const QRect& cell) const {
+  editor->setProperty(kEditorCell, cell);
+  QLineEdit* line = typedLine(editor);
+  if (!line) {
+    editor->setGeometry(cell);
+    return;
+  }
+  if (!editor->property(kFollowsText).toBool()) {
+    editor->setProperty(kFollowsText, true);
+    QPointer<QWidget> placed(editor);
+    QObject::connect(line, &QLineEdit::textChanged, const_cast<GridDelegate*>(this), [this, placed] {
+      if (placed) placeEditor(placed, placed->property(kEditorCell).toRect());
+    });
+  }
+  editor->setMaximumWidth(QWIDGETSIZE_MAX);  // a line that widens itself keeps no bound of its own
+  editor->setGeometry(grid_->editorRoom(editor, cell, wholeTextWidth(editor, line)));
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -14,10 +16,13 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/grid/DataGrid.h"
+#include "core/ui/MainWindow.h"
 #include "finance/VoucherDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/GridGestures.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownCells.h"
 
 namespace sd::document::cell_editors_test {
 namespace {
@@ -59,12 +64,13 @@ class CellEditorsTest : public purchase::test::ReceiptFixture {
   }
 
   // The entry form of a new document of `kind`, shown and active; null when
-  // it did not become the active window.
-  std::unique_ptr<DocumentEntryForm> openAddForm(const DocumentDescriptor& kind) {
+  // it did not become the active window. Over `main`, it has the size the
+  // main window gives it.
+  std::unique_ptr<DocumentEntryForm> openAddForm(const DocumentDescriptor& kind, ui::MainWindow* main = nullptr) {
     host.rows.setQuery(conn(), kind.headerSql());
     host.rows.open();
-    auto form = std::make_unique<DocumentEntryForm>(kind, host, dictionary::kAddMode);
-    form->resize(1000, 700);
+    auto form = std::make_unique<DocumentEntryForm>(kind, host, dictionary::kAddMode, main);
+    form->resize(main ? entryFormSize(dictionary::kAddMode, main->mdiArea()->size()) : QSize(1000, 700));
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
@@ -227,6 +233,92 @@ TEST_F(CellEditorsTest, LeavingACellWithEnterSetsTheLineAtOnce) {
     settle();
     EXPECT_DOUBLE_EQ(editor.lines().value(0, u"hsje"_s).toDouble(), 650);
   }
+}
+
+// What the operator types into a line cell shows whole as it is typed, in
+// the main window at 1366×768: a goods code of 16 characters in the frozen
+// code column, a document number in a voucher's frozen number column and a
+// quantity of twelve digits in an ordinary column. After each character
+// the whole editor is in sight, over the frozen columns or beside them, and
+// the text begins where an unscrolled text begins: no character has gone
+// out of sight at its start.
+TEST_F(CellEditorsTest, TypedTextShowsWholeAsItIsTyped) {
+  const QString name = u"不锈钢 六角螺栓 M12x80 镀锌 全牙 A2"_s;
+  exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values ('SP-20261217-0001', ?, '个', 12.5)", {name});
+  exec(
+      "insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf) "
+      "values ('XC2612170001', '2026-12-17', 'V1', 123456789.12, 0, 'N', 'Y', 'N')");
+  sd::test::OperatorScreen screen;
+  const struct {
+    const DocumentDescriptor& kind;
+    const char* firstLine;  // added through the number box before a new line is typed
+    const char* field;
+    bool frozen;
+    Qt::Key start;  // Key_unknown: the first character typed on the cell opens its editor
+    const char* typed;
+    const char* filled;  // a field the posted line shows, and its text
+    QString shows;
+  } cases[] = {
+      {purchase::purchaseReceipts(), "G1", "spbh", true, Qt::Key_unknown, "SP-20261217-0001", "spmc", name},
+      {purchase::purchaseReceipts(), "G1", "sl", false, Qt::Key_unknown, "123456789012", "sl", u"123456789012"_s},
+      {finance::receiptVouchers(), "XC1", "dh", true, Qt::Key_F2, "XC2612170001", "dh", u"XC2612170001"_s},
+  };
+  std::unique_ptr<DocumentEntryForm> form;
+  const DocumentDescriptor* formKind = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QString field = QString::fromLatin1(c.field);
+    const QString typed = QString::fromLatin1(c.typed);
+    // The quantity goes into the line whose code was typed before it.
+    if (formKind != &c.kind) {
+      form = openAddForm(c.kind, &screen.main());
+      ASSERT_TRUE(form);
+      formKind = &c.kind;
+      LineEditor& editor = *form->lineEditor();
+      editor.codeBox()->setText(QString::fromLatin1(c.firstLine));
+      editor.addLine();
+      ASSERT_EQ(editor.lines().rowCount(), 1);
+      editor.grid().setFocus();
+      editor.grid().setCurrentIndex(editor.grid().model()->index(0, editor.grid().modelColumn(field)));
+      QTest::keyClick(&editor.grid(), Qt::Key_Down);  // a new line below the last
+      ASSERT_EQ(editor.lines().rowCount(), 2);
+    }
+    LineEditor& editor = *form->lineEditor();
+    grid::DataGrid& grid = editor.grid();
+    QTableView* frozen = nullptr;
+    for (QTableView* v : grid.findChildren<QTableView*>()) {
+      if (v != &grid) frozen = v;
+    }
+    ASSERT_NE(frozen, nullptr);
+
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, grid.modelColumn(field)));
+    if (c.start == Qt::Key_unknown) {
+      QTest::keyClick(&grid, typed.at(0).toLatin1());
+    } else {
+      QTest::keyClick(&grid, c.start);
+    }
+    QLineEdit* cell = nullptr;  // the editor open in either view
+    for (QLineEdit* box : grid.findChildren<QLineEdit*>()) {
+      const QWidget* view = box->parentWidget();
+      if (box->isVisible() && (view == grid.viewport() || view == frozen->viewport())) cell = box;
+    }
+    ASSERT_TRUE(cell && cell->isVisible());
+    EXPECT_EQ(frozen->isAncestorOf(cell), c.frozen);
+    if (c.start != Qt::Key_unknown) {
+      EXPECT_EQ(cell->text(), QString());
+      QTest::keyClick(cell, typed.at(0).toLatin1());
+    }
+    ASSERT_EQ(cell->text(), typed.left(1));
+    EXPECT_EQ(sd::test::typeSeeingWhole(cell, grid, typed.mid(1)).join(u'\n').toStdString(), "");
+    ASSERT_EQ(cell->text(), typed);
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(editor.lines().value(1, QString::fromLatin1(c.filled)).toString(), c.shows);
+    // Closed, the editor leaves the frozen columns' view as wide as they are.
+    EXPECT_TRUE(frozen->mask().isEmpty());
+  }
+  EXPECT_EQ(messages->pending(), 0);
 }
 
 }  // namespace

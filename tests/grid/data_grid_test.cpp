@@ -21,6 +21,7 @@
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/MouseGestures.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownCells.h"
 
 namespace sd::grid {
 namespace {
@@ -568,6 +569,61 @@ TEST_F(DataGridTest, TypingIntoAFrozenCellShowsTheTextAsItIsTyped) {
   EXPECT_EQ(editable.fieldOf(editable.currentIndex().column()), QStringLiteral("sl"));
   QWidget* next = QApplication::focusWidget();
   EXPECT_TRUE(next == &editable || editable.viewport()->isAncestorOf(next));
+}
+
+// What is typed into a cell shows whole in its editor as it is typed, in
+// any grid: a frozen column narrower than the text reaches out over the
+// other columns, an ordinary one over the next cells and, at the grid's
+// right edge, back over the ones before it, never under the frozen columns.
+TEST_F(DataGridTest, ACellEditorShowsItsTypedTextWhole) {
+  data::RecordSet list;
+  list.setFields({{"spbh", data::FieldKind::Text},
+                  {"spmc", data::FieldKind::Text},
+                  {"sl", data::FieldKind::Real},
+                  {"bz", data::FieldKind::Text}});
+  list.setEditable(true);
+  list.appendRow({{"spmc", "不锈钢 六角螺栓 M12x80 镀锌"}, {"sl", 2.5}});
+  DataGrid editable;
+  editable.setModel(&list);
+  for (const char* field : {"spbh", "spmc", "sl", "bz"}) editable.setOperatorWidth(QString::fromLatin1(field), 60);
+  editable.setFrozenColumns(2);
+  editable.resize(320, 200);  // "bz" ends at the right edge
+  editable.show();
+  editable.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editable));
+
+  const struct {
+    const char* field;
+    Qt::Key start;  // Key_unknown: the first character typed on the cell opens its editor
+    const char* typed;
+    QVariant stored;
+  } cases[] = {
+      {"spbh", Qt::Key_unknown, "SP-20261217-0001", QStringLiteral("SP-20261217-0001")},
+      {"sl", Qt::Key_F2, "123456789012", 123456789012.0},
+      {"bz", Qt::Key_unknown, "GB/T 5783 A2-70", QStringLiteral("GB/T 5783 A2-70")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QString typed = QString::fromLatin1(c.typed);
+    const QModelIndex at = list.index(0, list.fieldIndex(QString::fromLatin1(c.field)));
+    ASSERT_LT(editable.visualRect(at).width(), editable.fontMetrics().horizontalAdvance(typed));
+    editable.setFocus();
+    editable.setCurrentIndex(at);
+    if (c.start == Qt::Key_unknown) {
+      QTest::keyClick(&editable, typed.at(0).toLatin1());
+    } else {
+      QTest::keyClick(&editable, c.start);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);  // the value, selected, goes
+      QTest::keyClick(QApplication::focusWidget(), typed.at(0).toLatin1());
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), typed.left(1));
+    EXPECT_EQ(test::typeSeeingWhole(editor, editable, typed.mid(1)).join(QLatin1Char('\n')).toStdString(), "");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(list.value(0, QString::fromLatin1(c.field)), c.stored);
+  }
 }
 
 TEST_F(DataGridTest, AnyItemModelSortsAndSumsByItsTitles) {

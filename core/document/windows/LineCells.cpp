@@ -87,19 +87,10 @@ void LineCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QM
 }
 
 void LineCell::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const {
-  QRect at = option.rect;
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-    // The value shows whole while it is edited, beside the "…" of a code:
-    // where the column is narrower the editor reaches over the next cells,
-    // as far as the grid's edge.
-    const QFontMetrics metrics = line->fontMetrics();
-    const int around = line->minimumSizeHint().width() - metrics.maxWidth();  // frame, margins, "…"
-    const int needed = metrics.horizontalAdvance(index.data(Qt::EditRole).toString()) + around + 2;
-    const int room = editor->parentWidget() ? editor->parentWidget()->width() - at.left() : needed;
-    at.setWidth(std::max(at.width(), std::min(needed, room)));
-  }
-  editor->setGeometry(at);
+                                    const QModelIndex& index) const {
+  Q_UNUSED(index);
+  // The whole cell, beside the "…" of a code; wider as its text needs.
+  placeEditor(editor, option.rect);
 }
 
 void LineCell::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
