@@ -120,10 +120,11 @@ void DocumentListWindow::buildMenus() {
   }
   bar_->setMenu(ListCommand::Export, exports);
 
-  // The upper grid, then the lower grid of each set ("中间网格" above the
-  // last one where there are two).
+  // The upper grid, a separator, then the lower grid of each set
+  // ("中间网格" above the last one where there are two).
   columnsMenu_ = new QMenu(this);
   columnsMenu_->addAction(u"上面网格"_s, this, [this] { editColumns(false); })->setObjectName(u"N7"_s);
+  columnsMenu_->addSeparator();
   for (int set = 0; set < sets.size(); ++set) {
     const bool last = set == sets.size() - 1;
     const QString text = last ? u"下面网格"_s : sets.size() == 2 ? u"中间网格"_s : sets.at(set).caption + u"网格"_s;
