@@ -55,11 +55,10 @@ QString databaseFailureText(const QString& text, const std::exception& cause);
 void databaseFailure(const QString& text, const std::exception& cause);
 // A question, titled "信息框" unless the caller names another title (the
 // overwrite questions name kQuestionTitle).
-Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
-                Answer defaultAnswer = Answer::Yes, const QString& title = kInformationTitle);
+Answer question(const QString& text, Buttons buttons = Buttons::YesNo, Answer defaultAnswer = Answer::Yes,
+                const QString& title = kInformationTitle);
 // A Yes/No question, titled as question(): true for Yes.
-bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes,
-             const QString& title = kInformationTitle);
+bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes, const QString& title = kInformationTitle);
 // A Yes/No question titled "信息框", Yes by default: true for Yes.
 bool confirmInformation(const QString& text);
 

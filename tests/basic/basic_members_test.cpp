@@ -354,7 +354,7 @@ TEST_F(CurrencyTest, TheTypedFlagIsTakenAndEnterWithTheListClosedSaves) {
   openList(currencyMember());
   const struct {
     const char* typed;
-    Qt::Key leave;  // the key that leaves the list
+    Qt::Key leave;      // the key that leaves the list
     const char* saved;  // nullptr: refused
   } cases[] = {
       {"n", Qt::Key_Return, "N"}, {"N", Qt::Key_Return, "N"}, {"y", Qt::Key_Return, "Y"},

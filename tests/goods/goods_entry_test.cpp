@@ -1,18 +1,18 @@
-#include <QLabel>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "core/dictionary/FieldForm.h"
@@ -21,6 +21,9 @@
 #include "core/dictionary/NameBox.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
+#include "core/pictures/PictureBox.h"
+#include "core/pictures/PictureFiles.h"
+#include "core/pictures/PicturePaths.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -30,11 +33,7 @@
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsPictureViewer.h"
-#include "core/pictures/PictureBox.h"
-#include "core/pictures/PictureFiles.h"
-#include "core/pictures/PicturePaths.h"
 #include "goods/GoodsSidePages.h"
-#include "core/dictionary/MasterBrowser.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -582,8 +581,9 @@ TEST_F(GoodsEntryTest, PicturesAreStoredByModeAndOnlyAfterAPictureButton) {
 // pictures 1 to 6, loaded for the item, the other pages not loaded.
 TEST_F(GoodsEntryTest, EachPagesPictureButtonOpensTheViewerOnThatPage) {
   const QString code = QStringLiteral("HD-2024-000731A");
-  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, '高清 展示 样品 Display Unit 12', '个')"),
-              {code});
+  conn().exec(
+      QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, '高清 展示 样品 Display Unit 12', '个')"),
+      {code});
   window->browser().showAll();
   session::sysSettings().pictureMode = 1;
   auto f = form(kUpdateMode, code);

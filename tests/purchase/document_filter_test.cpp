@@ -137,7 +137,7 @@ TEST_F(DocumentFilterTest, TheAuditBoxTakesTheTypedLetterWithEnterOrTab) {
     const char* taken;
     QStringList listed;
   } cases[] = {
-      {"N", Qt::Key_Return, "N", unaudited}, {"n", Qt::Key_Return, "N", unaudited},
+      {"N", Qt::Key_Return, "N", unaudited},   {"n", Qt::Key_Return, "N", unaudited},
       {"y", Qt::Key_Return, "Y", auditedOnes}, {"n", Qt::Key_Tab, "N", unaudited},
       {"N", Qt::Key_Tab, "N", unaudited},      {"y", Qt::Key_Tab, "Y", auditedOnes},
       {"x", Qt::Key_Return, "X", {}},
