@@ -63,7 +63,7 @@ class CurrencyEntryForm final : public dictionary::NameEntryForm {
     body()->addWidget(new QLabel(u"本位币"_s, this));
     body()->addWidget(flag_);
     saveOnEnter(rate_);
-    saveOnEnter(flag_->lineEdit());
+    saveOnEnter(flag_);
   }
 
   QLineEdit* rateBox() const { return rate_; }

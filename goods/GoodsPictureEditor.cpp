@@ -128,7 +128,7 @@ void GoodsPictureEditor::build(QWidget* parent) {
       QStringList addresses;
       for (int n = 2; n <= pictures::kPictureCount; ++n) addresses << addressBox(n)->text();
       try {
-        showGoodsPictureViewer(code_, addresses, page + 1);
+        showGoodsPictureViewer(code_, addresses, page);
       } catch (const std::exception&) {
         // The viewer that cannot open shows nothing.
       }

@@ -13,6 +13,11 @@ using enum dictionary::FilterKind;
 
 const auto quantity = [](const QString& f, const QString& t) { return grid::quantityColumn(f, t); };
 const auto price = [](const QString& f, const QString& t) { return grid::priceColumn(f, t); };
+const auto boldQuantity = [](const QString& f, const QString& t) {
+  grid::GridColumn c = grid::quantityColumn(f, t);
+  c.bold = true;
+  return c;
+};
 
 const QString kStockGoodsColumns =
     u"hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, hh.spkcsx, hh.spcbj, "
@@ -35,7 +40,7 @@ const LinePickerDescriptor& stockAlarmPicker() {
                   {u"spdwmc"_s, u"库存单位"_s, 60},
                   quantity(u"spkcsx"_s, u"库存上限"_s),
                   quantity(u"spkcxx"_s, u"库存下限"_s),
-                  quantity(u"sumkcsl"_s, u"库存数量"_s),
+                  boldQuantity(u"sumkcsl"_s, u"库存数量"_s),
                   {u"sptxm"_s, u"条码"_s, 96},
                   {u"spty"_s, u"停用"_s, 40},
                   {u"spms"_s, u"商品描述"_s, 150}},

@@ -102,7 +102,10 @@ void ManagerWindow::backupAccountSet() {
     return;
   }
   // An existing file is replaced only by a complete backup.
-  if (QFileInfo::exists(file) && !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"))) return;
+  if (QFileInfo::exists(file) &&
+      !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), ui::Answer::Yes, ui::kQuestionTitle)) {
+    return;
+  }
   Outcome done;
   const db::ConnectionParams source = paramsOf(row->sjkmc);
   runWithProgress(this, QStringLiteral("正在备份,可能需要较长时间,请不要退出"), 10, 1,

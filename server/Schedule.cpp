@@ -36,8 +36,8 @@ bool runsOn(const Schedule& schedule, const QDate& date) {
     case ScheduleKind::Monthly: {
       bool ok = false;
       const int day = schedule.day.trimmed().toInt(&ok);
-      if (!ok || day < 1 || day > 31) return false;
-      return date.day() == day || (day > date.daysInMonth() && date.day() == date.daysInMonth());
+      if (!ok) return false;
+      return date.day() == day || date.day() == date.daysInMonth();
     }
     case ScheduleKind::None: break;
   }

@@ -27,8 +27,9 @@ QString scheduleCode(ScheduleKind kind);
 const QStringList& weekdayNames();
 
 // Whether the schedule runs on `date`: daily always; weekly on its weekday;
-// monthly on its day, and on the month's last day when the month is shorter
-// than that (day 31 runs on 30 April, day 5 only on the 5th).
+// monthly on its day and on the last day of every month (day 31 runs on 30
+// April, day 5 on the 5th and on the 31st of January); a day that is not a
+// number never runs.
 bool runsOn(const Schedule& schedule, const QDate& date);
 
 // The latest time the schedule fell due after `previous` and no later than

@@ -263,7 +263,7 @@ void MasterBrowser::buildPrintMenu() {
     printActions_ << a;
   };
   for (int i = 0; i < reports.size(); ++i) add(reports[i].printCaption, reports[i].printRight, [this, i] { print(i); });
-  if (reports.size() > 1) printMenu_->addSeparator();
+  printMenu_->addSeparator();
   for (int i = 0; i < reports.size(); ++i) {
     add(reports[i].designCaption, reports[i].designRight, [this, i] { design(i); });
   }

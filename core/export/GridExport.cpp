@@ -54,7 +54,7 @@ bool exportGrid(const GridSource& grid, bool withPictures, const QString& baseNa
   const int entry = withPictures ? int(WorkbookEntry) : choice->filterIndex;
   const QString fileName = exportFileName(choice->path, entry);
   if (QFileInfo::exists(fileName) &&
-      !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), ui::Answer::No)) {
+      !ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), ui::Answer::No, ui::kQuestionTitle)) {
     return false;
   }
   if (entry == WorkbookEntry) return exportGridToExcel(grid, withPictures, fileName, progress);

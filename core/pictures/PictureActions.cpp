@@ -65,7 +65,7 @@ bool exportPicture(const QImage& image, const QString& proposedName) {
   QString path = choice->path;
   if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) path += QStringLiteral(".jpg");
   if (QFileInfo::exists(path) &&
-      !ui::confirm(QStringLiteral("这张图片已经存在,要覆盖吗?"), ui::Answer::No)) {
+      !ui::confirm(QStringLiteral("这张图片已经存在,要覆盖吗?"), ui::Answer::No, ui::kQuestionTitle)) {
     return false;
   }
   const QByteArray bytes = jpegBytes(image, 100);

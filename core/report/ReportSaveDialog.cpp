@@ -36,8 +36,8 @@ FileSaveResult saveLayoutAs(const ReportLayout& layout, const QString& proposedN
   if (path.isEmpty()) return FileSaveResult::Cancelled;
   const QString suffix = QLatin1Char('.') + kLayoutFileSuffix;
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
-  if (QFileInfo::exists(path) &&
-      ui::question(QStringLiteral("文件已经存在,要覆盖吗?"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+  if (QFileInfo::exists(path) && ui::question(QStringLiteral("文件已经存在,要覆盖吗?"), ui::Buttons::YesNo,
+                                              ui::Answer::No, ui::kQuestionTitle) != ui::Answer::Yes) {
     return FileSaveResult::Refused;
   }
   if (!saveLayoutFile(layout, path)) {

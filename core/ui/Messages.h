@@ -12,6 +12,8 @@ enum class MessageKind { Information, Warning, Question };
 enum class Answer { Yes, No, Ok, Cancel };
 enum class Buttons { YesNo, YesNoCancel, OkCancel };
 
+// Messages and questions are titled "信息框"; a question whether to
+// overwrite an existing file is titled "确认框".
 inline const QString kInformationTitle = QStringLiteral("信息框");
 inline const QString kQuestionTitle = QStringLiteral("确认框");
 // What a window says when the database did not answer as it should.
@@ -51,12 +53,12 @@ void failure(const QString& text, const std::exception& cause);
 QString databaseFailureText(const QString& text, const std::exception& cause);
 // Information box with databaseFailureText.
 void databaseFailure(const QString& text, const std::exception& cause);
-// A question, titled "确认框" unless the caller names another title.
-Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
-                Answer defaultAnswer = Answer::Yes, const QString& title = kQuestionTitle);
-// A Yes/No question: true for Yes.
-bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes,
-             const QString& title = kQuestionTitle);
+// A question, titled "信息框" unless the caller names another title (the
+// overwrite questions name kQuestionTitle).
+Answer question(const QString& text, Buttons buttons = Buttons::YesNo, Answer defaultAnswer = Answer::Yes,
+                const QString& title = kInformationTitle);
+// A Yes/No question, titled as question(): true for Yes.
+bool confirm(const QString& text, Answer defaultAnswer = Answer::Yes, const QString& title = kInformationTitle);
 // A Yes/No question titled "信息框", Yes by default: true for Yes.
 bool confirmInformation(const QString& text);
 

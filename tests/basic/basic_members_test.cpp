@@ -17,6 +17,7 @@
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/dictionary/dictionary_fixture.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/Utf8.h"
 
 namespace sd::basic::test {
@@ -343,6 +344,49 @@ TEST_F(CurrencyTest, RateAndFlagAreCheckedInOrder) {
   f->save();
   EXPECT_EQ(conn().scalar("select hl from sp_bbyhlb where bbmc = '美元'").toDouble(), 1.234568);
   EXPECT_EQ(conn().scalar("select hl from sp_bbyhlb where bbmc = '日元'").toDouble(), 0.0);
+}
+
+// The base-currency flag takes the letter typed into the empty box: typing
+// opens the list on it, Enter in the list or Tab takes it, and Enter in the
+// box with its list closed saves. Another letter stays as typed and is
+// refused.
+TEST_F(CurrencyTest, TheTypedFlagIsTakenAndEnterWithTheListClosedSaves) {
+  openList(currencyMember());
+  const struct {
+    const char* typed;
+    Qt::Key leave;      // the key that leaves the list
+    const char* saved;  // nullptr: refused
+  } cases[] = {
+      {"n", Qt::Key_Return, "N"}, {"N", Qt::Key_Return, "N"}, {"y", Qt::Key_Return, "Y"},
+      {"n", Qt::Key_Tab, "N"},    {"y", Qt::Key_Tab, "Y"},    {"x", Qt::Key_Return, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.leave == Qt::Key_Tab ? " Tab" : " Enter"));
+    conn().exec("delete from sp_bbyhlb");
+    auto f = form(currencyMember(), dictionary::kAddMode);
+    QApplication::setActiveWindow(f.get());
+    const QString name = QStringLiteral("新加坡元 Singapore Dollar");
+    f->nameBox()->setText(name);
+    rate(*f)->setText(QStringLiteral("5.318427"));
+    dictionary::FlagBox* box = flag(*f);
+    ASSERT_TRUE(box->currentText().isEmpty());
+    box->setFocus();
+    sd::test::typeText(s(c.typed));
+    EXPECT_EQ(box->view()->isVisible(), c.saved != nullptr);
+    if (c.saved) {
+      sd::test::pressKey(c.leave);
+      EXPECT_FALSE(box->view()->isVisible());
+      EXPECT_TRUE(f->isVisible());  // leaving the list saves nothing
+      EXPECT_EQ(box->currentText(), s(c.saved));
+      box->setFocus();
+      messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+    } else {
+      messages->expectInformation(QStringLiteral("本位币不存在,请从下拉框中选择!"));
+    }
+    sd::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(column("select bwb from sp_bbyhlb"), c.saved ? QStringList{s(c.saved)} : QStringList{});
+  }
 }
 
 TEST_F(CurrencyTest, OnlyOneBaseCurrency) {

@@ -30,13 +30,17 @@ TEST_F(MessagesTest, PlaysTheScriptInOrder) {
   messages->expectInformation(QStringLiteral("保存成功!"));
   messages->expectQuestion(QStringLiteral("真的要删除吗?"), Answer::No);
   messages->expectStartingWith(ui::MessageKind::Warning, QStringLiteral("查询报表时出现错误"));
+  messages->expectQuestion(QStringLiteral("这个文件名已经存在,要覆盖吗?"), Answer::Yes);
 
   ui::information(QStringLiteral("保存成功!"));
   EXPECT_FALSE(ui::confirm(QStringLiteral("真的要删除吗?")));
   ui::warning(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"));
+  EXPECT_TRUE(ui::confirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), Answer::No, ui::kQuestionTitle));
 
-  EXPECT_EQ(messages->titles(),
-            QStringList({QStringLiteral("信息框"), QStringLiteral("确认框"), QStringLiteral("信息框")}));
+  // Questions are titled "信息框" like the messages; only a caller that asks
+  // whether to overwrite a file names "确认框".
+  EXPECT_EQ(messages->titles(), QStringList({QStringLiteral("信息框"), QStringLiteral("信息框"),
+                                             QStringLiteral("信息框"), QStringLiteral("确认框")}));
 }
 
 // A window's sentence for a failed database operation gives way to a

@@ -3,12 +3,15 @@
 // or a modal dialog), under the action's class and form name, and carries
 // the caption of its action, which an MDI window's open-window tab shows.
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <memory>
 
 #include "admin/AdminWindows.h"
 #include "analysis/AnalysisWindows.h"
 #include "basic/BasicWindows.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/ActionCatalogue.h"
@@ -71,6 +74,19 @@ TEST_F(MenuWindowsTest, EveryMenuActionOpensItsOwnWindow) {
     }
   }
   EXPECT_EQ(windows, 177);
+}
+
+// "网格列&T" of a document list: the upper grid, a separator, the lower grid.
+TEST_F(MenuWindowsTest, TheGridColumnsMenuSeparatesTheUpperGridFromTheLower) {
+  for (const QString& className : {u"Tsp_jcdgl_frm"_s, u"Tsp_cgjhgl_frm"_s}) {
+    SCOPED_TRACE(className.toStdString());
+    std::unique_ptr<QWidget> window(ui::createWindow(className));
+    auto* list = qobject_cast<DocumentListWindow*>(window.get());
+    ASSERT_NE(list, nullptr);
+    QStringList entries;
+    for (const QAction* a : list->columnsMenu()->actions()) entries << (a->isSeparator() ? u"-"_s : a->text());
+    EXPECT_EQ(entries, (QStringList{u"上面网格"_s, u"-"_s, u"下面网格"_s}));
+  }
 }
 
 }  // namespace

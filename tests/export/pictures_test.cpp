@@ -214,6 +214,7 @@ TEST_F(PictureFilesTest, ExportAddsTheExtensionAndAsksBeforeReplacing) {
   const QDateTime before = QFileInfo(dir.filePath("shot.jpg")).lastModified();
   messages->expectQuestion(QStringLiteral("这张图片已经存在,要覆盖吗?"), Answer::No);
   EXPECT_FALSE(pictures::exportPicture(test::solidImage(3, 3, Qt::red), "A100-01"));
+  EXPECT_EQ(messages->titles().last(), ui::kQuestionTitle);  // the overwrite question alone
   EXPECT_EQ(QImage(dir.filePath("shot.jpg")).size(), QSize(8, 6));
   EXPECT_EQ(QFileInfo(dir.filePath("shot.jpg")).lastModified(), before);
 

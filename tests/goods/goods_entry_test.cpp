@@ -1,18 +1,18 @@
-#include <QLabel>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "core/dictionary/FieldForm.h"
@@ -21,6 +21,9 @@
 #include "core/dictionary/NameBox.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
+#include "core/pictures/PictureBox.h"
+#include "core/pictures/PictureFiles.h"
+#include "core/pictures/PicturePaths.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -29,11 +32,8 @@
 #include "goods/GoodsCopyPicker.h"
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
-#include "core/pictures/PictureBox.h"
-#include "core/pictures/PictureFiles.h"
-#include "core/pictures/PicturePaths.h"
+#include "goods/GoodsPictureViewer.h"
 #include "goods/GoodsSidePages.h"
-#include "core/dictionary/MasterBrowser.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -575,6 +575,39 @@ TEST_F(GoodsEntryTest, PicturesAreStoredByModeAndOnlyAfterAPictureButton) {
   EXPECT_EQ(conn().scalar(QStringLiteral("select wz02 from sp_sp_gqtb where spbh = 'P1'")).toString(),
             QStringLiteral("http://example.invalid/p1-02.jpg"));
   EXPECT_EQ(pictureRows(), 1);
+}
+
+// Each page's "查看图片" opens the viewer on the same page: the first on
+// pictures 1 to 6, loaded for the item, the other pages not loaded.
+TEST_F(GoodsEntryTest, EachPagesPictureButtonOpensTheViewerOnThatPage) {
+  const QString code = QStringLiteral("HD-2024-000731A");
+  conn().exec(
+      QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (?, '高清 展示 样品 Display Unit 12', '个')"),
+      {code});
+  window->browser().showAll();
+  session::sysSettings().pictureMode = 1;
+  auto f = form(kUpdateMode, code);
+  const QStringList pageCaptions{QStringLiteral("01-06张图片"), QStringLiteral("07-12张图片"),
+                                 QStringLiteral("13-18张图片")};
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    int shownPage = -1;
+    QString caption;
+    QStringList loaded;
+    sd::test::ModalDriver driver;
+    driver.whenShown<GoodsPictureViewer>([&](GoodsPictureViewer& viewer) {
+      shownPage = viewer.pages()->currentIndex();
+      caption = viewer.pages()->tabText(shownPage);
+      for (int p = 0; p < GoodsPictureViewer::kPages; ++p) loaded << viewer.shownCode(p);
+      viewer.close();
+    });
+    f->pictures().viewerButton(page)->click();
+    EXPECT_EQ(shownPage, page);
+    EXPECT_EQ(caption, pageCaptions[page]);
+    QStringList expected(3, QString());
+    expected[page] = code;
+    EXPECT_EQ(loaded, expected);
+  }
 }
 
 TEST_F(GoodsEntryTest, SideRowsKeptForTheNextGoodsAreWrittenForItToo) {

@@ -1,7 +1,9 @@
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -222,6 +224,15 @@ TEST_F(GoodsListTest, ADeleteChecksTheUseAgainAfterItsQuestion) {
       conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
     }
   }
+}
+
+// "打印&P": the print entry, a separator, then the two design entries.
+TEST_F(GoodsListTest, ThePrintMenuSeparatesPrintingFromDesign) {
+  MasterBrowser& b = open();
+  QStringList entries;
+  for (const QAction* a : b.printMenu()->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("商品打印"), QStringLiteral("-"), QStringLiteral("商品设计"),
+                                  QStringLiteral("商品设计(恢复初始报表)")}));
 }
 
 TEST_F(GoodsListTest, UserDefinedColumnsFollowTheDescriptorsColumns) {

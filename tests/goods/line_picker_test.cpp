@@ -259,6 +259,10 @@ TEST_F(LinePickerTest, TheAlarmListsGoodsBelowTheirLowerLimitOverAllWarehouses) 
   EXPECT_EQ(picker.rows().value(0, QStringLiteral("sumkcsl")).toDouble(), 9.5);
   EXPECT_EQ(picker.rows().value(1, QStringLiteral("sumkcsl")).toDouble(), 0.0);
   EXPECT_EQ(picker.grid().footerText(QStringLiteral("sumkcsl"), 1), QStringLiteral("8.5"));
+  // The stock is the figure the list is about: bold, and nothing else.
+  for (const QString& field : picker.grid().columns()) {
+    EXPECT_EQ(picker.grid().isColumnBold(field), field == QStringLiteral("sumkcsl")) << field.toStdString();
+  }
 
   // The caller's quantity, not the shortfall; price source and discount rule.
   choose(picker, QStringLiteral("A2"));

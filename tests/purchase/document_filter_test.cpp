@@ -9,6 +9,7 @@
 
 #include "basic/FilterPickers.h"
 #include "basic/Warehouses.h"
+#include "core/dictionary/FlagBox.h"
 #include "core/dictionary/MultiSelectPicker.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/session/SystemSettings.h"
@@ -20,6 +21,7 @@
 #include "purchase/RequisitionReports.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FilterRows.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -118,6 +120,47 @@ TEST_F(DocumentFilterTest, BoxesNarrowTheReceiptsAndNeverListOtherKinds) {
   filter->dateTick(u"kdrq_to"_s)->setChecked(true);
   filter->apply();
   EXPECT_EQ(listed, (QStringList{u"CJ2403310001"_s, u"CJ2403100001"_s}));
+}
+
+// The audit box takes the letter the operator types into it: typing opens
+// the list on that letter, and Enter in the list or Tab takes it; Enter with
+// the list closed runs the filter. A letter that is no item stays as typed.
+TEST_F(DocumentFilterTest, TheAuditBoxTakesTheTypedLetterWithEnterOrTab) {
+  QApplication::setActiveWindow(filter.get());
+  auto* audited = filter->findChild<dictionary::FlagBox*>(u"sfsh"_s);
+  ASSERT_NE(audited, nullptr);
+  const QStringList unaudited{u"CJ2404010001"_s, u"CJ2403310001"_s};
+  const QStringList auditedOnes{u"CJ2403100001"_s};
+  const struct {
+    const char* typed;
+    Qt::Key leave;  // the key that leaves the list
+    const char* taken;
+    QStringList listed;
+  } cases[] = {
+      {"N", Qt::Key_Return, "N", unaudited},   {"n", Qt::Key_Return, "N", unaudited},
+      {"y", Qt::Key_Return, "Y", auditedOnes}, {"n", Qt::Key_Tab, "N", unaudited},
+      {"N", Qt::Key_Tab, "N", unaudited},      {"y", Qt::Key_Tab, "Y", auditedOnes},
+      {"x", Qt::Key_Return, "X", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.leave == Qt::Key_Tab ? " Tab" : " Enter"));
+    clearAll();
+    audited->setFocus();
+    const int runsBefore = runs;
+    sd::test::typeText(QString::fromLatin1(c.typed));
+    const bool listOpened = audited->view()->isVisible();
+    EXPECT_EQ(listOpened, QString::fromLatin1(c.taken) != u"X"_s);
+    sd::test::pressKey(c.leave);
+    EXPECT_FALSE(audited->view()->isVisible());
+    EXPECT_EQ(audited->currentText(), QString::fromLatin1(c.taken));
+    if (listOpened) {
+      EXPECT_EQ(runs, runsBefore);  // leaving the list runs nothing
+      if (c.leave == Qt::Key_Tab) EXPECT_NE(QApplication::focusWidget(), audited);
+      sd::test::pressKey(Qt::Key_Return);  // in the box the focus is in now, its list closed
+    }
+    EXPECT_EQ(runs, runsBefore + 1);
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(DocumentFilterTest, AMalformedWarehouseListIsRefusedAndListsNothingNew) {

@@ -265,6 +265,8 @@ TEST_F(TradeLineEditorTest, DeletingAsksFirst) {
   EXPECT_EQ(lines().rowCount(), 0);
   EXPECT_FALSE(button(u"SpeedButton10"_s)->isEnabled());
   EXPECT_FALSE(button(u"SpeedButton_delall"_s)->isEnabled());
+  // Messages and questions alike come in boxes titled "信息框".
+  EXPECT_EQ(messages->titles(), QStringList(7, u"信息框"_s));
 }
 
 TEST_F(TradeLineEditorTest, TheEllipsisRewritesTheCurrentLineAndThePanelFollowsTheKeys) {
