@@ -26,6 +26,7 @@
 #include "server/AccountSetRestore.h"
 #include "server/InstanceListDialog.h"
 #include "server/InstanceScan.h"
+#include "server/ClientPasswordDialog.h"
 #include "server/LogViewer.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
@@ -376,12 +377,13 @@ TEST_F(ManagerToolbarTest, EveryAltLetterOfTheToolbarRunsItsAction) {
   modals.whenShown<LogViewer>([](LogViewer& d) { d.reject(); });
   EXPECT_TRUE(pressAlt(Qt::Key_S));
   EXPECT_TRUE(settles([&] { return modals.pending() == 0; }));
-  messages->expectQuestion(QStringLiteral("将为客户端登录名") + schema::kClientLogin +
-                               QStringLiteral("设置一个新的密码,原来的密码将不能再使用,每台操作员的电脑都要在"
-                                              "“连接数据库”里输入一次新的密码。\n真的要设置新的密码吗?"),
-                           ui::Answer::No);
+  // The clients' password is shown; a new one is set only when asked for.
+  modals.whenShown<ClientPasswordDialog>([](ClientPasswordDialog& d) {
+    EXPECT_TRUE(d.text().startsWith(QStringLiteral("客户端登录名:") + schema::kClientLogin)) << d.text().toStdString();
+    d.reject();
+  });
   EXPECT_TRUE(pressAlt(Qt::Key_P));
-  EXPECT_TRUE(settles([&] { return messages->pending() == 0; }));
+  EXPECT_TRUE(settles([&] { return modals.pending() == 0; }));
   // Every button shows on the bar, none behind its overflow arrow.
   auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
   ASSERT_NE(bar, nullptr);
