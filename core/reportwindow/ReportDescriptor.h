@@ -126,6 +126,8 @@ struct ReportPageDescriptor {
   // Whether a click on a column title sorts the rows; rows that keep an
   // order of their own (a document row followed by its lines) are not.
   bool sortableTitles = true;
+  // What a list that cannot be read says; empty: "查询过程中出现错误!".
+  QString listFailure = {};
   // Columns kept by rule at set-up and after "网格列&T", whatever a saved
   // layout says: the discount column zk is hidden while the entry setting of
   // this key says discounts are off ("cgjhgl_zk" with bt "N"); with

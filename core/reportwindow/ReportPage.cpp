@@ -54,6 +54,8 @@ QTreeWidget* newTree(const QString& name, QObject* filter, QWidget* parent) {
 
 }  // namespace
 
+QString ReportPage::listFailed() const { return page_.listFailure.isEmpty() ? kListFailed : page_.listFailure; }
+
 ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDescriptor& page, QWidget* parent)
     : QWidget(parent),
       window_(window),
@@ -64,7 +66,7 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
   // A later page that fails after the connection was lost lists again
   // from the first once it is back.
   connect(&reader_, &data::PagedReader::pageFailed, this,
-          [this] { ui::readingFailed(kListFailed, [this] { rows_.requery(); }); });
+          [this] { ui::readingFailed(listFailed(), [this] { rows_.requery(); }); });
   // Once every row is read (or reading stops), the footers sum the rows.
   connect(&reader_, &data::PagedReader::readingEnded, this, [this] {
     totals_->stop();
@@ -351,11 +353,11 @@ void ReportPage::showOpening() {
 
 void ReportPage::listOrReconnect(const std::function<void()>& listing, bool withCause) {
   ui::readList(
-      [withCause](const std::exception& e) {
+      [this, withCause](const std::exception& e) {
         if (withCause) {
-          ui::failure(kListFailed, e);
+          ui::failure(listFailed(), e);
         } else {
-          ui::information(kListFailed);
+          ui::information(listFailed());
         }
       },
       listing);

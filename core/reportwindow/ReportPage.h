@@ -132,10 +132,13 @@ class ReportPage : public QWidget {
   bool readAllToPrint();
   // The descriptor's column rules (discounts, currencies) applied again.
   void applyColumnRules();
-  // Lists through list(), a failure showing "查询过程中出现错误!".
+  // What a list that cannot be read says (the page's own text or
+  // "查询过程中出现错误!").
+  QString listFailed() const;
+  // Lists through list(), a failure showing listFailed().
   void listFromFilter(const QStringList& where, const QVariantList& params, const QStringList& described);
   // Runs `listing`; when it fails because the connection was lost, offers
-  // to connect again and lists anew, otherwise says "查询过程中出现错误!",
+  // to connect again and lists anew, otherwise says listFailed(),
   // with the failure's cause when `withCause`.
   void listOrReconnect(const std::function<void()>& listing, bool withCause);
 

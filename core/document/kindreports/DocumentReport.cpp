@@ -191,6 +191,7 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .rowColors = r.rowColors,
       .rowAction = r.rowAction,
       .sortableTitles = r.sortableTitles,
+      .listFailure = r.listFailure,
       .discountSetting = r.discountColumn ? r.document->settingsPrefix() + u"zk"_s : QString(),
       .currencyColumns = r.currencyColumns,
       .hidesBaseCurrency = r.hidesBaseCurrency,

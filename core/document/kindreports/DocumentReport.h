@@ -140,6 +140,8 @@ struct DocumentReportDescriptor {
   // Whether a click on a column title sorts the rows (not for rows that
   // keep the order the statement gives them).
   bool sortableTitles = true;
+  // What a list that cannot be read says; empty: the report window's own.
+  QString listFailure = {};
   // The rights group and help folder where they are not the kind's. A group
   // without a form number holds one right per operation ("04a8f1z").
   QString rightsGroup = {};

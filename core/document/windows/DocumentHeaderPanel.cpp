@@ -75,6 +75,8 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   grid->setContentsMargins(0, 0, 0, 0);
   const int pairs = qMax(1, d_.headerPairs);
   for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+  // Rows of more than four boxes stand closer, to fit a screen 1366 wide.
+  if (pairs > 4) grid->setHorizontalSpacing(4);
   QGridLayout* paymentGrid = nullptr;
   int at = 0;
   int paymentAt = 0;
@@ -112,7 +114,7 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
       continue;
     }
     const int span = qBound(1, b.span, pairs);
-    if (at % pairs + span > pairs) at += pairs - at % pairs;
+    if ((b.newRow || at % pairs + span > pairs) && at % pairs != 0) at += pairs - at % pairs;
     grid->addWidget(label, at / pairs, (at % pairs) * 2);
     grid->addWidget(cell, at / pairs, (at % pairs) * 2 + 1, 1, span * 2 - 1);
     at += span;
