@@ -589,4 +589,3 @@ bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace sd::dictionary
-

@@ -272,10 +272,10 @@ TEST_F(MoneyReportsTest, StatementsShowAmountsBeforeGoodsAndSayWhenTheyCannotBeR
        {u"客户编号"_s, u"客户名称"_s, u"单据编号"_s, u"出货日期"_s, u"交易币别"_s, u"出货金额"_s, u"已收金额"_s,
         u"未收金额"_s, u"本位币|出货金额"_s, u"本位币|已收金额"_s, u"本位币|未收金额"_s}},
       {&supplierStatement,
-       {u"供应商编号"_s, u"供应商名称"_s, u"单据编号"_s, u"进货日期"_s, u"交易币别"_s, u"进货金额"_s,
-        u"已付金额"_s, u"未付金额"_s, u"本位币|进货金额"_s, u"本位币|已付金额"_s, u"本位币|未付金额"_s}},
+       {u"供应商编号"_s, u"供应商名称"_s, u"单据编号"_s, u"进货日期"_s, u"交易币别"_s, u"进货金额"_s, u"已付金额"_s,
+        u"未付金额"_s, u"本位币|进货金额"_s, u"本位币|已付金额"_s, u"本位币|未付金额"_s}},
   };
-  const QStringList lines{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"单位"_s, u"数量"_s,
+  const QStringList lines{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"单位"_s,     u"数量"_s,
                           u"单价"_s,     u"折扣"_s,     u"金额"_s,     u"条码"_s,     u"源单单号"_s, u"备注"_s};
   for (const auto& st : statements) {
     auto window = openWindow(st.report());

@@ -1,18 +1,18 @@
-#include <QLabel>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -22,6 +22,9 @@
 #include "core/dictionary/NameBox.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
+#include "core/pictures/PictureBox.h"
+#include "core/pictures/PictureFiles.h"
+#include "core/pictures/PicturePaths.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -30,11 +33,7 @@
 #include "goods/GoodsCopyPicker.h"
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
-#include "core/pictures/PictureBox.h"
-#include "core/pictures/PictureFiles.h"
-#include "core/pictures/PicturePaths.h"
 #include "goods/GoodsSidePages.h"
-#include "core/dictionary/MasterBrowser.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"

@@ -415,7 +415,7 @@ TEST_F(LinePickerTest, TheStockPickerShowsCostsToEveryOperator) {
       if (picker.grid().isColumnShown(field)) shown << field;
     }
     EXPECT_EQ(shown.mid(0, 12), (QStringList{"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc", "spcbj", "spjj",
-                                              "spbj", "spzdbj", "sppfj", "spsj"}));
+                                             "spbj", "spzdbj", "sppfj", "spsj"}));
     freeLinePicker(stockPicker());
   }
   conn().exec("insert into sp_jmwgxslb (jmbh, nr) values ('sp_spkc2_frm', ';spcbj/000801;spjj/000800;ckmc/001001')");

@@ -16,10 +16,10 @@
 #include "purchase/ReceiptDocument.h"
 #include "purchase/RequisitionDocument.h"
 #include "purchase/ReturnDocument.h"
-#include "tests/support/SettingsCaptions.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettingsCaptions.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -356,9 +356,9 @@ TEST_F(EntrySettingsDialogTest, TheRowsAreWrittenInTheKindsOrder) {
     conn().exec(u"delete from sp_kdszb"_s);
     EntrySettingsDialog dialog(*k.kind);
     ASSERT_TRUE(dialog.setUp());
-    for (const SettingKind kind : {SettingKind::Handler, SettingKind::TreePicked, SettingKind::Partner,
-                                   SettingKind::Contact, SettingKind::TaxRate, SettingKind::Settlement,
-                                   SettingKind::Currency}) {
+    for (const SettingKind kind :
+         {SettingKind::Handler, SettingKind::TreePicked, SettingKind::Partner, SettingKind::Contact,
+          SettingKind::TaxRate, SettingKind::Settlement, SettingKind::Currency}) {
       if (QCheckBox* tick = dialog.requiredBox(kind)) tick->setChecked(true);
     }
     if (QComboBox* warehouse = dialog.listBox(u"ckmc"_s)) warehouse->setEditText(u"总仓"_s);

@@ -24,8 +24,8 @@
 #include "purchase/ReturnDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/DocumentPostingTests.h"
-#include "tests/support/SettlementDrift.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettlementDrift.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -354,7 +354,7 @@ TEST_F(ReturnsTest, TheFiltersStandAsTheReceiptsAndTabInTheirOwnOrder) {
   const QList<QStringList> receiptRows{{u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s}, {u"jbrbh"_s, u"jbrxm"_s}};
   const QStringList supplierFirst{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s, u"jbrbh"_s, u"jbrxm"_s};
   for (const auto& [d, tabbed] : {std::pair{&purchaseReturns(), supplierFirst},
-                                   std::pair{&purchaseExchanges(), supplierFirst}, std::pair{&receipts(), keys}}) {
+                                  std::pair{&purchaseExchanges(), supplierFirst}, std::pair{&receipts(), keys}}) {
     SCOPED_TRACE(d->name.toStdString());
     std::unique_ptr<dictionary::FilterDialog> filter(
         document::createDocumentFilter(*d, [](const QStringList&, const QVariantList&) {}));

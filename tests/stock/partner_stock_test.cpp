@@ -11,8 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 #include <memory>
@@ -31,15 +31,14 @@
 #include "core/ui/MainWindow.h"
 #include "stock/OtherStockReports.h"
 #include "stock/PartnerStockDocuments.h"
-#include "stock/OtherStockReports.h"
 #include "stock/PartnerStockReports.h"
 #include "stock/StockWindows.h"
-#include "tests/support/SettingsCaptions.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/FilterRows.h"
 #include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettingsCaptions.h"
 #include "tests/support/StockInvariants.h"
 
 namespace sd::stock::test {
@@ -289,11 +288,11 @@ TEST_F(PartnerStockTest, TheContactBoxStoresTheListedContactsNameAndId) {
 // terms and the remark, which takes the currency's place while currencies
 // are off. At the width of the operator's screen every box shows whole.
 TEST_F(PartnerStockTest, TheBorrowingHeaderStandsOnFourRows) {
-  const QList<QStringList> rows{{u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckmc"_s, u"djbh"_s},
-                                {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s},
-                                {u"dh"_s, u"shouji"_s, u"cz"_s},
-                                {u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s,
-                                 u"bbmc"_s, u"bz"_s}};
+  const QList<QStringList> rows{
+      {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckmc"_s, u"djbh"_s},
+      {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s},
+      {u"dh"_s, u"shouji"_s, u"cz"_s},
+      {u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"bz"_s}};
   for (const auto kind : {&borrowings, &borrowingReturns}) {
     for (const int currencies : {1, 0}) {
       SCOPED_TRACE(kind().name.toStdString() + (currencies ? " with currencies" : " without"));
@@ -389,9 +388,9 @@ TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
     conn().exec(u"delete from sp_kdszb"_s);
     document::EntrySettingsDialog dialog(d);
     ASSERT_TRUE(dialog.setUp());
-    for (const auto item : {document::SettingKind::Handler, document::SettingKind::Partner,
-                            document::SettingKind::Contact, document::SettingKind::TaxRate,
-                            document::SettingKind::Settlement, document::SettingKind::Currency}) {
+    for (const auto item :
+         {document::SettingKind::Handler, document::SettingKind::Partner, document::SettingKind::Contact,
+          document::SettingKind::TaxRate, document::SettingKind::Settlement, document::SettingKind::Currency}) {
       dialog.requiredBox(item)->setChecked(true);
     }
     dialog.listBox(u"ckmc"_s)->setEditText(u"总仓"_s);
@@ -713,4 +712,3 @@ TEST_F(PartnerStockTest, ListFilterTakesATypedSettlementMethodAndCurrency) {
 
 }  // namespace
 }  // namespace sd::stock::test
-

@@ -129,8 +129,7 @@ void addPartner(DocumentDescriptor& d, const PartnerHeader& h) {
 void addContact(DocumentDescriptor& d, bool newRow) {
   HeaderBox contact{R::Contact, u"联系人"_s, u"lxr_xm"_s, u"ComboBox51"_s};
   contact.newRow = newRow;
-  d.header << contact
-           << HeaderBox{R::ContactField, u"部门"_s, u"lxr_bm"_s, u"Edit56"_s, u"bm"_s}
+  d.header << contact << HeaderBox{R::ContactField, u"部门"_s, u"lxr_bm"_s, u"Edit56"_s, u"bm"_s}
            << HeaderBox{R::ContactField, u"座机"_s, u"lxr_lxdh"_s, u"Edit58"_s, u"lxdh"_s}
            << HeaderBox{R::ContactField, u"手机"_s, u"lxr_shouji"_s, u"Edit36"_s, u"shouji"_s};
 }
