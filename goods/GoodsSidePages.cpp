@@ -1,6 +1,7 @@
 #include "goods/GoodsSidePages.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -114,6 +115,8 @@ const RecordPageDescriptor& unitPage() {
                             .format = u"sl"_s,
                             .positive = true};
   };
+  FieldDescription second = quantity(u"数量2"_s, u"sntwo"_s);
+  second.before = u"等于"_s;
   static const RecordPageDescriptor d{
       .caption = u"多单位"_s,
       .table = u"sp_sp_dwb"_s,
@@ -124,10 +127,12 @@ const RecordPageDescriptor& unitPage() {
       .columns = {{u"snone"_s, u"数量1"_s, 60, u"sl"_s, {}, Real},
                   {u"dwmc"_s, u"单位"_s, 100},
                   {u"sntwo"_s, u"数量2"_s, 60, u"sl"_s, {}, Real}},
-      .fields = {quantity(u"数量1"_s, u"snone"_s), unitBox(u"单位"_s, u"dwmc"_s), quantity(u"数量2"_s, u"sntwo"_s)},
+      .fields = {quantity(u"数量1"_s, u"snone"_s), unitBox(u"单位"_s, u"dwmc"_s), second},
       .storedColumns = {u"dwmc"_s, u"snone"_s, u"sntwo"_s},
       .duplicateColumn = u"dwmc"_s,
-      .duplicateRefusal = u"此单位已经与这个商品关联过了!"_s};
+      .duplicateRefusal = u"此单位已经与这个商品关联过了!"_s,
+      // "1 箱 等于 24 个": the stock unit follows the second quantity.
+      .boxColumns = dictionary::FieldForm::kOneLine};
   return d;
 }
 
@@ -199,7 +204,10 @@ void UnitPage::builtPanel() {
   QFont bold = label_->font();
   bold.setBold(true);
   label_->setFont(bold);
-  panel()->layout()->addWidget(label_);
+  QGridLayout* boxes = boxGrid();
+  const int after = boxes->columnCount();
+  boxes->addWidget(label_, 1, after);
+  boxes->setColumnStretch(after + 1, 1);
 }
 
 void UnitPage::showStockUnit() {

@@ -21,7 +21,6 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/GridRoutines.h"
-#include "core/session/Rights.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Reconnection.h"
@@ -46,10 +45,6 @@ const QString kRootCode = u"0000"_s;
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
-
-bool mayMaintainGoods() {
-  return session::hasRight(u"03a3f1k1z"_s) || session::hasRight(u"03a3f1k2z"_s) || session::hasRight(u"03a3f1k3z"_s);
-}
 
 LinePicker::LinePicker(const LinePickerDescriptor& descriptor, QWidget* parent)
     : QDialog(parent),
@@ -166,12 +161,6 @@ bool LinePicker::setUp() {
   } else if (!grid::loadGridLayout(conn, d_.layoutKey, *grid_, false)) {
     ui::information(grid::kGridLayoutFailed);
     return false;
-  }
-  // After the layout, which must not show them again.
-  if (d_.costsForMaintainers && !mayMaintainGoods()) {
-    for (const QString& field : {u"spcbj"_s, u"spjj"_s}) {
-      if (grid_->hasColumn(field)) grid_->setColumnShown(field, false);
-    }
   }
   try {
     for (const grid::GridColumn& c : columns) {

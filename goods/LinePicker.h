@@ -145,8 +145,4 @@ void freeLinePicker(const LinePickerDescriptor& descriptor);
 bool runLinePicker(const LinePickerDescriptor& descriptor, const document::PickContext& context,
                    const QString& partnerCode = {}, bool discountsShown = true);
 
-// Whether the operator may maintain goods (add, edit or delete them in the
-// goods list): only such operators see cost and purchase prices in pickers.
-bool mayMaintainGoods();
-
 }  // namespace sd::goods

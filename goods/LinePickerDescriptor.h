@@ -82,9 +82,6 @@ struct LinePickerDescriptor {
   // Every showing runs the opening list again; otherwise the list stays as
   // the last use left it.
   bool reloadOnShow = false;
-  // The cost and purchase prices (spcbj, spjj) are shown only to operators
-  // who may maintain goods, as in the goods picker.
-  bool costsForMaintainers = false;
   // Rows of the opening list; the other lists have no limit.
   int openingLimit = 100;
   // How a long list reads page by page (by keys of `orderBy`); none: at once.

@@ -103,7 +103,6 @@ const LinePickerDescriptor& stockPicker() {
                  .customColumns = customColumnsFilter(u"hh"_s, true)},
       .lineKinds = {1, 2, 4},
       .reloadOnShow = true,
-      .costsForMaintainers = true,
       .paging = {data::kFirstPageRows, {u"ckmc"_s, u"spbh"_s}, u"(d.ckmc, b.spbh) > (?, ?)"_s},
       .footerRows = 2,
       .sumColumn = u"sumkcsl"_s,

@@ -31,7 +31,7 @@ document::DocumentDescriptor buildReturnsOfKind(QStringView code, const QString&
                                       .dueDate = document::moneyWord(*d.kind) + u"期限"_s,
                                       .discount = true,
                                       .money = document::moneyBlock(*d.kind),
-                                      .partnerFiltersFirst = true});
+                                      .partnerFiltersTabbedFirst = true});
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;

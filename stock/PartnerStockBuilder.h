@@ -26,6 +26,9 @@ struct PartnerStockValues {
   // What the look mode's steps call a document of another kind when the
   // name alone does not say it ("外发加工入库"); empty: the common rule.
   QString documentNoun = {};
+  // The entry form's header on four rows (borrowing, lending and gifts);
+  // otherwise the boxes flow over rows of four.
+  bool headerOnFourRows = false;
 };
 
 // The descriptor of a partner-stock kind.

@@ -92,6 +92,9 @@ struct FieldDescription {
   // their captions, whatever the form's columns (a line of eight prices, one
   // of three). A box kept hidden leaves no gap in its line.
   bool newLine = false;
+  // On a form of one line (FieldForm::kOneLine): a text standing between the
+  // box before and this one ("等于").
+  QString before = {};
   // Enter in the box saves the form; false leaves Enter to the box alone (a
   // scanner ends a barcode with Enter, which must not save a half-filled form).
   bool enterSaves = true;

@@ -57,6 +57,7 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
   QHBoxLayout* line = nullptr;  // the line of boxes being filled, from the first that starts one
   int lineRow = -1;
   bool lineOfMemos = false;
+  int oneLineColumn = 0;  // the next grid column of a form of one line
   // A line of a few short boxes keeps them near their captions; memos take
   // the whole width.
   const auto closeLine = [&line, &lineOfMemos] {
@@ -98,6 +99,19 @@ FieldForm::FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout*
     auto* label = new QLabel(f.kind == FieldKind::Flag ? QString() : f.label, form);
     if (f.required) label->setStyleSheet(QStringLiteral("color: red"));
     QWidget* box = build(f, form);
+    if (columns == kOneLine) {
+      if (!f.before.isEmpty()) {
+        auto* before = new QLabel(f.before, form);
+        grid->addWidget(before, 1, oneLineColumn++);
+        cells_[f.column] << before;
+      }
+      grid->addWidget(label, 0, oneLineColumn);
+      grid->addWidget(box, 1, oneLineColumn++);
+      cells_[f.column] << label << box;
+      labels_.insert(f.column, label);
+      ++at;
+      continue;
+    }
     if (f.newLine && columns > 0) {
       // A line of its own under the rows before it, across every column.
       closeLine();

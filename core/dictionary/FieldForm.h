@@ -21,14 +21,16 @@ namespace sd::dictionary {
 QString storedText(const QString& text);
 
 // The boxes of a list of field descriptions, built into a form's grid:
-// `columns` label/box pairs a row from cell `first` on, or with no columns
-// each label above its box; the fields of a group go into a frame of their
+// `columns` label/box pairs a row from cell `first` on, with no columns
+// each label above its box, or with kOneLine every box on one line, left to
+// right under its caption (grid rows 0 and 1); the fields of a group go into a frame of their
 // own (groups()) that the form places. It loads a row, empties the boxes,
 // gives the values to store and runs the basic checks (required, number and
 // bounds, an item of the list, a picked entry or person that exists).
 class FieldForm : public QObject {
   Q_OBJECT
  public:
+  static constexpr int kOneLine = -1;
   FieldForm(QList<FieldDescription> fields, QWidget* form, QGridLayout* grid, int columns = 0, int first = 0);
 
   // The frames of the groups, in the order of their first fields.

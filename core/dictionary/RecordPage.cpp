@@ -58,6 +58,7 @@ void RecordPage::buildWidgets() {
     buttons->addWidget(b);
   }
   auto* boxes = new QGridLayout;
+  boxGrid_ = boxes;
   fields_ = new FieldForm(d_.fields, panel_, boxes, d_.boxColumns);
   fields_->limitTexts(d_.table);
   if (items_) fields_->setItems(*items_);

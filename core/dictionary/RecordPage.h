@@ -14,6 +14,7 @@
 #include "core/dictionary/FieldDescription.h"
 #include "core/grid/GridColumn.h"
 
+class QGridLayout;
 class QPushButton;
 
 namespace sd::grid {
@@ -46,7 +47,9 @@ struct RecordPageDescriptor {
   QString duplicateColumn = {};
   QString duplicateQuestion = {};
   QString duplicateRefusal = {};
-  int boxColumns = 1;  // label/box pairs a line of the edit panel
+  // Label/box pairs a line of the edit panel; FieldForm::kOneLine: the boxes
+  // on one line under their captions.
+  int boxColumns = 1;
   bool gridBelow = false;  // the grid under the boxes rather than at their right
 
   QString unsavedMessage() const { return caption + QStringLiteral("没有保存!"); }
@@ -139,8 +142,10 @@ class RecordPage : public QWidget {
   void setEditing(bool editing);
   void showCurrent();
   bool refuse(const QString& message, QWidget* box);
-  // Where a subclass puts widgets of its own beside the boxes.
+  // Where a subclass puts widgets of its own beside the boxes: the panel,
+  // and the grid of the boxes in it.
   QWidget* panel() const { return (build(), panel_); }
+  QGridLayout* boxGrid() const { return (build(), boxGrid_); }
   // Builds the widgets when they are not built yet; then builtPanel() runs.
   void build() const;
   bool isBuilt() const { return grid_ != nullptr; }
@@ -157,6 +162,7 @@ class RecordPage : public QWidget {
   grid::DataGrid* grid_ = nullptr;
   QWidget* panel_ = nullptr;
   FieldForm* fields_ = nullptr;
+  QGridLayout* boxGrid_ = nullptr;
   QPushButton* add_ = nullptr;
   QPushButton* edit_ = nullptr;
   QPushButton* remove_ = nullptr;

@@ -34,10 +34,15 @@ enum class SettingKind {
 };
 
 // One item: its kind, the key's suffix and the caption written into mc.
+// The items are written in the order of the list; the dialog's "默认项"
+// show them in that order too, except an item whose box stands right after
+// that of the item with the suffix `shownAfter` (the quantity beside the
+// partner, though written after the currency).
 struct SettingItem {
   SettingKind kind;
   QString suffix;   // jbr
   QString caption;  // 经办人
+  QString shownAfter = {};
 };
 
 // What the settings rows of one kind say, with the defaults of a missing row.

@@ -54,6 +54,7 @@ QTreeWidget* newTree(const QString& name, QObject* filter, QWidget* parent) {
 
 }  // namespace
 
+
 ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDescriptor& page, QWidget* parent)
     : QWidget(parent),
       window_(window),

@@ -241,10 +241,10 @@ TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFiguresInView) {
       {"xsgl_xschmx", {u"单价"_s, u"金额"_s}},
       {"cggl_cgjhmx", {u"单价"_s, u"金额"_s}},
       {"xsgl_khxsmx", {u"转为库存数量"_s}},  // its first amount follows a price: names cannot make room for both
-      // A statement shows a document's totals on its row and the goods of
-      // its lines on theirs.
-      {"cwgl_khdzmx", {u"未收金额"_s, u"商品编号"_s}},
-      {"cwgl_gysdzmx", {u"未付金额"_s, u"商品编号"_s}},
+      // A statement shows a document's totals in view; its lines' goods
+      // follow the amounts, a scroll away ("网格列&T" brings them nearer).
+      {"cwgl_khdzmx", {u"出货金额"_s, u"未收金额"_s}},
+      {"cwgl_gysdzmx", {u"进货金额"_s, u"未付金额"_s}},
       {"xsgl_xschzxmx", {}},
       {"xsgl_ywyyjmx", {}},   // four salespersons, customer, warehouse and goods before any figure
       {"kcgl_spkclsls", {}},  // the movement's date-time, document and goods before any figure

@@ -157,8 +157,8 @@ int frozenEdge(const grid::DataGrid& grid) {
 // The detail reports open with the figures named here wholly in view, clear
 // of the frozen columns and of the right edge: the names before them give
 // the room the navigation bar and the goods panel take, codes, numbers and
-// dates stay whole. A statement's goods rows show their goods: the goods
-// code whole and the start of the name.
+// dates stay whole. A statement shows its document's amounts in view, the
+// goods after them (a scroll away; "网格列&T" brings them nearer).
 TEST_F(ReportScreenTest, DetailReportsOpenWithTheirFiguresInView) {
   const struct {
     const char* action;
@@ -170,8 +170,8 @@ TEST_F(ReportScreenTest, DetailReportsOpenWithTheirFiguresInView) {
                  {"xsgl_xscthhmx", {u"je"_s}, nullptr},
                  {"kcgl_spdbmx", {u"je"_s}, "transfer-detail"},
                  {"cwgl_skdmx", {u"bckje"_s}, "receipt-voucher-detail"},
-                 {"cwgl_khdzmx", {u"wje"_s, u"spbh"_s}, "customer-statement-goods"},
-                 {"cwgl_gysdzmx", {u"wje"_s, u"spbh"_s}, "supplier-statement-goods"}};
+                 {"cwgl_khdzmx", {u"ze"_s, u"yje"_s, u"wje"_s}, "customer-statement"},
+                 {"cwgl_gysdzmx", {u"ze"_s, u"yje"_s, u"wje"_s}, "supplier-statement"}};
   for (const auto& r : reports) {
     SCOPED_TRACE(r.action);
     test::OperatorScreen screen;
@@ -195,10 +195,8 @@ TEST_F(ReportScreenTest, DetailReportsOpenWithTheirFiguresInView) {
       EXPECT_LE(left + grid.columnWidth(column), grid.viewport()->width());
     }
     if (QString::fromUtf8(r.action).contains(u"dzmx"_s)) {
-      // The goods name begins in view, with room for a few characters.
-      const int name = grid.modelColumn(u"spmc"_s);
-      EXPECT_LE(grid.columnViewportPosition(name) + 4 * grid.fontMetrics().horizontalAdvance(u"螺"_s),
-                grid.viewport()->width());
+      // The goods follow the amounts in the base currency.
+      EXPECT_GT(grid.columnPosition(u"spbh"_s), grid.columnPosition(u"wqswje"_s));
     }
     // The document number and date stay whole.
     EXPECT_GE(grid.fieldWidth(u"djbh"_s), grid.fontMetrics().horizontalAdvance(u"CJ2612160001"_s));

@@ -8,9 +8,11 @@
 
 #include <QComboBox>
 #include <QScopeGuard>
+#include <QDateEdit>
 #include <QToolButton>
 
 #include "core/data/RecordSet.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/grid/DataGrid.h"
@@ -279,6 +281,56 @@ TEST_F(MoneyReportsTest, AFailedListingSaysSoInTheWindowsWords) {
     window->page(0).showAll();
     EXPECT_EQ(window->page(0).rows().rowCount(), 0);
   }
+}
+
+// The statements show the currency and the document's amounts before the
+// lines' goods, on either side; a statement that cannot be read says so in
+// its own words and keeps the rows it had.
+TEST_F(MoneyReportsTest, StatementsShowAmountsBeforeGoodsAndSayWhenTheyCannotBeRead) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  const struct {
+    Report report;
+    QStringList lead;
+  } statements[] = {
+      {&customerStatement,
+       {u"客户编号"_s, u"客户名称"_s, u"单据编号"_s, u"出货日期"_s, u"交易币别"_s, u"出货金额"_s, u"已收金额"_s,
+        u"未收金额"_s, u"本位币|出货金额"_s, u"本位币|已收金额"_s, u"本位币|未收金额"_s}},
+      {&supplierStatement,
+       {u"供应商编号"_s, u"供应商名称"_s, u"单据编号"_s, u"进货日期"_s, u"交易币别"_s, u"进货金额"_s, u"已付金额"_s,
+        u"未付金额"_s, u"本位币|进货金额"_s, u"本位币|已付金额"_s, u"本位币|未付金额"_s}},
+  };
+  const QStringList lines{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"单位"_s,     u"数量"_s,
+                          u"单价"_s,     u"折扣"_s,     u"金额"_s,     u"条码"_s,     u"源单单号"_s, u"备注"_s};
+  for (const auto& st : statements) {
+    auto window = openWindow(st.report());
+    ASSERT_TRUE(window->isReady());
+    const grid::DataGrid& grid = window->page(0).grid();
+    QStringList titles;
+    for (const QString& field : grid.columns()) {
+      if (grid.isColumnShown(field)) titles << grid.columnTitle(field);
+    }
+    SCOPED_TRACE(st.lead.first().toStdString());
+    EXPECT_EQ(titles.mid(0, st.lead.size() + lines.size()), st.lead + lines);
+  }
+
+  auto statement = openWindow(customerStatement());
+  document::ReportPage& page = statement->page(0);
+  sd::test::ModalDriver driver;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+    f.dateBox(u"a.kdrq"_s)->setDate(QDate(2026, 3, 1));
+    f.dateBox(u"a.kdrq_to"_s)->setDate(QDate(2026, 3, 31));
+    f.apply();
+    ASSERT_EQ(page.rows().rowCount(), 11);
+    exec("alter table sp_xschjlb rename to sp_xschjlb_away");
+    messages->expectInformation(u"查询过程时出现错误!"_s);
+    f.apply();
+    exec("alter table sp_xschjlb_away rename to sp_xschjlb");
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(page.rows().rowCount(), 11);
+    f.reject();
+  });
+  page.find();
+  EXPECT_EQ(driver.pending(), 0);
 }
 
 }  // namespace

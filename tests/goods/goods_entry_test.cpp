@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <QTest>
 #include <functional>
 
 #include "core/dictionary/FieldForm.h"
@@ -33,6 +35,7 @@
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPictureEditor.h"
 #include "goods/GoodsPictureViewer.h"
+
 #include "goods/GoodsSidePages.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
@@ -756,6 +759,65 @@ TEST_F(GoodsEntryTest, UserDefinedValuesThatCannotBeReadStopTheCopyAndCloseTheFo
   QApplication::processEvents();
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(messages->pending(), 0);
+}
+
+// The units page's edit row reads left to right "1 [unit] 等于 [n] [stock
+// unit]", each caption above its box: the operator types the unit and how
+// many stock units it holds.
+TEST_F(GoodsEntryTest, TheUnitRowReadsOneUnitEqualsSoManyStockUnits) {
+  auto f = form(kAddMode);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  fillValid(*f, QStringLiteral("GD-2026-000031B"));
+  f->pages()->setCurrentWidget(&f->units());
+  QApplication::processEvents();
+  UnitPage& units = f->units();
+  units.addButton()->click();
+  QApplication::processEvents();
+  auto* first = qobject_cast<QLineEdit*>(units.box(QStringLiteral("snone")));
+  QComboBox* unit = combo(units, "dwmc");
+  auto* second = qobject_cast<QLineEdit*>(units.box(QStringLiteral("sntwo")));
+  ASSERT_TRUE(first && unit && second);
+  QLabel* equals = nullptr;
+  for (QLabel* label : units.findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("等于")) equals = label;
+  }
+  ASSERT_TRUE(equals);
+  EXPECT_EQ(first->text(), QStringLiteral("1"));
+  EXPECT_EQ(units.stockUnitLabel()->text(), QStringLiteral("个"));
+  // Left to right on one line, each box under its caption.
+  const auto at = [&units](const QWidget* w) { return w->mapTo(&units, QPoint(0, 0)); };
+  const auto middle = [&units](const QWidget* w) { return w->mapTo(&units, w->rect().center()).y(); };
+  const QList<QWidget*> row{first, unit, equals, second, units.stockUnitLabel()};
+  for (int i = 0; i < row.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(row[i]->isVisible());
+    EXPECT_NEAR(middle(row[i]), middle(first), first->height() / 2);
+    if (i > 0) {
+      EXPECT_GE(at(row[i]).x(), at(row[i - 1]).x() + row[i - 1]->width());
+    }
+  }
+  const struct {
+    const char* column;
+    const char* caption;
+    QWidget* box;
+  } captions[] = {{"snone", "数量1", first}, {"dwmc", "单位", unit}, {"sntwo", "数量2", second}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.column);
+    QLabel* caption = units.fields().label(QString::fromLatin1(c.column));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QString::fromUtf8(c.caption));
+    EXPECT_LE(at(caption).y() + caption->height(), at(c.box).y() + 2);
+    EXPECT_LT(std::abs(at(caption).x() - at(c.box).x()), c.box->width());
+  }
+  // The operator's entry: the unit chosen from its list after the preset 1,
+  // then its count typed.
+  EXPECT_TRUE(unit->hasFocus());
+  unit->setCurrentIndex(unit->findText(QStringLiteral("箱")));
+  QTest::keyClicks(second, QStringLiteral("24"));
+  ASSERT_TRUE(units.post());
+  EXPECT_EQ(units.rows().value(0, QStringLiteral("dwmc")).toString(), QStringLiteral("箱"));
+  EXPECT_EQ(units.rows().value(0, QStringLiteral("snone")).toDouble(), 1);
+  EXPECT_EQ(units.rows().value(0, QStringLiteral("sntwo")).toDouble(), 24);
 }
 
 // A unit list that cannot be read closes the form with the units' message,

@@ -407,26 +407,26 @@ TEST_F(LinePickerTest, TheStockFilterStartsWithTheCallersWarehouseAndRefusesMalf
   picker.find();
 }
 
-TEST_F(LinePickerTest, CostsInTheStockPickerOnlyForOperatorsWhoMayMaintainGoods) {
-  struct Case {
-    const char* rights;
-    bool shown;
-  };
-  for (const Case& c : {Case{"", false}, Case{"03a3f1k4z_2/", false}, Case{"03a3f1k2z_2/", true},
-                        Case{"03a3f1k1z_1/03a3f1k3z_2/", true}}) {
-    SCOPED_TRACE(c.rights);
-    session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QString::fromLatin1(c.rights)};
+// The stock picker has no rights of its own: every operator sees the cost and
+// purchase prices, whatever his goods rights; only a saved layout hides them.
+TEST_F(LinePickerTest, TheStockPickerShowsCostsToEveryOperator) {
+  for (const char* rights : {"", "03a3f1k4z_2/", "03a3f1k2z_2/"}) {
+    SCOPED_TRACE(rights);
+    session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), QString::fromLatin1(rights)};
     LinePicker& picker = obtainLinePicker(stockPicker());
-    EXPECT_EQ(picker.grid().isColumnShown(QStringLiteral("spcbj")), c.shown);
-    EXPECT_EQ(picker.grid().isColumnShown(QStringLiteral("spjj")), c.shown);
-    EXPECT_TRUE(picker.grid().isColumnShown(QStringLiteral("spsj")));
+    QStringList shown;
+    for (const QString& field : picker.grid().columns()) {
+      if (picker.grid().isColumnShown(field)) shown << field;
+    }
+    EXPECT_EQ(shown.mid(0, 12), (QStringList{"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc", "spcbj", "spjj",
+                                             "spbj", "spzdbj", "sppfj", "spsj"}));
     freeLinePicker(stockPicker());
   }
-  // The saved layout of the stock query does not show them again.
-  conn().exec("insert into sp_jmwgxslb (jmbh, nr) values ('sp_spkc2_frm', ';spcbj/000801;spjj/000801;ckmc/001001')");
+  conn().exec("insert into sp_jmwgxslb (jmbh, nr) values ('sp_spkc2_frm', ';spcbj/000801;spjj/000800;ckmc/001001')");
   session::curUser() = {QStringLiteral("00001"), QStringLiteral("张三"), {}};
   LinePicker& picker = obtainLinePicker(stockPicker());
-  EXPECT_FALSE(picker.grid().isColumnShown(QStringLiteral("spcbj")));
+  EXPECT_TRUE(picker.grid().isColumnShown(QStringLiteral("spcbj")));
+  EXPECT_FALSE(picker.grid().isColumnShown(QStringLiteral("spjj")));
   EXPECT_EQ(picker.grid().columns().first(), QStringLiteral("spcbj"));
 }
 

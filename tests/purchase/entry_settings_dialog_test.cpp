@@ -15,10 +15,11 @@
 #include "purchase/OrderDocument.h"
 #include "purchase/ReceiptDocument.h"
 #include "purchase/RequisitionDocument.h"
-#include "tests/support/SettingsCaptions.h"
+#include "purchase/ReturnDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettingsCaptions.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -332,6 +333,49 @@ TEST_F(EntrySettingsDialogTest, TheDefaultQuantityFollowsTheSupplier) {
     SCOPED_TRACE(d->name.toStdString());
     EntrySettingsDialog dialog(*d);
     EXPECT_EQ(defaultCaptions(dialog), (QStringList{u"经办人编号"_s, u"经办人姓名"_s} + lead + tail));
+  }
+}
+
+// Though its box stands beside the supplier, the default quantity's row is
+// written after the currency's: every row of a kind, each set away from its
+// default, is written in the kind's order.
+TEST_F(EntrySettingsDialogTest, TheRowsAreWrittenInTheKindsOrder) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  const QStringList terms{u"wldw"_s, u"lxr"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"sl"_s, u"dj"_s, u"zk"_s};
+  const QStringList last{u"gbwz"_s, u"bcwdjh"_s};
+  const struct {
+    const document::DocumentDescriptor* kind;
+    QStringList order;
+  } kinds[] = {
+      {&purchaseReceipts(), QStringList{u"jbr"_s, u"ckmc"_s} + terms + QStringList{u"cw"_s} + last},
+      {&purchaseReturns(), QStringList{u"jbr"_s, u"ckmc"_s} + terms + QStringList{u"cw"_s} + last},
+      {&purchaseRequisitions(), QStringList{u"jbr"_s, u"sqbm"_s} + terms + last},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind->name.toStdString());
+    conn().exec(u"delete from sp_kdszb"_s);
+    EntrySettingsDialog dialog(*k.kind);
+    ASSERT_TRUE(dialog.setUp());
+    for (const SettingKind kind :
+         {SettingKind::Handler, SettingKind::TreePicked, SettingKind::Partner, SettingKind::Contact,
+          SettingKind::TaxRate, SettingKind::Settlement, SettingKind::Currency}) {
+      if (QCheckBox* tick = dialog.requiredBox(kind)) tick->setChecked(true);
+    }
+    if (QComboBox* warehouse = dialog.listBox(u"ckmc"_s)) warehouse->setEditText(u"总仓"_s);
+    dialog.valueBox(SettingKind::Quantity)->setText(u"2"_s);
+    dialog.priceChoice(u"1"_s)->setChecked(true);
+    dialog.hideDiscounts()->setChecked(true);
+    if (dialog.voucherOff()) dialog.voucherOff()->setChecked(true);
+    dialog.cursorChoice(u"2"_s)->setChecked(true);
+    dialog.afterSaveChoice(u"1"_s)->setChecked(true);
+    messages->expectInformation(kSaved);
+    dialog.confirm();
+    EXPECT_EQ(messages->pending(), 0);
+    QStringList written;
+    for (const db::Row& r : conn().query(u"select gjz from sp_kdszb order by id"_s)) written << r.value(0).toString();
+    QStringList expected;
+    for (const QString& suffix : k.order) expected << k.kind->settingsPrefix() + suffix;
+    EXPECT_EQ(written, expected);
   }
 }
 

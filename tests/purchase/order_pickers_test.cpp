@@ -195,16 +195,16 @@ TEST_F(OrderPickersTest, TheOrderCopyPickerCopiesAnyOrderAsEnteredWithoutALink) 
 namespace sd::purchase::test {
 namespace {
 
-// "审核&W" and "完成&H" change the source document: an operator sees them
-// only with the source kind's audit right.
-TEST_F(OrderPickersTest, AuditAndCompleteNeedTheSourceKindsAuditRight) {
+// "审核&W" audits the source document: an operator sees it only with the
+// source kind's audit right. "完成&H" needs no right.
+TEST_F(OrderPickersTest, AuditNeedsTheSourceKindsAuditRightCompleteNone) {
   const session::User administrator = session::curUser();
   for (const bool granted : {false, true}) {
     SCOPED_TRACE(granted);
     session::curUser() = {u"0007"_s, u"王五"_s, granted ? purchaseOrders().auditRight() : QString()};
     SourcePicker picker(orderPicker());
     EXPECT_EQ(picker.button(ui::ListCommand::Audit)->isVisibleTo(&picker), granted);
-    EXPECT_EQ(picker.button(ui::ListCommand::Complete)->isVisibleTo(&picker), granted);
+    EXPECT_TRUE(picker.button(ui::ListCommand::Complete)->isVisibleTo(&picker));
   }
   session::curUser() = administrator;
 }

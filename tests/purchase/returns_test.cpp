@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/FilterDialog.h"
@@ -23,8 +24,8 @@
 #include "purchase/ReturnDocument.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/DocumentPostingTests.h"
-#include "tests/support/SettlementDrift.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettlementDrift.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -315,8 +316,6 @@ TEST_F(ReturnsTest, TheListRefusesASettledReturnBeforeAnyQuestion) {
   EXPECT_EQ(text(u"select concat(sfsh, sfzf) from sp_cgjhb where djbh = ?"_s, {kReturn}), u"YN"_s);
 }
 
-// The return and exchange filters start with the supplier, the receipt's
-// with the number.
 // The refund box shares its row with a long notice; at the width of a small
 // screen it still shows an amount of eight digits, on every kind with one.
 TEST_F(ReturnsTest, TheMoneyBoxesKeepRoomForAnAmount) {
@@ -336,23 +335,43 @@ TEST_F(ReturnsTest, TheMoneyBoxesKeepRoomForAnAmount) {
   }
 }
 
-TEST_F(ReturnsTest, TheFiltersStartWithTheirOwnBoxes) {
-  const QStringList keys = {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s};
-  for (const auto& [d, expected] :
-       {std::pair{&purchaseReturns(), QStringList{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s}},
-        std::pair{&purchaseExchanges(), QStringList{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s}},
-        std::pair{&receipts(), keys}}) {
+// The return and exchange filters stand as the receipt's, row by row (the
+// number, the remark, the supplier's code and name on the first row); Tab
+// takes the supplier first on the returns and exchanges, the number first
+// on the receipts.
+TEST_F(ReturnsTest, TheFiltersStandAsTheReceiptsAndTabInTheirOwnOrder) {
+  const QStringList keys = {u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s};
+  const auto rowsOf = [&keys](const dictionary::FilterDialog& filter) {
+    QMap<int, QMap<int, QString>> rows;
+    for (const QString& key : keys) {
+      const QPoint at = filter.textBox(key)->mapTo(&filter, QPoint(0, 0));
+      rows[at.y()][at.x()] = key;
+    }
+    QList<QStringList> read;
+    for (const QMap<int, QString>& row : std::as_const(rows)) read << row.values();
+    return read;
+  };
+  const QList<QStringList> receiptRows{{u"djbh"_s, u"bz"_s, u"wldwbh"_s, u"wldwmc"_s}, {u"jbrbh"_s, u"jbrxm"_s}};
+  const QStringList supplierFirst{u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s, u"jbrbh"_s, u"jbrxm"_s};
+  for (const auto& [d, tabbed] : {std::pair{&purchaseReturns(), supplierFirst},
+                                  std::pair{&purchaseExchanges(), supplierFirst}, std::pair{&receipts(), keys}}) {
     SCOPED_TRACE(d->name.toStdString());
     std::unique_ptr<dictionary::FilterDialog> filter(
         document::createDocumentFilter(*d, [](const QStringList&, const QVariantList&) {}));
     filter->show();
-    QStringList order;
-    for (int i = 0; i < 4 && filter->box(i); ++i) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(filter.get()));
+    EXPECT_EQ(rowsOf(*filter), receiptRows);
+    // From the first box of the keyboard's order, Tab by Tab: the boxes it
+    // reaches, once each.
+    filter->textBox(tabbed.first())->setFocus();
+    QStringList reached{tabbed.first()};
+    for (int step = 0; step < 40 && reached.size() < keys.size(); ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       for (const QString& key : keys) {
-        if (filter->textBox(key) == filter->box(i)) order << key;
+        if (QApplication::focusWidget() == filter->textBox(key) && !reached.contains(key)) reached << key;
       }
     }
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(reached, tabbed);
   }
 }
 

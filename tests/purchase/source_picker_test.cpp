@@ -277,7 +277,7 @@ TEST_F(SourcePickerTest, CompleteAsksFirstAndRefusesWhatIsNotOpenAsStored) {
   EXPECT_EQ(document::markSourceComplete(conn(), receiptPickerForReturns(), u"CJ2603029999"_s), u"没有选中数据!"_s);
 }
 
-TEST_F(SourcePickerTest, AuditFollowsTheSourceKindsRightAndViewShowsTheReceipt) {
+TEST_F(SourcePickerTest, AuditFollowsTheSourceKindsRightCompleteNeedsNoneAndViewShowsTheReceipt) {
   receipt(u"CJ2603020001"_s, "N");
   line(u"CJ2603020001"_s, "G1", 2, 10, 1, 20);
   const struct {
@@ -289,6 +289,7 @@ TEST_F(SourcePickerTest, AuditFollowsTheSourceKindsRightAndViewShowsTheReceipt) 
     SCOPED_TRACE(c.rights);
     session::curUser() = {QString::fromLatin1(c.code), u"操作员"_s, QString::fromLatin1(c.rights)};
     EXPECT_EQ(returnsPicker().offers(ListCommand::Audit), c.shown);
+    EXPECT_TRUE(returnsPicker().offers(ListCommand::Complete));
     document::freeSourcePicker(receiptPickerForReturns());
   }
 

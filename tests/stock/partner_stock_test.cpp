@@ -11,8 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 #include <memory>
@@ -31,14 +31,14 @@
 #include "core/ui/MainWindow.h"
 #include "stock/OtherStockReports.h"
 #include "stock/PartnerStockDocuments.h"
-#include "stock/OtherStockReports.h"
 #include "stock/PartnerStockReports.h"
 #include "stock/StockWindows.h"
-#include "tests/support/SettingsCaptions.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/FilterRows.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettingsCaptions.h"
 #include "tests/support/StockInvariants.h"
 
 namespace sd::stock::test {
@@ -282,6 +282,48 @@ TEST_F(PartnerStockTest, TheContactBoxStoresTheListedContactsNameAndId) {
             u"李四【9】/17/仓储部"_s);
 }
 
+// The borrowing forms' header stands on four rows: the date, the handler,
+// the warehouse and the number; the partner's code, name, address and
+// postcode; its telephone, mobile and fax; the contact with its details, the
+// terms and the remark, which takes the currency's place while currencies
+// are off. At the width of the operator's screen every box shows whole.
+TEST_F(PartnerStockTest, TheBorrowingHeaderStandsOnFourRows) {
+  const QList<QStringList> rows{
+      {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckmc"_s, u"djbh"_s},
+      {u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s},
+      {u"dh"_s, u"shouji"_s, u"cz"_s},
+      {u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"bz"_s}};
+  for (const auto kind : {&borrowings, &borrowingReturns}) {
+    for (const int currencies : {1, 0}) {
+      SCOPED_TRACE(kind().name.toStdString() + (currencies ? " with currencies" : " without"));
+      session::sysSettings().multiCurrencyEnabled = currencies;
+      auto form = openEntry(kind());
+      form->resize(sd::test::OperatorScreen::kWidth, 700);
+      QApplication::processEvents();
+      EXPECT_LE(form->width(), sd::test::OperatorScreen::kWidth);
+      document::DocumentHeaderPanel& header = *form->header();
+      QMap<int, QMap<int, QString>> placed;
+      for (const QStringList& row : rows) {
+        for (const QString& column : row) {
+          QLabel* label = header.label(column);
+          ASSERT_TRUE(label) << column.toStdString();
+          if (!label->isVisible()) continue;
+          const QPoint at = label->mapTo(&header, QPoint(0, 0));
+          placed[at.y()][at.x()] = column;
+          QWidget* box = header.box(column);
+          ASSERT_TRUE(box) << column.toStdString();
+          EXPECT_LE(box->mapTo(&header, QPoint(box->width(), 0)).x(), header.width()) << column.toStdString();
+        }
+      }
+      QList<QStringList> read;
+      for (const QMap<int, QString>& row : std::as_const(placed)) read << row.values();
+      QList<QStringList> expected = rows;
+      if (!currencies) expected[3].removeAll(u"bbmc"_s);
+      EXPECT_EQ(read, expected);
+    }
+  }
+}
+
 // A default partner's own tax rate wins over the default tax rate; where it
 // has none (settlement method) the settings' default fills the box.
 TEST_F(PartnerStockTest, ADefaultPartnersOwnTermsWinOverTheDefaultTerms) {
@@ -336,6 +378,39 @@ TEST_F(PartnerStockTest, EachKindNumbersItsDocumentsFromItsOwnCounter) {
 // absence of the price row: a stored value outside "1" to "8" shows the
 // default, confirming the default removes the row, and the other of
 // 商品进价 and 商品零售价 is stored.
+// The quantity's box stands beside the partner, its row is written after
+// the currency's: every row, each set away from its default, in the kind's
+// order.
+TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
+  for (const auto kind : {&borrowings, &borrowingReturns}) {
+    const DocumentDescriptor& d = kind();
+    SCOPED_TRACE(d.name.toStdString());
+    conn().exec(u"delete from sp_kdszb"_s);
+    document::EntrySettingsDialog dialog(d);
+    ASSERT_TRUE(dialog.setUp());
+    for (const auto item :
+         {document::SettingKind::Handler, document::SettingKind::Partner, document::SettingKind::Contact,
+          document::SettingKind::TaxRate, document::SettingKind::Settlement, document::SettingKind::Currency}) {
+      dialog.requiredBox(item)->setChecked(true);
+    }
+    dialog.listBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    dialog.valueBox(document::SettingKind::Quantity)->setText(u"2"_s);
+    dialog.priceChoice(u"5"_s)->setChecked(true);
+    dialog.cursorChoice(u"2"_s)->setChecked(true);
+    dialog.afterSaveChoice(u"1"_s)->setChecked(true);
+    messages->expectInformation(u"数据保存成功!"_s);
+    dialog.confirm();
+    QStringList written;
+    for (const db::Row& r : conn().query(u"select gjz from sp_kdszb order by id"_s)) written << r.value(0).toString();
+    QStringList expected;
+    for (const char* item : {"jbr", "ckmc", "wldw", "lxr", "hsl", "jzfs", "bbmc", "sl", "dj", "gbwz", "bcwdjh"}) {
+      expected << d.settingsPrefix() + QString::fromLatin1(item);
+    }
+    EXPECT_EQ(written, expected);
+  }
+  EXPECT_EQ(messages->pending(), 0);
+}
+
 TEST_F(PartnerStockTest, TheSettingsKeepTheDefaultPriceSourceAsNoRow) {
   const struct {
     const DocumentDescriptor& (*kind)();

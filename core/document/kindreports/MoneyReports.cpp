@@ -128,21 +128,16 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
            {u"wldwbh"_s, 80}, {u"wldwmc"_s, 100}, {u"djbh"_s, 88}, {u"kdrq"_s, 70}}) {
     document(field, u"a."_s + field, listColumn(d, field, width));
   }
-  // The goods code and name follow the document's number and date, before
-  // its amounts, and the currency leads the amounts in the base currency:
-  // the document rows show their totals in view and the line rows their
-  // goods, which the amounts would otherwise push beyond the right edge of
-  // a screen.
-  line(u"spbh"_s, 60);
-  line(u"spmc"_s, 150);
+  // The currency, the document's amounts and then its lines' goods (a firm
+  // that wants the goods nearer moves them with "网格列&T").
+  document(u"bbmc"_s, u"a.bbmc"_s, listColumn(d, u"bbmc"_s, 60));
   // A statement's amounts are a document's totals: wide enough for tens of millions.
   const Amounts amounts = documentAmounts(side, counting, kStatementAmountWidth);
   for (qsizetype i = 0; i < amounts.values.size(); ++i) {
-    if (amounts.values[i].first == u"wqsze"_s) document(u"bbmc"_s, u"a.bbmc"_s, listColumn(d, u"bbmc"_s, 60));
     document(amounts.values[i].first, amounts.values[i].second, amounts.columns[i]);
   }
   for (const auto& [field, width] : QList<QPair<QString, int>>{
-           {u"spgg"_s, 80}, {u"spflmc"_s, 80}, {u"spdwmc"_s, 60}}) {
+           {u"spbh"_s, 60}, {u"spmc"_s, 150}, {u"spgg"_s, 80}, {u"spflmc"_s, 80}, {u"spdwmc"_s, 60}}) {
     line(field, width);
   }
   line(u"sl"_s, 60, signedValue(counting, u"b.sl"_s));

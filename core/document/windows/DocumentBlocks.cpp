@@ -100,9 +100,13 @@ void addPartner(DocumentDescriptor& d, const PartnerHeader& h) {
   const auto field = [](const QString& caption, const QString& column, const QString& objectName, int span = 1) {
     return HeaderBox{R::PartnerField, caption, column, objectName, column, span};
   };
-  d.header << HeaderBox{R::PartnerCode, h.partner + u"编号"_s, u"wldwbh"_s, u"Edit3"_s}
-           << field(h.partner + u"名称"_s, u"wldwmc"_s, u"Edit4"_s, 3) << field(u"地址"_s, u"dz"_s, u"Edit50"_s, 2)
-           << field(u"邮编"_s, u"yb"_s, u"Edit31"_s) << field(u"座机"_s, u"dh"_s, u"Edit51"_s)
+  HeaderBox code{R::PartnerCode, h.partner + u"编号"_s, u"wldwbh"_s, u"Edit3"_s};
+  HeaderBox telephone = field(u"座机"_s, u"dh"_s, u"Edit51"_s);
+  // On rows of their own: the code, name, address and postcode; the
+  // telephones and fax.
+  code.newRow = telephone.newRow = h.rowsByBlock;
+  d.header << code << field(h.partner + u"名称"_s, u"wldwmc"_s, u"Edit4"_s, 3)
+           << field(u"地址"_s, u"dz"_s, u"Edit50"_s, 2) << field(u"邮编"_s, u"yb"_s, u"Edit31"_s) << telephone
            << field(u"手机"_s, u"shouji"_s, u"Edit32"_s) << field(u"传真"_s, u"cz"_s, u"Edit52"_s);
   if (h.discount) d.header << field(u"折扣"_s, u"zk"_s, u"Edit35"_s);
   if (!h.salespersons) return;
@@ -122,9 +126,10 @@ void addPartner(DocumentDescriptor& d, const PartnerHeader& h) {
   }
 }
 
-void addContact(DocumentDescriptor& d) {
-  d.header << HeaderBox{R::Contact, u"联系人"_s, u"lxr_xm"_s, u"ComboBox51"_s}
-           << HeaderBox{R::ContactField, u"部门"_s, u"lxr_bm"_s, u"Edit56"_s, u"bm"_s}
+void addContact(DocumentDescriptor& d, bool newRow) {
+  HeaderBox contact{R::Contact, u"联系人"_s, u"lxr_xm"_s, u"ComboBox51"_s};
+  contact.newRow = newRow;
+  d.header << contact << HeaderBox{R::ContactField, u"部门"_s, u"lxr_bm"_s, u"Edit56"_s, u"bm"_s}
            << HeaderBox{R::ContactField, u"座机"_s, u"lxr_lxdh"_s, u"Edit58"_s, u"lxdh"_s}
            << HeaderBox{R::ContactField, u"手机"_s, u"lxr_shouji"_s, u"Edit36"_s, u"shouji"_s};
 }
@@ -195,9 +200,10 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   }
   d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s, {}, 2};
   addPartner(d, h);
-  addContact(d);
+  addContact(d, h.rowsByBlock);
   addTerms(d);
-  d.header << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, 3};
+  d.header << HeaderBox{R::Text, u"备注"_s, u"bz"_s, u"Edit10"_s, {}, h.rowsByBlock ? 1 : 3};
+  if (h.rowsByBlock) d.headerPairs = 8;
   if (h.money) addMoney(d, *h.money);
 
   // The list's upper grid.
@@ -227,7 +233,8 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
   const QList<FilterItem> partner = {
       {.kind = FilterKind::Equals, .label = h.partner + u"编号"_s, .column = u"wldwbh"_s, .picker = d.pickers.partner},
       {FilterKind::Contains, h.partner + u"名称%"_s, u"wldwmc"_s}};
-  items = h.partnerFiltersFirst ? partner + items : items + partner;
+  items += partner;
+  if (h.partnerFiltersTabbedFirst) d.filter.tabOrder = {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"bz"_s};
   items << handlerFilters(d);
   if (!h.department.isEmpty()) items << departmentFilter(d, h.department);
   const FilterItem currency{.kind = FilterKind::Combo,
@@ -296,7 +303,8 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
                             .listed = h.listed,
                             .partner = partner,
                             .partnerNumber = h.partnerNumber,
-                            .typedFilterLists = true});
+                            .typedFilterLists = true,
+                            .rowsByBlock = h.rowsByBlock});
   d.lines = {DocumentLines{.shape = &stockLines()}};
   const SettingItem warehouse{SettingKind::Warehouse, u"ckmc"_s, h.warehouse};
   QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s}};
@@ -305,7 +313,7 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   QList<SettingItem> lineItems = lineSettingItems(false);
   if (h.defaults == PartnerStockDefaults::QuantityAfterPartner) {
     items << warehouse;
-    partnerItems.insert(1, lineItems.takeFirst());
+    lineItems.first().shownAfter = u"wldw"_s;
   } else {
     partnerItems.insert(2, warehouse);
     partnerItems.insert(4, lineItems.takeFirst());
@@ -329,7 +337,7 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
               {R::HandlerName, u"经办人姓名"_s, u"jbrxm"_s, u"Edit2"_s},
               {R::Text, u"原始单号"_s, u"ysdh"_s, u"Edit77"_s}};
   addPartner(d, {.date = h.date, .partner = partner, .discount = true});
-  addContact(d);
+  addContact(d, false);
   d.header << listed(u"支付方式"_s, u"zffs"_s, u"ComboBox67"_s,
                      listOf(u"sp_zffsb"_s, u"zffs"_s, d.pickers.paymentMethod,
                             u"添加支付方式时出现错误,可能是数据库连接中断引起的!"_s))
@@ -437,7 +445,7 @@ QList<SettingItem> partnerKindSettings(const QString& partner, const QList<Setti
                                        const QString& voucher, QuantityDefault quantity) {
   QList<SettingItem> partnerItems = partnerSettingItems(partner);
   QList<SettingItem> lineItems = lineSettingItems(true);
-  if (quantity == QuantityDefault::AfterPartner) partnerItems.insert(1, lineItems.takeFirst());
+  if (quantity == QuantityDefault::AfterPartner) lineItems.first().shownAfter = u"wldw"_s;
   QList<SettingItem> items =
       QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes + partnerItems + lineItems;
   if (!voucher.isEmpty()) items << SettingItem{SettingKind::Voucher, u"cw"_s, voucher};

@@ -87,8 +87,15 @@ struct PartnerHeader {
   bool typedFilterLists = false;
   // The currency list after the audit and void boxes (else before them).
   bool currencyFilterAfterStamps = false;
-  // The partner's code and name boxes before the number and the remark.
-  bool partnerFiltersFirst = false;
+  // The filter's partner code and name take the keyboard before the number
+  // and the remark, which stand before them on screen.
+  bool partnerFiltersTabbedFirst = false;
+  // The entry form's header on four rows of up to eight boxes: the date,
+  // the handler, the kind's own boxes and the number; the partner's code,
+  // name, address and postcode; its telephone, mobile and fax; the contact
+  // with its department, telephone and mobile, the terms and the remark.
+  // Otherwise the boxes flow over rows of four.
+  bool rowsByBlock = false;
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 
@@ -139,7 +146,8 @@ void describeInternalHeader(DocumentDescriptor& d, const InternalHeader& h);
 // "默认项" follow (the "必填项" ticks keep theirs either way: handler,
 // partner, contact, tax rate, settlement method, currency, category).
 enum class PartnerStockDefaults {
-  // handler, warehouse, partner, quantity, tax rate, settlement, currency
+  // handler, warehouse, partner, quantity, tax rate, settlement, currency;
+  // the quantity written after the currency
   QuantityAfterPartner,
   // handler, partner, warehouse, tax rate, quantity, settlement, currency,
   // category
@@ -152,6 +160,8 @@ struct PartnerStockHeader {
   bool partnerNumber = true;  // the partner's own document number wldwdh
   // Where the settings dialog's "默认项" place the warehouse and the quantity.
   PartnerStockDefaults defaults = PartnerStockDefaults::QuantityAfterPartner;
+  // The entry form's header on four rows (PartnerHeader::rowsByBlock).
+  bool rowsByBlock = false;
 };
 void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h);
 
@@ -197,16 +207,17 @@ dictionary::FilterItem listedFilterItem(const HeaderBox& box, const QString& col
 QList<SettingItem> partnerSettingItems(const QString& partner);
 QList<SettingItem> lineSettingItems(bool discount);
 
-// Where the default quantity stands among the settings dialog's defaults:
-// after the partner block's tax rate and lists, or right after the
-// partner's code and name.
+// Where the default quantity's box stands among the settings dialog's
+// defaults: after the partner block's tax rate and lists, or right after the
+// partner's code and name. Either way its row is written after the currency.
 enum class QuantityDefault { AfterTerms, AfterPartner };
 
-// All the entry settings items of a kind with a partner, in that order: the
-// handler, the kind's own `boxes` (its warehouse, its department), the
-// partner block, the lines with their discount, the voucher rule when
-// `voucher` names it ("付款"), the cursor and the after-save action; the
-// quantity moved up to the partner with QuantityDefault::AfterPartner.
+// All the entry settings items of a kind with a partner, in the order they
+// are written: the handler, the kind's own `boxes` (its warehouse, its
+// department), the partner block, the lines with their discount, the
+// voucher rule when `voucher` names it ("付款"), the cursor and the
+// after-save action; the quantity's box shown beside the partner with
+// QuantityDefault::AfterPartner.
 QList<SettingItem> partnerKindSettings(const QString& partner, const QList<SettingItem>& boxes = {},
                                        const QString& voucher = {},
                                        QuantityDefault quantity = QuantityDefault::AfterTerms);

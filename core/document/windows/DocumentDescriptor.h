@@ -148,6 +148,8 @@ struct HeaderBox {
   // The box's word in the messages where it is not its caption (the
   // receipt side's payment method: "支收方式").
   QString noun = {};
+  // The box starts a new row, leaving the rest of the row before it empty.
+  bool newRow = false;
   bool used() const { return !inUse || inUse(); }
   QString messageNoun() const { return noun.isEmpty() ? caption : noun; }
 };
@@ -382,14 +384,16 @@ struct DocumentDescriptor {
   // The amount paid or received at once is refused below zero ("收款金额不能
   // 小于零!"); otherwise a negative total takes a negative amount.
   bool paidNeverNegative = false;
-  // The entry form's header boxes, `headerPairs` label/box pairs a row; the
-  // payment-group boxes go into the payment group.
+  // The entry form's header boxes, `headerPairs` label/box pairs a row (a
+  // box may start a new row); the payment-group boxes go into the payment
+  // group.
   QList<HeaderBox> header;
   int headerPairs = 4;
   HeaderPickers pickers = {};
-  // The settings items of the kind, in the order the dialog shows them
-  // ("必填项" ticks and "默认项" boxes) and writes them; the save tests the
-  // required boxes and the drop-downs in this order too.
+  // The settings items of the kind, in the order the dialog writes them and
+  // shows them ("必填项" ticks and "默认项" boxes, where an item's shownAfter
+  // moves its box); the save tests the required boxes and the drop-downs in
+  // this order too.
   QList<SettingItem> settings;
   // The price sources the settings offer for new lines ("1".."8") and the
   // one a kind without a stored choice uses.

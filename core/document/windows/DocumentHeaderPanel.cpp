@@ -75,6 +75,12 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   grid->setContentsMargins(0, 0, 0, 0);
   const int pairs = qMax(1, d_.headerPairs);
   for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+  // A header whose boxes start rows of their own lays each row out on its
+  // own, its boxes as wide as their values ask, not aligned with the rows
+  // above: rows of many boxes still fit the window area.
+  const bool ownRows = std::any_of(d_.header.begin(), d_.header.end(), [](const HeaderBox& b) { return b.newRow; });
+  QGridLayout* row = nullptr;  // with ownRows: the row being filled
+  int rows = 0;
   QGridLayout* paymentGrid = nullptr;
   int at = 0;
   int paymentAt = 0;
@@ -117,7 +123,19 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
       continue;
     }
     const int span = qBound(1, b.span, pairs);
-    if (at % pairs + span > pairs) at += pairs - at % pairs;
+    if ((b.newRow || at % pairs + span > pairs) && at % pairs != 0) at += pairs - at % pairs;
+    if (ownRows) {
+      if (!row || at % pairs == 0) {
+        row = new QGridLayout;
+        row->setHorizontalSpacing(4);
+        for (int p = 0; p < pairs; ++p) row->setColumnStretch(p * 2 + 1, 1);
+        grid->addLayout(row, rows++, 0, 1, pairs * 2);
+      }
+      row->addWidget(label, 0, (at % pairs) * 2);
+      row->addWidget(cell, 0, (at % pairs) * 2 + 1, 1, span * 2 - 1);
+      at += span;
+      continue;
+    }
     grid->addWidget(label, at / pairs, (at % pairs) * 2);
     grid->addWidget(cell, at / pairs, (at % pairs) * 2 + 1, 1, span * 2 - 1);
     at += span;

@@ -214,7 +214,22 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     values_.insert(kind, box);
     place(caption, box);
   };
+  // The boxes in the order of the items, each item shown after another
+  // moved behind that one.
+  QList<const SettingItem*> shown;
   for (const SettingItem& i : d_.settings) {
+    if (i.shownAfter.isEmpty()) shown << &i;
+  }
+  for (const SettingItem& i : d_.settings) {
+    if (i.shownAfter.isEmpty()) continue;
+    qsizetype at = shown.size();
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+      if (shown[k]->suffix == i.shownAfter) at = k + 1;
+    }
+    shown.insert(at, &i);
+  }
+  for (const SettingItem* shownItem : std::as_const(shown)) {
+    const SettingItem& i = *shownItem;
     switch (i.kind) {
       case SettingKind::Handler:
         codeBox(i.kind, boxCaption(HeaderRole::HandlerCode, i.caption + u"编号"_s),

@@ -98,8 +98,7 @@ SourcePicker::SourcePicker(const SourcePickerDescriptor& descriptor, QWidget* pa
   bar_ = new ui::CommandBar(commandsOf(d_), this);
   connect(bar_, &ui::CommandBar::triggered, this, &SourcePicker::run);
   if (!d_.copy) {
-    bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit, ListCommand::Complete}}}, {},
-                      d_.withoutAuditRight);
+    bar_->applyRights({{d_.source->auditRight(), {ListCommand::Audit}}}, {}, d_.withoutAuditRight);
   }
   bar_->addSpacing(12);
   if (!d_.namesDocument()) {

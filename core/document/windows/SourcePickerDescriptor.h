@@ -42,8 +42,8 @@ struct SourcePickerDescriptor {
   // "最近&U", "全部&A", "选中&S", "查询&F", "审核&W", "查看&V", "退出&Q" and no
   // check box. Empty for a picker of lines.
   QString numberColumn = {};
-  // "审核&W" and "完成&H" for an operator without the source kind's audit
-  // right: hidden, or in sight and greyed.
+  // "审核&W" for an operator without the source kind's audit right: hidden,
+  // or in sight and greyed. "完成&H" needs no right.
   ui::WithoutRight withoutAuditRight = ui::WithoutRight::Hidden;
   // The section of the picker options ("连续选择" bs, "省略已完成" slywc).
   QString optionSection;
