@@ -460,9 +460,11 @@ int DataGrid::designWidth(const Column& c) const {
   const data::RecordSet* rows = recordSet();
   const int l = modelColumn(c.field);
   const data::FieldKind kind = rows && l >= 0 ? rows->fieldKind(l) : data::FieldKind::Text;
-  const QString widest = widestValueOf(holdsOf(c), c.field, kind);
+  const Holds holds = holdsOf(c);
+  const QString widest = widestValueOf(holds, c.field, kind);
   const int values = valuesWidth(c);
-  if (widest.isEmpty()) return std::max(c.width, values);
+  // Whether dates show a time their values say, once there are any.
+  if (widest.isEmpty() || (holds == Holds::Date && values > 0)) return std::max(c.width, values);
   QFont f = font();
   f.setBold(c.bold);
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
@@ -766,6 +768,7 @@ bool DataGrid::fitKeptInView() {
   if (model() && isVisible()) {
     // The shown columns in display order, and where the kept ones stand.
     QList<FitColumn> shown;
+    QList<int> leastWidths;  // the width each name gives up to below its title
     QStringList fields;
     QList<const Column*> shownColumns;
     QList<qsizetype> kept;
@@ -777,21 +780,34 @@ bool DataGrid::fitKeptInView() {
       const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
       const bool text = !shownWhole(holdsOf(c));
       shown << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16, text && !c.operatorWidth && c.width > 0};
+      leastWidths << std::min(shown.last().floor, titles.horizontalAdvance(title.left(2)) + 16);
       fields << c.field;
       shownColumns << &c;
     }
     // Room for a vertical scroll bar, which the rows may bring.
     int room = viewport()->width();
     if (!verticalScrollBar()->isVisible()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    // The furthest of the kept columns that can be brought in view.
-    for (auto at = kept.crbegin(); at != kept.crend(); ++at) {
-      const QList<FitColumn> before = shown.first(*at);
-      const QList<int> widths = widthsToFit(before, shown[*at].width, room);
-      if (std::accumulate(widths.cbegin(), widths.cend(), shown[*at].width) > room) continue;
-      for (qsizetype i = 0; i < widths.size(); ++i) {
-        if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
+    // The furthest of the kept columns that can be brought in view, the
+    // names giving width down to their titles; where that leaves a further
+    // one beyond the edge, the names give more, down to the first two
+    // characters of their titles, for the furthest that then comes in.
+    qsizetype reached = -1;
+    for (const bool belowTitles : {false, true}) {
+      QList<FitColumn> columns = shown;
+      if (belowTitles) {
+        for (qsizetype i = 0; i < columns.size(); ++i) columns[i].floor = leastWidths[i];
       }
-      break;
+      for (auto at = kept.crbegin(); at != kept.crend() && *at > reached; ++at) {
+        const QList<FitColumn> before = columns.first(*at);
+        const QList<int> widths = widthsToFit(before, shown[*at].width, room);
+        if (std::accumulate(widths.cbegin(), widths.cend(), shown[*at].width) > room) continue;
+        fitted.clear();
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+          if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
+        }
+        reached = *at;
+        break;
+      }
     }
     // Room to spare beside the columns, whether or not any are kept in
     // view: the free texts cut take it, each up to its widest value, the

@@ -110,9 +110,10 @@ class DataGrid : public QTableView {
   bool isColumnShown(const QString& field) const;
   // The designed width of a column (a descriptor's, a window's). A column
   // of document numbers, date-times, barcodes or codes opens at least as
-  // wide as the widest value of its kind in the grid's font, and a column of
-  // codes, numbers or dates at least as wide as its widest value and total
-  // on show: those are never cut.
+  // wide as the widest value of its kind in the grid's font (a date, once
+  // its values are read, as wide as they show), and a column of codes,
+  // numbers or dates at least as wide as its widest value and total on
+  // show: those are never cut.
   void setFieldWidth(const QString& field, int width);
   // What a column's values are, as its declaration says (Holds::Unsaid:
   // judged by the kind of value and the field's name). Codes, numbers,
@@ -121,11 +122,14 @@ class DataGrid : public QTableView {
   // What the column holds, the undeclared judged.
   Holds columnHolds(const QString& field) const;
   // Keeps the furthest of `fields` it can in view as the grid opens and
-  // whenever it is resized: while the widths before a field would leave it
-  // beyond the right edge, the free-text columns before it (names, remarks;
-  // not codes, numbers or dates) give up width, none below its title, if
-  // that brings it in. Widths the operator set stay as they are. The grid
-  // opens at its left edge all the same: it never scrolls across to them.
+  // whenever it is resized or its rows change: while the widths before a
+  // field would leave it beyond the right edge, the free-text columns before
+  // it (names, remarks; not codes, numbers or dates) give up width, none
+  // below its title, if that brings it in; where that leaves a further one
+  // of `fields` out, they give more, down to their titles' first two
+  // characters, for the furthest that then comes in. Widths the operator
+  // set stay as they are. The grid opens at its left edge all the same: it
+  // never scrolls across to them.
   void keepInView(const QStringList& fields);
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.

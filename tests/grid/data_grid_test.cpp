@@ -767,14 +767,17 @@ TEST_F(DataGridTest, TheWidestValueOfManyIsMeasured) {
 }
 
 // A grid that keeps its amount in view narrows the names before it, as far
-// as their titles allow, whenever it is too narrow for them; codes, figures
-// and the operator's own widths keep theirs.
+// as their titles allow, whenever it is too narrow for them, and further,
+// down to their titles' first two characters, where only that brings the
+// amount in; codes, figures and the operator's own widths keep theirs.
 TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
   grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("bz"),
                    QStringLiteral("je")});
   for (const auto& [field, width] : {std::pair{"spbh", 90}, {"spmc", 250}, {"sl", 60}, {"bz", 150}, {"je", 70}}) {
     grid.setFieldWidth(QString::fromLatin1(field), width);
   }
+  grid.setColumnTitle(QStringLiteral("spmc"), QStringLiteral("商品名称"));
+  grid.setColumnTitle(QStringLiteral("bz"), QStringLiteral("备注说明"));
   // The quantity and the amount; the amount where there is room for it.
   grid.keepInView({QStringLiteral("sl"), QStringLiteral("je")});
   const QHeaderView* h = grid.horizontalHeader();
@@ -789,8 +792,9 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
     int gridWidth;
     const char* inView;  // the kept column brought in view; null: every column keeps its design width
     bool remarkGives;    // the remark, between the two, narrows too
-  } cases[] = {{900, nullptr, false}, {500, "je", true}, {420, "je", true}, {300, "sl", false},
-               {150, nullptr, false}, {900, nullptr, false}};
+    bool belowTitles = false;  // the names narrow below their titles
+  } cases[] = {{900, nullptr, false}, {500, "je", true}, {420, "je", true}, {320, "je", true, true},
+               {300, "sl", false},    {150, nullptr, false}, {900, nullptr, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gridWidth);
     grid.resize(c.gridWidth, 300);
@@ -811,13 +815,17 @@ TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
     const int room = grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar);
     EXPECT_LE(end(c.inView), room);
     EXPECT_GT(end(c.inView), room - 3) << "narrowed no more than needed";
-    // Each name gives in proportion to what it can give, none below its title.
+    // Each name gives in proportion to what it can give, none below its
+    // title, or where that is not enough none below its first two characters.
     EXPECT_LT(width("spmc"), 250);
     if (c.remarkGives) EXPECT_GT(250 - width("spmc"), 150 - width("bz"));
+    bool belowTitle = false;
     for (const char* name : {"spmc", "bz"}) {
       const QString title = grid.model()->headerData(grid.modelColumn(QString::fromLatin1(name)), Qt::Horizontal).toString();
-      EXPECT_GE(width(name), h->fontMetrics().horizontalAdvance(title)) << name;
+      EXPECT_GE(width(name), h->fontMetrics().horizontalAdvance(title.left(2))) << name;
+      if (width(name) < h->fontMetrics().horizontalAdvance(title)) belowTitle = true;
     }
+    EXPECT_EQ(belowTitle, c.belowTitles);
   }
 
   // The operator's width is taken as it stands.

@@ -149,6 +149,34 @@ std::vector<int> documentSizes(int lines) {
   return sizes;
 }
 
+// Stores and audits a receipt voucher of `date` settling 60 % of the
+// shipment `djbh`; answers its number.
+QString settleShipment(const db::Connection& conn, const QString& djbh, const QDate& date, int person) {
+  const db::Row shipment = *conn.queryOne(u"select ze, kdrq, wldwbh, wldwmc from sp_xschb where djbh = ?"_s, {djbh});
+  const double total = shipment.value(u"ze"_s).toDouble();
+  QVariantMap header = partnerHeader(date, shipment.value(u"wldwbh"_s).toString(),
+                                     shipment.value(u"wldwmc"_s).toString(), person);
+  header.insert(u"lx"_s, u"应收款"_s);
+  const document::DocumentDescriptor& d = finance::receiptVouchers();
+  document::DocumentStore store(conn, d);
+  data::LineSet set;
+  store.openLines(set, {});
+  const int row = set.appendRow();
+  const double paid = money(total * 0.6);
+  const QVariantMap values{{u"dh"_s, djbh},     {u"rq"_s, shipment.value(u"kdrq"_s)}, {u"ze"_s, total},
+                           {u"yje"_s, 0.0},     {u"wje"_s, total},                    {u"bckje"_s, paid},
+                           {u"bz"_s, u"货款"_s}};
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
+  }
+  header.insert(u"ze"_s, paid);
+  const QString voucher = store.add(header, set).djbh;
+  const document::PostingResult result =
+      document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, voucher);
+  if (!result.ok()) throw std::runtime_error(("audit of " + voucher + " refused: " + result.message).toStdString());
+  return voucher;
+}
+
 }  // namespace
 
 FirmData seedFirm(const db::Connection& conn) {
@@ -198,32 +226,7 @@ FirmData seedFirm(const db::Connection& conn) {
       {{0, 12, 98765.43}, {1, 3, 98764.43}}, firm);
 
   // Receipt vouchers settling a part of each of the first six shipments.
-  for (int k = 0; k < 6; ++k) {
-    const QString djbh = firm.shipments.at(k);
-    const db::Row shipment = *conn.queryOne(u"select ze, kdrq, wldwbh, wldwmc from sp_xschb where djbh = ?"_s, {djbh});
-    const double total = shipment.value(u"ze"_s).toDouble();
-    QVariantMap header = partnerHeader(QDate(2026, 12, 20 + k), shipment.value(u"wldwbh"_s).toString(),
-                                       shipment.value(u"wldwmc"_s).toString(), k);
-    header.insert(u"lx"_s, u"应收款"_s);
-    const document::DocumentDescriptor& d = finance::receiptVouchers();
-    document::DocumentStore store(conn, d);
-    data::LineSet set;
-    store.openLines(set, {});
-    const int row = set.appendRow();
-    const double paid = money(total * 0.6);
-    const QVariantMap values{{u"dh"_s, djbh},     {u"rq"_s, shipment.value(u"kdrq"_s)}, {u"ze"_s, total},
-                             {u"yje"_s, 0.0},     {u"wje"_s, total},                    {u"bckje"_s, paid},
-                             {u"bz"_s, u"货款"_s}};
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-      if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
-    }
-    header.insert(u"ze"_s, paid);
-    const QString voucher = store.add(header, set).djbh;
-    const document::PostingResult result =
-        document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, voucher);
-    if (!result.ok()) throw std::runtime_error(("audit of " + voucher + " refused: " + result.message).toStdString());
-    firm.vouchers << voucher;
-  }
+  for (int k = 0; k < 6; ++k) firm.vouchers << settleShipment(conn, firm.shipments.at(k), QDate(2026, 12, 20 + k), k);
   return firm;
 }
 
@@ -240,6 +243,57 @@ OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm) 
     header.insert(u"wldwdh"_s, u"PO-2027-01-%1"_s.arg(2000 + k));
     month.shipments << storeGoodsDocument(conn, sales::salesShipments(), header, lines, firm);
   }
+  return month;
+}
+
+LongCodeMonth seedLongCodeMonth(const db::Connection& conn, const FirmData& firm) {
+  LongCodeMonth month{.first = QDate(2027, 2, 1),
+                      .last = QDate(2027, 2, 28),
+                      .warehouse = u"华东一号中心仓库 A区 立体货架三号库"_s,
+                      .customer = u"KH-HD-2027-0000001"_s,
+                      .supplier = u"GY-HD-2027-0000001"_s};
+  const QString warehouse = u"CK-HD-2027-0000001"_s;
+  const QString customerName = u"南京市江宁经济技术开发区 金陵五金机电城有限公司"_s;
+  const QString supplierName = u"温州市瓯海经济开发区 东方标准件制造有限公司"_s;
+  conn.exec(u"insert into sp_ckb (ckbh, ckmc) values (?, ?)"_s, {warehouse, month.warehouse});
+  for (const auto& [code, name] : {std::pair{month.customer, customerName}, std::pair{month.supplier, supplierName}}) {
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '025-52101234', '月结30天', "
+              "'人民币', 1)"_s,
+              {code, name});
+  }
+  // The goods of the firm again under 18-character codes, after the firm's
+  // own in the list the documents index.
+  FirmData longFirm = firm;
+  for (int k = 0; k < 12; ++k) {
+    month.goods << u"SP-20270215-%1"_s.arg(849 - 7 * k, 6, 10, QLatin1Char('0'));
+    const int m = k % kMaterials.size();
+    const int i = k / kMaterials.size() % kItems.size();
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) "
+              "values (?, ?, ?, '盒', ?, '紧固件', ?)"_s,
+              {month.goods.last(), kMaterials.at(m) + u' ' + kItems.at(i), sizeOf(k), u"69%1"_s.arg(1234568890 + k),
+               1187.35 + 3.71 * k});
+  }
+  longFirm.goods = month.goods;
+  const auto header = [&](int k, const QString& code, const QString& name) {
+    QVariantMap h = partnerHeader(month.first.addDays(k % 20), code, name, k);
+    h.insert(u"ckbh"_s, warehouse);
+    h.insert(u"ckmc"_s, month.warehouse);
+    return h;
+  };
+  // Receipts of 6 000 to 6 055 boxes at 98 765.43: 592 592 580.00 and up;
+  // shipments of 1 250 to 1 286 boxes at 99 876.57 less k: 124 845 712.50
+  // and up.
+  for (int k = 0; k < 12; ++k) {
+    month.receipts << storeGoodsDocument(conn, purchase::purchaseReceipts(), header(k, month.supplier, supplierName),
+                                         {{k, 6000.0 + 5 * k, 98765.43}}, longFirm);
+  }
+  for (int k = 0; k < 37; ++k) {
+    QVariantMap h = header(k, month.customer, customerName);
+    h.insert(u"wldwdh"_s, u"PO-2027-02-%1"_s.arg(3000 + k));
+    month.shipments << storeGoodsDocument(conn, sales::salesShipments(), h, {{k % 12, 1250.0 + k, 99876.57 - k}},
+                                          longFirm);
+  }
+  for (int k = 0; k < 6; ++k) month.vouchers << settleShipment(conn, month.shipments.at(k), month.first.addDays(20 + k), k);
   return month;
 }
 

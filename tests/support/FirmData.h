@@ -57,6 +57,29 @@ struct OneLineMonth {
 // as it was.
 OneLineMonth seedOneLineMonth(const db::Connection& conn, const FirmData& firm);
 
+// A month of a firm whose codes run to 18 characters, kept in February
+// 2027 apart from the firm's December: a warehouse CK-HD-2027-0000001 of a
+// 19-character name, a customer KH-HD-2027-0000001 and a supplier
+// GY-HD-2027-0000001 of long names, goods SP-20270215-000nnn of the firm's
+// 24-character names and sizes with spaces, 12 receipts and 37 shipments
+// of one line each with 9-digit amounts (the customer's own order numbers
+// PO-2027-02-3000 …), all audited, and receipt vouchers settling part of the
+// first six shipments.
+struct LongCodeMonth {
+  QDate first;
+  QDate last;
+  QString warehouse;      // its name
+  QString customer;
+  QString supplier;
+  QStringList goods;
+  QStringList receipts;
+  QStringList shipments;
+  QStringList vouchers;
+};
+
+// Adds that month to the firm seeded by seedFirm.
+LongCodeMonth seedLongCodeMonth(const db::Connection& conn, const FirmData& firm);
+
 // Adds one document of kind `d` (goods lines and a partner) for the firm's
 // partner `partner` on 17 December 2026: `lines` lines of the firm's goods
 // with their long names and sizes and amounts of 8 digits, stored and
