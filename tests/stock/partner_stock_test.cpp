@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/LineEditor.h"
+#include "stock/OtherStockDocuments.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -382,8 +384,31 @@ TEST_F(PartnerStockTest, EachKindNumbersItsDocumentsFromItsOwnCounter) {
 // the currency's: every row, each set away from its default, in the kind's
 // order.
 TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
-  for (const auto kind : {&borrowings, &borrowingReturns}) {
-    const DocumentDescriptor& d = kind();
+  const QStringList borrowing{u"jbr"_s, u"ckmc"_s, u"wldw"_s, u"lxr"_s, u"hsl"_s, u"jzfs"_s,
+                              u"bbmc"_s, u"sl"_s,   u"dj"_s,   u"gbwz"_s, u"bcwdjh"_s};
+  const struct {
+    const DocumentDescriptor& (*kind)();
+    QStringList order;
+    QStringList shown;  // the defaults' captions as they stand, whatever the order written
+    QString category = {};
+  } kinds[] = {
+      {&borrowings, borrowing, {}},
+      {&borrowingReturns, borrowing, {}},
+      {&otherReceipts,
+       {u"jbr"_s, u"ckmc"_s, u"wldw"_s, u"lxr"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"rklb"_s, u"sl"_s, u"dj"_s,
+        u"gbwz"_s, u"bcwdjh"_s},
+       {u"经办人编号"_s, u"经办人姓名"_s, u"往来单位编号"_s, u"往来单位名称"_s, u"入库仓库"_s, u"税率%"_s, u"数量"_s,
+        u"结帐方式"_s, u"交易币别"_s, u"入库类别"_s},
+       u"rklb"_s},
+      {&otherIssues,
+       {u"jbr"_s, u"ckmc"_s, u"wldw"_s, u"lxr"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"cklb"_s, u"sl"_s, u"dj"_s,
+        u"gbwz"_s, u"bcwdjh"_s},
+       {u"经办人编号"_s, u"经办人姓名"_s, u"往来单位编号"_s, u"往来单位名称"_s, u"出库仓库"_s, u"税率%"_s, u"数量"_s,
+        u"结帐方式"_s, u"交易币别"_s, u"出库类别"_s},
+       u"cklb"_s},
+  };
+  for (const auto& k : kinds) {
+    const DocumentDescriptor& d = k.kind();
     SCOPED_TRACE(d.name.toStdString());
     conn().exec(u"delete from sp_kdszb"_s);
     document::EntrySettingsDialog dialog(d);
@@ -393,6 +418,8 @@ TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
           document::SettingKind::TaxRate, document::SettingKind::Settlement, document::SettingKind::Currency}) {
       dialog.requiredBox(item)->setChecked(true);
     }
+    if (!k.category.isEmpty()) dialog.requiredBox(k.category)->setChecked(true);
+    if (!k.shown.isEmpty()) EXPECT_EQ(sd::test::defaultCaptions(dialog), k.shown);
     dialog.listBox(u"ckmc"_s)->setEditText(u"总仓"_s);
     dialog.valueBox(document::SettingKind::Quantity)->setText(u"2"_s);
     dialog.priceChoice(u"5"_s)->setChecked(true);
@@ -403,9 +430,7 @@ TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
     QStringList written;
     for (const db::Row& r : conn().query(u"select gjz from sp_kdszb order by id"_s)) written << r.value(0).toString();
     QStringList expected;
-    for (const char* item : {"jbr", "ckmc", "wldw", "lxr", "hsl", "jzfs", "bbmc", "sl", "dj", "gbwz", "bcwdjh"}) {
-      expected << d.settingsPrefix() + QString::fromLatin1(item);
-    }
+    for (const QString& item : k.order) expected << d.settingsPrefix() + item;
     EXPECT_EQ(written, expected);
   }
   EXPECT_EQ(messages->pending(), 0);

@@ -315,8 +315,13 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
     items << warehouse;
     lineItems.first().shownAfter = u"wldw"_s;
   } else {
-    partnerItems.insert(2, warehouse);
-    partnerItems.insert(4, lineItems.takeFirst());
+    // Written and checked with the warehouse first and the quantity after
+    // the category; shown with the warehouse after the partner and the
+    // quantity after the tax rate.
+    SettingItem shownWarehouse = warehouse;
+    shownWarehouse.shownAfter = u"lxr"_s;
+    items << shownWarehouse;
+    lineItems.first().shownAfter = u"hsl"_s;
   }
   items << partnerItems;
   if (h.listed) items << SettingItem{SettingKind::Listed, h.listed->column, h.listed->caption};
