@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -464,6 +466,38 @@ TEST_F(InternalDocumentsTest, ATransferRefusesOneWarehouseHoweverItIsSpelled) {
   dialog.confirm();
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_kdszb"_s).toInt(), 0);
+}
+
+// The adjustment's reason stands after the quantity on screen, but is
+// checked and written before it.
+TEST_F(InternalDocumentsTest, TheAdjustmentsReasonIsCheckedAndWrittenBeforeTheQuantity) {
+  const DocumentDescriptor& d = stockAdjustments();
+  conn().exec(u"delete from sp_kdszb"_s);
+  {
+    document::EntrySettingsDialog dialog(d);
+    ASSERT_TRUE(dialog.setUp());
+    dialog.listBox(u"kctzyy"_s)->setEditText(u"没有的原因"_s);
+    dialog.valueBox(document::SettingKind::Quantity)->setText(u"两箱"_s);
+    messages->expectInformation(u"没有这个库存调整原因,请从下拉框中选择!"_s);
+    dialog.confirm();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  document::EntrySettingsDialog dialog(d);
+  ASSERT_TRUE(dialog.setUp());
+  dialog.requiredBox(document::SettingKind::Handler)->setChecked(true);
+  dialog.requiredBox(u"kctzyy"_s)->setChecked(true);
+  dialog.listBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+  dialog.valueBox(document::SettingKind::Quantity)->setText(u"2"_s);
+  dialog.priceChoice(u"1"_s)->setChecked(true);
+  dialog.cursorChoice(u"2"_s)->setChecked(true);
+  dialog.afterSaveChoice(u"1"_s)->setChecked(true);
+  messages->expectInformation(u"数据保存成功!"_s);
+  dialog.confirm();
+  EXPECT_EQ(messages->pending(), 0);
+  QStringList written;
+  for (const db::Row& r : conn().query(u"select gjz from sp_kdszb order by id"_s)) written << r.value(0).toString();
+  EXPECT_EQ(written, (QStringList{u"kctzgl_jbr"_s, u"kctzgl_ckmc"_s, u"kctzgl_kctzyy"_s, u"kctzgl_sl"_s, u"kctzgl_dj"_s,
+                                  u"kctzgl_gbwz"_s, u"kctzgl_bcwdjh"_s}));
 }
 
 // The settings dialogs show their default boxes row by row in the order of

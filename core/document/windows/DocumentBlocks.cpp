@@ -489,8 +489,14 @@ void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeT
 QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity,
                                         const QList<SettingItem>& afterQuantity) {
   QList<SettingItem> items = QList<SettingItem>{{SettingKind::Handler, u"jbr"_s, u"经办人"_s}} + boxes;
-  if (quantity) items << SettingItem{SettingKind::Quantity, u"sl"_s, u"数量"_s};
-  return items << afterQuantity << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
+  // The items shown after the quantity are written and checked before it.
+  items << afterQuantity;
+  if (quantity) {
+    SettingItem sl{SettingKind::Quantity, u"sl"_s, u"数量"_s};
+    if (!afterQuantity.isEmpty() && !boxes.isEmpty()) sl.shownAfter = boxes.last().suffix;
+    items << sl;
+  }
+  return items << SettingItem{SettingKind::Price, u"dj"_s, u"单价"_s}
                << SettingItem{SettingKind::Cursor, u"gbwz"_s, u"光标位置"_s}
                << SettingItem{SettingKind::AfterSave, u"bcwdjh"_s, u"保存完单据后"_s};
 }

@@ -236,9 +236,10 @@ void addPaidTexts(DocumentTexts& texts, const DocumentKind& kind, bool negativeT
 
 // All the entry settings items of an internal stock kind, in the order the
 // settings dialog writes them: the handler, the kind's own `boxes` (its
-// warehouses, its reason), the quantity of new lines when `quantity`, the
-// price, the cursor and the after-save action. The dialog shows
-// `afterQuantity` (the adjustment's reason) after the quantity.
+// warehouses), `afterQuantity`, the quantity of new lines when `quantity`, the
+// price, the cursor and the after-save action. `afterQuantity` (the
+// adjustment's reason) is written and checked before the quantity and shown
+// after it.
 QList<SettingItem> internalKindSettings(const QList<SettingItem>& boxes, bool quantity = true,
                                         const QList<SettingItem>& afterQuantity = {});
 
