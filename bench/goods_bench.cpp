@@ -481,6 +481,8 @@ void GoodsBench::shortCases() {
     int box;
     QString text;
   } cases[] = {{0, u"9"_s},   {0, u"12"_s},  {0, u"P0"_s},  {0, u"Z"_s},   {0, u"123"_s}, {0, u"9999"_s},
+               // The first characters of a code, shared by the newest goods, by old ones only, by a tenth.
+               {0, u"SP9"_s}, {0, u"SP09"_s}, {0, u"SP0"_s}, {0, u"SP1"_s},
                {1, u"钢"_s},  {1, u"A"_s},   {1, u"1"_s},   {1, u"轴"_s},  {1, u"Q"_s},   {1, u"静音"_s},
                {1, u"静音电"_s}, {2, u"6"_s}, {2, u"69"_s}, {2, u"12"_s},  {2, u"Z"_s},   {2, u"123"_s},
                {2, u"690"_s}, {2, u"1234"_s}};
