@@ -119,6 +119,8 @@ TEST_F(RestoreGuardsTest, NothingOfACraftedBackupRunsWhateverItsLayout) {
 // session of the administrator's: not for a backup, a shrink, a catalogue
 // query, nor the restore of that backup or of another over the set.
 TEST_F(RestoreGuardsTest, AnOperatorAClientPlantsFiresForNoAdministratorsSession) {
+  // The clients' login and its owner role, as any server the manager made a set on has them.
+  schema::ensureClientLogin(master());
   const QString live = makeAccountSet(u"在用"_s);
   const QString clean = backupOf(live, u"clean.BAK"_s);
   run(live, u"grant usage, create on schema public to "_s + schema::kOwnerRole);
