@@ -177,7 +177,7 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page, std::op
 constexpr double kLargestFont = 9;
 constexpr double kSmallestFont = 7;  // the smallest a report prints in and stays legible
 constexpr double kWholeFont = 8;     // the smallest font names are kept on one line in
-constexpr int kMostLines = 3;        // the most lines a name wraps to before a column moves to a further sheet
+constexpr int kMostLines = 4;        // the most lines a name wraps to before a column moves to a further sheet
 
 bool measured(const QList<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
@@ -287,17 +287,22 @@ double neededWidth(const ReportColumn& c, double size, int lines) {
 
 double sum(const QList<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
 
+// Whether a column stays on the first sheet and leads every further one:
+// the first column and those that name the row.
+bool keyColumn(const QList<ReportColumn>& columns, int i) { return i == 0 || columns[i].key; }
+
 // Which columns go to further sheets when the paper's width cannot hold them
-// all: the least important first, and never the first column nor a summed
-// one (a quantity, an amount, a value: the report's key figures). Names and
-// notes matter least, then codes and dates, then prices and other numbers;
-// among equals the later column goes first.
+// all: the least important first, and never a key column (keyColumn) nor a
+// summed one (a quantity, an amount, a value: the report's key figures).
+// Names and notes matter least, then codes and dates, then prices and other
+// numbers; among equals the later column goes first. Each further sheet
+// repeats the key columns: what they take there is counted.
 QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
   QList<bool> moved(columns.size(), false);
   const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
   QList<int> order;
   for (int i = 1; i < columns.size(); ++i) {
-    if (!columns[i].sum) order << i;
+    if (!columns[i].sum && !keyColumn(columns, i)) order << i;
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;
@@ -318,10 +323,24 @@ QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& 
 // needs and a share of the room left in proportion to its grid width. When
 // even that is too wide, the least important columns go on further sheets,
 // each led by the first column again; the key figures stay on the first.
-Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::optional<bool> landscape) {
-  const auto needs = [&columns](double size, int lines) {
+Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::optional<bool> landscape,
+                   double largest = kLargestFont) {
+  // The widths at `size` with names on `lines` lines; on the most lines
+  // only the names that gain most by them take them, the others one line
+  // fewer, until the columns fit `width`.
+  const auto needs = [&columns](double size, int lines, double width) {
     QList<double> w;
-    for (const ReportColumn& c : columns) w << neededWidth(c, size, lines);
+    for (const ReportColumn& c : columns) w << neededWidth(c, size, lines < kMostLines ? lines : lines - 1);
+    if (lines < kMostLines || sum(w) <= width) return w;
+    QList<QPair<double, int>> gains;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (wraps(columns[i])) gains << qMakePair(w[i] - neededWidth(columns[i], size, lines), i);
+    }
+    std::sort(gains.begin(), gains.end(), std::greater<>());
+    for (const auto& [gain, i] : gains) {
+      if (sum(w) <= width || gain <= 0) break;
+      w[i] -= gain;
+    }
     return w;
   };
   struct Attempt {
@@ -334,6 +353,7 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
                                       {false, 2, kLargestFont, 7.5},
                                       {true, 1, kLargestFont, kWholeFont},
                                       {true, 2, kLargestFont, kSmallestFont},
+                                      {true, 3, kSmallestFont, kSmallestFont},
                                       {true, kMostLines, kSmallestFont, kSmallestFont}};
   double size = 0;
   int lines = kMostLines;
@@ -341,8 +361,10 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
     if (landscape && a.landscape != *landscape) continue;
     page.landscape = a.landscape;
     const double width = page.contentRect().width();
-    for (double s = a.largest; size == 0 && s >= a.smallest - 0.01; s -= 0.5) {
-      if (sum(needs(s, a.lines)) <= width) size = s;
+    // Below the largest font asked for, values on one line are tried in it too.
+    const double top = qMin(a.largest, largest);
+    for (double s = top; size == 0 && s >= qMin(a.smallest, top) - 0.01; s -= 0.5) {
+      if (sum(needs(s, a.lines, width)) <= width) size = s;
     }
     if (size > 0) {
       lines = a.lines;
@@ -353,10 +375,11 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
   Geometry g;
   g.fontSize = size == 0 ? kSmallestFont : size;
   g.rowHeight = qMax(4.5, g.fontSize * 0.62);
-  const QList<double> need = needs(g.fontSize, lines);
+  const QList<double> need = needs(g.fontSize, lines, width);
   QList<bool> moved = movedAside(columns, need, width);
   // The first sheet's columns, then the others in their order on further
-  // sheets, each led by the first column again.
+  // sheets, each led by the first sheet's key columns again, so that every
+  // sheet tells whose its rows' values are.
   QList<QList<int>> sheets{{}};
   double firstUsed = 0;
   for (int i = 0; i < columns.size(); ++i) {
@@ -369,31 +392,56 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
     sheets[0] << i;
     firstUsed += need[i];
   }
+  QList<int> leading;
+  double leadingUsed = 0;
+  for (int i : std::as_const(sheets[0])) {
+    if (!keyColumn(columns, i) || (!leading.isEmpty() && leadingUsed + need[i] > width / 2)) continue;
+    leading << i;
+    leadingUsed += need[i];
+  }
   for (int i = 0; i < columns.size(); ++i) {
     if (!moved[i]) continue;
     double used = 0;
     for (int k : sheets.last()) used += need[k];
-    if (sheets.size() == 1 || used + need[i] > width) sheets << QList<int>{0};
+    if (sheets.size() == 1 || used + need[i] > width) sheets << leading;
     sheets.last() << i;
   }
   for (int sheet = 0; sheet < sheets.size(); ++sheet) {
     const QList<int>& kept = sheets[sheet];
-    double used = 0;
+    QList<double> w;
     double grid = 0;
     for (int i : kept) {
-      used += need[i];
+      w << need[i];
       grid += qMax(columns[i].width, 20);
     }
     const bool lastOfSeveral = sheet > 0 && sheet == sheets.size() - 1;
-    const double spare = lastOfSeveral ? 0 : qMax(0.0, width - used);
+    double spare = lastOfSeveral ? 0 : qMax(0.0, width - sum(w));
+    // The room left goes first to the names that wrap, a line fewer at a
+    // time, those that need least for it first, so that the rows take fewer
+    // lines; what they do not need goes to all columns alike.
+    for (int target = lines - 1; target >= 1 && spare > 0; --target) {
+      QList<QPair<double, int>> costs;
+      for (int k = 0; k < kept.size(); ++k) {
+        if (!wraps(columns[kept[k]])) continue;
+        const double more = neededWidth(columns[kept[k]], g.fontSize, target) - w[k];
+        if (more > 0) costs << qMakePair(more, k);
+      }
+      std::sort(costs.begin(), costs.end());
+      for (const auto& [more, k] : costs) {
+        if (more > spare) break;
+        w[k] += more;
+        spare -= more;
+      }
+    }
     double x = sheet * width;
-    for (int i : kept) {
-      const double w = need[i] + spare * qMax(columns[i].width, 20) / grid;
+    for (int k = 0; k < kept.size(); ++k) {
+      const int i = kept[k];
+      w[k] += spare * qMax(columns[i].width, 20) / grid;
       g.columns << columns[i];
       g.x << x;
-      g.w << w;
+      g.w << w[k];
       g.sheet << sheet;
-      x += w;
+      x += w[k];
     }
   }
   return g;
@@ -478,7 +526,7 @@ QList<ReportObject> repeatedFieldsLine(const ReportDescriptor& d, double y, doub
   return objects;
 }
 
-Band pageHeaderBand(const ReportDescriptor& d, double width) {
+Band pageHeaderBand(const ReportDescriptor& d, double width, bool acrossSheets) {
   Band band;
   band.type = BandType::PageHeader;
   band.printOnFirstPage = false;
@@ -487,8 +535,10 @@ Band pageHeaderBand(const ReportDescriptor& d, double width) {
   const double rule = repeated.isEmpty() ? 6 : 12;
   band.objects << repeated;
   band.height += rule - 6;
-  // A group's further pages carry the conditions too: they may be handed on alone.
-  if (d.conditions && d.group.newPage) {
+  // A group's further pages carry the conditions too: they may be handed on
+  // alone; and so do the pages of a print across several sheets, each of
+  // which is read alone.
+  if (d.conditions && (d.group.newPage || acrossSheets)) {
     ReportObject conditions = named(kConditionsObject, QRectF(0, rule + 0.5, width, 5), 8, false, Qt::AlignCenter);
     conditions.wordWrap = true;
     conditions.stretch = true;
@@ -723,6 +773,22 @@ Band groupFooterBand(const PrintGroup& group, const Geometry& g, const QList<Rep
   return band;
 }
 
+// The height of the band's row for the longest values of `columns` (its
+// cells' fields): a row of names that wrap grows to their lines.
+double tallestRow(const Band& band, const QList<ReportColumn>& columns) {
+  double height = band.height;
+  for (const ReportObject& o : band.objects) {
+    if (!o.stretch || o.field.isEmpty()) continue;
+    for (const ReportColumn& c : columns) {
+      if (c.field != o.field) continue;
+      for (const QString& value : QStringList{c.longest} + c.longValues) {
+        height = qMax(height, o.rect.top() + textHeightMm(o, value));
+      }
+    }
+  }
+  return height;
+}
+
 Band pageFooterBand(double width) {
   Band band;
   band.type = BandType::PageFooter;
@@ -749,7 +815,8 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   const double width = layout.page.contentRect().width();
   for (;;) {
     layout.bands.clear();
-    layout.bands << titleBand(d, width) << pageHeaderBand(d, width) << columnHeaderBand(g.columns, g);
+    layout.bands << titleBand(d, width) << pageHeaderBand(d, width, g.sheet.constLast() > 0)
+                 << columnHeaderBand(g.columns, g);
     if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
     layout.bands << masterBand(g.columns, g, d.leadRows);
     if (!lead.isEmpty()) layout.bands << leadBand(lead, g, width, d.leadRows);
@@ -757,15 +824,23 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
     layout.bands << summaryBand(d, g, lead, width) << pageFooterBand(width);
     if (lead.isEmpty() || d.leadRows.perPage <= 0 || g.fontSize <= kLeastLeadFont + 0.01) break;
     // The first page holds the title and every band but the page header
-    // besides the rows; the rows' font steps down until it holds as many
-    // as asked for.
+    // and the group's footer (a group of a page is the whole print, whose
+    // totals the summary prints) besides the rows, each row as tall as its
+    // longest values make it; the rows' font steps down, the columns fitted
+    // again to it, until it holds as many as asked for.
     double height = 0;
     for (const Band& band : layout.bands) {
-      if (band.type == BandType::MasterData) height += d.leadRows.perPage * band.height;
-      else if (band.type != BandType::PageHeader) height += band.height;
+      if (band.type == BandType::MasterData) height += d.leadRows.perPage * tallestRow(band, g.columns);
+      else if (band.type != BandType::PageHeader && band.type != BandType::GroupFooter) height += band.height;
     }
     if (height <= layout.page.contentRect().height()) break;
-    g.fontSize -= 0.5;
+    const double size = g.fontSize - 0.5;
+    if (measured(table)) {
+      g = fitValues(table, layout.page, layout.page.landscape, size);
+    } else {
+      g.fontSize = size;
+    }
+    g.fontSize = qMin(g.fontSize, size);
     g.rowHeight = qMax(4.5, g.fontSize * 0.62);
   }
   return layout;

@@ -34,6 +34,10 @@ struct ReportColumn {
   QString longestNumber = {};
   // The value is never wrapped: numbers, dates and codes print whole.
   bool whole = false;
+  // The column names the row (its document, partner or goods): it stays on
+  // the first sheet beside the figures and leads every further sheet, as
+  // the first column does.
+  bool key = false;
 };
 
 // A value of the document or report header printed above the table as

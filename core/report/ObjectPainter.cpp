@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 
 #include "core/report/Barcode.h"
 #include "core/report/ReportFonts.h"
@@ -59,21 +60,125 @@ bool isFigure(const QString& text) {
 struct TextSetting {
   QFont font;
   int flags = 0;
+  // The text as it is drawn: where it breaks at its spaces, its lines
+  // joined by line breaks (and then drawn as they stand).
+  QString text;
+  // Where those lines begin in the text; empty where the text is drawn
+  // wrapping as the flags say.
+  QList<int> starts;
 };
+
+constexpr qsizetype kShortWord = 4;  // a word of this many characters or fewer moves to the next line whole
+bool wide(QChar ch) { return ch.unicode() >= 0x2E80; }
+
+bool hasSpaces(const QString& text) { return text.contains(QLatin1Char(' ')) || text.contains(QChar(0x3000)); }
+bool isSpace(QChar ch) { return ch == QLatin1Char(' ') || ch == QChar(0x3000); }
+
+// Where the lines of `text` begin when it wraps in `width` (device units of
+// `device`): a paragraph with spaces between its words breaks at them only,
+// a word wider than a line where it must; other paragraphs break as a
+// word-wrapping text does (between words and Chinese characters, or
+// anywhere with `anywhere`). `inWord` tells whether a word with spaces
+// around it had to break.
+QList<int> lineStarts(const QString& text, const QFont& font, const QPaintDevice* device, double width,
+                      bool anywhere, bool* inWord = nullptr) {
+  if (inWord) *inWord = false;
+  const QFontMetricsF metrics(font, device);
+  QList<int> starts;
+  int begin = 0;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    const qsizetype n = paragraph.size();
+    starts << begin;
+    if (!hasSpaces(paragraph)) {
+      QTextLayout layout(paragraph, font, device);
+      QTextOption option;
+      option.setWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      bool first = true;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!first) starts << begin + line.textStart();
+        first = false;
+      }
+      layout.endLayout();
+    } else {
+      qsizetype line = 0;  // where the current line begins within the paragraph
+      for (qsizetype at = 0; at < n;) {
+        if (isSpace(paragraph[at])) {
+          ++at;
+          continue;
+        }
+        qsizetype end = at;
+        while (end < n && !isSpace(paragraph[end])) ++end;
+        // Where a line may end within the word: a long run of Chinese breaks
+        // between its characters as Chinese text does, a short word not.
+        const auto lastBreak = [&](qsizetype from, qsizetype to) {
+          qsizetype cut = from;
+          for (qsizetype p = from + 1; end - at > kShortWord && p < to; ++p) {
+            if (!wide(paragraph[p - 1]) && !wide(paragraph[p])) continue;
+            if (metrics.horizontalAdvance(paragraph.mid(line, p - line)) > width) break;
+            cut = p;
+          }
+          return cut;
+        };
+        // A word that does not fit after the line's words begins a line, or
+        // a long run of Chinese goes on there up to where the line is full.
+        if (at > line && metrics.horizontalAdvance(paragraph.mid(line, end - line)) > width) {
+          line = lastBreak(at, end);
+          starts << begin + static_cast<int>(line);
+        }
+        // One wider than a line breaks where the line is full.
+        while (metrics.horizontalAdvance(paragraph.mid(line, end - line)) > width) {
+          qsizetype fits = lastBreak(line, end);
+          if (fits == line) {
+            fits = line + 1;
+            while (fits < end && metrics.horizontalAdvance(paragraph.mid(line, fits + 1 - line)) <= width) ++fits;
+            if (inWord) *inWord = true;
+          }
+          line = fits;
+          starts << begin + static_cast<int>(line);
+        }
+        at = end;
+      }
+    }
+    begin += static_cast<int>(n) + 1;
+  }
+  return starts;
+}
+
+// The lines of `text` that begin at `starts`, without the spaces they break at.
+QStringList linesAt(const QString& text, const QList<int>& starts) {
+  QStringList lines;
+  for (qsizetype i = 0; i < starts.size(); ++i) {
+    QString line = text.mid(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]);
+    while (!line.isEmpty() && (isSpace(line.back()) || line.back() == QLatin1Char('\n'))) line.chop(1);
+    lines << line;
+  }
+  return lines;
+}
 
 // The object's font and flags, unless the text is wider than the room: then a
 // figure takes a smaller font until it fits, a word-wrapping text breaks its
 // words anywhere, and other text shrinks down to kSmallestShare of its size.
 TextSetting setText(const ReportObject& o, const QString& text, const QFont& font, double width,
                     const QPaintDevice* device) {
-  TextSetting s{font, textFlags(o)};
+  TextSetting s{font, textFlags(o), text, {}};
   const auto widthNeeded = [&] {
     return QFontMetricsF(s.font, device).boundingRect(QRectF(0, 0, width, 1e9), s.flags, text).width();
   };
   if (text.isEmpty()) return s;
+  const bool figure = isFigure(text);
+  // Words with spaces between them break at the spaces, never inside a word
+  // that fits a line.
+  if (o.wordWrap && !figure && hasSpaces(text)) {
+    s.starts = lineStarts(text, font, device, width, false);
+    s.text = linesAt(text, s.starts).join(QLatin1Char('\n'));
+    s.flags &= ~Qt::TextWordWrap;
+    return s;
+  }
   double needed = widthNeeded();
   if (needed <= width + kSlack) return s;
-  const bool figure = isFigure(text);
   if (o.wordWrap && !figure) {
     s.flags |= Qt::TextWrapAnywhere;
     return s;
@@ -110,13 +215,13 @@ void paintText(QPainter& p, const ReportObject& o, const QRectF& r, const QStrin
   const TextSetting set = setText(o, text, scaledFont(o.font, p, dotsPerMm), inner.width(), p.device());
   p.setFont(set.font);
   p.setPen(o.color);
-  const QRectF needed = p.boundingRect(inner, set.flags, text);
+  const QRectF needed = p.boundingRect(inner, set.flags, set.text);
   const bool overflows = needed.width() > inner.width() + kSlack || needed.height() > inner.height() + kSlack;
   if (overflows) {
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
   }
-  p.drawText(inner, set.flags, text);
+  p.drawText(inner, set.flags, set.text);
   if (overflows) p.restore();
 }
 
@@ -156,7 +261,7 @@ double textHeightMm(const ReportObject& object, const QString& text) {
   const double width = qMax((object.rect.width() - 2 * kPadX) * dotsPerMm, 1.0);
   const TextSetting set = setText(object, shown, reportFont(object.font), width, &measureDevice());
   const QFontMetricsF metrics(set.font, &measureDevice());
-  const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), set.flags, shown);
+  const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), set.flags, set.text);
   return bounds.height() / dotsPerMm + 2 * kPadY;
 }
 
@@ -168,27 +273,21 @@ double textWidthMm(const FontSpec& font, const QString& text) {
 double wordWrapWidthMm(const FontSpec& font, const QString& text, int lines) {
   const double dotsPerMm = kMeasureDpi / 25.4;
   const QFont f = reportFont(font);
-  const double oneLine = QFontMetricsF(f, &measureDevice()).horizontalAdvance(text);
+  const QFontMetricsF metrics(f, &measureDevice());
+  const double oneLine = metrics.horizontalAdvance(text);
   if (lines <= 1 || text.isEmpty()) return oneLine / dotsPerMm + 2 * kPadX;
-  QString laidOut = text;
-  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(laidOut, f, &measureDevice());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
   // Whether the text breaks into `lines` lines at most at `width` (device
-  // units), each of them within it.
+  // units), each of them within it, and no word between spaces wider than
+  // a line.
+  const bool spaced = hasSpaces(text);
   const auto fits = [&](double width) {
-    int count = 0;
-    bool within = true;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      ++count;
-      within = within && line.naturalTextWidth() <= width + kSlack;
-    }
-    layout.endLayout();
-    return count <= lines && within;
+    bool inWord = false;
+    const QList<int> starts = lineStarts(text, f, &measureDevice(), width, false, &inWord);
+    if (starts.size() > lines || inWord) return false;
+    const QStringList set = linesAt(text, starts);
+    return std::all_of(set.begin(), set.end(), [&](const QString& line) {
+      return metrics.horizontalAdvance(line) <= width + (spaced ? 0 : kSlack);
+    });
   };
   double low = oneLine / lines;
   double high = oneLine + 1;
@@ -207,24 +306,26 @@ QPair<QString, QString> splitTextAt(const ReportObject& object, const QString& t
   const double width = qMax((object.rect.width() - 2 * kPadX) * kMeasureDpi / 25.4, 1.0);
   const TextSetting set = setText(object, text, reportFont(object.font), width, &measureDevice());
   // Where the lines start, broken as drawing the text breaks them.
-  QString laidOut = text;
-  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(laidOut, set.font, &measureDevice());
-  QTextOption option;
-  option.setWrapMode((set.flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
-                     : (set.flags & Qt::TextWordWrap)   ? QTextOption::WordWrap
-                                                        : QTextOption::ManualWrap);
-  layout.setTextOption(option);
-  QList<int> starts;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    starts << line.textStart();
+  QList<int> starts = set.starts;
+  if (starts.isEmpty()) {
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, set.font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode((set.flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
+                       : (set.flags & Qt::TextWordWrap)   ? QTextOption::WordWrap
+                                                          : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      starts << line.textStart();
+    }
+    layout.endLayout();
   }
-  layout.endLayout();
   const auto headOf = [&](int lines) {
     QString head = text.left(starts[lines]);
-    if (head.endsWith(QLatin1Char('\n'))) head.chop(1);
+    while (!head.isEmpty() && (isSpace(head.back()) || head.back() == QLatin1Char('\n'))) head.chop(1);
     return head;
   };
   int lines = 0;

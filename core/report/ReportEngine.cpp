@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -62,6 +63,14 @@ class Builder {
     content_ = layout_.page.contentRect();
     report_.page = layout_.page;
     sheets_ = sheetCount();
+    // A group that holds every row prints no footer that only repeats the
+    // totals the summary prints right under it.
+    for (qsizetype l = 0; l < groupFooters_.size(); ++l) {
+      if (groupFooters_[l] && data_.rowCount() > 0 && groupLastRow(static_cast<int>(l), 0) == data_.rowCount() - 1 &&
+          repeatsSummary(*groupFooters_[l])) {
+        groupFooters_[l] = nullptr;
+      }
+    }
   }
 
   PreparedReport build() {
@@ -107,6 +116,27 @@ class Builder {
   }
 
  private:
+  // Whether every value `footer` prints (each field, total or expression in
+  // its texts) is one the summary prints as well.
+  bool repeatsSummary(const Band& footer) const {
+    static const QRegularExpression expression(QStringLiteral("\\[[^\\]]*\\]"));
+    const auto valuesOf = [](const ReportObject& o) {
+      QStringList values;
+      if (!o.field.isEmpty()) values << o.field;
+      for (const QRegularExpressionMatch& m : expression.globalMatch(o.text)) values << m.captured();
+      return values;
+    };
+    QStringList totals;
+    for (const Band* band : bands(BandType::Summary)) {
+      for (const ReportObject& o : band->objects) totals << valuesOf(o);
+    }
+    if (totals.isEmpty()) return false;
+    return std::all_of(footer.objects.begin(), footer.objects.end(), [&](const ReportObject& o) {
+      const QStringList values = valuesOf(o);
+      return std::all_of(values.begin(), values.end(), [&](const QString& v) { return totals.contains(v); });
+    });
+  }
+
   // A layout wider than its paper prints on further sheets across: an object
   // that begins beyond the content's width goes on the sheet where it begins.
   int sheetCount() const {
@@ -453,6 +483,7 @@ class Builder {
       for (const Band* band : bands(BandType::ReportTitle)) {
         const Instance inst = make(*band, rows > 0 ? nextRow : -1, qMax(0, nextRow), titleLast_);
         put(inst, content_.left(), y_);
+        putOnFurtherSheets(*band, rows > 0 ? nextRow : -1, qMax(0, nextRow), titleLast_, y_);
         y_ += inst.height;
       }
     }
@@ -494,8 +525,9 @@ class Builder {
     }
   }
 
-  // The page header and footer print on every sheet: what they hold on the
-  // first sheet again on each further one, numbered as that sheet.
+  // The report title, the page header and footer print on every sheet: what
+  // they hold on the first sheet again on each further one, numbered as
+  // that sheet.
   void putOnFurtherSheets(const Band& band, int row, int first, int last, double y) {
     for (sheet_ = 1; sheet_ < sheets_; ++sheet_) {
       Instance inst = make(band, row, first, last);
@@ -605,30 +637,31 @@ PreparedReport prepareGroupsAlone(const ReportLayout& layout, const QAbstractIte
   const QList<QPair<int, int>> groups = model && groupLayout ? ownGroups(layout, *model) : QList<QPair<int, int>>{};
   if (groups.size() < 2) return prepareReport(layout, model, values, now);
   std::vector<std::unique_ptr<RowRange>> ranges;
-  QList<ReportLayout> layouts;
-  bool landscape = false;
+  PreparedReport report;
+  int landscapePages = 0;
   for (const auto& [first, last] : groups) {
     ranges.push_back(std::make_unique<RowRange>(*model, first, last));
-    layouts << groupLayout(*ranges.back(), std::nullopt);
-    landscape = landscape || layouts.last().page.landscape;
-  }
-  // One paper for every page: landscape where any group needs it.
-  for (qsizetype i = 0; i < layouts.size(); ++i) {
-    if (layouts[i].page.landscape != landscape) layouts[i] = groupLayout(*ranges[i], landscape);
-  }
-  PreparedReport report;
-  for (qsizetype i = 0; i < layouts.size(); ++i) {
-    const PreparedReport group = prepareReport(layouts[i], ranges[i].get(), values, now);
-    if (i == 0) report.page = group.page;
+    // Each group on the paper its own print takes.
+    PreparedReport group = prepareReport(groupLayout(*ranges.back(), std::nullopt), ranges.back().get(), values, now);
+    if (report.pages.isEmpty()) report.page = group.page;
+    for (PreparedPage& page : group.pages) {
+      if (group.page != report.page) page.paper = group.page;
+      landscapePages += group.page.landscape;
+    }
     report.pages << group.pages;
   }
   // The totals of them all on a page of their own: the title, the columns'
-  // captions and the summary over every row.
+  // captions and the summary over every row, on the paper most pages take.
+  const bool landscape = 2 * landscapePages > report.pages.size();
   ReportLayout totals = layout.page.landscape == landscape ? layout : groupLayout(*model, landscape);
   totals.bands.removeIf([](const Band& b) {
     return b.type == BandType::GroupHeader || b.type == BandType::GroupFooter || b.type == BandType::MasterData;
   });
-  report.pages << prepareReport(totals, model, values, now).pages;
+  const PreparedReport all = prepareReport(totals, model, values, now);
+  for (PreparedPage page : all.pages) {
+    if (all.page != report.page) page.paper = all.page;
+    report.pages << page;
+  }
   return report;
 }
 

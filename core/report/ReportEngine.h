@@ -32,13 +32,20 @@ struct PlacedBand {
 struct PreparedPage {
   QList<PlacedBand> bands;
   QList<PlacedObject> objects;
+  // The page's own paper, where it is not the report's: the pages of a
+  // group printed as a report of its own are on the paper its rows need.
+  std::optional<PageSetup> paper = std::nullopt;
   // The texts of the page's objects, top to bottom and left to right.
   QStringList texts() const;
 };
 
 struct PreparedReport {
-  PageSetup page;
+  PageSetup page;  // the paper of the pages without one of their own
   QList<PreparedPage> pages;
+  // The paper page `n` prints on.
+  const PageSetup& paperOf(qsizetype n) const {
+    return n >= 0 && n < pages.size() && pages[n].paper ? *pages[n].paper : page;
+  }
 };
 
 // Lays the layout out over the rows of `model` into pages:
@@ -82,8 +89,9 @@ using GroupLayout = std::function<ReportLayout(const QAbstractItemModel& rows, s
 // (Band::ownPages) makes several groups: each group prints as it would
 // alone, in the layout `groupLayout` makes over its rows, and the totals of
 // them all (the summary of `layout` with its title and column header) stand
-// on a page of their own after them. Every page is on the same paper,
-// landscape where any group needs it.
+// on a page of their own after them. Each group's pages are on the paper
+// its own print takes (portrait or landscape), the totals' page on the one
+// most of the pages take.
 PreparedReport prepareGroupsAlone(const ReportLayout& layout, const QAbstractItemModel* model,
                                   const GroupLayout& groupLayout, const ReportValues& values = {},
                                   const QDateTime& now = QDateTime::currentDateTime());

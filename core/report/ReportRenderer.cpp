@@ -16,12 +16,33 @@ QRectF toDevice(const QRectF& mm, double dotsPerMm) {
 
 double dotsPerMmOf(const QPainter& painter) { return painter.device()->logicalDpiX() / 25.4; }
 
-// Prints pages first..last (0-based) with a new page between them.
+// Prints pages first..last (0-based) with a new page between them, each on
+// its paper: a device that cannot change its paper between pages (a
+// printer) prints a page of the other orientation turned on its sheet.
 void paintPages(const PreparedReport& report, QPainter& painter, QPagedPaintDevice& device, int first, int last) {
   const double dotsPerMm = dotsPerMmOf(painter);
   for (int i = first; i <= last; ++i) {
-    if (i > first) device.newPage();
+    const PageSetup& paper = report.paperOf(i);
+    if (i > first) {
+      if (paper != report.paperOf(i - 1)) device.setPageLayout(pageLayoutOf(paper));
+      device.newPage();
+    }
+    const bool deviceLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+    if (deviceLandscape == paper.landscape) {
+      renderPage(painter, report.pages.at(i), dotsPerMm);
+      continue;
+    }
+    painter.save();
+    const QSizeF sheet = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    if (paper.landscape) {
+      painter.translate(sheet.width() * dotsPerMm, 0);
+      painter.rotate(90);
+    } else {
+      painter.translate(0, sheet.height() * dotsPerMm);
+      painter.rotate(-90);
+    }
     renderPage(painter, report.pages.at(i), dotsPerMm);
+    painter.restore();
   }
 }
 
@@ -48,7 +69,7 @@ bool writePdf(const PreparedReport& report, const QString& path, QString* error)
   QPdfWriter writer(path);
   writer.setResolution(600);
   writer.setCreator(QStringLiteral("stockdesk"));
-  writer.setPageLayout(pageLayoutOf(report.page));
+  writer.setPageLayout(pageLayoutOf(report.paperOf(0)));
   QPainter painter;
   if (!painter.begin(&writer)) {
     if (error) *error = QStringLiteral("无法写入文件 %1").arg(path);
@@ -73,6 +94,7 @@ void printReport(const PreparedReport& report, QPrinter& printer) {
   }
   if (first > last) return;
   printer.setFullPage(true);
+  if (report.paperOf(first) != report.page) printer.setPageLayout(pageLayoutOf(report.paperOf(first)));
   QPainter painter;
   if (!painter.begin(&printer)) return;
   paintPages(report, painter, printer, first, last);
@@ -93,7 +115,7 @@ void previewReport(const PreparedReport& report, const QString& title, QWidget* 
 
 QImage renderPageImage(const PreparedReport& report, int page, double dpi) {
   const double dotsPerMm = dpi / 25.4;
-  const QSizeF paper = report.page.paperSize();
+  const QSizeF paper = report.paperOf(page).paperSize();
   QImage image(qCeil(paper.width() * dotsPerMm), qCeil(paper.height() * dotsPerMm), QImage::Format_ARGB32);
   image.setDotsPerMeterX(qRound(dpi / 0.0254));
   image.setDotsPerMeterY(qRound(dpi / 0.0254));

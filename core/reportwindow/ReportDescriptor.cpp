@@ -15,6 +15,15 @@ ReportRights numberedReportRights(RowSubject subject, const std::function<QStrin
           .columns = code(goods ? 6 : 5)};
 }
 
+namespace {
+
+// The columns that name a row where a report prints them: its document, its
+// partner and its goods. A print across sheets keeps them beside the figures.
+const QStringList kRowNames{QStringLiteral("djbh"), QStringLiteral("wldwmc"), QStringLiteral("spbh"),
+                            QStringLiteral("spmc")};
+
+}  // namespace
+
 report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
                                                                const QStringList& ruledOut,
                                                                std::optional<bool> landscape) const {
@@ -32,7 +41,8 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
                                       .width = c.width,
                                       .format = grid::displayFormatOf(c.format),
                                       .sum = c.footer == QStringLiteral("sum"),
-                                      .sumOncePer = c.sumOncePer};
+                                      .sumOncePer = c.sumOncePer,
+                                      .key = kRowNames.contains(c.field)};
   }
   if (rows) {
     report::measureValues(r.columns, *rows);

@@ -23,6 +23,8 @@
 #include "core/session/SystemSettings.h"
 #include "finance/MoneyReports.h"
 #include "finance/VoucherReports.h"
+#include "sales/ShipmentReports.h"
+#include <iostream>
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
@@ -36,6 +38,7 @@ using report::BandType;
 using report::PlacedObject;
 using report::PreparedPage;
 using report::PreparedReport;
+using report::PageSetup;
 
 class FirmStatementPrintsTest : public test::DatabaseTest {
  protected:
@@ -45,6 +48,7 @@ class FirmStatementPrintsTest : public test::DatabaseTest {
     session::sysSettings() = session::defaultSystemSettings();
     firm_ = test::seedFirm(conn());
     january_ = test::seedOneLineMonth(conn(), firm_);
+    march_ = test::seedLongNameMonth(conn(), firm_);
   }
 
   void SetUp() override {
@@ -80,11 +84,13 @@ class FirmStatementPrintsTest : public test::DatabaseTest {
 
   static test::FirmData firm_;
   static test::OneLineMonth january_;
+  static test::LongNameMonth march_;
   test::ScriptedMessagesScope messages;
 };
 
 test::FirmData FirmStatementPrintsTest::firm_;
 test::OneLineMonth FirmStatementPrintsTest::january_;
+test::LongNameMonth FirmStatementPrintsTest::march_;
 
 // The objects of a page that lie in its bands of `type`.
 QList<const PlacedObject*> objectsIn(const PreparedPage& page, BandType type) {
@@ -417,6 +423,51 @@ TEST_F(FirmStatementPrintsTest, EachCustomersPagesInTheAllCustomerStatementAreAs
     if (!o.object.field.isEmpty()) within << u"%1@%2,%3"_s.arg(o.text).arg(o.object.rect.left(), 0, 'f', 1).arg(o.object.rect.width(), 0, 'f', 1);
   }
   EXPECT_EQ(within, own);
+}
+
+void dump(const char* name, const PreparedReport& printed) {
+  std::cout << name << ": " << printed.pages.size() << " pages\n";
+  for (int n = 0; n < printed.pages.size(); ++n) {
+    const PageSetup& paper = printed.paperOf(n);
+    QStringList fields;
+    double font = 0;
+    for (const PlacedObject& p : printed.pages[n].objects) {
+      if (!p.object.field.isEmpty() && !fields.contains(p.object.field)) fields << p.object.field;
+      if (!p.object.field.isEmpty()) font = p.object.font.size;
+    }
+    int rows = 0;
+    for (const auto& b : printed.pages[n].bands) rows += b.type == BandType::MasterData;
+    if (n < 2) {
+      int row = -1;
+      for (const PlacedObject& p : printed.pages[n].objects) {
+        if (p.object.field.isEmpty()) continue;
+        std::cout << "    " << p.object.field.toStdString() << " x=" << p.object.rect.left() << " w=" << p.object.rect.width() << " '" << p.text.toStdString() << "'\n";
+        if (++row > 20) break;
+      }
+    }
+    std::cout << "  page " << n + 1 << (paper.landscape ? " L " : " P ") << rows << " rows font " << font << ": "
+              << fields.join(u' ').toStdString() << " | " << printed.pages[n].texts().mid(0, 3).join(u'|').toStdString() << "\n";
+  }
+}
+
+TEST_F(FirmStatementPrintsTest, Explore) {
+  const PreparedReport alone = printOf(finance::customerStatement(),
+                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[0]}}));
+  test::keepSample(alone, u"march-alone.pdf"_s);
+  dump("alone", alone);
+  const PreparedReport b = printOf(finance::customerStatement(),
+                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[1]}}));
+  dump("B", b);
+  test::keepSample(b, u"march-b.pdf"_s);
+  const PreparedReport all = printOf(finance::customerStatement(), between(march_.first, march_.last));
+  test::keepSample(all, u"march-all.pdf"_s);
+  dump("all", all);
+  const PreparedReport fulfil = printOf(sales::shipmentFulfilmentReport(), between(march_.first, march_.last));
+  test::keepSample(fulfil, u"march-fulfilment.pdf"_s);
+  dump("fulfil", fulfil);
+  const PreparedReport fulfilAll = printOf(sales::shipmentFulfilmentReport(), between(firm_.first, march_.last));
+  test::keepSample(fulfilAll, u"all-fulfilment.pdf"_s);
+  dump("fulfilAll", fulfilAll);
 }
 
 }  // namespace

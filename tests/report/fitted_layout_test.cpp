@@ -263,8 +263,9 @@ TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestF
       for (const PlacedObject& p : page.objects) {
         if (p.object.field != u"spmc"_s && p.object.field != u"spgg"_s) continue;
         ReportObject probe = p.object;
-        // Two lines at 7.5 pt and more, three at 7 pt.
-        const QString most = probe.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字"_s;
+        // Two lines at 7.5 pt and more, at 7 pt as many as four before a
+        // column leaves for a further sheet.
+        const QString most = probe.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字\n字"_s;
         EXPECT_LE(textHeightMm(probe, p.text), textHeightMm(probe, most) + 0.01)
             << p.text.toStdString() << " at " << probe.font.size << " pt";
         wrapped += textHeightMm(probe, p.text) > textHeightMm(probe, u"字"_s) + 0.01;

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "core/data/FieldRoles.h"
 #include "core/report/ReportEngine.h"
+#include "core/report/ReportRenderer.h"
 #include "tests/report/SampleData.h"
 
 namespace sd::report::group_pages_test {
@@ -194,9 +199,27 @@ TEST(GroupPagesTest, TheTotalsOfSeveralGroupsStandOnAPageOfTheirOwn) {
   EXPECT_EQ(bandsOf(alone.pages[0], BandType::Summary).size(), 1);
 }
 
-TEST(GroupPagesTest, EachGroupPrintedAloneIsLaidOutForItsOwnRowsOnOnePaper) {
-  // 甲 has few rows and fits portrait; 乙 needs landscape: every page is
-  // landscape, 甲's laid out again for it.
+// The sizes of a PDF file's pages as pdfinfo tells them ("595 x 842").
+QStringList pdfPageSizes(const QString& path, int pages) {
+  const QString tool = QStandardPaths::findExecutable(u"pdfinfo"_s);
+  if (tool.isEmpty()) {
+    ADD_FAILURE() << "pdfinfo is missing (package poppler-utils)";
+    return {};
+  }
+  QProcess process;
+  process.start(tool, {u"-f"_s, u"1"_s, u"-l"_s, QString::number(pages), path});
+  process.waitForFinished(30000);
+  QStringList sizes;
+  static const QRegularExpression size(u"^Page +\\d+ size: +([0-9.]+ x [0-9.]+) pts"_s);
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+    if (const QRegularExpressionMatch m = size.match(line); m.hasMatch()) sizes << m.captured(1);
+  }
+  return sizes;
+}
+
+TEST(GroupPagesTest, EachGroupPrintedAloneIsLaidOutForItsOwnRowsOnItsOwnPaper) {
+  // 甲 and 丙 have few rows and fit portrait; 乙 needs landscape: only 乙's
+  // page is landscape, the others are as their own prints are.
   const auto rows = statementRows({{u"甲"_s, 2}, {u"乙"_s, 12}, {u"丙"_s, 1}});
   QList<QPair<int, std::optional<bool>>> asked;
   const GroupLayout fitted = [&asked](const QAbstractItemModel& some, std::optional<bool> landscape) {
@@ -207,21 +230,42 @@ TEST(GroupPagesTest, EachGroupPrintedAloneIsLaidOutForItsOwnRowsOnOnePaper) {
     return layout;
   };
   const PreparedReport printed = prepareGroupsAlone(statementLayout(), rows.get(), fitted);
-  EXPECT_TRUE(printed.page.landscape);
-  EXPECT_EQ(asked, (QList<QPair<int, std::optional<bool>>>{{3, std::nullopt},
-                                                            {13, std::nullopt},
-                                                            {2, std::nullopt},
-                                                            {3, true},
-                                                            {2, true},
-                                                            {18, true}}));
+  EXPECT_EQ(asked, (QList<QPair<int, std::optional<bool>>>{{3, std::nullopt}, {13, std::nullopt}, {2, std::nullopt}}));
   QStringList headers;
   for (const PreparedPage& page : printed.pages) headers << page.texts().filter(u"行数"_s).value(0);
-  EXPECT_EQ(headers, (QStringList{u"行数 3"_s, u"行数 13"_s, u"行数 2"_s, u"行数 18"_s}));
+  EXPECT_EQ(headers, (QStringList{u"行数 3"_s, u"行数 13"_s, u"行数 2"_s, QString()}));
+  // Each partner's pages on its own paper; the totals on the one most pages take.
+  ASSERT_EQ(printed.pages.size(), 4);
+  EXPECT_EQ((QList<bool>{printed.paperOf(0).landscape, printed.paperOf(1).landscape, printed.paperOf(2).landscape,
+                         printed.paperOf(3).landscape}),
+            (QList<bool>{false, true, false, false}));
   // Each partner's own pages and totals, then the totals of all.
   EXPECT_TRUE(printed.pages[1].texts().contains(u"合计 1200"_s));
   EXPECT_TRUE(printed.pages.constLast().texts().contains(u"合计 1500"_s));
   EXPECT_TRUE(bandsOf(printed.pages.constLast(), BandType::MasterData).isEmpty());
   for (const PreparedPage& page : printed.pages) EXPECT_EQ(page.texts().constLast(), u"第1页/共1页"_s);
+  // The file turns the partner's page alone.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"statements.pdf"_s);
+  ASSERT_TRUE(writePdf(printed, path));
+  const QString portrait = u"595 x 842"_s;
+  const QString landscape = u"842 x 595"_s;
+  EXPECT_EQ(pdfPageSizes(path, 4), (QStringList{portrait, landscape, portrait, portrait}));
+}
+
+// A group that is the whole print prints its totals once: the summary's,
+// without a footer that would repeat them right above it.
+TEST(GroupPagesTest, AGroupThatIsTheWholePrintPrintsItsTotalsOnce) {
+  const auto rows = statementRows({{u"甲"_s, 5}});
+  const PreparedReport printed = prepareReport(statementLayout(), rows.get());
+  QStringList totals;
+  for (const PreparedPage& page : printed.pages) totals << page.texts().filter(u"计 "_s);
+  EXPECT_EQ(totals, QStringList{u"合计 500"_s});
+  // With more groups each has its subtotal.
+  const auto two = statementRows({{u"甲"_s, 2}, {u"乙"_s, 3}});
+  totals.clear();
+  for (const PreparedPage& page : prepareReport(statementLayout(), two.get()).pages) totals << page.texts().filter(u"计 "_s);
+  EXPECT_EQ(totals, (QStringList{u"小计 200"_s, u"小计 300"_s, u"合计 500"_s}));
 }
 
 }  // namespace

@@ -297,6 +297,83 @@ LongCodeMonth seedLongCodeMonth(const db::Connection& conn, const FirmData& firm
   return month;
 }
 
+LongNameMonth seedLongNameMonth(const db::Connection& conn, const FirmData& firm) {
+  LongNameMonth month{.first = QDate(2027, 3, 1),
+                      .last = QDate(2027, 3, 31),
+                      .customers = {u"KH-HD-2027-0000007"_s, u"KH-HD-2027-0000008"_s, u"KH-HD-2027-0000009"_s},
+                      .names = {u"无锡市新吴区硕放街道 恒通机电设备安装工程有限公司"_s,
+                                u"常州市武进区 湖塘镇永安五金交电批发商行一部"_s,
+                                u"苏州市吴中区 木渎镇鑫盛建材五金经营部 二部"_s},
+                      .category = u"紧固件 标准件"_s,
+                      .longName = u"304不锈钢 六角法兰面螺栓 全牙 8.8级 加长型 达克罗表面处理 防松自锁 外贸出口专用包装"_s};
+  for (int k = 0; k < month.customers.size(); ++k) {
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0510-85281234', '月结30天', "
+              "'人民币', 1)"_s,
+              {month.customers[k], month.names[k]});
+  }
+  // Codes of 15 to 18 characters; names and sizes of 22 to 26 with spaces.
+  const QStringList codes{u"SP-20270301-000849"_s, u"GB5789-M12X80-304"_s, u"SP-HD-2027030001"_s,
+                          u"SP-20270301-849"_s,    u"SPX-20270301-0007"_s, u"SP-2027030112345"_s,
+                          u"SP-20270301-000850"_s};
+  const QStringList names{u"304不锈钢 六角法兰面螺栓 全牙 8.8级 加长型"_s, u"镀锌 Q235 十字槽盘头自攻螺钉 ST4.2 黑色"_s,
+                          u"黄铜 H62 内六角圆柱头 螺钉 12.9级"_s,        u"尼龙 PA66 平垫圈 加厚型 A级 镀锌彩色"_s,
+                          u"铝合金 6061 弹簧垫圈 标准型 65Mn 钢材"_s,     u"不锈钢316L 化学锚栓 重载型 套装 M12"_s,
+                          month.longName};
+  const QStringList sizes{u"M12×80 每盒200只 GB 5789-86"_s, u"M8×25 每盒500只 GB 70.1-2008"_s,
+                          u"ST4.2×19 每盒1000只 GB 845"_s,  u"Φ12 每包100只 GB 97.1-2002"_s,
+                          u"Φ10 每盒300只 GB 93-87 国标"_s, u"M12×160 每套10只 JG 160-2004"_s,
+                          u"M12×80 每盒200只 GB 5789-86"_s};
+  for (int k = 0; k < codes.size(); ++k) {
+    month.goods << codes[k];
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) values (?, ?, ?, '盒', ?, ?, ?)"_s,
+              {codes[k], names[k], sizes[k], u"69%1"_s.arg(1234569890 + k), month.category, 1187.35 + 3.71 * k});
+  }
+  // Stock for the shipments.
+  const auto store = [&](const document::DocumentDescriptor& d, const QVariantMap& header,
+                         const QList<std::pair<int, std::pair<double, double>>>& lines) {
+    document::DocumentStore docs(conn, d);
+    data::LineSet set;
+    docs.openLines(set, {});
+    for (const auto& [goods, amount] : lines) {
+      const int row = set.appendRow();
+      const QVariantMap values{{u"spbh"_s, codes[goods]}, {u"spmc"_s, names[goods]},     {u"spgg"_s, sizes[goods]},
+                               {u"spflmc"_s, month.category}, {u"spdwmc"_s, u"盒"_s},     {u"sl"_s, amount.first},
+                               {u"dj"_s, amount.second},  {u"zk"_s, 1.0},
+                               {u"je"_s, money(amount.first * amount.second)}};
+      for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
+      }
+    }
+    const QString djbh = docs.add(header, set).djbh;
+    const document::PostingResult result = document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, djbh);
+    if (!result.ok()) throw std::runtime_error(("audit of " + djbh + " refused: " + result.message).toStdString());
+    return djbh;
+  };
+  for (int k = 0; k < codes.size(); ++k) {
+    store(purchase::purchaseReceipts(), partnerHeader(month.first, firm.suppliers.first(), kSupplierNames.first(), k),
+          {{k, {40000.0, 1234.56 + k}}});
+  }
+  // The first customer: twenty one-line shipments of 7-, 8- and 9-digit amounts.
+  for (int k = 0; k < 20; ++k) {
+    const double sl = k % 3 == 0 ? 1250.0 + 5 * k : k % 3 == 1 ? 125.0 + k : 12.0 + k;
+    QVariantMap h = partnerHeader(month.first.addDays(k), month.customers[0], month.names[0], k);
+    h.insert(u"wldwdh"_s, u"PO-2027-03-%1"_s.arg(4000 + k));
+    month.shipments << store(sales::salesShipments(), h, {{k % 6, {sl, 98765.43 - k}}});
+  }
+  // The second: the goods of the long name among others.
+  month.shipments << store(sales::salesShipments(), partnerHeader(month.first.addDays(3), month.customers[1], month.names[1], 1),
+                           {{6, {150.0, 98765.43}}, {1, {12.0, 98765.43}}});
+  month.shipments << store(sales::salesShipments(), partnerHeader(month.first.addDays(4), month.customers[1], month.names[1], 2),
+                           {{2, {1250.0, 98765.43}}});
+  // The third: a few shipments of two lines.
+  for (int k = 0; k < 3; ++k) {
+    month.shipments << store(sales::salesShipments(),
+                             partnerHeader(month.first.addDays(5 + k), month.customers[2], month.names[2], k),
+                             {{k, {1250.0 + k, 98765.43}}, {k + 3, {125.0, 9876.54}}});
+  }
+  return month;
+}
+
 QString seedLongDocument(const db::Connection& conn, const FirmData& firm, const document::DocumentDescriptor& d,
                          const QString& partner, int lines) {
   const QString name = conn.scalar(u"select wldwmc from sp_wldwb where wldwbh = ?"_s, {partner}).toString();

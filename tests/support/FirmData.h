@@ -80,6 +80,27 @@ struct LongCodeMonth {
 // Adds that month to the firm seeded by seedFirm.
 LongCodeMonth seedLongCodeMonth(const db::Connection& conn, const FirmData& firm);
 
+// A month of a firm whose goods have codes of 15 to 18 characters and names
+// and sizes (规格) of 22 to 26 characters with spaces, of the category
+// "紧固件 标准件", kept in March 2027 apart from the firm's other months:
+// three customers of 18-character codes and long names, the first with
+// twenty one-line shipments of 7-, 8- and 9-digit amounts, the second with
+// two shipments, one of goods of a 48-character name, the third with three
+// shipments of two lines; all audited, the goods received first.
+struct LongNameMonth {
+  QDate first;
+  QDate last;
+  QStringList customers;
+  QStringList names;  // the customers'
+  QString category;
+  QString longName;  // the goods name of 48 characters
+  QStringList goods;
+  QStringList shipments;
+};
+
+// Adds that month to the firm seeded by seedFirm.
+LongNameMonth seedLongNameMonth(const db::Connection& conn, const FirmData& firm);
+
 // Adds one document of kind `d` (goods lines and a partner) for the firm's
 // partner `partner` on 17 December 2026: `lines` lines of the firm's goods
 // with their long names and sizes and amounts of 8 digits, stored and
