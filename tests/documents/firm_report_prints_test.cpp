@@ -114,11 +114,14 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
       {"cggl_cgjhmx", "receipt-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s}, 7, 8},
       {"xsgl_xschmx", "shipment-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s, u"jbrxm"_s},
        6, 7.5},
+      // Its names break at their spaces, on up to four lines at 7 pt
+      // rather than leave the figures for a sheet of their own.
       {"xsgl_xschzxmx", "shipment-fulfilment",
-       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 6, 7},
+       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 8, 7},
       {"xsgl_khxsmx", "customer-sales-detail",
        {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
-      {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 8},
+      // Names and sizes on two lines broken at their spaces: 7.5 pt.
+      {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 7.5},
       // With the partner's code, the payment method and the account beside
       // the name; its captions of four characters print whole over figures
       // narrower than they are, at 7 pt.

@@ -1,8 +1,9 @@
 // The statements and money lists printed over a firm's real data: a month of
 // twenty one-line shipments to one customer on one page, an all-customer
-// statement that starts each customer on a page of its own with the
-// customer's subtotals under its documents, and the columns each of these
-// prints.
+// statement that starts each customer on a page of its own, on its own
+// paper, with the customer's totals once under its documents, the columns
+// each of these prints, and the shipment fulfilment over long codes and
+// names with each row's names beside its figures.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@
 #include "finance/MoneyReports.h"
 #include "finance/VoucherReports.h"
 #include "sales/ShipmentReports.h"
-#include <iostream>
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
@@ -161,7 +161,7 @@ TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOne
   EXPECT_NEAR(amountAfter(summary, u"未收金额"_s).value_or(-1), sums.value(u"wje"_s).toDouble(), 0.005);
 }
 
-TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAndSubtotals) {
+TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAndTotals) {
   const PreparedReport printed = printOf(finance::customerStatement(), between(firm_.first, firm_.last));
   test::keepSample(printed, u"statement-all-customers.pdf"_s);
   // Whose each printed document is.
@@ -192,7 +192,10 @@ TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAn
       ASSERT_EQ(header.size(), 1);
       EXPECT_TRUE(header.first()->text.contains(customer));
     }
-    if (const QList<const PlacedObject*> footer = objectsIn(page, BandType::GroupFooter); !footer.isEmpty()) {
+    // A customer's pages are its statement: its totals are the statement's
+    // 合计, with no 小计 of the same figures over them.
+    EXPECT_TRUE(objectsIn(page, BandType::GroupFooter).isEmpty());
+    if (const QList<const PlacedObject*> footer = objectsIn(page, BandType::Summary); !footer.isEmpty()) {
       EXPECT_FALSE(subtotals.contains(customer));
       subtotals.insert(customer, footer);
     }
@@ -214,7 +217,7 @@ TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAn
             u" * b.je) as je from sp_xschb as a join sp_xschjlb as b on b.djbh = a.djbh "
             "where a.wldwbh = ? and a.kdrq between ? and ?"_s,
         {customer, firm_.first, firm_.last});
-    EXPECT_TRUE(std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"小计"_s; }));
+    EXPECT_TRUE(std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"合计"_s; }));
     EXPECT_NEAR(amountAfter(footer, u"出货金额"_s).value_or(-1), documents.value(u"ze"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"已收金额"_s).value_or(-1), documents.value(u"yje"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"未收金额"_s).value_or(-1), documents.value(u"wje"_s).toDouble(), 0.005);
@@ -425,49 +428,166 @@ TEST_F(FirmStatementPrintsTest, EachCustomersPagesInTheAllCustomerStatementAreAs
   EXPECT_EQ(within, own);
 }
 
-void dump(const char* name, const PreparedReport& printed) {
-  std::cout << name << ": " << printed.pages.size() << " pages\n";
-  for (int n = 0; n < printed.pages.size(); ++n) {
-    const PageSetup& paper = printed.paperOf(n);
-    QStringList fields;
-    double font = 0;
-    for (const PlacedObject& p : printed.pages[n].objects) {
-      if (!p.object.field.isEmpty() && !fields.contains(p.object.field)) fields << p.object.field;
-      if (!p.object.field.isEmpty()) font = p.object.font.size;
-    }
-    int rows = 0;
-    for (const auto& b : printed.pages[n].bands) rows += b.type == BandType::MasterData;
-    if (n < 2) {
-      int row = -1;
-      for (const PlacedObject& p : printed.pages[n].objects) {
-        if (p.object.field.isEmpty()) continue;
-        std::cout << "    " << p.object.field.toStdString() << " x=" << p.object.rect.left() << " w=" << p.object.rect.width() << " '" << p.text.toStdString() << "'\n";
-        if (++row > 20) break;
+// The fields of the rows printed on a page, left to right.
+QStringList fieldsOn(const PreparedPage& page) {
+  QStringList fields;
+  for (const PlacedObject& p : page.objects) {
+    if (!p.object.field.isEmpty() && !fields.contains(p.object.field)) fields << p.object.field;
+  }
+  return fields;
+}
+
+// The lines a word-wrapping cell prints its text on.
+QStringList linesOf(const report::ReportObject& o, const QString& text) {
+  const double line = report::textHeightMm(o, u"字"_s);
+  QStringList lines;
+  for (QString rest = text; !rest.isEmpty() && lines.size() < 20;) {
+    const auto [head, tail] = report::splitTextAt(o, rest, line, true);
+    lines << head;
+    rest = tail;
+  }
+  return lines;
+}
+
+// Codes of 15 to 18 characters, names and sizes of 22 to 26 with spaces:
+// the twenty one-line documents of a customer print on one A4 page, alone
+// and among all customers, names and sizes on one line, the room they need
+// theirs rather than the amounts' and codes'.
+TEST_F(FirmStatementPrintsTest, TwentyDocumentsOfLongCodesAndNamesPrintOnOnePageAloneAndAmongAll) {
+  const PreparedReport alone = printOf(finance::customerStatement(),
+                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[0]}}));
+  test::keepSample(alone, u"statement-long-names-alone.pdf"_s);
+  ASSERT_EQ(alone.pages.size(), 1);
+  EXPECT_FALSE(alone.page.landscape);
+  const PreparedReport all = printOf(finance::customerStatement(), between(march_.first, march_.last));
+  test::keepSample(all, u"statement-long-names-all.pdf"_s);
+  QMap<QString, QString> customerOf;
+  for (const db::Row& row : conn().query(u"select djbh, wldwbh from sp_xschb"_s)) {
+    customerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
+  }
+  const QStringList pageCustomer = partnersOfPages(all, customerOf);
+  ASSERT_EQ(pageCustomer.count(march_.customers[0]), 1);
+  const PreparedPage& among = all.pages[pageCustomer.indexOf(march_.customers[0])];
+  for (const PreparedPage* page : {&alone.pages.first(), &among}) {
+    const QString text = page->texts().join(u'\n');
+    for (int k = 0; k < 20; ++k) EXPECT_TRUE(text.contains(march_.shipments[k])) << k;
+    int names = 0;
+    for (const PlacedObject& p : page->objects) {
+      const report::ReportObject& o = p.object;
+      if (p.text.isEmpty() || o.field.isEmpty()) continue;
+      EXPECT_GE(o.font.size, 7.5);
+      if (o.field == u"spmc"_s || o.field == u"spgg"_s) {
+        ++names;
+        EXPECT_EQ(linesOf(o, p.text).size(), 1) << p.text.toStdString();
+      } else {
+        EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01) << p.text.toStdString();
       }
     }
-    std::cout << "  page " << n + 1 << (paper.landscape ? " L " : " P ") << rows << " rows font " << font << ": "
-              << fields.join(u' ').toStdString() << " | " << printed.pages[n].texts().mid(0, 3).join(u'|').toStdString() << "\n";
+    EXPECT_EQ(names, 40);
   }
 }
 
-TEST_F(FirmStatementPrintsTest, Explore) {
-  const PreparedReport alone = printOf(finance::customerStatement(),
-                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[0]}}));
-  test::keepSample(alone, u"march-alone.pdf"_s);
-  dump("alone", alone);
-  const PreparedReport b = printOf(finance::customerStatement(),
-                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[1]}}));
-  dump("B", b);
-  test::keepSample(b, u"march-b.pdf"_s);
+// One customer's goods of a 48-character name leave the other customers'
+// pages as their own prints are: each customer's pages on the paper and in
+// the cells of its own statement.
+TEST_F(FirmStatementPrintsTest, EachCustomersPagesAreOnThePaperOfItsOwnStatement) {
   const PreparedReport all = printOf(finance::customerStatement(), between(march_.first, march_.last));
-  test::keepSample(all, u"march-all.pdf"_s);
-  dump("all", all);
-  const PreparedReport fulfil = printOf(sales::shipmentFulfilmentReport(), between(march_.first, march_.last));
-  test::keepSample(fulfil, u"march-fulfilment.pdf"_s);
-  dump("fulfil", fulfil);
-  const PreparedReport fulfilAll = printOf(sales::shipmentFulfilmentReport(), between(firm_.first, march_.last));
-  test::keepSample(fulfilAll, u"all-fulfilment.pdf"_s);
-  dump("fulfilAll", fulfilAll);
+  QMap<QString, QString> customerOf;
+  for (const db::Row& row : conn().query(u"select djbh, wldwbh from sp_xschb"_s)) {
+    customerOf.insert(row.value(u"djbh"_s).toString(), row.value(u"wldwbh"_s).toString());
+  }
+  const QStringList pageCustomer = partnersOfPages(all, customerOf);
+  EXPECT_TRUE(all.pages[pageCustomer.indexOf(march_.customers[1])].texts().join(u'\n').contains(march_.longName));
+  for (const QString& customer : march_.customers) {
+    SCOPED_TRACE(customer.toStdString());
+    const PreparedReport own =
+        printOf(finance::customerStatement(), between(march_.first, march_.last, {{u"a.wldwbh"_s, customer}}));
+    QList<qsizetype> pages;
+    for (qsizetype n = 0; n < pageCustomer.size(); ++n) {
+      if (pageCustomer[n] == customer) pages << n;
+    }
+    ASSERT_EQ(pages.size(), own.pages.size());
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+      EXPECT_EQ(all.paperOf(pages[k]).landscape, own.paperOf(k).landscape);
+      QStringList cells;
+      QStringList ownCells;
+      for (const PlacedObject& o : all.pages[pages[k]].objects) {
+        if (!o.object.field.isEmpty()) cells << u"%1@%2,%3"_s.arg(o.text).arg(o.object.rect.left(), 0, 'f', 1).arg(o.object.rect.width(), 0, 'f', 1);
+      }
+      for (const PlacedObject& o : own.pages[k].objects) {
+        if (!o.object.field.isEmpty()) ownCells << u"%1@%2,%3"_s.arg(o.text).arg(o.object.rect.left(), 0, 'f', 1).arg(o.object.rect.width(), 0, 'f', 1);
+      }
+      EXPECT_EQ(cells, ownCells);
+    }
+    // The customers of goods of names up to 26 characters print portrait.
+    if (customer != march_.customers[1]) EXPECT_FALSE(own.page.landscape);
+  }
+}
+
+// A statement's totals are its 合计: a customer's statement alone, and each
+// customer's pages among all, print them once, with no 小计 of the same
+// figures above them.
+TEST_F(FirmStatementPrintsTest, EachCustomersTotalsPrintOnceWithoutARepeatedSubtotal) {
+  const PreparedReport alone = printOf(finance::customerStatement(),
+                                       between(march_.first, march_.last, {{u"a.wldwbh"_s, march_.customers[2]}}));
+  const PreparedReport all = printOf(finance::customerStatement(), between(march_.first, march_.last));
+  for (const PreparedReport* printed : {&alone, &all}) {
+    int totals = 0;
+    for (const PreparedPage& page : printed->pages) {
+      const QStringList texts = page.texts();
+      EXPECT_FALSE(texts.contains(u"小计"_s)) << texts.join(u'|').toStdString();
+      totals += static_cast<int>(texts.count(u"合计"_s));
+      EXPECT_LE(texts.count(u"合计"_s), 1);
+    }
+    // Each customer's, and those of all after them.
+    EXPECT_EQ(totals, printed == &alone ? 1 : 4);
+  }
+  const db::Row sums = *conn().queryOne(u"select sum(ze) as ze from sp_xschb where wldwbh = ?"_s, {march_.customers[2]});
+  EXPECT_NEAR(amountAfter(objectsIn(alone.pages.constLast(), BandType::Summary), u"出货金额"_s).value_or(-1),
+              sums.value(u"ze"_s).toDouble(), 0.005);
+}
+
+// The shipment fulfilment over the firm's rows of long codes and names: all
+// its columns on one sheet, so that each row's document, customer and goods
+// (单据编号, 客户名称, 商品编号, 商品名称) stand beside its figures (数量,
+// 已退数量, 金额); every page titled; names wrap at their spaces.
+TEST_F(FirmStatementPrintsTest, TheShipmentFulfilmentKeepsEachRowsNamesBesideItsFigures) {
+  const QStringList together{u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"thsl"_s, u"je"_s};
+  const struct {
+    const char* name;
+    QDate first;
+    int pages;  // at most
+  } cases[] = {{"march", march_.first, 3}, {"december to march", firm_.first, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreparedReport printed = printOf(sales::shipmentFulfilmentReport(), between(c.first, march_.last));
+    test::keepSample(printed, u"fulfilment-"_s + QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
+    ASSERT_FALSE(printed.pages.isEmpty());
+    EXPECT_LE(printed.pages.size(), c.pages);
+    const QString period = march_.last.toString(u"yyyy-MM-dd"_s);
+    EXPECT_TRUE(printed.pages.first().texts().join(u'\n').contains(period));
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      SCOPED_TRACE(n + 1);
+      const PreparedPage& page = printed.pages[n];
+      EXPECT_TRUE(page.texts().join(u'\n').contains(u"销售出货执行明细表"_s));
+      const QStringList fields = fieldsOn(page);
+      if (fields.isEmpty() && n == printed.pages.size() - 1) continue;
+      for (const QString& field : together) EXPECT_TRUE(fields.contains(field)) << field.toStdString();
+      for (const PlacedObject& p : page.objects) {
+        const report::ReportObject& o = p.object;
+        EXPECT_LE(o.rect.right(), printed.paperOf(n).contentRect().right() + 0.01);
+        if (o.field.isEmpty() || !o.wordWrap || !p.text.contains(u' ')) continue;
+        // A short word of a name never breaks: it is whole on one of the lines.
+        const QStringList lines = linesOf(o, p.text);
+        for (const QString& word : p.text.split(u' ', Qt::SkipEmptyParts)) {
+          if (word.size() > 4) continue;
+          EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.split(u' ').contains(word);
+          })) << word.toStdString() << " in " << lines.join(u'/').toStdString();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -277,6 +277,82 @@ TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestF
   }
 }
 
+// A text with spaces wraps at its spaces: a short word never breaks, a long
+// run of Chinese goes on to the line's end; a caption's words likewise.
+TEST(FittedLayoutTest, TextWithSpacesBreaksAtItsSpaces) {
+  const struct {
+    QString text;
+    double chars;  // the cell's inner width, in Chinese characters of 9 pt
+    QStringList lines;
+  } cases[] = {
+      {u"紧固件 标准件"_s, 5, {u"紧固件"_s, u"标准件"_s}},
+      {u"紧固件 标准件"_s, 4, {u"紧固件"_s, u"标准件"_s}},
+      {u"黄铜 H62 内六角圆柱头 螺钉 12.9级"_s, 9, {u"黄铜 H62 内六角圆"_s, u"柱头 螺钉 12.9级"_s}},
+      {u"M12×80 每盒200只 GB 5789-86"_s, 9, {u"M12×80 每盒200只"_s, u"GB 5789-86"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    ReportObject o;
+    o.kind = ObjectKind::Field;
+    o.font.size = 9;
+    o.wordWrap = true;
+    o.stretch = true;
+    o.rect = QRectF(0, 0, textWidthMm(o.font, QString(static_cast<int>(c.chars), QChar(0x56FD))), 5);
+    const double line = textHeightMm(o, u"字"_s);
+    QStringList lines;
+    for (QString rest = c.text; !rest.isEmpty() && lines.size() < 10;) {
+      const auto [head, tail] = splitTextAt(o, rest, line, true);
+      lines << head;
+      rest = tail;
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_NEAR(textHeightMm(o, c.text), textHeightMm(o, QStringList(c.lines.size(), u"字"_s).join(u'\n')), 0.01);
+  }
+}
+
+// Columns too many for the paper even with names on four lines: every sheet
+// carries the title and the conditions, is led by the key columns (the
+// first and the row's names), and the figures stay beside them on the first.
+TEST(FittedLayoutTest, SheetsAcrossCarryTitleConditionsAndTheRowsKeyColumns) {
+  ReportDescriptor d;
+  d.title = u"明细表"_s;
+  d.conditions = true;
+  const QList<Kind> kinds{Kind::Code, Kind::Name, Kind::Name, Kind::Name, Kind::Name, Kind::Name, Kind::Name,
+                          Kind::Code, Kind::Code, Kind::Code, Kind::Code, Kind::Code, Kind::Code, Kind::Price,
+                          Kind::Price, Kind::Price, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Amount};
+  for (int i = 0; i < kinds.size(); ++i) d.columns << column(kinds[i], i);
+  d.columns[1].key = true;  // the partner's name
+  const ReportLayout layout = defaultLayout(d);
+  auto rows = std::make_unique<QStandardItemModel>(3, static_cast<int>(d.columns.size()));
+  for (int c = 0; c < d.columns.size(); ++c) {
+    rows->setHeaderData(c, Qt::Horizontal, d.columns[c].field, data::kFieldNameRole);
+    for (int r = 0; r < 3; ++r) {
+      auto* item = new QStandardItem(d.columns[c].longest);
+      item->setData(d.columns[c].format.isEmpty() ? QVariant(d.columns[c].longest) : QVariant(98765.43), data::kRawValueRole);
+      rows->setItem(r, c, item);
+    }
+  }
+  const QString conditions = u"查询条件: 出货日期: 2026-12-01 至 2026-12-31"_s;
+  const PreparedReport printed = prepareReport(layout, rows.get(), {{kConditionsObject, conditions}});
+  ASSERT_GE(printed.pages.size(), 2);
+  for (int n = 0; n < printed.pages.size(); ++n) {
+    SCOPED_TRACE(n + 1);
+    const QStringList texts = printed.pages[n].texts();
+    EXPECT_TRUE(texts.contains(u"明细表"_s));
+    EXPECT_TRUE(texts.contains(conditions));
+    QStringList fields;
+    for (const PlacedObject& p : printed.pages[n].objects) {
+      if (!p.object.field.isEmpty() && !fields.contains(p.object.field)) fields << p.object.field;
+    }
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_EQ(fields.mid(0, 2), (QStringList{u"f0"_s, u"f1"_s}));
+    // Each sheet holds more than the key columns.
+    if (n == 0) {
+      for (int i = 16; i < kinds.size(); ++i) EXPECT_TRUE(fields.contains(u"f%1"_s.arg(i))) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sd::report
 
