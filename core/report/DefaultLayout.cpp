@@ -815,7 +815,7 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   const double width = layout.page.contentRect().width();
   for (;;) {
     layout.bands.clear();
-    layout.bands << titleBand(d, width) << pageHeaderBand(d, width, g.sheet.constLast() > 0)
+    layout.bands << titleBand(d, width) << pageHeaderBand(d, width, !g.sheet.isEmpty() && g.sheet.constLast() > 0)
                  << columnHeaderBand(g.columns, g);
     if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
     layout.bands << masterBand(g.columns, g, d.leadRows);

@@ -114,13 +114,19 @@ struct ReportDescriptor {
 //
 // Columns whose widest value is known are fitted to their values instead:
 // each is as wide as its caption and its widest value need, in the largest
-// font from 9 pt down to 7 pt at which they fit portrait or else landscape,
-// the room left over shared out; values kept whole never wrap. Names and
-// notes wrap to two lines (three at 7 pt) and captions to two, with the
-// header as tall as they take, before any column leaves the sheet; a
-// person's name stays whole. Only when that is too wide do columns go on
-// further sheets: names first, then codes and dates, then prices, never the
-// first column nor a summed one (the key figures stay on the first sheet).
+// font from 9 pt down to 7 pt at which they fit portrait or else landscape;
+// values kept whole never wrap. The room left over goes first to the names
+// that wrap, a line fewer at a time, then to all columns alike. Names and
+// notes wrap at their words to two lines (three, and where a few need it
+// four, at 7 pt) and captions to two, with the header as tall as they take,
+// before any column leaves the sheet; a person's name stays whole. Only when
+// that is too wide do columns go on further sheets: names first, then codes
+// and dates, then prices, never a key column (the first and those that name
+// the row) nor a summed one, so that the key figures stay on the first sheet
+// beside what names their row. Every further sheet is led by the key
+// columns again and carries the title and the conditions. With lead rows
+// asked to fit a page, the font steps down and the columns are fitted again
+// until that many rows, as tall as their longest values make them, fit.
 ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 
 // Sets each column's widest value (and the longest few of a column that
