@@ -417,21 +417,23 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
     const bool lastOfSeveral = sheet > 0 && sheet == sheets.size() - 1;
     double spare = lastOfSeveral ? 0 : qMax(0.0, width - sum(w));
     // The room left goes first to the names that wrap, a line fewer at a
-    // time, those that need least for it first, so that the rows take fewer
-    // lines; what they do not need goes to all columns alike.
+    // time for all of them, so that the rows take fewer lines; where it is
+    // too little for that, to the names in proportion to what they lack.
+    // What they do not need goes to all columns alike.
     for (int target = lines - 1; target >= 1 && spare > 0; --target) {
       QList<QPair<double, int>> costs;
+      double total = 0;
       for (int k = 0; k < kept.size(); ++k) {
         if (!wraps(columns[kept[k]])) continue;
         const double more = neededWidth(columns[kept[k]], g.fontSize, target) - w[k];
-        if (more > 0) costs << qMakePair(more, k);
+        if (more <= 0) continue;
+        costs << qMakePair(more, k);
+        total += more;
       }
-      std::sort(costs.begin(), costs.end());
-      for (const auto& [more, k] : costs) {
-        if (more > spare) break;
-        w[k] += more;
-        spare -= more;
-      }
+      const double share = qMin(1.0, spare / qMax(total, 0.001));
+      for (const auto& [more, k] : costs) w[k] += more * share;
+      spare -= total * share;
+      if (share < 1) break;
     }
     double x = sheet * width;
     for (int k = 0; k < kept.size(); ++k) {

@@ -114,10 +114,8 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
       {"cggl_cgjhmx", "receipt-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s}, 7, 8},
       {"xsgl_xschmx", "shipment-detail", {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s, u"jbrxm"_s},
        6, 7.5},
-      // Its names break at their spaces, on up to four lines at 7 pt
-      // rather than leave the figures for a sheet of their own.
       {"xsgl_xschzxmx", "shipment-fulfilment",
-       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 8, 7},
+       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 6, 7},
       {"xsgl_khxsmx", "customer-sales-detail",
        {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
       // Names and sizes on two lines broken at their spaces: 7.5 pt.
