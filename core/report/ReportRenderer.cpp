@@ -24,7 +24,10 @@ void paintPages(const PreparedReport& report, QPainter& painter, QPagedPaintDevi
   for (int i = first; i <= last; ++i) {
     const PageSetup& paper = report.paperOf(i);
     if (i > first) {
-      if (paper != report.paperOf(i - 1)) device.setPageLayout(pageLayoutOf(paper));
+      // A printer changes its paper while printing only into a PDF file.
+      const auto* printer = dynamic_cast<const QPrinter*>(&device);
+      const bool changes = !printer || printer->outputFormat() == QPrinter::PdfFormat;
+      if (changes && paper != report.paperOf(i - 1)) device.setPageLayout(pageLayoutOf(paper));
       device.newPage();
     }
     const bool deviceLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
