@@ -7,58 +7,16 @@
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
-#include "core/db/Transaction.h"
 #include "server/AccountSetRegistry.h"
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 
 namespace sd::server {
-
-namespace {
-
-CreationProbe& creationProbe() {
-  static CreationProbe probe;
-  return probe;
-}
-
-void probeCreation(CreationStep step, const db::Connection& admin) {
-  if (creationProbe()) creationProbe()(step, admin);
-}
-
-}  // namespace
-
-void setCreationProbe(CreationProbe probe) { creationProbe() = std::move(probe); }
 
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script) {
   schema::ensureClientLogin(master);
-  const CreationMark mark(master, ztmc, sjkmc);
-  try {
-    probeCreation(CreationStep::Marked, master);
-    const schema::AccountSetObjects made =
-        schema::makeClosedAccountSetDatabase(master, mark.creating(), script, schema::kOwnerRole);
-    schema::checkClosedAccountSetDatabase(master, mark.creating(), made);
-    // The complete set takes its name, is opened to the clients and listed
-    // at once, and its mark goes: a stop before leaves the mark and a
-    // database nobody else may reach under the mark's name.
-    db::Transaction tx(master);
-    master.exec(QStringLiteral("alter database ") + schema::quoteIdentifier(mark.creating()) +
-                QStringLiteral(" rename to ") + schema::quoteIdentifier(sjkmc));
-    schema::openAccountSetDatabase(master, sjkmc, schema::kOwnerRole);
-    writeAccountSetRow(master, {ztmc, sjkmc, bz});
-    probeCreation(CreationStep::Listed, master);
-    mark.finish();
-    tx.commit();
-  } catch (...) {
-    // Whatever was made goes; what cannot be removed now the next start
-    // removes, as the mark says.
-    try {
-      schema::dropDatabase(master, mark.creating());
-      mark.remove();
-    } catch (const db::DbError&) {
-      // The first failure is the one reported.
-    }
-    throw;
-  }
+  schema::createMarkedAccountSet(master, ztmc, sjkmc, script, schema::kOwnerRole,
+                                 [&] { writeAccountSetRow(master, {ztmc, sjkmc, bz}); });
 }
 
 std::optional<QString> ensureClientPassword(const db::Connection& master) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "core/db/Connection.h"
@@ -16,7 +15,7 @@ namespace sd::server {
 // by the owner role, which the clients' login acts through) and lists it as
 // the account set `ztmc`. The database is made under a name of its own
 // (kCreatingPrefix), closed to everyone but superusers, and a mark in the
-// master database (server/CreationMarks.h) names it from before it is made;
+// master database (schema/CreationMarks.h) names it from before it is made;
 // only when it is complete does it take the name `sjkmc`, open to the owner
 // role, and get listed, in one transaction that also removes the mark.
 // Wherever `master`'s session stops, either the set stands complete, open and
@@ -24,17 +23,6 @@ namespace sd::server {
 // manager's next start drops. A failure drops what was made. Throws.
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script);
-
-// The steps of a creation where a stop of the manager leaves something for
-// the next start, beside the moments of making the database
-// (schema::MakingPoint): the mark written and no database made yet; the set
-// renamed, opened and listed in the transaction not committed yet.
-enum class CreationStep { Marked, Listed };
-// Tests set a function that a creation calls at each of those steps with its
-// session to the master database, to stop it there as a stop of the manager
-// would; an empty one ends that.
-using CreationProbe = std::function<void(CreationStep step, const db::Connection& admin)>;
-void setCreationProbe(CreationProbe probe);
 
 // Gives the clients' login a password when it has none yet (the first
 // account set of this server) and yields it, so that the administrator can be

@@ -2,7 +2,7 @@
 
 #include "core/db/Transaction.h"
 #include "core/platform/AppIdentity.h"
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 
 namespace sd::server {
 namespace {
@@ -68,7 +68,7 @@ bool accountSetNameTaken(const db::Connection& master, const QString& ztmc, cons
 bool databaseNameTaken(const db::Connection& master, const QString& name) {
   return master.queryOne(QStringLiteral("select 1 from pg_database where lower(datname) = lower(?)"), {name})
              .has_value() ||
-         creationUnderWay(master, name);
+         schema::creationUnderWay(master, name);
 }
 
 void writeAccountSetRow(const db::Connection& master, const AccountSetRow& row) {

@@ -33,7 +33,7 @@ std::optional<AccountSetRow> readAccountSet(const db::Connection& master, const 
 // `ztmc` (`exceptDatabase`: the row being changed).
 bool accountSetNameTaken(const db::Connection& master, const QString& ztmc, const QString& exceptDatabase = QString());
 // Whether the server has a database of that name, in any letter case, or a
-// creation under way is making one (server/CreationMarks.h).
+// creation under way is making one (schema/CreationMarks.h).
 bool databaseNameTaken(const db::Connection& master, const QString& name);
 
 // Lists a database as an account set, replacing any row of that database.

@@ -81,7 +81,7 @@ Leftovers removeLeftovers(const db::Connection& master, const QString& notes) {
   removePartialBackups(notes, out);
   try {
     out.restores = mendInterruptedRestores(master, &out.underWay);
-    out.creations = removeStoppedCreations(master, &out.creationsUnderWay);
+    out.creations = schema::removeStoppedCreations(master, &out.creationsUnderWay);
     removeEndedRestoreMarks(master);
     removeRestores(master, out);
   } catch (const db::DbError&) {

@@ -5,7 +5,7 @@
 
 #include "core/db/Connection.h"
 #include "server/AccountSetBackup.h"
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 #include "server/RestoreMarks.h"
 
 namespace sd::server {
@@ -17,8 +17,8 @@ struct Leftovers {
   QStringList logins;             // the logins their restores loaded through
   QList<MendedRestore> restores;  // restores that did not end, their sets brought back
   QList<RestoreUnderWay> underWay;  // restores whose session still runs, left alone
-  QList<StoppedCreation> creations;            // creations that did not end, what they made dropped
-  QList<CreationUnderWay> creationsUnderWay;  // creations whose session still runs, left alone
+  QList<schema::StoppedCreation> creations;            // creations that did not end, what they made dropped
+  QList<schema::CreationUnderWay> creationsUnderWay;  // creations whose session still runs, left alone
 };
 
 // At the manager's start, on its superuser's connection to the master

@@ -42,8 +42,8 @@ QString openOrSaveFile(QWidget* parent, bool save, const QString& title, const Q
 void tellFound(const Leftovers& found) {
   for (const MendedRestore& restore : found.restores) ui::information(restore.text());
   for (const RestoreUnderWay& restore : found.underWay) ui::information(restore.text());
-  for (const StoppedCreation& creation : found.creations) ui::information(creation.text());
-  for (const CreationUnderWay& creation : found.creationsUnderWay) ui::information(creation.text());
+  for (const schema::StoppedCreation& creation : found.creations) ui::information(creation.text());
+  for (const schema::CreationUnderWay& creation : found.creationsUnderWay) ui::information(creation.text());
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore
           try {
             found = {};
             found.restores = mendInterruptedRestores(master(), &found.underWay, restore ? restore->mark : 0);
-            found.creations = removeStoppedCreations(master(), &found.creationsUnderWay);
+            found.creations = schema::removeStoppedCreations(master(), &found.creationsUnderWay);
           } catch (const db::DbError&) {
             // The next start tries again.
           }

@@ -4,10 +4,17 @@
 
 #include "core/db/Log.h"
 #include "core/db/Transaction.h"
-#include "server/MarkSessions.h"
+#include "schema/MarkSessions.h"
 #include "schema/AccountSetTemplate.h"
 
 namespace sd::server {
+
+using schema::giveUpMark;
+using schema::markSessionRuns;
+using schema::ownSessionPid;
+using schema::ownSessionStart;
+using schema::takeOverMark;
+
 namespace {
 
 const QString kMarks = QStringLiteral("sd_restore_marks");

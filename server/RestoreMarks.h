@@ -12,7 +12,7 @@ namespace sd::server {
 // The mark of one restore under way: a row of sd_restore_marks in the master
 // database, written before the restore makes its new set and removed when
 // the restore has ended, naming the superuser's session that does the
-// restore (its process id and start, server/MarkSessions.h). A mark whose
+// restore (its process id and start, schema/MarkSessions.h). A mark whose
 // session has ended belongs to a restore whose manager stopped;
 // mendInterruptedRestores brings its set back. Nothing a client's session
 // does (it is no superuser's) keeps a mark alive or a restore from writing

@@ -14,7 +14,7 @@
 #include "server/AccountSetOperations.h"
 #include "server/AccountSetRestore.h"
 #include "server/AccountSetRegistry.h"
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 #include "tests/server/ServerTest.h"
 #include "tests/support/DatabaseIntruder.h"
 #include "tests/support/TestServer.h"
@@ -26,6 +26,8 @@
 // and an object that gets in anyway is found and the set refused.
 namespace sd::server {
 namespace {
+
+using schema::kCreatingPrefix;
 
 using namespace Qt::Literals::StringLiterals;
 using Status = RestoreOutcome::Status;

@@ -7,7 +7,7 @@
 #include "schema/ClientLogin.h"
 #include "server/AccountSetOperations.h"
 #include "server/AccountSetRegistry.h"
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 #include "server/ManagerLeftovers.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
@@ -23,6 +23,10 @@
 // session still runs is another manager's, and is left alone.
 namespace sd::server {
 namespace {
+
+using schema::CreationStep;
+using schema::kCreatingPrefix;
+using schema::setCreationProbe;
 
 using namespace Qt::Literals::StringLiterals;
 

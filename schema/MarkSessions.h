@@ -4,14 +4,14 @@
 
 #include "core/db/Connection.h"
 
-namespace sd::server {
+namespace sd::schema {
 
-// The marks the manager keeps in the master database for work that must not
-// be left half done (restores, creations) name the superuser's session doing
-// the work by its process id and start (columns pid and backend_start): a
-// mark whose session has ended belongs to work whose manager stopped. Nothing
-// a client's session does (it is no superuser's) passes for the session of a
-// mark.
+// The marks kept in the master database for work that must not be left half
+// done (the manager's restores and creations, the client's first set on its
+// private engine) name the superuser's session doing the work by its process
+// id and start (columns pid and backend_start): a mark whose session has
+// ended belongs to work whose program stopped. Nothing a session of the
+// clients' login does (it is no superuser's) passes for the session of a mark.
 
 // The condition that the session the mark `m` names still runs.
 QString markSessionRuns();
@@ -27,4 +27,4 @@ bool takeOverMark(const db::Connection& master, const QString& table, int id);
 // never throws.
 void giveUpMark(const db::Connection& master, const QString& table, int id);
 
-}  // namespace sd::server
+}  // namespace sd::schema

@@ -1,6 +1,6 @@
-#include "server/MarkSessions.h"
+#include "schema/MarkSessions.h"
 
-namespace sd::server {
+namespace sd::schema {
 
 QString markSessionRuns() {
   return QStringLiteral(
@@ -34,4 +34,4 @@ void giveUpMark(const db::Connection& master, const QString& table, int id) {
   }
 }
 
-}  // namespace sd::server
+}  // namespace sd::schema

@@ -1,12 +1,13 @@
-#include "server/CreationMarks.h"
+#include "schema/CreationMarks.h"
 
 #include <QUuid>
 
 #include "core/db/Log.h"
+#include "core/db/Transaction.h"
 #include "schema/AccountSetTemplate.h"
-#include "server/MarkSessions.h"
+#include "schema/MarkSessions.h"
 
-namespace sd::server {
+namespace sd::schema {
 namespace {
 
 const QString kMarks = QStringLiteral("sd_creation_marks");
@@ -29,6 +30,15 @@ QList<MarkRow> readMarks(const db::Connection& master, int only) {
                   r.value(4).toDateTime()});
   }
   return marks;
+}
+
+CreationProbe& creationProbe() {
+  static CreationProbe probe;
+  return probe;
+}
+
+void probeCreation(CreationStep step, const db::Connection& admin) {
+  if (creationProbe()) creationProbe()(step, admin);
 }
 
 QString names(const QString& ztmc, const QString& database) {
@@ -61,6 +71,39 @@ void CreationMark::remove() const {
   }
 }
 
+void setCreationProbe(CreationProbe probe) { creationProbe() = std::move(probe); }
+
+void createMarkedAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc,
+                            const QString& script, const QString& owner, const std::function<void()>& list) {
+  const CreationMark mark(master, ztmc, sjkmc);
+  try {
+    probeCreation(CreationStep::Marked, master);
+    const AccountSetObjects made = makeClosedAccountSetDatabase(master, mark.creating(), script, owner);
+    checkClosedAccountSetDatabase(master, mark.creating(), made);
+    // The complete set takes its name, is opened and listed at once, and its
+    // mark goes: a stop before leaves the mark and a database nobody else may
+    // reach under the mark's name.
+    db::Transaction tx(master);
+    master.exec(QStringLiteral("alter database ") + quoteIdentifier(mark.creating()) + QStringLiteral(" rename to ") +
+                quoteIdentifier(sjkmc));
+    openAccountSetDatabase(master, sjkmc, owner);
+    list();
+    probeCreation(CreationStep::Listed, master);
+    mark.finish();
+    tx.commit();
+  } catch (...) {
+    // Whatever was made goes; what cannot be removed now the next start
+    // removes, as the mark says.
+    try {
+      dropDatabase(master, mark.creating());
+      mark.remove();
+    } catch (const db::DbError&) {
+      // The first failure is the one reported.
+    }
+    throw;
+  }
+}
+
 QString StoppedCreation::text() const {
   return QStringLiteral("上次创建数据库时数据库管理程序中断了,数据库没有创建完成。\n") + names(ztmc, database) +
          QLatin1Char('\n') +
@@ -73,9 +116,11 @@ QString CreationUnderWay::text() const {
          QStringLiteral(",由另一个数据库管理程序进行,这次启动没有处理。\n") + names(ztmc, database);
 }
 
-QList<StoppedCreation> removeStoppedCreations(const db::Connection& master, QList<CreationUnderWay>* underWay) {
+QList<StoppedCreation> removeStoppedCreations(const db::Connection& master, QList<CreationUnderWay>* underWay,
+                                              const QString& database) {
   QList<StoppedCreation> removed;
   for (const MarkRow& mark : readMarks(master, 0)) {
+    if (!database.isEmpty() && mark.database.compare(database, Qt::CaseInsensitive) != 0) continue;
     if (!takeOverMark(master, kMarks, mark.id)) {
       // Its creation runs, or another manager is removing it; unless it
       // ended meanwhile.
@@ -87,8 +132,8 @@ QList<StoppedCreation> removeStoppedCreations(const db::Connection& master, QLis
     try {
       // A creation that lists its set removes its mark in the same
       // transaction: the database under the mark's name was never listed.
-      const bool made = schema::databaseExists(master, mark.creating);
-      if (made) schema::dropDatabase(master, mark.creating);
+      const bool made = databaseExists(master, mark.creating);
+      if (made) dropDatabase(master, mark.creating);
       // Removed by another manager meanwhile: it tells its administrator.
       if (master.exec(QStringLiteral("delete from sd_creation_marks where id = ?"), {mark.id}) != 1) continue;
       removed << StoppedCreation{mark.database, mark.ztmc, made};
@@ -109,4 +154,4 @@ bool creationUnderWay(const db::Connection& master, const QString& sjkmc) {
       .has_value();
 }
 
-}  // namespace sd::server
+}  // namespace sd::schema

@@ -3,10 +3,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/db/Connection.h"
 
-namespace sd::server {
+namespace sd::schema {
 
 // A creation makes its database under a name of this prefix and 32
 // hexadecimal digits, which nobody else ever uses, and gives it the account
@@ -16,9 +17,10 @@ inline const QString kCreatingPrefix = QStringLiteral("sd_create_");
 // The mark of one creation under way: a row of sd_creation_marks in the
 // master database, written before the creation makes its database and
 // removed in the transaction that lists the complete set, naming the
-// superuser's session that does the creation (server/MarkSessions.h) and the
+// superuser's session that does the creation (schema/MarkSessions.h) and the
 // name the database is made under. A mark whose session has ended belongs to
-// a creation whose manager stopped; removeStoppedCreations drops what it
+// a creation whose program (the server manager, or the client making its
+// private engine's first set) stopped; removeStoppedCreations drops what it
 // made.
 class CreationMark {
  public:
@@ -71,12 +73,38 @@ struct CreationUnderWay {
 // session doing this takes the mark over first, so that another manager
 // doing the same leaves it alone. A creation under way (its session runs)
 // is left alone and, with `underWay`, listed there; what cannot be done now
-// is left for the next start. Throws DbError when the marks cannot be read.
+// is left for the next start. With `database`, only the creations of that
+// database name (any letter case) are looked at. Throws DbError when the
+// marks cannot be read.
 QList<StoppedCreation> removeStoppedCreations(const db::Connection& master,
-                                              QList<CreationUnderWay>* underWay = nullptr);
+                                              QList<CreationUnderWay>* underWay = nullptr,
+                                              const QString& database = QString());
+
+// On a superuser's connection to the master database: makes the account set
+// `ztmc` from the template `script` (its objects owned by `owner`) under a
+// name of its own, marked from before it is made; once it is complete, in
+// one transaction: renames it `sjkmc`, opens it to `owner`, runs `list`
+// (which writes the set's row of the account-set list on `master`) and
+// removes the mark. A stop of the program at any moment leaves either the
+// set complete, open and listed under `sjkmc`, or the mark and, closed to
+// everyone but superusers, the database it names, which
+// removeStoppedCreations drops. A failure drops what was made. Throws.
+void createMarkedAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc,
+                            const QString& script, const QString& owner, const std::function<void()>& list);
+
+// The steps of a creation where a stop leaves something for the next start,
+// beside the moments of making the database (MakingPoint): the mark written
+// and no database made yet; the set renamed, opened and listed in the
+// transaction not committed yet.
+enum class CreationStep { Marked, Listed };
+// Tests set a function that a creation calls at each of those steps with its
+// session to the master database, to stop it there as a stop of the program
+// would; an empty one ends that.
+using CreationProbe = std::function<void(CreationStep step, const db::Connection& admin)>;
+void setCreationProbe(CreationProbe probe);
 
 // Whether a creation under way (its session runs) makes the database `sjkmc`,
 // in any letter case. Throws DbError.
 bool creationUnderWay(const db::Connection& master, const QString& sjkmc);
 
-}  // namespace sd::server
+}  // namespace sd::schema
