@@ -215,15 +215,19 @@ void openAccountSetDatabase(const db::Connection& master, const QString& name, c
               QStringLiteral(" to ") + (owner.isEmpty() ? QStringLiteral("public") : quoteIdentifier(owner)));
 }
 
+void checkClosedAccountSetDatabase(const db::Connection& master, const QString& name, const AccountSetObjects& made) {
+  onDatabase(master, name, [&](const db::Connection& target) {
+    probeMaking(name, MakingPoint::Complete);
+    endOtherSessions(target);
+    checkAccountSetObjects(target, made);
+  }, db::kCatalogueOnlyPath);
+}
+
 void createAccountSetDatabase(const db::Connection& master, const QString& name, const QString& script,
                               const QString& owner) {
   const AccountSetObjects made = makeClosedAccountSetDatabase(master, name, script, owner);
   try {
-    onDatabase(master, name, [&](const db::Connection& target) {
-      probeMaking(name, MakingPoint::Complete);
-      endOtherSessions(target);
-      checkAccountSetObjects(target, made);
-    }, db::kCatalogueOnlyPath);
+    checkClosedAccountSetDatabase(master, name, made);
     openAccountSetDatabase(master, name, owner);
   } catch (...) {
     dropAfterFailure(master, name);

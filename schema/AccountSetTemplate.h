@@ -59,6 +59,10 @@ void createAccountSetDatabase(const db::Connection& master, const QString& name,
 // the objects it holds then. Throws DbError, the database dropped.
 AccountSetObjects makeClosedAccountSetDatabase(const db::Connection& master, const QString& name,
                                                const QString& script, const QString& owner);
+// The last check of a database made by makeClosedAccountSetDatabase, before
+// it is opened: nobody else is in it, and it holds exactly `made`. Throws
+// DbError; the database is left as it is.
+void checkClosedAccountSetDatabase(const db::Connection& master, const QString& name, const AccountSetObjects& made);
 // The database without the script, closed as above, with the extensions and
 // the owner's rights on the schema public. Throws DbError.
 void createEmptyAccountSetDatabase(const db::Connection& master, const QString& name, const QString& owner = QString());

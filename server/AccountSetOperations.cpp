@@ -8,23 +8,15 @@
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 #include "server/AccountSetRegistry.h"
+#include "schema/CreationMarks.h"
 
 namespace sd::server {
 
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script) {
   schema::ensureClientLogin(master);
-  schema::createAccountSetDatabase(master, sjkmc, script, schema::kOwnerRole);
-  try {
-    insertAccountSetRow(master, {ztmc, sjkmc, bz});
-  } catch (...) {
-    try {
-      schema::dropDatabase(master, sjkmc);
-    } catch (const db::DbError&) {
-      // The listing's failure is the one reported.
-    }
-    throw;
-  }
+  schema::createMarkedAccountSet(master, ztmc, sjkmc, script, schema::kOwnerRole,
+                                 [&] { writeAccountSetRow(master, {ztmc, sjkmc, bz}); });
 }
 
 std::optional<QString> ensureClientPassword(const db::Connection& master) {

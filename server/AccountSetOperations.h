@@ -13,8 +13,14 @@ namespace sd::server {
 
 // Creates the database `sjkmc` from the template `script` (its objects owned
 // by the owner role, which the clients' login acts through) and lists it as
-// the account set `ztmc`. A database that was made but could not be listed is
-// dropped again. Throws.
+// the account set `ztmc`. The database is made under a name of its own
+// (kCreatingPrefix), closed to everyone but superusers, and a mark in the
+// master database (schema/CreationMarks.h) names it from before it is made;
+// only when it is complete does it take the name `sjkmc`, open to the owner
+// role, and get listed, in one transaction that also removes the mark.
+// Wherever `master`'s session stops, either the set stands complete, open and
+// listed, or nothing but the closed database the mark names, which the
+// manager's next start drops. A failure drops what was made. Throws.
 void createAccountSet(const db::Connection& master, const QString& ztmc, const QString& sjkmc, const QString& bz,
                       const QString& script);
 

@@ -2,6 +2,7 @@
 
 #include "core/db/Transaction.h"
 #include "core/platform/AppIdentity.h"
+#include "schema/CreationMarks.h"
 
 namespace sd::server {
 namespace {
@@ -66,14 +67,19 @@ bool accountSetNameTaken(const db::Connection& master, const QString& ztmc, cons
 
 bool databaseNameTaken(const db::Connection& master, const QString& name) {
   return master.queryOne(QStringLiteral("select 1 from pg_database where lower(datname) = lower(?)"), {name})
-      .has_value();
+             .has_value() ||
+         schema::creationUnderWay(master, name);
+}
+
+void writeAccountSetRow(const db::Connection& master, const AccountSetRow& row) {
+  master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {row.sjkmc});
+  master.exec(QStringLiteral("insert into tvl_sp_ztglb (ztmc, sjkmc, bz, yycx, bbh) values (?, ?, ?, ?, ?)"),
+              {row.ztmc, row.sjkmc, row.bz, platform::kAppCode, platform::kAppVersion});
 }
 
 void insertAccountSetRow(const db::Connection& master, const AccountSetRow& row) {
   db::Transaction tx(master);
-  master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {row.sjkmc});
-  master.exec(QStringLiteral("insert into tvl_sp_ztglb (ztmc, sjkmc, bz, yycx, bbh) values (?, ?, ?, ?, ?)"),
-              {row.ztmc, row.sjkmc, row.bz, platform::kAppCode, platform::kAppVersion});
+  writeAccountSetRow(master, row);
   tx.commit();
 }
 

@@ -32,11 +32,14 @@ std::optional<AccountSetRow> readAccountSet(const db::Connection& master, const 
 // Whether another account set of this program and version has the name
 // `ztmc` (`exceptDatabase`: the row being changed).
 bool accountSetNameTaken(const db::Connection& master, const QString& ztmc, const QString& exceptDatabase = QString());
-// Whether the server has a database of that name, in any letter case.
+// Whether the server has a database of that name, in any letter case, or a
+// creation under way is making one (schema/CreationMarks.h).
 bool databaseNameTaken(const db::Connection& master, const QString& name);
 
 // Lists a database as an account set, replacing any row of that database.
 void insertAccountSetRow(const db::Connection& master, const AccountSetRow& row);
+// The same in the caller's transaction.
+void writeAccountSetRow(const db::Connection& master, const AccountSetRow& row);
 // Changes the name and remark of the row of `sjkmc`.
 void updateAccountSetRow(const db::Connection& master, const QString& sjkmc, const QString& ztmc, const QString& bz);
 void deleteAccountSetRow(const db::Connection& master, const QString& sjkmc);

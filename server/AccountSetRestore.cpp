@@ -396,22 +396,23 @@ void swapIn(const db::Connection& admin, const RestoreMark& mark, const QString&
 // says whether the swap had begun, before which the set was never touched.
 RestoreOutcome endFailedRestore(const db::ConnectionParams& master, const db::Connection& admin,
                                 const RestoreMark& mark, const RestoreOutcome& failure, bool swapping) {
-  std::optional<MendedRestore> mended;
   try {
-    if (admin.probe()) {
-      mended = mendOwnRestore(admin, mark);
-    } else {
-      const OwnConnection again(master);
-      const QList<MendedRestore> found = mendInterruptedRestores(*again, mark.id());
-      if (!found.isEmpty()) mended = found.first();
+    if (admin.probe()) return mendOwnRestore(admin, mark).swapped ? RestoreOutcome{Status::Restored, {}} : failure;
+    const OwnConnection again(master);
+    switch (settleLostRestore(*again, mark.id(), mark.database()).state) {
+      case LostRestore::State::Finished: return {Status::Restored, {}};
+      case LostRestore::State::PutBack:
+      case LostRestore::State::NotMade: return failure;
+      default: break;  // its session still runs
     }
   } catch (const db::DbError& e) {
     qCWarning(lcStockdesk).noquote() << "a failed restore cannot be put back now:" << e.text();
   }
-  // What is left the next start removes.
-  if (!mended) return swapping ? RestoreOutcome{Status::ConnectionFailed, failure.error} : failure;
-  if (mended->swapped) return {Status::Restored, {}};
-  return failure;
+  // What is left the manager's next connection or start puts back, as the
+  // mark says.
+  RestoreOutcome left = swapping ? RestoreOutcome{Status::ConnectionFailed, failure.error} : failure;
+  left.mark = mark.id();
+  return left;
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ struct RestoreOutcome {
   };
   Status status = Status::Failed;
   QString error;  // what is wrong, in words for the administrator (the tools' own in the log)
+  // The restore's mark, when it was left for later (ConnectionFailed: what
+  // became of the set is read from it once the manager connects again,
+  // settleLostRestore); 0 when the restore wrote none.
+  int mark = 0;
 };
 
 // A restore fills a new database named by this prefix and 32 hexadecimal
@@ -62,7 +66,8 @@ inline const QString kRestoringPrefix = QStringLiteral("sd_restore_");
 // so. A restore that fails puts the set back as the mark says (Failed) or,
 // where the new one had taken the name already, leaves it so (Restored);
 // when its connection was lost and that cannot be done now, it says so
-// (ConnectionFailed) and the manager's next start does it.
+// (ConnectionFailed, naming the mark) and the manager's next connection or
+// start does it.
 RestoreOutcome restoreDatabase(const db::ConnectionParams& master, const QString& database, const QString& file,
                                const QString& pgRestore = QString());
 

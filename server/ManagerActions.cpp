@@ -153,7 +153,7 @@ void ManagerWindow::restoreAccountSet() {
     case RestoreOutcome::Status::Failed:
       ui::information(QStringLiteral("恢复数据库失败,原来的数据库没有改变!\n") + restored.error);
       break;
-    case RestoreOutcome::Status::ConnectionFailed: connectionLost(); break;
+    case RestoreOutcome::Status::ConnectionFailed: connectionLost(LostRestoreMark{row->sjkmc, restored.mark}); break;
   }
 }
 

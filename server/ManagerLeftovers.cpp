@@ -80,7 +80,9 @@ Leftovers removeLeftovers(const db::Connection& master, const QString& notes) {
   Leftovers out;
   removePartialBackups(notes, out);
   try {
-    out.restores = mendInterruptedRestores(master, 0, &out.underWay);
+    out.restores = mendInterruptedRestores(master, &out.underWay);
+    out.creations = schema::removeStoppedCreations(master, &out.creationsUnderWay);
+    removeEndedRestoreMarks(master);
     removeRestores(master, out);
   } catch (const db::DbError&) {
     // The connection failed; the next start tries again.

@@ -20,6 +20,7 @@
 #include "core/ui/AppIcon.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/Messages.h"
+#include "server/AccountSetOperations.h"
 #include "server/ManagerLeftovers.h"
 #include "server/ReloginDialog.h"
 
@@ -36,11 +37,13 @@ QString openOrSaveFile(QWidget* parent, bool save, const QString& title, const Q
   return dialog.selectedFiles().value(0);
 }
 
-// Tells the administrator what became of the restores that did not end, and
-// which restores under way were left alone.
-void tellMended(const QList<MendedRestore>& mended, const QList<RestoreUnderWay>& underWay) {
-  for (const MendedRestore& restore : mended) ui::information(restore.text());
-  for (const RestoreUnderWay& restore : underWay) ui::information(restore.text());
+// Tells the administrator what became of the restores and creations that
+// did not end, and which ones under way were left alone.
+void tellFound(const Leftovers& found) {
+  for (const MendedRestore& restore : found.restores) ui::information(restore.text());
+  for (const RestoreUnderWay& restore : found.underWay) ui::information(restore.text());
+  for (const schema::StoppedCreation& creation : found.creations) ui::information(creation.text());
+  for (const schema::CreationUnderWay& creation : found.creationsUnderWay) ui::information(creation.text());
 }
 
 }  // namespace
@@ -171,7 +174,7 @@ void ManagerWindow::start(const ManagerLogin& login, const QString& logFile) {
   worker_.start(login_.master, logFile_);
   createTray();
   show();
-  tellMended(leftovers.restores, leftovers.underWay);
+  tellFound(leftovers);
 }
 
 void ManagerWindow::guarded(const std::function<void()>& action) {
@@ -182,17 +185,25 @@ void ManagerWindow::guarded(const std::function<void()>& action) {
   }
 }
 
-void ManagerWindow::connectionLost() {
-  QList<MendedRestore> mended;
-  QList<RestoreUnderWay> underWay;
+void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore) {
+  Leftovers found;
+  std::optional<LostRestore> lost;
   ui::ConnectionLostDialog dialog(
-      [this, &mended, &underWay] {
+      [this, &found, &lost, &restore] {
         try {
           db::Connection::open(kManagerConnection, login_.master);
-          // A restore that the lost connection stopped is put back now.
+          if (restore && (!lost || lost->state == LostRestore::State::Left)) {
+            try {
+              lost = settleLostRestore(master(), restore->mark, restore->database);
+            } catch (const db::DbError&) {
+              lost = LostRestore{LostRestore::State::Left, restore->database};
+            }
+          }
+          // What a lost connection stopped is put back now.
           try {
-            underWay.clear();
-            mended = mendInterruptedRestores(master(), 0, &underWay);
+            found = {};
+            found.restores = mendInterruptedRestores(master(), &found.underWay, restore ? restore->mark : 0);
+            found.creations = schema::removeStoppedCreations(master(), &found.creationsUnderWay);
           } catch (const db::DbError&) {
             // The next start tries again.
           }
@@ -207,8 +218,21 @@ void ManagerWindow::connectionLost() {
     ending_ = true;
     close();
   });
-  dialog.exec();
-  tellMended(mended, underWay);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (lost) {
+    ui::information(lost->text());
+    if (lost->state == LostRestore::State::Finished) {
+      // As after a restore that ended here.
+      try {
+        if (const std::optional<QString> notice = clientPasswordNotice(master(), login_.address.privateEngine)) {
+          ui::information(*notice);
+        }
+      } catch (const db::DbError&) {
+        // "客户端密码" shows it.
+      }
+    }
+  }
+  tellFound(found);
 }
 
 void ManagerWindow::select(const QString& sjkmc) {

@@ -93,8 +93,17 @@ class ManagerWindow : public QMainWindow {
   // The failures of a pass of the scheduled work: shown in the window until
   // the log is opened, and by the notification-area icon.
   void scheduleFailed(const QStringList& failures);
-  // What runs when an action fails outside its own handling.
-  void connectionLost();
+  // What runs when an action fails outside its own handling: the
+  // connection-lost dialog until the manager reaches the server again, which
+  // then puts back what stopped restores and creations left and says so.
+  // With `restore`, a restore of this manager lost its connection while it
+  // replaced the set: its mark then tells the administrator what became of
+  // it (settleLostRestore).
+  struct LostRestoreMark {
+    QString database;
+    int mark = 0;
+  };
+  void connectionLost(const std::optional<LostRestoreMark>& restore = std::nullopt);
   void guarded(const std::function<void()>& action);
   bool schedulesSet() const;
   void createToolbar();

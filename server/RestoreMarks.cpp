@@ -4,21 +4,20 @@
 
 #include "core/db/Log.h"
 #include "core/db/Transaction.h"
+#include "schema/MarkSessions.h"
 #include "schema/AccountSetTemplate.h"
 
 namespace sd::server {
+
+using schema::giveUpMark;
+using schema::markSessionRuns;
+using schema::ownSessionPid;
+using schema::ownSessionStart;
+using schema::takeOverMark;
+
 namespace {
 
-// Whether the session that the mark `m` names still runs: a superuser's
-// session of that process id that started when the mark says. A client's
-// session never passes for one.
-const QString kSessionRuns = QStringLiteral(
-    "exists (select 1 from pg_catalog.pg_stat_activity a join pg_catalog.pg_roles r on r.oid = a.usesysid "
-    "where a.pid = m.pid and a.backend_start = m.backend_start and r.rolsuper)");
-// The process id and start of the statement's own session.
-const QString kOwnPid = QStringLiteral("pg_catalog.pg_backend_pid()");
-const QString kOwnStart = QStringLiteral(
-    "(select a.backend_start from pg_catalog.pg_stat_activity a where a.pid = pg_catalog.pg_backend_pid())");
+const QString kMarks = QStringLiteral("sd_restore_marks");
 
 struct MarkRow {
   int id = 0;
@@ -27,48 +26,31 @@ struct MarkRow {
   QString replaced;
   bool swapped = false;
   QDateTime started;
+  bool ended = false;    // another session brought the set back
+  bool existed = false;  // then: whether a set stands under the name
 };
 
-QList<MarkRow> readMarks(const db::Connection& master, int only) {
+// The marks of restores that have not ended (`ended`: also those that
+// another session brought back for their manager to read).
+QList<MarkRow> readMarks(const db::Connection& master, int only, bool ended = false) {
   QList<MarkRow> marks;
-  const db::Rows rows =
-      master.query(QStringLiteral("select id, sjkmc, restoring, replaced, swapped, started from sd_restore_marks "
-                                  "where ? = 0 or id = ? order by id"),
-                   {only, only});
+  const db::Rows rows = master.query(
+      QStringLiteral("select id, sjkmc, restoring, replaced, swapped, started, ended is not null, "
+                     "coalesce(existed, false) from sd_restore_marks "
+                     "where (? = 0 or id = ?) and (? or ended is null) order by id"),
+      {only, only, ended});
   for (const db::Row& r : rows) {
     marks.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                  r.value(4).toBool(), r.value(5).toDateTime()});
+                  r.value(4).toBool(), r.value(5).toDateTime(), r.value(6).toBool(), r.value(7).toBool()});
   }
   return marks;
-}
-
-// Makes `master`'s session the one the mark names, unless the session it
-// names still runs (and is not this one): whether it did. Two managers doing
-// this at once: the second finds the first's session running.
-bool takeOver(const db::Connection& master, int id) {
-  return master.exec(QStringLiteral("update sd_restore_marks m set pid = ") + kOwnPid +
-                         QStringLiteral(", backend_start = ") + kOwnStart +
-                         QStringLiteral(" where m.id = ? and (m.pid is not distinct from ") + kOwnPid +
-                         QStringLiteral(" and m.backend_start is not distinct from ") + kOwnStart +
-                         QStringLiteral(" or not ") + kSessionRuns + QLatin1Char(')'),
-                     {id}) == 1;
-}
-
-// Gives up a mark taken over by `master`'s session, for the next start.
-void giveUp(const db::Connection& master, int id) {
-  try {
-    master.exec(QStringLiteral("update sd_restore_marks set pid = null, backend_start = null where id = ? and pid = ") +
-                    kOwnPid,
-                {id});
-  } catch (const db::DbError&) {
-    // The session has gone, and with it the mark's claim.
-  }
 }
 
 // Another restore of the same database is under way: its session runs.
 bool otherRestoreUnderWay(const db::Connection& master, const MarkRow& mark) {
   return master
-      .queryOne(QStringLiteral("select 1 from sd_restore_marks m where m.sjkmc = ? and m.id <> ? and ") + kSessionRuns,
+      .queryOne(QStringLiteral("select 1 from sd_restore_marks m where m.sjkmc = ? and m.id <> ? and ") +
+                    markSessionRuns(),
                 {mark.database, mark.id})
       .has_value();
 }
@@ -89,9 +71,13 @@ QString accountSetName(const db::Connection& master, const QString& database) {
   }
 }
 
+// Who reads what a mend did: the manager that ran the restore (the mark
+// goes), or another one (the mark stays, ended, for that manager).
+enum class Reader { Own, Other };
+
 // Brings the set of the restore `mark` back to one whole set under its name,
-// open to its clients, and removes the mark; the mark names the caller's session.
-MendedRestore mend(const db::Connection& master, const MarkRow& mark) {
+// open to its clients, and ends the mark; the mark names the caller's session.
+MendedRestore mend(const db::Connection& master, const MarkRow& mark, Reader reader) {
   MendedRestore out{mark.database, accountSetName(master, mark.database), mark.swapped};
   std::optional<bool> open = allowsConnections(master, mark.database);
   if (!open && schema::databaseExists(master, mark.replaced)) {
@@ -114,9 +100,13 @@ MendedRestore mend(const db::Connection& master, const MarkRow& mark) {
     }
     schema::dropDatabase(master, mark.restoring);
   }
-  if (master.exec(QStringLiteral("delete from sd_restore_marks where id = ?"), {mark.id}) != 1) {
-    throw db::DbError(QStringLiteral("恢复数据库的记录已经被删除: ") + mark.database);
-  }
+  const int ended =
+      reader == Reader::Own
+          ? master.exec(QStringLiteral("delete from sd_restore_marks where id = ?"), {mark.id})
+          : master.exec(QStringLiteral("update sd_restore_marks set ended = clock_timestamp(), swapped = ?, "
+                                       "existed = ?, pid = null, backend_start = null where id = ?"),
+                        {out.swapped, out.existed, mark.id});
+  if (ended != 1) throw db::DbError(QStringLiteral("恢复数据库的记录已经被删除: ") + mark.database);
   qCInfo(lcStockdesk).noquote() << "mended an interrupted restore of" << mark.database
                                 << (out.swapped ? "(as after it)" : "(as before it)");
   return out;
@@ -132,7 +122,7 @@ RestoreMark::RestoreMark(const db::Connection& admin, const QString& database, c
   id_ = admin
             .scalar(QStringLiteral("insert into sd_restore_marks (sjkmc, restoring, replaced, pid, backend_start) "
                                    "values (?, ?, ?, ") +
-                        kOwnPid + QStringLiteral(", ") + kOwnStart + QStringLiteral(") returning id"),
+                        ownSessionPid() + QStringLiteral(", ") + ownSessionStart() + QStringLiteral(") returning id"),
                     {database_, restoring_, replaced_})
             .toInt();
 }
@@ -171,11 +161,12 @@ QString RestoreUnderWay::text() const {
   return text + QStringLiteral("数据库英文名:") + database;
 }
 
-QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only,
-                                             QList<RestoreUnderWay>* underWay) {
+QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, QList<RestoreUnderWay>* underWay,
+                                             int except) {
   QList<MendedRestore> mended;
-  for (const MarkRow& mark : readMarks(master, only)) {
-    if (!takeOver(master, mark.id)) {
+  for (const MarkRow& mark : readMarks(master, 0)) {
+    if (mark.id == except) continue;
+    if (!takeOverMark(master, kMarks, mark.id)) {
       // Its restore runs, or another manager is putting it back; unless it
       // ended meanwhile.
       if (underWay && !readMarks(master, mark.id).isEmpty()) {
@@ -184,12 +175,12 @@ QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int o
       continue;
     }
     try {
-      // As the restore's session left it; removed by another manager meanwhile.
+      // As the restore's session left it; ended by another manager meanwhile.
       const QList<MarkRow> now = readMarks(master, mark.id);
-      if (!now.isEmpty()) mended << mend(master, now.first());
+      if (!now.isEmpty()) mended << mend(master, now.first(), Reader::Other);
     } catch (const db::DbError& e) {
       qCWarning(lcStockdesk).noquote() << "cannot mend the interrupted restore of" << mark.database << ":" << e.text();
-      giveUp(master, mark.id);
+      giveUpMark(master, kMarks, mark.id);
     }
   }
   return mended;
@@ -198,12 +189,82 @@ QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int o
 MendedRestore mendOwnRestore(const db::Connection& admin, const RestoreMark& mark) {
   const QList<MarkRow> rows = readMarks(admin, mark.id());
   if (rows.isEmpty()) throw db::DbError(QStringLiteral("恢复数据库的记录已经被删除: ") + mark.database());
-  return mend(admin, rows.first());
+  return mend(admin, rows.first(), Reader::Own);
+}
+
+QString LostRestore::text() const {
+  QString text = QStringLiteral("恢复数据库时与数据库服务器的连接中断了。\n");
+  if (!ztmc.isEmpty()) text += QStringLiteral("数据库中文名:") + ztmc + QStringLiteral(",");
+  text += QStringLiteral("数据库英文名:") + database + QLatin1Char('\n');
+  const QString again = QStringLiteral("如果还要恢复,请重新恢复数据库。");
+  switch (state) {
+    case State::NotStarted: return text + QStringLiteral("恢复还没有开始,数据库没有改变。") + again;
+    case State::Finished:
+      return text + QStringLiteral("恢复已经完成,数据库中是备份文件的数据,客户端可以使用;恢复前的数据已经删除。");
+    case State::PutBack:
+      if (byOther) {
+        return text + QStringLiteral("恢复没有完成,另一个数据库管理程序已经把数据库恢复成恢复前的数据,"
+                                     "客户端可以照常使用。") +
+               again;
+      }
+      return text + QStringLiteral("恢复没有完成,重新连接后已经把数据库恢复成恢复前的数据,") +
+             (reopened ? QStringLiteral("已经重新开放给客户端使用。") : QStringLiteral("客户端可以照常使用。")) + again;
+    case State::NotMade: return text + QStringLiteral("恢复没有完成,数据库没有建立,请重新恢复数据库。");
+    case State::UnderWay:
+      return text + QStringLiteral("恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,"
+                                   "或另一个数据库管理程序正在处理它),这次没有处理。"
+                                   "请稍后点击[全部]查看,数据库管理程序下次启动时会处理没有结束的恢复。");
+    case State::Left:
+      return text + QStringLiteral("重新连接后没有能够把数据库整理好,数据库管理程序下次启动时会按恢复的记录"
+                                   "把数据库恢复成一套完整的数据。");
+    case State::Unknown:
+      return text + QStringLiteral("找不到这次恢复的记录,不能确定恢复是否完成,请检查这个数据库中的数据。");
+  }
+  return text;
+}
+
+LostRestore settleLostRestore(const db::Connection& master, int id, const QString& database) {
+  using State = LostRestore::State;
+  LostRestore out{State::Unknown, database, accountSetName(master, database)};
+  if (id == 0) {
+    out.state = State::NotStarted;
+    return out;
+  }
+  // What another manager found and did, kept for this one.
+  const QList<MarkRow> found = readMarks(master, id, true);
+  if (found.isEmpty()) return out;
+  if (found.first().ended) {
+    const MarkRow& mark = found.first();
+    out.byOther = true;
+    out.state = mark.swapped ? State::Finished : mark.existed ? State::PutBack : State::NotMade;
+    master.exec(QStringLiteral("delete from sd_restore_marks where id = ?"), {id});
+    return out;
+  }
+  if (!takeOverMark(master, kMarks, id)) {
+    out.state = State::UnderWay;
+    return out;
+  }
+  try {
+    const QList<MarkRow> now = readMarks(master, id, true);
+    if (now.isEmpty()) return out;
+    if (now.first().ended) return settleLostRestore(master, id, database);
+    const MendedRestore mended = mend(master, now.first(), Reader::Own);
+    out.state = mended.swapped ? State::Finished : mended.existed ? State::PutBack : State::NotMade;
+    out.reopened = mended.reopened;
+  } catch (const db::DbError&) {
+    giveUpMark(master, kMarks, id);
+    throw;
+  }
+  return out;
+}
+
+void removeEndedRestoreMarks(const db::Connection& master) {
+  master.exec(QStringLiteral("delete from sd_restore_marks where ended < localtimestamp - interval '7 days'"));
 }
 
 QStringList restoresUnderWay(const db::Connection& master) {
   QStringList names;
-  for (const db::Row& r : master.query(QStringLiteral("select restoring from sd_restore_marks"))) {
+  for (const db::Row& r : master.query(QStringLiteral("select restoring from sd_restore_marks where ended is null"))) {
     names << r.value(0).toString();
   }
   return names;

@@ -12,10 +12,11 @@ namespace sd::server {
 // The mark of one restore under way: a row of sd_restore_marks in the master
 // database, written before the restore makes its new set and removed when
 // the restore has ended, naming the superuser's session that does the
-// restore (its process id and start). A mark whose session has ended belongs
-// to a restore whose manager stopped; mendInterruptedRestores brings its set
-// back. Nothing a client's session does (it is no superuser's) keeps a mark
-// alive or a restore from writing one.
+// restore (its process id and start, schema/MarkSessions.h). A mark whose
+// session has ended belongs to a restore whose manager stopped;
+// mendInterruptedRestores brings its set back. Nothing a client's session
+// does (it is no superuser's) keeps a mark alive or a restore from writing
+// one.
 class RestoreMark {
  public:
   // Writes the mark of a restore of the database `database` through the new
@@ -75,19 +76,56 @@ struct RestoreUnderWay {
 // the replaced set given back its name and opened) unless the new set had
 // already taken the name, when what the restore replaced is dropped. The
 // session doing this takes the mark over first, so that another manager
-// doing the same leaves it alone. A restore under way (its session runs) is
-// left alone and, with `underWay`, listed there; what cannot be done now is
-// left for the next start. With `only`, the mark of that id alone. Throws
-// DbError when the marks cannot be read.
-QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, int only = 0,
-                                             QList<RestoreUnderWay>* underWay = nullptr);
+// doing the same leaves it alone; it leaves the mark ended, saying which set
+// stands, for the manager that ran the restore (settleLostRestore). A
+// restore under way (its session runs) is left alone and, with `underWay`,
+// listed there; what cannot be done now is left for the next start. The mark
+// `except` (this manager's own restore, which settleLostRestore reads) is
+// left alone. Throws DbError when the marks cannot be read.
+QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, QList<RestoreUnderWay>* underWay = nullptr,
+                                             int except = 0);
 
 // The same for the mark of the restore running on `admin`'s own session,
-// which its mark names. Throws DbError.
+// which its mark names; the mark goes. Throws DbError.
 MendedRestore mendOwnRestore(const db::Connection& admin, const RestoreMark& mark);
 
+// What became of a restore this manager ran and lost its connection in while
+// it was replacing the set, read from its mark once the manager reaches the
+// server again.
+struct LostRestore {
+  enum class State {
+    NotStarted,  // it had no mark yet: nothing was touched
+    Finished,    // the new set stands under the name
+    PutBack,     // the set as before the restore stands under the name
+    NotMade,     // no set stands under the name (none did before)
+    UnderWay,    // the session that the mark names still runs: left alone
+    Left,        // the set could not be brought back now: left for the next start
+    Unknown,     // no mark is left to say
+  };
+  State state = State::Unknown;
+  QString database;  // sjkmc
+  QString ztmc;      // its account-set name, when it is listed
+  bool byOther = false;   // another manager (or a manager's start) brought the set back
+  bool reopened = false;  // the set had been closed to its clients and was opened again
+
+  // The administrator's message.
+  QString text() const;
+};
+
+// Reads the mark `id` of a restore of `database` that this manager ran (0:
+// the restore had written none) on a superuser's connection to the master
+// database. A mark another session has ended says which set it left; one
+// whose session has ended is mended now (mendInterruptedRestores); either
+// way the mark goes. A mark whose session runs is left alone (UnderWay).
+// Throws DbError.
+LostRestore settleLostRestore(const db::Connection& master, int id, const QString& database);
+
+// Removes the marks ended long ago (a week) whose manager never read them.
+// Throws DbError.
+void removeEndedRestoreMarks(const db::Connection& master);
+
 // The new sets that restores under way are making (their marks are still
-// there): never a leftover.
+// there, not ended): never a leftover.
 QStringList restoresUnderWay(const db::Connection& master);
 
 }  // namespace sd::server

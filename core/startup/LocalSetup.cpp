@@ -9,6 +9,7 @@
 #include "core/ui/Messages.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
+#include "schema/CreationMarks.h"
 #include "schema/MasterDatabase.h"
 
 namespace sd::startup {
@@ -86,18 +87,27 @@ bool createLocalAccountSet(const db::Connection& master) {
   if (!needed) return true;
 
   const QString database = platform::kAppCode + platform::kDbNameSuffix;
-  try {
-    if (schema::databaseExists(master, database)) {
-      ui::information(QStringLiteral("已经存在这个数据库了!"));
-    } else {
-      const QString file = schema::installTemplateFile(platform::dataFolder());
-      schema::createAccountSetDatabase(master, database, schema::readTemplateFile(file), schema::kOwnerRole);
-    }
-    db::Transaction tx(master);
+  const auto list = [&] {
     master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {database});
     master.exec(QStringLiteral("insert into tvl_sp_ztglb (ztmc, sjkmc, bz, yycx, bbh) values (?, ?, '', ?, ?)"),
                 {kAutomaticAccountSetName, database, platform::kAppCode, platform::kAppVersion});
-    tx.commit();
+  };
+  try {
+    // A first start stopped while it made the set left at most the closed
+    // database its mark names, never one under the set's name: it goes, and
+    // the set is made again. One whose session still runs is left alone.
+    schema::removeStoppedCreations(master, nullptr, database);
+    if (schema::databaseExists(master, database)) {
+      // Only a complete set ever stands under the name.
+      ui::information(QStringLiteral("已经存在这个数据库了!"));
+      db::Transaction tx(master);
+      list();
+      tx.commit();
+    } else {
+      const QString file = schema::installTemplateFile(platform::dataFolder());
+      schema::createMarkedAccountSet(master, kAutomaticAccountSetName, database, schema::readTemplateFile(file),
+                                     schema::kOwnerRole, list);
+    }
   } catch (const std::exception&) {
     ui::information(QStringLiteral("自动创建数据库时出现错误!"));
     return false;

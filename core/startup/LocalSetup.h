@@ -47,8 +47,13 @@ void stopUnusedPrivateEngine(const platform::SettingsStore& settings, platform::
 // holds no account set of this program and version, the account set
 // "数据库(自动)" from the template file in the data folder (the database the
 // superuser's, its objects the owner role's, which the clients' login acts
-// through), then lists it. A database that could not be made is never
-// listed. Returns false after a message when something failed.
+// through), then lists it. The set is made under a name of its own with a
+// mark in the master database and takes its name and its row in one
+// transaction once complete (schema::createMarkedAccountSet), so that a start
+// stopped midway leaves nothing under the name; the next one drops what the
+// stopped creation left (when its session has ended) and makes the set
+// again. A database that could not be made is never listed. Returns false
+// after a message when something failed.
 bool createLocalAccountSet(const db::Connection& master);
 
 // After createLocalAccountSet, on the same connection: yields the values the

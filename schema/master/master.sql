@@ -62,7 +62,33 @@ CREATE TABLE IF NOT EXISTS sd_restore_marks (
 );
 ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS pid integer;
 ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS backend_start timestamptz;
+-- A restore whose set another session brought back (another manager, or a
+-- manager's next start) keeps its row for the manager that ran it, which
+-- may still be waiting to connect again: `ended` says when, `swapped` which
+-- set stands under the name and `existed` whether one does. That manager
+-- removes the row once it has read it; a start removes the rows ended long
+-- ago.
+ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS ended timestamp(3);
+ALTER TABLE sd_restore_marks ADD COLUMN IF NOT EXISTS existed boolean;
 REVOKE ALL ON TABLE sd_restore_marks FROM PUBLIC;
+
+-- The creations under way, one row each: written before a creation makes its
+-- database under the name `creating` (closed to everyone but superusers),
+-- and removed in the transaction that gives that database the name `sjkmc`,
+-- opens it to the clients and lists it. `pid` and `backend_start` name the
+-- superuser's session doing the creation: a row whose session has ended is
+-- a creation whose manager stopped, and the manager's next start drops the
+-- database `creating` and the row.
+CREATE TABLE IF NOT EXISTS sd_creation_marks (
+  id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  sjkmc text NOT NULL,
+  ztmc text NOT NULL,
+  creating text NOT NULL UNIQUE,
+  started timestamp(3) NOT NULL DEFAULT clock_timestamp(),
+  pid integer,
+  backend_start timestamptz
+);
+REVOKE ALL ON TABLE sd_creation_marks FROM PUBLIC;
 
 -- The clients' login's current password, for the server's administrator to
 -- read again in the manager. No role but a superuser reads it: the table

@@ -14,6 +14,7 @@
 #include "server/AccountSetOperations.h"
 #include "server/AccountSetRestore.h"
 #include "server/AccountSetRegistry.h"
+#include "schema/CreationMarks.h"
 #include "tests/server/ServerTest.h"
 #include "tests/support/DatabaseIntruder.h"
 #include "tests/support/TestServer.h"
@@ -25,6 +26,8 @@
 // and an object that gets in anyway is found and the set refused.
 namespace sd::server {
 namespace {
+
+using schema::kCreatingPrefix;
 
 using namespace Qt::Literals::StringLiterals;
 using Status = RestoreOutcome::Status;
@@ -119,15 +122,16 @@ TEST_F(AccountSetMakingTest, NoClientEntersASetTheManagerCreates) {
   test::DatabaseIntruder intruder(asClient(masterParams()));
   ASSERT_TRUE(intruder.started());
   QMap<int, QStringList> rights;
+  // The set is made under a name of its own until it is complete.
   schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
-    if (name != database) return;
+    if (!name.startsWith(kCreatingPrefix)) return;
     rights.insert(int(point), mayConnect(name));
     if (point == schema::MakingPoint::Complete) intruder.stop();
   });
 
   createAccountSet(master(), u"新建 账套 二〇二六年十二月 分店"_s, database, QString(), schema::templateScript());
   intruder.stop();
-  EXPECT_TRUE(intruder.seen().contains(database)) << "the intruder never saw the new database";
+  EXPECT_EQ(intruder.seen().filter(kCreatingPrefix).size(), 1) << "the intruder never saw the new database";
   EXPECT_EQ(intruder.entered(), QStringList());
   EXPECT_EQ(intruder.planted(), QStringList());
   EXPECT_FALSE(fired(intruder));
@@ -238,7 +242,7 @@ TEST_F(AccountSetMakingTest, AnObjectThatGetsIntoASetBeingMadeIsRefused) {
     const QString created = test::uniqueDatabaseName(u"refused"_s);
     QString plantedIn;
     schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
-      if (point != c.point || (name != created && !name.startsWith(kRestoringPrefix))) return;
+      if (point != c.point || (!name.startsWith(kCreatingPrefix) && !name.startsWith(kRestoringPrefix))) return;
       plantedIn = name;
       const db::Connection admin = db::Connection::open(u"planting"_s, paramsOf(name));
       if (c.plant == u"format"_s) {
@@ -265,6 +269,8 @@ TEST_F(AccountSetMakingTest, AnObjectThatGetsIntoASetBeingMadeIsRefused) {
       }
       EXPECT_FALSE(schema::databaseExists(master(), created));
       EXPECT_FALSE(readAccountSet(master(), created));
+      EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+      EXPECT_EQ(master().scalar(u"select count(*) from sd_creation_marks"_s).toInt(), 0);
     } else {
       const RestoreOutcome restored = restoreDatabase(masterParams(), target, file);
       EXPECT_EQ(restored.status, Status::Failed);

@@ -81,7 +81,7 @@ class InterruptedRestoreTest : public test::ServerTest {
   }
 
   static int marks(const QString& database) {
-    return master().scalar(u"select count(*) from sd_restore_marks where sjkmc = ?"_s, {database}).toInt();
+    return master().scalar(u"select count(*) from sd_restore_marks where sjkmc = ? and ended is null"_s, {database}).toInt();
   }
   static bool allowsConnections(const QString& database) {
     return master().scalar(u"select datallowconn from pg_database where datname = ?"_s, {database}).toBool();

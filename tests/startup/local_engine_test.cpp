@@ -33,6 +33,7 @@
 #include "core/ui/MainWindow.h"
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
+#include "schema/CreationMarks.h"
 #include "schema/MasterDatabase.h"
 #include "tests/support/DatabaseIntruder.h"
 #include "tests/support/ModalDriver.h"
@@ -166,10 +167,10 @@ TEST_F(LocalEngineTest, NoClientEntersTheFirstSetWhileItIsMade) {
   ASSERT_TRUE(intruder.started());
   int checks = 0;
   schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
-    if (name != database) return;
+    if (!name.startsWith(schema::kCreatingPrefix)) return;
     ++checks;
     EXPECT_FALSE(admin.scalar(QStringLiteral("select has_database_privilege(?, ?, 'CONNECT')"),
-                              {schema::kClientLogin, database}).toBool());
+                              {schema::kClientLogin, name}).toBool());
     if (point == schema::MakingPoint::Complete) intruder.stop();
   });
   const bool made = createLocalAccountSet(admin);
@@ -177,7 +178,7 @@ TEST_F(LocalEngineTest, NoClientEntersTheFirstSetWhileItIsMade) {
   intruder.stop();
   ASSERT_TRUE(made);
   EXPECT_EQ(checks, 2);
-  EXPECT_TRUE(intruder.seen().contains(database)) << "the intruder never saw the new database";
+  EXPECT_EQ(intruder.seen().filter(schema::kCreatingPrefix).size(), 1) << "the intruder never saw the new database";
   EXPECT_EQ(intruder.entered(), QStringList());
   EXPECT_EQ(intruder.planted(), QStringList());
   EXPECT_FALSE(QFile::exists(intruder.markerFile()));
@@ -193,6 +194,114 @@ TEST_F(LocalEngineTest, NoClientEntersTheFirstSetWhileItIsMade) {
                                          "and pronamespace = 'public'::regnamespace")).toInt(),
             0);
   db::Connection::remove(client.name());
+  db::Connection::remove(admin.name());
+}
+
+// What a stop of the client does to the code that was running.
+struct FirstStartStopped {};
+
+// The first start stopped while it makes the set (the client closed during
+// its progress, the computer down: its sessions end) leaves nothing under
+// the set's name and nothing listed. The next start drops what was left,
+// makes the set again, lists it and opens it, with no word of a database
+// that already exists; a creation whose session still runs is left alone.
+TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  const db::Connection admin = db::Connection::open(QStringLiteral("engine-admin"), engine.params());
+  const QString database = platform::kAppCode + platform::kDbNameSuffix;
+  const auto listed = [&] {
+    return admin.scalar(QStringLiteral("select count(*) from tvl_sp_ztglb where ztmc = ? and sjkmc = ? and yycx = ? "
+                                       "and bbh = ?"),
+                        {kAutomaticAccountSetName, database, platform::kAppCode, platform::kAppVersion})
+        .toInt();
+  };
+  const auto marks = [&] { return admin.scalar(QStringLiteral("select count(*) from sd_creation_marks")).toInt(); };
+  const auto creating = [&] {
+    QStringList names;
+    for (const db::Row& r : admin.query(QStringLiteral("select datname from pg_database where datname like 'sd%' "
+                                                       "order by datname"))) {
+      names << r.value(0).toString();
+    }
+    return names;
+  };
+
+  enum class Point { Marked, Created, TemplateMade, Listed };
+  const struct {
+    const char* what;
+    Point point;
+    bool made;  // a database was there to drop
+  } cases[] = {
+      {"the mark written, no database yet", Point::Marked, false},
+      {"the database made under its own name, empty", Point::Created, true},
+      {"the template loaded into it", Point::TemplateMade, true},
+      {"renamed and listed, not committed", Point::Listed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const db::Connection first = db::Connection::open(QStringLiteral("first-start"), engine.params());
+    const auto stop = [&](const QString& making) {
+      if (!making.isEmpty() && making != database) {
+        // Its session still runs: the creation is under way and stays.
+        EXPECT_EQ(schema::removeStoppedCreations(admin, nullptr, database).size(), 0);
+        EXPECT_TRUE(schema::databaseExists(admin, making));
+        // The name is not yet the set's: no client reaches it.
+        EXPECT_FALSE(admin.scalar(QStringLiteral("select has_database_privilege(?, ?, 'CONNECT')"),
+                                  {schema::kClientLogin, making}).toBool());
+      }
+      const int pid = first.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+      admin.scalar(QStringLiteral("select pg_terminate_backend(?::integer, 5000)"), {pid});
+      admin.query(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where datname = ?"),
+                  {making});
+      throw FirstStartStopped{};
+    };
+    if (c.point == Point::Marked || c.point == Point::Listed) {
+      const schema::CreationStep at =
+          c.point == Point::Marked ? schema::CreationStep::Marked : schema::CreationStep::Listed;
+      schema::setCreationProbe([&](schema::CreationStep step, const db::Connection&) {
+        if (step == at) stop(c.point == Point::Listed ? database : QString());
+      });
+    } else {
+      const schema::MakingPoint at =
+          c.point == Point::Created ? schema::MakingPoint::Empty : schema::MakingPoint::Complete;
+      schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
+        if (point == at) stop(name);
+      });
+    }
+    EXPECT_THROW(createLocalAccountSet(first), FirstStartStopped);
+    schema::setCreationProbe({});
+    schema::setMakingProbe({});
+    db::Connection::remove(first.name());
+
+    // What the stop left: the mark and at most the closed database it names.
+    EXPECT_EQ(marks(), 1);
+    const QString making = admin.scalar(QStringLiteral("select creating from sd_creation_marks")).toString();
+    EXPECT_TRUE(making.startsWith(schema::kCreatingPrefix));
+    EXPECT_EQ(creating(), c.made ? QStringList{making} : QStringList());
+    EXPECT_FALSE(schema::databaseExists(admin, database));
+    EXPECT_EQ(listed(), 0);
+
+    // The next start, automatic: no message, the set made, listed and opened.
+    ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(marks(), 0);
+    EXPECT_EQ(creating(), QStringList());
+    EXPECT_EQ(listed(), 1);
+    {
+      const db::Connection set =
+          db::openConnection(db::ConnectionRole::AccountSet, connectionParams(readServerSettings(settings), database));
+      EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+      EXPECT_EQ(set.scalar(QStringLiteral("select count(*) from sp_spb")).toInt(), 0);
+    }
+    db::closeConnection(db::ConnectionRole::AccountSet);
+    db::closeConnection(db::ConnectionRole::Master);
+
+    // For the next case: the engine as before its first start.
+    admin.exec(QStringLiteral("delete from tvl_sp_ztglb"));
+    schema::dropDatabase(admin, database);
+  }
   db::Connection::remove(admin.name());
 }
 
