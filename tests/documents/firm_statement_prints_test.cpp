@@ -208,7 +208,9 @@ TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAn
             u" * b.je) as je from sp_xschb as a join sp_xschjlb as b on b.djbh = a.djbh "
             "where a.wldwbh = ? and a.kdrq between ? and ?"_s,
         {customer, firm_.first, firm_.last});
-    EXPECT_TRUE(std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"小计"_s; }));
+    // Labelled with the currency its amounts are in.
+    EXPECT_TRUE(
+        std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"小计 人民币"_s; }));
     EXPECT_NEAR(amountAfter(footer, u"出货金额"_s).value_or(-1), documents.value(u"ze"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"已收金额"_s).value_or(-1), documents.value(u"yje"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"未收金额"_s).value_or(-1), documents.value(u"wje"_s).toDouble(), 0.005);
