@@ -289,7 +289,8 @@ double sum(const QList<double>& values) { return std::accumulate(values.begin(),
 
 // Which columns go to further sheets when the paper's width cannot hold them
 // all: the least important first, and never the first column nor a summed
-// one (a quantity, an amount, a value: the report's key figures). Names and
+// one (a quantity, an amount, a value: the report's key figures) nor the
+// currency of the amounts. Names and
 // notes matter least, then codes and dates, then prices and other numbers;
 // among equals the later column goes first.
 QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
@@ -297,7 +298,7 @@ QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& 
   const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
   QList<int> order;
   for (int i = 1; i < columns.size(); ++i) {
-    if (!columns[i].sum) order << i;
+    if (!columns[i].sum && !columns[i].isCurrency) order << i;
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;

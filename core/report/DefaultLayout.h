@@ -38,6 +38,9 @@ struct ReportColumn {
   // currencyField), not in the base currency: its totals are kept per
   // currency and never add two currencies.
   bool inCurrency = false;
+  // The currency those amounts are in: it stays on the first sheet with
+  // them, never moved to a further sheet.
+  bool isCurrency = false;
 };
 
 // A value of the document or report header printed above the table as

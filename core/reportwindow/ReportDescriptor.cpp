@@ -72,7 +72,8 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
                                       .sum = sum,
                                       .sumOncePer = c.sumOncePer,
                                       .inCurrency = currencies && sum && c.format == QStringLiteral("je") &&
-                                                    !c.title.startsWith(kBaseCurrency)};
+                                                    !c.title.startsWith(kBaseCurrency),
+                                      .isCurrency = currencies && c.field == kCurrency};
   }
   if (rows) {
     report::measureValues(r.columns, *rows);
