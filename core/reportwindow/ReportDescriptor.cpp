@@ -55,6 +55,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   if (currencies) r.currencyField = currency;
   // Rows whose every amount is its figure in the base currency print it
   // once, without the currency: the totals' label names it ("合计 人民币").
+  // Rows without a currency print none.
   const bool baseFigures = rows && !currencyCopies.isEmpty() &&
                            std::all_of(currencyCopies.keyValueBegin(), currencyCopies.keyValueEnd(), [&](const auto& c) {
                              return sameFigures(*rows, c.first, c.second);
@@ -63,7 +64,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
     if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
     if (ruledOut.contains(c.field)) continue;
     if (currencyCopies.contains(c.field) && (!currencies || baseFigures)) continue;
-    if (c.field == kCurrency && baseFigures) continue;
+    if (c.field == kCurrency && (!currencies || baseFigures)) continue;
     const bool sum = c.footer == QStringLiteral("sum");
     r.columns << report::ReportColumn{.field = c.field,
                                       .caption = c.title,
