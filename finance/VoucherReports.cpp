@@ -147,9 +147,11 @@ document::DocumentReportDescriptor detailReport(const document::DocumentDescript
           .rowColors = [](const data::RecordSet& rows, int row) { return document::documentRowColors(rows, row); }});
   // The partner's code and name, the voucher, the document each line
   // settles, how and into which account the money came, the amounts in the
-  // voucher's currency and the handler.
-  r.printedColumns = {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"kdrq"_s, u"lx"_s,   u"djdh"_s, u"rq"_s,   u"zffs"_s,
-                      u"zhmc"_s,   u"ze"_s,     u"yje"_s,  u"wje"_s,  u"bckje"_s, u"hsje"_s, u"jbrxm"_s};
+  // voucher's currency (named) and the handler, and what the voucher
+  // allocates in the base currency, whose total adds every currency.
+  r.printedColumns = {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"kdrq"_s,  u"lx"_s,   u"djdh"_s,     u"rq"_s,
+                      u"zffs"_s,   u"zhmc"_s,   u"bbmc"_s, u"ze"_s,    u"yje"_s,  u"wje"_s,      u"bckje"_s,
+                      u"hsje"_s,   u"sumbckje"_s, u"jbrxm"_s};
   return r;
 }
 

@@ -292,17 +292,18 @@ double sum(const QList<double>& values) { return std::accumulate(values.begin(),
 bool keyColumn(const QList<ReportColumn>& columns, int i) { return i == 0 || columns[i].key; }
 
 // Which columns go to further sheets when the paper's width cannot hold them
-// all: the least important first, and never a key column (keyColumn) nor a
-// summed one (a quantity, an amount, a value: the report's key figures).
-// Names and notes matter least, then codes and dates, then prices and other
-// numbers; among equals the later column goes first. Each further sheet
-// repeats the key columns: what they take there is counted.
+// all: the least important first, and never a key column (keyColumn), a
+// summed one (a quantity, an amount, a value: the report's key figures)
+// nor the currency of the amounts. Names and notes matter least, then
+// codes and dates, then prices and other numbers; among equals the later
+// column goes first. Each further sheet repeats the key columns: what they
+// take there is counted.
 QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
   QList<bool> moved(columns.size(), false);
   const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
   QList<int> order;
   for (int i = 1; i < columns.size(); ++i) {
-    if (!columns[i].sum && !keyColumn(columns, i)) order << i;
+    if (!columns[i].sum && !columns[i].isCurrency && !keyColumn(columns, i)) order << i;
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;
@@ -791,6 +792,55 @@ double tallestRow(const Band& band, const QList<ReportColumn>& columns) {
   return height;
 }
 
+// The columns with only the totals of the amounts in the rows' own
+// currency summed (`inCurrency`), or only the others.
+QList<ReportColumn> summingOnly(QList<ReportColumn> columns, bool inCurrency) {
+  for (ReportColumn& c : columns) c.sum = c.sum && c.inCurrency == inCurrency;
+  return columns;
+}
+
+Geometry summingOnly(const Geometry& g, bool inCurrency) {
+  Geometry kept = g;
+  kept.columns = summingOnly(g.columns, inCurrency);
+  return kept;
+}
+
+// The totals of rows that carry a currency, the label followed by it: over
+// rows of one currency a row of every total ("合计 人民币"); over several, a
+// row of the totals in the rows' own currency for each currency, then a
+// row of the other totals (quantities, base-currency amounts) under the
+// plain label. None where no amount in the rows' own currency prints.
+QList<Band> currencyTotalBands(BandType type, const QString& groupField, const QString& currencyField,
+                               const Geometry& g, const QList<ReportColumn>& lead, double width,
+                               const QString& label) {
+  const auto inCurrency = [](const ReportColumn& c) { return c.sum && c.inCurrency; };
+  if (currencyField.isEmpty() || (std::none_of(g.columns.begin(), g.columns.end(), inCurrency) &&
+                                  std::none_of(lead.begin(), lead.end(), inCurrency))) {
+    return {};
+  }
+  const QString named = label + u" ["_s + currencyField + u"]"_s;
+  const auto band = [&](ValuesRule rule, const Geometry& summed, const QList<ReportColumn>& leadSummed,
+                        const QString& caption) {
+    Band b;
+    b.type = type;
+    b.groupField = groupField;
+    b.valuesOf = currencyField;
+    b.valuesRule = rule;
+    // Where no table row carries the label, it stands on a line of its own.
+    double y = 0;
+    if (std::none_of(summed.columns.begin(), summed.columns.end(), [](const ReportColumn& c) { return c.sum; })) {
+      b.objects << text(QRectF(0, 0, width, g.rowHeight), caption, g.fontSize, true);
+      y = g.rowHeight;
+    }
+    double labelWidth = 0;
+    b.height = y + totalRows(b, summed, leadSummed, y, width, caption, labelWidth);
+    return b;
+  };
+  return {band(ValuesRule::OneValue, g, lead, named),
+          band(ValuesRule::EachOfSeveral, summingOnly(g, true), summingOnly(lead, true), named),
+          band(ValuesRule::Several, summingOnly(g, false), summingOnly(lead, false), label)};
+}
+
 Band pageFooterBand(double width) {
   Band band;
   band.type = BandType::PageFooter;
@@ -822,8 +872,24 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
     if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
     layout.bands << masterBand(g.columns, g, d.leadRows);
     if (!lead.isEmpty()) layout.bands << leadBand(lead, g, width, d.leadRows);
-    if (!d.group.field.isEmpty() && d.group.subtotals) layout.bands << groupFooterBand(d.group, g, lead, width);
-    layout.bands << summaryBand(d, g, lead, width) << pageFooterBand(width);
+    // With a currency per row, the totals in rows of their own (the
+    // currency's), the 小计 and 合计 bands keeping the room after them and
+    // the amount in words, the operator and the date.
+    const QList<Band> subtotals = currencyTotalBands(BandType::GroupFooter, d.group.field, d.currencyField, g, lead,
+                                                     width, QStringLiteral("小计"));
+    const QList<Band> totals =
+        currencyTotalBands(BandType::Summary, QString(), d.currencyField, g, lead, width, QStringLiteral("合计"));
+    const bool inCurrencies = !subtotals.isEmpty() || !totals.isEmpty();
+    Geometry untotalled = g;
+    QList<ReportColumn> leadUntotalled = lead;
+    if (inCurrencies) {
+      for (ReportColumn& c : untotalled.columns) c.sum = false;
+      for (ReportColumn& c : leadUntotalled) c.sum = false;
+    }
+    if (!d.group.field.isEmpty() && d.group.subtotals) {
+      layout.bands << subtotals << groupFooterBand(d.group, untotalled, leadUntotalled, width);
+    }
+    layout.bands << totals << summaryBand(d, untotalled, leadUntotalled, width) << pageFooterBand(width);
     if (lead.isEmpty() || d.leadRows.perPage <= 0 || g.fontSize <= kLeastLeadFont + 0.01) break;
     // The first page holds the title and every band but the page header
     // and the group's footer (a group of a page is the whole print, whose

@@ -34,6 +34,13 @@ struct ReportColumn {
   QString longestNumber = {};
   // The value is never wrapped: numbers, dates and codes print whole.
   bool whole = false;
+  // A summed amount in its row's own currency (ReportDescriptor::
+  // currencyField), not in the base currency: its totals are kept per
+  // currency and never add two currencies.
+  bool inCurrency = false;
+  // The currency those amounts are in: it stays on the first sheet with
+  // them, never moved to a further sheet.
+  bool isCurrency = false;
   // The column names the row (its document, partner or goods): it stays on
   // the first sheet beside the figures and leads every further sheet, as
   // the first column does.
@@ -97,6 +104,13 @@ struct ReportDescriptor {
   QString paper = QStringLiteral("A4");
   // The paper's orientation, landscape or not; none: the one the columns need.
   std::optional<bool> landscape = std::nullopt;
+  // The field of each row's currency. Where it is given, the totals of the
+  // amounts in the rows' own currency (ReportColumn::inCurrency) print on a
+  // row of their own for each currency among the rows totalled ("合计 美元"),
+  // and the 合计 and 小计 rows under them total the other columns only: the
+  // quantities and the amounts in the base currency. Empty: every summed
+  // column totals over all rows.
+  QString currencyField = {};
 };
 
 // The layout a window prints when none was saved for it: company name and

@@ -1,5 +1,7 @@
 #include "core/report/LayoutXml.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -123,6 +125,10 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
   if (b.repeat != d.repeat) w.writeAttribute(QStringLiteral("repeat"), flag(b.repeat));
   if (!b.onlyWhen.isEmpty()) w.writeAttribute(QStringLiteral("onlyWhen"), b.onlyWhen);
   if (b.whenEmpty != d.whenEmpty) w.writeAttribute(QStringLiteral("whenEmpty"), flag(b.whenEmpty));
+  if (!b.valuesOf.isEmpty()) w.writeAttribute(QStringLiteral("valuesOf"), b.valuesOf);
+  if (b.valuesRule != d.valuesRule) {
+    w.writeAttribute(QStringLiteral("valuesRule"), QString::number(static_cast<int>(b.valuesRule)));
+  }
   for (const ReportObject& o : b.objects) writeObject(w, o);
   w.writeEndElement();
 }
@@ -205,6 +211,8 @@ class LayoutReader {
     band.repeat = boolean("repeat", band.repeat);
     band.onlyWhen = attr("onlyWhen");
     band.whenEmpty = boolean("whenEmpty", band.whenEmpty);
+    band.valuesOf = attr("valuesOf");
+    band.valuesRule = static_cast<ValuesRule>(std::clamp(static_cast<int>(number("valuesRule", 0)), 0, 3));
     while (ok() && r_.readNextStartElement()) {
       if (r_.name() == QLatin1String("object")) band.objects << readObject();
       else r_.skipCurrentElement();

@@ -40,24 +40,41 @@ QImage pictureOf(const QVariant& value) {
   }
 }
 
+// Some rows of a model, as a model of their own.
+class RowSubset : public QAbstractTableModel {
+ public:
+  RowSubset(const QAbstractItemModel& source, const QList<int>& rows) : source_(source), rows_(rows) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : source_.columnCount(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return source_.index(rows_.value(index.row()), index.column()).data(role);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    return orientation == Qt::Horizontal ? source_.headerData(section, orientation, role) : QVariant();
+  }
+
+ private:
+  const QAbstractItemModel& source_;
+  QList<int> rows_;
+};
+
 class Builder {
  public:
   Builder(const ReportLayout& layout, const QAbstractItemModel* model, const ReportValues& values,
           const QDateTime& now)
-      : layout_(layout), data_(model), values_(values), now_(now) {
+      : layout_(layout), model_(model), data_(model), values_(values), now_(now) {
     for (const Band& band : layout_.bands) {
       if (band.type == BandType::GroupHeader) groupHeaders_ << &band;
     }
     for (const Band* header : groupHeaders_) {
-      const Band* footer = nullptr;
+      QList<const Band*> footers;
       for (const Band& band : layout_.bands) {
         if (band.type == BandType::GroupFooter &&
             band.groupField.compare(header->groupField, Qt::CaseInsensitive) == 0) {
-          footer = &band;
-          break;
+          footers << &band;
         }
       }
-      groupFooters_ << footer;
+      groupFooters_ << footers;
       groupColumns_ << data_.column(header->groupField);
     }
     content_ = layout_.page.contentRect();
@@ -66,9 +83,8 @@ class Builder {
     // A group that holds every row prints no footer that only repeats the
     // totals the summary prints right under it.
     for (qsizetype l = 0; l < groupFooters_.size(); ++l) {
-      if (groupFooters_[l] && data_.rowCount() > 0 && groupLastRow(static_cast<int>(l), 0) == data_.rowCount() - 1 &&
-          repeatsSummary(*groupFooters_[l])) {
-        groupFooters_[l] = nullptr;
+      if (data_.rowCount() > 0 && groupLastRow(static_cast<int>(l), 0) == data_.rowCount() - 1) {
+        groupFooters_[l].removeIf([&](const Band* footer) { return repeatsSummary(*footer); });
       }
     }
   }
@@ -101,7 +117,7 @@ class Builder {
       newPage(nullptr, true);
     }
     for (const Band* band : bands(BandType::Summary)) {
-      placeFitting(make(*band, rows - 1, 0, rows - 1));
+      for (const Instance& inst : makeTotals(*band, rows - 1, 0, rows - 1)) placeFitting(inst);
     }
     finishPage(true);
     // Pages are counted within their group where groups have pages of their own.
@@ -218,9 +234,9 @@ class Builder {
     return row;
   }
 
-  EvalContext context(int row, int first, int last) const {
+  EvalContext context(int row, int first, int last, const ReportData* data = nullptr) const {
     EvalContext c;
-    c.data = &data_;
+    c.data = data ? data : &data_;
     c.values = &values_;
     c.row = row;
     c.first = first;
@@ -231,8 +247,9 @@ class Builder {
     return c;
   }
 
-  Instance make(const Band& band, int row, int first, int last) const {
-    const EvalContext c = context(row, first, last);
+  // `data`: the rows the band is evaluated over, where not the report's.
+  Instance make(const Band& band, int row, int first, int last, const ReportData* data = nullptr) const {
+    const EvalContext c = context(row, first, last, data);
     Instance inst;
     inst.band = &band;
     inst.row = row;
@@ -246,7 +263,7 @@ class Builder {
       } else if (object.kind == ObjectKind::Text || object.kind == ObjectKind::Barcode) {
         placed.text = evaluateText(object.text, c, object.format);
       } else if (object.kind == ObjectKind::Picture && !object.field.isEmpty()) {
-        placed.picture = pictureOf(data_.value(row, data_.column(object.field)));
+        placed.picture = pictureOf(c.data->value(row, c.data->column(object.field)));
       }
       if (object.stretch && (object.kind == ObjectKind::Text || object.kind == ObjectKind::Field)) {
         const double needed = textHeightMm(object, placed.text);
@@ -268,6 +285,50 @@ class Builder {
     }
     inst.height = height;
     return inst;
+  }
+
+  // A band of totals over the rows first..last: once, or as its values
+  // rule says over the values of Band::valuesOf among them.
+  QList<Instance> makeTotals(const Band& band, int row, int first, int last) const {
+    const int column = band.valuesOf.isEmpty() || !model_ ? -1 : data_.column(band.valuesOf);
+    if (column < 0 || band.valuesRule == ValuesRule::Always) return {make(band, row, first, last)};
+    QStringList values;
+    QList<QList<int>> rowsOf;
+    for (int r = qMax(0, first); r <= last && r < data_.rowCount(); ++r) {
+      const QString value = data_.value(r, column).toString();
+      qsizetype k = values.indexOf(value);
+      if (k < 0) {
+        k = values.size();
+        values << value;
+        rowsOf << QList<int>{};
+      }
+      rowsOf[k] << r;
+    }
+    const bool several = values.size() > 1;
+    switch (band.valuesRule) {
+      case ValuesRule::OneValue:
+        if (several) return {};
+        return {make(band, row, first, last)};
+      case ValuesRule::Several:
+        if (!several) return {};
+        return {make(band, row, first, last)};
+      default:
+        break;
+    }
+    QList<Instance> made;
+    for (const QList<int>& some : std::as_const(rowsOf)) {
+      if (!several) break;
+      const RowSubset subset(*model_, some);
+      const ReportData data(&subset);
+      made << make(band, 0, 0, static_cast<int>(some.size()) - 1, &data);
+    }
+    return made;
+  }
+
+  double totalsHeight(const Band& band, int row, int first, int last) const {
+    double h = 0;
+    for (const Instance& inst : makeTotals(band, row, first, last)) h += inst.height;
+    return h;
   }
 
   void put(const Instance& inst, double x, double y) {
@@ -362,12 +423,13 @@ class Builder {
   // tail; 0 where it is none.
   double tailHeight(int row) const {
     for (int l = 0; l < groupHeaders_.size(); ++l) {
-      if (groupTail_[l] != row || !groupFooters_[l]) continue;
+      if (groupTail_[l] != row || groupFooters_[l].isEmpty()) continue;
       double needed = 0;
       for (int r = row; r <= groupEnd_[l]; ++r) needed += rowHeight(r, true);
       for (int k = l; k < groupHeaders_.size(); ++k) {
-        if (groupFooters_[k] && groupEnd_[k] == groupEnd_[l]) {
-          needed += make(*groupFooters_[k], groupEnd_[k], groupStart_[k], groupEnd_[k]).height;
+        if (groupEnd_[k] != groupEnd_[l]) continue;
+        for (const Band* footer : groupFooters_[k]) {
+          needed += totalsHeight(*footer, groupEnd_[k], groupStart_[k], groupEnd_[k]);
         }
       }
       return needed;
@@ -459,8 +521,8 @@ class Builder {
 
   void closeGroups(int level, int lastRow) {
     for (int l = groupHeaders_.size() - 1; l >= level; --l) {
-      if (const Band* footer = groupFooters_[l]) {
-        placeFitting(make(*footer, lastRow, groupStart_[l], lastRow));
+      for (const Band* footer : groupFooters_[l]) {
+        for (const Instance& inst : makeTotals(*footer, lastRow, groupStart_[l], lastRow)) placeFitting(inst);
       }
     }
     openLevels_ = level;
@@ -554,6 +616,7 @@ class Builder {
   }
 
   const ReportLayout& layout_;
+  const QAbstractItemModel* model_;
   ReportData data_;
   const ReportValues& values_;
   QDateTime now_;
@@ -561,7 +624,7 @@ class Builder {
   PreparedReport report_;
 
   QList<const Band*> groupHeaders_;
-  QList<const Band*> groupFooters_;
+  QList<QList<const Band*>> groupFooters_;  // each group's footers, in the layout's order
   QList<int> groupColumns_;
   QList<int> groupStart_;
   QList<int> groupEnd_;

@@ -62,6 +62,9 @@ struct PreparedReport {
 // - repeated bands (Band::repeat) again at the top of a page that goes on
 //   with the rows they head: the open groups' headers, then the row heading
 //   the rows that go on;
+// - a group footer or summary with Band::valuesOf as its values rule says:
+//   only over rows of one value, once over rows of several, or once for
+//   each value (a line of totals per currency);
 // - the summary once after the last row; where several groups have pages of
 //   their own, on a page of its own after them, titled and numbered as one
 //   more of them;

@@ -86,6 +86,9 @@ struct ReportObject {
   bool operator==(const ReportObject&) const = default;
 };
 
+// When a band of totals prints over rows of several values (Band::valuesOf).
+enum class ValuesRule { Always, OneValue, EachOfSeveral, Several };
+
 struct Band {
   BandType type = BandType::MasterData;
   double height = 8;  // mm
@@ -109,6 +112,14 @@ struct Band {
   // empty (with `whenEmpty`, only on those where it is); empty: every row.
   QString onlyWhen;
   bool whenEmpty = false;
+  // Group footer or summary over rows that each carry a value of the field
+  // `valuesOf` (their currency): printed always, only where the rows it
+  // totals hold one value at most, once for each value where they hold
+  // several (its totals over the rows of that value and its fields read
+  // from the first of them: a line of totals per currency), or once where
+  // they hold several.
+  QString valuesOf = {};
+  ValuesRule valuesRule = ValuesRule::Always;
   QList<ReportObject> objects;
   bool operator==(const Band&) const = default;
 };

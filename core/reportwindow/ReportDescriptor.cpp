@@ -1,9 +1,31 @@
 #include "core/reportwindow/ReportDescriptor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/grid/GridRoutines.h"
 #include "core/report/DefaultLayout.h"
+#include "core/report/ReportData.h"
 
 namespace sd::document {
+namespace {
+
+const QString kCurrency = QStringLiteral("bbmc");
+const QString kBaseCurrency = QStringLiteral("本位币");
+
+// Whether every row gives the same figure in `copy` as in `amount`.
+bool sameFigures(const QAbstractItemModel& rows, const QString& copy, const QString& amount) {
+  const report::ReportData data(&rows);
+  const int a = data.column(amount);
+  const int c = data.column(copy);
+  if (a < 0 || c < 0) return false;
+  for (int row = 0; row < data.rowCount(); ++row) {
+    if (std::abs(data.value(row, a).toDouble() - data.value(row, c).toDouble()) >= 0.005) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 ReportRights numberedReportRights(RowSubject subject, const std::function<QString(int operation)>& code) {
   const bool goods = subject == RowSubject::Goods;
@@ -33,15 +55,35 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   r.conditions = true;
   r.group = printGroup;
   r.leadRows = printLeadRows;
+  // Rows carry a currency while the page shows one: amounts not titled
+  // under "本位币" are in it.
+  const QString currency = currencyField.isEmpty() ? kCurrency : currencyField;
+  const bool currencies = std::any_of(columns.begin(), columns.end(),
+                                      [](const grid::GridColumn& c) { return c.field == kCurrency; }) &&
+                          !ruledOut.contains(kCurrency) && (!rows || report::ReportData(rows).column(currency) >= 0);
+  if (currencies) r.currencyField = currency;
+  // Rows whose every amount is its figure in the base currency print it
+  // once, without the currency: the totals' label names it ("合计 人民币").
+  // Rows without a currency print none.
+  const bool baseFigures = rows && !currencyCopies.isEmpty() &&
+                           std::all_of(currencyCopies.keyValueBegin(), currencyCopies.keyValueEnd(), [&](const auto& c) {
+                             return sameFigures(*rows, c.first, c.second);
+                           });
   for (const grid::GridColumn& c : columns) {
     if (!printedColumns.isEmpty() && !printedColumns.contains(c.field)) continue;
     if (ruledOut.contains(c.field)) continue;
+    if (currencyCopies.contains(c.field) && (!currencies || baseFigures)) continue;
+    if (c.field == kCurrency && (!currencies || baseFigures)) continue;
+    const bool sum = c.footer == QStringLiteral("sum");
     r.columns << report::ReportColumn{.field = c.field,
                                       .caption = c.title,
                                       .width = c.width,
                                       .format = grid::displayFormatOf(c.format),
-                                      .sum = c.footer == QStringLiteral("sum"),
+                                      .sum = sum,
                                       .sumOncePer = c.sumOncePer,
+                                      .inCurrency = currencies && sum && c.format == QStringLiteral("je") &&
+                                                    !c.title.startsWith(kBaseCurrency),
+                                      .isCurrency = currencies && c.field == kCurrency,
                                       .key = kRowNames.contains(c.field)};
   }
   if (rows) {

@@ -84,6 +84,18 @@ struct ReportPageDescriptor {
   // The fields of `columns` the default print layout holds, in the order of
   // `columns`; empty: every column. The operator adds the others in the designer.
   QStringList printedColumns = {};
+  // The fields that copy an amount in the base currency, each with the
+  // amount it copies (wqsze: 本位币|出货金额 of ze 出货金额): left out of the
+  // default print layout while currencies are not in use (the column rules
+  // hide bbmc) and where every row gives the same figure in both (rows all
+  // in the base currency), where they would print the figures twice.
+  QMap<QString, QString> currencyCopies = {};
+  // The field of each row's currency; empty: bbmc. While the rows carry a
+  // currency (the page shows bbmc, not hidden by the column rules), the
+  // default print layout totals the summed amounts not titled under
+  // "本位币" per currency, and its 合计 and 小计 rows the rest: quantities and
+  // base-currency amounts, the figures of the footers' 本位币 columns.
+  QString currencyField = {};
   // The line the default print layout puts over each group of rows, the
   // subtotals under it and whether each group starts a page.
   report::PrintGroup printGroup = {};

@@ -217,7 +217,9 @@ TEST_F(FirmStatementPrintsTest, AllCustomersStatementGivesEachCustomerItsPagesAn
             u" * b.je) as je from sp_xschb as a join sp_xschjlb as b on b.djbh = a.djbh "
             "where a.wldwbh = ? and a.kdrq between ? and ?"_s,
         {customer, firm_.first, firm_.last});
-    EXPECT_TRUE(std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"合计"_s; }));
+    // Totals once, labelled with the currency their amounts are in.
+    EXPECT_TRUE(
+        std::any_of(footer.begin(), footer.end(), [](const PlacedObject* o) { return o->text == u"合计 人民币"_s; }));
     EXPECT_NEAR(amountAfter(footer, u"出货金额"_s).value_or(-1), documents.value(u"ze"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"已收金额"_s).value_or(-1), documents.value(u"yje"_s).toDouble(), 0.005);
     EXPECT_NEAR(amountAfter(footer, u"未收金额"_s).value_or(-1), documents.value(u"wje"_s).toDouble(), 0.005);
@@ -535,9 +537,14 @@ TEST_F(FirmStatementPrintsTest, EachCustomersTotalsPrintOnceWithoutARepeatedSubt
     int totals = 0;
     for (const PreparedPage& page : printed->pages) {
       const QStringList texts = page.texts();
-      EXPECT_FALSE(texts.contains(u"小计"_s)) << texts.join(u'|').toStdString();
-      totals += static_cast<int>(texts.count(u"合计"_s));
-      EXPECT_LE(texts.count(u"合计"_s), 1);
+      // Labelled "合计" or "合计 人民币" with the currency of the amounts.
+      const auto labelled = [&](const QString& label) {
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const QString& t) { return t == label || t.startsWith(label + u' '); });
+      };
+      EXPECT_EQ(labelled(u"小计"_s), 0) << texts.join(u'|').toStdString();
+      totals += static_cast<int>(labelled(u"合计"_s));
+      EXPECT_LE(labelled(u"合计"_s), 1);
     }
     // Each customer's, and those of all after them.
     EXPECT_EQ(totals, printed == &alone ? 1 : 4);

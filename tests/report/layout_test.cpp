@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -106,7 +108,15 @@ TEST(LayoutXmlTest, RoundTripKeepsEveryBandObjectAndProperty) {
   descriptor.columns = {{QStringLiteral("spmc"), QStringLiteral("商品名称"), 150},
                         {QStringLiteral("wqsje"), QStringLiteral("本位币未去税|金额"), 80, QStringLiteral("0.00"), true}};
   descriptor.amountInWords = true;
+  // An amount in each row's own currency, totalled a row per currency.
+  ReportColumn amount{QStringLiteral("je"), QStringLiteral("金额"), 80, QStringLiteral("0.00"), true};
+  amount.inCurrency = true;
+  descriptor.columns << amount;
+  descriptor.currencyField = QStringLiteral("bbmc");
   const ReportLayout generated = defaultLayout(descriptor);
+  EXPECT_TRUE(std::any_of(generated.bands.begin(), generated.bands.end(), [](const Band& b) {
+    return b.valuesOf == QStringLiteral("bbmc") && b.valuesRule == ValuesRule::EachOfSeveral;
+  }));
   ASSERT_TRUE(layoutFromXml(layoutToXml(generated), &read));
   EXPECT_EQ(read, generated);
 }

@@ -128,29 +128,40 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report) {
   return {kind.code() + u"hz"_s, kind.name + u"汇总表"_s, 3};
 }
 
+namespace {
+
+// The base-currency copies of the amounts: each amount in the document's
+// currency with its copies at the document's rate.
+const QList<QPair<QString, QStringList>>& baseCopies() {
+  static const QList<QPair<QString, QStringList>> copies{
+      {u"je"_s, {u"sumwqsje"_s}},          {u"ze"_s, {u"wqsze"_s, u"sumze"_s}},
+      {u"sxdj"_s, {u"wqssxdj"_s}},         {u"cwyje"_s, {u"wqscwyje"_s}},
+      {u"hsje"_s, {u"wqshsje"_s, u"sumhsje"_s}}, {u"yje"_s, {u"wqsyje"_s, u"sumyje"_s}},
+      {u"wje"_s, {u"wqswje"_s, u"sumwje"_s}},    {u"bckje"_s, {u"sumbckje"_s}}};
+  return copies;
+}
+
+}  // namespace
+
 QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject subject) {
   static const QStringList kAside{u"wldwbh"_s, u"wldwdh"_s, u"dz"_s,     u"yb"_s,       u"dh"_s,         u"shouji"_s,
                                   u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sptxm"_s,
-                                  u"spflmc"_s, u"bbmc"_s,   u"hsl"_s,    u"jzfs"_s,     u"zffs"_s,       u"zhmc"_s,
-                                  u"cwdh"_s,   u"yddh"_s,   u"jhdhrq"_s, u"sfsh"_s,     u"shrxm"_s,      u"sfzf"_s,
-                                  u"zfrxm"_s,  u"czyxm"_s,  u"czrq"_s,   u"shrq"_s,     u"zfrq"_s,       u"bz"_s};
+                                  u"spflmc"_s, u"hsl"_s,    u"jzfs"_s,   u"zffs"_s,     u"zhmc"_s,       u"cwdh"_s,
+                                  u"yddh"_s,   u"jhdhrq"_s, u"sfsh"_s,   u"shrxm"_s,    u"sfzf"_s,       u"zfrxm"_s,
+                                  u"czyxm"_s,  u"czrq"_s,   u"shrq"_s,   u"zfrq"_s,     u"bz"_s};
   // The four salesperson slots go together: printed where they lead the
   // rows (a report about salespersons), aside elsewhere, where one slot
   // alone would stand for a salesperson it is not.
   static const QStringList kSalespersons{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
   // The copies of a printed value, aside while it is printed: the line's
   // quantity again in the stock unit, with that unit; the base-currency
-  // amounts and prices; the document's total beside the amount of each of
-  // its lines. Where the value they copy is not there (a summary has no
-  // line quantity), they are the report's own and print.
+  // prices and the amounts with the tax taken off; the document's total
+  // beside the amount of each of its lines. Where the value they copy is
+  // not there (a summary has no line quantity), they are the report's own
+  // and print.
   static const QList<QPair<QString, QStringList>> kCopies{
       {u"sl"_s, {u"sumsl"_s, u"kcdwmc"_s}},
-      {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"sumwqsje"_s, u"avgyqsdj"_s, u"sumyqsje"_s}},
-      {u"ze"_s, {u"wqsze"_s, u"wqssxdj"_s, u"wqscwyje"_s, u"wqshsje"_s, u"wqsyje"_s, u"wqswje"_s, u"sumze"_s}},
-      {u"yje"_s, {u"sumyje"_s}},
-      {u"wje"_s, {u"sumwje"_s}},
-      {u"bckje"_s, {u"sumbckje"_s}},
-      {u"hsje"_s, {u"sumhsje"_s}}};
+      {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"avgyqsdj"_s, u"sumyqsje"_s}}};
   const QStringList fields = grid::fieldsOf(columns);
   QStringList aside = kAside;
   // A report of partners prints whose each row is: the partner's code.
@@ -159,11 +170,29 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject sub
   for (const auto& [amount, copies] : kCopies) {
     if (fields.contains(amount)) aside << copies;
   }
+  // The currency and the amounts in the base currency print beside the
+  // amounts they copy (the totals in the base currency add the documents
+  // of every currency); aside with an amount that is aside.
+  for (const auto& [amount, copies] : baseCopies()) {
+    if (fields.contains(amount) && aside.contains(amount)) aside << copies;
+  }
   QStringList printed;
   for (const QString& field : fields) {
     if (!aside.contains(field)) printed << field;
   }
   return printed;
+}
+
+QMap<QString, QString> baseCurrencyCopies(const QList<grid::GridColumn>& columns) {
+  const QStringList fields = grid::fieldsOf(columns);
+  QMap<QString, QString> found;
+  for (const auto& [amount, copies] : baseCopies()) {
+    if (!fields.contains(amount)) continue;
+    for (const QString& copy : copies) {
+      if (fields.contains(copy)) found.insert(copy, amount);
+    }
+  }
+  return found;
 }
 
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
@@ -175,6 +204,8 @@ ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& r) {
       .name = r.caption,
       .columns = r.columns,
       .printedColumns = r.printedColumns.isEmpty() ? readerColumns(r.columns, r.subject) : r.printedColumns,
+      .currencyCopies = baseCurrencyCopies(r.columns),
+      .currencyField = r.currencyField,
       .printGroup = r.printGroup,
       .printLeadRows = r.printLeadRows,
       .statement = [&r](const ReportQuery& query) { return reportStatementSql(r.statement, *r.document, query); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -120,6 +121,8 @@ struct DocumentReportDescriptor {
   // the rows printed as a line across the table (ReportPageDescriptor).
   report::PrintGroup printGroup = {};
   report::LeadRows printLeadRows = {};
+  // The field of each row's currency, where not bbmc (ReportPageDescriptor).
+  QString currencyField = {};
   dictionary::FilterDescription filter;
   // How a long list is read page by page (data::Paging); none: at once.
   data::Paging paging = {};
@@ -168,16 +171,23 @@ ReportNames kindReportNames(const DocumentDescriptor& kind, KindReport report);
 // The fields of `columns` a report prints by default: those its reader
 // needs, without the partner's code (but in a report whose rows are
 // partners) and contact details, addresses, bar
-// codes, approval and void marks, the people who entered or approved, notes,
-// the category and currency; without the copies of a value that is printed:
-// the quantity in the stock unit (and that unit) beside the line's quantity,
-// the base-currency copies of the price and amount (of the total, settled
-// and open amounts, and of what a voucher's line allocates) beside the
-// document's own, a document's total beside the amounts of its lines; and
+// codes, approval and void marks, the people who entered or approved, notes
+// and the category; without the copies of a value that is printed: the
+// quantity in the stock unit (and that unit) beside the line's quantity, the
+// base-currency prices and the amounts with the tax taken off beside the
+// line's own, a document's total beside the amounts of its lines; and
 // without the four salesperson slots, which only a report whose rows they
 // lead prints, all four. A copy whose value the report does not hold (the
-// stock quantity of a summary) is the report's own and prints.
+// stock quantity of a summary) is the report's own and prints. The currency
+// prints, and the base-currency copies of the printed amounts (of the total,
+// settled and open amounts, and of what a voucher's line allocates) beside
+// them: the totals in the base currency add every currency.
 QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject subject = RowSubject::Goods);
+
+// The base-currency copies among `columns` of the amounts among them, each
+// with the amount it copies (wqsze of ze, sumwqsje of je): the same figures
+// while currencies are not in use.
+QMap<QString, QString> baseCurrencyCopies(const QList<grid::GridColumn>& columns);
 
 // The report window of a descriptor that lives as long as the program.
 ReportWindowDescriptor documentReportWindow(const DocumentReportDescriptor& report);

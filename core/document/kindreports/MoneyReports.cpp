@@ -109,8 +109,10 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
   // Each document twice (k.part): once alone, its document row, and once
   // with each of its lines (or none), its line rows. Document fields stand
   // on document rows only, line fields on line rows only.
+  // Every row carries its document's currency too (docbbmc), in which its
+  // amounts are: the print totals them per currency.
   QStringList select{u"a.wldwbh as tempbh"_s, u"a.kdrq as docdate"_s, u"a.id as docid"_s, u"k.part as rowpart"_s,
-                     u"b.id as lineid"_s};
+                     u"b.id as lineid"_s, u"a.bbmc as docbbmc"_s};
   const auto document = [&](const QString& field, const QString& value, const std::optional<GridColumn>& c) {
     if (!c) return;
     select << u"case when k.part = 0 then "_s + value + u" end as "_s + field;
@@ -182,9 +184,13 @@ DocumentReportDescriptor partnerStatement(const DocumentDescriptor& d, const Mon
                   .text = headerCaption(d, u"wldwbh"_s) + u"：[wldwbh]  [wldwmc]"_s,
                   .subtotals = true,
                   .newPage = true};
-  r.printLeadRows = {u"djbh"_s, {u"djbh"_s, u"kdrq"_s, u"ze"_s, u"yje"_s, u"wje"_s}, 20};
-  r.printedColumns = {u"djbh"_s, u"kdrq"_s, u"ze"_s,     u"yje"_s, u"wje"_s, u"spbh"_s,
-                      u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"sl"_s,  u"dj"_s,  u"je"_s};
+  // The document's line says the currency of its amounts and of its lines',
+  // and gives them in the base currency as well.
+  const QStringList documentFields{u"djbh"_s,  u"kdrq"_s,  u"bbmc"_s,   u"ze"_s,    u"yje"_s,
+                                   u"wje"_s,   u"wqsze"_s, u"wqsyje"_s, u"wqswje"_s};
+  r.printLeadRows = {u"djbh"_s, documentFields, 20};
+  r.printedColumns = documentFields + QStringList{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s, u"je"_s};
+  r.currencyField = u"docbbmc"_s;
   // The statements word their failed listing their own way.
   r.listFailure = u"查询过程时出现错误!"_s;
   return r;

@@ -1,0 +1,191 @@
+// The money reports printed over a firm whose customers buy in yuan and one
+// in US dollars: each amount says its currency, no total adds two
+// currencies, and the figures of them all are in the base currency.
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+
+#include "core/dictionary/FilterSummary.h"
+#include "core/document/kindreports/DocumentReport.h"
+#include "core/report/ReportActions.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/session/Session.h"
+#include "core/session/SystemSettings.h"
+#include "analysis/SalesDetails.h"
+#include "finance/MoneyReports.h"
+#include "tests/documents/print_capture.h"
+#include "tests/support/DatabaseTest.h"
+#include "tests/support/FirmData.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace sd::document::currency_prints_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using report::BandType;
+using report::PlacedObject;
+using report::PreparedPage;
+using report::PreparedReport;
+
+const QString kDollarCustomer = u"KH-2026-US00001"_s;
+const QString kDollarName = u"美国 Pacific 五金工具进出口贸易公司西部"_s;
+const QString kDollarShipment = u"XC2612159001"_s;
+constexpr double kDollars = 11437170.30;
+constexpr double kRate = 7.1;
+
+class CurrencyPrintsTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    firm_ = test::seedFirm(conn());
+    // A customer buying in US dollars at 7.1: one audited shipment of one line.
+    conn().exec(u"insert into sp_bbyhlb (bbmc, hl, bwb) values ('美元', ?, 'N')"_s, {kRate});
+    conn().exec(u"insert into sp_wldwb (wldwbh, wldwmc, jzfs, bbmc, hsl) values (?, ?, '月结30天', '美元', 1)"_s,
+                {kDollarCustomer, kDollarName});
+    const QDate day = firm_.first.addDays(14);
+    conn().exec(u"insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, yje, hsl, jzfs, sfsh, sfzf, sfcw) "
+                "values (?, ?, ?, ?, '美元', ?, 0, 1, '月结30天', 'Y', 'N', 'N')"_s,
+                {kDollarShipment, day, kDollarCustomer, kDollarName, kDollars});
+    conn().exec(u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+                "select ?, spbh, spmc, spdwmc, 1000, ?, 1, ? from sp_spb where spbh = ?"_s,
+                {kDollarShipment, kDollars / 1000, kDollars, firm_.goods.first()});
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  static PreparedReport printOf(const DocumentReportDescriptor& r) {
+    const ReportWindowDescriptor descriptor = documentReportWindow(r);
+    ReportWindow window(descriptor);
+    EXPECT_TRUE(window.isReady());
+    ReportPage& page = window.page(0);
+    dictionary::FilterValues values;
+    values.dates = {{u"a.kdrq"_s, firm_.first}, {u"a.kdrq"_s + dictionary::kUpperBound, firm_.last}};
+    ReportQuery query;
+    EXPECT_FALSE(dictionary::filterConditions(r.filter, values, query.where, query.params));
+    page.list(query.where, query.params, 0, dictionary::filterSummary(r.filter, values));
+    return test::capturedPrint([&page] { page.print(); });
+  }
+
+  static test::FirmData firm_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::FirmData CurrencyPrintsTest::firm_;
+
+// The objects of each summary band printed on a page, band by band.
+QList<QList<const PlacedObject*>> summaryBands(const PreparedPage& page) {
+  QList<QList<const PlacedObject*>> found;
+  for (const report::PlacedBand& band : page.bands) {
+    if (band.type != BandType::Summary) continue;
+    QList<const PlacedObject*> objects;
+    for (const PlacedObject& o : page.objects) {
+      const double middle = o.object.rect.center().y();
+      if (middle > band.rect.top() && middle < band.rect.bottom()) objects << &o;
+    }
+    found << objects;
+  }
+  return found;
+}
+
+// The total of `field` ("出货金额") in a band: a cell under its column, or a
+// caption and its value on a line.
+std::optional<double> totalIn(const QList<const PlacedObject*>& band, const QString& field, const QString& caption) {
+  for (const PlacedObject* o : band) {
+    if (o->object.text.startsWith(u"[SUM("_s + field + u")]"_s) ||
+        o->object.text.startsWith(u"[SUM("_s + field + u","_s)) {
+      return QString(o->text).remove(u',').toDouble();
+    }
+    if (o->text.startsWith(caption + u"："_s)) return o->text.mid(caption.size() + 1).remove(u',').toDouble();
+  }
+  return std::nullopt;
+}
+
+// The last band labelled `label` ("合计 美元"): the report's, after those of
+// each customer printed alone.
+QList<const PlacedObject*> bandLabelled(const QList<QList<const PlacedObject*>>& bands, const QString& label) {
+  for (auto band = bands.crbegin(); band != bands.crend(); ++band) {
+    if (std::any_of(band->begin(), band->end(), [&](const PlacedObject* o) { return o->text == label; })) return *band;
+  }
+  return {};
+}
+
+TEST_F(CurrencyPrintsTest, AmountsSayTheirCurrencyAndTheFiguresOfAllAreInTheBaseCurrency) {
+  // What the firm's yuan customers were sold in the month, returns
+  // negative: of every audited document, of those not settled, of their lines.
+  const auto yuanSum = [](const QString& amount, const QString& from, const QString& also = u"true"_s) {
+    return conn()
+        .queryOne(u"select sum(case when a.djbh like 'XT%' then -"_s + amount + u" else "_s + amount + u" end) from "_s +
+                      from + u" where a.bbmc = '人民币' and a.sfsh = 'Y' and a.sfzf = 'N' and a.kdrq between ? and ? and "_s + also,
+                  {firm_.first, firm_.last})
+        ->value(0)
+        .toDouble();
+  };
+  const double yuan = yuanSum(u"a.ze"_s, u"sp_xschb as a"_s);
+  const double unsettled = yuanSum(u"a.ze"_s, u"sp_xschb as a"_s, u"a.sfcw = 'N'"_s);
+  const double lines = yuanSum(u"b.je"_s, u"sp_xschb as a join sp_xschjlb as b on b.djbh = a.djbh"_s);
+  ASSERT_GT(yuan, 100000000);
+  const double dollarsInYuan = 81203909.13;  // 11 437 170.30 × 7.1
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    double yuan;  // the yuan documents' total the report lists
+    QString dollarLine;  // how the dollar document's amount and currency print
+    QString amount;  // the field and caption of the amount, and of its copy in yuan
+    QString amountCaption;
+    QString base;
+    QString baseCaption;
+  } cases[] = {
+      {"customer statement", finance::customerStatement(), yuan, u"交易币别：美元"_s, u"ze"_s, u"出货金额"_s,
+       u"wqsze"_s, u"本位币出货金额"_s},
+      {"sales receivables", finance::salesReceivables(), unsettled, u"美元"_s, u"ze"_s, u"出货金额"_s, u"wqsze"_s,
+       u"本位币出货金额"_s},
+      {"customer sales detail", analysis::customerSalesDetail(), lines, u"美元"_s, u"je"_s, u"金额"_s,
+       u"sumwqsje"_s, u"本位币未去税金额"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreparedReport printed = printOf(c.report);
+    ASSERT_FALSE(printed.pages.isEmpty());
+    test::keepSample(printed, u"currency-"_s + QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
+    // The dollar document prints with its currency and its amount in yuan.
+    QString text;
+    for (const PreparedPage& page : printed.pages) text += page.texts().join(u'\n') + u'\n';
+    EXPECT_TRUE(text.contains(kDollarShipment));
+    EXPECT_TRUE(text.contains(c.dollarLine));
+    EXPECT_TRUE(text.contains(u"81203909.13"_s) || text.contains(u"81,203,909.13"_s));
+    // The report's totals: the dollars and the yuan each on a row of their
+    // own, never added, and the whole in yuan under them.
+    QList<QList<const PlacedObject*>> bands;
+    for (const PreparedPage& page : printed.pages) bands << summaryBands(page);
+    const QList<const PlacedObject*> dollars = bandLabelled(bands, u"合计 美元"_s);
+    const QList<const PlacedObject*> yuans = bandLabelled(bands, u"合计 人民币"_s);
+    const QList<const PlacedObject*> all = bandLabelled(bands, u"合计"_s);
+    ASSERT_FALSE(dollars.isEmpty());
+    ASSERT_FALSE(yuans.isEmpty());
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_NEAR(totalIn(dollars, c.amount, c.amountCaption).value_or(-1), kDollars, 0.005);
+    EXPECT_NEAR(totalIn(yuans, c.amount, c.amountCaption).value_or(-1), c.yuan, 0.005);
+    EXPECT_NEAR(totalIn(all, c.base, c.baseCaption).value_or(-1), c.yuan + dollarsInYuan, 0.005);
+    EXPECT_FALSE(totalIn(all, c.amount, c.amountCaption).has_value());
+    // No figure anywhere adds the dollars to the yuan.
+    static const QRegularExpression number(u"-?[0-9][0-9,]*\\.?[0-9]*"_s);
+    for (const PreparedPage& page : printed.pages) {
+      for (const PlacedObject& o : page.objects) {
+        for (const QRegularExpressionMatch& m : number.globalMatch(o.text)) {
+          EXPECT_GT(std::abs(QString(m.captured()).remove(u',').toDouble() - (c.yuan + kDollars)), 0.005) << o.text.toStdString();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd::document::currency_prints_test
