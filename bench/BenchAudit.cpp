@@ -269,8 +269,10 @@ AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const 
   if (rows.rowCount() != ours.size()) throw std::runtime_error("the list does not hold every document to audit");
   QApplication::processEvents();
 
-  // The first document of each way is audited under libpq's trace, to count
-  // its round trips; the others are timed.
+  // The first document of each way is audited untimed (what a session makes
+  // once, the forms of the statements it keeps, is made then), the second
+  // under libpq's trace, to count the round trips of an audit; the others
+  // are timed.
   AuditSeries s;
   std::vector<double> a, b, ac, bc;
   const auto plainAudit = [&](const QString& number) {
@@ -285,6 +287,8 @@ AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const 
     if (row < 0) throw std::runtime_error("a document left the list");
     rows.setCurrentRow(row);  // its lines are read, as a click on the row reads them
     if (i == 0) {
+      window.auditDocument();
+    } else if (i == 1) {
       s.oursTrips = roundTrips(c, [&] { window.auditDocument(); }, &s.oursStatements);
     } else {
       const double cpu = threadCpuMs();
@@ -294,6 +298,8 @@ AuditSeries auditThroughListWindow(const document::DocumentDescriptor& d, const 
     QApplication::processEvents();  // the window repaints, not timed
     if (i >= plain.size()) continue;
     if (i == 0) {
+      plainAudit(plain.at(i));
+    } else if (i == 1) {
       s.plainTrips = roundTrips(c, [&] { plainAudit(plain.at(i)); });
     } else {
       const double cpu = threadCpuMs();

@@ -63,9 +63,9 @@ bool printAuditRates(const QString& title, const QString& database, const db::Co
 // own path and with plain statements.
 struct AuditSeries {
   int block = 100;                  // documents of each way a block holds
-  int oursTrips = 0;                // round trips of the first audit through the client
-  int plainTrips = 0;               // and of the first plain one
-  QStringList oursStatements;       // the statements of the first through the client
+  int oursTrips = 0;                // round trips of an audit through the client (the second)
+  int plainTrips = 0;               // and of a plain one (the second)
+  QStringList oursStatements;       // the statements of that audit through the client
   std::vector<double> ours;         // ms a document through the client, each block's mean
   std::vector<double> plain;        // ms a document with plain statements
   std::vector<double> oursClient;   // of `ours`, the ms the client's own thread spent working
@@ -107,7 +107,7 @@ AuditedRows auditedRows(const db::Connection& c, const QString& headerTable, con
 // Prints the series: the whole series' figures, the round trips, and the
 // mean of each block (the audit's cost over a long session of one
 // connection); with STOCKDESK_BENCH_STATEMENTS set, the statements of the
-// client's first audit. False when the goal (at least 0.9 of the plain
+// client's audit traced. False when the goal (at least 0.9 of the plain
 // rate) was missed.
 bool printAuditSeries(const AuditSeries& s);
 

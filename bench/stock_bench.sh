@@ -309,12 +309,20 @@ printf '%s\n' "${results[@]}" | awk '
            $7, same, $4, $6, $8
     gsub("/", " / ", $9); gsub("/", " / ", $10); gsub("/", " / ", $11)
     printf "%20s runs  %s  |  %s  |  %s\n", "", $9, $10, $11
-    if ($1 == 1 && $2 == 100)
-      notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (expected under 20 ms)\n", $4)
-    if ($2 == 10) {
-      notes = notes sprintf("10-line documents, %d connection(s): %.2f of the baseline, %.2f of the same work " \
-                            "(goal at least 0.9 of the same work: %s)\n", $1, ratio, same, same >= 0.9 ? "met" : "missed")
-      if (same < 0.9) missed++
+    # Every row of up to 100 lines is held to at least 0.9 of the same
+    # work, and the 100-line document of one connection to 20 ms as well;
+    # each says whether it met its goal, and a miss is counted.
+    if ($2 <= 100) {
+      met = same >= 0.9
+      notes = notes sprintf("%d-line documents, %d connection(s): %.2f of the baseline, %.2f of the same work " \
+                            "(goal at least 0.9 of the same work: %s)\n", $2, $1, ratio, same, met ? "met" : "missed")
+      if (!met) missed++
+    }
+    if ($1 == 1 && $2 == 100) {
+      met = $4 < 20
+      notes = notes sprintf("100-line documents, 1 connection: %.2f ms each (goal under 20 ms: %s)\n", $4,
+                            met ? "met" : "missed")
+      if (!met) missed++
     }
   }
   END {

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include "core/db/Log.h"
 #include "core/db/PgExecute.h"
@@ -139,6 +140,21 @@ bool serverAnswers(const ConnectionParams& params) {
   const char* values[] = {host.constData(), port.constData(), "postgres", "5", nullptr};
   const PGPing ping = PQpingParams(keys, values, 0);
   return ping == PQPING_OK || ping == PQPING_REJECT;
+}
+
+bool Connection::quietlyOpen() const {
+  if (!isOpen()) return false;
+  try {
+    PGconn* pg = pgConnection(*this);
+    if (PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE) return false;
+    pollfd socket{PQsocket(pg), POLLIN, 0};
+    if (socket.fd < 0) return false;
+    // Anything to read (the server's last word, or the end of the stream),
+    // a hang-up or an error: not quiet.
+    return ::poll(&socket, 1, 0) == 0;
+  } catch (const DbError&) {
+    return false;
+  }
 }
 
 bool Connection::probe() const {

@@ -68,6 +68,15 @@ class Connection {
   // True when a trivial statement still reaches the server.
   bool probe() const;
 
+  // True when the connection is open, outside a transaction, and nothing
+  // has come from the server since the answer to its last statement, as
+  // its socket shows without a call to the server: a session the server
+  // ended (a restart, a restore) has said so on the socket and closed it,
+  // and a network gone away is found out by the keep-alives (within a
+  // minute of quiet) and leaves the socket in error. False says only that
+  // a statement must tell (probe).
+  bool quietlyOpen() const;
+
   QSqlDatabase database() const;
 
  private:

@@ -1,8 +1,10 @@
 #include "core/db/PgExecute.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <atomic>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -208,6 +210,100 @@ PgResult executePrepared(const Connection& conn, const QString& sql, const Param
                  PQexecPrepared(pg, form.name.constData(), int(params.size()), encoded.values.data(),
                                 encoded.lengths.data(), encoded.formats.data(), 0),
                  sql);
+}
+
+namespace {
+
+// The kept form of `sql` for values `params` in the session of `pg`, made
+// when there is none (executeKept).
+const PreparedForm& keptForm(const Connection& conn, pg_conn* pg, const QString& sql, const Params& params) {
+  // A connection serves only the thread that opened it; so do its forms.
+  thread_local QHash<QString, PreparedForm> kept;
+  PreparedForm& form = kept[conn.name() + QChar(u'\x1f') + sql];
+  const int backendPid = PQbackendPID(pg);
+  if (form.name.isEmpty() || form.pg != pg || form.backendPid != backendPid) {
+    dropPrepared(conn, form);
+    static std::atomic<quint64> made{0};
+    const QByteArray name = "sd_kept_" + QByteArray::number(++made);
+    const QByteArray text = numbered(sql, params);
+    // No types given: each value's place in the statement types it.
+    checked(pg, PQprepare(pg, name.constData(), text.constData(), int(params.size()), nullptr), sql);
+    form = PreparedForm{name, std::vector<unsigned>(size_t(params.size()), kUnknown), pg, backendPid};
+  } else if (form.types.size() != size_t(params.size())) {
+    numbered(sql, params);  // says and throws that the values are not as many as the placeholders
+  }
+  return form;
+}
+
+}  // namespace
+
+PgResult executeKept(const Connection& conn, const QString& sql, const Params& params) {
+  pg_conn* pg = openFor(conn, sql);
+  const PreparedForm& form = keptForm(conn, pg, sql, params);
+  const EncodedParams encoded(params);
+  return checked(pg,
+                 PQexecPrepared(pg, form.name.constData(), int(params.size()), encoded.values.data(),
+                                encoded.lengths.data(), encoded.formats.data(), 0),
+                 sql);
+}
+
+std::vector<PgResult> executeKeptTogether(const Connection& conn, const std::vector<KeptStatement>& statements) {
+  std::vector<PgResult> results;
+  if (statements.empty()) return results;
+  pg_conn* pg = openFor(conn, statements.front().sql);
+  std::vector<QByteArray> names;
+  for (const KeptStatement& s : statements) names.push_back(keptForm(conn, pg, s.sql, s.params).name);
+  if (!PQenterPipelineMode(pg)) fail(pg, nullptr, statements.front().sql);
+  bool syncSent = false;
+  bool syncRead = false;
+  try {
+    for (size_t i = 0; i < statements.size(); ++i) {
+      const EncodedParams encoded(statements[i].params);
+      if (!PQsendQueryPrepared(pg, names[i].constData(), int(statements[i].params.size()), encoded.values.data(),
+                               encoded.lengths.data(), encoded.formats.data(), 0)) {
+        fail(pg, nullptr, statements[i].sql);
+      }
+    }
+    if (!PQpipelineSync(pg)) fail(pg, nullptr, statements.front().sql);
+    syncSent = true;
+    std::exception_ptr failure;
+    for (size_t i = 0; i < statements.size(); ++i) {
+      PGresult* result = PQgetResult(pg);
+      if (!result) fail(pg, nullptr, statements[i].sql);  // the connection went away
+      if (failure || PQresultStatus(result) == PGRES_PIPELINE_ABORTED) {
+        PQclear(result);
+      } else {
+        try {
+          results.push_back(checked(pg, result, statements[i].sql));
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      }
+      // The end of this statement's answer.
+      while (PGresult* rest = PQgetResult(pg)) PQclear(rest);
+    }
+    PGresult* sync = PQgetResult(pg);
+    syncRead = sync != nullptr;
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || !PQexitPipelineMode(pg)) fail(pg, nullptr, statements.back().sql);
+    if (failure) std::rethrow_exception(failure);
+  } catch (...) {
+    // The connection leaves the pipeline with nothing left to read, ready
+    // for the next statement (one gone away is told as such by it).
+    if (PQpipelineStatus(pg) != PQ_PIPELINE_OFF && PQstatus(pg) == CONNECTION_OK) {
+      if (!syncSent) syncSent = PQpipelineSync(pg) == 1;
+      while (syncSent && !syncRead && PQstatus(pg) == CONNECTION_OK) {
+        PGresult* r = PQgetResult(pg);
+        if (!r) continue;  // between one statement's answer and the next
+        syncRead = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+      }
+      PQexitPipelineMode(pg);
+    }
+    throw;
+  }
+  return results;
 }
 
 void dropPrepared(const Connection& conn, PreparedForm& form) noexcept {

@@ -52,6 +52,30 @@ struct PreparedForm {
 // there is none for values of these types in this session.
 PgResult executePrepared(const Connection& conn, const QString& sql, const Params& params, PreparedForm& form);
 
+// Runs `sql` with `params` through a form of it the server parsed and
+// planned once for this connection's session: made on the first run, made
+// again once the connection was opened anew (another session), and kept
+// for every later run, for the statements an operation sends every time it
+// runs (an audit's voucher). Every value takes the type its place in the
+// statement gives it, so that the one form serves values of any type and
+// NULL alike. The forms are kept per thread, by connection and statement.
+PgResult executeKept(const Connection& conn, const QString& sql, const Params& params);
+
+// One statement of a batch (executeKeptTogether).
+struct KeptStatement {
+  QString sql;
+  Params params;
+};
+
+// Runs `statements` in their order, each through its kept form as
+// executeKept does, all sent in one call to the server and answered
+// together (libpq's pipeline): a run of statements that depend on each
+// other, inside the caller's transaction, at the cost of one. The first
+// that fails ends the batch (those after it are not run) and is thrown as
+// execute() throws it; the results of the others, in order. Outside a
+// transaction the batch is one transaction of its own.
+std::vector<PgResult> executeKeptTogether(const Connection& conn, const std::vector<KeptStatement>& statements);
+
 // Drops the form from the server. Nothing is sent where that could do harm,
 // when the form's session is gone or its transaction failed: the server
 // then keeps the form until the session ends.

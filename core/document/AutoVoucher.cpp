@@ -1,10 +1,8 @@
 #include "core/document/AutoVoucher.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "core/data/SqlNames.h"
 #include "core/db/DbError.h"
+#include "core/db/PgExecute.h"
 #include "core/document/RoundedValues.h"
 #include "core/kinds/DocumentNumber.h"
 
@@ -23,29 +21,18 @@ const QStringList kCopied = {u"wldwbh"_s,     u"wldwmc"_s, u"dz"_s,     u"yb"_s,
                              u"dh"_s,         u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
                              u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"bbmc"_s};
 
-// A row of values by column as the server's sp_json_row_insert takes it:
-// a value that is null stays null, a time goes in ISO form.
-QString jsonRow(const QStringList& columns, const db::Params& values) {
-  QJsonObject row;
-  for (qsizetype i = 0; i < columns.size(); ++i) {
-    const QVariant& v = values.at(i);
-    if (v.isNull()) row.insert(columns.at(i), QJsonValue::Null);
-    else if (v.metaType().id() == QMetaType::QDateTime) row.insert(columns.at(i), v.toDateTime().toString(Qt::ISODateWithMs));
-    else row.insert(columns.at(i), QJsonValue::fromVariant(v));
-  }
-  return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
-}
-
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
   const QString header = name(c.kind.headerTable.toString());
-  const auto doc = c.conn.queryOne(u"select cxyje, ze, "_s + name(c.kind.paidColumn.toString()) + u", kdrq, "_s +
-                                       kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
-                                   {c.djbh});
-  if (!doc) throw PostingFailure(postingErrorMessage(c.operation));
-  const double paid = roundedAmount(doc->value(0).toDouble());
+  const db::PgResult doc =
+      db::executeKept(c.conn,
+                      u"select cxyje, ze, "_s + name(c.kind.paidColumn.toString()) + u", kdrq, "_s +
+                          kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
+                      {c.djbh});
+  if (doc.rowCount() == 0) throw PostingFailure(postingErrorMessage(c.operation));
+  const double paid = roundedAmount(doc.value(0, 0).toDouble());
   if (paid == 0 || !rule.on) return;
-  const double total = roundedAmount(doc->value(1).toDouble());
-  const double paidBefore = roundedAmount(doc->value(2).toDouble());
+  const double total = roundedAmount(doc.value(0, 1).toDouble());
+  const double paidBefore = roundedAmount(doc.value(0, 2).toDouble());
 
   const QString number = nextDocumentNumber(c.conn, v.counterKey, c.stamp.time.date());
   if (number.isEmpty()) throw PostingFailure(kVoucherNumberFailed);
@@ -74,27 +61,40 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
                        c.djbh};
   for (int i = 0; i < kCopied.size(); ++i) {
     columns << kCopied.at(i);
-    values << doc->value(4 + i);
+    values << doc.value(0, 4 + i);
   }
-  // The header, its allocation line and the document's link go in one
-  // call: an audited voucher settles the document as it links it
-  // (sp_doc_settle, which reads the voucher as written), one left
-  // unaudited is only linked. The document's lock is the posting's. The
-  // counter row locked by the number is held from here to the commit only.
-  QString line;
+  // The header and its allocation line go in one statement, with the link
+  // alone for a voucher left unaudited; an audited one then settles the
+  // document and links it (sp_doc_settle, which reads the voucher as
+  // written and checks it), the two sent in one call. Each statement is
+  // planned once for the connection's session: the counter row locked by
+  // the number is held from here to the commit, over one call and the
+  // statements' own work. The document's lock is the posting's.
+  QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
+                u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
   if (v.allocationLine) {
     // The document's amounts as the voucher counts them, each rounded.
     const double lineTotal = roundedAmount(v.amountSign * total);
     const double linePaid = roundedAmount(v.amountSign * paidBefore);
     const double lineNow = roundedAmount(v.amountSign * paid);
     const double open = roundedAmount(lineTotal - linePaid);
-    line = jsonRow({u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
-                   {number, c.djbh, doc->value(3), lineTotal, linePaid, open, lineNow, roundedAmount(open - lineNow),
-                    u""_s});
+    sql += u", allocation as (insert into "_s + name(v.lineTable) +
+           u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ''))"_s;
+    values << number << c.djbh << doc.value(0, 3) << lineTotal << linePaid << open << lineNow
+           << roundedAmount(open - lineNow);
   }
-  c.conn.exec(u"select sp_doc_own_voucher_write(?, ?::jsonb, ?::jsonb, ?)"_s,
-              {c.djbh, jsonRow(columns, values), line.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : line,
-               roundedAmount(v.amountSign * paid)});
+  if (audited) {
+    db::executeKeptTogether(c.conn, {{sql + u" select 1"_s, values},
+                                     {u"select sp_doc_settle(?, ?, ?)"_s,
+                                      {c.djbh, roundedAmount(v.amountSign * paid), number}}});
+    return;
+  }
+  sql += u", linked as (update "_s + header + u" set cwdh = ? where djbh = ? returning 1) "
+         "select count(*) from linked"_s;
+  values << number << c.djbh;
+  if (db::executeKept(c.conn, sql, values).value(0, 0).toInt() != 1) {
+    throw db::DbError(u"单据"_s + c.djbh + u"已经不存在了!"_s);
+  }
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ enum class VoucherRemoval {
 // The money voucher a document's audit writes when an amount was paid (or
 // received) together with it: a header in `headerTable` linked both ways (the
 // document's cwdh, the voucher's yddh) and, for a settling voucher, one
-// allocation line. The server writes it in the tables of the voucher kind
-// that settles the document and settles it (the paid amount and the settled
-// flag, or an order's deposit) in one call, sp_doc_own_voucher_write, which
-// reads the document's kind.
+// allocation line. The client writes it in the tables of the voucher kind
+// that settles the document in one statement; the server then checks it as
+// written and settles it (the paid amount and the settled flag, or an
+// order's deposit) in one call, sp_doc_settle.
 struct AutoVoucher {
   QString headerTable;                           // sp_fkdb
   QString lineTable;                             // sp_fkdjlb: its lines, removed with it
@@ -80,9 +80,10 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 //    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
 //    document when it namesDocument) and, for an allocationLine voucher, its
 //    line, its amounts times amountSign, and sets the document's cwdh;
-//    unless the voucher is unaudited, it settles its total on the document:
-//    one call to the server (sp_doc_own_voucher_write). Any other failure:
-//    PostingFailure `writeFailed`.
+//    unless the voucher is unaudited, it settles its total on the document
+//    (sp_doc_settle): two statements sent in one call, each planned once
+//    for the connection's session. Any other failure: PostingFailure
+//    `writeFailed`.
 //  reverse audit and void: nothing; the document's posting function has
 //    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
 //    written deleted and taken back by what its audit settled, a saved one

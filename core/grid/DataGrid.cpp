@@ -228,6 +228,8 @@ void DataGrid::setModel(QAbstractItemModel* model) {
   modelConnections_.clear();
   QTableView::setModel(model);
   frozenView_->setModel(model);
+  // A new model's header starts afresh, whatever its columns.
+  resetShape_.clear();
   frozenView_->setSelectionModel(selectionModel());
   if (model) {
     modelConnections_ << connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
@@ -468,10 +470,25 @@ int DataGrid::designWidth(const Column& c) const {
   QFont f = font();
   f.setBold(c.bold);
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-  return std::max({c.width, values, QFontMetrics(f).horizontalAdvance(widest) + margin});
+  return std::max({c.width, values,
+                   textAdvance(widest, f, c.bold ? Measured::BoldValues : Measured::Values) + margin});
 }
 
-int DataGrid::widestValue(int l, const QFontMetrics& values) const {
+int DataGrid::textAdvance(const QString& text, const QFont& font, Measured measured) const {
+  // Few enough to look up at once, enough for the values of many lists.
+  constexpr qsizetype kKeptTexts = 20000;
+  TextWidths& kept = textWidths_[size_t(measured)];
+  if (kept.font != font || kept.widths.size() > kKeptTexts) {
+    kept.font = font;
+    kept.widths.clear();
+  }
+  if (const auto it = kept.widths.constFind(text); it != kept.widths.cend()) return *it;
+  const int width = QFontMetrics(font).horizontalAdvance(text);
+  kept.widths.insert(text, width);
+  return width;
+}
+
+int DataGrid::widestValue(int l, const QFont& font, Measured measured) const {
   // Enough rows to meet the widths a listing holds, few enough to stay
   // quick over a long one. Of a record set only the longest texts are
   // measured: found by their length, without writing every value out.
@@ -481,6 +498,7 @@ int DataGrid::widestValue(int l, const QFontMetrics& values) const {
   if (const data::RecordSet* rows = recordSet()) {
     // A text's width guessed as the sum of its characters' (each measured
     // once), so that a short code of wide letters is among those measured.
+    const QFontMetrics values(font);
     std::array<int, 128> latin;
     latin.fill(-1);
     int other = -1;
@@ -490,11 +508,11 @@ int DataGrid::widestValue(int l, const QFontMetrics& values) const {
       return w;
     };
     for (int row : rows->longestTextRows(l, kMeasuredTexts, kMeasuredRows, charWidth))
-      widest = std::max(widest, values.horizontalAdvance(rows->text(row, l)));
+      widest = std::max(widest, textAdvance(rows->text(row, l), font, measured));
   } else {
     const int n = std::min(model()->rowCount(), kMeasuredRows);
     for (int row = 0; row < n; ++row)
-      widest = std::max(widest, values.horizontalAdvance(model()->index(row, l).data().toString()));
+      widest = std::max(widest, textAdvance(model()->index(row, l).data().toString(), font, measured));
   }
   return widest;
 }
@@ -507,10 +525,10 @@ int DataGrid::valuesWidth(const Column& c) const {
   if (l >= 0 && shownWhole(holdsOf(c))) {
     QFont f = font();
     f.setBold(c.bold);
-    widest = widestValue(l, QFontMetrics(f));
+    widest = widestValue(l, f, c.bold ? Measured::BoldValues : Measured::Values);
     f.setBold(true);
-    const QFontMetrics totals(f);
-    for (int row = 0; row < footerRows_; ++row) widest = std::max(widest, totals.horizontalAdvance(footerText(c.field, row)));
+    for (int row = 0; row < footerRows_; ++row)
+      widest = std::max(widest, textAdvance(footerText(c.field, row), f, Measured::BoldValues));
     if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
   }
   valueWidths_.insert(key, widest);
@@ -523,7 +541,7 @@ int DataGrid::textWidth(const Column& c) const {
   const int l = modelColumn(c.field);
   QFont f = font();
   f.setBold(c.bold);
-  int widest = l >= 0 ? widestValue(l, QFontMetrics(f)) : 0;
+  int widest = l >= 0 ? widestValue(l, f, c.bold ? Measured::BoldValues : Measured::Values) : 0;
   if (widest > 0) widest += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
   valueWidths_.insert(key, widest);
   return widest;
@@ -536,19 +554,32 @@ void DataGrid::onValuesChanged() {
   valuesQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     valuesQueued_ = false;
-    if (!model()) return;
-    if (fitKeptInView()) {
-      applyColumns();
-      return;
-    }
-    QHeaderView* h = horizontalHeader();
-    for (const Column& c : columns_) {
-      const int l = modelColumn(c.field);
-      if (l < 0 || !c.shown || h->sectionSize(l) == shownWidth(c)) continue;
-      applyColumns();
-      return;
-    }
+    if (model()) fitValues();
   });
+}
+
+void DataGrid::fitValues() {
+  if (fitKeptInView()) {
+    applyColumns();
+    return;
+  }
+  QHeaderView* h = horizontalHeader();
+  for (const Column& c : columns_) {
+    const int l = modelColumn(c.field);
+    if (l < 0 || !c.shown || h->sectionSize(l) == shownWidth(c)) continue;
+    applyColumns();
+    return;
+  }
+}
+
+QStringList DataGrid::modelShape() const {
+  QStringList shape;
+  if (!model()) return shape;
+  const data::RecordSet* rows = recordSet();
+  for (int l = 0; l < model()->columnCount(); ++l) {
+    shape << fieldOf(l) + u'\x1f' + QString::number(rows ? int(rows->fieldKind(l)) : -1);
+  }
+  return shape;
 }
 
 void DataGrid::moveColumnTo(const QString& field, int position) {
@@ -772,15 +803,16 @@ bool DataGrid::fitKeptInView() {
     QStringList fields;
     QList<const Column*> shownColumns;
     QList<qsizetype> kept;
-    const QFontMetrics titles(horizontalHeader()->font());
+    const QFont titles = horizontalHeader()->font();
     for (const Column& c : columns_) {
       const int l = modelColumn(c.field);
       if (!c.shown || l < 0) continue;
       if (keptInView_.contains(c.field, Qt::CaseInsensitive)) kept << shown.size();
       const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
       const bool text = !shownWhole(holdsOf(c));
-      shown << FitColumn{designWidth(c), titles.horizontalAdvance(title) + 16, text && !c.operatorWidth && c.width > 0};
-      leastWidths << std::min(shown.last().floor, titles.horizontalAdvance(title.left(2)) + 16);
+      shown << FitColumn{designWidth(c), textAdvance(title, titles, Measured::Titles) + 16,
+                         text && !c.operatorWidth && c.width > 0};
+      leastWidths << std::min(shown.last().floor, textAdvance(title.left(2), titles, Measured::Titles) + 16);
       fields << c.field;
       shownColumns << &c;
     }
@@ -1185,6 +1217,18 @@ void DataGrid::onModelReset() {
   // The sums and widths of the rows before are gone with them.
   valueWidths_.clear();
   footersDirty_ = true;
+  // Other rows under the same columns (a document's lines read again after
+  // its audit): the columns, their order, titles, editors and sort marks
+  // stand in the header as they were set, and only the widths the new
+  // values need are fitted, the columns set again where one changes.
+  const QStringList shape = modelShape();
+  if (!shape.isEmpty() && shape == resetShape_) {
+    fitValues();
+    invalidateFooters();
+    if (const data::RecordSet* rs = recordSet()) onRecordSetRowChanged(rs->currentRow());
+    return;
+  }
+  resetShape_ = shape;
   reconcileColumns();
   applyColumns();
   applyDelegates();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
 #include <QTableView>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -277,13 +279,27 @@ class DataGrid : public QTableView {
   // The widest value or total of a code, number or date column as drawn,
   // over the first rows; 0 for names and notes. Kept until the rows change.
   int valuesWidth(const Column& column) const;
+  // The fonts whose texts' widths are kept (textAdvance).
+  enum class Measured { Values, BoldValues, Titles };
+  // The width of `text` drawn in `font` (the one `measured` names now): a
+  // grid measures the same values again and again (a document's lines read
+  // again after its audit, a list refreshed), and drawing out a text's
+  // shape costs far more than finding its width again. Kept while that
+  // font stands.
+  int textAdvance(const QString& text, const QFont& font, Measured measured) const;
   // The widest value of a model column in a font, over the first rows.
-  int widestValue(int modelColumn, const QFontMetrics& values) const;
+  int widestValue(int modelColumn, const QFont& font, Measured measured) const;
   // The widest value of a free-text column as drawn; kept until the rows change.
   int textWidth(const Column& column) const;
   // The rows changed: the values' widths are measured again, and the
   // columns widened where a value now needs it.
   void onValuesChanged();
+  // The columns set again when a shown one is not as wide as its values
+  // now need, or the narrowing for the columns kept in view changed.
+  void fitValues();
+  // The model's columns as the grid shows them: each field with its kind
+  // of data.
+  QStringList modelShape() const;
   // Works out the narrowed widths keepInView asks for; true when they changed.
   bool fitKeptInView();
   void reconcileColumns();
@@ -345,6 +361,12 @@ class DataGrid : public QTableView {
   std::optional<ListTotals> totals_;
   mutable bool footersDirty_ = true;
   mutable QHash<QString, int> valueWidths_;  // lower-case field -> widest value, while the rows stand
+  struct TextWidths {
+    QFont font;
+    QHash<QString, int> widths;
+  };
+  mutable std::array<TextWidths, 3> textWidths_;  // by Measured
+  QStringList resetShape_;  // the model's shape at its last reset (modelShape)
   bool valuesQueued_ = false;
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
   mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean

@@ -94,7 +94,11 @@ bool regainAccountSetConnection(QWidget* parent) {
 }
 
 bool accountSetConnectionReady(QWidget* parent) {
-  if (!accountSetConnectionLost()) return true;
+  // A connection that has heard nothing from the server since its last
+  // answer is sound as far as anything but a statement can tell: one the
+  // server ended has been told so. It costs no call to the server; any
+  // other is asked.
+  if (db::accountSetConnection().quietlyOpen() || !accountSetConnectionLost()) return true;
   // A server restarted or a set restored meanwhile ended the session; a new
   // one usually opens at once.
   try {

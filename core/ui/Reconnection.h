@@ -37,7 +37,9 @@ bool accountSetConnectionLost();
 bool regainAccountSetConnection(QWidget* parent = nullptr);
 
 // Before a save or an audit writes: true when the account-set connection
-// answers. A connection found broken (the server restarted, the set was
+// answers: one that heard nothing from the server since its last answer
+// (quietlyOpen) without a call, any other by a trivial statement. A
+// connection found broken (the server restarted, the set was
 // restored since the main window's last look) is opened again at once with
 // its parameters; when that fails, the connection-lost dialog offers it to
 // the operator there and then. The caller's form keeps its entries either

@@ -313,6 +313,34 @@ TEST_F(ConnectionTest, ProbeTellsALostConnection) {
 }
 
 
+// Whether a connection has heard nothing from the server since its last
+// answer, told from its socket alone: open and idle it is quiet, and stays
+// so through statements; inside a transaction it is not (only a statement
+// can tell); once the server ended its session it is not, before any
+// statement is sent.
+TEST_F(ConnectionTest, AQuietConnectionIsToldWithoutAStatement) {
+  db::Connection extra = openExtra(QStringLiteral("quiet"));
+  EXPECT_TRUE(extra.quietlyOpen());
+  const int pid = extra.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+  EXPECT_TRUE(extra.quietlyOpen());
+  {
+    db::Transaction tx(extra);
+    extra.exec(QStringLiteral("select 1"));
+    EXPECT_FALSE(extra.quietlyOpen());
+  }
+  EXPECT_TRUE(extra.quietlyOpen());
+  conn().exec(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+  for (int i = 0; i < 500 && conn().scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"), {pid})
+                                     .toInt() > 0;
+       ++i) {
+    QThread::msleep(10);
+  }
+  EXPECT_FALSE(extra.quietlyOpen());
+  EXPECT_FALSE(extra.probe());
+  db::Connection::remove(QStringLiteral("quiet"));
+  EXPECT_FALSE(extra.quietlyOpen());  // closed
+}
+
 // A session neither waits for another's lock without end nor keeps its own
 // locks without end when its client stops inside a transaction: the server
 // ends such a session, and with it its locks.

@@ -133,6 +133,91 @@ TEST_F(StatementTest, RunsAgainAndAgainThroughOnePreparedForm) {
   EXPECT_EQ(conn().scalar(u"select count(*) from p where id >= ?"_s, {8}).toInt(), 0);
 }
 
+// A statement an operation sends every time it runs is parsed and planned
+// once for the connection's session, whatever its values' types and NULLs,
+// each value taking its column's type; a connection opened again (another
+// session) makes its form anew, and a failed run leaves the form for the
+// next.
+TEST_F(StatementTest, AKeptStatementIsPlannedOncePerSession) {
+  conn().exec(u"create table k (id int, q float8, t text, ts timestamp(3))"_s);
+  const QString insert = u"insert into k values (?, ?, ?, ?) returning id"_s;
+  const auto forms = [](const db::Connection& c) {
+    return c.scalar(u"select count(*) from pg_prepared_statements where statement like 'insert into k%'"_s).toInt();
+  };
+  const QDateTime stamp(QDate(2026, 12, 1), QTime(9, 30, 0, 125));
+  const struct {
+    db::Params values;
+    QString stored;
+  } runs[] = {
+      {{1, 123456789.25, u"仓库 一"_s, stamp}, u"1 123456789.25 仓库 一 2026-12-01 09:30:00.125"_s},
+      {{2, QVariant(), QVariant(), QVariant()}, u"2 - - -"_s},
+      {{u"3"_s, 7, u""_s, QDateTime()}, u"3 7  -"_s},
+      {{qlonglong(4), u"0.5"_s, u"'; drop table k; --"_s, stamp}, u"4 0.5 '; drop table k; -- 2026-12-01 09:30:00.125"_s},
+  };
+  for (const auto& run : runs) {
+    EXPECT_EQ(db::executeKept(conn(), insert, run.values).value(0, 0).toInt(), run.values.at(0).toInt());
+    EXPECT_EQ(forms(conn()), 1);
+  }
+  EXPECT_EQ(conn().scalar(u"select string_agg(concat_ws(' ', id, coalesce(q::text, '-'), coalesce(t, '-'), "
+                          "coalesce(ts::text, '-')), ' | ' order by id) from k"_s)
+                .toString(),
+            u"1 123456789.25 仓库 一 2026-12-01 09:30:00.125 | 2 - - - | 3 7  - | "
+            "4 0.5 '; drop table k; -- 2026-12-01 09:30:00.125"_s);
+
+  // A failed run, inside a transaction that then rolls back, leaves the
+  // form; the next run goes through it.
+  try {
+    db::Transaction tx(conn());
+    db::executeKept(conn(), insert, {u"x"_s, 1, u""_s, QVariant()});
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), u"22P02"_s);
+  }
+  EXPECT_EQ(db::executeKept(conn(), insert, {5, 5, u"五"_s, stamp}).value(0, 0).toInt(), 5);
+  EXPECT_EQ(forms(conn()), 1);
+
+  // The connection opened again: a new session, a new form.
+  const db::ConnectionParams params = conn().params();
+  const int pid = conn().scalar(u"select pg_backend_pid()"_s).toInt();
+  const db::Connection again = db::Connection::open(conn().name(), params);
+  ASSERT_NE(again.scalar(u"select pg_backend_pid()"_s).toInt(), pid);
+  EXPECT_EQ(forms(again), 0);
+  EXPECT_EQ(db::executeKept(again, insert, {6, 6, u"六"_s, stamp}).value(0, 0).toInt(), 6);
+  EXPECT_EQ(forms(again), 1);
+  EXPECT_EQ(again.scalar(u"select count(*) from k"_s).toInt(), 6);
+}
+
+// Kept statements sent together run in their order, each seeing what the
+// ones before it wrote, and answer in that order; the first that fails
+// ends the batch and is thrown with the server's code, and the connection
+// takes the next statement at once.
+TEST_F(StatementTest, KeptStatementsSentTogetherRunInOrderAndStopAtAFailure) {
+  conn().exec(u"create table b (id int primary key, t text)"_s);
+  const QString insert = u"insert into b values (?, ?) returning id"_s;
+  {
+    db::Transaction tx(conn());
+    const std::vector<db::PgResult> results = db::executeKeptTogether(
+        conn(), {{insert, {1, u"一"_s}}, {insert, {2, QVariant()}}, {u"select count(*), max(id) from b where id <= ?"_s, {9}}});
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].value(0, 0).toInt(), 1);
+    EXPECT_EQ(results[1].value(0, 0).toInt(), 2);
+    EXPECT_EQ(results[2].value(0, 0).toInt(), 2);
+    tx.commit();
+  }
+  try {
+    db::Transaction tx(conn());
+    db::executeKeptTogether(conn(), {{insert, {3, u"三"_s}}, {insert, {1, u"again"_s}}, {insert, {4, u"四"_s}}});
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), u"23505"_s);
+  }
+  // Outside a transaction the batch is one of its own.
+  EXPECT_THROW(db::executeKeptTogether(conn(), {{insert, {5, u"五"_s}}, {insert, {2, u""_s}}}), db::DbError);
+  EXPECT_EQ(conn().scalar(u"select string_agg(id || ':' || coalesce(t, '-'), ' ' order by id) from b"_s).toString(),
+            u"1:一 2:-"_s);
+  EXPECT_EQ(db::executeKept(conn(), insert, {6, u"六"_s}).value(0, 0).toInt(), 6);
+}
+
 // Rows read as they arrive come in batches of at most kBatchRows, in the
 // statement's order, every value as the whole result would give it; a
 // statement without rows still names its fields.

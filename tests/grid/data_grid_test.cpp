@@ -727,6 +727,55 @@ TEST_F(DataGridTest, ColumnsOpenWideEnoughForTheirKindOfData) {
 // in the middle of a long list: a short code of wide letters among longer
 // ones of narrow letters, a small figure with decimals among larger whole
 // ones, a negative figure, a date with its time among dates alone.
+// Rows read again under the same columns (a document's lines after its
+// audit) keep the columns as they were set, in their order, shown or not,
+// and still show every figure whole: a column widens at once for a wider
+// amount and takes its width back when the amounts are short again. Other
+// columns are set up afresh.
+TEST_F(DataGridTest, RowsReadAgainUnderTheSameColumnsKeepTheLayoutAndShowTheirFiguresWhole) {
+  grid.setColumns({QStringLiteral("spmc"), QStringLiteral("spbh"), QStringLiteral("je"), QStringLiteral("sl")});
+  grid.setColumnShown(QStringLiteral("sl"), false);
+  grid.setFieldWidth(QStringLiteral("je"), 20);
+  grid.setColumnTitle(QStringLiteral("je"), QStringLiteral("金额"));
+  grid.show();
+  QApplication::processEvents();
+  const QStringList shown = {"spmc", "spbh", "je"};
+  ASSERT_EQ(shownFields(), shown);
+  const auto width = [this](const char* field) {
+    return grid.horizontalHeader()->sectionSize(set.fieldIndex(QString::fromLatin1(field)));
+  };
+  const int shortAmounts = width("je");
+  const int name = width("spmc");
+  const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+
+  // The amounts as read, the widest one wider than the column was.
+  for (const char* je : {"je * 12345678.9", "je", "-je * 12345678.9"}) {
+    SCOPED_TRACE(je);
+    set.setQuery(conn(), QStringLiteral("select id, spbh, spmc, sl, %1 as je, bz from t_goods order by id")
+                             .arg(QString::fromLatin1(je)));
+    set.open();
+    // At once, before the event loop runs.
+    EXPECT_EQ(shownFields(), shown);
+    EXPECT_EQ(set.headerData(set.fieldIndex(QStringLiteral("je")), Qt::Horizontal).toString(), QStringLiteral("金额"));
+    EXPECT_EQ(width("spmc"), name);
+    int widest = 0;
+    for (int row = 0; row < set.rowCount(); ++row) {
+      widest = std::max(widest, grid.fontMetrics().horizontalAdvance(set.text(row, set.fieldIndex(QStringLiteral("je")))));
+    }
+    if (QByteArray(je) == "je") {
+      EXPECT_EQ(width("je"), shortAmounts);
+    } else {
+      EXPECT_GT(widest + margin, shortAmounts);
+      EXPECT_GE(width("je"), widest + margin);
+    }
+  }
+
+  // Other columns: the grid sets itself up for them.
+  set.setQuery(conn(), QStringLiteral("select spbh, je from t_goods order by id"));
+  set.open();
+  EXPECT_EQ(shownFields(), QStringList({"spbh", "je"}));
+}
+
 TEST_F(DataGridTest, TheWidestValueOfManyIsMeasured) {
   const struct {
     const char* field;

@@ -247,9 +247,15 @@ TEST_F(GenericKindsTest, OnlyTheTwoWarehouseKindRefusesANegativeLine) {
 // the form keeps what was typed.
 TEST_F(GenericKindsTest, ASaveOnAnEndedConnectionConnectsAgainAndKeepsTheEntries) {
   const DocumentDescriptor& d = transferKind();
+  // The server has ended the session (its process is gone) before the
+  // operator saves, as a restore or a restart has.
   const auto endSession = [this] {
     const db::Connection other = openExtra(u"ender"_s);
-    other.exec(u"select pg_terminate_backend(?)"_s, {conn().scalar("select pg_backend_pid()")});
+    const QVariant pid = conn().scalar("select pg_backend_pid()");
+    other.exec(u"select pg_terminate_backend(?)"_s, {pid});
+    for (int i = 0; i < 500 && other.scalar(u"select count(*) from pg_stat_activity where pid = ?"_s, {pid}).toInt() > 0; ++i) {
+      QThread::msleep(10);
+    }
     db::Connection::remove(other.name());
   };
   const auto stored = [&] { return count(u"select count(*) from tst_dbb where ckmc = '总仓' and rkckmc = '分仓' and ze = 5"_s); };
@@ -323,6 +329,9 @@ TEST_F(GenericKindsTest, ASaveAfterTheLoginsPasswordChangedTakesTheNewOneAndKeep
   fill(*form, d);
   admin.exec(u"alter role "_s + role + u" password 'new-Pass 2'"_s);
   admin.exec(u"select pg_terminate_backend(pid) from pg_stat_activity where usename = ?"_s, {role});
+  for (int i = 0; i < 500 && admin.scalar(u"select count(*) from pg_stat_activity where usename = ?"_s, {role}).toInt() > 0; ++i) {
+    QThread::msleep(10);
+  }
   test::ModalDriver modals;
   modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
     QLineEdit* box = dialog.newPasswordBox();
