@@ -247,6 +247,35 @@ PgResult executeKept(const Connection& conn, const QString& sql, const Params& p
                  sql);
 }
 
+// A statement of a batch answered row by row: libpq leaves single-row mode
+// on after a read in that mode (executeRows) and applies it to the next
+// pipeline's first statement. Its rows, read up to the statement's end,
+// gathered into one result; an error met on the way is the answer instead.
+PGresult* gatheredRows(pg_conn* pg, PGresult* first) {
+  PGresult* all = PQcopyResult(first, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES);
+  PQclear(first);
+  while (PGresult* next = PQgetResult(pg)) {
+    const ExecStatusType status = PQresultStatus(next);
+    if (status == PGRES_SINGLE_TUPLE) {
+      const int row = PQntuples(all);
+      for (int column = 0; column < PQnfields(next); ++column) {
+        const bool null = PQgetisnull(next, 0, column);
+        PQsetvalue(all, row, column, null ? nullptr : PQgetvalue(next, 0, column),
+                   null ? -1 : PQgetlength(next, 0, column));
+      }
+      PQclear(next);
+      continue;
+    }
+    if (status == PGRES_TUPLES_OK) {
+      PQclear(next);
+      return all;
+    }
+    PQclear(all);
+    return next;
+  }
+  return all;
+}
+
 std::vector<PgResult> executeKeptTogether(const Connection& conn, const std::vector<KeptStatement>& statements) {
   std::vector<PgResult> results;
   if (statements.empty()) return results;
@@ -272,6 +301,9 @@ std::vector<PgResult> executeKeptTogether(const Connection& conn, const std::vec
       if (!result) fail(pg, nullptr, statements[i].sql);  // the connection went away
       if (failure || PQresultStatus(result) == PGRES_PIPELINE_ABORTED) {
         PQclear(result);
+      } else if (PQresultStatus(result) == PGRES_SINGLE_TUPLE &&
+                 PQresultStatus(result = gatheredRows(pg, result)) == PGRES_SINGLE_TUPLE) {
+        results.emplace_back(result);
       } else {
         try {
           results.push_back(checked(pg, result, statements[i].sql));

@@ -65,8 +65,8 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   }
   // The header and its allocation line go in one statement, with the link
   // alone for a voucher left unaudited; an audited one then settles the
-  // document and links it (sp_doc_settle, which reads the voucher as
-  // written and checks it), the two sent in one call. Each statement is
+  // document and links it (its kind's sp_doc_settle_<kind>, which reads the
+  // voucher as written and checks it), the two sent in one call. Each statement is
   // planned once for the connection's session: the counter row locked by
   // the number is held from here to the commit, over one call and the
   // statements' own work. The document's lock is the posting's.
@@ -85,7 +85,7 @@ void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingCo
   }
   if (audited) {
     db::executeKeptTogether(c.conn, {{sql + u" select 1"_s, values},
-                                     {u"select sp_doc_settle(?, ?, ?)"_s,
+                                     {u"select sp_doc_settle_"_s + name(c.kind.code.toString()) + u"(?, ?, ?)"_s,
                                       {c.djbh, roundedAmount(v.amountSign * paid), number}}});
     return;
   }
@@ -119,11 +119,20 @@ AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText) {
 }
 
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {
+  // Read before every posting: planned once for the session.
+  const db::KeptStatement read = voucherRuleStatement(key);
+  return voucherRuleOf(db::executeKept(conn, read.sql, read.params));
+}
+
+db::KeptStatement voucherRuleStatement(const QString& key) {
+  return {u"select bt, sz from sp_kdszb where gjz = ?"_s, {key}};
+}
+
+VoucherRule voucherRuleOf(const db::PgResult& row) {
   VoucherRule rule;
-  const auto row = conn.queryOne(u"select bt, sz from sp_kdszb where gjz = ?"_s, {key});
-  if (row) {
-    rule.on = row->value(0).toString() != u"N"_s;
-    rule.unaudited = rule.on && row->value(1).toString() == u"2"_s;
+  if (row.rowCount() > 0) {
+    rule.on = row.value(0, 0).toString() != u"N"_s;
+    rule.unaudited = rule.on && row.value(0, 1).toString() == u"2"_s;
   }
   return rule;
 }

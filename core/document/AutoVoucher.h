@@ -71,6 +71,11 @@ struct VoucherRule {
 // "N", is on; sz "2" unaudited. Throws db::DbError.
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key);
 
+// The statement readVoucherRule sends, to send it with others
+// (db::executeKeptTogether), and the rule its answer gives.
+db::KeptStatement voucherRuleStatement(const QString& key);
+VoucherRule voucherRuleOf(const db::PgResult& row);
+
 inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出现错误!");
 
 // The posting hook of a kind with a voucher, run inside the posting

@@ -1,6 +1,7 @@
 #include "core/document/PostingService.h"
 
 #include "core/data/SqlNames.h"
+#include "core/db/PgExecute.h"
 #include "core/db/Transaction.h"
 #include "core/session/Session.h"
 
@@ -13,40 +14,6 @@ QString plainName(QStringView name) {
   const QString text = name.toString();
   data::requireSqlIdentifier(text);
   return text;
-}
-
-void writeStamps(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
-                 const QString& djbh, const PostingStamp& stamp) {
-  QString set;
-  db::Params params;
-  switch (operation) {
-    case DocumentOperation::Audit:
-      set = QStringLiteral("sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ?");
-      params = {stamp.czybh, stamp.czyxm, stamp.time};
-      break;
-    case DocumentOperation::Unaudit:
-      set = QStringLiteral("sfsh = 'N', shrbh = '', shrxm = '', shrq = null");
-      break;
-    case DocumentOperation::Void:
-      set = QStringLiteral("sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ?");
-      params = {stamp.czybh, stamp.czyxm, stamp.time};
-      break;
-    default:
-      throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
-  }
-  params << djbh;
-  // The header is found by its number's key (ASCII letters in lower case,
-  // compared byte by byte), which every header table has a unique index on:
-  // one probe lowers the number once, where a step down the case-blind index
-  // lowers both numbers at every key it passes. A number that differs from
-  // the stored one by the case of a letter outside ASCII has another key and
-  // is found case-blind.
-  const QString update = QStringLiteral("update ") + plainName(kind.headerTable) + QStringLiteral(" set ") + set;
-  int rows = conn.exec(update + QStringLiteral(" where ") + data::codeKey(QStringLiteral("djbh")) +
-                           QStringLiteral(" = ") + data::codeKey(QStringLiteral("?")),
-                       params);
-  if (rows == 0) rows = conn.exec(update + QStringLiteral(" where djbh = ?"), params);
-  if (rows != 1) throw db::DbError(QStringLiteral("单据已不存在: ") + djbh);
 }
 
 // What the operator reads when the kind's own writes or the posting's
@@ -66,16 +33,23 @@ QString refusalText(DocumentOperation operation, int code) {
 
 QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                        const QString& djbh) {
-  const QString op = operationCode(operation);
-  if (op.isEmpty()) return kPostingRefused;
+  if (operationCode(operation).isEmpty()) return kPostingRefused;
   try {
-    const QVariant answer = conn.scalar(
-        QStringLiteral("select sp_doc_refusal_") + plainName(kind.code) + QStringLiteral("(?, ?)"), {djbh, op});
-    const int code = answer.isNull() ? -1 : answer.toInt();
-    return code == posting_code::kOk ? QString() : refusalText(operation, code);
+    const db::KeptStatement ask = postingRefusalStatement(kind, operation, djbh);
+    return postingRefusalOf(operation, db::executeKept(conn, ask.sql, ask.params));
   } catch (const db::DbError& e) {
     return db::operatorText(e);
   }
+}
+
+db::KeptStatement postingRefusalStatement(const DocumentKind& kind, DocumentOperation operation, const QString& djbh) {
+  return {QStringLiteral("select sp_doc_refusal_") + plainName(kind.code) + QStringLiteral("(?, ?)"),
+          {djbh, operationCode(operation)}};
+}
+
+QString postingRefusalOf(DocumentOperation operation, const db::PgResult& answer) {
+  const int code = answer.rowCount() == 0 || answer.isNull(0, 0) ? -1 : answer.value(0, 0).toInt();
+  return code == posting_code::kOk ? QString() : refusalText(operation, code);
 }
 
 bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QString& djbh) {
@@ -98,19 +72,27 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   const QString op = operationCode(operation);
   if (op.isEmpty()) return {posting_code::kUnknownOperation, kPostingRefused};
 
+  // The kind's posting function and then, when it answers 0, the stamps,
+  // in one statement (the subquery is run first, as it stands) through a
+  // form the server keeps for the session. A stamp without a time takes the
+  // server's as it stamps.
+  const QString call = kind.posts ? plainName(kind.code) + QLatin1Char('_') + op + QStringLiteral("(?)")
+                                  : QStringLiteral("sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)");
+  db::Params params = {djbh, op, stamp.czybh, stamp.czyxm, stamp.time};
+  params << (kind.posts ? db::Params{djbh} : db::Params{djbh, op});
   int code = posting_code::kOk;
   PostingStamp stamped = stamp;
   try {
-    // A kind without procedures is only stamped; the kernel's function of
-    // the kind locks it, checks its state and refuses all the same. A stamp
-    // without a time takes the server's, read in the same statement.
-    const QString call = kind.posts ? plainName(kind.code) + QLatin1Char('_') + op + QStringLiteral("(?)")
-                                    : QStringLiteral("sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)");
-    const db::Params params = kind.posts ? db::Params{djbh} : db::Params{djbh, op};
-    const std::optional<db::Row> answer =
-        conn.queryOne(QStringLiteral("select ") + call + QStringLiteral(", clock_timestamp()::timestamp(3)"), params);
-    code = !answer || answer->value(0).isNull() ? -1 : answer->value(0).toInt();
-    if (answer && !stamped.time.isValid()) stamped.time = answer->value(1).toDateTime();
+    const db::PgResult answer =
+        db::executeKept(conn,
+                        QStringLiteral("select p.code, case when p.code = 0 then sp_doc_stamp_") + plainName(kind.code) +
+                            QStringLiteral("(?, ?, ?, ?, ?) end from (select ") + call +
+                            QStringLiteral(" as code offset 0) as p"),
+                        params);
+    code = answer.rowCount() == 0 || answer.isNull(0, 0) ? -1 : answer.value(0, 0).toInt();
+    if (code != posting_code::kOk) return {code, refusalText(operation, code)};
+    if (answer.isNull(0, 1)) return {-1, failureText(operation, db::DbError(QStringLiteral("单据已不存在: ") + djbh))};
+    if (!stamped.time.isValid()) stamped.time = answer.value(0, 1).toDateTime();
   } catch (const db::DbError& e) {
     // A refusal the function raises (a line's goods or unit) reads as its
     // text alone, any other failure as its cause (busy, connection lost);
@@ -119,12 +101,10 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
   } catch (const std::exception&) {
     return {-1, postingErrorMessage(operation)};
   }
-  if (code != posting_code::kOk) return {code, refusalText(operation, code)};
 
   try {
-    // The stamps go first: a hook that draws a number holds its counter row
-    // only from there to the commit, not over another write.
-    writeStamps(conn, kind, operation, djbh, stamped);
+    // A hook that draws a number holds its counter row only from there to
+    // the commit, not over another write.
     if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn});
   } catch (const PostingFailure& f) {
     return {-1, f.message()};

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/db/Connection.h"
+#include "core/db/PgExecute.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
@@ -74,6 +75,12 @@ bool isDrawnOn(const db::Connection& conn, const DocumentKind& kind, const QStri
 QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                        const QString& djbh);
 
+// The statement postingRefusal sends, to send it with others
+// (db::executeKeptTogether), for an operation with a code; and the text of
+// its answer, as postingRefusal gives it.
+db::KeptStatement postingRefusalStatement(const DocumentKind& kind, DocumentOperation operation, const QString& djbh);
+QString postingRefusalOf(DocumentOperation operation, const db::PgResult& answer);
+
 // Runs an audit, reverse audit or void of document `djbh` of `kind` inside
 // the caller's open transaction on `conn`, which the caller commits when the
 // result is ok and rolls back otherwise:
@@ -82,22 +89,24 @@ QString postingRefusal(const db::Connection& conn, const DocumentKind& kind, Doc
 //     document later documents drew on and moves stock; for a kind without
 //     those procedures the kernel's sp_doc_post_<kind> (cgsq), which does
 //     the same but moves nothing;
-//  2. the stamps: audit sfsh "Y", shrbh, shrxm and shrq; reverse audit sfsh
-//     "N" and the audit stamp emptied; void sfzf "Y", zfrbh, zfrxm and zfrq,
-//     the audit stamp left;
+//  2. in the same statement, when it answered 0, the stamps (the kind's
+//     sp_doc_stamp_<kind>): audit sfsh "Y", shrbh, shrxm and shrq; reverse
+//     audit sfsh "N" and the audit stamp emptied; void sfzf "Y", zfrbh,
+//     zfrxm and zfrq, the audit stamp left;
 //  3. the hook (all in one transaction, so the order shows only in how long
 //     the rows the hook locks stay locked).
 // A refusal of the state shows the state table's text; any other non-zero
 // code "执行语句时出现错误,无返回值!"; an error of the posting function
 // db::operatorText (a refusal it raises, such as a line in a unit its goods
 // lack, just the message; a lock wait past the limit or a deadlock the busy
-// text); an error of the hook or the stamps postingErrorMessage(), or the
-// busy or connection-lost text when that was the cause.
+// text), and so an error of the stamps; an error of the hook
+// postingErrorMessage(), or the busy or connection-lost text when that was
+// the cause; a document the stamps no longer find postingErrorMessage().
 PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                          const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
 
 // The same in a transaction of its own, stamped by the logged-in operator at
-// the server's time (read with the posting function's answer); committed
+// the server's time (as the stamps are written); committed
 // only when it went through.
 PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                            const QString& djbh, const PostingHook& hook = {});

@@ -547,6 +547,25 @@ BEGIN
 END;
 $$;
 
+-- Whether document p_djbh of kind p_djh would leave any stock below zero by
+-- operation p_action (sp_doc_preview's movements summed per warehouse and
+-- goods, added to the stock as it is). Asked before every audit, with the
+-- plans a session keeps made by key (sp_doc_index_plans, 071).
+CREATE FUNCTION sp_doc_preview_below(p_djh text, p_djbh citext, p_action text)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off
+SET plan_cache_mode = force_generic_plan
+AS $$
+BEGIN
+  RETURN EXISTS (
+    SELECT 1
+      FROM (SELECT p.ckbh, p.spbh, sum(p.q) AS dq
+              FROM sp_doc_preview(p_djh, p_djbh, p_action) p GROUP BY p.leg, p.ckbh, p.spbh) m
+     WHERE coalesce((SELECT c.kcsl FROM sp_spkcb c WHERE c.ckbh = m.ckbh AND c.spbh = m.spbh), 0) + m.dq < 0);
+END;
+$$;
+
 -- The stock cost price of goods `b` in the warehouse named `a`: ret 0 and
 -- the price (0 when the goods have never been in that warehouse); ret 1 when
 -- no warehouse has that name or no goods that code.

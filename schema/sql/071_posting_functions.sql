@@ -457,9 +457,54 @@ BEGIN
 END;
 $$;
 
--- Writes the posting functions of kind p_djh; false when its tables are not
--- there yet, and nothing is written. A voucher kind's are written by
--- sp_doc_generate_voucher (073_voucher_posting.sql).
+-- Writes sp_doc_stamp_<djh>(p_djbh, p_action, p_czybh, p_czyxm, p_time) for
+-- kind k: the stamps an operation leaves on the header once its posting
+-- passed, answering the time of the stamps (p_time, or without it the
+-- server's clock as it stamps), or NULL when no one header was stamped. An
+-- audit (sh) marks it audited by p_czybh, p_czyxm at that time, a reverse
+-- audit (fs) clears the audit's stamps, a void (zf) marks it void so. The header is found by its number's key (ASCII letters
+-- in lower case, compared byte by byte), which every header table has a
+-- unique index on, and only then case-blind: a number that differs from the
+-- stored one by the case of a letter outside ASCII has another key. The
+-- plans are made by key, once a session (sp_doc_index_plans).
+CREATE FUNCTION sp_doc_generate_stamps(k sp_doc_kinds)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_body text := '';
+  v_action text;
+  v_set text;
+BEGIN
+  FOREACH v_action IN ARRAY ARRAY['sh', 'fs', 'zf'] LOOP
+    v_set := CASE v_action
+               WHEN 'sh' THEN 'sfsh = ''Y'', shrbh = p_czybh, shrxm = p_czyxm, shrq = v_time'
+               WHEN 'fs' THEN 'sfsh = ''N'', shrbh = '''', shrxm = '''', shrq = NULL'
+               ELSE 'sfzf = ''Y'', zfrbh = p_czybh, zfrxm = p_czyxm, zfrq = v_time' END;
+    v_body := v_body || format(
+      E'  %1$s p_action = %2$L THEN\n'
+      '    UPDATE %3$I h SET %4$s WHERE lower(h.djbh::text COLLATE "C") = lower(p_djbh COLLATE "C");\n'
+      '    GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+      '    IF v_rows = 0 THEN\n'
+      '      UPDATE %3$I h SET %4$s WHERE h.djbh = p_djbh::citext;\n'
+      '      GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+      '    END IF;\n',
+      CASE WHEN v_body = '' THEN 'IF' ELSE 'ELSIF' END, v_action, k.header_table, v_set);
+  END LOOP;
+  EXECUTE sp_doc_function_sql('sp_doc_stamp_' || k.djh,
+                              'p_djbh text, p_action text, p_czybh text, p_czyxm text, p_time timestamp',
+                              'timestamp', sp_doc_index_plans(), format(
+    E'DECLARE\n'
+    '  v_rows integer := 0;\n'
+    '  v_time timestamp(3) := coalesce(p_time, clock_timestamp());\n'
+    'BEGIN\n'
+    '%s'
+    '  END IF;\n'
+    '  RETURN CASE WHEN v_rows = 1 THEN v_time END;\n'
+    'END;\n', v_body));
+END;
+$$;
+
 -- The three operations of a kind that posts, <djh>_sh, _fs and _zf, each
 -- calling the kind's generated sp_doc_post_<djh> with its action.
 CREATE FUNCTION sp_doc_generate_operations(p_djh text)
@@ -477,6 +522,11 @@ BEGIN
 END;
 $$;
 
+-- Writes the posting functions of kind p_djh and the stamps of its header
+-- (sp_doc_generate_stamps); false when its tables are not there yet, and
+-- nothing is written. A voucher kind's are written by
+-- sp_doc_generate_voucher (073_voucher_posting.sql). A kind a voucher settles
+-- gets its settlement function too (sp_doc_generate_settle, 072).
 CREATE FUNCTION sp_doc_generate(p_djh text)
 RETURNS boolean
 LANGUAGE plpgsql
@@ -510,7 +560,11 @@ DECLARE
 BEGIN
   SELECT * INTO k FROM sp_doc_kinds WHERE djh = p_djh;
   IF NOT FOUND THEN RETURN false; END IF;
-  IF k.family = 'voucher' THEN RETURN sp_doc_generate_voucher(k); END IF;
+  IF k.family = 'voucher' THEN
+    IF NOT sp_doc_generate_voucher(k) THEN RETURN false; END IF;
+    PERFORM sp_doc_generate_stamps(k);
+    RETURN true;
+  END IF;
   IF to_regclass(k.header_table) IS NULL
      OR (k.line_table IS NOT NULL AND to_regclass(k.line_table) IS NULL)
      OR (k.line_table2 IS NOT NULL AND to_regclass(k.line_table2) IS NULL) THEN
@@ -813,6 +867,8 @@ BEGIN
     v_check_vars, v_prefix_check, v_audit, v_reverse));
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
+  PERFORM sp_doc_generate_stamps(k);
+  PERFORM sp_doc_generate_settle(k);
   RETURN true;
 END;
 $$;

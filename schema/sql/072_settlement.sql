@@ -181,83 +181,113 @@ $$;
 -- total). Anything else raises an error, as does a number of no kind a
 -- voucher settles and a document that is not there. The document is locked,
 -- then the voucher, in the order of the documents' postings.
+-- Each kind has its own function, sp_doc_settle_<kind>, written by
+-- sp_doc_generate_settle with its tables' names in its statements, so that a
+-- session plans them once; the audit calls its kind's function, and
+-- sp_doc_settle hands any number to the function of its kind.
 CREATE FUNCTION sp_doc_settle(p_djbh text, p_amount double precision, p_link text DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
 DECLARE
-  k sp_doc_kinds;
-  v sp_doc_kinds;
-  d record;
-  h record;
-  v_decimals integer := sp_amount_decimals();
-  v_paid text;
-  v_beyond boolean;
-  v_settles double precision;
-  v_rows integer;
+  k sp_doc_kinds := sp_settled_kind(p_djbh);
 BEGIN
-  k := sp_settled_kind(p_djbh);
+  IF to_regprocedure(format('%I(text, double precision, text)', 'sp_doc_settle_' || k.djh)) IS NULL THEN
+    RAISE EXCEPTION '单据%不是可以结算的单据!', p_djbh;
+  END IF;
+  EXECUTE format('SELECT %I($1, $2, $3)', 'sp_doc_settle_' || k.djh) USING p_djbh, p_amount, p_link;
+END;
+$$;
+
+-- Writes sp_doc_settle_<kind>(p_djbh, p_amount, p_link) for kind k, a kind
+-- a voucher settles: sp_doc_settle's work for numbers of that kind, a
+-- number of any other kind refused as one no voucher settles. False when k
+-- is no such kind or its or its voucher kind's tables are not there yet.
+CREATE FUNCTION sp_doc_generate_settle(k sp_doc_kinds)
+RETURNS boolean
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v sp_doc_kinds;
+  v_paid text;
+BEGIN
+  IF k.voucher_djh IS NULL OR k.paid_column IS NULL THEN RETURN false; END IF;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
-  EXECUTE format('SELECT sfsh, sfzf, coalesce(cwdh, '''') AS cwdh FROM %I WHERE djbh = $1 FOR UPDATE', k.header_table)
-    INTO d USING p_djbh::citext;
-  GET DIAGNOSTICS v_rows = ROW_COUNT;
-  IF v_rows <> 1 THEN
-    RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
+  IF NOT FOUND OR to_regclass(k.header_table) IS NULL OR to_regclass(v.header_table) IS NULL
+     OR to_regclass(v.line_table) IS NULL OR (v.line_table2 IS NOT NULL AND to_regclass(v.line_table2) IS NULL) THEN
+    RETURN false;
   END IF;
-  IF d.sfsh IS DISTINCT FROM 'Y' OR d.sfzf = 'Y' THEN
-    RAISE EXCEPTION '单据%没有审核或者已经作废,不能结算!', p_djbh;
-  END IF;
-  IF coalesce(p_link, '') = '' THEN
-    RAISE EXCEPTION '单据%只能由它自动生成的%结算!', p_djbh, v.djlx;
-  END IF;
+  v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 'v_sign * v_settles');
   -- A link is written once, by the audit that wrote the voucher: a document
-  -- linked to a voucher takes no other, nor the same one twice.
-  IF d.cwdh <> '' THEN
-    RAISE EXCEPTION '单据%已经有自动生成的单据了,不能再链接单据%!', p_djbh, p_link;
-  END IF;
-  EXECUTE format('SELECT sfsh, sfzf, djlx, yddh, dddh, ze FROM %I WHERE djbh = $1 FOR UPDATE', v.header_table)
-    INTO h USING p_link::citext;
-  GET DIAGNOSTICS v_rows = ROW_COUNT;
-  IF v_rows <> 1 OR h.djlx IS DISTINCT FROM '自动生成' OR h.yddh IS DISTINCT FROM p_djbh::citext THEN
-    RAISE EXCEPTION '%不是单据%自动生成的,不能结算此单据!', v.djlx || p_link, p_djbh;
-  END IF;
-  IF h.sfsh IS DISTINCT FROM 'Y' OR h.sfzf = 'Y' THEN
-    RAISE EXCEPTION '%没有审核或者已经作废,不能结算此单据!', v.djlx || p_link;
-  END IF;
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I l WHERE l.djbh = $1 AND (%s OR l.dh IS DISTINCT FROM $2))%s',
-                 v.line_table, CASE WHEN k.advance THEN 'true' ELSE 'false' END,
-                 CASE WHEN v.line_table2 IS NULL THEN ''
-                      ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = $1)', v.line_table2) END)
-    INTO v_beyond USING p_link::citext, p_djbh::citext;
-  IF v_beyond OR (CASE WHEN k.advance THEN h.dddh IS DISTINCT FROM p_djbh::citext
-                       ELSE coalesce(h.dddh, '') <> '' END) THEN
-    RAISE EXCEPTION '%还结算了其它单据,不能结算此单据!', v.djlx || p_link;
-  END IF;
-  -- What it settles, each line recording its part as it goes (an error
-  -- below takes the records back with everything else).
-  IF k.advance THEN
-    v_settles := sp_round(coalesce(h.ze, 0), v_decimals);
-  ELSE
-    EXECUTE format('WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), $2) WHERE l.djbh = $1 '
-                   'RETURNING l.jsje) SELECT sp_round(sum(u.jsje), $2) FROM u', v.line_table)
-      INTO v_settles USING p_link::citext, v_decimals;
-  END IF;
-  IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN
-    RAISE EXCEPTION '结算金额%不等于%的金额,不能结算此单据!',
-      sp_round(coalesce(p_amount, 0), v_decimals), v.djlx || p_link;
-  END IF;
-  -- The voucher's record of its total, the document's paid amount and link.
-  v_paid := sp_settled_paid_sql(quote_ident(k.paid_column), '$3');
-  EXECUTE format('WITH r AS (UPDATE %I SET jsje = $5, jsxs = $2 WHERE djbh = $4) '
-                 'UPDATE %I SET %I = %s%s, cwdh = $4 WHERE djbh = $1',
-                 v.header_table, k.header_table, k.paid_column, v_paid,
-                 CASE WHEN k.settled_column IS NULL THEN ''
-                      ELSE format(', %I = sp_settled_flag(ze, %s, $2)', k.settled_column, v_paid) END)
-    USING p_djbh::citext, v_decimals, k.money_sign * v_settles, p_link, v_settles;
-  GET DIAGNOSTICS v_rows = ROW_COUNT;
-  IF v_rows <> 1 THEN
-    RAISE EXCEPTION '单据%已经不存在了!', p_djbh;
-  END IF;
+  -- linked to a voucher takes no other, nor the same one twice. What it
+  -- settles, each line recording its part as it goes (an error below takes
+  -- the records back with everything else); then the voucher's record of its
+  -- total, the document's paid amount and link.
+  EXECUTE sp_doc_function_sql('sp_doc_settle_' || k.djh, 'p_djbh text, p_amount double precision, p_link text',
+                              'void', sp_doc_index_plans(), format(
+    E'DECLARE\n'
+    '  v_doc record;\n'
+    '  v_voucher record;\n'
+    '  v_decimals integer := sp_amount_decimals();\n'
+    '  v_sign constant double precision := %1$s;\n'
+    '  v_beyond boolean;\n'
+    '  v_settles double precision;\n'
+    '  v_rows integer;\n'
+    'BEGIN\n'
+    '  IF (sp_settled_kind(p_djbh)).djh IS DISTINCT FROM %2$L THEN\n'
+    '    RAISE EXCEPTION ''单据%%不是可以结算的单据!'', p_djbh;\n'
+    '  END IF;\n'
+    '  SELECT d.sfsh, d.sfzf, coalesce(d.cwdh, '''') AS cwdh INTO v_doc FROM %3$I d WHERE d.djbh = p_djbh::citext FOR UPDATE;\n'
+    '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+    '  IF v_rows <> 1 THEN\n'
+    '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
+    '  END IF;\n'
+    '  IF v_doc.sfsh IS DISTINCT FROM ''Y'' OR v_doc.sfzf = ''Y'' THEN\n'
+    '    RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能结算!'', p_djbh;\n'
+    '  END IF;\n'
+    '  IF coalesce(p_link, '''') = '''' THEN\n'
+    '    RAISE EXCEPTION ''单据%%只能由它自动生成的%%结算!'', p_djbh, %4$L;\n'
+    '  END IF;\n'
+    '  IF v_doc.cwdh <> '''' THEN\n'
+    '    RAISE EXCEPTION ''单据%%已经有自动生成的单据了,不能再链接单据%%!'', p_djbh, p_link;\n'
+    '  END IF;\n'
+    '  SELECT h.sfsh, h.sfzf, h.djlx, h.yddh, h.dddh, h.ze INTO v_voucher FROM %5$I h WHERE h.djbh = p_link::citext FOR UPDATE;\n'
+    '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+    '  IF v_rows <> 1 OR v_voucher.djlx IS DISTINCT FROM ''自动生成'' OR v_voucher.yddh IS DISTINCT FROM p_djbh::citext THEN\n'
+    '    RAISE EXCEPTION ''%%不是单据%%自动生成的,不能结算此单据!'', %4$L || p_link, p_djbh;\n'
+    '  END IF;\n'
+    '  IF v_voucher.sfsh IS DISTINCT FROM ''Y'' OR v_voucher.sfzf = ''Y'' THEN\n'
+    '    RAISE EXCEPTION ''%%没有审核或者已经作废,不能结算此单据!'', %4$L || p_link;\n'
+    '  END IF;\n'
+    '  v_beyond := EXISTS (SELECT 1 FROM %6$I l WHERE l.djbh = p_link::citext AND (%7$s OR l.dh IS DISTINCT FROM p_djbh::citext))%8$s;\n'
+    '  IF v_beyond OR %9$s THEN\n'
+    '    RAISE EXCEPTION ''%%还结算了其它单据,不能结算此单据!'', %4$L || p_link;\n'
+    '  END IF;\n'
+    '%10$s'
+    '  IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN\n'
+    '    RAISE EXCEPTION ''结算金额%%不等于%%的金额,不能结算此单据!'',\n'
+    '      sp_round(coalesce(p_amount, 0), v_decimals), %4$L || p_link;\n'
+    '  END IF;\n'
+    '  UPDATE %5$I h SET jsje = v_settles, jsxs = v_decimals WHERE h.djbh = p_link::citext;\n'
+    '  UPDATE %3$I d SET %11$I = %12$s%13$s, cwdh = p_link WHERE d.djbh = p_djbh::citext;\n'
+    '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+    '  IF v_rows <> 1 THEN\n'
+    '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
+    '  END IF;\n'
+    'END;\n',
+    k.money_sign, k.djh, k.header_table, v.djlx, v.header_table, v.line_table,
+    CASE WHEN k.advance THEN 'true' ELSE 'false' END,
+    CASE WHEN v.line_table2 IS NULL THEN ''
+         ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = p_link::citext)', v.line_table2) END,
+    CASE WHEN k.advance THEN 'v_voucher.dddh IS DISTINCT FROM p_djbh::citext' ELSE 'coalesce(v_voucher.dddh, '''') <> ''''' END,
+    CASE WHEN k.advance THEN E'  v_settles := sp_round(coalesce(v_voucher.ze, 0), v_decimals);\n'
+         ELSE format(E'  WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), v_decimals)\n'
+                     '              WHERE l.djbh = p_link::citext RETURNING l.jsje)\n'
+                     '  SELECT sp_round(sum(u.jsje), v_decimals) INTO v_settles FROM u;\n', v.line_table) END,
+    k.paid_column, v_paid,
+    CASE WHEN k.settled_column IS NULL THEN ''
+         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END));
+  RETURN true;
 END;
 $$;
 

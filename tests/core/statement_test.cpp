@@ -216,6 +216,27 @@ TEST_F(StatementTest, KeptStatementsSentTogetherRunInOrderAndStopAtAFailure) {
   EXPECT_EQ(conn().scalar(u"select string_agg(id || ':' || coalesce(t, '-'), ' ' order by id) from b"_s).toString(),
             u"1:一 2:-"_s);
   EXPECT_EQ(db::executeKept(conn(), insert, {6, u"六"_s}).value(0, 0).toInt(), 6);
+  // Reads outside a transaction answer together, whole after a read of
+  // rows as they arrive, and so again.
+  for (int round = 0; round < 2; ++round) {
+    int rowsRead = 0;
+    db::executeRows(conn(), u"select id from b order by id"_s, {},
+                    [&rowsRead](const db::PgRows& rows) { rowsRead += rows.rowCount(); });
+    EXPECT_EQ(rowsRead, 3);
+    const std::vector<db::PgResult> reads = db::executeKeptTogether(
+        conn(), {{u"select id from b where id <= ? order by id"_s, {9}}, {u"select max(id) from b where id <= ?"_s, {9}}});
+    ASSERT_EQ(reads.size(), 2u);
+    ASSERT_EQ(reads[0].rowCount(), 3);
+    EXPECT_EQ(reads[0].value(2, 0).toInt(), 6);
+    EXPECT_EQ(reads[1].value(0, 0).toInt(), 6);
+  }
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<db::PgResult> reads = db::executeKeptTogether(
+        conn(), {{u"select count(*) from b where id <= ?"_s, {9}}, {u"select max(id) from b where id <= ?"_s, {9}}});
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].value(0, 0).toInt(), 3);
+    EXPECT_EQ(reads[1].value(0, 0).toInt(), 6);
+  }
 }
 
 // Rows read as they arrive come in batches of at most kBatchRows, in the

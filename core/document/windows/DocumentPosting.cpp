@@ -148,10 +148,38 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   // document is looked at.
   if (!ui::accountSetConnectionReady()) return false;
   db::Connection conn;
+  // What the posting would refuse now, whatever the list showed, the voucher
+  // rule and whether stock would fall below zero: read in one call. Should
+  // that fail, each is read again alone where it is needed, so that its own
+  // failure says what failed.
+  const QString voucherKey = d.settingsPrefix() + d.voucher.settingSuffix;
+  std::vector<db::KeptStatement> reads;
+  int ruleRead = -1;
+  int belowRead = -1;
+  std::vector<db::PgResult> answers;
+  if (!operationCode(operation).isEmpty()) {
+    reads.push_back(postingRefusalStatement(*d.kind, operation, djbh));
+    if (!d.voucher.isNone()) {
+      ruleRead = int(reads.size());
+      reads.push_back(voucherRuleStatement(voucherKey));
+    }
+    if (checksNegativeStock(*d.kind)) {
+      belowRead = int(reads.size());
+      reads.push_back(negativeStockStatement(*d.kind, djbh, operation));
+    }
+  }
   try {
     conn = db::accountSetConnection();
-    // What the posting would refuse now, whatever the list showed.
-    if (const QString refusal = postingRefusal(conn, *d.kind, operation, djbh); !refusal.isEmpty()) {
+    if (!reads.empty()) {
+      try {
+        answers = db::executeKeptTogether(conn, reads);
+      } catch (const std::exception&) {
+        answers.clear();
+      }
+    }
+    const QString refusal = answers.empty() ? postingRefusal(conn, *d.kind, operation, djbh)
+                                            : postingRefusalOf(operation, answers.front());
+    if (!refusal.isEmpty()) {
       // A refusal without a text of the state table, for a row that is no
       // longer stored: the document is gone.
       bool gone = false;
@@ -195,7 +223,8 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   QString kept;
   if (!d.voucher.isNone()) {
     try {
-      voucherRule = readVoucherRule(conn, d.settingsPrefix() + d.voucher.settingSuffix);
+      voucherRule = ruleRead >= 0 && !answers.empty() ? voucherRuleOf(answers.at(ruleRead))
+                                                      : readVoucherRule(conn, voucherKey);
       if (operation != Op::Audit) {
         const OwnVoucher own = ownVoucher(conn, *d.kind, djbh);
         if (own.deleted) deleted = own;
@@ -212,7 +241,9 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
   }
 
   if (operation == Op::Audit && d.asksAboutNegativeLines() && !negativeLinesAccepted(d.texts, goodsSets)) return false;
-  if (!checkNegativeStock(conn, *d.kind, djbh, operation)) return false;
+  std::optional<bool> below;
+  if (belowRead >= 0 && !answers.empty()) below = answers.at(belowRead).value(0, 0).toBool();
+  if (!checkNegativeStock(conn, *d.kind, djbh, operation, below)) return false;
   if (operation == Op::Audit && d.auditQuestions) {
     try {
       if (!d.auditQuestions(conn, djbh)) return false;

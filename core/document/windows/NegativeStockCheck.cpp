@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/db/PgExecute.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/ExportHook.h"
 #include "core/grid/GridRoutines.h"
@@ -47,24 +48,37 @@ void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const 
   into.open();
 }
 
-bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
-                        const QString& documentNumber, DocumentOperation operation) {
+bool checksNegativeStock(const DocumentKind& kind) {
   switch (kind.check) {
     case NegativeCheck::None:
-      return true;
+      return false;
     case NegativeCheck::Reminder:
-      if (session::sysSettings().negativeStockReminder == 0) return true;
-      break;
+      return session::sysSettings().negativeStockReminder != 0;
     case NegativeCheck::Always:
       break;
   }
+  return true;
+}
+
+db::KeptStatement negativeStockStatement(const DocumentKind& kind, const QString& documentNumber,
+                                         DocumentOperation operation) {
+  // The server answers with plans it keeps for the session.
+  return {QStringLiteral("select sp_doc_preview_below(?, ?, ?)"),
+          {kind.code.toString(), documentNumber, operationCode(operation)}};
+}
+
+bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
+                        const QString& documentNumber, DocumentOperation operation, std::optional<bool> below) {
+  if (!checksNegativeStock(kind)) return true;
   try {
     negativeStockAnswer() = QStringLiteral("Y");
     // Most operations leave no stock below zero: the dialog is built only
-    // for rows to show, read again into it then.
-    data::RecordSet below;
-    readNegativeStock(below, conn, kind, documentNumber, operation);
-    if (below.rowCount() == 0) return true;
+    // for rows to show, read into it then.
+    if (!below) {
+      const db::KeptStatement ask = negativeStockStatement(kind, documentNumber, operation);
+      below = db::executeKept(conn, ask.sql, ask.params).value(0, 0).toBool();
+    }
+    if (!*below) return true;
     NegativeStockDialog dialog;
     readNegativeStock(dialog.list(), conn, kind, documentNumber, operation);
     if (dialog.list().rowCount() > 0) {

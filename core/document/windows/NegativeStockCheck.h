@@ -3,7 +3,10 @@
 #include <QDialog>
 
 #include "core/data/RecordSet.h"
+#include <optional>
+
 #include "core/db/Connection.h"
+#include "core/db/PgExecute.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
@@ -36,8 +39,21 @@ void readNegativeStock(data::RecordSet& into, const db::Connection& conn, const 
 // go on, since negative stock is allowed. A failing check shows
 // "查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!" and answers
 // false.
+// With `below`, whether any stock would fall below zero as read already
+// (negativeStockStatement's answer), else read now.
 bool checkNegativeStock(const db::Connection& conn, const DocumentKind& kind,
-                        const QString& documentNumber, DocumentOperation operation);
+                        const QString& documentNumber, DocumentOperation operation,
+                        std::optional<bool> below = std::nullopt);
+
+// Whether checkNegativeStock asks the server at all: the kind warns and,
+// for a kind that obeys the reminder, sysSettings().negativeStockReminder is
+// on.
+bool checksNegativeStock(const DocumentKind& kind);
+
+// The statement answering whether the operation would leave any stock
+// below zero (one boolean), to send with others (db::executeKeptTogether).
+db::KeptStatement negativeStockStatement(const DocumentKind& kind, const QString& documentNumber,
+                                         DocumentOperation operation);
 
 // The last answer of the warning: "Y" go on, "N" abandon.
 QString& negativeStockAnswer();
