@@ -289,7 +289,7 @@ done
 echo
 echo "stock posting: documents audited per second, median of $repeat runs of ${seconds} s per path (the paths"
 echo "taking turns; every run's figure under it), pgbench -M prepared, same documents"
-echo "engine:    select tst_sh(number); update the header's audit stamp; commit"
+echo "engine:    select tst_sh(number) and, when it answers 0, the header's audit stamp in one statement; commit"
 echo "baseline:  stamp the header; lock the document's stock rows in (warehouse, goods) order;"
 echo "           one statement updating all its stock rows and inserting their history rows; commit"
 echo "same work: the baseline, and what the engine's audit does beyond those writes: lock the lines'"

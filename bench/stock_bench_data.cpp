@@ -327,16 +327,15 @@ QString nextDocument() {
   return QStringLiteral("\\set n :k * :clients + :client_id + 1\n\\set k :k + 1\n");
 }
 
-// Audits the document through the kind's wrapper, then stamps the auditor as
-// the client does after a successful audit (finding the header by its
-// number's key).
+// Audits the document through the kind's wrapper and, when it answers 0,
+// stamps the auditor through the kind's stamp function, in one statement, as
+// the client does.
 QString engineScript() {
   return nextDocument() + QStringLiteral(
       "BEGIN;\n"
-      "SELECT %1_sh(('%2' || :n)::citext);\n"
-      "UPDATE %3 SET shrbh = '001', shrxm = '基准', shrq = clock_timestamp() "
-      "WHERE lower(djbh::text COLLATE \"C\") = lower(('%2' || :n)::text COLLATE \"C\");\n"
-      "END;\n").arg(kKind, kPrefix, kHeader);
+      "SELECT p.code, CASE WHEN p.code = 0 THEN sp_doc_stamp_%1('%2' || :n, 'sh', '001', '基准', NULL) END "
+      "FROM (SELECT %1_sh(('%2' || :n)::citext) AS code OFFSET 0) AS p;\n"
+      "END;\n").arg(kKind, kPrefix);
 }
 
 // The statement that records what a document moved, for its undo, as the
