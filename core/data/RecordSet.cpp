@@ -145,7 +145,7 @@ void RecordSet::load(bool keepCurrent) {
   bool described = false;
   int statementColumns = 0;
   int rows = 0;
-  db::executeRows(conn_, sql_, params_, [&](const db::PgRows& batch) {
+  const auto take = [&](const db::PgRows& batch) {
     if (!described) {
       for (int i = 0; i < batch.columnCount(); ++i) {
         auto c = std::make_unique<Column>();
@@ -159,7 +159,8 @@ void RecordSet::load(bool keepCurrent) {
     }
     Column::appendBatch(columns, batch);
     rows += batch.rowCount();
-  });
+  };
+  db::executeRows(conn_, sql_, params_, take, readsKept_);
   // The text blocks give back the room no text took (a block shrinks in
   // place). The lists are left as they grew: squeezing a list copies it,
   // and the room past its end was never written, so it holds no memory.
@@ -616,10 +617,15 @@ int RecordSet::refreshRow(const QVariant& id) {
   if (sql_.isEmpty() || !open_ || idColumn < 0) return -1;
   db::Params params = params_;
   params << id;
-  const std::optional<db::Row> fresh = conn_.queryOne(
-      QStringLiteral("select * from (") + (rowSource_.isEmpty() ? sql_ : rowSource_) +
-          QStringLiteral(") as sd_row where sd_row.id = ?"),
-      params);
+  const QString rowSql = QStringLiteral("select * from (") + (rowSource_.isEmpty() ? sql_ : rowSource_) +
+                         QStringLiteral(") as sd_row where sd_row.id = ?");
+  std::optional<db::Row> fresh;
+  if (rowReadsKept_) {
+    const db::PgResult read = db::executeKept(conn_, rowSql, params);
+    if (read.rowCount() > 0) fresh = read.record(0);
+  } else {
+    fresh = conn_.queryOne(rowSql, params);
+  }
   const int row = findRow(QStringLiteral("id"), id);
 
   if (!fresh) {

@@ -71,6 +71,15 @@ class RecordSet : public QAbstractTableModel {
   // newest rows up to a limit): the whole list's, without the limit. Set
   // after setQuery(), which forgets it.
   void setRowSource(const QString& sql) { rowSource_ = sql; }
+  // Statements the server plans once for the session (db::executeKept),
+  // for a set read again and again with other values where the plan does
+  // not hang on them: with `reads`, open() and requery() (a document's lines
+  // by its number); with `rows`, refreshRow() (a list whose rows are read
+  // again after every change, by id). Both off at first.
+  void keepForms(bool reads, bool rows) {
+    readsKept_ = reads;
+    rowReadsKept_ = rows;
+  }
   const QString& sql() const { return sql_; }
   const db::Params& params() const { return params_; }
   // Runs the statement and replaces the rows. The sort keys stay and are
@@ -304,6 +313,8 @@ class RecordSet : public QAbstractTableModel {
   QString rowSource_;
   db::Params params_;
   bool open_ = false;
+  bool readsKept_ = false;
+  bool rowReadsKept_ = false;
   bool editable_ = false;
 
   std::vector<std::unique_ptr<Column>> columns_;

@@ -356,10 +356,15 @@ void dropPrepared(const Connection& conn, PreparedForm& form) noexcept {
 }
 
 void executeRows(const Connection& conn, const QString& sql, const Params& params,
-                 const std::function<void(const PgRows& rows)>& take) {
+                 const std::function<void(const PgRows& rows)>& take, bool kept) {
   pg_conn* pg = openFor(conn, sql);
   int sent = 0;
-  if (params.isEmpty()) {
+  if (kept) {
+    const PreparedForm& form = keptForm(conn, pg, sql, params);
+    const EncodedParams encoded(params);
+    sent = PQsendQueryPrepared(pg, form.name.constData(), int(params.size()), encoded.values.data(),
+                               encoded.lengths.data(), encoded.formats.data(), 0);
+  } else if (params.isEmpty()) {
     sent = PQsendQuery(pg, sql.toUtf8().constData());
   } else {
     const QByteArray text = numbered(sql, params);

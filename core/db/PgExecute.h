@@ -112,8 +112,11 @@ inline constexpr int kBatchRows = 256;
 // without rows gives one empty batch, which names the fields. When the
 // statement fails part way, or `take` throws, the rest is read and dropped
 // (the connection is ready for the next statement) and the error thrown;
-// the batches handed until then are to be dropped by the caller.
+// the batches handed until then are to be dropped by the caller. With
+// `kept`, through a form the server keeps for the session, as executeKept:
+// for a statement read again and again with other values whose plan does
+// not hang on them.
 void executeRows(const Connection& conn, const QString& sql, const Params& params,
-                 const std::function<void(const PgRows& rows)>& take);
+                 const std::function<void(const PgRows& rows)>& take, bool kept = false);
 
 }  // namespace sd::db

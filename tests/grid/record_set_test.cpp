@@ -238,6 +238,43 @@ TEST_F(RecordSetTest, RefreshRowWritesOneRowThrough) {
   EXPECT_EQ(resets, 1);
 }
 
+// A set read again and again through forms the server keeps reads what a
+// plain read reads, for any values, and its rows by id as refreshRow does;
+// one form serves the reads and one the row reads, whatever the values.
+TEST_F(RecordSetTest, ReadsThroughKeptFormsReadWhatPlainReadsRead) {
+  const auto forms = [] {
+    return conn().scalar(QStringLiteral("select count(*) from pg_prepared_statements where statement like '%t_mix%'"))
+        .toInt();
+  };
+  const int before = forms();
+  RecordSet kept;
+  kept.keepForms(true, true);
+  const QString sql = QStringLiteral("select * from t_mix where id > ? order by id");
+  for (const int from : {0, 2, 5, 0}) {
+    SCOPED_TRACE(from);
+    kept.setQuery(conn(), sql, {from});
+    kept.open();
+    set.setQuery(conn(), sql, {from});
+    set.open();
+    ASSERT_EQ(kept.rowCount(), set.rowCount());
+    ASSERT_EQ(kept.fieldCount(), set.fieldCount());
+    for (int row = 0; row < set.rowCount(); ++row) {
+      for (int column = 0; column < set.fieldCount(); ++column) {
+        EXPECT_EQ(kept.value(row, column), set.value(row, column)) << row << " " << column;
+      }
+    }
+  }
+  const QVariant id = kept.value(1, QStringLiteral("id"));
+  conn().exec(QStringLiteral("update t_mix set qty = 55, name = null where id = ?"), {id});
+  EXPECT_EQ(kept.refreshRow(id), 1);
+  EXPECT_EQ(kept.value(1, QStringLiteral("qty")).toDouble(), 55.0);
+  EXPECT_TRUE(kept.value(1, QStringLiteral("name")).isNull());
+  conn().exec(QStringLiteral("delete from t_mix where id = ?"), {id});
+  EXPECT_EQ(kept.refreshRow(id), -1);
+  EXPECT_EQ(kept.rowCount(), 6);
+  EXPECT_EQ(forms() - before, 2);
+}
+
 // A row read again shows what is stored as a statement reading it would: a
 // number never entered stays empty, a zero shows 0.
 TEST_F(RecordSetTest, ARowReadAgainKeepsNullNumbersEmptyAndZerosZero) {

@@ -365,6 +365,9 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
          return QStringLiteral("单据%1只能由它自动生成的%2结算!").arg(text(s, QStringLiteral("{D2}")),
                                                                     QString::fromUtf8(s.voucher));
        }},
+      {"a settlement through the function of another kind", nothing,
+       sql("select 0 from sp_doc_settle_{doc}('{R1}', 5, '{V}1')"),
+       [](const MoneySide& s) { return QStringLiteral("单据%1不是可以结算的单据!").arg(text(s, QStringLiteral("{R1}"))); }},
       {"a settlement linked to a voucher entered by hand", voucher40,
        sql("select 0 from sp_doc_settle('{D1}', 40, '{V}1')"),
        [](const MoneySide& s) {

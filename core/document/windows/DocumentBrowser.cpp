@@ -70,10 +70,16 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
   connect(&reader_, &data::PagedReader::pageFailed, this,
           [this] { ui::readingFailed(ui::kListReadFailed, [this] { rows_.requery(); }); });
   rows_.setObjectName(u"ADOQuery1"_s);
+  // A row is read again by its id after every save, audit or void, and the
+  // lines by the document's number whenever the list moves: the server
+  // plans those reads once for the session (the list's own read is planned
+  // for its conditions every time).
+  rows_.keepForms(false, true);
   grid_->setObjectName(u"DBGridEh1"_s);
   for (qsizetype set = 0; set < columns_.lineSets.size(); ++set) {
     lines_.push_back(std::make_unique<data::RecordSet>());
     lines_.back()->setObjectName(u"ClientDataSet"_s + QString::number(set + 1));
+    lines_.back()->keepForms(true, false);
     auto* g = new grid::DataGrid(this);
     g->setObjectName(u"DBGridEh"_s + QString::number(set + 2));
     linesGrids_ << g;
