@@ -74,8 +74,10 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
 
   // The kind's posting function and then, when it answers 0, the stamps,
   // in one statement (the subquery is run first, as it stands) through a
-  // form the server keeps for the session. A stamp without a time takes the
-  // server's as it stamps.
+  // form the server keeps for the session. A kind without procedures is only
+  // stamped; the kernel's function of the kind locks it, checks its state
+  // and refuses all the same. A stamp without a time takes the server's as
+  // it stamps.
   const QString call = kind.posts ? plainName(kind.code) + QLatin1Char('_') + op + QStringLiteral("(?)")
                                   : QStringLiteral("sp_doc_post_") + plainName(kind.code) + QStringLiteral("(?, ?)");
   db::Params params = {djbh, op, stamp.czybh, stamp.czyxm, stamp.time};
@@ -91,7 +93,7 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
                         params);
     code = answer.rowCount() == 0 || answer.isNull(0, 0) ? -1 : answer.value(0, 0).toInt();
     if (code != posting_code::kOk) return {code, refusalText(operation, code)};
-    if (answer.isNull(0, 1)) return {-1, failureText(operation, db::DbError(QStringLiteral("单据已不存在: ") + djbh))};
+    if (answer.isNull(0, 1)) return {-1, postingErrorMessage(operation)};  // the stamps found no header
     if (!stamped.time.isValid()) stamped.time = answer.value(0, 1).toDateTime();
   } catch (const db::DbError& e) {
     // A refusal the function raises (a line's goods or unit) reads as its

@@ -6,9 +6,13 @@
 #include <stdexcept>
 
 #include "core/db/Connection.h"
-#include "core/db/PgExecute.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
+
+namespace sd::db {
+class PgResult;
+struct KeptStatement;
+}  // namespace sd::db
 
 namespace sd::document {
 

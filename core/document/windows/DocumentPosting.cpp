@@ -3,6 +3,7 @@
 #include "core/data/SqlNames.h"
 #include "core/db/Connections.h"
 #include "core/db/DbError.h"
+#include "core/db/PgExecute.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/grid/GridRoutines.h"

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QDialog>
-
-#include "core/data/RecordSet.h"
 #include <optional>
 
+#include "core/data/RecordSet.h"
 #include "core/db/Connection.h"
-#include "core/db/PgExecute.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
 class QKeyEvent;
 class QPushButton;
+
+namespace sd::db {
+struct KeptStatement;
+}
 
 namespace sd::grid {
 class DataGrid;
