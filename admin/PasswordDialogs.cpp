@@ -10,6 +10,7 @@
 #include "core/db/Connections.h"
 #include "core/session/Session.h"
 #include "core/ui/Messages.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/WindowPlacement.h"
 
 namespace sd::admin {
@@ -34,10 +35,12 @@ PasswordDialogBase::PasswordDialogBase(const QString& objectName, const QString&
   name_->setObjectName(QStringLiteral("czyxm"));
   form->addRow(QStringLiteral("操作员编号"), code_);
   form->addRow(QStringLiteral("操作员姓名"), name_);
+  // Enter runs "确定&Y" in every box, the read-only ones too.
+  for (QLineEdit* shown : {code_, name_}) connect(shown, &QLineEdit::returnPressed, this, [this] { confirm(); });
   for (const QString& label : boxLabels) {
     auto* box = new QLineEdit;
     box->setObjectName(label);
-    box->setEchoMode(QLineEdit::Password);
+    ui::showAsPassword(box);
     form->addRow(label, box);
     connect(box, &QLineEdit::returnPressed, this, [this] { confirm(); });
     boxes_ << box;

@@ -14,6 +14,7 @@
 #include "core/dictionary/HelpTopic.h"
 #include "core/platform/LocalEngine.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/Messages.h"
 #include "server/EngineInstallDialog.h"
 #include "server/InstanceListDialog.h"
@@ -58,8 +59,7 @@ LoginDialog::LoginDialog(ManagerSettings& settings, QWidget* parent, const QStri
   login_->setObjectName(QStringLiteral("login_EDT"));
   password_ = new QLineEdit;
   password_->setObjectName(QStringLiteral("password_EDT"));
-  password_->setEchoMode(QLineEdit::Password);
-  password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  ui::showAsPassword(password_);
   hint_ = new QPlainTextEdit(hintLines().join(QLatin1Char('\n')));
   hint_->setReadOnly(true);
   hint_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -214,6 +214,7 @@ void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore
         }
       },
       this);
+  dialog.setQuitCaption(QStringLiteral("退出系统&Q"));
   connect(&dialog, &ui::ConnectionLostDialog::quitRequested, this, [this] {
     ending_ = true;
     close();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/ButtonRow.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/Messages.h"
 
 namespace sd::server {
@@ -19,8 +20,7 @@ ReloginDialog::ReloginDialog(const QString& login, std::function<bool(const QStr
   name->setReadOnly(true);
   password_ = new QLineEdit;
   password_->setObjectName(QStringLiteral("password_EDT"));
-  password_->setEchoMode(QLineEdit::Password);
-  password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  ui::showAsPassword(password_);
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("登录名:"), name);
   fields->addRow(QStringLiteral("登录名密码:"), password_);

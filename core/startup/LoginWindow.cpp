@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/AppIdentity.h"
+#include "core/ui/PasswordBox.h"
 
 namespace sd::startup {
 namespace {
@@ -57,8 +58,7 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   code_->setObjectName(QStringLiteral("Edit1"));
   password_ = new QLineEdit;
   password_->setObjectName(QStringLiteral("password_EDT"));
-  password_->setEchoMode(QLineEdit::Password);
-  password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  ui::showAsPassword(password_);
 
   auto* fields = new QGridLayout;
   fields->addWidget(new QLabel(QStringLiteral("公司名称")), 0, 0);

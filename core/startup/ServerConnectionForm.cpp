@@ -24,6 +24,7 @@
 #include "core/startup/LocalInstances.h"
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/Messages.h"
 #include "schema/ClientLogin.h"
 
@@ -54,7 +55,7 @@ QLabel* instructions(const QStringList& lines) {
 QLineEdit* edit(const QString& name, bool password = false) {
   auto* e = new QLineEdit;
   e->setObjectName(name);
-  if (password) e->setEchoMode(QLineEdit::Password);
+  if (password) ui::showAsPassword(e);
   return e;
 }
 

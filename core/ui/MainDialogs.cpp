@@ -10,6 +10,7 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/Messages.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/SystemWebsite.h"
 
 namespace sd::ui {
@@ -38,15 +39,15 @@ ConnectionLostDialog::ConnectionLostDialog(Reconnect reconnect, QWidget* parent)
   setObjectName(QStringLiteral("sp_aab_frm"));
   setWindowTitle(QStringLiteral("提示信息"));
   connect_ = new QPushButton(QStringLiteral("连接&O"));
-  auto* quit = new QPushButton(QStringLiteral("退出&Q"));
-  for (QPushButton* b : {connect_, quit}) {
+  quit_ = new QPushButton(QStringLiteral("退出&Q"));
+  for (QPushButton* b : {connect_, quit_}) {
     b->setFlat(true);
     b->setAutoDefault(false);
   }
   newPasswordLabel_ = new QLabel(QStringLiteral("新的登录名密码:"));
   newPassword_ = new QLineEdit;
   newPassword_->setObjectName(QStringLiteral("Edit_newpassword"));
-  newPassword_->setEchoMode(QLineEdit::Password);
+  showAsPassword(newPassword_);
   newPasswordLabel_->setBuddy(newPassword_);
   newPasswordLabel_->hide();
   newPassword_->hide();
@@ -58,7 +59,7 @@ ConnectionLostDialog::ConnectionLostDialog(Reconnect reconnect, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(connect_);
-  buttons->addWidget(quit);
+  buttons->addWidget(quit_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(blueBold(QStringLiteral("数据库连接因网络问题已经中断!")));
@@ -68,11 +69,13 @@ ConnectionLostDialog::ConnectionLostDialog(Reconnect reconnect, QWidget* parent)
   connect(connect_, &QPushButton::clicked, this, &ConnectionLostDialog::tryReconnect);
   // Enter in the password box is "连接&O".
   connect(newPassword_, &QLineEdit::returnPressed, this, &ConnectionLostDialog::tryReconnect);
-  connect(quit, &QPushButton::clicked, this, [this] {
+  connect(quit_, &QPushButton::clicked, this, [this] {
     Q_EMIT quitRequested();
     reject();
   });
 }
+
+void ConnectionLostDialog::setQuitCaption(const QString& caption) { quit_->setText(caption); }
 
 void ConnectionLostDialog::tryReconnect() {
   const std::optional<QString> typed =

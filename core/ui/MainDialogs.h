@@ -38,6 +38,8 @@ class ConnectionLostDialog : public QDialog {
   ConnectionLostDialog(std::function<bool()> reconnect, QWidget* parent = nullptr);
   // "连接&O".
   void tryReconnect();
+  // The caption of the button that ends the program ("退出&Q" until set).
+  void setQuitCaption(const QString& caption);
   // The password box (hidden until a password was refused).
   QLineEdit* newPasswordBox() const { return newPassword_; }
 
@@ -54,6 +56,7 @@ class ConnectionLostDialog : public QDialog {
   QLabel* newPasswordLabel_ = nullptr;
   QLineEdit* newPassword_ = nullptr;
   QPushButton* connect_ = nullptr;
+  QPushButton* quit_ = nullptr;
 };
 
 // "提示信息" (Tsp_aad_frm): the program has run for more than three days.

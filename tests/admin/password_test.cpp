@@ -1,5 +1,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <memory>
 #include <QStyle>
 
 #include "admin/PasswordChange.h"
@@ -145,6 +148,56 @@ TEST_F(PasswordTest, NewOperatorDialogReportsThroughItsStatus) {
   const auto empty = confirmNewOperatorPassword({}, {});
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(platform::verifyPassword(*empty, QString()));
+}
+
+// In each of the three dialogs the password boxes show a "*" for each
+// character typed, and Enter in any box, the read-only code and name too,
+// runs "确定&Y" (here refused, so the dialog stays open).
+TEST_F(PasswordTest, EveryBoxShowsStarsAndEnterInAnyBoxConfirms) {
+  int status = 0;
+  QString stored;
+  const struct {
+    const char* which;
+    std::function<std::unique_ptr<PasswordDialogBase>()> make;
+    QList<std::pair<QString, QString>> typed;  // password box, text
+    QString refusal;
+  } dialogs[] = {
+      {"new operator", [&] { return std::make_unique<NewOperatorPasswordDialog>(status, stored); },
+       {{QStringLiteral("密码"), QStringLiteral("pw")}, {QStringLiteral("确认密码"), QStringLiteral("pv")}},
+       QStringLiteral("两次输入的密码不符合!")},
+      {"own", [] { return std::make_unique<OwnPasswordDialog>(); },
+       {{QStringLiteral("旧密码"), QStringLiteral("abd")},
+        {QStringLiteral("新密码"), QStringLiteral("新的密码")},
+        {QStringLiteral("确认新密码"), QStringLiteral("新的密码")}},
+       QStringLiteral("输入的旧密码不正确!")},
+      {"administrator's", [] { return std::make_unique<OperatorPasswordDialog>(); },
+       {{QStringLiteral("新密码"), QStringLiteral("a1")}, {QStringLiteral("确认新密码"), QStringLiteral("b2")}},
+       QStringLiteral("新密码与确认新密码不相同!")},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.which);
+    const std::unique_ptr<PasswordDialogBase> dialog = d.make();
+    dialog->setOperator(kCode, QStringLiteral("张三"));
+    dialog->show();
+    for (const auto& [name, text] : d.typed) {
+      auto* box = dialog->findChild<QLineEdit*>(name);
+      ASSERT_TRUE(box) << name.toStdString();
+      box->setText(text);
+      EXPECT_EQ(box->displayText(), QString(text.size(), QLatin1Char('*'))) << name.toStdString();
+    }
+    const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(boxes.size(), d.typed.size() + 2);
+    for (QLineEdit* box : boxes) {
+      SCOPED_TRACE(box->objectName().toStdString());
+      messages->expectInformation(d.refusal);
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Return);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_TRUE(dialog->isVisible());
+    }
+    dialog->reject();
+  }
+  EXPECT_TRUE(stored.isEmpty());
 }
 
 // The new operator's dialog is wide enough for its whole title, in the

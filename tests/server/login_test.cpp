@@ -12,9 +12,11 @@
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 #include "core/startup/LocalInstances.h"
+#include "core/ui/MainDialogs.h"
 #include "server/LoginDialog.h"
 #include "server/ManagerApp.h"
 #include "server/ManagerSettings.h"
+#include "server/ReloginDialog.h"
 #include "server/SingleInstance.h"
 #include "tests/server/ServerTest.h"
 #include "tests/support/ScriptedMessages.h"
@@ -152,6 +154,22 @@ TEST(LoginStartTest, TheBoxStartsOnThePrivateEngineWhateverElseIsFound) {
     const ServerAddress address = resolveInstance(c.starting, c.found);
     EXPECT_EQ(address.port, c.port);
     EXPECT_EQ(address.privateEngine, c.starting == engine.name);
+  }
+}
+
+// Every password box of the manager shows a "*" for each character typed:
+// the login's, the re-login's and the connection-lost dialog's.
+TEST_F(LoginTest, PasswordBoxesShowAStarForEachCharacter) {
+  ManagerSettings settings(config.path());
+  LoginDialog login(settings);
+  ReloginDialog relogin(QStringLiteral("postgres"), [](const QString&) { return false; });
+  ui::ConnectionLostDialog lost([] { return false; });
+  const std::pair<const char*, QLineEdit*> boxes[] = {
+      {"login", login.passwordBox()}, {"re-login", relogin.passwordBox()}, {"connection lost", lost.newPasswordBox()}};
+  for (const auto& [which, box] : boxes) {
+    ASSERT_TRUE(box) << which;
+    box->setText(QStringLiteral("Pass 密码9"));
+    EXPECT_EQ(box->displayText(), QStringLiteral("********")) << which;
   }
 }
 

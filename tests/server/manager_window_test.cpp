@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
 #include "core/platform/AppIdentity.h"
+#include "core/ui/MainDialogs.h"
 #include "goods/CustomColumnSchema.h"
 #include "goods/CustomColumns.h"
 #include "schema/ClientLogin.h"
@@ -96,6 +98,36 @@ TEST_F(ManagerWindowTest, TheSelectionStaysOnTheSameAccountSetThroughARefresh) {
                            ui::Answer::No);
   window->deleteAccountSet();
   EXPECT_TRUE(readAccountSet(master(), jia));
+}
+
+// When the manager's connection is cut under an action, its dialog offers
+// "连接&O" and "退出系统&Q"; connecting again lets the manager go on.
+TEST_F(ManagerWindowTest, TheConnectionLostDialogOffersToConnectOrToQuitTheSystem) {
+  makeAccountSet(QStringLiteral("华东商贸 二〇二六年十二月 总店"));
+  start();
+  const int pid = db::Connection(kManagerConnection).scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+  master().scalar(QStringLiteral("select pg_terminate_backend(?::integer, 5000)"), {pid});
+  QStringList captions;
+  modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("提示信息"));
+    QPushButton* connectAgain = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      if (!b->isVisible()) continue;
+      captions << b->text();
+      if (b->text() == QStringLiteral("连接&O")) connectAgain = b;
+    }
+    ASSERT_TRUE(connectAgain);
+    connectAgain->click();
+  });
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions()) {
+    if (a->text() == QStringLiteral("全部&A")) a->trigger();
+  }
+  EXPECT_EQ(modals.pending(), 0);
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("连接&O"), QStringLiteral("退出系统&Q")}));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_GE(window->list()->rowCount(), 1);
 }
 
 // Forwards every message to the service it took the place of and keeps the
