@@ -35,11 +35,9 @@ void reopen(data::RecordSet* target, const QVariant& current) {
   if (row >= 0) target->setCurrentRow(row);
 }
 
-// The message of a row that refused the file, which says that the file was
-// rolled back.
+// The message of a row that refused the file.
 QString refusalMessage(int sheetRow, const QString& reason) {
-  return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason + QLatin1Char('\n') +
-         kImportNothingWritten;
+  return QStringLiteral("Excel第") + QString::number(sheetRow) + QStringLiteral("行:") + reason;
 }
 
 // The most captions a refusal of row 1 names in one list.
@@ -320,14 +318,14 @@ struct ImportRun {
         for (const QVariantMap& values : accepted) {
           result.lastId = values.value(QStringLiteral("id"));
           if (!progress.step()) {
-            end(ImportOutcome::Cancelled, kImportCancelled);
+            end(ImportOutcome::Cancelled, QString());
             break;
           }
         }
       }
       // The last steps may still be on their way to the window.
       if (result.outcome == ImportOutcome::Imported && tx && !progress.settle()) {
-        end(ImportOutcome::Cancelled, kImportCancelled);
+        end(ImportOutcome::Cancelled, QString());
       }
       if (result.outcome == ImportOutcome::Imported && tx) tx->commit();
     } catch (const std::exception&) {
@@ -407,25 +405,14 @@ std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions
 }
 
 QString importColumnsProblem(const WorkbookRow& captions, const QList<ImportColumn>& columns) {
-  QSet<QString> known;
-  for (const ImportColumn& column : columns) known.insert(column.caption);
   QSet<QString> present;
-  QStringList unknown;
-  for (const WorkbookRow::Cell& cell : captions.cells) {
-    present.insert(cell.text);
-    if (!known.contains(cell.text)) {
-      unknown << QStringLiteral("第") + QString::number(cell.column) + QStringLiteral("列“") + cell.text +
-                     QStringLiteral("”");
-    }
-  }
+  for (const WorkbookRow::Cell& cell : captions.cells) present.insert(cell.text);
   QStringList missing;
   for (const ImportColumn& column : columns) {
     if (!present.contains(column.caption)) missing << column.caption;
   }
   if (missing.isEmpty()) return {};
-  QString text = kImportColumnsWrong + QStringLiteral("\n缺少这些列:") + captionList(missing);
-  if (!unknown.isEmpty()) text += QStringLiteral("\n第一行中本系统不认识的列:") + captionList(unknown);
-  return text;
+  return kImportColumnsWrong + QStringLiteral("\n缺少这些列:") + captionList(missing);
 }
 
 ImportOutcome importSheet(WorkbookImportMember& member, const WorkbookSheet& sheet, bool optionTicked,

@@ -20,10 +20,6 @@ inline const QString kImportPathEmpty = QStringLiteral("文件所在路径不能
 inline const QString kImportSucceeded = QStringLiteral("数据导入成功!");
 inline const QString kImportFailed = QStringLiteral("导入数据时出现错误!");
 inline const QString kImportColumnsWrong = QStringLiteral("Excel的列不规范!");
-// The line under the message of a row that refused the file.
-inline const QString kImportNothingWritten = QStringLiteral("这个文件的数据都没有导入,请改正后重新导入!");
-// An import the operator interrupted ("中断&Q"), rolled back.
-inline const QString kImportCancelled = QStringLiteral("导入已中断,这个文件的数据都没有导入!");
 // The first cell of the footer row the grid export writes; the import ends there.
 inline const QString kImportFooterCaption = QStringLiteral("记录数");
 
@@ -125,8 +121,7 @@ class WorkbookImportMember {
 
 // Thrown by write() for a row the database would not take for a reason the
 // row's checks could not see (another client stored the same code since):
-// the file is rolled back and "Excel第<sheetRow>行:" + reason is shown, with
-// kImportNothingWritten under it.
+// the file is rolled back and "Excel第<sheetRow>行:" + reason is shown.
 struct ImportRowRefused : std::runtime_error {
   ImportRowRefused(int row, QString why)
       : std::runtime_error("import row refused"), sheetRow(row), reason(std::move(why)) {}
@@ -155,8 +150,8 @@ enum class ImportOutcome {
   Nothing,     // at most one row or one column: nothing done, nothing said
   BadColumns,  // a caption missing: "Excel的列不规范!" and which captions are wrong
   Imported,    // committed: "数据导入成功!"
-  Refused,     // a row refused the file: its message, and that nothing was written
-  Cancelled,   // interrupted: rolled back, "导入已中断,这个文件的数据都没有导入!"
+  Refused,     // a row refused the file: its message; nothing was written
+  Cancelled,   // interrupted: rolled back, nothing said
   Failed,      // any other error: "导入数据时出现错误!", rolled back
   Unreadable,  // the workbook could not be read: the reader's text
 };
@@ -170,9 +165,8 @@ QString importPathProblem(const QString& path, bool* focusPath = nullptr);
 // repeats), or nothing when any is missing.
 std::optional<QHash<QString, int>> findImportColumns(const WorkbookRow& captions, const QList<ImportColumn>& columns);
 
-// Why row 1 does not do: "Excel的列不规范!", the needed captions it lacks
-// and the texts in it that are no needed caption, with their columns (those
-// are often a needed caption mistyped). Empty when no caption is missing.
+// Why row 1 does not do: "Excel的列不规范!" and the needed captions it
+// lacks. Empty when no caption is missing.
 QString importColumnsProblem(const WorkbookRow& captions, const QList<ImportColumn>& columns);
 
 // Imports the rows of a sheet in one transaction. Rows are read from row 2

@@ -136,7 +136,7 @@ TEST_F(PartnerImportTest, RefusedRowRollsBackTheWholeFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
-    messages->expectInformation(c.message + "\n" + dictionary::kImportNothingWritten);
+    messages->expectInformation(c.message);
     EXPECT_EQ(run({captions(), rowOf({{"往来单位编号", "B001"}, {"往来单位名称", "乙"}, {"联系人姓名", "王五"}}),
                    rowOf(c.cells)}),
               ImportOutcome::Refused);
@@ -186,8 +186,7 @@ TEST_F(PartnerImportTest, BatchesKeepContactsWithTheirPartnersAndRefuseRepeatedC
 
   // Typed codes: a code repeated in another letter case two batches later.
   session::sysSettings().partnerAutoNumber = 0;
-  messages->expectInformation(QStringLiteral("Excel第6行:系统已经存在一个往来单位编号为:c001的信息了!") + "\n" +
-                              dictionary::kImportNothingWritten);
+  messages->expectInformation(QStringLiteral("Excel第6行:系统已经存在一个往来单位编号为:c001的信息了!"));
   EXPECT_EQ(run({captions(), rowOf({{"往来单位编号", "C001"}, {"往来单位名称", "戊"}, {"联系人姓名", "王五"}}),
                  rowOf({{"往来单位编号", "C002"}, {"往来单位名称", "己"}}),
                  rowOf({{"往来单位编号", "C003"}, {"往来单位名称", "庚"}}),

@@ -128,7 +128,7 @@ TEST_F(PersonImportTest, RefusedRowRollsBackTheWholeFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
-    messages->expectInformation(c.message + "\n" + dictionary::kImportNothingWritten);
+    messages->expectInformation(c.message);
     EXPECT_EQ(run(sheetOf({header, {"B001", "王五", "销售部", "", ""}, c.row, {"B010", "赵六", "", "", ""}})),
               ImportOutcome::Refused);
     EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
@@ -141,9 +141,8 @@ TEST_F(PersonImportTest, RepeatedCodeOnRowTenLeavesNothing) {
   for (int i = 2; i <= 12; ++i) {
     rows << QStringList{QString("C%1").arg(i == 10 ? 4 : i), QString("人%1").arg(i), "", "", ""};
   }
-  // The message says that none of the file was written.
-  messages->expectInformation(
-      "Excel第10行:系统已经存在一个人员编号为:C4的信息了!\n这个文件的数据都没有导入,请改正后重新导入!");
+  // The row's message alone; none of the file was written.
+  messages->expectInformation("Excel第10行:系统已经存在一个人员编号为:C4的信息了!");
   EXPECT_EQ(run(sheetOf(rows)), ImportOutcome::Refused);
   EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
 }
@@ -164,7 +163,7 @@ TEST_F(PersonImportTest, CodesRepeatedInsideTheFileAreRefusedWithinAndAcrossBatc
       SCOPED_TRACE(QString("%1 rows a batch: %2").arg(batchRows).arg(c.message).toStdString());
       QList<QStringList> rows = {kCaptions};
       for (const QStringList& r : c.rows) rows << QStringList{r[0], r[1], "", "", ""};
-      messages->expectInformation(c.message + "\n" + dictionary::kImportNothingWritten);
+      messages->expectInformation(c.message);
       EXPECT_EQ(run(sheetOf(rows), false, batchRows), ImportOutcome::Refused);
       EXPECT_EQ(persons(), QStringList({"A001|李四||||N|"}));
     }
@@ -277,9 +276,9 @@ TEST_F(PersonImportTest, DuplicateNamesAskWhenTheOptionIsTicked) {
   EXPECT_EQ(persons().size(), 4);
 }
 
-TEST_F(PersonImportTest, CancelRollsBackAndSaysSo) {
+// An interrupted import rolls back without a word.
+TEST_F(PersonImportTest, CancelRollsBackSilently) {
   progress.cancelAfter = 2;
-  messages->expectInformation("导入已中断,这个文件的数据都没有导入!");
   EXPECT_EQ(run(sheetOf({kCaptions,
                          {"B001", "王五", "", "", ""},
                          {"B002", "赵六", "", "", ""},
@@ -291,8 +290,8 @@ TEST_F(PersonImportTest, CancelRollsBackAndSaysSo) {
 }
 
 TEST_F(PersonImportTest, WrongOrTooSmallSheetsImportNothing) {
-  // The refusal names the captions missing from row 1 and the ones there it
-  // does not know, with their columns.
+  // The refusal names the captions missing from row 1 (the first ten of
+  // them); captions it does not need are left alone.
   QStringList wide = {"人员编号", "人员姓名", "所在部门", "职位名称"};
   for (int c = 1; c <= 12; ++c) wide << QString("列%1").arg(c);
   const struct {
@@ -301,11 +300,8 @@ TEST_F(PersonImportTest, WrongOrTooSmallSheetsImportNothing) {
   } wrong[] = {
       {{"人员编号", "人员姓名", "所在部门", "职位名称"}, "Excel的列不规范!\n缺少这些列:备注"},
       {{"人员编号", "人员 姓名", "部门", "职位名称", "备注", "", "说明"},
-       "Excel的列不规范!\n缺少这些列:人员姓名、所在部门\n"
-       "第一行中本系统不认识的列:第2列“人员 姓名”、第3列“部门”、第7列“说明”"},
-      {wide,
-       "Excel的列不规范!\n缺少这些列:备注\n第一行中本系统不认识的列:第5列“列1”、第6列“列2”、第7列“列3”、第8列“列4”、"
-       "第9列“列5”、第10列“列6”、第11列“列7”、第12列“列8”、第13列“列9”、第14列“列10”等12列"},
+       "Excel的列不规范!\n缺少这些列:人员姓名、所在部门"},
+      {wide, "Excel的列不规范!\n缺少这些列:备注"},
   };
   for (const auto& w : wrong) {
     SCOPED_TRACE(w.message.toStdString());
@@ -531,7 +527,6 @@ TEST_F(PersonImportDialogTest, ProgressStandsOverTheDialogAndItsCancelRollsBack)
     watch.stop();
   });
   watch.start();
-  messages->expectInformation("导入已中断,这个文件的数据都没有导入!");
   EXPECT_EQ(dialog.importFile(), ImportOutcome::Cancelled);
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_TRUE(inFront);

@@ -212,7 +212,7 @@ TEST_F(GoodsImportTest, RefusedRowRollsBackTheWholeFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
-    messages->expectInformation("Excel第3行:" + c.message + "\n" + dictionary::kImportNothingWritten);
+    messages->expectInformation("Excel第3行:" + c.message);
     EXPECT_EQ(run({captions(), goods("B001", "雪碧"), c.row, goods("B010", "芬达")}), ImportOutcome::Refused);
     EXPECT_EQ(stored(), QStringList({"A001|可乐"}));
     EXPECT_EQ(target.rowCount(), 1);  // the row appended during the run is gone again
@@ -236,7 +236,7 @@ TEST_F(GoodsImportTest, AutomaticCodesSkipStoredCodesAcrossBatches) {
   EXPECT_EQ(conn().scalar("select lsh || '|' || zhdh from sp_lsh where dh = 'SPBH'").toString(), "47|SP00047");
 
   // A row with a code but no name still fails on its name.
-  messages->expectInformation("Excel第2行:商品编号为:X1的商品名称不能为空!\n" + dictionary::kImportNothingWritten);
+  messages->expectInformation("Excel第2行:商品编号为:X1的商品名称不能为空!");
   EXPECT_EQ(run({captions(), goods("X1", "")}), ImportOutcome::Refused);
   EXPECT_EQ(conn().scalar("select lsh from sp_lsh where dh = 'SPBH'").toString(), "47");
 }
@@ -306,8 +306,7 @@ TEST_F(GoodsImportTest, RepeatedNamesAreAskedAboutBeforeAnythingIsWritten) {
   conn().exec("delete from sp_spb where spbh <> 'A001'");
   messages->expectQuestion("系统已经存在一个商品名称为:可乐的信息了,系统将省略这条商品信息,确定吗?", Answer::No);
   messages->expectInformation(
-      "Excel第3行:商品名称为:芬达的库存单位:个不存在,请先将此库存单位加到商品单位信息界面中去!\n" +
-      dictionary::kImportNothingWritten);
+      "Excel第3行:商品名称为:芬达的库存单位:个不存在,请先将此库存单位加到商品单位信息界面中去!");
   EXPECT_EQ(run({captions(), goods("B001", "可乐"), goods("B002", "芬达", {{"库存单位", "个"}})}, true),
             ImportOutcome::Refused);
   EXPECT_EQ(stored(), QStringList({"A001|可乐"}));
@@ -356,8 +355,7 @@ class RacedGoodsImport final : public GoodsImport {
 TEST_F(GoodsImportTest, CodeStoredMeanwhileByAnotherClientRefusesItsRow) {
   RacedGoodsImport raced;
   raced.racedCode = "b003";  // the same code to the unique index
-  messages->expectInformation("Excel第4行:系统已经存在一个商品编号为:B003的信息了!\n" +
-                              dictionary::kImportNothingWritten);
+  messages->expectInformation("Excel第4行:系统已经存在一个商品编号为:B003的信息了!");
   EXPECT_EQ(run(raced, {captions(), goods("B001", "雪碧"), goods("B002", "芬达"), goods("B003", "橙汁")}),
             ImportOutcome::Refused);
   EXPECT_EQ(stored(), QStringList({"A001|可乐", "b003|别人的"}));
