@@ -84,13 +84,7 @@ void HistoryDeleteDialog::deleteRows() {
   }
   QApplication::restoreOverrideCursor();
   count_->setText(QString::number(done.remaining));
-  const QString remaining = QString::number(done.remaining);
-  if (done.deleted == 0) {
-    ui::information(u"操作日期在"_s + lastDay.toString(u"yyyy-MM-dd"_s) +
-                    u"之前(含这天)没有历史流水数据,没有删除任何数据!目前共有"_s + remaining + u"笔数据。"_s);
-    return;
-  }
-  ui::information(u"数据删除成功,目前剩下"_s + remaining + u"笔数据!"_s);
+  ui::information(u"数据删除成功,目前剩下"_s + QString::number(done.remaining) + u"笔数据!"_s);
 }
 
 }  // namespace sd::stock

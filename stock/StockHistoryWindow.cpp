@@ -46,12 +46,10 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
                       {u"spgg"_s, u"商品规格"_s, 80},
                       {u"spflmc"_s, u"分类名称"_s, 80},
                       {u"spdwmc"_s, u"库存单位"_s, 60},
-                      // The stock before and after is a level of one goods
-                      // in one warehouse: the rows' levels add up to nothing.
-                      grid::quantityColumn(u"ykcsl"_s, u"操作前库存数量"_s, 90),
+                      grid::quantityColumn(u"ykcsl"_s, u"操作前库存数量"_s, 90, true),
                       grid::quantityColumn(u"rksl"_s, u"入库数量"_s, 70, true),
                       grid::quantityColumn(u"cksl"_s, u"出库数量"_s, 70, true),
-                      grid::quantityColumn(u"hkcsl"_s, u"操作后库存数量"_s, 90),
+                      grid::quantityColumn(u"hkcsl"_s, u"操作后库存数量"_s, 90, true),
                       grid::priceColumn(u"ykcdj"_s, u"操作前库存单价"_s, 90),
                       grid::priceColumn(u"hkcdj"_s, u"操作后库存单价"_s, 90),
                       {u"sptxm"_s, u"条码"_s, 100}},

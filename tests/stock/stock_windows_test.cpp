@@ -385,10 +385,9 @@ TEST_F(StockWindowsTest, HistoryListsThisMonthInBatches) {
   EXPECT_EQ(page.grid().footerText(u"rksl"_s, 1), u"1200"_s);
 }
 
-// The total row adds what came in and what went out; the stock before and
-// after each movement is a level of one goods in one warehouse, which no
-// total adds, on screen or on paper.
-TEST_F(StockWindowsTest, HistoryTotalsAddMovementsNotStockLevels) {
+// The total row adds the four quantities of the rows: the stock before, what
+// came in, what went out and the stock after, on screen and on paper.
+TEST_F(StockWindowsTest, HistoryTotalsAddEveryQuantity) {
   conn().exec(
       u"insert into sp_spb (spbh, spmc, spgg, spdwmc) values "
       "('SP-20261201-849', '不锈钢 十字槽盘头 自攻螺钉M4', '304不锈钢 每盒500只 加厚款', '盒'), "
@@ -420,12 +419,14 @@ TEST_F(StockWindowsTest, HistoryTotalsAddMovementsNotStockLevels) {
   ASSERT_EQ(page.rows().rowCount(), 3);
 
   const grid::DataGrid& grid = page.grid();
-  const QString in = grid.footerText(u"rksl"_s, 1).remove(u',');
-  const QString out = grid.footerText(u"cksl"_s, 1).remove(u',');
-  EXPECT_TRUE(in.startsWith(u"3234.75"_s)) << in.toStdString();
-  EXPECT_TRUE(out.startsWith(u"456.5"_s)) << out.toStdString();
-  EXPECT_EQ(grid.footerText(u"ykcsl"_s, 1), QString());
-  EXPECT_EQ(grid.footerText(u"hkcsl"_s, 1), QString());
+  const struct {
+    const char* column;
+    const char* total;
+  } totals[] = {{"ykcsl", "99014345.75"}, {"rksl", "3234.75"}, {"cksl", "456.5"}, {"hkcsl", "99017124"}};
+  for (const auto& t : totals) {
+    const QString shown = grid.footerText(QString::fromLatin1(t.column), 1).remove(u',');
+    EXPECT_TRUE(shown.startsWith(QString::fromLatin1(t.total))) << t.column << ": " << shown.toStdString();
+  }
 
   QStringList texts;
   const report::ReportViewer saved = report::reportViewer();
@@ -437,9 +438,7 @@ TEST_F(StockWindowsTest, HistoryTotalsAddMovementsNotStockLevels) {
   const QString printed = texts.join(u'|').remove(u',');
   EXPECT_TRUE(printed.contains(u"3234.75"_s)) << printed.toStdString();
   EXPECT_TRUE(printed.contains(u"98766667"_s)) << printed.toStdString();  // a row's own level prints
-  // The levels of the three rows added up: before 99014345.75, after 99017124.
-  EXPECT_FALSE(printed.contains(u"99014345"_s)) << printed.toStdString();
-  EXPECT_FALSE(printed.contains(u"99017124"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"99017124"_s)) << printed.toStdString();  // the levels after, added up
 }
 
 // Without a stored layout each page prints the one its columns make: the
@@ -534,16 +533,15 @@ TEST_F(StockWindowsTest, BatchDeleteAsksThenReportsWhatIsLeft) {
   EXPECT_EQ(driver.shown(), 1);
 }
 
-TEST_F(StockWindowsTest, BatchDeleteSaysSoWhenNoRowIsOldEnough) {
+// A batch delete that finds no row old enough says what is left, as any other.
+TEST_F(StockWindowsTest, BatchDeleteOfNothingReportsWhatIsLeft) {
   historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate().addDays(-89), QTime(0, 0)));
   historyRow(u"东仓"_s, u"SP001"_s, QDateTime(QDate::currentDate(), QTime(8, 0)));
   const auto w = open(u"kcgl_spkclsls"_s);
   ASSERT_TRUE(w && w->isReady());
 
-  const QString lastDay = QDate::currentDate().addDays(-90).toString(u"yyyy-MM-dd"_s);
   messages->expectQuestion(u"批量删除可能要花费较长时间,请耐心等待,真的要批量删除数据吗?"_s, ui::Answer::Yes);
-  messages->expectInformation(u"操作日期在"_s + lastDay +
-                              u"之前(含这天)没有历史流水数据,没有删除任何数据!目前共有2笔数据。"_s);
+  messages->expectInformation(u"数据删除成功,目前剩下2笔数据!"_s);
   sd::test::ModalDriver driver;
   driver.whenShown<HistoryDeleteDialog>([](HistoryDeleteDialog& dialog) {
     dialog.okButton()->click();
