@@ -175,6 +175,7 @@ const dictionary::MasterDescriptor& structureDescriptor() {
                  .sql = structureLinesSql(),
                  .noneSql = structureLinesSql(true),
                  .exportCaption = u"商品构造明细表"_s}},
+      .columnsEntries = {u"上面网格"_s, u"下面网格"_s},
       .pictureExport = {u"商品构造表(无默认图)"_s, u"商品构造表(有默认图)"_s, right("k7"), right("k8")},
       .filter = structureFilter(),
       .filterCaption = u"查询"_s,

@@ -193,10 +193,14 @@ void MasterBrowser::buildPages() {
   lowerTabs_->setCurrentIndex(0);
   if (button(ListCommand::Columns)) {
     columnsMenu_ = new QMenu(this);
-    columnsMenu_->addAction(d.caption, this, [this] { editColumns(0); });
+    const auto entry = [&d](int grid) {
+      if (grid < d.columnsEntries.size()) return d.columnsEntries.at(grid);
+      return grid == 0 ? d.caption : d.pages.at(grid - 1).caption;
+    };
+    columnsMenu_->addAction(entry(0), this, [this] { editColumns(0); });
     if (d.pages.size() > 1) columnsMenu_->addSeparator();
     for (int i = 0; i < d.pages.size(); ++i) {
-      columnsMenu_->addAction(d.pages[i].caption, this, [this, i] { editColumns(i + 1); });
+      columnsMenu_->addAction(entry(i + 1), this, [this, i] { editColumns(i + 1); });
     }
     bar_->setMenu(ListCommand::Columns, columnsMenu_);
   }

@@ -167,6 +167,10 @@ struct MasterDescriptor {
   // The pages of detail rows under the grid, in tab order; the first one is
   // what a report "of lines" prints.
   QList<MasterLines> pages = {};
+  // The entries of the "网格列&T" menu: the list's grid first, then each
+  // page's grid ("上面网格", "下面网格"); empty: the caption, then the pages'
+  // captions.
+  QStringList columnsEntries = {};
   MasterPictureExport pictureExport = {};
   // The filter dialog's boxes (caption "查询" + caption unless
   // `filterCaption` names another; newest first).

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
+#include "core/grid/GridColumnsDialog.h"
 #include "goods/DocumentGoodsServices.h"
 #include "goods/GoodsPanel.h"
 #include "stock/StructureEntryForm.h"
@@ -360,6 +362,30 @@ TEST_F(StructureWindowsTest, TheListNarrowsByQuickFindAndCategoryAndAddsThroughT
   EXPECT_EQ(count("select count(*) from sp_spgzb where gzbh = 'GZ1'"), 0);
   EXPECT_EQ(storedLines(u"GZ1"_s), QStringList{});
   EXPECT_EQ(storedLines(u"GZ2"_s).size(), 2);
+}
+
+// "网格列&T" offers "上面网格" for the structures and "下面网格" for the
+// components, each opening the columns of its own grid.
+TEST_F(StructureWindowsTest, TheColumnsMenuOffersTheUpperAndTheLowerGrid) {
+  window = new dictionary::MasterListWindow(structureMember());
+  ASSERT_TRUE(window->isReady());
+  dictionary::MasterBrowser& b = window->browser();
+  ASSERT_TRUE(b.columnsMenu());
+  const QList<QAction*> entries = b.columnsMenu()->actions();
+  QStringList captions;
+  for (const QAction* a : entries) captions << (a->isSeparator() ? u"-"_s : a->text());
+  EXPECT_EQ(captions, (QStringList{u"上面网格"_s, u"下面网格"_s}));
+  QStringList keys;
+  sd::test::ModalDriver modals;
+  for (QAction* a : entries) {
+    modals.whenShown<grid::GridColumnsDialog>([&keys](grid::GridColumnsDialog& dialog) {
+      keys << dialog.layoutKey();
+      EXPECT_EQ(dialog.layoutTitle(), u"商品构造表"_s);
+      dialog.reject();
+    });
+    a->trigger();
+  }
+  EXPECT_EQ(keys, (QStringList{u"sp_spgz_frm"_s, u"sp_spgz_frmmx"_s}));
 }
 
 // The rights of 06b8f4 show the buttons and the menu entries they name.
