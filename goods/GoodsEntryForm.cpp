@@ -298,10 +298,6 @@ bool GoodsEntryForm::validate() {
     if (!problem.isEmpty()) return refuse(problem, codeBox());
   }
   if (!MasterEntryForm::validate()) return false;
-  const QVariantMap v = fields()->values();
-  const double lower = v.value(u"spkcxx"_s).toDouble();
-  const double upper = v.value(u"spkcsx"_s).toDouble();
-  if (lower > upper && upper > 0) return refuse(u"库存下限不能大于库存上限!"_s, fields()->box(u"spkcxx"_s));
   if (!custom_) return true;
   // What the box shows: an empty number box gives a typed NULL, not "".
   const auto typed = [this](const QString& column) {
@@ -319,6 +315,17 @@ bool GoodsEntryForm::validate() {
     tabs_->setCurrentWidget(customPage_);
     return false;
   }
+  return true;
+}
+
+// The limits are compared once both have passed their own checks, before
+// the boxes after them.
+bool GoodsEntryForm::checkAfter(const QString& column) {
+  if (column != u"spkcsx"_s) return true;
+  const QVariantMap v = fields()->values();
+  const double lower = v.value(u"spkcxx"_s).toDouble();
+  const double upper = v.value(u"spkcsx"_s).toDouble();
+  if (lower > upper && upper > 0) return refuse(u"库存下限不能大于库存上限!"_s, fields()->box(u"spkcxx"_s));
   return true;
 }
 

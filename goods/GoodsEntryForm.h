@@ -54,6 +54,7 @@ class GoodsEntryForm : public dictionary::MasterEntryForm {
   void loadRow(const data::RecordSet& rows, int row) override;
   void clearBoxes() override;
   bool validate() override;
+  bool checkAfter(const QString& column) override;
   QVariantMap values() const override;
   bool completeNewRow(const db::Connection& conn, QVariantMap& values) override;
   bool completeChangedRow(const db::Connection& conn, QVariantMap& values) override;

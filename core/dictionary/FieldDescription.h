@@ -95,9 +95,6 @@ struct FieldDescription {
   // On a form of one line (FieldForm::kOneLine): a text standing between the
   // box before and this one ("等于").
   QString before = {};
-  // Enter in the box saves the form; false leaves Enter to the box alone (a
-  // scanner ends a barcode with Enter, which must not save a half-filled form).
-  bool enterSaves = true;
 
   bool isShown() const { return !shown || shown(); }
 

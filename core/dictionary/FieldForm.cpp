@@ -251,7 +251,6 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
       ui::keepReadableWidth(lineOf(box));
       break;
   }
-  if (!f.enterSaves) box->removeEventFilter(this);
   box->setObjectName(name);
   boxes_.insert(f.column, box);
   ui::fitUsualValue(box, f.column);
@@ -505,7 +504,7 @@ bool FieldForm::refuse(const QString& message, QWidget* w) {
   return false;
 }
 
-bool FieldForm::check() {
+bool FieldForm::check(const std::function<bool(const QString& column)>& afterBox) {
   const QVariantMap typed = values();
   for (const FieldDescription& f : fields_) {
     if (!isShown(f)) continue;
@@ -573,6 +572,7 @@ bool FieldForm::check() {
       case FieldKind::Date: static_cast<QDateEdit*>(w)->interpretText(); break;
       default: break;
     }
+    if (afterBox && !afterBox(f.column)) return false;
   }
   return true;
 }

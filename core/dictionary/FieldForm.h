@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
+#include <functional>
 
 #include "core/data/RecordSet.h"
 #include "core/dictionary/FieldDescription.h"
@@ -72,8 +73,10 @@ class FieldForm : public QObject {
   // a double).
   QVariantMap values() const;
   // The first refusal in the order of the fields: shows its message, puts
-  // the focus into its box and answers false. May throw db::DbError.
-  bool check();
+  // the focus into its box and answers false. Once a shown box has passed
+  // its own checks, `afterBox` (when given) is asked with its column and may
+  // refuse in its place, having said why. May throw db::DbError.
+  bool check(const std::function<bool(const QString& column)>& afterBox = {});
 
   // The box of a column (a Date: its date box; a Pick: its name box, also
   // under the name column; a Person: its code box, its name box under the

@@ -31,7 +31,9 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
   ui::fitUsualValue(code_, master.codeColumn);
   ui::fitUsualValue(name_, master.nameColumn);
   auto* nameLabel = new QLabel(master.nameLabel, this);
-  for (QLabel* required : {codeLabel_, nameLabel}) required->setStyleSheet(QStringLiteral("color: red"));
+  // Red while they can be typed in; the code's caption, disabled with its
+  // box in "update", then reads as disabled.
+  for (QLabel* required : {codeLabel_, nameLabel}) required->setStyleSheet(QStringLiteral("QLabel:enabled { color: red }"));
   const int columns = qMax(1, master.entry.columns);
   grid_->addWidget(codeLabel_, 0, 0);
   grid_->addWidget(code_, 0, 1);
@@ -131,7 +133,12 @@ bool MasterEntryForm::validate() {
       return false;
     }
   }
-  return fields_->check();
+  return fields_->check([this](const QString& column) { return checkAfter(column); });
+}
+
+bool MasterEntryForm::checkAfter(const QString& column) {
+  Q_UNUSED(column);
+  return true;
 }
 
 QVariantMap MasterEntryForm::values() const {

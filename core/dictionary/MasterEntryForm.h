@@ -50,6 +50,10 @@ class MasterEntryForm : public EntryForm {
   void clearUnkeptBoxes() override;
   QWidget* firstBox() const override;
   bool validate() override;
+  // A check of the member's own that follows the box of `column` once that
+  // box has passed its own checks: a refusal shows its message and answers
+  // false, which stops the save there.
+  virtual bool checkAfter(const QString& column);
   QVariantMap values() const override;
   bool completeNewRow(const db::Connection& conn, QVariantMap& values) override;
   bool completeChangedRow(const db::Connection& conn, QVariantMap& values) override;

@@ -297,10 +297,12 @@ bool RecordPage::post() {
   if (!d_.duplicateColumn.isEmpty()) {
     const QString value = values.value(d_.duplicateColumn).toString();
     if (findRow(d_.duplicateColumn, value, editedRow_) >= 0) {
+      // The value stands where the text has "%1"; a text without it is shown as it is.
+      const auto withValue = [&value](QString text) { return text.replace(QStringLiteral("%1"), value); };
       if (!d_.duplicateRefusal.isEmpty()) {
-        return refuse(d_.duplicateRefusal.arg(value), box(d_.duplicateColumn));
+        return refuse(withValue(d_.duplicateRefusal), box(d_.duplicateColumn));
       }
-      if (!d_.duplicateQuestion.isEmpty() && !ui::confirm(d_.duplicateQuestion.arg(value))) {
+      if (!d_.duplicateQuestion.isEmpty() && !ui::confirm(withValue(d_.duplicateQuestion))) {
         box(d_.duplicateColumn)->setFocus();
         return false;
       }

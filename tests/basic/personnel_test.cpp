@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -419,6 +420,40 @@ TEST_F(PersonnelTest, RenamingFollowsIntoTheOperatorInTheSameTransactionOnly) {
   }
   EXPECT_EQ(operatorName(QStringLiteral("00000")), QStringLiteral("管理员"));
   EXPECT_EQ(personName(QStringLiteral("00000")), QStringLiteral("管理员"));
+}
+
+// In "update" the code and its caption are disabled and read as disabled:
+// the caption takes the disabled text colour, no longer red, while the
+// name's caption stays red; in "add" the code's caption is red.
+TEST_F(PersonnelTest, UpdateShowsTheCodesCaptionDisabled) {
+  person(QStringLiteral("P1"), QStringLiteral("张三"));
+  openList();
+  const auto colourOf = [](const QLabel* label) {
+    return label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+  };
+  const auto nameCaption = [](const PersonEntryForm& f) {
+    const QLabel* found = nullptr;
+    for (const QLabel* l : f.findChildren<QLabel*>()) {
+      if (l->text() == QStringLiteral("人员姓名")) found = l;
+    }
+    return found;
+  };
+  auto adding = form(kAddMode);
+  EXPECT_TRUE(adding->codeLabel()->isEnabled());
+  EXPECT_EQ(colourOf(adding->codeLabel()), QColor(Qt::red));
+  adding->reject();
+
+  auto f = form(kUpdateMode, QStringLiteral("P1"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("修改人员信息"));
+  EXPECT_FALSE(f->codeBox()->isEnabled());
+  const QLabel* code = f->codeLabel();
+  ASSERT_TRUE(code);
+  EXPECT_FALSE(code->isEnabled());
+  EXPECT_NE(colourOf(code), QColor(Qt::red));
+  EXPECT_EQ(colourOf(code), QApplication::palette(code).color(QPalette::Disabled, QPalette::WindowText));
+  const QLabel* name = nameCaption(*f);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(colourOf(name), QColor(Qt::red));
 }
 
 TEST_F(PersonnelTest, UpdateRefusesAMissingDepartmentAndContinuesToTheNextRow) {

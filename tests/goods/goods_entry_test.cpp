@@ -16,6 +16,7 @@
 
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "core/dictionary/FieldForm.h"
 #include "core/dictionary/MasterBrowser.h"
@@ -140,6 +141,15 @@ TEST_F(GoodsEntryTest, SaveRefusesEachInvalidValueAndWritesNothing) {
          line(f, "spkcsx")->setText(QStringLiteral("5"));
        },
        QStringLiteral("库存下限不能大于库存上限!")},
+      {"lower above upper, before the boxes after them",
+       [](GoodsEntryForm& f) {
+         line(f, "spkcxx")->setText(QStringLiteral("10"));
+         line(f, "spkcsx")->setText(QStringLiteral("5"));
+         line(f, "sphlkcl")->setText(QStringLiteral("-1"));
+         line(f, "mrgysbh")->setText(QStringLiteral("S9"));
+         line(f, "spzk")->setText(QStringLiteral("1.5"));
+       },
+       QStringLiteral("库存下限不能大于库存上限!")},
       {"discount above 1", text("spzk", "1.5"), QStringLiteral("折扣(0到1)不能大于1!")},
       {"unknown supplier", text("mrgysbh", "S9"), QStringLiteral("供应商信息中没有这个默认供应商编号!")},
       {"stopped supplier", text("mrgysbh", "S2"), QStringLiteral("这个默认供应商编号已经被停用,不能再用!")},
@@ -212,35 +222,30 @@ TEST_F(GoodsEntryTest, DefaultSupplierBoxesHaveRoomToUse) {
   EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
 }
 
-// A scanner ends a barcode with Enter: in the barcode box that saves nothing,
-// asks nothing and opens no side record, while Enter in the 商品规格 box still
-// saves the item.
-TEST_F(GoodsEntryTest, EnterInTheBarcodeBoxDoesNotSave) {
-  auto f = form(kAddMode);
-  QApplication::processEvents();
-  const QString code = QStringLiteral("SP2026000001ABC");
-  fillValid(*f, code);
-  QLineEdit* barcode = line(*f, "sptxm");
-  barcode->setFocus();
-  barcode->setText(QStringLiteral("6901234567892"));
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(barcode, &enter);
-  QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
-  QApplication::sendEvent(barcode, &keypadEnter);
-  QApplication::processEvents();
-  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb")), 0);
-  EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(f->result(), 0);
-  EXPECT_EQ(barcode->text(), QStringLiteral("6901234567892"));
-  for (dictionary::RecordPage* page :
-       std::initializer_list<dictionary::RecordPage*>{&f->customers(), &f->suppliers(), &f->barcodes(), &f->units()}) {
-    EXPECT_FALSE(page->isEditing()) << page->descriptor().caption.toStdString();
+// Enter in a single-line box of the main panel saves the item, in the
+// barcode box as in the others.
+TEST_F(GoodsEntryTest, EnterInABoxOfTheMainPanelSaves) {
+  const struct {
+    const char* column;
+    const char* code;
+  } boxes[] = {{"sptxm", "SP2026000001ABC"}, {"spgg", "SP2026000002ABC"}, {"spcbj", "SP2026000003ABC"}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.column);
+    auto f = form(kAddMode);
+    QApplication::processEvents();
+    const QString code = QString::fromLatin1(b.code);
+    fillValid(*f, code);
+    line(*f, "sptxm")->setText(QStringLiteral("6901234567892"));
+    QLineEdit* box = line(*f, b.column);
+    box->setFocus();
+    messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(column(code, "sptxm").toString(), QStringLiteral("6901234567892"));
   }
-
-  messages->expectQuestion(QStringLiteral("还要添加数据吗?"), Answer::No);
-  QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(line(*f, "spgg"), &again);
-  EXPECT_EQ(column(code, "sptxm").toString(), QStringLiteral("6901234567892"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_spb")), 3);
 }
 
 // The main panel and the bottom row carry the names the goods form is known
@@ -443,6 +448,42 @@ TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps)
             1);
   EXPECT_EQ(conn().scalar(QStringLiteral("select lsh from sp_lsh where dh = 'SPBH'")).toString(),
             QStringLiteral("43"));
+}
+
+// A second record of the same customer or supplier asks first, in the
+// page's own words, and Qt has nothing to say about the text.
+TEST_F(GoodsEntryTest, ASecondRecordOfTheSamePartnerAsksFirst) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) warnings << text;
+  });
+  const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+  auto f = form(kAddMode);
+  fillValid(*f, QStringLiteral("SP2026000001ABC"));
+  const struct {
+    dictionary::RecordPage* page;
+    const char* codeColumn;
+    const char* question;
+  } pages[] = {{&f->customers(), "khbh", "此客户已经与这个商品关联过了,是否还要关联?"},
+               {&f->suppliers(), "gysbh", "此供应商已经与这个商品关联过了,是否还要关联?"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.codeColumn);
+    // The first record asks nothing; the second is kept on Yes, the third
+    // dropped on No.
+    const std::optional<Answer> answers[] = {std::nullopt, Answer::Yes, Answer::No};
+    for (const std::optional<Answer>& answer : answers) {
+      p.page->addButton()->click();
+      qobject_cast<QLineEdit*>(p.page->box(QString::fromLatin1(p.codeColumn)))->setText(QStringLiteral("S1"));
+      if (answer) messages->expectQuestion(QString::fromUtf8(p.question), *answer);
+      const bool posted = p.page->post();
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(posted, answer != Answer::No);
+      if (!posted) p.page->cancelButton()->click();
+    }
+    EXPECT_EQ(p.page->rows().rowCount(), 2);
+  }
+  EXPECT_EQ(warnings.filter(QStringLiteral("QString::arg")), QStringList());
 }
 
 TEST_F(GoodsEntryTest, UpdateAppliesTheSideRowChangesAndOnlyTheModifierStamp) {
