@@ -67,7 +67,8 @@ CodeNumberingState readCodeNumbering(const db::Connection& conn, CodeMember memb
 CodeNumberingProblem validateCodeNumbering(const CodeNumberingState& state) {
   using Box = CodeNumberingProblem::Box;
   if (!state.automatic) return {};
-  const QString prefix = state.prefix.trimmed();
+  // The prefix as typed: a blank is a character no code may hold.
+  const QString& prefix = state.prefix;
   if (!prefix.isEmpty()) {
     for (QChar c : prefix) {
       if (!isPlainLetterOrDigit(c)) return {QStringLiteral("编号前缀只能是英文或数字!"), Box::Prefix};
@@ -86,7 +87,7 @@ CodeNumberingProblem validateCodeNumbering(const CodeNumberingState& state) {
 
 void saveCodeNumbering(const db::Connection& conn, CodeMember member, const CodeNumberingState& state) {
   const CodeNumberingMember& m = codeNumberingMember(member);
-  const QString prefix = state.automatic ? state.prefix.trimmed() : QString();
+  const QString prefix = state.automatic ? state.prefix : QString();
   const int width = state.automatic ? state.width.trimmed().toInt() : 5;
 
   db::Transaction tx(conn);

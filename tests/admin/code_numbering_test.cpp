@@ -110,6 +110,10 @@ TEST_F(CodeNumberingTest, ValidationRefusesWithItsOwnMessage) {
       {{false, "人-", "x"}, "", Box::None},       // unticked: nothing checked
       {{true, "人", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},
       {{true, "R-Y", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},
+      {{true, " RY", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},  // blanks are refused, not trimmed
+      {{true, "R Y", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},
+      {{true, "RY ", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},
+      {{true, " ", "5"}, "编号前缀只能是英文或数字!", Box::Prefix},
       {{true, "ABCDEFGHIJ", "5"}, "编号前缀最多为九位的英文或数字!", Box::Prefix},
       {{true, "RY", ""}, "编号流水号位数不能为空!", Box::Width},
       {{true, "RY", "a"}, "您输入的不是整数类型的编号流水号位数!", Box::Width},
@@ -147,6 +151,14 @@ TEST_F(CodeNumberingTest, DialogShowsSavesAndReportsFailures) {
 
     dialog.widthBox()->setText("10");
     messages->expectInformation("编号流水号位数不能大于9!");
+    dialog.save();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(stored("rybh"), "none");
+
+    // A prefix typed with a blank is refused as typed, not saved trimmed.
+    dialog.widthBox()->setText("4");
+    dialog.prefixBox()->setText("RY ");
+    messages->expectInformation("编号前缀只能是英文或数字!");
     dialog.save();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(stored("rybh"), "none");
