@@ -58,6 +58,16 @@ QComboBox* itemsBox(const FilterItem& item, bool editable, QWidget* parent) {
   return combo;
 }
 
+// Letters typed into the box become capitals.
+void typeInCapitals(QLineEdit* box) {
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+    if (text == text.toUpper()) return;
+    const int at = box->cursorPosition();
+    box->setText(text.toUpper());
+    box->setCursorPosition(at);
+  });
+}
+
 }  // namespace
 
 FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget target, QWidget* parent)
@@ -160,14 +170,7 @@ QLineEdit* FilterDialog::addText(const QString& key, bool upperCase) {
   box->installEventFilter(this);
   texts_.insert(key, box);
   ui::fitUsualValue(box, key);
-  if (upperCase) {
-    connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-      if (text == text.toUpper()) return;
-      const int at = box->cursorPosition();
-      box->setText(text.toUpper());
-      box->setCursorPosition(at);
-    });
-  }
+  if (upperCase) typeInCapitals(box);
   return box;
 }
 
@@ -262,6 +265,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         // A name of the list, or a list of names the picker wrote.
         QComboBox* combo = itemsBox(item, true, this);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        if (item.upperCase) typeInCapitals(combo->lineEdit());
         // Room for a value of two or three names beside the picker's button.
         constexpr int kMultiValueLength = 16;
         combo->setMinimumContentsLength(kMultiValueLength);

@@ -7,12 +7,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QApplication>
 #include <QCheckBox>
 #include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/grid/DataGrid.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentEntryForm.h"
@@ -578,6 +582,34 @@ TEST_F(InternalDocumentsTest, FilterDatesTakeTwoCellsAfterTheLastBox) {
   for (qsizetype i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(filters[i].first);
     EXPECT_EQ(sd::test::filterRows(*filters[i].second), expected[i]);
+  }
+}
+
+// The reason box of the adjustment filters takes typed letters as capitals,
+// as the number boxes do; the warehouse box takes them as typed.
+TEST_F(InternalDocumentsTest, TheAdjustmentFiltersTypeTheReasonInCapitals) {
+  const std::pair<const char*, const dictionary::FilterDescription*> filters[] = {
+      {"list", &stockAdjustments().filter},
+      {"detail", &adjustmentDetailReport().filter},
+      {"summary", &adjustmentSummaryReport().filter},
+  };
+  for (const auto& [which, description] : filters) {
+    SCOPED_TRACE(which);
+    dictionary::FilterDialog dialog(*description, {u"sp_kctzfind_frm"_s, u"查询"_s, {}, {}});
+    dialog.show();
+    QApplication::processEvents();
+    const QString alias = QString::fromLatin1(which) == u"list"_s ? QString() : u"a."_s;
+    const struct {
+      QString column;
+      QString shown;
+    } boxes[] = {{alias + u"kctzyy"_s, u"PD-02 盘盈"_s}, {alias + u"ckmc"_s, u"pd-02 盘盈"_s}};
+    for (const auto& b : boxes) {
+      QComboBox* box = dialog.comboBox(b.column);
+      ASSERT_TRUE(box) << b.column.toStdString();
+      box->lineEdit()->setFocus();
+      QTest::keyClicks(box->lineEdit(), u"pd-02 盘盈"_s);
+      EXPECT_EQ(box->currentText(), b.shown) << b.column.toStdString();
+    }
   }
 }
 
