@@ -228,13 +228,17 @@ TEST_F(GoodsEntryTest, EnterInABoxOfTheMainPanelSaves) {
   const struct {
     const char* column;
     const char* code;
-  } boxes[] = {{"sptxm", "SP2026000001ABC"}, {"spgg", "SP2026000002ABC"}, {"spcbj", "SP2026000003ABC"}};
+    const char* name;
+  } boxes[] = {{"sptxm", "SP2026000001ABC", "不锈钢 十字槽盘头 自攻螺钉M4"},
+               {"spgg", "SP2026000002ABC", "六角法兰面 防滑螺母 M8 镀锌"},
+               {"spcbj", "SP2026000003ABC", "304不锈钢 平垫圈 M10 加厚"}};
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.column);
     auto f = form(kAddMode);
     QApplication::processEvents();
     const QString code = QString::fromLatin1(b.code);
     fillValid(*f, code);
+    f->nameBox()->setText(QString::fromUtf8(b.name));
     line(*f, "sptxm")->setText(QStringLiteral("6901234567892"));
     QLineEdit* box = line(*f, b.column);
     box->setFocus();
