@@ -602,12 +602,12 @@ TEST_F(InternalDocumentsTest, TheAdjustmentFiltersTypeTheReasonInCapitals) {
     const struct {
       QString column;
       QString shown;
-    } boxes[] = {{alias + u"kctzyy"_s, u"PD-02 盘盈"_s}, {alias + u"ckmc"_s, u"pd-02 盘盈"_s}};
+    } boxes[] = {{alias + u"kctzyy"_s, u"PY-02 STOCKTAKE GAIN"_s}, {alias + u"ckmc"_s, u"py-02 stocktake gain"_s}};
     for (const auto& b : boxes) {
       QComboBox* box = dialog.comboBox(b.column);
       ASSERT_TRUE(box) << b.column.toStdString();
       box->lineEdit()->setFocus();
-      QTest::keyClicks(box->lineEdit(), u"pd-02 盘盈"_s);
+      QTest::keyClicks(box->lineEdit(), u"py-02 stocktake gain"_s);
       EXPECT_EQ(box->currentText(), b.shown) << b.column.toStdString();
     }
   }
