@@ -33,7 +33,9 @@ MasterEntryForm::MasterEntryForm(const MasterDescriptor& master, const Dictionar
   auto* nameLabel = new QLabel(master.nameLabel, this);
   // Red while they can be typed in; the code's caption, disabled with its
   // box in "update", then reads as disabled.
-  for (QLabel* required : {codeLabel_, nameLabel}) required->setStyleSheet(QStringLiteral("QLabel:enabled { color: red }"));
+  for (QLabel* required : {codeLabel_, nameLabel}) {
+    required->setStyleSheet(QStringLiteral("QLabel:enabled { color: red }"));
+  }
   const int columns = qMax(1, master.entry.columns);
   grid_->addWidget(codeLabel_, 0, 0);
   grid_->addWidget(code_, 0, 1);

@@ -459,9 +459,10 @@ TEST_F(GoodsEntryTest, AddDrawsTheNextFreeCodeAndStoresNumbersSideRowsAndStamps)
 TEST_F(GoodsEntryTest, ASecondRecordOfTheSamePartnerAsksFirst) {
   static QStringList warnings;
   warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg) warnings << text;
-  });
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) warnings << text;
+      });
   const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
   auto f = form(kAddMode);
   fillValid(*f, QStringLiteral("SP2026000001ABC"));
