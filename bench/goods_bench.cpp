@@ -589,6 +589,12 @@ int GoodsBench::run() {
     shortCases();
     printShortCases(pass);
   }
+  // What the walk unbounded (reading the goods newest first until its page
+  // is full or none are left) costs for the text few old goods hold.
+  std::printf("\"%s\" 不限范围逐行 (id 倒序直到满页或读完): 服务器 %.1f ms\n", qPrintable(kRareNewText),
+              serverMs(explainPlan(plain_, u"select * from sp_spb where strpos(lower(spmc::text), lower(?)) > 0"_s +
+                                               kFirstPage,
+                                   {kRareNewText})));
 
   Search barcode = boxSearch(goods::goodsDescriptor().quickFind[2], barcodeText_);
   barcode.caption = u"条码 \""_s + barcodeText_ + u"\""_s;

@@ -97,6 +97,9 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
   int filled = 0;
   try {
     held = conn.scalar(QStringLiteral("select count(*) from ") + newest.arg(kNewest), {text}).toInt();
+    // How many of the newest rows up to the bound hold it, as far as a
+    // page; not asked when the newest rows looked at already fill the
+    // page, or too few of them hold it to walk.
     filled = held >= data::kFirstPageRows || held < kWalkFrom
                  ? held
                  : conn.scalar(QStringLiteral("select count(*) from (select 1 from ") + newest.arg(kWalkBound) +
