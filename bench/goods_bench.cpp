@@ -6,8 +6,10 @@
 // the same run (goods_bench_plain.h); every figure is the median of several
 // runs after one run to warm up. Then searches of one to four characters in
 // the code, name and barcode boxes, to screen and on the server, each with
-// every run's figure, beside a plain statement of the same rows (whose ids
-// are compared in order), in as many passes as --analyses asks, each after
+// every run's figure and the time of the looks at the newest goods that
+// choose how the statement reads (among them a word some 5 % of the newest
+// goods hold and few old ones), beside a plain statement of the same rows
+// (whose ids are compared in order), in as many passes as --analyses asks, each after
 // a fresh ANALYZE of the goods and their barcodes: the plans must not follow
 // the sample the last ANALYZE drew. The server's plans of the searches
 // follow. Every case with a goal prints its runs, and the program ends with
@@ -57,6 +59,14 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr double kGoalMs = 50;
+
+// A word in the names of some 5 % of the newest goods (every 19th of the
+// newest thousand) and of a few old ones (every 20 000th): the newest goods
+// say many hold it, which the whole catalogue belies.
+const QString kRareNewText = u"限量款"_s;
+const QString kRareNewSql =
+    u"update sp_spb set spmc = spmc || ' ' || ? where id > (select max(id) - 1000 from sp_spb) and id % 19 = 0 "
+    "or id % 20000 = 7"_s;
 
 // The statements the goods list runs, as a plain program would run them for
 // the page the list shows at once: the newest rows of the list, at most as
@@ -193,6 +203,7 @@ class GoodsBench {
   // on the server, beside the plain statement of the same rows.
   struct Short {
     Measured measured;
+    double probe = 0;        // building the statement: the looks at the newest rows that choose its reading
     double server = 0;       // the quick find's statement, EXPLAIN ANALYZE
     double plainServer = 0;  // the plain statement, EXPLAIN ANALYZE
     QString way;             // how the server read sp_spb
@@ -484,7 +495,8 @@ void GoodsBench::shortCases() {
                // The first characters of a code, shared by the newest goods, by old ones only, by a tenth.
                {0, u"SP9"_s}, {0, u"SP09"_s}, {0, u"SP0"_s}, {0, u"SP1"_s},
                {1, u"钢"_s},  {1, u"A"_s},   {1, u"1"_s},   {1, u"轴"_s},  {1, u"Q"_s},   {1, u"静音"_s},
-               {1, u"静音电"_s}, {2, u"6"_s}, {2, u"69"_s}, {2, u"12"_s},  {2, u"Z"_s},   {2, u"123"_s},
+               // A text some 5 % of the newest goods hold and a few old ones (kRareNewText).
+               {1, u"静音电"_s}, {1, kRareNewText}, {2, u"6"_s}, {2, u"69"_s}, {2, u"12"_s},  {2, u"Z"_s},   {2, u"123"_s},
                {2, u"690"_s}, {2, u"1234"_s}};
   static const QString kBoxes[] = {u"编号"_s, u"名称"_s, u"条码"_s};
   for (const auto& c : cases) {
@@ -497,6 +509,9 @@ void GoodsBench::shortCases() {
     s.measured = measure(runs_, kBoxes[c.box] + u" \""_s + c.text + u"\""_s, quickFind(c.box, c.text),
                          [&] { return plainFetch(plain_, plainSql, plainParams); },
                          [&] { return libpqFetch(plain_, plainSql, plainParams); });
+    std::vector<double> probes;
+    for (int i = 0; i <= runs_; ++i) timed(probes, [&] { return boxSearch(q, c.text).sql.size(); });
+    s.probe = warmMedian(probes);
     const QStringList plan = explainPlan(plain_, ours.sql, ours.params);
     s.server = serverMs(plan);
     s.plainServer = serverMs(explainPlan(plain_, plainSql, plainParams));
@@ -522,23 +537,25 @@ void GoodsBench::shortCases() {
 
 void GoodsBench::printShortCases(int pass) {
   std::printf("\n1-4 字搜索, 第 %d/%d 次 (新 ANALYZE 之后; 快速查询上屏, 前 %d 行; 中位数 ms; server = EXPLAIN ANALYZE;\n"
-              "plain = 同样行的直接语句):\n",
+              "probe = 生成语句时查看最新商品 (选择读法) 的往返; plain = 同样行的直接语句):\n",
               pass, analyses_, data::kFirstPageRows);
-  std::printf("%s %6s %9s %9s %9s %6s %9s %12s  %s\n", padded(u"case"_s, 16).constData(), "rows", "screen",
-              "server", "plain", "ratio", "plain srv", padded(u"读取"_s, 12).constData(), "goal; every run");
+  std::printf("%s %6s %9s %7s %9s %9s %6s %9s %12s  %s\n", padded(u"case"_s, 16).constData(), "rows", "screen",
+              "probe", "server", "plain", "ratio", "plain srv", padded(u"读取"_s, 12).constData(),
+              "goal; every run");
   for (const Short& s : shorts_) {
     const Measured& m = s.measured;
     QStringList runs;
     for (double r : m.oursRuns) runs << QString::number(r, 'f', 1);
-    const bool met = s.server < kGoalMs && m.ours < 2 * kGoalMs;
+    const bool met = s.probe + s.server < kGoalMs && m.ours < 2 * kGoalMs;
     if (!met) ++missed_;
     shortRowsSame_ = shortRowsSame_ && m.sameRows;
-    std::printf("%s %6lld %9.1f %9.1f %9.1f %6.2f %9.1f %s  %s; %s%s\n", padded(m.caption, 16).constData(),
-                static_cast<long long>(m.rows), m.ours, s.server, m.plain, ratio(m.ours, m.plain), s.plainServer,
+    std::printf("%s %6lld %9.1f %7.1f %9.1f %9.1f %6.2f %9.1f %s  %s; %s%s\n", padded(m.caption, 16).constData(),
+                static_cast<long long>(m.rows), m.ours, s.probe, s.server, m.plain, ratio(m.ours, m.plain),
+                s.plainServer,
                 padded(s.way, 12).constData(), met ? "达到" : "未达到", qPrintable(runs.join(u' ')),
                 m.sameRows ? "" : "  (!) 行或顺序不符");
   }
-  std::printf("goal: 服务器 < %.0f ms, 上屏 < %.0f ms\n", kGoalMs, 2 * kGoalMs);
+  std::printf("goal: 服务器 (probe + server) < %.0f ms, 上屏 < %.0f ms\n", kGoalMs, 2 * kGoalMs);
 }
 
 int GoodsBench::run() {
@@ -572,6 +589,12 @@ int GoodsBench::run() {
     shortCases();
     printShortCases(pass);
   }
+  // What the walk unbounded (reading the goods newest first until its page
+  // is full or none are left) costs for the text few old goods hold.
+  std::printf("\"%s\" 不限范围逐行 (id 倒序直到满页或读完): 服务器 %.1f ms\n", qPrintable(kRareNewText),
+              serverMs(explainPlan(plain_, u"select * from sp_spb where strpos(lower(spmc::text), lower(?)) > 0"_s +
+                                               kFirstPage,
+                                   {kRareNewText})));
 
   Search barcode = boxSearch(goods::goodsDescriptor().quickFind[2], barcodeText_);
   barcode.caption = u"条码 \""_s + barcodeText_ + u"\""_s;
@@ -601,14 +624,26 @@ int runAll(int goods, int runs, int analyses) {
     std::fprintf(stderr, "seeding %d goods...\n", goods);
     const Clock::time_point t = Clock::now();
     seedGoodsCatalogue(db::accountSetConnection(), goods);
+    db::accountSetConnection().exec(kRareNewSql, {kRareNewText});
+    db::accountSetConnection().exec(u"vacuum analyze sp_spb"_s);
     const double seeded = msSince(t) / 1000;
     std::printf(
         "goods: %d goods, %lld stock rows in %lld warehouses, %lld extra barcodes, %lld categories, "
-        "3 user-defined columns; seeded in %.1f s\n",
+        "3 user-defined columns; \"%s\" in the names of %lld goods, %lld of them among the newest 1000; "
+        "seeded in %.1f s\n",
         goods, db::accountSetConnection().scalar(u"select count(*) from sp_spkcb"_s).toLongLong(),
         db::accountSetConnection().scalar(u"select count(*) from sp_ckb"_s).toLongLong(),
         db::accountSetConnection().scalar(u"select count(*) from sp_sp_txmb"_s).toLongLong(),
-        db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), seeded);
+        db::accountSetConnection().scalar(u"select count(*) from sp_flb"_s).toLongLong(), qPrintable(kRareNewText),
+        db::accountSetConnection()
+            .scalar(u"select count(*) from sp_spb where strpos(spmc::text, ?) > 0"_s, {kRareNewText})
+            .toLongLong(),
+        db::accountSetConnection()
+            .scalar(u"select count(*) from (select spmc from sp_spb order by id desc limit 1000) n "
+                    "where strpos(spmc::text, ?) > 0"_s,
+                    {kRareNewText})
+            .toLongLong(),
+        seeded);
     std::printf("median of %d runs after one to warm up, same server and run; build %s\n", runs, buildKind(true));
     std::printf(
         "baselines: the list's first page (the newest %d rows the window shows at once) read by the same\n"

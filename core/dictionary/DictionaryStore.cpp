@@ -1,5 +1,6 @@
 #include "core/dictionary/DictionaryStore.h"
 
+#include "core/data/Paging.h"
 #include "core/data/SqlNames.h"
 
 namespace sd::dictionary {
@@ -85,17 +86,31 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
   // gathering and sorting the rows the index finds.
   constexpr int kNewest = 1000;
   constexpr int kWalkFrom = 50;
+  // The walk is bounded: it is taken only when the newest rows up to this
+  // bound fill its first page. A text many of the newest rows hold and few
+  // older ones would otherwise send it reading every row of the table to
+  // the oldest; the index gathers those few rows instead.
+  constexpr int kWalkBound = data::kFirstPageRows * (kNewest / kWalkFrom);
+  const QString newest = QStringLiteral("(select ") + own + QStringLiteral(" from ") + table +
+                         QStringLiteral(" order by id desc limit %1) newest where ") + walk.arg(own);
   int held = 0;
+  int filled = 0;
   try {
-    held = conn.scalar(QStringLiteral("select count(*) from (select ") + own + QStringLiteral(" from ") + table +
-                           QStringLiteral(" order by id desc limit ") + QString::number(kNewest) +
-                           QStringLiteral(") newest where ") + walk.arg(own),
-                       {text})
-               .toInt();
+    held = conn.scalar(QStringLiteral("select count(*) from ") + newest.arg(kNewest), {text}).toInt();
+    // How many of the newest rows up to the bound hold it, as far as a
+    // page; not asked when the newest rows looked at already fill the
+    // page, or too few of them hold it to walk.
+    filled = held >= data::kFirstPageRows || held < kWalkFrom
+                 ? held
+                 : conn.scalar(QStringLiteral("select count(*) from (select 1 from ") + newest.arg(kWalkBound) +
+                                   QStringLiteral(" limit ") + QString::number(data::kFirstPageRows) +
+                                   QStringLiteral(") page"),
+                               {text})
+                       .toInt();
   } catch (const db::DbError&) {
     held = 0;  // the list's own reading says what failed
   }
-  if (held < kWalkFrom) return containsCondition(column, text, shortIndex, params);
+  if (held < kWalkFrom || filled < data::kFirstPageRows) return containsCondition(column, text, shortIndex, params);
   params << text;
   return walk.arg(data::sqlName(column));
 }

@@ -62,7 +62,10 @@ class DictionaryStore {
   // answers, so that the list's first page is read by walking the rows
   // newest first and stops at the page instead of gathering and sorting
   // every row that holds it. Which rows hold it is looked up in the newest
-  // rows themselves (one short read), never in the statistics.
+  // rows themselves (short reads), never in the statistics. The walk is
+  // bounded: it is taken only when the newest twenty pages' worth of rows
+  // fill the first page; a text held by many of the newest rows and few
+  // older ones is read through the index, which gathers them all.
   static QString listSearchCondition(const db::Connection& conn, const QString& table, const QString& column,
                                      const QString& text, bool shortIndex, QVariantList& params);
   // A condition of the program's own, each "?" in it taking the text with

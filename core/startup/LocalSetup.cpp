@@ -84,9 +84,22 @@ bool createLocalAccountSet(const db::Connection& master) {
     ui::information(QStringLiteral("生成数据表tvl_sp_ztglb失败,请确认登录名是否有权限,或数据库连接是否已中断!"));
     return false;
   }
-  if (!needed) return true;
-
   const QString database = platform::kAppCode + platform::kDbNameSuffix;
+  if (!needed) {
+    // A start stopped inside its CREATE DATABASE while a start after it made
+    // and listed the set (its statement still ran then, and ran to its end)
+    // left the closed database its mark names beside the set: every start
+    // drops what such a creation left once its session has ended. One whose
+    // session still runs is left alone; what cannot be dropped now is left
+    // for a later start, and the set opens as it is.
+    try {
+      schema::removeStoppedCreations(master, nullptr, database);
+    } catch (const db::DbError&) {
+      // The marks cannot be read now: a later start looks again.
+    }
+    return true;
+  }
+
   const auto list = [&] {
     master.exec(QStringLiteral("delete from tvl_sp_ztglb where sjkmc = ?"), {database});
     master.exec(QStringLiteral("insert into tvl_sp_ztglb (ztmc, sjkmc, bz, yycx, bbh) values (?, ?, '', ?, ?)"),

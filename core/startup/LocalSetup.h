@@ -52,7 +52,9 @@ void stopUnusedPrivateEngine(const platform::SettingsStore& settings, platform::
 // transaction once complete (schema::createMarkedAccountSet), so that a start
 // stopped midway leaves nothing under the name; the next one drops what the
 // stopped creation left (when its session has ended) and makes the set
-// again. A database that could not be made is never listed. Returns false
+// again. A start whose set is listed drops such leftovers too (a creation
+// stopped while another start made the set). A database that could not be
+// made is never listed. Returns false
 // after a message when something failed.
 bool createLocalAccountSet(const db::Connection& master);
 

@@ -210,5 +210,69 @@ TEST_F(GoodsShortSearchTest, AListSearchOfAPrefixMostCodesShareWalksTheNewestGoo
   conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
 }
 
+// The walk of the list's quick find is bounded: it is taken only when the
+// newest goods up to its bound (twenty pages of rows) fill the first page.
+// A text many of the newest goods hold and few or none of those behind
+// them is read through the index, however far back its other holders lie;
+// whichever way is taken, the first page and the page after it hold the
+// goods a plain ILIKE lists, newest first.
+TEST_F(GoodsShortSearchTest, AListSearchWalksOnlyWhereTheNewestGoodsFillItsPage) {
+  conn().exec(u"alter table sp_spb set (autovacuum_enabled = false)"_s);
+  // 25 000 goods, the newest last. 限量款: every 16th of the newest 1 000
+  // and five of the oldest. 加厚型: every 16th of all. 镀锌件: every 16th
+  // of the newest 10 000 and every 4th of the oldest 5 000, so that the
+  // bound lies between them.
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc) select 'SP' || lpad(n::text, 13, '0'), "
+      "'不锈钢六角螺栓 M8×30 ' || "
+      "case when n > 24000 and n % 16 = 0 or n in (3, 700, 1400, 2100, 2800) then '限量款' else '标准款' end || ' ' || "
+      "case when n % 16 = 0 then '加厚型' else '普通型' end || ' ' || "
+      "case when n > 15000 and n % 16 = 0 or n <= 5000 and n % 4 = 0 then '镀锌件' else '发黑件' end "
+      "from generate_series(1, 25000) n order by n"_s);
+  conn().exec(u"set enable_seqscan = off"_s);
+  const QString kWalk = u"Index Scan Backward using sp_spb_pkey"_s;
+  const QString kTrigram = u"Bitmap Index Scan on sp_spb_spmc_trgm"_s;
+  const QString first = u" order by id desc limit 1000"_s;
+  const auto ids = [](const QString& sql, const QVariantList& params) {
+    QList<qint64> list;
+    for (const db::Row& r : conn().query(sql, params)) list << r.value(0).toLongLong();
+    return list;
+  };
+  const struct {
+    QString text;
+    QString read;
+    int firstPage;  // rows of the first page
+    int secondPage;
+  } cases[] = {
+      {u"限量款"_s, kTrigram, 67, 0},
+      {u"加厚型"_s, kWalk, 1000, 562},
+      {u"镀锌件"_s, kTrigram, 1000, 875},
+  };
+  for (const char* statistics : {"none", "fresh"}) {
+    if (QByteArray(statistics) == "fresh") conn().exec(u"analyze sp_spb"_s);
+    for (const auto& c : cases) {
+      SCOPED_TRACE((QString::fromLatin1(statistics) + u' ' + c.text).toStdString());
+      // Where the index serves, it does when walking is not allowed.
+      conn().exec(c.read == kTrigram ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
+      QVariantList params;
+      const QString condition =
+          DictionaryStore::listSearchCondition(conn(), u"sp_spb"_s, u"spmc"_s, c.text, true, params);
+      const QString plan = explained(condition + first, params);
+      EXPECT_TRUE(plan.contains(c.read)) << plan.toStdString();
+      const QString search = u"select id from sp_spb where "_s + condition;
+      const QString plainSearch = u"select id from sp_spb where spmc::text ilike '%' || ? || '%'"_s;
+      const QList<qint64> page = ids(search + first, params);
+      EXPECT_EQ(page.size(), c.firstPage);
+      EXPECT_EQ(page, ids(plainSearch + first, {c.text}));
+      // The page after it, as the list reads it: the rows below the last.
+      const qint64 last = page.isEmpty() ? 0 : page.last();
+      const QList<qint64> next = ids(search + u" and id < ?"_s + first, params + QVariantList{last});
+      EXPECT_EQ(next.size(), c.secondPage);
+      EXPECT_EQ(next, ids(plainSearch + u" and id < ?"_s + first, {c.text, last}));
+    }
+  }
+  conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
+}
+
 }  // namespace
 }  // namespace sd::goods

@@ -305,6 +305,83 @@ TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
   db::Connection::remove(admin.name());
 }
 
+// A client killed inside its first start's CREATE DATABASE, started again
+// while the server still runs that statement: the new start makes and lists
+// the set beside the creation, which it leaves alone as long as its session
+// runs, and so does a start after it. The statement then ends, and its
+// session with it, leaving the database it made (closed: no connection
+// allowed) and its mark beside the listed set; the next start drops both and
+// opens the set, with no message.
+TEST_F(LocalEngineTest, ACreationKilledWhileTheNextStartMadeTheSetIsDroppedByALaterStart) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  const std::optional<ServerConn> values = prepareLocalEngine(engine);
+  ASSERT_TRUE(values);
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  const db::Connection admin = db::Connection::open(QStringLiteral("engine-admin"), engine.params());
+  const QString database = platform::kAppCode + platform::kDbNameSuffix;
+  const auto listed = [&] {
+    return admin.scalar(QStringLiteral("select count(*) from tvl_sp_ztglb where sjkmc = ? and yycx = ? and bbh = ?"),
+                        {database, platform::kAppCode, platform::kAppVersion})
+        .toInt();
+  };
+  const auto marks = [&] { return admin.scalar(QStringLiteral("select count(*) from sd_creation_marks")).toInt(); };
+  const auto creating = [&] {
+    QStringList names;
+    for (const db::Row& r : admin.query(QStringLiteral("select datname from pg_database where starts_with(datname, ?) "
+                                                       "order by datname"),
+                                        {schema::kCreatingPrefix})) {
+      names << r.value(0).toString();
+    }
+    return names;
+  };
+
+  const db::Connection first = db::Connection::open(QStringLiteral("killed-start"), engine.params());
+  QString making;
+  schema::setCreationProbe([&](schema::CreationStep step, const db::Connection& session) {
+    if (step != schema::CreationStep::Marked || session.name() != first.name()) return;
+    making = admin.scalar(QStringLiteral("select creating from sd_creation_marks")).toString();
+    // The statement the client was killed in, which the server runs on.
+    first.exec(QStringLiteral("create database ") + schema::quoteIdentifier(making) +
+               QStringLiteral(" template template0 allow_connections false"));
+    for (const char* start : {"started again during the statement", "started once more, the set listed"}) {
+      SCOPED_TRACE(start);
+      EXPECT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(listed(), 1);
+      EXPECT_EQ(marks(), 1);
+      EXPECT_EQ(creating(), QStringList{making});
+    }
+    // The statement ends, and the session of the killed client with it.
+    admin.scalar(QStringLiteral("select pg_terminate_backend(?::integer, 5000)"),
+                 {first.scalar(QStringLiteral("select pg_backend_pid()"))});
+    throw FirstStartStopped{};
+  });
+  EXPECT_THROW(createLocalAccountSet(first), FirstStartStopped);
+  schema::setCreationProbe({});
+  db::Connection::remove(first.name());
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  db::closeConnection(db::ConnectionRole::Master);
+
+  // Left behind: the mark and the closed database it names, beside the set.
+  ASSERT_TRUE(making.startsWith(schema::kCreatingPrefix));
+  EXPECT_EQ(marks(), 1);
+  EXPECT_EQ(creating(), QStringList{making});
+  EXPECT_FALSE(admin.scalar(QStringLiteral("select datallowconn from pg_database where datname = ?"), {making}).toBool());
+  EXPECT_EQ(listed(), 1);
+
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(marks(), 0);
+  EXPECT_EQ(creating(), QStringList());
+  EXPECT_EQ(listed(), 1);
+  {
+    const db::Connection set =
+        db::openConnection(db::ConnectionRole::AccountSet, connectionParams(readServerSettings(settings), database));
+    EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+  }
+  db::Connection::remove(admin.name());
+}
+
 // The clients' login keeps the password the client saved as long as it
 // works; a password the client cannot know (given by another program) is
 // replaced only with a message saying so.
