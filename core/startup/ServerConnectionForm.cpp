@@ -25,6 +25,7 @@
 #include "core/startup/LocalSetup.h"
 #include "core/startup/ServerConnect.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowManagerHints.h"
 #include "schema/ClientLogin.h"
 
 namespace sd::startup {
@@ -69,6 +70,8 @@ ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QW
   setWindowTitle(QStringLiteral("连接数据库"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(503, 246);
+  // Said to the window manager as well, which may draw buttons otherwise.
+  ui::tellWindowManagerTitleBar(this);
 
   tabs_ = new QTabWidget;
   // This computer.
