@@ -51,7 +51,9 @@ struct ServiceOutcome {
 ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& manager);
 
 // How the engine starts, for the manager to show: a service that starts with
-// the computer, or an engine that runs only while the manager starts it.
+// the computer (and whether it runs now), or an engine that runs only while
+// the manager starts it; a user's service counts as starting with the
+// computer only while the user may keep services running without a login.
 QString engineServiceStatus(const ServiceManager& manager);
 
 }  // namespace sd::platform
