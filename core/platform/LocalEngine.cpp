@@ -355,13 +355,14 @@ int LocalEngine::portToStartOn() const {
   if (portFree(saved)) return saved;
   if (saved > 0 && acceptsOtherComputers()) {
     // The office's computers know the engine by this port: it never moves.
+    const QString holder = portHolder(saved);
     qCWarning(lcStockdesk).noquote() << "the office's database engine does not start: its port" << saved
-                                     << "is held by" << portHolder(saved);
+                                     << "is held by" << holder;
     throw std::runtime_error(QStringLiteral("本机数据库的端口号%1已被%2占用,本机数据库不能启动。\n"
                                             "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
                                             "请关闭占用这个端口号的程序,然后再启动本机数据库。")
                                  .arg(saved)
-                                 .arg(portHolder(saved))
+                                 .arg(holder)
                                  .toStdString());
   }
   const int chosen = freePort();
