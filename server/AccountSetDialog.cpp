@@ -114,6 +114,13 @@ bool AccountSetDialog::create() {
     passwordNotice = clientPasswordNotice(master_, privateEngine_);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
+    if (creationCut_ && dynamic_cast<const db::DbError*>(&e) && !master_.probe()) {
+      // The connection went with the creation: one message, once the
+      // server is found again, says what became of the set.
+      creationCut_(ztmc, sjkmc);
+      name_->setFocus();
+      return false;
+    }
     Q_EMIT listChanged(QString());
     ui::failure(QStringLiteral("保存数据时出现错误!"), e);
     name_->setFocus();

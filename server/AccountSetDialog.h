@@ -29,6 +29,13 @@ class AccountSetDialog : public QDialog {
   // The server is the private engine: its clients give their login its
   // password themselves, so a create neither gives nor shows one.
   void setPrivateEngine(bool privateEngine) { privateEngine_ = privateEngine; }
+  // What to do when a creation fails because the connection to the server
+  // was lost (its session ended, the server restarted): the handler finds
+  // the server again and tells what became of the set `sjkmc`; the dialog
+  // says nothing of it itself.
+  void setCreationCut(std::function<void(const QString& ztmc, const QString& sjkmc)> cut) {
+    creationCut_ = std::move(cut);
+  }
   // "确定&Y".
   void confirm();
 
@@ -50,6 +57,7 @@ class AccountSetDialog : public QDialog {
   Mode mode_;
   db::Connection master_;
   std::function<void()> connectionLost_;
+  std::function<void(const QString&, const QString&)> creationCut_;
   bool privateEngine_ = false;
   QLineEdit* name_;
   QLineEdit* database_;

@@ -71,7 +71,7 @@ QString otherComputersWhere(const QString& addresses, int port) {
 QString engineAccessNotice(bool otherComputers, int port) {
   if (!otherComputers) return QStringLiteral("这个数据库只接受这台电脑的连接。");
   return QStringLiteral("办公室的其它电脑可以连接这个数据库:") + otherComputersWhere(ownAddresses(), port) +
-         QStringLiteral("\n客户端的密码在创建第一个数据库后显示,以后也可以用[客户端密码]查看。");
+         QLatin1Char('\n') + kPasswordWithFirstSet;
 }
 
 QString serverAccessNotice(const db::Connection& master) {
@@ -123,6 +123,11 @@ QString currentPasswordText(const db::Connection& master) {
   }
   schema::ensureClientLogin(master);
   const std::optional<QString> password = schema::keptClientPassword(master);
+  if (!password && !schema::clientLoginHasPassword(master)) {
+    // None yet: the first account set gives it one.
+    return QStringLiteral("客户端登录名:") + schema::kClientLogin + QLatin1Char('\n') + kPasswordWithFirstSet +
+           QLatin1Char('\n') + serverAccessNotice(master);
+  }
   if (!password) {
     return QStringLiteral("客户端登录名:") + schema::kClientLogin +
            QStringLiteral("\n这个登录名现在的密码不是用数据库管理工具设置的,无法显示。"

@@ -53,11 +53,15 @@ inline const QString kOnlySuperuserRenews = QStringLiteral("只有数据库的�
 // a superuser may: std::runtime_error with kOnlySuperuserRenews for any
 // other login; DbError when the server failed.
 QString renewClientPassword(const db::Connection& master);
+// Where the clients' password comes from before the first account set.
+inline const QString kPasswordWithFirstSet =
+    QStringLiteral("客户端的密码在创建第一个数据库后显示,以后也可以用[客户端密码]查看。");
 inline const QString kOnlySuperuserReads = QStringLiteral("只有数据库的超级用户才能查看客户端的密码!");
 // What "客户端密码" shows first: the login and its current password as the
 // manager kept it, what every operator's computer enters, and where other
-// computers connect; when no kept password is the login's (it was set
-// elsewhere), says so and that a new one can be set. Only a superuser may:
+// computers connect; before the login has any password, that the first
+// account set gives it one; when no kept password is the login's (it was
+// set elsewhere), says so and that a new one can be set. Only a superuser may:
 // std::runtime_error with kOnlySuperuserReads for any other login; DbError
 // when the server failed.
 QString currentPasswordText(const db::Connection& master);

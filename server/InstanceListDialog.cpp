@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
+#include "core/platform/LocalEngine.h"
 #include "core/startup/LocalInstances.h"
 #include "core/ui/ButtonRow.h"
 #include "server/InstanceScan.h"
@@ -26,11 +28,16 @@ constexpr int kEngineWidth = 141;
 }  // namespace
 
 InstanceListDialog::InstanceListDialog(QWidget* parent) : QDialog(parent) {
-  build(scanInstances(startup::localInstances()));
+  const QList<InstanceRow> rows = scanInstances(startup::localInstances());
+  std::optional<platform::ServiceManager> services;
+  if (platform::LocalEngine().acceptsOtherComputers()) services = platform::ServiceManager::ofThisComputer();
+  build(rows, services);
 }
 
-InstanceListDialog::InstanceListDialog(const QList<InstanceRow>& rows, QWidget* parent) : QDialog(parent) {
-  build(rows);
+InstanceListDialog::InstanceListDialog(const QList<InstanceRow>& rows, QWidget* parent,
+                                       const std::optional<platform::ServiceManager>& services)
+    : QDialog(parent) {
+  build(rows, services);
 }
 
 void InstanceListDialog::resizeEvent(QResizeEvent* event) {
@@ -56,7 +63,8 @@ void InstanceListDialog::fitEngineColumn() {
   if (grid_->fieldWidth(QStringLiteral("sjkglxt")) != width) grid_->setFieldWidth(QStringLiteral("sjkglxt"), width);
 }
 
-void InstanceListDialog::build(const QList<InstanceRow>& rows) {
+void InstanceListDialog::build(const QList<InstanceRow>& rows,
+                               const std::optional<platform::ServiceManager>& services) {
   setObjectName(QStringLiteral("sp_sqlserver_frm"));
   setWindowTitle(QStringLiteral("检测已安装的数据库实例与端口号"));
 
@@ -106,9 +114,18 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows) {
   toolText_->setReadOnly(true);
   toolText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   toolText_->setVisible(!said.isEmpty());
+  serviceText_ = new QLabel;
+  serviceText_->setObjectName(QStringLiteral("service_LBL"));
+  serviceText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (services) {
+    serviceText_->setText(startup::privateEngineName() + QStringLiteral("(办公室共用实例)的启动方式:") +
+                          platform::engineServiceStatus(*services));
+  }
+  serviceText_->setVisible(services.has_value());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_, 3);
   layout->addWidget(toolText_, 1);
+  layout->addWidget(serviceText_);
   layout->addLayout(buttons);
   // As wide as its columns and the engine's longest text, within the screen.
   int wanted = 2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +

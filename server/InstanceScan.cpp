@@ -60,7 +60,10 @@ int startInstanceWhenDown(const startup::LocalInstance& instance, QString* probl
     try {
       if (engine.state() == platform::LocalEngine::State::Stopped) engine.ensureRunning();
     } catch (const std::exception& e) {
-      if (problem) *problem = QString::fromUtf8(e.what());
+      // Its first line in the list, the whole of it below.
+      const QString said = QString::fromUtf8(e.what());
+      if (problem) *problem = said.section(QLatin1Char('\n'), 0, 0);
+      if (tool && said.contains(QLatin1Char('\n'))) *tool = said;
     }
     return engine.port() > 0 ? engine.port() : instance.port;
   }

@@ -132,8 +132,13 @@ void LoginDialog::logIn() {
     return;
   }
   const QString instance = instance_->currentText();
+  QString notStarted;
   for (startup::LocalInstance& i : local_) {
-    if (i.name.compare(instance, Qt::CaseInsensitive) == 0) i.port = startInstanceWhenDown(i);
+    if (i.name.compare(instance, Qt::CaseInsensitive) != 0) continue;
+    QString problem;
+    QString tool;
+    i.port = startInstanceWhenDown(i, &problem, &tool);
+    if (i.privateEngine) notStarted = tool.isEmpty() ? problem : tool;
   }
   const ServerAddress address = resolveInstance(instance, local_);
   const db::ConnectionParams params = loginParams(address, login_->text(), password_->text(), masterDatabase_);
@@ -141,7 +146,9 @@ void LoginDialog::logIn() {
   try {
     master = db::Connection::open(kManagerConnection, params);
   } catch (const std::exception&) {
-    ui::information(QStringLiteral("连接失败,可能是登录名密码不正确!"));
+    // This computer's engine that would not start says why itself.
+    ui::information(notStarted.isEmpty() ? QStringLiteral("连接失败,可能是登录名密码不正确!")
+                                         : QStringLiteral("连接失败!\n") + notStarted);
     return;
   }
   const QString problem = prepareMaster(master);

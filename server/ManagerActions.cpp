@@ -59,6 +59,7 @@ void ManagerWindow::createAccountSets() {
   AccountSetDialog dialog(
       AccountSetDialog::Mode::Create, master(), [this] { connectionLost(); }, this);
   dialog.setPrivateEngine(login_.address.privateEngine);
+  dialog.setCreationCut([this](const QString& ztmc, const QString& sjkmc) { creationCut(ztmc, sjkmc); });
   connect(&dialog, &AccountSetDialog::listChanged, this, &ManagerWindow::listChanged);
   dialog.exec();
 }
@@ -141,10 +142,16 @@ void ManagerWindow::restoreAccountSet() {
                   [&](const StepFunction&) { restored = restoreDatabase(master, row->sjkmc, file); });
   switch (restored.status) {
     case RestoreOutcome::Status::Restored:
-      if (const std::optional<QString> notice = clientPasswordNotice(this->master(), login_.address.privateEngine)) {
-        ui::information(*notice);
-      }
+      // Said before anything is read over the manager's own connection,
+      // which the restore may have outlived.
       ui::information(QStringLiteral("已成功恢复数据库!"));
+      try {
+        if (const std::optional<QString> notice = clientPasswordNotice(this->master(), login_.address.privateEngine)) {
+          ui::information(*notice);
+        }
+      } catch (const db::DbError&) {
+        connectionLost();
+      }
       break;
     case RestoreOutcome::Status::InvalidFile:
       ui::information(QStringLiteral("不是有效的数据库文件!") +

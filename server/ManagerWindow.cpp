@@ -1,5 +1,6 @@
 #include "server/ManagerWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -20,6 +22,7 @@
 #include "core/ui/AppIcon.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/Messages.h"
+#include "schema/CreationMarks.h"
 #include "server/AccountSetOperations.h"
 #include "server/ManagerLeftovers.h"
 #include "server/ReloginDialog.h"
@@ -44,6 +47,26 @@ void tellFound(const Leftovers& found) {
   for (const RestoreUnderWay& restore : found.underWay) ui::information(restore.text());
   for (const schema::StoppedCreation& creation : found.creations) ui::information(creation.text());
   for (const schema::CreationUnderWay& creation : found.creationsUnderWay) ui::information(creation.text());
+}
+
+// What became of this manager's creation of the set `ztmc` (`sjkmc`) whose
+// connection was lost: `removed` what the reconnect dropped of it,
+// `underWay` its old session still running, `listed` the set made and listed
+// after all.
+QString cutCreationText(const QString& ztmc, const QString& sjkmc, const QList<schema::StoppedCreation>& removed,
+                        bool underWay, bool listed) {
+  const QString text = QStringLiteral("创建数据库时与数据库服务器的连接中断了(数据库服务器结束了连接,或重新启动了)。\n"
+                                      "数据库中文名:") +
+                       ztmc + QStringLiteral(",数据库英文名:") + sjkmc + QLatin1Char('\n');
+  if (listed) return text + QStringLiteral("数据库已经创建完成,客户端可以使用。");
+  if (underWay) {
+    return text + QStringLiteral("数据库服务器还没有结束原来的创建,数据库没有创建完成;数据库管理程序下次启动时会删除"
+                                 "没有创建完成的数据库,然后可以重新创建。");
+  }
+  const bool made = !removed.isEmpty() && removed.first().made;
+  return text + QStringLiteral("数据库没有创建完成,") +
+         (made ? QStringLiteral("没有创建完成的数据库已经删除,") : QStringLiteral("数据库还没有建立,")) +
+         QStringLiteral("这个数据库英文名可以重新使用,请重新创建数据库。");
 }
 
 }  // namespace
@@ -86,6 +109,9 @@ ManagerWindow::ManagerWindow()
   statusBar()->addWidget(scheduleProblem_, 1);
   statusBar()->setSizeGripEnabled(false);
   connect(&worker_, &ScheduleWorker::failed, this, &ManagerWindow::scheduleFailed);
+  follow_ = new QTimer(this);
+  follow_->setInterval(3000);
+  connect(follow_, &QTimer::timeout, this, &ManagerWindow::followRestores);
   setFixedSize(960, 520);
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
@@ -185,44 +211,67 @@ void ManagerWindow::guarded(const std::function<void()>& action) {
   }
 }
 
-void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore) {
-  Leftovers found;
-  std::optional<LostRestore> lost;
-  ui::ConnectionLostDialog dialog(
-      [this, &found, &lost, &restore] {
-        try {
-          db::Connection::open(kManagerConnection, login_.master);
-          if (restore && (!lost || lost->state == LostRestore::State::Left)) {
-            try {
-              lost = settleLostRestore(master(), restore->mark, restore->database);
-            } catch (const db::DbError&) {
-              lost = LostRestore{LostRestore::State::Left, restore->database};
-            }
-          }
-          // What a lost connection stopped is put back now.
-          try {
-            found = {};
-            found.restores = mendInterruptedRestores(master(), &found.underWay, restore ? restore->mark : 0);
-            found.creations = schema::removeStoppedCreations(master(), &found.creationsUnderWay);
-          } catch (const db::DbError&) {
-            // The next start tries again.
-          }
-          requeryKeeping(QString());
-          return true;
-        } catch (const std::exception&) {
-          return false;
-        }
-      },
-      this);
-  dialog.setQuitCaption(QStringLiteral("退出系统&Q"));
-  connect(&dialog, &ui::ConnectionLostDialog::quitRequested, this, [this] {
-    ending_ = true;
-    close();
-  });
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (lost) {
-    ui::information(lost->text());
-    if (lost->state == LostRestore::State::Finished) {
+QList<int> ManagerWindow::ownLostMarks() const {
+  QList<int> marks;
+  for (const LostRestoreMark& r : ownLost_) marks << r.mark;
+  return marks;
+}
+
+bool ManagerWindow::reconnect(const std::optional<LostCreation>& creation, QList<LostRestore>& settled,
+                              Leftovers& found, QStringList& creationTexts) {
+  try {
+    db::Connection::open(kManagerConnection, login_.master);
+  } catch (const std::exception&) {
+    return false;
+  }
+  creationTexts.clear();
+  try {
+    // This manager's own restores: what became of each is read from its
+    // mark, never taken for a manager that stopped.
+    for (qsizetype i = 0; i < ownLost_.size();) {
+      LostRestore lost;
+      try {
+        lost = settleLostRestore(master(), ownLost_[i].mark, ownLost_[i].database);
+      } catch (const db::DbError&) {
+        lost = LostRestore{LostRestore::State::Left, ownLost_[i].database};
+      }
+      // One under way (or left) is followed; told of once.
+      const bool pending = lost.state == LostRestore::State::UnderWay || lost.state == LostRestore::State::Left;
+      if (!pending || !ownLost_[i].told) settled << lost;
+      if (pending) {
+        ownLost_[i].told = true;
+        ++i;
+      } else {
+        ownLost_.removeAt(i);
+      }
+    }
+    // What a lost connection stopped is put back now.
+    try {
+      found = {};
+      if (creation) {
+        QList<schema::CreationUnderWay> stillMaking;
+        const QList<schema::StoppedCreation> own = schema::removeStoppedCreations(master(), &stillMaking, creation->sjkmc);
+        creationTexts << cutCreationText(creation->ztmc, creation->sjkmc, own, !stillMaking.isEmpty(),
+                                         readAccountSet(master(), creation->sjkmc).has_value());
+      }
+      found.restores = mendInterruptedRestores(master(), &found.underWay, ownLostMarks());
+      found.creations = schema::removeStoppedCreations(master(), &found.creationsUnderWay);
+    } catch (const db::DbError&) {
+      // The next start tries again.
+    }
+    requeryKeeping(QString());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void ManagerWindow::tellReconnected(const QList<LostRestore>& settled, const Leftovers& found,
+                                    const QStringList& creationTexts) {
+  for (const QString& text : creationTexts) ui::information(text);
+  for (const LostRestore& lost : settled) {
+    ui::information(lost.text());
+    if (lost.state == LostRestore::State::Finished) {
       // As after a restore that ended here.
       try {
         if (const std::optional<QString> notice = clientPasswordNotice(master(), login_.address.privateEngine)) {
@@ -234,6 +283,75 @@ void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore
     }
   }
   tellFound(found);
+  if (!found.underWay.isEmpty()) othersUnderWay_ = true;
+  if (!othersUnderWay_ && ownLost_.isEmpty()) {
+    follow_->stop();
+  } else if (!follow_->isActive()) {
+    follow_->start();
+  }
+}
+
+void ManagerWindow::connectionLost(const std::optional<LostRestoreMark>& restore,
+                                   const std::optional<LostCreation>& creation) {
+  // Read at the reconnect (one without a mark had not begun).
+  if (restore) ownLost_ << *restore;
+  QList<LostRestore> settled;
+  QStringList creationTexts;
+  Leftovers found;
+  // A creation cut by the server's end of its session finds the server at
+  // once, or after the moment a restart takes: then nothing but what became
+  // of it is said.
+  bool back = false;
+  if (creation) {
+    for (int attempt = 0; attempt < 25 && !back; ++attempt) {
+      if (attempt > 0) QThread::msleep(200);
+      back = reconnect(creation, settled, found, creationTexts);
+    }
+  }
+  if (!back) {
+    ui::ConnectionLostDialog dialog(
+        [&] { return reconnect(creation, settled, found, creationTexts); }, this);
+    dialog.setQuitCaption(QStringLiteral("退出系统&Q"));
+    connect(&dialog, &ui::ConnectionLostDialog::quitRequested, this, [this] {
+      ending_ = true;
+      close();
+    });
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  tellReconnected(settled, found, creationTexts);
+}
+
+void ManagerWindow::creationCut(const QString& ztmc, const QString& sjkmc) {
+  connectionLost(std::nullopt, LostCreation{ztmc, sjkmc});
+}
+
+void ManagerWindow::followRestores() {
+  if (following_ || QApplication::activeModalWidget()) return;
+  following_ = true;
+  QList<LostRestore> settled;
+  Leftovers found;
+  try {
+    for (qsizetype i = 0; i < ownLost_.size();) {
+      const LostRestore lost = settleLostRestore(master(), ownLost_[i].mark, ownLost_[i].database);
+      if (lost.state == LostRestore::State::UnderWay || lost.state == LostRestore::State::Left) {
+        ++i;
+        continue;
+      }
+      settled << lost;
+      ownLost_.removeAt(i);
+    }
+    if (othersUnderWay_) {
+      found.restores = mendInterruptedRestores(master(), &found.underWay, ownLostMarks());
+      othersUnderWay_ = !found.underWay.isEmpty();
+      found.underWay.clear();  // told of already
+    }
+    if (!settled.isEmpty() || !found.restores.isEmpty()) requeryKeeping(QString());
+  } catch (const db::DbError&) {
+    // The connection is gone: the next action finds it, the next tick tries again.
+  }
+  if (ownLost_.isEmpty() && !othersUnderWay_) follow_->stop();
+  following_ = false;
+  if (!settled.isEmpty() || !found.restores.isEmpty()) tellReconnected(settled, found, {});
 }
 
 void ManagerWindow::select(const QString& sjkmc) {

@@ -6,11 +6,13 @@
 
 #include "core/data/RecordSet.h"
 #include "server/AccountSetRegistry.h"
+#include "server/ManagerLeftovers.h"
 #include "server/ScheduleWorker.h"
 #include "server/ServerLogin.h"
 
 class QLabel;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace sd::grid {
 class DataGrid;
@@ -61,6 +63,20 @@ class ManagerWindow : public QMainWindow {
   // administrator (the manager's login is a superuser, or it is refused).
   void renewClientPassword();
 
+  // Restores this manager lost its connection in while their old session
+  // still ran, and restores found under way in other sessions after a
+  // reconnect, are followed: each tick reads their marks again and, once
+  // their session has ended, brings their set back as a start would, opens
+  // it and tells the administrator. The timer runs while there is one to
+  // follow; a tick waits while a modal window is open.
+  QTimer* followTimer() const { return follow_; }
+  void followRestores();
+  // "创建数据库" whose connection to the server was lost (its session ended,
+  // the server restarted): once the manager reaches the server again, what
+  // was left of the creation of `sjkmc` is removed and the administrator is
+  // told in one message what became of it.
+  void creationCut(const QString& ztmc, const QString& sjkmc);
+
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   data::RecordSet* list() { return &list_; }
   grid::DataGrid* grid() const { return grid_; }
@@ -102,8 +118,24 @@ class ManagerWindow : public QMainWindow {
   struct LostRestoreMark {
     QString database;
     int mark = 0;
+    bool told = false;  // the administrator was told it is under way
   };
-  void connectionLost(const std::optional<LostRestoreMark>& restore = std::nullopt);
+  // With `creation`, a creation of this manager lost its connection: what
+  // became of it is told in place of what the reconnect found of it.
+  struct LostCreation {
+    QString ztmc;
+    QString sjkmc;
+  };
+  void connectionLost(const std::optional<LostRestoreMark>& restore = std::nullopt,
+                      const std::optional<LostCreation>& creation = std::nullopt);
+  // Opens the manager's connection again and settles what lost connections
+  // left (connectionLost); false when the server cannot be reached.
+  bool reconnect(const std::optional<LostCreation>& creation, QList<LostRestore>& settled, Leftovers& found,
+                 QStringList& creationTexts);
+  // Tells what reconnect found, and follows what is still under way.
+  void tellReconnected(const QList<LostRestore>& settled, const Leftovers& found,
+                       const QStringList& creationTexts);
+  QList<int> ownLostMarks() const;
   void guarded(const std::function<void()>& action);
   bool schedulesSet() const;
   void createToolbar();
@@ -120,6 +152,10 @@ class ManagerWindow : public QMainWindow {
   bool started_ = false;
   bool hiddenToTray_ = false;
   bool relogging_ = false;
+  QList<LostRestoreMark> ownLost_;   // own restores whose marks are still to read
+  bool othersUnderWay_ = false;      // restores under way in other sessions are followed
+  bool following_ = false;           // a tick runs
+  QTimer* follow_ = nullptr;
   bool ending_ = false;
 };
 

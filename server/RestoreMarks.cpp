@@ -162,10 +162,10 @@ QString RestoreUnderWay::text() const {
 }
 
 QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, QList<RestoreUnderWay>* underWay,
-                                             int except) {
+                                             const QList<int>& except) {
   QList<MendedRestore> mended;
   for (const MarkRow& mark : readMarks(master, 0)) {
-    if (mark.id == except) continue;
+    if (except.contains(mark.id)) continue;
     if (!takeOverMark(master, kMarks, mark.id)) {
       // Its restore runs, or another manager is putting it back; unless it
       // ended meanwhile.
@@ -212,8 +212,8 @@ QString LostRestore::text() const {
     case State::NotMade: return text + QStringLiteral("恢复没有完成,数据库没有建立,请重新恢复数据库。");
     case State::UnderWay:
       return text + QStringLiteral("恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,"
-                                   "或另一个数据库管理程序正在处理它),这次没有处理。"
-                                   "请稍后点击[全部]查看,数据库管理程序下次启动时会处理没有结束的恢复。");
+                                   "或另一个数据库管理程序正在处理它),现在没有处理。"
+                                   "那个会话结束后,数据库管理程序会把数据库整理成一套完整的数据,并告诉您结果。");
     case State::Left:
       return text + QStringLiteral("重新连接后没有能够把数据库整理好,数据库管理程序下次启动时会按恢复的记录"
                                    "把数据库恢复成一套完整的数据。");

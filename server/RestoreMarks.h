@@ -79,11 +79,11 @@ struct RestoreUnderWay {
 // doing the same leaves it alone; it leaves the mark ended, saying which set
 // stands, for the manager that ran the restore (settleLostRestore). A
 // restore under way (its session runs) is left alone and, with `underWay`,
-// listed there; what cannot be done now is left for the next start. The mark
-// `except` (this manager's own restore, which settleLostRestore reads) is
+// listed there; what cannot be done now is left for the next start. The marks
+// `except` (this manager's own restores, which settleLostRestore reads) are
 // left alone. Throws DbError when the marks cannot be read.
 QList<MendedRestore> mendInterruptedRestores(const db::Connection& master, QList<RestoreUnderWay>* underWay = nullptr,
-                                             int except = 0);
+                                             const QList<int>& except = {});
 
 // The same for the mark of the restore running on `admin`'s own session,
 // which its mark names; the mark goes. Throws DbError.

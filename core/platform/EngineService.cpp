@@ -1,5 +1,6 @@
 #include "core/platform/EngineService.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -74,6 +75,20 @@ QString howToControl(const ServiceManager& manager) {
          QStringLiteral(" status ") + kServiceName + QStringLiteral("。");
 }
 
+// The name of the user running the program.
+QString userName() {
+  if (const passwd* pw = ::getpwuid(::geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+  return QString::fromLocal8Bit(qgetenv("USER"));
+}
+
+// Why a user's service would not start with the computer, and what makes it.
+QString lingerRefused() {
+  return QStringLiteral("\n原因:系统不允许这个用户在没有登录时运行自己的服务(“loginctl enable-linger”被拒绝,"
+                        "它的提示在下面)。\n要让它随电脑启动,请系统管理员(root)执行“loginctl enable-linger ") +
+         userName() + QStringLiteral("”,然后用这个用户执行“systemctl --user enable --now ") + kServiceName +
+         QStringLiteral("”。");
+}
+
 }  // namespace
 
 ServiceManager ServiceManager::ofThisComputer() {
@@ -94,6 +109,25 @@ QString serviceUnitText(const LocalEngine& engine, const QString& binDir, bool a
                         QLatin1Char(' ') + unitArgument(pgCtl) + QLatin1Char(' ') + unitArgument(engine.dataDir()) +
                         QLatin1Char(' ') + unitArgument(engine.serverLog()) + QLatin1Char(' ') +
                         unitArgument(engine.portFile());
+  // The server counts as started only while it listens on its port on the
+  // IPv4 address it is there for (every address for the office, 127.0.0.1
+  // otherwise): the server itself starts when it could bind any one of its
+  // addresses, so with the IPv4 port held by another program it would listen
+  // on IPv6 alone, where the clients do not look. Its postmaster must hold a
+  // listening socket of /proc/net/tcp on that address and port.
+  const QString address = engine.acceptsOtherComputers() ? QStringLiteral("00000000") : QStringLiteral("0100007F");
+  const QString check =
+      QStringLiteral("/bin/sh -c ") +
+      unitArgument(QStringLiteral(
+          "pid=$(head -n 1 \"$0/postmaster.pid\"); port=$(printf %04X \"$(cat \"$1\")\"); "
+          "while read -r sl local rem st q t r u w inode rest; do "
+          "if [ \"$local\" = \"$2:$port\" ] && [ \"$st\" = 0A ]; then "
+          "for fd in /proc/$pid/fd/*; do [ \"$(readlink \"$fd\")\" = \"socket:[$inode]\" ] && exit 0; done; fi; "
+          "done < /proc/net/tcp; "
+          "echo \"the database server does not listen on its IPv4 port $(cat \"$1\"): another program holds it\" >&2; "
+          "exit 1")) +
+      QLatin1Char(' ') + unitArgument(engine.dataDir()) + QLatin1Char(' ') + unitArgument(engine.portFile()) +
+      QLatin1Char(' ') + address;
   QString text = QStringLiteral(
       "# Written by stockdesk: the office's database starts when the computer starts.\n"
       "[Unit]\n"
@@ -108,6 +142,7 @@ QString serviceUnitText(const LocalEngine& engine, const QString& binDir, bool a
             LocalEngine::systemUser() + QLatin1Char('\n');
   }
   text += QStringLiteral("ExecStart=") + start + QLatin1Char('\n');
+  text += QStringLiteral("ExecStartPost=") + check + QLatin1Char('\n');
   text += QStringLiteral("ExecStop=") + unitArgument(pgCtl) + QStringLiteral(" stop -D ") +
           unitArgument(engine.dataDir()) + QStringLiteral(" -m fast -w\n");
   text += QStringLiteral("ExecReload=") + unitArgument(pgCtl) + QStringLiteral(" reload -D ") +
@@ -148,18 +183,21 @@ ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& m
     const ToolRun reload = run(manager.systemctl, scoped(manager, {QStringLiteral("daemon-reload")}));
     if (reload.code != 0) problems << reload.output;
   }
+  if (!manager.asRoot) {
+    // A user's services start at boot only for a user who may keep them
+    // running without logging in: without that, the unit is written but not
+    // enabled, for the administrator to enable once the user may.
+    const ToolRun linger = run(manager.loginctl, {QStringLiteral("enable-linger")});
+    if (linger.code != 0) {
+      out.text = notStarting + lingerRefused();
+      out.detail = linger.output;
+      qCWarning(lcStockdesk).noquote() << "the database service is not enabled: loginctl enable-linger:" << out.detail;
+      return out;
+    }
+  }
   const ToolRun enable = run(manager.systemctl, scoped(manager, {QStringLiteral("enable"), kServiceName}));
   out.enabled = enable.code == 0;
   if (!out.enabled) problems << enable.output;
-  if (out.enabled && !manager.asRoot) {
-    // A user's services start at boot only for a user who may keep them
-    // running without logging in.
-    const ToolRun linger = run(manager.loginctl, {QStringLiteral("enable-linger")});
-    if (linger.code != 0) {
-      out.enabled = false;
-      problems << linger.output;
-    }
-  }
   if (out.enabled && manager.running) {
     // The engine runs from now on under the service manager, which then
     // also restarts it should it stop.
@@ -194,6 +232,14 @@ QString engineServiceStatus(const ServiceManager& manager) {
   if (manager.systemctl.isEmpty()) return QStringLiteral("随数据库管理工具启动");
   const ToolRun enabled = run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000);
   if (enabled.output != QStringLiteral("enabled")) return QStringLiteral("随数据库管理工具启动");
+  if (!manager.asRoot) {
+    // A user's service runs at boot only for a user allowed to linger.
+    const ToolRun linger = run(manager.loginctl, {QStringLiteral("show-user"), userName(), QStringLiteral("--property=Linger")}, 15000);
+    if (linger.output != QStringLiteral("Linger=yes")) {
+      return QStringLiteral("随数据库管理工具启动(") + serviceWords(manager) +
+             QStringLiteral("已设置,但系统不允许这个用户在没有登录时运行服务)");
+    }
+  }
   if (!manager.running) return QStringLiteral("随电脑启动(") + serviceWords(manager) + QLatin1Char(')');
   const ToolRun active = run(manager.systemctl, scoped(manager, {QStringLiteral("is-active"), kServiceName}), 15000);
   return QStringLiteral("随电脑启动(") + serviceWords(manager) +

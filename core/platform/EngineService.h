@@ -30,7 +30,9 @@ struct ServiceManager {
 inline const QString kServiceName = QStringLiteral("stockdesk-database.service");
 
 // The unit file that starts and stops the engine of `engine` through pg_ctl
-// (`binDir`): the port is read from the engine's port file at each start.
+// (`binDir`): the port is read from the engine's port file at each start, and
+// the start fails (ExecStartPost) unless the server then listens on that port
+// on its IPv4 address: every address for the office, else 127.0.0.1.
 QString serviceUnitText(const LocalEngine& engine, const QString& binDir, bool asRoot);
 
 struct ServiceOutcome {
@@ -42,11 +44,16 @@ struct ServiceOutcome {
 
 // Writes the unit, enables it, and, where systemd runs the computer, hands
 // the running engine over to it (stopped through pg_ctl, started as the
-// service; started again through pg_ctl should the service not start).
+// service; started again through pg_ctl should the service not start). A
+// user's own unit is enabled only when the user may keep services running
+// without a login (loginctl enable-linger): where that is refused, the unit
+// is written but left disabled, and the text says why.
 ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& manager);
 
 // How the engine starts, for the manager to show: a service that starts with
-// the computer, or an engine that runs only while the manager starts it.
+// the computer (and whether it runs now), or an engine that runs only while
+// the manager starts it; a user's service counts as starting with the
+// computer only while the user may keep services running without a login.
 QString engineServiceStatus(const ServiceManager& manager);
 
 }  // namespace sd::platform

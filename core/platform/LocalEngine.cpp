@@ -1,5 +1,6 @@
 #include "core/platform/LocalEngine.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,8 +8,10 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTcpServer>
+#include <optional>
 #include <stdexcept>
 
 #include "core/db/Log.h"
@@ -73,6 +76,73 @@ bool portFree(int port) {
   return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
 }
 
+// A socket listening on a port, as /proc/net/tcp and /proc/net/tcp6 list it.
+struct Listener {
+  QString inode;
+  uint uid = 0;
+};
+
+// The sockets of this computer that listen on `port` on an address that
+// takes connections to 127.0.0.1: that address itself, or every address.
+QList<Listener> listenersOn(int port) {
+  QList<Listener> found;
+  const QString hexPort = QStringLiteral("%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+  const QStringList loopbackOrAny = {QStringLiteral("0100007F"), QStringLiteral("00000000"),
+                                     QStringLiteral("00000000000000000000000000000000"),
+                                     QStringLiteral("0000000000000000FFFF00000100007F")};
+  for (const QString& table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+    QFile f(table);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+      const QStringList cols = QString::fromLatin1(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (cols.size() < 10 || cols[3] != QLatin1String("0A")) continue;
+      const QString local = cols[1];
+      if (local.section(QLatin1Char(':'), 1) != hexPort) continue;
+      if (!loopbackOrAny.contains(local.section(QLatin1Char(':'), 0, 0).toUpper())) continue;
+      found.append({cols[9], cols[7].toUInt()});
+    }
+  }
+  return found;
+}
+
+// The process that holds the socket `inode`, by its open files; nothing
+// when no process this user may look into holds it.
+std::optional<QString> processOfSocket(const QString& inode) {
+  const QByteArray link = "socket:[" + inode.toLatin1() + ']';
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    pid.toInt(&number);
+    if (!number) continue;
+    const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
+    for (const QString& fd : QDir(fdFolder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+      char target[64];
+      const ssize_t n = ::readlink(QFile::encodeName(fdFolder + QLatin1Char('/') + fd).constData(), target, sizeof target);
+      if (n <= 0 || QByteArray(target, int(n)) != link) continue;
+      QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+      const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+      return QStringLiteral("程序“%1”(进程号%2)").arg(name, pid);
+    }
+  }
+  return std::nullopt;
+}
+
+// The process ss names as the listener on `port`, when ss is there and may
+// say.
+std::optional<QString> processBySs(int port) {
+  QProcess ss;
+  ss.start(QStringLiteral("ss"), {QStringLiteral("-H"), QStringLiteral("-ltnp"), QStringLiteral("sport = :%1").arg(port)});
+  if (!ss.waitForStarted(2000) || !ss.waitForFinished(5000)) {
+    ss.kill();
+    ss.waitForFinished(1000);
+    return std::nullopt;
+  }
+  static const QRegularExpression user(QStringLiteral("\\(\\(\"([^\"]*)\",pid=(\\d+)"));
+  const QRegularExpressionMatch m = user.match(QString::fromLocal8Bit(ss.readAllStandardOutput()));
+  if (!m.hasMatch()) return std::nullopt;
+  return QStringLiteral("程序“%1”(进程号%2)").arg(m.captured(1), m.captured(2));
+}
+
 int freePort() {
   for (int port = 55432; port < 55532; ++port) {
     if (portFree(port)) return port;
@@ -100,6 +170,20 @@ void giveToSuperuser(const QString& path) {
 }
 
 }  // namespace
+
+QString portHolder(int port) {
+  const QList<Listener> listeners = listenersOn(port);
+  for (const Listener& l : listeners) {
+    if (const std::optional<QString> process = processOfSocket(l.inode)) return *process;
+  }
+  if (const std::optional<QString> process = processBySs(port)) return *process;
+  for (const Listener& l : listeners) {
+    if (const passwd* pw = ::getpwuid(l.uid)) {
+      return QStringLiteral("用户%1的一个程序").arg(QString::fromLocal8Bit(pw->pw_name));
+    }
+  }
+  return QStringLiteral("另一个程序");
+}
 
 LocalEngine::LocalEngine()
     : LocalEngine(runningAsRoot() ? QStringLiteral("/var/lib/stockdesk/engine")
@@ -269,6 +353,18 @@ void LocalEngine::savePort(int port) const {
 int LocalEngine::portToStartOn() const {
   const int saved = port();
   if (portFree(saved)) return saved;
+  if (saved > 0 && acceptsOtherComputers()) {
+    // The office's computers know the engine by this port: it never moves.
+    const QString holder = portHolder(saved);
+    qCWarning(lcStockdesk).noquote() << "the office's database engine does not start: its port" << saved
+                                     << "is held by" << holder;
+    throw std::runtime_error(QStringLiteral("本机数据库的端口号%1已被%2占用,本机数据库不能启动。\n"
+                                            "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
+                                            "请关闭占用这个端口号的程序,然后再启动本机数据库。")
+                                 .arg(saved)
+                                 .arg(holder)
+                                 .toStdString());
+  }
   const int chosen = freePort();
   qCInfo(lcStockdesk).noquote() << "the local database engine's port" << saved << "is held by another program;"
                                 << "it moves to port" << chosen;

@@ -12,10 +12,17 @@ namespace sd::platform {
 // instance is created and kept in a file only the user can read, and a free
 // port on 127.0.0.1. The port is kept in the file "port" beside the data
 // folder, which is where clients and the server manager look for it; each
-// start gives it to the server, taking another free port (and keeping that
-// one from then on) when something else holds it. As root the instance
+// start gives it to the server. The engine of one computer takes another free
+// port (and keeps that one from then on) when something else holds its own;
+// the office's engine, which other computers know by its port, never does: it
+// does not start then, and says what holds the port. As root the instance
 // belongs to the postgres system user (initdb refuses root) and lives under
 // /var/lib/stockdesk.
+// What listens on `port` on 127.0.0.1 (or on every address) of this
+// computer, in words for the operator: the program and its process number
+// where this user may see them, else whose program it is.
+QString portHolder(int port);
+
 class LocalEngine {
  public:
   enum class State { NotInstalled, Stopped, Running };
@@ -66,7 +73,8 @@ class LocalEngine {
   void create(const QString& networkLogin = QString());
   void start(int waitSeconds);
   // The port to start on: the saved one while nothing else holds it, else
-  // a free one, saved from then on.
+  // a free one, saved from then on; for the office's engine, the saved one
+  // or std::runtime_error naming what holds it.
   int portToStartOn() const;
   void savePort(int port) const;
   QString passwordFile() const;

@@ -26,6 +26,7 @@
 #include "core/startup/ServerConnect.h"
 #include "core/ui/PasswordBox.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowManagerHints.h"
 #include "schema/ClientLogin.h"
 
 namespace sd::startup {
@@ -70,6 +71,8 @@ ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QW
   setWindowTitle(QStringLiteral("连接数据库"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(503, 246);
+  // Said to the window manager as well, which may draw buttons otherwise.
+  ui::tellWindowManagerTitleBar(this);
 
   tabs_ = new QTabWidget;
   // This computer.

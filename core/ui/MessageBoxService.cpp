@@ -61,11 +61,24 @@ void keepTitleWhole(QMessageBox& box) {
                 grid->columnCount());
 }
 
+// The window a box opens centred on: the active one while it is shown (not
+// a popup, which is no window of its own), else the modal window on top (the
+// active window is briefly none while the window manager hands activation
+// back after another box closed), else none.
+QWidget* boxParent() {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible() && !(active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip)) {
+    return active;
+  }
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal->isVisible() ? modal : nullptr;
+}
+
 void showBox(const WaitingMessage& m) {
   const QMessageBox::Icon icon = m.kind == MessageKind::Warning    ? QMessageBox::Warning
                                  : m.kind == MessageKind::Question ? QMessageBox::Question
                                                                    : QMessageBox::Information;
-  QMessageBox box(icon, m.title, m.text, QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(icon, m.title, m.text, QMessageBox::Ok, boxParent());
   box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   keepTitleWhole(box);
   const OpenMessageBox open(m.text);
@@ -133,8 +146,7 @@ bool MessageBoxService::isShowing() { return openBoxes > 0; }
 
 Answer MessageBoxService::ask(const QString& title, const QString& text, Buttons buttons,
                               Answer defaultAnswer) {
-  QMessageBox box(QMessageBox::Question, title, text, toButtons(buttons),
-                  QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Question, title, text, toButtons(buttons), boxParent());
   box.setDefaultButton(toButton(defaultAnswer));
   if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("是(&Y)"));
   if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否(&N)"));

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 #include "core/db/DbError.h"
@@ -171,6 +173,36 @@ TEST(MessageBoxServiceTest, AShortMessageKeepsItsTitleWhole) {
     service.ask(ui::kQuestionTitle, QStringLiteral("删除吗?"), ui::Buttons::YesNo, Answer::No);
   }
   EXPECT_GE(shownWidth, titleRoom(ui::kQuestionTitle));
+}
+
+// A box opens centred on the window it is about: the modal window on top
+// when the active one is gone (hidden, or none while the window manager
+// hands activation back after another box closed).
+TEST(MessageBoxServiceTest, ABoxOpensOnTheModalWindowWhenTheActiveOneIsGone) {
+  ui::MessageBoxService service;
+  QDialog form;
+  form.setGeometry(420, 260, 520, 360);
+  QWidget* parentSeen = nullptr;
+  QPoint centreSeen;
+  test::ModalDriver driver;
+  driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+    parentSeen = box.parentWidget();
+    centreSeen = box.frameGeometry().center();
+    box.button(QMessageBox::Yes)->click();
+  });
+  QTimer::singleShot(0, &form, [&] {
+    // Another window was active last, and is gone.
+    QWidget gone;
+    gone.show();
+    gone.activateWindow();
+    QApplication::processEvents();
+    gone.hide();
+    service.ask(ui::kInformationTitle, QStringLiteral("还要添加数据吗?"), ui::Buttons::YesNo, Answer::Yes);
+    form.reject();
+  });
+  form.exec();
+  EXPECT_EQ(parentSeen, &form);
+  EXPECT_LE((centreSeen - form.frameGeometry().center()).manhattanLength(), 40);
 }
 
 }  // namespace

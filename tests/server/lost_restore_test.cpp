@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <memory>
@@ -94,6 +96,8 @@ class LostRestoreTest : public test::ServerTest {
     window->start({u"test"_s, p.user, ServerAddress{p.host, p.port}, p}, folder.filePath(u"rz.txt"_s));
   }
 
+  void tellWhatBecameOfTheSet(bool followed);
+
   QTemporaryDir folder;
   QTemporaryDir notes;
   test::ScriptedMessagesScope messages;
@@ -101,7 +105,10 @@ class LostRestoreTest : public test::ServerTest {
   std::unique_ptr<ManagerWindow> window;
 };
 
-TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
+// The cases of a restore whose connection was lost: with `followed`, those
+// whose old session still runs at the reconnect (the manager follows them),
+// else the others.
+void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
   const QString source = firmSet(u"备份来源 二〇二六年十二月 总店"_s);
   const QString file = folder.filePath(u"firm.BAK"_s);
   ASSERT_TRUE(backupDatabase(paramsOf(source), file).ok);
@@ -115,10 +122,14 @@ TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
   const QString putBackByOther =
       u"恢复没有完成,另一个数据库管理程序已经把数据库恢复成恢复前的数据,客户端可以照常使用。如果还要恢复,请重新恢复数据库。"_s;
   const QString underWay =
-      u"恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,或另一个数据库管理程序正在处理它),这次没有处理。"
-      "请稍后点击[全部]查看,数据库管理程序下次启动时会处理没有结束的恢复。"_s;
+      u"恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,或另一个数据库管理程序正在处理它),现在没有处理。"
+      "那个会话结束后,数据库管理程序会把数据库整理成一套完整的数据,并告诉您结果。"_s;
   // What happens before the manager connects again.
   enum class Meanwhile { Nothing, AnotherStart, AnotherManagerAtWork };
+  // How the manager, following a restore left under way, finds that its
+  // session has ended: its own look a while later, or a reconnect of its own
+  // (its connection lost again) just after.
+  enum class Found { Look, Reconnect };
   enum class Result { Before, After };
   const struct {
     const char* what;
@@ -126,6 +137,7 @@ TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
     Meanwhile meanwhile;
     const QString& says;
     Result result;  // the set under the firm's name once all is done
+    Found found = Found::Look;
   } cases[] = {
       {"cut in the swap's transaction", SwapStep::NewRenamed, Meanwhile::Nothing, putBackNow, Result::Before},
       {"cut after the swap was committed", SwapStep::Swapped, Meanwhile::Nothing, finished, Result::After},
@@ -135,9 +147,12 @@ TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
        Result::After},
       {"cut with the set closed, another manager at work on it", SwapStep::Emptied, Meanwhile::AnotherManagerAtWork,
        underWay, Result::Before},
+      {"cut with the set closed, its session ending just before a reconnect", SwapStep::Emptied,
+       Meanwhile::AnotherManagerAtWork, underWay, Result::Before, Found::Reconnect},
   };
   int n = 0;
   for (const auto& c : cases) {
+    if ((c.meanwhile == Meanwhile::AnotherManagerAtWork) != followed) continue;
     SCOPED_TRACE(c.what);
     const QString ztmc = u"华东商贸 二〇二六年十二月 分店%1"_s.arg(++n);
     const QString target = firmSet(ztmc);
@@ -179,21 +194,37 @@ TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
     EXPECT_EQ(messages->pending(), 0);
 
     if (c.meanwhile == Meanwhile::AnotherManagerAtWork) {
-      // Left alone: closed, as the restore left it, until that manager is
-      // gone and a start puts it back.
+      // Left alone while that session runs: closed, as the restore left it.
+      // The running manager follows it, and says nothing while it runs.
       EXPECT_NE(failureAsClient(target, u"select 1"_s), QString());
       EXPECT_EQ(marks(target, u"ended is null"_s), 1);
+      ASSERT_TRUE(window->followTimer()->isActive());
+      window->followRestores();
+      EXPECT_EQ(marks(target, u"ended is null"_s), 1);
+      // The session ends: the set is put back and opened, and the
+      // administrator told so as of this manager's own restore, never as of
+      // a manager that stopped.
       master().scalar(u"select pg_terminate_backend(?::integer, 5000)"_s, {otherManager});
       db::Connection::remove(u"other-manager"_s);
-      const Leftovers found = removeLeftovers(master(), notes.path());
-      EXPECT_EQ(found.restores.size(), 1);
-      // The start keeps what it did for the manager that ran the restore,
-      // which reads it when it asks again.
-      EXPECT_EQ(marks(target, u"ended is not null"_s), 1);
-      const int mark = master().scalar(u"select id from sd_restore_marks where sjkmc = ?"_s, {target}).toInt();
-      const LostRestore read = settleLostRestore(master(), mark, target);
-      EXPECT_EQ(read.state, LostRestore::State::PutBack);
-      EXPECT_TRUE(read.byOther);
+      messages->expectInformation(u"恢复数据库时与数据库服务器的连接中断了。\n数据库中文名:"_s + ztmc +
+                                  u",数据库英文名:"_s + target + u"\n"_s + putBackNow);
+      if (c.found == Found::Look) {
+        window->followRestores();
+      } else {
+        const int own = db::Connection(kManagerConnection).scalar(u"select pg_backend_pid()"_s).toInt();
+        master().scalar(u"select pg_terminate_backend(?::integer, 5000)"_s, {own});
+        modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+          for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+            if (b->text() == u"连接&O"_s) b->click();
+          }
+        });
+        for (QAction* a : window->findChildren<QAction*>()) {
+          if (a->text() == u"全部&A"_s) a->trigger();
+        }
+        EXPECT_EQ(modals.pending(), 0);
+      }
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_FALSE(window->followTimer()->isActive());
     }
     // Nothing is left of the restore, not even its mark, and the set is open.
     EXPECT_EQ(marks(target, u"true"_s), 0);
@@ -202,6 +233,64 @@ TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) {
     EXPECT_EQ(checksums(target), c.result == Result::Before ? before : after);
     schema::dropDatabase(master(), target);
   }
+}
+
+TEST_F(LostRestoreTest, TheAdministratorIsToldFromTheMarkWhatBecameOfTheSet) { tellWhatBecameOfTheSet(false); }
+
+TEST_F(LostRestoreTest, ARestoreLeftUnderWayIsFollowedUntilItsSessionEnds) { tellWhatBecameOfTheSet(true); }
+
+// The restore's session and the manager's own connection both end once the
+// new set has taken the firm's name, the server still reachable: the restore
+// finds its mark again on a new connection and has finished. The
+// administrator is told so before anything is read over the manager's lost
+// connection; the connection-lost dialog comes after, and the set is the
+// backup's, open, with nothing left of the restore.
+TEST_F(LostRestoreTest, ARestoreFinishedAfterTheConnectionWasLostIsReportedDone) {
+  const QString source = firmSet(u"备份来源 二〇二六年十二月 总店"_s);
+  const QString file = folder.filePath(u"firm.BAK"_s);
+  ASSERT_TRUE(backupDatabase(paramsOf(source), file).ok);
+  const QMap<QString, QString> after = checksums(source);
+  start();
+  window->setFileChooser([&](QWidget*, bool, const QString&, const QString&) { return file; });
+  const QString ztmc = u"华东商贸 二〇二六年十二月 分店9"_s;
+  const QString target = firmSet(ztmc);
+  run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
+  ASSERT_NE(checksums(target), after);
+  window->reload();
+  window->select(target);
+
+  const int manager = db::Connection(kManagerConnection).scalar(u"select pg_backend_pid()"_s).toInt();
+  setSwapProbe([manager](SwapStep at, const db::Connection& admin) {
+    if (at != SwapStep::Swapped) return;
+    const QString name = u"cut-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    {
+      const db::Connection cut = test::openMaintenance(name);
+      cut.query(u"select pg_terminate_backend(pid, 5000) from pg_stat_activity where pid in (?::integer, ?::integer)"_s,
+                {admin.scalar(u"select pg_backend_pid()"_s).toInt(), manager});
+    }
+    db::Connection::remove(name);
+  });
+  messages->expectQuestion(u"数据库中文名:"_s + ztmc + u",数据库英文名:"_s + target +
+                               u"\n现在没有客户端连接这个数据库。\n恢复数据库可能要较长的时间,恢复数据库前请先"
+                               "备份好数据库,以防数据丢失,真的要恢复数据库吗?"_s,
+                           ui::Answer::Yes);
+  messages->expectInformation(u"已成功恢复数据库!"_s);
+  modals.whenShown<ui::ConnectionLostDialog>([&](ui::ConnectionLostDialog& dialog) {
+    EXPECT_EQ(messages->pending(), 0);  // told first
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      if (b->text() == u"连接&O"_s) b->click();
+    }
+  });
+  window->restoreAccountSet();
+  setSwapProbe({});
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(modals.pending(), 0);
+  EXPECT_EQ(marks(target, u"true"_s), 0);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+  EXPECT_EQ(failureAsClient(target, u"select 1"_s), QString());
+  EXPECT_EQ(checksums(target), after);
+  EXPECT_FALSE(window->followTimer()->isActive());
+  schema::dropDatabase(master(), target);
 }
 
 }  // namespace

@@ -491,6 +491,42 @@ TEST(InstanceListDialogTest, AnInstanceThatDidNotStartIsListedWithTheReason) {
   EXPECT_EQ(dialog.toolText()->toPlainText(), missing.name + QStringLiteral(" 启动时的提示:\n") + row.tool);
 }
 
+// When this computer's engine serves the office, the detection dialog says
+// below the list how it runs, as the service manager tells it: a service
+// that starts with the computer, and whether it runs now.
+TEST(InstanceListDialogTest, SaysHowTheOfficeEngineRuns) {
+  QTemporaryDir tools;
+  ASSERT_TRUE(tools.isValid());
+  const QString systemctl = tools.filePath(QStringLiteral("systemctl"));
+  {
+    QFile f(systemctl);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ncase \"$*\" in *is-enabled*) echo enabled;; *is-active*) echo active;; esac\n");
+  }
+  QFile::setPermissions(systemctl, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  platform::ServiceManager services;
+  services.systemctl = systemctl;
+  services.loginctl = systemctl;
+  services.asRoot = true;
+  services.running = true;
+  const InstanceRow office{startup::privateEngineName(), QStringLiteral("55432"), QStringLiteral("15.10"),
+                           QStringLiteral("PostgreSQL 15.10"), QStringLiteral("PostgreSQL 15(办公室共用实例)"), QString()};
+  {
+    InstanceListDialog dialog({office}, nullptr, services);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.serviceText()->isVisible());
+    EXPECT_EQ(dialog.serviceText()->text(),
+              startup::privateEngineName() +
+                  QStringLiteral("(办公室共用实例)的启动方式:随电脑启动(系统服务stockdesk-database.service,正在运行)"));
+    EXPECT_LE(dialog.serviceText()->sizeHint().width(), dialog.width());
+  }
+  InstanceListDialog alone({office}, nullptr);
+  alone.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(alone.serviceText()->isVisible());
+}
+
 // The edition says whom the engine this program installs serves; an engine
 // installed for the office is no private one.
 TEST(InstanceListDialogTest, TheEditionSaysWhomTheEngineServes) {

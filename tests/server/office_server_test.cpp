@@ -134,6 +134,16 @@ TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGiv
                 .toInt(),
             0);
 
+  // Before the first account set the clients' login has no password yet:
+  // "客户端密码" says, as the install did, that the first set gives it one.
+  {
+    const QString before = currentPasswordText(admin);
+    EXPECT_TRUE(before.startsWith(QStringLiteral("客户端登录名:") + schema::kClientLogin +
+                                  QStringLiteral("\n客户端的密码在创建第一个数据库后显示,以后也可以用[客户端密码]查看。\n")))
+        << before.toStdString();
+    EXPECT_FALSE(before.contains(QStringLiteral("不是用数据库管理工具设置的"))) << before.toStdString();
+  }
+
   // The first account set: the administrator is told the clients' password
   // and where the other computers connect.
   createAccountSet(admin, QStringLiteral("总账套"), QStringLiteral("office1"), QString(), schema::templateScript());

@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <QLineEdit>
+
 #include "schema/AccountSetTemplate.h"
 #include "schema/ClientLogin.h"
+#include "server/AccountSetDialog.h"
 #include "server/AccountSetOperations.h"
 #include "server/AccountSetRegistry.h"
 #include "schema/CreationMarks.h"
@@ -148,6 +151,46 @@ TEST_F(StoppedCreationTest, AStopAtAnyStepLeavesNoUnlistedSetAndTheNextStartFree
     EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
     deleteAccountSet(master(), sjkmc);
   }
+}
+
+// 创建数据库 whose sessions the server ends midway (an engine restart, an
+// administrator ending sessions) while the manager runs on: one message says
+// what became of the set, none blames a stopped manager, and the name
+// serves again.
+TEST_F(StoppedCreationTest, ACreationCutByTheServerIsToldInOneMessage) {
+  ManagerWindow window;
+  const db::ConnectionParams p = masterParams();
+  window.start({u"test"_s, p.user, ServerAddress{p.host, p.port}, p}, folder.filePath(u"rz.txt"_s));
+  const QString ztmc = u"华东商贸 二〇二六年十二月 总店"_s;
+  // Letters and digits, as the dialog takes them.
+  const QString sjkmc = test::uniqueDatabaseName(u"cut"_s).remove(u'_');
+  const int manager = db::Connection(kManagerConnection).scalar(u"select pg_backend_pid()"_s).toInt();
+  schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
+    if (point != schema::MakingPoint::Complete) return;
+    master().scalar(u"select pg_terminate_backend(?::integer, 5000)"_s, {manager});
+    master().query(u"select pg_terminate_backend(pid, 5000) from pg_stat_activity where datname = ?"_s, {name});
+  });
+  messages->expectInformation(u"创建数据库时与数据库服务器的连接中断了(数据库服务器结束了连接,或重新启动了)。\n"
+                              "数据库中文名:"_s + ztmc + u",数据库英文名:"_s + sjkmc +
+                              u"\n数据库没有创建完成,没有创建完成的数据库已经删除,这个数据库英文名可以重新使用,"
+                              "请重新创建数据库。"_s);
+  modals.whenShown<AccountSetDialog>([&](AccountSetDialog& dialog) {
+    dialog.nameBox()->setText(ztmc);
+    dialog.databaseBox()->setText(sjkmc);
+    dialog.confirm();
+    EXPECT_TRUE(dialog.isVisible());  // the boxes stay for another try
+    dialog.reject();
+  });
+  window.createAccountSets();
+  schema::setMakingProbe({});
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(creationMarks(), 0);
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+  EXPECT_FALSE(schema::databaseExists(master(), sjkmc));
+  EXPECT_FALSE(databaseNameTaken(master(), sjkmc));
+  EXPECT_LT(window.list()->findRow(u"sjkmc"_s, sjkmc), 0);
+  EXPECT_TRUE(db::Connection(kManagerConnection).probe());
 }
 
 // Another manager starting while a creation runs (the set complete but not

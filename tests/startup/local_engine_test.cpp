@@ -447,6 +447,31 @@ QStringList systemdWords(const QString& line) {
   return words;
 }
 
+// Runs a command line of a unit file as the service manager would run it for
+// the unit (as the postgres user when the unit names it); its exit code, what
+// it printed in `output`.
+int runUnitCommand(const QString& line, bool asRoot, QString* output = nullptr) {
+  QStringList words = systemdWords(line);
+  if (asRoot) words = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + words;
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(words.takeFirst(), words);
+  if (!p.waitForFinished(150000)) return -1;
+  if (output) *output = QString::fromLocal8Bit(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The keys of a unit file's text.
+QMap<QString, QString> unitKeys(const QString& unit) {
+  QMap<QString, QString> keys;
+  for (const QString& line : unit.split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#'))) {
+      keys.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+  }
+  return keys;
+}
+
 // What the service manager runs to start and stop the office's engine starts
 // it on the port of its port file and stops it, in a folder whose name holds
 // a space and a character systemd reads itself.
@@ -461,12 +486,7 @@ TEST_F(LocalEngineTest, TheServiceUnitStartsAndStopsTheEngineOnItsPort) {
   const bool asRoot = ::geteuid() == 0;
   const QString binDir = QFileInfo(platform::LocalEngine::serverProgram(QStringLiteral("pg_ctl"))).absolutePath();
   const QString unit = platform::serviceUnitText(office, binDir, asRoot);
-  QMap<QString, QString> keys;
-  for (const QString& line : unit.split(QLatin1Char('\n'))) {
-    if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#'))) {
-      keys.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
-    }
-  }
+  const QMap<QString, QString> keys = unitKeys(unit);
   EXPECT_EQ(keys.value(QStringLiteral("Type")), QStringLiteral("forking"));
   EXPECT_EQ(keys.value(QStringLiteral("WantedBy")),
             asRoot ? QStringLiteral("multi-user.target") : QStringLiteral("default.target"));
@@ -474,16 +494,13 @@ TEST_F(LocalEngineTest, TheServiceUnitStartsAndStopsTheEngineOnItsPort) {
   EXPECT_EQ(keys.value(QStringLiteral("PIDFile")).replace(QStringLiteral("%%"), QStringLiteral("%")),
             office.dataDir() + QStringLiteral("/postmaster.pid"));
   const auto runAsService = [&](const QString& key) {
-    QStringList words = systemdWords(keys.value(key));
-    if (asRoot) words = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + words;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(words.takeFirst(), words);
-    EXPECT_TRUE(p.waitForFinished(150000));
-    EXPECT_EQ(p.exitCode(), 0) << key.toStdString() << ": " << p.readAll().toStdString();
+    QString output;
+    EXPECT_EQ(runUnitCommand(keys.value(key), asRoot, &output), 0) << key.toStdString() << ": " << output.toStdString();
   };
   runAsService(QStringLiteral("ExecStart"));
   ASSERT_EQ(office.state(), platform::LocalEngine::State::Running);
+  // The start's check finds the server listening on its port.
+  runAsService(QStringLiteral("ExecStartPost"));
   {
     const db::Connection admin = db::Connection::open(QStringLiteral("service"), office.params());
     EXPECT_EQ(admin.scalar(QStringLiteral("select current_setting('port')::int")).toInt(), port);
@@ -491,6 +508,149 @@ TEST_F(LocalEngineTest, TheServiceUnitStartsAndStopsTheEngineOnItsPort) {
   db::Connection::remove(QStringLiteral("service"));
   runAsService(QStringLiteral("ExecStop"));
   EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+}
+
+// The office's engine is known to the other computers by its port: when
+// anything holds that port on 127.0.0.1, neither the manager's start nor the
+// service's starts it elsewhere. The manager's start says which port is held
+// and by which program; the service's start fails rather than count an
+// engine that listens on IPv6 alone as started. Once the port is free, both
+// start it on that port.
+TEST_F(LocalEngineTest, TheOfficeEngineNeverMovesOffItsPort) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  platform::LocalEngine office(home.path() + QStringLiteral("/office"));
+  office.installForOffice(schema::kClientLogin);
+  ASSERT_TRUE(office.acceptsOtherComputers());
+  const int port = office.port();
+  office.stop();
+
+  // Held by this program, which the message names with its process number.
+  auto holder = std::make_unique<QTcpServer>();
+  ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(port)));
+  QFile comm(QStringLiteral("/proc/self/comm"));
+  ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+  const QString self = QString::fromLocal8Bit(comm.readAll()).trimmed();
+  const QString held = QStringLiteral("本机数据库的端口号%1已被程序“%2”(进程号%3)占用,本机数据库不能启动。\n"
+                                      "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
+                                      "请关闭占用这个端口号的程序,然后再启动本机数据库。")
+                           .arg(port)
+                           .arg(self)
+                           .arg(::getpid());
+  EXPECT_EQ(platform::portHolder(port), QStringLiteral("程序“%1”(进程号%2)").arg(self).arg(::getpid()));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      office.ensureRunning();
+      ADD_FAILURE() << "started with its port held";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), held);
+    }
+    EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+    EXPECT_EQ(platform::LocalEngine(office.folder()).port(), port);
+  }
+
+  // The service's start: the server may come up on IPv6 alone, but the
+  // start's check fails it.
+  const bool asRoot = ::geteuid() == 0;
+  const QString binDir = QFileInfo(platform::LocalEngine::serverProgram(QStringLiteral("pg_ctl"))).absolutePath();
+  const QMap<QString, QString> keys = unitKeys(platform::serviceUnitText(office, binDir, asRoot));
+  QString said;
+  const bool started = runUnitCommand(keys.value(QStringLiteral("ExecStart")), asRoot, &said) == 0 &&
+                       runUnitCommand(keys.value(QStringLiteral("ExecStartPost")), asRoot, &said) == 0;
+  EXPECT_FALSE(started) << said.toStdString();
+  runUnitCommand(keys.value(QStringLiteral("ExecStop")), asRoot);
+  EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+
+  // Free again: the service starts it on its port, and so does the manager.
+  holder.reset();
+  EXPECT_EQ(runUnitCommand(keys.value(QStringLiteral("ExecStart")), asRoot, &said), 0) << said.toStdString();
+  EXPECT_EQ(runUnitCommand(keys.value(QStringLiteral("ExecStartPost")), asRoot, &said), 0) << said.toStdString();
+  EXPECT_EQ(runUnitCommand(keys.value(QStringLiteral("ExecStop")), asRoot, &said), 0) << said.toStdString();
+  office.ensureRunning();
+  EXPECT_EQ(office.port(), port);
+  {
+    const db::Connection admin = db::Connection::open(QStringLiteral("office"), office.params());
+    EXPECT_EQ(admin.scalar(QStringLiteral("select current_setting('port')::int")).toInt(), port);
+  }
+  db::Connection::remove(QStringLiteral("office"));
+  office.stop();
+}
+
+// A user's service runs at boot only when the user may keep services running
+// without a login. Where loginctl refuses that, the install leaves the unit
+// disabled and says why in Chinese, the tool's own words below; how the
+// engine runs is told as the service manager says it.
+TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndSaidSo) {
+  QTemporaryDir tools;
+  ASSERT_TRUE(tools.isValid());
+  const QString calls = tools.filePath(QStringLiteral("calls"));
+  const auto script = [&](const QString& name, const QString& body) {
+    const QString path = tools.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n").arg(name, calls) + body).toUtf8());
+    f.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  };
+  platform::ServiceManager manager;
+  manager.systemctl = script(QStringLiteral("systemctl"),
+                             QStringLiteral("case \"$*\" in *is-enabled*) echo \"$SD_ENABLED\";; "
+                                            "*is-active*) echo \"$SD_ACTIVE\";; esac\n"));
+  const QString lingerRefused = QStringLiteral(
+      "Could not enable linger: Access denied\nAuthentication is required to enable linger for this user.");
+  manager.loginctl = script(QStringLiteral("loginctl"),
+                            QStringLiteral("case \"$*\" in enable-linger*) printf '%1\\n' >&2; exit 1;; "
+                                           "show-user*) echo \"Linger=$SD_LINGER\";; esac\n")
+                                .arg(QString(lingerRefused).replace(QStringLiteral("\n"), QStringLiteral("\\n"))));
+  manager.unitFolder = tools.filePath(QStringLiteral("units"));
+  manager.asRoot = false;
+  manager.running = true;
+
+  platform::LocalEngine office(home.path() + QStringLiteral("/office"));
+  const platform::ServiceOutcome outcome = platform::installEngineService(office, manager);
+  EXPECT_FALSE(outcome.enabled);
+  EXPECT_FALSE(outcome.runsNow);
+  QFile asked(calls);
+  ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+  const QString log = QString::fromUtf8(asked.readAll());
+  EXPECT_FALSE(log.contains(QStringLiteral(" enable "))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral(" start "))) << log.toStdString();
+  EXPECT_TRUE(outcome.text.startsWith(
+      QStringLiteral("本机数据库没有设为随电脑启动的服务:电脑重新启动后,要打开数据库管理工具它才会启动。\n"
+                     "原因:系统不允许这个用户在没有登录时运行自己的服务(“loginctl enable-linger”被拒绝,它的提示在下面)。")))
+      << outcome.text.toStdString();
+  EXPECT_EQ(outcome.detail, lingerRefused);
+
+  // How the engine runs, as the service manager tells it.
+  const struct {
+    const char* what;
+    bool asRoot;
+    bool systemctl;
+    const char* enabled;
+    const char* active;
+    const char* linger;
+    const char* says;
+  } cases[] = {
+      {"no systemd", true, false, "", "", "", "随数据库管理工具启动"},
+      {"not enabled", true, true, "disabled", "inactive", "", "随数据库管理工具启动"},
+      {"a system service that runs", true, true, "enabled", "active", "",
+       "随电脑启动(系统服务stockdesk-database.service,正在运行)"},
+      {"a system service stopped", true, true, "enabled", "failed", "",
+       "随电脑启动(系统服务stockdesk-database.service,没有运行)"},
+      {"a user's service without linger", false, true, "enabled", "active", "no",
+       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但系统不允许这个用户在没有登录时运行服务)"},
+      {"a user's service with linger", false, true, "enabled", "active", "yes",
+       "随电脑启动(这个用户的服务stockdesk-database.service,正在运行)"},
+  };
+  for (const auto& c : cases) {
+    qputenv("SD_ENABLED", c.enabled);
+    qputenv("SD_ACTIVE", c.active);
+    qputenv("SD_LINGER", c.linger);
+    platform::ServiceManager m = manager;
+    m.asRoot = c.asRoot;
+    if (!c.systemctl) m.systemctl.clear();
+    EXPECT_EQ(platform::engineServiceStatus(m), QString::fromUtf8(c.says)) << c.what;
+  }
 }
 
 TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {

@@ -12,6 +12,7 @@
 #include "core/startup/AccountSetPicker.h"
 #include "core/startup/ServerConnect.h"
 #include "core/startup/ServerConnectionForm.h"
+#include "core/ui/WindowManagerHints.h"
 #include "core/startup/ClientStartup.h"
 #include "core/startup/LoginWindow.h"
 #include "core/startup/ServerSettings.h"
@@ -171,6 +172,17 @@ TEST_F(StartupRouteTest, TheConnectionFormHasAFixedBorderAndNoTitleBarButtons) {
   EXPECT_EQ(form.size(), QSize(503, 246));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   form.hide();
+  // What the window manager is told: a title and a border, moved but not
+  // resized, minimised, maximised or closed from the title bar; a window
+  // that asks for those buttons gets them.
+  const ui::TitleBarHints hints = ui::titleBarHints(flags, true);
+  const std::uint32_t move = 1u << 2, border = 1u << 1, title = 1u << 3;
+  EXPECT_EQ(hints.functions, move);
+  EXPECT_EQ(hints.decorations, border | title);
+  const ui::TitleBarHints buttoned = ui::titleBarHints(
+      Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint, false);
+  const std::uint32_t resize = 1u << 1, minimise = 1u << 3, maximise = 1u << 4, close = 1u << 5;
+  EXPECT_EQ(buttoned.functions, move | resize | minimise | maximise | close);
 }
 
 // The instructions beside each tab's boxes show whole, without a scroll bar.
