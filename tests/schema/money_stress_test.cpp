@@ -24,7 +24,9 @@
 // the amount decimals changed between audits and their reverse audits;
 // the order reversed, saved again and audited. Whatever the order, a call ends in
 // its result or in a refusal (a code or an error the function raises), never
-// in a deadlock or any other failure, and at the end every settled amount is
+// in a deadlock or any other failure; after every change of the decimals,
+// with the other clients still settling, every settled flag follows the new
+// setting; and at the end every settled amount is
 // what the vouchers and offsets settle, whatever the decimals are when it is
 // checked, every settled flag follows the setting in force, and no advance is
 // offset beyond its total.
@@ -309,7 +311,10 @@ class MoneyClient {
   }
 
   // The amount decimals set to 0 to 4, as the system settings save them,
-  // for every client's next steps.
+  // for every client's next steps. Once the change has committed, while the
+  // other clients go on settling, every settled flag follows the rule at the
+  // setting in force: read in one statement with the flags, no decimals
+  // other than none to 9 and 2 without a row.
   void changeDecimals() {
     const int decimals = int(rng_() % 5);
     run(u"decimals"_s, [&] {
@@ -317,6 +322,18 @@ class MoneyClient {
               {decimals});
       return u"0"_s;
     });
+    const auto stale = c_.queryOne(
+        u"select count(*), min(s.decimals) from (select ze, yje, sfcw from sp_xschb union all "
+        u"select ze, yje, sfcw from sp_cgjhb) d, "
+        u"(select coalesce((select case when sz between 1 and 9 then sz else 0 end from sp_szb where gjz = 'ze'), 2) "
+        u"as decimals) s where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, s.decimals)"_s);
+    if (stale && stale->value(0).toInt() > 0) {
+      tally_.count(u"decimals check error"_s);
+      tally_.fail(u"%1 settled flags not at %2 decimals after a change"_s.arg(stale->value(0).toInt())
+                      .arg(stale->value(1).toInt()));
+    } else {
+      tally_.count(u"decimals check 0"_s);
+    }
   }
 
   // The order reversed (refused while an audited advance names it), or,
@@ -387,7 +404,7 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
                               "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
                               "own edit 0", "own zf 0", "own document fs 0", "own document fs refused",
                               "own edit saved 0", "voucher sh no decimals refused", "voucher sh no decimals 0",
-                              "decimals 0"}) {
+                              "decimals 0", "decimals check 0"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
   // Every settled flag follows the rule at the setting the clients left, and
