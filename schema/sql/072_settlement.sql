@@ -12,9 +12,8 @@
 -- The decimals amounts are kept to: the system parameter ze (1 to 9; any
 -- other value none), 2 without a row, as the client's amount format reads it.
 -- A transaction reads them once and keeps them to its end, so that a
--- posting's check and the amounts it then records take the same decimals
--- while another session changes the setting; a change of the settings in the
--- transaction itself is read anew.
+-- posting's check and the amounts it then records take the same decimals; a
+-- change of the settings in the transaction itself is read anew.
 -- The read takes the setting's shared lock (sp_amount_decimals_key) and
 -- keeps it to the transaction's end; a change of the setting takes it
 -- exclusively from its write to its commit (sp_amount_decimals_written). So
