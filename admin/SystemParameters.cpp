@@ -54,9 +54,13 @@ ParameterRefusal checkDecimals(const QString& text, const QString& label, Parame
   return {};
 }
 
+// A row already as given is left as it stands: a save that changes nothing
+// writes nothing (a change of the amount decimals judges every settled flag
+// they can change).
 void writeRow(const db::Connection& conn, const QString& key, int sz, const QString& mc) {
   conn.exec(u"insert into sp_szb (gjz, mc, sz) values (?, ?, ?) "
-            "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
+            "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz "
+            "where sp_szb.mc is distinct from excluded.mc or sp_szb.sz is distinct from excluded.sz"_s,
             {key, mc, sz});
 }
 

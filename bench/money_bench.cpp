@@ -12,6 +12,13 @@
 // Each is timed beside the same statement with the same values read whole
 // through libpq on the same server in the same run (the list: its first
 // page). Every figure is the median of several runs after one to warm up.
+//
+// Then the system settings save (系统初始设置) over the same documents, one
+// in 500 of them paid 149.60 of its 150 (open at 2 amount decimals, settled
+// at none): saved unchanged at 2 and at no decimals, and changed 2 -> 0 and
+// 0 -> 2, each beside the plain transaction of the same change: the row
+// written to a copy of the settings table that judges nothing and, for a
+// change, the flags of exactly the documents it flips set by their ids.
 // Run by hand through scripts/bench --money.
 #include <QApplication>
 #include <QDateTime>
@@ -23,6 +30,7 @@
 #include "bench/BenchRun.h"
 #include "bench/BenchTable.h"
 #include "bench/BenchTiming.h"
+#include "admin/SystemParameters.h"
 #include "bench/goods_bench_plain.h"
 #include "core/data/Paging.h"
 #include "core/db/Connections.h"
@@ -124,6 +132,80 @@ Measured measure(const QSqlDatabase& plain, const document::DocumentReportDescri
   return {caption, rows, warmMedian(shown), warmMedian(bare), goalMs, shown, bare};
 }
 
+// One case of the settings save: the save as the dialog writes it beside
+// the plain transaction, the flags it changed, the goal.
+struct SaveMeasured {
+  QString caption;
+  qint64 flags = 0;
+  double save = 0;
+  double plain = 0;
+  double goalMs = 0;
+  std::vector<double> saveRuns;
+  std::vector<double> plainRuns;
+};
+
+// The settled flags of the documents `ids` that are "Y".
+qint64 settledOf(const db::Connection& c, const QString& ids) {
+  return c.scalar(u"select count(*) from sp_xschb where id = any(?::bigint[]) and sfcw = 'Y'"_s, {ids}).toLongLong();
+}
+
+// The documents whose flag is not the settled rule's at the setting in force.
+qint64 staleFlags(const db::Connection& c) {
+  return c
+      .scalar(u"select count(*) from sp_xschb d where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, "
+              "coalesce((select case when sz between 1 and 9 then sz else 0 end from sp_szb where gjz = 'ze'), 2))"_s)
+      .toLongLong();
+}
+
+QList<SaveMeasured> measureSettingsSave(const db::Connection& c, int runs) {
+  c.exec(u"update sp_xschb set yje = 149.6, sfcw = 'N' where id % 500 = 7"_s);
+  c.exec(u"vacuum analyze sp_xschb"_s);
+  const QString ids =
+      c.scalar(u"select array_agg(id order by id)::text from sp_xschb where id % 500 = 7"_s).toString();
+  const qint64 near = c.scalar(u"select count(*) from sp_xschb where id % 500 = 7"_s).toLongLong();
+  c.exec(u"create temporary table bench_szb (like sp_szb including all)"_s);
+  c.exec(u"insert into bench_szb select * from sp_szb"_s);
+
+  const admin::ParameterValues at2 = admin::readParameters(c);
+  if (at2.amountDecimals != u"2"_s) throw std::runtime_error("the amount decimals are not 2 to begin with");
+  admin::ParameterValues at0 = at2;
+  at0.amountDecimals = u"0"_s;
+  // The plain change: the row, and the flags it flips by their ids.
+  const auto plain = [&](int decimals, const char* flag) {
+    db::Transaction tx(c);
+    c.exec(u"insert into bench_szb (gjz, mc, sz) values ('ze', '金额', ?) "
+           "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
+           {decimals});
+    if (flag) c.exec(u"update sp_xschb set sfcw = ? where id = any(?::bigint[])"_s, {QLatin1String(flag), ids});
+    tx.commit();
+  };
+  SaveMeasured same2{u"保存 未改 (2位小数)"_s, 0, 0, 0, 50, {}, {}};
+  SaveMeasured same0{u"保存 未改 (0位小数)"_s, 0, 0, 0, 50, {}, {}};
+  SaveMeasured to0{u"保存 金额小数 2 -> 0"_s, near, 0, 0, 3000, {}, {}};
+  SaveMeasured to2{u"保存 金额小数 0 -> 2"_s, near, 0, 0, 3000, {}, {}};
+  for (int i = 0; i <= runs; ++i) {
+    timed(same2.saveRuns, [&] { admin::saveParameters(c, at2); });
+    timed(same2.plainRuns, [&] { plain(2, nullptr); });
+    timed(to0.saveRuns, [&] { admin::saveParameters(c, at0); });
+    if (settledOf(c, ids) != near) throw std::runtime_error("a change to no decimals left a flag open");
+    timed(to0.plainRuns, [&] { plain(0, "Y"); });
+    timed(same0.saveRuns, [&] { admin::saveParameters(c, at0); });
+    timed(same0.plainRuns, [&] { plain(0, nullptr); });
+    timed(to2.saveRuns, [&] { admin::saveParameters(c, at2); });
+    if (settledOf(c, ids) != 0) throw std::runtime_error("a change to 2 decimals left a flag settled");
+    timed(to2.plainRuns, [&] { plain(2, "N"); });
+  }
+  if (const qint64 stale = staleFlags(c); stale != 0) {
+    throw std::runtime_error(std::to_string(stale) + " flags are not the rule's after the saves");
+  }
+  QList<SaveMeasured> results{same2, same0, to0, to2};
+  for (SaveMeasured& m : results) {
+    m.save = warmMedian(m.saveRuns);
+    m.plain = warmMedian(m.plainRuns);
+  }
+  return results;
+}
+
 int run(int documents, int runs) {
   return runOnAccountSet(u"bench_money"_s, [&](const QString& database) {
     const LoggedMessages messages;
@@ -164,6 +246,30 @@ int run(int documents, int runs) {
       if (!met) rc = 1;
       printRuns(m.windowRuns, m.libpqRuns, true, 1);
     }
+
+    std::printf("\nsystem settings save (系统初始设置): %lld of the documents paid 149.60 of 150; save: the dialog's\n"
+                "save; plain: the same row written where nothing judges and, for a change, exactly the flags it\n"
+                "flips set by their ids, in one transaction; ratio = save / plain\n\n",
+                c.scalar(u"select count(*) from sp_xschb where id % 500 = 7"_s).toLongLong());
+    std::printf("%s %8s %10s %10s %7s  %s\n", padded(u"case"_s, 34).constData(), "flags", "save ms", "plain ms",
+                "ratio", "goal");
+    for (const SaveMeasured& m : measureSettingsSave(c, runs)) {
+      const bool met = m.save < m.goalMs;
+      std::printf("%s %8lld %10.1f %10.1f %7.2f  < %.0f ms: %s\n", padded(m.caption, 34).constData(),
+                  static_cast<long long>(m.flags), m.save, m.plain, ratio(m.save, m.plain), m.goalMs,
+                  met ? "met" : "missed");
+      if (!met) rc = 1;
+      printRuns(m.saveRuns, m.plainRuns, true, 1);
+    }
+    {
+      // What every save cost before the judgement read only the documents a
+      // change can reach: every document's flag judged, none changing.
+      const Clock::time_point from = Clock::now();
+      db::Transaction tx(c);
+      c.exec(u"select sp_settled_flags_judge(null)"_s);
+      tx.commit();
+      std::printf("every document's flag judged (the unchanged save's cost before): %.1f ms\n", msSince(from));
+    }
     std::fflush(stdout);
     return messages.noneShown() ? rc : 1;
   });
@@ -176,7 +282,8 @@ int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
   sd::bench::useOffscreenPlatform();
   QApplication app(argc, argv);
-  sd::bench::CommandLine line(u"The receivable list and a customer's statement over many sales documents."_s,
+  sd::bench::CommandLine line(u"The receivable list, a customer's statement and the system settings save over many "
+                              u"sales documents."_s,
                               {{u"documents"_s, u"Sales documents seeded (10000 to 5000000)."_s, 1000000, 10000, 5000000},
                                {u"runs"_s, u"Timed runs of each case (the median counts)."_s, 5, 1, 50}});
   return line.run(app, &sd::bench::run);

@@ -77,6 +77,10 @@
 --   6. the voucher its audit wrote, which a reverse audit or void removes.
 -- A voucher's posting locks the documents it settles before its own header
 -- (073_voucher_posting.sql), so a voucher comes after every document.
+-- Before all of them, a kind money settles, a voucher and an offset take
+-- the shared lock of the amount decimals (sp_amount_decimals, 072),
+-- which a change of the decimals takes exclusively before it locks the
+-- documents whose flags it judges again.
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
 
@@ -857,6 +861,7 @@ BEGIN
     '%1$s'
     'BEGIN\n'
     '%2$s'
+    '%5$s'
     '  IF p_action = ''sh'' THEN\n'
     '%3$s'
     '  ELSE\n'
@@ -864,7 +869,11 @@ BEGIN
     '  END IF;\n'
     '  RETURN 0;\n'
     'END;\n',
-    v_check_vars, v_prefix_check, v_audit, v_reverse));
+    v_check_vars, v_prefix_check, v_audit, v_reverse,
+    -- A kind money settles reads the amount decimals before its first lock:
+    -- its audit settles what was paid with it, its undo takes its own
+    -- voucher back (sp_amount_decimals).
+    CASE WHEN k.voucher_djh IS NOT NULL THEN E'  PERFORM sp_amount_decimals();\n' ELSE '' END));
 
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   PERFORM sp_doc_generate_stamps(k);

@@ -12,36 +12,80 @@
 -- The decimals amounts are kept to: the system parameter ze (1 to 9; any
 -- other value none), 2 without a row, as the client's amount format reads it.
 -- A transaction reads them once and keeps them to its end, so that a
--- posting's check and the amounts it then records take the same decimals
--- while another session changes the setting; a change of the settings in the
--- transaction itself is read anew.
+-- posting's check and the amounts it then records take the same decimals; a
+-- change of the settings in the transaction itself is read anew.
+-- The read takes the setting's shared lock (sp_amount_decimals_key) and
+-- keeps it to the transaction's end; a change of the setting takes it
+-- exclusively from its write to its commit (sp_amount_decimals_written). So
+-- a change waits for the transactions that read the decimals before it,
+-- and judges the settled flags once they have written theirs; a transaction
+-- that reads them while a change is running waits for its commit and reads
+-- the new setting (the read is a statement of its own, after the lock). A
+-- posting reads them before it locks any document, so that it never holds a
+-- document a change's judgement waits for while it waits for the change.
+-- The coarsest and the finest decimals the transaction read are kept beside
+-- them (sp_amount_decimals_seen): what its own postings wrote at a setting
+-- it changed again is judged at its commit.
+CREATE FUNCTION sp_amount_decimals_key()
+RETURNS bigint
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT hashtextextended('sp_amount_decimals', 0) $$;
+
+-- The decimals a value sz of the row ze stands for; a missing row stands for 2.
+CREATE FUNCTION sp_amount_decimals_of(p_sz integer)
+RETURNS integer
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT CASE WHEN p_sz BETWEEN 1 AND 9 THEN p_sz ELSE 0 END $$;
+
+-- Adds p_decimals to the decimals this transaction has flags at: the
+-- coarsest (sd.amount_decimals_min) and the finest (sd.amount_decimals_max).
+CREATE FUNCTION sp_amount_decimals_seen(p_decimals integer)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_min text := current_setting('sd.amount_decimals_min', true);
+  v_max text := current_setting('sd.amount_decimals_max', true);
+BEGIN
+  IF coalesce(v_min, '') = '' OR p_decimals < v_min::integer THEN
+    PERFORM set_config('sd.amount_decimals_min', p_decimals::text, true);
+  END IF;
+  IF coalesce(v_max, '') = '' OR p_decimals > v_max::integer THEN
+    PERFORM set_config('sd.amount_decimals_max', p_decimals::text, true);
+  END IF;
+END;
+$$;
+
 CREATE FUNCTION sp_amount_decimals()
 RETURNS integer
-LANGUAGE plpgsql STABLE
+LANGUAGE plpgsql
 AS $$
 DECLARE
   v_kept text := current_setting('sd.amount_decimals', true);
 BEGIN
   IF coalesce(v_kept, '') = '' THEN
-    v_kept := coalesce((SELECT CASE WHEN sz BETWEEN 1 AND 9 THEN sz ELSE 0 END FROM sp_szb WHERE gjz = 'ze'), 2)::text;
+    PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
+    v_kept := coalesce((SELECT sp_amount_decimals_of(sz) FROM sp_szb WHERE gjz = 'ze'), 2)::text;
     PERFORM set_config('sd.amount_decimals', v_kept, true);
+    PERFORM sp_amount_decimals_seen(v_kept::integer);
   END IF;
   RETURN v_kept::integer;
 END;
 $$;
 
--- A change of the settings: the decimals are read anew, and the settled
--- flags judged again at the transaction's end (sp_amount_decimals_changed);
--- a truncate, which no row trigger sees, judges them at once.
+-- A change of the settings: the decimals are read anew at their next use;
+-- a truncate, which no row trigger sees, judges every flag at once under
+-- the setting's lock.
 CREATE FUNCTION sp_settings_changed()
 RETURNS trigger
 LANGUAGE plpgsql
 AS $$
 BEGIN
   PERFORM set_config('sd.amount_decimals', '', true);
-  PERFORM set_config('sd.settled_flags_judged', '', true);
   IF TG_OP = 'TRUNCATE' THEN
-    PERFORM sp_settled_flags_judge();
+    PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
+    PERFORM sp_settled_flags_judge(NULL);
+    PERFORM set_config('sd.amount_decimals_at', sp_amount_decimals()::text, true);
   END IF;
   RETURN NULL;
 END;
@@ -50,14 +94,94 @@ $$;
 CREATE TRIGGER sp_szb_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON sp_szb
   FOR EACH STATEMENT EXECUTE FUNCTION sp_settings_changed();
 
--- The settled flag of every document that has one judged again, by the
--- settled rule at the amount decimals in force, from its total and paid
--- amount as they are stored: only the flags change, a paid amount stays as
--- it was recorded. The documents whose flag changes are locked first, in the
--- order the vouchers' postings lock them (kind by kind, the kinds drawn on
--- others first, within a kind by number). Answers the number of flags
--- changed.
-CREATE FUNCTION sp_settled_flags_judge()
+-- Whether a row event p_op of sp_szb (the new row, the old one) changes the
+-- amount decimals: a row of key ze written, taken back or renamed with
+-- other decimals than stood before (a missing row standing for 2).
+CREATE FUNCTION sp_amount_decimals_touched(p_op text, p_new sp_szb, p_old sp_szb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT CASE p_op
+           WHEN 'INSERT' THEN p_new.gjz = 'ze' AND sp_amount_decimals_of(p_new.sz) <> 2
+           WHEN 'DELETE' THEN p_old.gjz = 'ze' AND sp_amount_decimals_of(p_old.sz) <> 2
+           ELSE (p_new.gjz = 'ze' OR p_old.gjz = 'ze')
+                AND (p_new.gjz IS DISTINCT FROM p_old.gjz OR sp_amount_decimals_of(p_new.sz) <> sp_amount_decimals_of(p_old.sz))
+         END
+$$;
+
+-- The amount decimals changed (sp_amount_decimals_touched): the setting's
+-- lock taken exclusively, held to the commit, and the decimals the flags
+-- stood at before the transaction first changed them (sd.amount_decimals_at:
+-- the row as it was, 2 when there was none) kept for the judgement at the
+-- commit. A row written with the decimals it had takes nothing.
+CREATE FUNCTION sp_amount_decimals_written()
+RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  IF NOT sp_amount_decimals_touched(TG_OP, NEW, OLD) THEN
+    RETURN NULL;
+  END IF;
+  PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
+  IF coalesce(current_setting('sd.amount_decimals_at', true), '') = '' THEN
+    PERFORM set_config('sd.amount_decimals_at',
+                       CASE WHEN TG_OP = 'INSERT' THEN 2 ELSE sp_amount_decimals_of(OLD.sz) END::text, true);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+CREATE TRIGGER sp_szb_amount_decimals_written AFTER INSERT OR UPDATE OR DELETE ON sp_szb
+  FOR EACH ROW EXECUTE FUNCTION sp_amount_decimals_written();
+
+-- How far a document's total and paid amount are from changing its settled
+-- flag with the amount decimals: none when they are equal (settled at any
+-- decimals), else the lesser of their difference and the total's size. At
+-- decimals c or finer, a document whose figure is one unit of c (10^-c) or
+-- more has the same flag whatever the decimals: the rounded paid amount
+-- stays on the same side of the rounded total, and the rounded total on the
+-- same side of zero.
+CREATE FUNCTION sp_settled_margin(p_total double precision, p_paid double precision)
+RETURNS double precision
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$
+  SELECT CASE WHEN coalesce(p_total, 0) = coalesce(p_paid, 0) THEN NULL
+              ELSE least(abs(coalesce(p_total, 0) - coalesce(p_paid, 0)), abs(coalesce(p_total, 0))) END
+$$;
+
+-- The bound of the margins an index of the documents' margins keeps (the
+-- flags that one unit of no decimals, with room for the rounding of
+-- doubles, can change), as SQL text; a judgement at c decimals reads the
+-- margins below sp_settled_margin_bound(c), which the index holds.
+CREATE FUNCTION sp_settled_margin_bound(p_decimals integer)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT format('%s::double precision', 1.5 * 10::numeric ^ (-greatest(p_decimals, 0))) $$;
+
+-- The index of the documents' margins on each table with a settled flag:
+-- only the documents one unit of no decimals could change.
+CREATE FUNCTION sp_settled_margin_index(p_table text, p_paid text)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %I (sp_settled_margin(ze, %I)) WHERE sp_settled_margin(ze, %I) < %s',
+                 p_table || '_settled_margin', p_table, p_paid, p_paid, sp_settled_margin_bound(0));
+END;
+$$;
+
+-- The settled flags judged again by the settled rule at the amount
+-- decimals in force, from each document's total and paid amount as they
+-- are stored: only the flags change, a paid amount stays as it was
+-- recorded. With p_coarsest, the flags stand at p_coarsest decimals or
+-- finer, and only the documents whose margin (sp_settled_margin) is below
+-- one unit of p_coarsest are read, through the index of the margins; with
+-- NULL every document. The documents whose flag changes are locked first,
+-- in the order the vouchers' postings lock them (kind by kind, the kinds
+-- drawn on others first, within a kind by number), one statement for each
+-- run of kinds of one table. The caller holds the setting's lock
+-- exclusively. Answers the number of flags changed.
+CREATE FUNCTION sp_settled_flags_judge(p_coarsest integer DEFAULT NULL)
 RETURNS integer
 LANGUAGE plpgsql
 AS $$
@@ -65,44 +189,107 @@ DECLARE
   s sp_doc_kinds;
   v_voucher text;
   v_decimals integer := sp_amount_decimals();
-  v_rows integer;
+  v_kinds sp_doc_kinds[];
+  v_done text[] := '{}';
   v_changed integer := 0;
 BEGIN
   FOR v_voucher IN SELECT DISTINCT voucher_djh FROM sp_doc_kinds WHERE voucher_djh IS NOT NULL ORDER BY 1 LOOP
+    v_kinds := '{}';
     FOR s IN SELECT * FROM sp_voucher_settled_kinds(v_voucher) LOOP
-      CONTINUE WHEN s.settled_column IS NULL OR s.paid_column IS NULL;
-      EXECUTE format(
-        'WITH l AS (SELECT d.djbh FROM %1$I d WHERE upper(left(d.djbh::text, %2$s)) = %3$L '
-        '             AND d.%4$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%5$I, $1) ORDER BY d.djbh FOR UPDATE) '
-        'UPDATE %1$I d SET %4$I = sp_settled_flag(d.ze, d.%5$I, $1) FROM l WHERE d.djbh = l.djbh',
-        s.header_table, length(s.qz), upper(s.qz), s.settled_column, s.paid_column)
-        USING v_decimals;
-      GET DIAGNOSTICS v_rows = ROW_COUNT;
-      v_changed := v_changed + v_rows;
+      CONTINUE WHEN s.settled_column IS NULL OR s.paid_column IS NULL OR s.djh = ANY (v_done);
+      v_done := v_done || s.djh;
+      IF cardinality(v_kinds) > 0
+         AND ((v_kinds[1]).header_table, (v_kinds[1]).settled_column, (v_kinds[1]).paid_column)
+             IS DISTINCT FROM (s.header_table, s.settled_column, s.paid_column) THEN
+        v_changed := v_changed + sp_settled_flags_judge_run(v_kinds, v_decimals, p_coarsest);
+        v_kinds := '{}';
+      END IF;
+      v_kinds := v_kinds || s;
     END LOOP;
+    IF cardinality(v_kinds) > 0 THEN
+      v_changed := v_changed + sp_settled_flags_judge_run(v_kinds, v_decimals, p_coarsest);
+    END IF;
   END LOOP;
   RETURN v_changed;
 END;
 $$;
 
--- The amount decimals set, changed or taken back (the row of key ze): the
--- settled flags are judged again at the setting the transaction leaves, as
--- it commits, once however many rows it wrote: a setting changed only for a
--- while inside a transaction is never judged.
+-- One statement of sp_settled_flags_judge: the documents of kinds p_kinds (a
+-- run of kinds of one table with the same paid and settled columns, in the
+-- lock order) whose flag is not the rule's at p_decimals, locked kind by
+-- kind and by number, get the rule's flag; with p_coarsest only those whose
+-- margin is below one unit of it are read. Answers the number of flags
+-- changed.
+CREATE FUNCTION sp_settled_flags_judge_run(p_kinds sp_doc_kinds[], p_decimals integer, p_coarsest integer)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  k sp_doc_kinds := p_kinds[1];
+  -- the documents of the kinds
+  v_which text := sp_voucher_kinds_sql('d.djbh', p_kinds);
+  -- of those, the ones the change can reach
+  v_near text := CASE WHEN p_coarsest IS NULL THEN ''
+                      ELSE format(' AND sp_settled_margin(d.ze, d.%I) < %s', k.paid_column,
+                                  sp_settled_margin_bound(p_coarsest)) END;
+  -- the flag by the rule
+  v_rule text := format('sp_settled_flag(d.ze, d.%I, $1)', k.paid_column);
+  -- the lock order: kind by kind, then by number
+  v_order text := CASE WHEN cardinality(p_kinds) > 1
+                       THEN sp_voucher_by_kind_sql('d.djbh', p_kinds,
+                                                   array(SELECT i::text FROM generate_series(1, cardinality(p_kinds)) i))
+                            || ', '
+                       ELSE '' END;
+  v_rows integer;
+BEGIN
+  EXECUTE format('WITH l AS (SELECT d.djbh FROM %1$I d WHERE (%2$s)%3$s AND d.%4$I IS DISTINCT FROM %5$s '
+                 '           ORDER BY %6$sd.djbh FOR UPDATE) '
+                 'UPDATE %1$I d SET %4$I = %5$s FROM l WHERE d.djbh = l.djbh',
+                 k.header_table, v_which, v_near, k.settled_column, v_rule, v_order)
+    USING p_decimals;
+  GET DIAGNOSTICS v_rows = ROW_COUNT;
+  RETURN v_rows;
+END;
+$$;
+
+-- At the commit of a transaction that changed the amount decimals, once
+-- however many rows it wrote: the settled flags judged again at the
+-- setting it leaves, under the setting's lock it holds since its first
+-- write. The flags stood at the decimals of sd.amount_decimals_at, and what
+-- its own postings wrote stands at the decimals they read: when every one
+-- of those is the setting it leaves (a save that writes the decimals as
+-- they were, or a setting changed only for a while before any posting),
+-- nothing is judged; else the documents within one unit of the coarsest of
+-- them (sp_settled_flags_judge).
 CREATE FUNCTION sp_amount_decimals_changed()
 RETURNS trigger
 LANGUAGE plpgsql
 AS $$
+DECLARE
+  v_at text := current_setting('sd.amount_decimals_at', true);
+  v_now integer;
+  v_min integer;
+  v_max integer;
 BEGIN
-  IF NOT ((TG_OP <> 'DELETE' AND NEW.gjz = 'ze') OR (TG_OP <> 'INSERT' AND OLD.gjz = 'ze')) THEN
+  IF NOT sp_amount_decimals_touched(TG_OP, NEW, OLD) THEN
     RETURN NULL;
   END IF;
-  IF coalesce(current_setting('sd.settled_flags_judged', true), '') = 'Y' THEN
-    RETURN NULL;
-  END IF;
+  PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
   PERFORM set_config('sd.amount_decimals', '', true);
-  PERFORM sp_settled_flags_judge();
-  PERFORM set_config('sd.settled_flags_judged', 'Y', true);
+  v_now := sp_amount_decimals();
+  IF coalesce(v_at, '') <> '' THEN
+    PERFORM sp_amount_decimals_seen(v_at::integer);
+  END IF;
+  v_min := current_setting('sd.amount_decimals_min')::integer;
+  v_max := current_setting('sd.amount_decimals_max')::integer;
+  IF coalesce(v_at, '') = '' THEN
+    PERFORM sp_settled_flags_judge(NULL);
+  ELSIF v_min <> v_now OR v_max <> v_now THEN
+    PERFORM sp_settled_flags_judge(v_min);
+  END IF;
+  PERFORM set_config('sd.amount_decimals_at', v_now::text, true);
+  PERFORM set_config('sd.amount_decimals_min', v_now::text, true);
+  PERFORM set_config('sd.amount_decimals_max', v_now::text, true);
   RETURN NULL;
 END;
 $$;
@@ -210,6 +397,13 @@ AS $$
 DECLARE
   v sp_doc_kinds;
   v_paid text;
+  -- the pieces of the function's body, in its order
+  v_declare text;
+  v_document text;
+  v_voucher text;
+  v_beyond text;
+  v_settles text;
+  v_record text;
 BEGIN
   IF k.voucher_djh IS NULL OR k.paid_column IS NULL THEN RETURN false; END IF;
   SELECT * INTO v FROM sp_doc_kinds WHERE djh = k.voucher_djh;
@@ -218,26 +412,26 @@ BEGIN
     RETURN false;
   END IF;
   v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 'v_sign * v_settles');
-  -- A link is written once, by the audit that wrote the voucher: a document
-  -- linked to a voucher takes no other, nor the same one twice. What it
-  -- settles, each line recording its part as it goes (an error below takes
-  -- the records back with everything else); then the voucher's record of its
-  -- total, the document's paid amount and link.
-  EXECUTE sp_doc_function_sql('sp_doc_settle_' || k.djh, 'p_djbh text, p_amount double precision, p_link text',
-                              'void', sp_doc_index_plans(), format(
+  v_declare := format(
     E'DECLARE\n'
     '  v_doc record;\n'
     '  v_voucher record;\n'
     '  v_decimals integer := sp_amount_decimals();\n'
-    '  v_sign constant double precision := %1$s;\n'
+    '  v_sign constant double precision := %s;\n'
     '  v_beyond boolean;\n'
     '  v_settles double precision;\n'
-    '  v_rows integer;\n'
-    'BEGIN\n'
-    '  IF (sp_settled_kind(p_djbh)).djh IS DISTINCT FROM %2$L THEN\n'
+    '  v_rows integer;\n',
+    k.money_sign);
+  -- The document: of this kind, there, audited and not void, and linked to
+  -- no voucher yet (a link is written once, by the audit that wrote the
+  -- voucher: a document linked to a voucher takes no other, nor the same
+  -- one twice).
+  v_document := format(
+    E'BEGIN\n'
+    '  IF (sp_settled_kind(p_djbh)).djh IS DISTINCT FROM %1$L THEN\n'
     '    RAISE EXCEPTION ''单据%%不是可以结算的单据!'', p_djbh;\n'
     '  END IF;\n'
-    '  SELECT d.sfsh, d.sfzf, coalesce(d.cwdh, '''') AS cwdh INTO v_doc FROM %3$I d WHERE d.djbh = p_djbh::citext FOR UPDATE;\n'
+    '  SELECT d.sfsh, d.sfzf, coalesce(d.cwdh, '''') AS cwdh INTO v_doc FROM %2$I d WHERE d.djbh = p_djbh::citext FOR UPDATE;\n'
     '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
     '  IF v_rows <> 1 THEN\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
@@ -246,51 +440,71 @@ BEGIN
     '    RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能结算!'', p_djbh;\n'
     '  END IF;\n'
     '  IF coalesce(p_link, '''') = '''' THEN\n'
-    '    RAISE EXCEPTION ''单据%%只能由它自动生成的%%结算!'', p_djbh, %4$L;\n'
+    '    RAISE EXCEPTION ''单据%%只能由它自动生成的%%结算!'', p_djbh, %3$L;\n'
     '  END IF;\n'
     '  IF v_doc.cwdh <> '''' THEN\n'
     '    RAISE EXCEPTION ''单据%%已经有自动生成的单据了,不能再链接单据%%!'', p_djbh, p_link;\n'
-    '  END IF;\n'
-    '  SELECT h.sfsh, h.sfzf, h.djlx, h.yddh, h.dddh, h.ze INTO v_voucher FROM %5$I h WHERE h.djbh = p_link::citext FOR UPDATE;\n'
+    '  END IF;\n',
+    k.djh, k.header_table, v.djlx);
+  -- The voucher: this document's automatic one, audited and not void.
+  v_voucher := format(
+    E'  SELECT h.sfsh, h.sfzf, h.djlx, h.yddh, h.dddh, h.ze INTO v_voucher FROM %1$I h WHERE h.djbh = p_link::citext FOR UPDATE;\n'
     '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
     '  IF v_rows <> 1 OR v_voucher.djlx IS DISTINCT FROM ''自动生成'' OR v_voucher.yddh IS DISTINCT FROM p_djbh::citext THEN\n'
-    '    RAISE EXCEPTION ''%%不是单据%%自动生成的,不能结算此单据!'', %4$L || p_link, p_djbh;\n'
+    '    RAISE EXCEPTION ''%%不是单据%%自动生成的,不能结算此单据!'', %2$L || p_link, p_djbh;\n'
     '  END IF;\n'
     '  IF v_voucher.sfsh IS DISTINCT FROM ''Y'' OR v_voucher.sfzf = ''Y'' THEN\n'
-    '    RAISE EXCEPTION ''%%没有审核或者已经作废,不能结算此单据!'', %4$L || p_link;\n'
-    '  END IF;\n'
-    '  v_beyond := EXISTS (SELECT 1 FROM %6$I l WHERE l.djbh = p_link::citext AND (%7$s OR l.dh IS DISTINCT FROM p_djbh::citext))%8$s;\n'
-    '  IF v_beyond OR %9$s THEN\n'
-    '    RAISE EXCEPTION ''%%还结算了其它单据,不能结算此单据!'', %4$L || p_link;\n'
-    '  END IF;\n'
-    '%10$s'
-    '  IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN\n'
+    '    RAISE EXCEPTION ''%%没有审核或者已经作废,不能结算此单据!'', %2$L || p_link;\n'
+    '  END IF;\n',
+    v.header_table, v.djlx);
+  -- It settles this document only: an advance has no allocation lines and
+  -- names this order, any other voucher's lines all name this document and
+  -- it names no order; neither has offset lines.
+  v_beyond := format(
+    E'  v_beyond := EXISTS (SELECT 1 FROM %1$I l WHERE l.djbh = p_link::citext AND (%2$s OR l.dh IS DISTINCT FROM p_djbh::citext))%3$s;\n'
+    '  IF v_beyond OR %4$s THEN\n'
+    '    RAISE EXCEPTION ''%%还结算了其它单据,不能结算此单据!'', %5$L || p_link;\n'
+    '  END IF;\n',
+    v.line_table,
+    CASE WHEN k.advance THEN 'true' ELSE 'false' END,
+    CASE WHEN v.line_table2 IS NULL THEN ''
+         ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = p_link::citext)', v.line_table2) END,
+    CASE WHEN k.advance THEN 'v_voucher.dddh IS DISTINCT FROM p_djbh::citext' ELSE 'coalesce(v_voucher.dddh, '''') <> ''''' END,
+    v.djlx);
+  -- What it settles, each line recording its part as it goes (an error
+  -- below takes the records back with everything else): an advance its
+  -- rounded total, any other voucher the sum of its lines' rounded amounts;
+  -- which must be the amount the audit paid.
+  v_settles := CASE WHEN k.advance THEN E'  v_settles := sp_round(coalesce(v_voucher.ze, 0), v_decimals);\n'
+                    ELSE format(E'  WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), v_decimals)\n'
+                                '              WHERE l.djbh = p_link::citext RETURNING l.jsje)\n'
+                                '  SELECT sp_round(sum(u.jsje), v_decimals) INTO v_settles FROM u;\n', v.line_table) END
+               || format(
+    E'  IF v_settles IS DISTINCT FROM sp_round(coalesce(p_amount, 0), v_decimals) THEN\n'
     '    RAISE EXCEPTION ''结算金额%%不等于%%的金额,不能结算此单据!'',\n'
-    '      sp_round(coalesce(p_amount, 0), v_decimals), %4$L || p_link;\n'
-    '  END IF;\n'
-    '  UPDATE %5$I h SET jsje = v_settles, jsxs = v_decimals WHERE h.djbh = p_link::citext;\n'
+    '      sp_round(coalesce(p_amount, 0), v_decimals), %L || p_link;\n'
+    '  END IF;\n',
+    v.djlx);
+  -- The records: the voucher's of its total, the document's paid amount,
+  -- its settled flag where it has one, and its link.
+  v_record := format(
+    E'  UPDATE %1$I h SET jsje = v_settles, jsxs = v_decimals WHERE h.djbh = p_link::citext;\n'
     '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
     '  IF v_rows <> 1 THEN\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_link;\n'
     '  END IF;\n'
-    '  UPDATE %3$I d SET %11$I = %12$s%13$s, cwdh = p_link WHERE d.djbh = p_djbh::citext;\n'
+    '  UPDATE %2$I d SET %3$I = %4$s%5$s, cwdh = p_link WHERE d.djbh = p_djbh::citext;\n'
     '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
     '  IF v_rows <> 1 THEN\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
     '  END IF;\n'
     'END;\n',
-    k.money_sign, k.djh, k.header_table, v.djlx, v.header_table, v.line_table,
-    CASE WHEN k.advance THEN 'true' ELSE 'false' END,
-    CASE WHEN v.line_table2 IS NULL THEN ''
-         ELSE format(' OR EXISTS (SELECT 1 FROM %I o WHERE o.djbh = p_link::citext)', v.line_table2) END,
-    CASE WHEN k.advance THEN 'v_voucher.dddh IS DISTINCT FROM p_djbh::citext' ELSE 'coalesce(v_voucher.dddh, '''') <> ''''' END,
-    CASE WHEN k.advance THEN E'  v_settles := sp_round(coalesce(v_voucher.ze, 0), v_decimals);\n'
-         ELSE format(E'  WITH u AS (UPDATE %I l SET jsje = sp_round(coalesce(l.bckje, 0), v_decimals)\n'
-                     '              WHERE l.djbh = p_link::citext RETURNING l.jsje)\n'
-                     '  SELECT sp_round(sum(u.jsje), v_decimals) INTO v_settles FROM u;\n', v.line_table) END,
-    k.paid_column, v_paid,
+    v.header_table, k.header_table, k.paid_column, v_paid,
     CASE WHEN k.settled_column IS NULL THEN ''
-         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END));
+         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END);
+  EXECUTE sp_doc_function_sql('sp_doc_settle_' || k.djh, 'p_djbh text, p_amount double precision, p_link text',
+                              'void', sp_doc_index_plans(),
+                              v_declare || v_document || v_voucher || v_beyond || v_settles || v_record);
   RETURN true;
 END;
 $$;
@@ -301,7 +515,8 @@ $$;
 -- sign) on its paid column, its settled flag following, as sp_doc_settle
 -- writes one amount; a negative amount takes back. Raises sp_doc_settle's
 -- errors for a number of no kind a voucher settles and for a document that
--- is not there. The caller holds the documents' locks and answers for the
+-- is not there, and an error naming the document of an amount that is no
+-- number. The caller holds the documents' locks and answers for the
 -- amounts: what it settles anew rounded to the amount decimals and recorded
 -- where it settles, what it takes back the figure recorded then.
 CREATE FUNCTION sp_doc_settle_fixed(p_djbhs text[], p_amounts double precision[])
@@ -323,6 +538,14 @@ BEGIN
    LIMIT 1;
   IF FOUND THEN
     RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_djbh, '');
+  END IF;
+  -- An amount that is no number a paid amount can hold (NaN, an infinity,
+  -- beyond the columns' range, see sp_number_limit) is refused by name.
+  SELECT u.dh INTO v_djbh FROM unnest(p_djbhs, p_amounts) AS u(dh, amount)
+   WHERE u.amount IS NOT NULL AND NOT abs(u.amount) <= sp_number_limit()
+   LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION '单据%的结算金额不是数字,不能结算!', coalesce(v_djbh, '');
   END IF;
   -- The kinds named, each updated once; a document that is not there shows
   -- in the count of rows.

@@ -357,12 +357,12 @@ BEGIN
     '    END IF;\n'
     '  END IF;\n',
     k.line_table, v_prefixes);
-  -- The amounts: at an audit each line's and the total recorded as they
-  -- settle now; the lines' on their documents, the total on the order; at a
+  -- The amounts, at the decimals read before the first lock (see
+  -- sp_amount_decimals): at an audit each line's and the total recorded as
+  -- they settle now; the lines' on their documents, the total on the order; at a
   -- reverse audit or void the records taken back, then cleared.
   v_amounts := format(
-    E'  v_decimals := sp_amount_decimals();\n'
-    '  IF p_action = ''sh'' THEN\n'
+    E'  IF p_action = ''sh'' THEN\n'
     '    UPDATE %3$I SET jsje = sp_round(coalesce(bckje, 0), v_decimals) WHERE djbh = p_djbh;\n'
     '    UPDATE %4$I SET jsje = sp_round(coalesce(ze, 0), v_decimals), jsxs = v_decimals WHERE djbh = p_djbh\n'
     '      RETURNING jsje INTO v_jsje;\n'
@@ -386,6 +386,7 @@ BEGIN
     '  v_sign integer := CASE WHEN p_action = ''sh'' THEN 1 ELSE -1 END;\n'
     'BEGIN\n'
     '%1$s'
+    '  v_decimals := sp_amount_decimals();\n'
     '  v_docs := %2$s;\n'
     '  v_orders := %3$s;\n'
     '%4$s%5$s%6$s%7$s'

@@ -106,6 +106,7 @@ DECLARE
   v_dhs text[];
   v_amounts double precision[];
 BEGIN
+  PERFORM sp_amount_decimals();  -- before the first lock
   IF NOT (sp_offset_lock(p_offset, p_djbh, p_dhs)).present THEN RETURN 1; END IF;
   SELECT k.* INTO v FROM sp_doc_kinds k JOIN sp_offset_kinds o ON o.voucher_djh = k.djh WHERE o.djh = p_offset;
   EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(-coalesce(l.jsje, 0) ORDER BY l.id) '
@@ -116,9 +117,10 @@ BEGIN
 END;
 $$;
 
--- Whether JSON value p reads as a number: a finite number, or a string
--- holding one, as the offset lines' amounts are read; a value that is null
--- or missing reads as 0 and counts as one.
+-- Whether JSON value p reads as a number: a finite number within the
+-- columns' range (sp_number_limit), or a string holding one, as the offset
+-- lines' amounts are read; a value that is null or missing reads as 0 and
+-- counts as one.
 CREATE FUNCTION sp_json_is_number(p jsonb)
 RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE
@@ -129,7 +131,8 @@ BEGIN
   IF p IS NULL OR jsonb_typeof(p) = 'null' THEN RETURN true; END IF;
   IF jsonb_typeof(p) NOT IN ('number', 'string') THEN RETURN false; END IF;
   v := (p #>> '{}')::double precision;
-  RETURN v NOT IN ('NaN'::double precision, 'Infinity'::double precision, '-Infinity'::double precision);
+  RETURN v NOT IN ('NaN'::double precision, 'Infinity'::double precision, '-Infinity'::double precision)
+         AND abs(v) <= sp_number_limit();
 EXCEPTION WHEN data_exception THEN
   RETURN false;
 END;
@@ -159,7 +162,8 @@ $$;
 -- lines settled is taken back, the lines are replaced, and each line's
 -- document, of the voucher's partner when it names one, audited and not
 -- void, gets the line's bckje rounded to the amount decimals, which the
--- line records (jsje). A line whose number is no document of a
+-- line records (jsje). Each line's amounts are kept rounded to the amount
+-- decimals, as the offset form rounds them. A line whose number is no document of a
 -- kind the voucher kind settles by lines (gone, or of another kind), a
 -- number on two lines, a date that is none (sp_json_is_timestamp), an
 -- amount that is no number (sp_json_is_number),
@@ -245,8 +249,9 @@ BEGIN
   EXECUTE format('DELETE FROM %I WHERE djbh = $1', v.line_table2) USING p_djbh;
   EXECUTE format(
     'INSERT INTO %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz, jsje) '
-    'SELECT $1, r.dh, r.rq, coalesce(r.ze, 0), coalesce(r.yje, 0), coalesce(r.wje, 0), coalesce(r.bckje, 0), '
-    '       coalesce(r.hsje, 0), r.bz, sp_round(coalesce(r.bckje, 0), $3) '
+    'SELECT $1, r.dh, r.rq, sp_round(coalesce(r.ze, 0), $3), sp_round(coalesce(r.yje, 0), $3), '
+    '       sp_round(coalesce(r.wje, 0), $3), sp_round(coalesce(r.bckje, 0), $3), sp_round(coalesce(r.hsje, 0), $3), '
+    '       r.bz, sp_round(coalesce(r.bckje, 0), $3) '
     'FROM ROWS FROM (jsonb_to_recordset($2) AS (dh text, rq timestamp(3), ze double precision, yje double precision, '
     '                wje double precision, bckje double precision, hsje double precision, bz text)) '
     '     WITH ORDINALITY AS r(dh, rq, ze, yje, wje, bckje, hsje, bz, n) '

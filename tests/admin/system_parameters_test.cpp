@@ -13,10 +13,12 @@
 #include "admin/CostingMethodDialog.h"
 #include "admin/SystemParameterDialog.h"
 #include "core/document/windows/SettlementPickRules.h"
+#include "core/db/Transaction.h"
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SecondClient.h"
 
 namespace sd::admin::test {
 namespace {
@@ -341,6 +343,68 @@ TEST_F(SystemParametersTest, ChangingTheAmountDecimalsJudgesEverySettledFlagAgai
                             {QString::fromLatin1(c.paid)})
                   .toInt(),
               2);
+  }
+}
+
+// A save that leaves the amount decimals as they were (with a row for no
+// decimals, without one for 2) writes no row of them and judges no flag: it
+// ends at once while another client is mid-way through a posting, holding
+// the decimals it read and a document whose flag a change would turn. A
+// change made then waits for that posting and turns the flag once it has
+// committed.
+TEST_F(SystemParametersTest, ASaveThatLeavesTheDecimalsWaitsForNoPosting) {
+  struct Case {
+    int decimals;      // the setting before and after the first save
+    const char* flag;  // the document's flag at it
+    const char* typed; // then changed to
+    const char* after; // the flag after the change
+  };
+  const Case cases[] = {{0, "Y", "2", "N"}, {2, "N", "0", "Y"}};
+  const db::Connection other = openExtra(u"posting_client"_s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decimals);
+    SetUp();
+    conn().exec(u"delete from sp_xschb"_s);
+    if (c.decimals != 2) conn().exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?)"_s, {c.decimals});
+    conn().exec(u"insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf) values "
+                u"('XC2026121700001', '2026-12-17', 'KH0000000000001', 100000000, 99999999.6, ?, 'Y', 'N')"_s,
+                {QString::fromLatin1(c.flag)});
+    const auto decimalsRow = [] {
+      return conn().scalar(u"select coalesce((select xmin::text || ' ' || sz from sp_szb where gjz = 'ze'), '')"_s);
+    };
+    const QVariant before = decimalsRow();
+    const auto flag = [] { return conn().scalar(u"select sfcw from sp_xschb"_s).toString(); };
+    session::sysSettings() = session::defaultSystemSettings();
+    {
+      db::Transaction posting(other);
+      other.scalar(u"select sp_amount_decimals()"_s);
+      other.exec(u"select 1 from sp_xschb where djbh = 'XC2026121700001' for update"_s);
+      conn().exec(u"set statement_timeout = 5000"_s);
+      auto d = dialog();
+      ASSERT_EQ(d->amountBox()->text(), QString::number(c.decimals));
+      messages->expectInformation(u"数据保存成功!"_s);
+      d->save();
+      conn().exec(u"set statement_timeout = 0"_s);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(decimalsRow(), before);
+      EXPECT_EQ(flag(), QString::fromLatin1(c.flag));
+    }
+    // A change waits for the posting that read the old setting.
+    {
+      db::Transaction posting(other);
+      other.scalar(u"select sp_amount_decimals()"_s);
+      sd::test::SecondClient<bool> change(u"settings_save"_s, conn().params(), [&c](const db::Connection& s, bool& done) {
+        s.exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?) "
+               "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
+               {QString::fromLatin1(c.typed).toInt()});
+        done = true;
+        return true;
+      });
+      ASSERT_TRUE(change.waitUntilBlocked(other));
+      posting.commit();
+      EXPECT_TRUE(change.result());
+    }
+    EXPECT_EQ(flag(), QString::fromLatin1(c.after));
   }
 }
 

@@ -8,8 +8,9 @@
 
 // What the operator reads when a money function or a voucher's save meets
 // a value beyond what its table keeps (±1e300, NaN, an infinity, a remark of
-// 10 000 characters): the field as the windows name it, not the check the
-// database names.
+// 10 000 characters): the money functions refuse an amount that is no number
+// by the document it names, as the forms do; what reaches a table's check
+// is the field as the windows name it, not the check the database names.
 namespace sd::finance::test {
 namespace {
 
@@ -29,14 +30,14 @@ class MoneyTextsTest : public VoucherFixture {
   }
 
   // The operator's text of what `call` raises, inside a transaction that is
-  // rolled back; "no failure" when it raises nothing.
+  // rolled back, and the state it raised (a function's refusal P0001, a
+  // table's check 23514); "no failure" when it raises nothing.
   static QString toldOf(const std::function<void()>& call) {
     db::Transaction tx(conn());
     try {
       call();
     } catch (const db::DbError& e) {
-      EXPECT_EQ(e.sqlState(), QStringLiteral("23514")) << e.what();
-      return db::operatorText(e);
+      return e.sqlState() + QLatin1Char(' ') + db::operatorText(e);
     }
     return QStringLiteral("no failure");
   }
@@ -53,7 +54,7 @@ class MoneyTextsTest : public VoucherFixture {
   }
 };
 
-TEST_F(MoneyTextsTest, AValueBeyondItsColumnIsToldByTheFieldsCaption) {
+TEST_F(MoneyTextsTest, AValueBeyondItsColumnIsToldInTheProgramsWords) {
   const QString remark(10000, QChar(0x5907));
   const struct {
     const char* what;
@@ -63,34 +64,36 @@ TEST_F(MoneyTextsTest, AValueBeyondItsColumnIsToldByTheFieldsCaption) {
       // Settlement: what the vouchers and offsets settle on a document.
       {"a sale settled by 1e300",
        [] { conn().exec(QStringLiteral("select sp_doc_settle_all(array['XC1'], array[1e300::float8])")); },
-       "已收金额超出了允许的范围"},
+       "P0001 单据XC1的结算金额不是数字,不能结算!"},
       {"a receipt settled by -1e300",
        [] { conn().exec(QStringLiteral("select sp_doc_settle_all(array['CJ1'], array[-1e300::float8])")); },
-       "已付金额超出了允许的范围"},
+       "P0001 单据CJ1的结算金额不是数字,不能结算!"},
       {"a sale settled by NaN",
        [] { conn().exec(QStringLiteral("select sp_doc_settle_all(array['XC1'], array['NaN'::float8])")); },
-       "已收金额超出了允许的范围"},
+       "P0001 单据XC1的结算金额不是数字,不能结算!"},
       {"a sales order's deposit raised by Infinity",
        [] { conn().exec(QStringLiteral("select sp_doc_settle_all(array['XD1'], array['Infinity'::float8])")); },
-       "已收订金超出了允许的范围"},
+       "P0001 单据XD1的结算金额不是数字,不能结算!"},
       // An offset's lines.
       {"an offset line's document amount of 1e300", [] { offset("ze", QStringLiteral("1e300")); },
-       "出货金额超出了允许的范围"},
+       "P0001 网格中销售单据XC1的金额不是数字,不能冲款!"},
+      {"an offset line's amount of Infinity", [] { offset("bckje", QStringLiteral("\"Infinity\"")); },
+       "P0001 网格中销售单据XC1的本次冲款金额不是数字,不能冲款!"},
       {"an offset line's remark of 10 000 characters",
-       [&remark] { offset("bz", QLatin1Char('"') + remark + QLatin1Char('"')); }, "备注太长了"},
+       [&remark] { offset("bz", QLatin1Char('"') + remark + QLatin1Char('"')); }, "23514 备注太长了"},
       // A voucher as any client might write it.
       {"a voucher's amount of 1e300",
        [] {
          conn().exec(QStringLiteral("insert into sp_skdb (djbh, kdrq, lx, wldwbh, ze) "
                                     "values ('YS2603010002', '2026-03-01', '应收款', 'V1', 1e300)"));
        },
-       "总额超出了允许的范围"},
+       "23514 总额超出了允许的范围"},
       {"a voucher line's remark of 10 000 characters",
        [&remark] {
          conn().exec(QStringLiteral("insert into sp_skdjlb (djbh, dh, bckje, bz) values ('YS2603010002', 'XC1', 1, ?)"),
                      {remark});
        },
-       "备注太长了"},
+       "23514 备注太长了"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

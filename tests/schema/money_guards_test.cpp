@@ -255,6 +255,10 @@ TEST_F(MoneyGuardsTest, TheServerRefusesWhatTheFormsRefuse) {
        notANumber("{D1}", "本次冲款金额")},
       {"an offset amount beyond any number", nothing, offsetOfText(R"([{"dh": "{D1}", "bckje": 1e400}])"),
        notANumber("{D1}", "本次冲款金额")},
+      {"an offset amount that is infinite", nothing, offsetOfText(R"([{"dh": "{D1}", "bckje": "-Infinity"}])"),
+       notANumber("{D1}", "本次冲款金额")},
+      {"another amount of a line beyond what a column holds", nothing,
+       offsetOfText(R"([{"dh": "{D2}", "ze": 1e300, "bckje": 10}])"), notANumber("{D2}", "金额")},
       {"another amount of a line that is text, a number in a text passing", nothing,
        offsetOfText(R"([{"dh": "{D2}", "ze": "100", "yje": "abc", "bckje": 10}])"), notANumber("{D2}", "金额")},
       // Dates that are none and lines that are no list of lines, sent
@@ -445,6 +449,35 @@ TEST_F(MoneyGuardsTest, WhatStandsIsStillAllowed) {
   }
 }
 
+// An offset line keeps its amounts as the offset form writes them: each
+// rounded to the amount decimals of the save (half away from zero).
+TEST_F(MoneyGuardsTest, AnOffsetLineKeepsItsAmountsRoundedToTheAmountDecimals) {
+  struct Case {
+    const char* decimals;  // the system parameter ze; null: no row (2)
+    const char* stored;    // ze, yje, wje, bckje, hsje, jsje of the line
+  };
+  const Case cases[] = {{nullptr, "100, 10, 90, 40.01, 49.99, 40.01"},
+                        {"0", "100, 10, 90, 40, 50, 40"},
+                        {"3", "100.004, 10.005, 89.999, 40.005, 49.994, 40.005"}};
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + " " + (c.decimals ? c.decimals : "2"));
+      SetUp();
+      if (c.decimals) {
+        conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', ?::integer)"), {c.decimals});
+      }
+      ASSERT_EQ(offsetOfJson(*side, QStringLiteral(R"([{"dh": "{D1}", "rq": "2026-03-02", "ze": 100.004, )"
+                                                   R"("yje": 10.0049, "wje": 89.9991, "bckje": 40.0051, "hsje": 49.994}])")),
+                "0");
+      EXPECT_EQ(conn()
+                    .scalar(text(*side, QStringLiteral("select concat_ws(', ', ze, yje, wje, bckje, hsje, jsje) "
+                                                       "from {offsets} where djbh = '{V}9'")))
+                    .toString(),
+                QString::fromLatin1(c.stored));
+    }
+  }
+}
+
 // What an audit, an offset or a document's own voucher settled is taken back
 // exactly by its reverse audit, void or delete, whatever the amount decimals
 // became meanwhile; and after every step the drift check finds nothing at
@@ -592,29 +625,101 @@ TEST_F(MoneyGuardsTest, ASecondOffsetOfAnAdvanceLocksNothingUntilTheFirstHasEnde
             text(s, QStringLiteral("{D1} 0, {D2} 30")));
 }
 
-// A transaction keeps the amount decimals it read first while another
-// client changes the setting (a posting checks its lines and records what
-// they settle at the same decimals); a change in the transaction itself,
-// and the next transaction, read the setting anew.
+// A transaction keeps the amount decimals it read first (a posting checks
+// its lines and records what they settle at the same decimals): another
+// client's change of the setting waits until it has ended, and the next
+// transaction reads the new setting. A change in the transaction itself is
+// read anew.
 TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirst) {
   conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', 2) on conflict (gjz) do update set sz = 2"));
-  const db::Connection other = openExtra(QStringLiteral("decimals_setter"));
   const auto decimals = [] { return conn().scalar(QStringLiteral("select sp_amount_decimals()")).toInt(); };
   {
     db::Transaction tx(conn());
     EXPECT_EQ(decimals(), 2);
-    other.exec(QStringLiteral("update sp_szb set sz = 0 where gjz = 'ze'"));
+    SecondClient<bool> setter(QStringLiteral("decimals_setter"), conn().params(), [](const db::Connection& c, bool& done) {
+      c.exec(QStringLiteral("update sp_szb set sz = 4 where gjz = 'ze'"));
+      done = true;
+      return true;
+    });
+    ASSERT_TRUE(setter.waitUntilBlocked(conn()));
     EXPECT_EQ(decimals(), 2);
-    other.exec(QStringLiteral("update sp_szb set sz = 4 where gjz = 'ze'"));
-    EXPECT_EQ(decimals(), 2);
+    EXPECT_FALSE(setter.finished());
+    tx.commit();
+    EXPECT_TRUE(setter.result());
+  }
+  EXPECT_EQ(decimals(), 4);
+  {
+    db::Transaction tx(conn());
+    EXPECT_EQ(decimals(), 4);
     conn().exec(QStringLiteral("update sp_szb set sz = 3 where gjz = 'ze'"));
     EXPECT_EQ(decimals(), 3);
     conn().exec(QStringLiteral("delete from sp_szb where gjz = 'ze'"));
     EXPECT_EQ(decimals(), 2);
   }
   EXPECT_EQ(decimals(), 4);
+  const db::Connection other = openExtra(QStringLiteral("decimals_setter"));
   other.exec(QStringLiteral("update sp_szb set sz = 1 where gjz = 'ze'"));
   EXPECT_EQ(decimals(), 1);
+}
+
+// A voucher settling 99.60 of a document of 100 and a change of the amount
+// decimals from 2 to none, each in a transaction of its own that stays open
+// while the other comes: whichever comes first, the second waits for it, and
+// once both have committed the document's flag is the rule's at no decimals
+// (settled), the voucher recording the decimals it settled at (a voucher
+// audited after the change settles its amount rounded to none).
+TEST_F(MoneyGuardsTest, AVoucherAndAChangeOfTheDecimalsNeverLeaveAFlagAtTheOldSetting) {
+  struct Case {
+    const char* what;
+    bool voucherFirst;
+    const char* settled;  // "yje sfcw" of the document, the voucher's jsxs
+  };
+  const Case cases[] = {{"the voucher audited first", true, "99.6 Y 2"},
+                        {"the decimals changed first", false, "100 Y 0"}};
+  const QString change = QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', 0) "
+                                        "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz");
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(side->name) + ": " + c.what);
+      SetUp();
+      run(*side, "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+                 "('{V}2', '2026-03-03', 'P1', '', 99.6, 'N', 'N'); "
+                 "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 99.6)");
+      const QString audit = text(*side, QStringLiteral("select {voucher}_sh('{V}2')"));
+      {
+        db::Transaction first(conn());
+        if (c.voucherFirst) {
+          ASSERT_EQ(conn().scalar(audit).toString(), QStringLiteral("0"));
+        } else {
+          conn().exec(change);
+        }
+        SecondClient<QString> second(QStringLiteral("second_client"), conn().params(),
+                                     [&](const db::Connection& other, QString& answer) {
+                                       if (c.voucherFirst) {
+                                         other.exec(change);
+                                         answer = QStringLiteral("0");
+                                       } else {
+                                         answer = other.scalar(audit).toString();
+                                       }
+                                       return answer == QStringLiteral("0");
+                                     });
+        ASSERT_TRUE(second.waitUntilBlocked(conn()));
+        first.commit();
+        EXPECT_EQ(second.result(), QStringLiteral("0"));
+      }
+      EXPECT_EQ(conn()
+                    .scalar(text(*side, QStringLiteral("select concat_ws(' ', d.yje, d.sfcw, v.jsxs) from {docs} d, "
+                                                       "{vouchers} v where d.djbh = '{D1}' and v.djbh = '{V}2'")))
+                    .toString(),
+                QString::fromLatin1(c.settled));
+      EXPECT_EQ(conn()
+                    .scalar(QStringLiteral("select count(*) from (select ze, yje, sfcw from sp_xschb union all "
+                                           "select ze, yje, sfcw from sp_cgjhb) d "
+                                           "where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, 0)"))
+                    .toInt(),
+                0);
+    }
+  }
 }
 
 // A change of the amount decimals, as the system settings save writes it (a

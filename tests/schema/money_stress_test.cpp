@@ -24,7 +24,9 @@
 // the amount decimals changed between audits and their reverse audits;
 // the order reversed, saved again and audited. Whatever the order, a call ends in
 // its result or in a refusal (a code or an error the function raises), never
-// in a deadlock or any other failure, and at the end every settled amount is
+// in a deadlock or any other failure; after every change of the decimals,
+// with the other clients still settling, every settled flag follows the new
+// setting; and at the end every settled amount is
 // what the vouchers and offsets settle, whatever the decimals are when it is
 // checked, every settled flag follows the setting in force, and no advance is
 // offset beyond its total.
@@ -309,7 +311,10 @@ class MoneyClient {
   }
 
   // The amount decimals set to 0 to 4, as the system settings save them,
-  // for every client's next steps.
+  // for every client's next steps. Once the change has committed, while the
+  // other clients go on settling, every settled flag follows the rule at the
+  // setting in force: read in one statement with the flags, no decimals
+  // other than none to 9 and 2 without a row.
   void changeDecimals() {
     const int decimals = int(rng_() % 5);
     run(u"decimals"_s, [&] {
@@ -317,6 +322,18 @@ class MoneyClient {
               {decimals});
       return u"0"_s;
     });
+    const auto stale = c_.queryOne(
+        u"select count(*), min(s.decimals) from (select ze, yje, sfcw from sp_xschb union all "
+        u"select ze, yje, sfcw from sp_cgjhb) d, "
+        u"(select coalesce((select case when sz between 1 and 9 then sz else 0 end from sp_szb where gjz = 'ze'), 2) "
+        u"as decimals) s where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, s.decimals)"_s);
+    if (stale && stale->value(0).toInt() > 0) {
+      tally_.count(u"decimals check error"_s);
+      tally_.fail(u"%1 settled flags not at %2 decimals after a change"_s.arg(stale->value(0).toInt())
+                      .arg(stale->value(1).toInt()));
+    } else {
+      tally_.count(u"decimals check 0"_s);
+    }
   }
 
   // The order reversed (refused while an audited advance names it), or,
@@ -387,7 +404,7 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
                               "document fs refused", "offset save refused", "voucher sh refused", "own audit 0",
                               "own edit 0", "own zf 0", "own document fs 0", "own document fs refused",
                               "own edit saved 0", "voucher sh no decimals refused", "voucher sh no decimals 0",
-                              "decimals 0"}) {
+                              "decimals 0", "decimals check 0"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
   // Every settled flag follows the rule at the setting the clients left, and
@@ -417,6 +434,97 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
               0)
         << s.voucher.toStdString();
   }
+}
+
+// Six clients settling the documents by amounts that leave them within one
+// unit of their total (audited vouchers of one line, some reversed again)
+// while a seventh changes the amount decimals between 2 and none as fast as
+// it can: after every change, read in one statement with the flags, every
+// settled flag follows the rule at the setting in force, whichever postings
+// read the old setting and commit during the change.
+TEST_F(MoneyStressTest, SettlingWhileTheDecimalsChangeLeavesNoFlagAtTheOldSetting) {
+  test::StressTally tally;
+  const qint64 duration = test::stressSeconds() * qint64(1000);
+  QElapsedTimer clock;
+  clock.start();
+  test::onConcurrentClients(conn().params(), 7, [&](int client, const db::Connection& c) {
+    std::mt19937 rng(100 + client);
+    int serial = 0;
+    QStringList audited;
+    while (clock.elapsed() < duration) {
+      if (client == 0) {
+        for (int decimals : {0, 2}) {
+          try {
+            c.exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?) "
+                   u"on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
+                   {decimals});
+          } catch (const db::DbError& e) {
+            tally.count(u"decimals error "_s + e.sqlState());
+            tally.fail(u"decimals: "_s + e.text());
+            continue;
+          }
+          const auto stale = c.queryOne(
+              u"select count(*), min(s.decimals) from (select ze, yje, sfcw from sp_xschb union all "
+              u"select ze, yje, sfcw from sp_cgjhb) d, "
+              u"(select coalesce((select case when sz between 1 and 9 then sz else 0 end from sp_szb "
+              u"where gjz = 'ze'), 2) as decimals) s "
+              u"where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, s.decimals)"_s);
+          if (stale && stale->value(0).toInt() > 0) {
+            tally.count(u"decimals check error"_s);
+            tally.fail(u"%1 settled flags not at %2 decimals after a change"_s.arg(stale->value(0).toInt())
+                           .arg(stale->value(1).toInt()));
+          } else {
+            tally.count(u"decimals check 0"_s);
+          }
+        }
+        continue;
+      }
+      const MoneyStressSide& s = kStressSides[rng() % 2];
+      const bool reverse = !audited.isEmpty() && rng() % 3 == 0;
+      const QString djbh = reverse ? audited.takeAt(int(rng() % audited.size()))
+                                   : s.prefix + u"Q"_s + QString::number(client) + u"_"_s + QString::number(++serial);
+      const MoneyStressSide& side = djbh.startsWith(kStressSides[0].prefix) ? kStressSides[0] : kStressSides[1];
+      const QString what = reverse ? u"voucher fs"_s : u"voucher sh"_s;
+      try {
+        db::Transaction tx(c);
+        if (!reverse) {
+          const int i = 1 + int(rng() % kDocuments);
+          const QString dh = (i % 3 == 0 ? side.backPrefix : side.docPrefix) + QString::number(i);
+          const double amounts[] = {0.4, 0.6, 99.6, 0.45, 100.4};
+          const double a = (dh.startsWith(side.backPrefix) ? -1 : 1) * amounts[rng() % 5];
+          c.exec(u"insert into "_s + side.vouchers +
+                     u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values (?, '2026-03-04', 'P1', '应收款', ?, '', 'N', 'N')"_s,
+                 {djbh, a});
+          c.exec(u"insert into "_s + side.lines + u" (djbh, dh, rq, bckje) values (?, ?, '2026-03-02', ?)"_s, {djbh, dh, a});
+        }
+        const QString answer =
+            c.scalar(u"select "_s + side.voucher + u"_"_s + (reverse ? u"fs"_s : u"sh"_s) + u"(?)"_s, {djbh}).toString();
+        tally.count(what + u" "_s + answer);
+        if (answer == u"0"_s) {
+          tx.commit();
+          if (!reverse) audited.append(djbh);
+        }
+      } catch (const db::DbError& e) {
+        if (e.sqlState() == u"P0001"_s) {
+          tally.count(what + u" refused"_s);
+        } else {
+          tally.count(what + u" error "_s + e.sqlState());
+          tally.fail(what + u": "_s + e.text());
+        }
+      }
+    }
+  });
+  int errors = 0;
+  for (auto it = tally.outcomes.cbegin(); it != tally.outcomes.cend(); ++it) {
+    if (it.key().contains(u"error"_s)) errors += it.value();
+    std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
+  }
+  EXPECT_EQ(errors, 0) << tally.failures.join(u"\n"_s).toStdString();
+  for (const char* outcome : {"decimals check 0", "voucher sh 0", "voucher fs 0"}) {
+    EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
+  }
+  EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  conn().exec(u"delete from sp_szb where gjz = 'ze'"_s);
 }
 
 }  // namespace

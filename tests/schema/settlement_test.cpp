@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/db/DbError.h"
 #include "tests/support/DatabaseTest.h"
 
@@ -139,6 +141,14 @@ TEST_F(SettlementTest, ManyAmountsAtOnceSettleAsEachAlone) {
               HasSubstr("单据KR1不是可以结算的单据!"));
   EXPECT_THAT(settleAll({QStringLiteral("XC1"), QStringLiteral("XC9")}, {10, 10}).toStdString(),
               HasSubstr("单据XC9已经不存在了!"));
+  // An amount no paid amount can hold is refused by its document's number,
+  // not by the column's check.
+  for (double amount : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), 1e300}) {
+    SCOPED_TRACE(amount);
+    EXPECT_THAT(settleAll({QStringLiteral("XC1"), QStringLiteral("XT1")}, {10, amount}).toStdString(),
+                HasSubstr("单据XT1的结算金额不是数字,不能结算!"));
+  }
   EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")), QStringLiteral("700"));
 }
 

@@ -27,6 +27,7 @@ DECLARE
   v_unlinked boolean; v_ckbh citext; v_problem text; v_decimals integer;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'CD' THEN RETURN 1; END IF;
+  PERFORM sp_amount_decimals();
   IF p_action = 'sh' THEN
     UPDATE sp_cgddb h SET sfsh = 'Y'
      WHERE lower(h.djbh::text COLLATE "C") = lower((p_djbh)::text COLLATE "C") AND h.sfsh::text = 'N' AND sp_doc_state_code(h.sfsh, h.sfzf, 'sh') = 0

@@ -24,6 +24,7 @@ DECLARE
   v_sign integer := CASE WHEN p_action = 'sh' THEN 1 ELSE -1 END;
 BEGIN
   IF upper(left(p_djbh::text, 2)) IS DISTINCT FROM 'YS' THEN RETURN 1; END IF;
+  v_decimals := sp_amount_decimals();
   v_docs := array(SELECT l.dh::text FROM sp_skdjlb l WHERE l.djbh = p_djbh AND l.dh IS NOT NULL ORDER BY l.id);
   v_orders := array(SELECT h.dddh::text FROM sp_skdb h WHERE h.djbh = p_djbh AND h.dddh IS NOT NULL);
   LOOP
@@ -61,7 +62,6 @@ BEGIN
       RAISE EXCEPTION '单据%不是可以结算的单据!', coalesce(v_dh, '');
     END IF;
   END IF;
-  v_decimals := sp_amount_decimals();
   IF p_action = 'sh' THEN
     UPDATE sp_skdjlb SET jsje = sp_round(coalesce(bckje, 0), v_decimals) WHERE djbh = p_djbh;
     UPDATE sp_skdb SET jsje = sp_round(coalesce(ze, 0), v_decimals), jsxs = v_decimals WHERE djbh = p_djbh
