@@ -36,6 +36,17 @@ void fitUsualValue(QWidget* box, const QString& column) {
   box->setMinimumWidth(std::max(box->minimumWidth(), room));
 }
 
+QPushButton* pickerButton(QWidget* parent, const QString& caption) {
+  auto* button = new QPushButton(caption.isEmpty() ? QStringLiteral("▼") : caption, parent);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoDefault(false);
+  if (caption.isEmpty()) {
+    button->setToolTip(QStringLiteral("选择"));
+    button->setFixedWidth(24);
+  }
+  return button;
+}
+
 QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   auto* row = new QWidget(parent);
   auto* line = new QHBoxLayout(row);
