@@ -43,6 +43,10 @@ QPushButton* pickerButton(QWidget* parent, const QString& caption) {
   if (caption.isEmpty()) {
     button->setToolTip(QStringLiteral("选择"));
     button->setFixedWidth(24);
+  } else {
+    // A small button, no taller than a caption line needs.
+    constexpr int kFrame = 6;
+    button->setFixedHeight(button->fontMetrics().height() + kFrame);
   }
   return button;
 }
