@@ -33,6 +33,9 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   const QString warehouse = d.kind->sign < 0 ? u"出库仓库"_s : u"入库仓库"_s;
   const QString department = v.word + u"部门"_s;
   document::describeInternalHeader(d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
+  // The date, the handler, the warehouse, the department and the number on
+  // one row, the remark under them.
+  d.headerPairs = 6;
   d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
   d.refusesNegativeLines = true;
   d.settings = document::internalKindSettings(

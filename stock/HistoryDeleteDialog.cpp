@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/Connections.h"
+#include "core/ui/DateBox.h"
 #include "core/ui/Messages.h"
 #include "stock/HistoryCleanup.h"
 
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 HistoryDeleteDialog::HistoryDeleteDialog(QWidget* parent)
     : QDialog(parent),
-      date_(new QDateEdit(this)),
+      date_(new ui::DateBox(this)),
       count_(new QLineEdit(this)),
       ok_(new QPushButton(u"确定&Y"_s, this)) {
   setObjectName(u"sp_spkclslsdel_frm"_s);

@@ -17,6 +17,24 @@ inline constexpr bool kReportHandlerFirst<&processingIssues> = false;
 template <>
 inline constexpr bool kReportHandlerFirst<&processingReceipts> = false;
 
+// The report filters of the lendings and of the returns of borrowed and lent
+// goods write their captions in blue.
+template <const document::DocumentDescriptor& (*Kind)()>
+inline constexpr bool kReportCaptionsBlue = false;
+template <>
+inline constexpr bool kReportCaptionsBlue<&lendings> = true;
+template <>
+inline constexpr bool kReportCaptionsBlue<&lendingReturns> = true;
+template <>
+inline constexpr bool kReportCaptionsBlue<&borrowingReturns> = true;
+
+template <const document::DocumentDescriptor& (*Kind)()>
+dictionary::FilterDescription partnerStockReportFilter(dictionary::FilterDescription filter) {
+  filter = inPartnerStockOrder(std::move(filter), kReportHandlerFirst<Kind>);
+  if (kReportCaptionsBlue<Kind>) filter.captionColour = QStringLiteral("blue");
+  return filter;
+}
+
 // The detail and summary reports of a partner-stock kind under its own names
 // (kindReportNames: f2 "借入单明细表", f3 "借入单汇总表"): its lines, or its
 // lines summed per goods item, with the base-currency amounts with and
@@ -26,7 +44,7 @@ const document::DocumentReportDescriptor& partnerStockDetailReport() {
   static const auto r = [] {
     const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Detail);
     document::DocumentReportDescriptor d = document::tradeDetailReport(Kind(), n.code, n.caption, n.form);
-    d.filter = inPartnerStockOrder(d.filter, kReportHandlerFirst<Kind>);
+    d.filter = partnerStockReportFilter<Kind>(d.filter);
     return d;
   }();
   return r;
@@ -37,7 +55,7 @@ const document::DocumentReportDescriptor& partnerStockSummaryReport() {
   static const auto r = [] {
     const document::ReportNames n = document::kindReportNames(Kind(), document::KindReport::Summary);
     document::DocumentReportDescriptor d = document::tradeSummaryReport(Kind(), n.code, n.caption, n.form);
-    d.filter = inPartnerStockOrder(d.filter, kReportHandlerFirst<Kind>);
+    d.filter = partnerStockReportFilter<Kind>(d.filter);
     return d;
   }();
   return r;

@@ -18,6 +18,7 @@
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/BoxRow.h"
+#include "core/ui/DateBox.h"
 #include "core/ui/Messages.h"
 #include "core/ui/TextLength.h"
 
@@ -32,11 +33,8 @@ QVariant nullOf(QMetaType type) { return QVariant(type); }
 QLineEdit* lineOf(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
 
 QPushButton* makePickButton(QWidget* parent, const FieldDescription& f) {
-  auto* b = new QPushButton(QStringLiteral("▼"), parent);
+  QPushButton* b = ui::pickerButton(parent);
   b->setObjectName(f.buttonName.isEmpty() ? f.objectName() + QStringLiteral("Button") : f.buttonName);
-  b->setToolTip(QStringLiteral("选择"));
-  b->setAutoDefault(false);
-  b->setFixedWidth(24);
   return b;
 }
 
@@ -196,10 +194,11 @@ QWidget* FieldForm::build(const FieldDescription& f, QWidget* parent) {
     }
     case FieldKind::Date: {
       auto* tick = new QCheckBox(parent);
-      auto* date = new QDateEdit(QDate::currentDate(), parent);
+      auto* date = new ui::DateBox(QDate::currentDate(), parent);
       tick->setObjectName(name + QStringLiteral("Tick"));
       date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
       date->setCalendarPopup(true);
+      date->setTick(tick);
       tick->installEventFilter(this);
       date->installEventFilter(this);
       ticks_.insert(f.column, tick);

@@ -78,8 +78,9 @@ struct FilterItem {
   // The column in SQL text where it is not `column` ("a.khbh" in `exists`);
   // `column` stays the key of the box.
   QString match = {};
-  // The caption of the picker's button ("多仓库"); "▼" with the hint "选择"
-  // when empty.
+  // The caption of the picker's button ("多仓库"), which stands on the line
+  // above the box (on the caption's line when the caption is above the
+  // box); "▼" with the hint "选择", beside the box, when empty.
   QString pickCaption = {};
   // DateRange: both dates start ticked at the dialog's first showing.
   bool tickedAtFirst = false;
@@ -130,6 +131,10 @@ struct FilterDescription {
   // (in this order, over the places they take), the others keep theirs.
   QStringList tabOrder = {};
   FilterDates dates = FilterDates::ThisMonth;
+  // Each box stands under its caption, instead of beside it.
+  bool captionsAbove = false;
+  // The captions' colour ("blue"); empty: the dialog's own.
+  QString captionColour = {};
   // The frame of user-defined goods columns under the boxes.
   FilterCustomColumns customColumns = {};
 

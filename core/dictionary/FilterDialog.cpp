@@ -20,6 +20,7 @@
 #include "core/dictionary/FlagBox.h"
 #include "core/session/Session.h"
 #include "core/ui/BoxRow.h"
+#include "core/ui/DateBox.h"
 #include "core/ui/Messages.h"
 
 namespace sd::dictionary {
@@ -80,11 +81,16 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   for (const FilterSection& section : description_.sections) {
     auto* grid = new QGridLayout;
     const int columns = qMax(1, section.columns);
+    const bool above = description_.captionsAbove;
+    // Beside its box a caption stands level with the box, whatever else
+    // its cell holds above the box.
+    const int boxHeight = QLineEdit().sizeHint().height();
     // Every box keeps room for a few characters beside wider neighbours.
     constexpr int kBoxMinimumWidth = 110;
     for (int c = 0; c < columns; ++c) {
-      grid->setColumnStretch(c * 2 + 1, 1);
-      grid->setColumnMinimumWidth(c * 2 + 1, kBoxMinimumWidth);
+      const int boxColumn = above ? c : c * 2 + 1;
+      grid->setColumnStretch(boxColumn, 1);
+      grid->setColumnMinimumWidth(boxColumn, kBoxMinimumWidth);
     }
     int at = 0;  // the cell, counted row by row
     for (const FilterItem& item : section.items) {
@@ -92,13 +98,44 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
       const int used = at % columns;
       if (used > 0 && (item.newRow || used + cells > columns)) at += columns - used;
       auto* label = new QLabel(item.label, this);
+      if (!description_.captionColour.isEmpty()) {
+        label->setStyleSheet(QStringLiteral("color: ") + description_.captionColour);
+      }
       QWidget* content = buildItem(item);
       contents.insert(item.column, content);
-      // The box reaches over the label columns of the further cells it takes.
-      grid->addWidget(label, at / columns, (at % columns) * 2);
-      grid->addWidget(content, at / columns, (at % columns) * 2 + 1, 1, cells * 2 - 1);
+      // A picker's button with a caption of its own ("多仓库") stands on the
+      // line above its box: on the caption's line, or above the box.
+      QPushButton* named = item.pickCaption.isEmpty() ? nullptr : pickers_.value(item.column);
+      QWidget* caption = label;
+      const int line = at / columns;
+      const int cell = at % columns;
+      if (above) {
+        if (named) {
+          QHBoxLayout* captionLine = row();
+          captionLine->addWidget(label);
+          captionLine->addWidget(named);
+          captionLine->addStretch();
+          caption = holder(captionLine);
+        }
+        grid->addWidget(caption, line * 2, cell, 1, cells);
+        grid->addWidget(content, line * 2 + 1, cell, 1, cells, Qt::AlignTop);
+      } else {
+        if (named) {
+          auto* stack = new QVBoxLayout;
+          stack->setContentsMargins(0, 0, 0, 0);
+          stack->setSpacing(1);
+          stack->addWidget(named, 0, Qt::AlignLeft);
+          stack->addWidget(content);
+          content = new QWidget;
+          content->setLayout(stack);
+        }
+        label->setMinimumHeight(boxHeight);
+        // The box reaches over the label columns of the further cells it takes.
+        grid->addWidget(label, line, cell * 2, Qt::AlignBottom);
+        grid->addWidget(content, line, cell * 2 + 1, 1, cells * 2 - 1, Qt::AlignBottom);
+      }
       if (!item.isShown()) {
-        label->hide();
+        caption->hide();
         content->hide();
       }
       at += cells;
@@ -126,6 +163,9 @@ FilterDialog::FilterDialog(const FilterDescription& description, FilterTarget ta
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* b : {ok_, quit}) {
+    // The buttons take no focus: Tab goes round the boxes, Enter in a box
+    // runs "确定&Y" and Escape closes.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
@@ -178,14 +218,10 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
   QHBoxLayout* r = row();
   const auto addPicker = [&] {
     if (!item.picker.pick) return;
-    auto* b = new QPushButton(item.pickCaption.isEmpty() ? QStringLiteral("▼") : item.pickCaption, this);
-    b->setAutoDefault(false);
-    if (item.pickCaption.isEmpty()) {
-      b->setToolTip(QStringLiteral("选择"));
-      b->setFixedWidth(24);
-    }
+    QPushButton* b = ui::pickerButton(this, item.pickCaption);
     pickers_.insert(item.column, b);
-    r->addWidget(b);
+    // A button with a caption of its own is placed with the caption.
+    if (item.pickCaption.isEmpty()) r->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, &item] { choose(item); });
   };
   switch (item.kind) {
@@ -201,11 +237,12 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
     case FilterKind::DateRange:
       for (const QString& key : {item.column, item.column + kUpperBound}) {
         auto* tick = new QCheckBox(this);
-        auto* date = new QDateEdit(this);
+        auto* date = new ui::DateBox(this);
         tick->setObjectName(key + QStringLiteral("Tick"));
         date->setObjectName(key);
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setTick(tick);
         tick->installEventFilter(this);
         date->installEventFilter(this);
         ticks_.insert(key, tick);
@@ -218,7 +255,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       break;
     case FilterKind::Day:
     case FilterKind::Month: {
-      auto* date = new QDateEdit(this);
+      auto* date = new ui::DateBox(this);
       date->setObjectName(item.column);
       date->setCalendarPopup(item.kind == FilterKind::Day);
       date->setDisplayFormat(item.kind == FilterKind::Day ? session::kLongDateFormat : QStringLiteral("yyyy年  MM月"));

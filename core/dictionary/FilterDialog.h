@@ -67,6 +67,9 @@ class FilterDialog : public QDialog {
   // The radio buttons of a Choice item, in the order of its items.
   QList<QRadioButton*> choiceButtons(const QString& column) const { return choices_.value(column); }
   QPushButton* okButton() const { return ok_; }
+  // Whether each box stands under its caption (the grid's even rows hold
+  // the captions, the odd rows the boxes) rather than beside it.
+  bool captionsAbove() const { return description_.captionsAbove; }
   // The frame of user-defined columns and its panel; null without them.
   CustomColumnFrame* customFrame() const { return frame_; }
   QWidget* customPanel() const { return panel_; }

@@ -36,6 +36,21 @@ void fitUsualValue(QWidget* box, const QString& column) {
   box->setMinimumWidth(std::max(box->minimumWidth(), room));
 }
 
+QPushButton* pickerButton(QWidget* parent, const QString& caption) {
+  auto* button = new QPushButton(caption.isEmpty() ? QStringLiteral("▼") : caption, parent);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoDefault(false);
+  if (caption.isEmpty()) {
+    button->setToolTip(QStringLiteral("选择"));
+    button->setFixedWidth(24);
+  } else {
+    // A small button, no taller than a caption line needs.
+    constexpr int kFrame = 6;
+    button->setFixedHeight(button->fontMetrics().height() + kFrame);
+  }
+  return button;
+}
+
 QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   auto* row = new QWidget(parent);
   auto* line = new QHBoxLayout(row);

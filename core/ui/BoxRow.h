@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace sd::ui {
@@ -14,6 +15,11 @@ namespace sd::ui {
 // other widgets share the rest, each text box keeping room for eight
 // digits. The widgets move into the row.
 QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
+
+// The button beside a box that opens its picker: "▼" (narrow, with the hint
+// "选择") or a caption of its own ("多仓库"). It takes no focus, so Tab goes
+// from box to box; a click, or the box's own keys, run it.
+QPushButton* pickerButton(QWidget* parent, const QString& caption = {});
 
 // A text box never gets narrower than a code or name of eight digits with
 // its frame and margins, however many boxes share its row.

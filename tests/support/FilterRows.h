@@ -24,6 +24,16 @@ inline QStringList filterRows(const dictionary::FilterDialog& dialog) {
       grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
       QWidget* widget = grid->itemAt(i)->widget();
       if (!widget) continue;
+      if (dialog.captionsAbove()) {
+        // A caption line with a button ("多仓库") holds the caption's label.
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (!label) label = widget->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        if (row % 2 == 0 && label) {
+          captions[row / 2][column] = label->text();
+          cells[row / 2][column] = columnSpan;
+        }
+        continue;
+      }
       if (column % 2 == 0) {
         if (const auto* label = qobject_cast<QLabel*>(widget)) captions[row][column] = label->text();
       } else {

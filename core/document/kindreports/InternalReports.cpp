@@ -87,7 +87,7 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
         .kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets, .itemsOnly = goodsOnLines};
   }
   items << documentDateFilterItem(kind);
-  return {.sections = {{4, items}}, .customColumns = p.customColumns};
+  return {.sections = {{4, items}}, .captionsAbove = true, .customColumns = p.customColumns};
 }
 
 }  // namespace

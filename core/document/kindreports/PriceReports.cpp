@@ -26,18 +26,30 @@ QString stockUnitPrice(const QString& line, const QString& currency, const QStri
 }
 
 // Goods code, name, category and unit, the partner, size and model,
-// barcode, warehouse and the document date.
-dictionary::FilterDescription priceFilter(const DocumentDescriptor& kind) {
+// barcode, warehouse and the document date, in the order the keyboard takes
+// them. With `partnerBeforeDates` the screen has them in three rows: the
+// goods; size and model, barcode and warehouse; the partner and the dates.
+dictionary::FilterDescription priceFilter(const DocumentDescriptor& kind, bool partnerBeforeDates) {
   const QList<dictionary::FilterItem> goods = goodsFilterItems(kind, true);
+  QList<dictionary::FilterItem> partner = partnerFilterItems(kind);
+  const QList<dictionary::FilterItem> warehouse = warehouseFilterItems(kind);
   QList<dictionary::FilterItem> items = goods.mid(0, 4);
-  items << partnerFilterItems(kind) << goods.mid(4) << warehouseFilterItems(kind) << documentDateFilterItem(kind);
-  return {.sections = {{4, items}}, .customColumns = kind.pickers.customColumns};
+  if (!partnerBeforeDates) {
+    items << partner << goods.mid(4) << warehouse << documentDateFilterItem(kind);
+    return {.sections = {{4, items}}, .customColumns = kind.pickers.customColumns};
+  }
+  if (!partner.isEmpty()) partner.first().newRow = true;
+  items << goods.mid(4) << warehouse << partner << documentDateFilterItem(kind);
+  QStringList tabbed;
+  for (const auto& item : partner + goods.mid(4) + warehouse) tabbed << item.column;
+  return {.sections = {{4, items}}, .tabOrder = tabbed, .customColumns = kind.pickers.customColumns};
 }
 
 DocumentReportDescriptor priceReport(const DocumentDescriptor& kind, const QString& code, const QString& caption,
-                                     const QString& rightsGroup, const QString& helpFolder) {
+                                     const QString& rightsGroup, const QString& helpFolder,
+                                     bool partnerBeforeDates = false) {
   DocumentReportDescriptor r{.document = &kind, .code = code, .caption = caption};
-  r.filter = priceFilter(kind);
+  r.filter = priceFilter(kind, partnerBeforeDates);
   r.discountColumn = true;
   r.rightsGroup = rightsGroup;
   r.helpFolder = helpFolder;
@@ -94,7 +106,7 @@ DocumentReportDescriptor priceHistoryReport(const DocumentDescriptor& kind, cons
       {u"dz"_s, 120},      {u"yb"_s, 60},       {u"dh"_s, 100},        {u"shouji"_s, 100},   {u"cz"_s, 100},
       {u"lxr_xm"_s, 60},   {u"lxr_bm"_s, 60},   {u"lxr_lxdh"_s, 100},  {u"lxr_shouji"_s, 100}, {u"jbrxm"_s, 60},
       {u"sfsh"_s, 40},     {u"sfzf"_s, 40},     {u"yddh"_s, 88},       {u"bz"_s, 150}};
-  DocumentReportDescriptor r = priceReport(kind, code, caption, rightsGroup, helpFolder);
+  DocumentReportDescriptor r = priceReport(kind, code, caption, rightsGroup, helpFolder, true);
   QStringList select{u"b.id"_s};
   for (const auto& [field, width] : kFields) {
     const std::optional<GridColumn> c = tradeDetailColumn(kind, field, width);

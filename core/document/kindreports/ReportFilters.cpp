@@ -146,7 +146,7 @@ dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, 
     completion.conditionBefore = u"a.kdrq"_s;
     items << completion;
   }
-  return {.sections = {{4, items}}, .customColumns = p.customColumns};
+  return {.sections = {{4, items}}, .captionsAbove = true, .customColumns = p.customColumns};
 }
 
 dictionary::FilterDescription tradePeriodFilter(const DocumentDescriptor& kind, bool month) {

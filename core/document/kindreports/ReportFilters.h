@@ -32,7 +32,8 @@ dictionary::FilterItem documentDateFilterItem(const DocumentDescriptor& kind);
 // The report filter of a detail or summary: goods, number, currency,
 // partner, handler, departments, source, settlement, warehouse, partner's
 // number, audit ("Y" at first), void ("N" at first) and the kind's dates.
-// The completion flag, when given, adds the choice "执行情况".
+// The completion flag, when given, adds the choice "执行情况". Each box
+// stands under its caption, four a row.
 dictionary::FilterDescription tradeReportFilter(const DocumentDescriptor& kind, bool goodsOnLines,
                                                 const QString& completionFlag = {});
 

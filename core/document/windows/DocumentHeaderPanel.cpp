@@ -19,6 +19,7 @@
 #include "core/db/Connections.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/BoxRow.h"
+#include "core/ui/DateBox.h"
 #include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -200,13 +201,14 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
   QWidget* box = nullptr;
   QWidget* cell = nullptr;
   if (b.role == R::Date || b.role == R::DueDate) {
-    auto* date = new QDateEdit(QDate::currentDate(), parent);
+    auto* date = new ui::DateBox(QDate::currentDate(), parent);
     date->setDisplayFormat(u"yyyy-MM-dd"_s);
     date->setCalendarPopup(true);
     box = cell = date;
     if (b.role == R::DueDate) {
       auto* tick = new QCheckBox(parent);
       tick->setObjectName(b.objectName + u"Tick"_s);
+      date->setTick(tick);
       dueTicks_.insert(b.column.toLower(), tick);
       cell = ui::boxRow(parent, {tick, date});
     }
@@ -286,11 +288,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
 }
 
 QPushButton* DocumentHeaderPanel::pickButtonFor(const HeaderBox& b, QWidget* parent) {
-  auto* button = new QPushButton(u"▼"_s, parent);
+  QPushButton* button = ui::pickerButton(parent);
   button->setObjectName(b.objectName + u"Button"_s);
-  button->setToolTip(u"选择"_s);
-  button->setAutoDefault(false);
-  button->setFixedWidth(24);
   buttons_.insert(b.column.toLower(), button);
   return button;
 }

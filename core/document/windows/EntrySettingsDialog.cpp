@@ -19,6 +19,7 @@
 #include "core/dictionary/HelpTopic.h"
 #include "core/document/windows/EntrySettingsStore.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -161,10 +162,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
   };
   // A box with the "▼" that chooses the item's code beside it.
   const auto withPick = [&](SettingKind kind, QLineEdit* box) {
-    auto* pick = new QPushButton(u"▼"_s, group);
-    pick->setToolTip(u"选择"_s);
-    pick->setAutoDefault(false);
-    pick->setFixedWidth(24);
+    QPushButton* pick = ui::pickerButton(group);
     auto* holder = new QWidget(group);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
