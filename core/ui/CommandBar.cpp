@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -96,6 +98,28 @@ class CommandButton : public QToolButton {
     return {std::max(width_, caption), kCommandHeight};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // Drawn as the style draws a tool button, but its caption drawn whole
+  // across the button's width: the style elides a caption its frame leaves
+  // too little room ("帮助&K" in 42 pixels) where the button itself has it.
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const QString caption = text();
+    option.text.clear();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    QRect room = rect().adjusted(0, frame + iconSize().height() + 3, 0, -frame - 1);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+      room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
+    style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
+  }
 
  private:
   int width_;

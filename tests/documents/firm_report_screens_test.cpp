@@ -292,7 +292,7 @@ TEST_F(FirmReportScreensTest, ReportsKeepTheirDesignedWidthsAndScrollToTheirFigu
       SCOPED_TRACE(caption.toStdString());
       ASSERT_TRUE(columns.contains(caption));
       const QModelIndex cell = rows.index(0, columns.value(caption));
-      grid.scrollTo(cell);
+      static_cast<QTableView&>(grid).scrollTo(cell);
       QApplication::processEvents();
       const QRect rect = grid.visualRect(cell);
       EXPECT_GE(rect.left(), frozenEdge);

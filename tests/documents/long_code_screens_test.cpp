@@ -112,7 +112,7 @@ void expectWhole(grid::DataGrid& grid, const data::RecordSet& rows, const QStrin
       EXPECT_LE(QFontMetrics(bold).horizontalAdvance(text) + margin, grid.columnWidth(l)) << text.toStdString();
     }
     if (!reached.contains(caption) || rows.rowCount() == 0) continue;
-    grid.scrollTo(rows.index(0, l));
+    static_cast<QTableView&>(grid).scrollTo(rows.index(0, l));
     QApplication::processEvents();
     EXPECT_GE(grid.columnViewportPosition(l), frozenEdge) << shown;
     EXPECT_LE(grid.columnViewportPosition(l) + grid.columnWidth(l), grid.viewport()->width())

@@ -191,7 +191,7 @@ TEST_F(ReportScreenTest, DetailReportsReachTheirFiguresWhole) {
       ASSERT_FALSE(grid.isColumnHidden(column));
       // A report without rows has no cell to scroll to.
       if (page.rows().rowCount() == 0) continue;
-      grid.scrollTo(page.rows().index(0, column));
+      static_cast<QTableView&>(grid).scrollTo(page.rows().index(0, column));
       QApplication::processEvents();
       const int left = grid.columnViewportPosition(column);
       EXPECT_GE(left, frozen);

@@ -52,11 +52,12 @@ bool near(QRgb p, const QColor& c, int by) {
          std::abs(qBlue(p) - c.blue()) <= by;
 }
 
-// The rows of `image` in [top, bottom) holding a pixel that `is` says.
-int rowsWith(const QImage& image, int top, int bottom, bool (*is)(QRgb)) {
+// The rows of `image` in [top, bottom) holding a pixel that `is` says, in
+// the columns [left, right).
+int rowsWith(const QImage& image, int top, int bottom, int left, int right, bool (*is)(QRgb)) {
   int rows = 0;
   for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = std::max(0, left); x < std::min(right, image.width()); ++x) {
       if (is(image.pixel(x, y))) {
         ++rows;
         break;
@@ -92,10 +93,15 @@ QString buttonFault(QToolButton& b) {
     }
   }
   if (iconRows < 10) faults << u"empty picture"_s;
+  // The caption's band, centred under the picture (a menu's arrow beside it
+  // is the style's).
   const int captionTop = b.height() - b.fontMetrics().height() - 4;
+  const int captionWidth = b.fontMetrics().horizontalAdvance(QString(caption).remove(u'&'));
+  const int left = (b.width() - captionWidth) / 2;
+  const int right = left + captionWidth;
   // A button the window disables is greyed as the style greys it.
-  if (b.isEnabled() && rowsWith(shot, captionTop, b.height(), isBlue) < 5) faults << u"caption not blue"_s;
-  if (rowsWith(shot, captionTop, b.height(), isDark) > 0) faults << u"caption drawn dark"_s;
+  if (b.isEnabled() && rowsWith(shot, captionTop, b.height(), left, right, isBlue) < 5) faults << u"caption not blue"_s;
+  if (rowsWith(shot, captionTop, b.height(), left, right, isDark) > 0) faults << u"caption drawn dark"_s;
   if (captionTop < b.iconSize().height() || iconBottom > b.height()) faults << u"no room above the caption"_s;
   return faults.join(u", "_s);
 }

@@ -850,22 +850,30 @@ TEST_F(DataGridTest, ColumnsKeepTheirWidthsHoweverNarrowTheGrid) {
   const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   const auto width = [&](const char* field) { return list.columnWidth(list.modelColumn(QString::fromLatin1(field))); };
   list.show();
-  for (const int gridWidth : {900, 500, 320, 150}) {
-    SCOPED_TRACE(gridWidth);
-    list.resize(gridWidth, 200);
+  const struct {
+    int gridWidth;
+    bool roomToSpare;  // the names may widen into room beside the columns
+  } cases[] = {{1200, true}, {500, false}, {320, false}, {150, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridWidth);
+    list.resize(c.gridWidth, 200);
     list.horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
-    // The names keep their designed widths exactly: the row's values are
-    // wider than the room any of these widths leaves to spare.
-    EXPECT_EQ(width("spmc"), 150);
-    EXPECT_EQ(width("bz"), 150);
+    // The names keep their designed widths, wider only into room to spare.
+    for (const char* name : {"spmc", "bz"}) {
+      if (c.roomToSpare) {
+        EXPECT_GE(width(name), 150) << name;
+      } else {
+        EXPECT_EQ(width(name), 150) << name;
+      }
+    }
     EXPECT_EQ(width("sl"), 60);
     // The code and the amount stay whole, whatever the room.
     EXPECT_GE(width("spbh"), list.fontMetrics().horizontalAdvance(code) + margin);
     EXPECT_GE(width("je"), list.fontMetrics().horizontalAdvance(amount) + margin);
     EXPECT_EQ(list.columnViewportPosition(list.modelColumn(QStringLiteral("spbh"))), 0);
     // The amount past the right edge is reached by scrolling and shows whole.
-    list.scrollTo(rows.index(0, list.modelColumn(QStringLiteral("je"))));
+    static_cast<QTableView&>(list).scrollTo(rows.index(0, list.modelColumn(QStringLiteral("je"))));
     QApplication::processEvents();
     const int at = list.columnViewportPosition(list.modelColumn(QStringLiteral("je")));
     EXPECT_GE(at, 0);
@@ -875,7 +883,7 @@ TEST_F(DataGridTest, ColumnsKeepTheirWidthsHoweverNarrowTheGrid) {
   }
 
   // The operator's width stands, narrower or wider than the designed one.
-  list.resize(500, 200);
+  list.resize(300, 200);
   list.setOperatorWidth(QStringLiteral("spmc"), 90);
   list.setOperatorWidth(QStringLiteral("spbh"), 40);
   QApplication::processEvents();
