@@ -44,9 +44,7 @@ document::ReportPageDescriptor alarmPage(bool above) {
           .gridName = above ? u"DBGridEh2"_s : u"DBGridEh1"_s,
           .queryName = above ? u"ADOQuery2"_s : u"ADOQuery1"_s,
           .panelName = above ? u"sp_sp01_frm2"_s : u"sp_sp01_frm1"_s,
-          .rowColors = &disabledRed,
-          .titleText = grid::kTitleText,
-          .titleBackground = grid::kTitleBackground};
+          .rowColors = &disabledRed};
 }
 
 }  // namespace

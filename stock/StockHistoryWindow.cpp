@@ -63,9 +63,7 @@ const document::ReportWindowDescriptor& stockHistoryWindow() {
           .filterClass = u"Tsp_spkclslsfind_frm"_s,
           .filter = historyFilter(),
           .commands = {ListCommand::Find, ListCommand::Print, ListCommand::Export, ListCommand::BatchDelete,
-                       ListCommand::Columns, ListCommand::Help, ListCommand::Quit},
-          .titleText = grid::kTitleText,
-          .titleBackground = grid::kTitleBackground}}};
+                       ListCommand::Columns, ListCommand::Help, ListCommand::Quit}}}};
   return d;
 }
 

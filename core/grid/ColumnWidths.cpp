@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 namespace sd::grid {
 namespace {
 
@@ -61,34 +59,6 @@ QString widestValueOf(Holds holds, const QString& field, data::FieldKind kind) {
     case Holds::Code: return QStringLiteral("SP00000000");
     default: return {};
   }
-}
-
-}  // namespace sd::grid
-
-namespace sd::grid {
-
-QList<int> widthsToFit(const QList<FitColumn>& before, int kept, int room) {
-  QList<int> widths;
-  int total = kept;
-  int slack = 0;
-  for (const FitColumn& c : before) {
-    widths << c.width;
-    total += c.width;
-    if (c.narrowable) slack += std::max(0, c.width - c.floor);
-  }
-  const int need = total - room;
-  if (need <= 0 || need > slack) return widths;
-  // Each gives its share of the need, rounded up, until the need is met.
-  int left = need;
-  for (qsizetype i = 0; i < before.size() && left > 0; ++i) {
-    const FitColumn& c = before[i];
-    const int can = c.narrowable ? std::max(0, c.width - c.floor) : 0;
-    if (can == 0) continue;
-    const int give = std::min({can, left, (need * can + slack - 1) / slack});
-    widths[i] -= give;
-    left -= give;
-  }
-  return widths;
 }
 
 }  // namespace sd::grid

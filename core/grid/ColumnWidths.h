@@ -25,22 +25,3 @@ QString widestValueOf(Holds holds, const QString& field, data::FieldKind kind);
 inline bool shownWhole(Holds holds) { return holds != Holds::Text && holds != Holds::Unsaid; }
 
 }  // namespace sd::grid
-
-namespace sd::grid {
-
-// A column that stands before the one to bring into view: its width, the
-// width it may give up to (its title's), and whether it may give any (a
-// free text such as a name; not a code, number, date or figure).
-struct FitColumn {
-  int width = 0;
-  int floor = 0;
-  bool narrowable = false;
-};
-
-// The widths of `before` that let a column of width `kept` after them end
-// within `room` pixels: the narrowable ones give up width in proportion to
-// what each can give, none below its floor. Unchanged when they already fit
-// or when even their floors leave the column out of view.
-QList<int> widthsToFit(const QList<FitColumn>& before, int kept, int room);
-
-}  // namespace sd::grid

@@ -318,7 +318,7 @@ void DataGrid::reconcileColumns() {
 
 void DataGrid::applyColumns() {
   if (!model()) return;
-  fitKeptInView();
+  fitRoomToSpare();
   applying_ = true;
   QHeaderView* h = horizontalHeader();
   QSet<int> placed;
@@ -431,7 +431,7 @@ int DataGrid::fieldWidth(const QString& field) const {
 
 int DataGrid::shownWidth(const Column& c) const {
   if (!c.operatorWidth && c.width > 0) {
-    if (const auto it = fitted_.constFind(folded(c.field)); it != fitted_.cend()) return *it;
+    if (const auto it = widened_.constFind(folded(c.field)); it != widened_.cend()) return *it;
   }
   return designWidth(c);
 }
@@ -559,7 +559,7 @@ void DataGrid::onValuesChanged() {
 }
 
 void DataGrid::fitValues() {
-  if (fitKeptInView()) {
+  if (fitRoomToSpare()) {
     applyColumns();
     return;
   }
@@ -770,7 +770,7 @@ void DataGrid::updateGeometries() {
 
 void DataGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
-  if (fitKeptInView()) applyColumns();
+  if (fitRoomToSpare()) applyColumns();
   updateOverlays();
 }
 
@@ -789,75 +789,33 @@ bool DataGrid::shownWholeOnly(int modelColumn) const {
   return c && shownWhole(holdsOf(*c));
 }
 
-void DataGrid::keepInView(const QStringList& fields) {
-  keptInView_ = fields;
-  applyColumns();
-}
-
-bool DataGrid::fitKeptInView() {
-  QHash<QString, int> fitted;
+bool DataGrid::fitRoomToSpare() {
+  QHash<QString, int> widened;
   if (model() && isVisible()) {
-    // The shown columns in display order, and where the kept ones stand.
-    QList<FitColumn> shown;
-    QList<int> leastWidths;  // the width each name gives up to below its title
-    QStringList fields;
-    QList<const Column*> shownColumns;
-    QList<qsizetype> kept;
-    const QFont titles = horizontalHeader()->font();
-    for (const Column& c : columns_) {
-      const int l = modelColumn(c.field);
-      if (!c.shown || l < 0) continue;
-      if (keptInView_.contains(c.field, Qt::CaseInsensitive)) kept << shown.size();
-      const QString title = model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
-      const bool text = !shownWhole(holdsOf(c));
-      shown << FitColumn{designWidth(c), textAdvance(title, titles, Measured::Titles) + 16,
-                         text && !c.operatorWidth && c.width > 0};
-      leastWidths << std::min(shown.last().floor, textAdvance(title.left(2), titles, Measured::Titles) + 16);
-      fields << c.field;
-      shownColumns << &c;
-    }
     // Room for a vertical scroll bar, which the rows may bring.
-    int room = viewport()->width();
-    if (!verticalScrollBar()->isVisible()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    // The furthest of the kept columns that can be brought in view, the
-    // names giving width down to their titles; where that leaves a further
-    // one beyond the edge, the names give more, down to the first two
-    // characters of their titles, for the furthest that then comes in.
-    qsizetype reached = -1;
-    for (const bool belowTitles : {false, true}) {
-      QList<FitColumn> columns = shown;
-      if (belowTitles) {
-        for (qsizetype i = 0; i < columns.size(); ++i) columns[i].floor = leastWidths[i];
-      }
-      for (auto at = kept.crbegin(); at != kept.crend() && *at > reached; ++at) {
-        const QList<FitColumn> before = columns.first(*at);
-        const QList<int> widths = widthsToFit(before, shown[*at].width, room);
-        if (std::accumulate(widths.cbegin(), widths.cend(), shown[*at].width) > room) continue;
-        fitted.clear();
-        for (qsizetype i = 0; i < widths.size(); ++i) {
-          if (widths[i] != before[i].width) fitted.insert(folded(fields[i]), widths[i]);
-        }
-        reached = *at;
-        break;
-      }
+    int spare = viewport()->width();
+    if (!verticalScrollBar()->isVisible()) spare -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QList<const Column*> names;  // the free texts at their designed width
+    for (const Column& c : columns_) {
+      if (!c.shown || modelColumn(c.field) < 0) continue;
+      spare -= designWidth(c);
+      if (!shownWhole(holdsOf(c)) && !c.operatorWidth && c.width > 0) names << &c;
     }
-    // Room to spare beside the columns, whether or not any are kept in
-    // view: the free texts cut take it, each up to its widest value, the
-    // first first, so that no name shows cut beside empty room.
-    if (fitted.isEmpty()) {
-      int spare = room;
-      for (const FitColumn& c : shown) spare -= c.width;
-      for (qsizetype i = 0; i < shown.size() && spare > 0; ++i) {
-        if (!shown[i].narrowable) continue;
-        const int give = std::min(spare, textWidth(*shownColumns[i]) - shown[i].width);
-        if (give <= 0) continue;
-        fitted.insert(folded(fields[i]), shown[i].width + give);
-        spare -= give;
-      }
+    // Room to spare beside the columns goes to the free texts cut at their
+    // width, each up to its widest value, the first first, so that no name
+    // shows cut beside empty room. No column is ever narrowed: what lies
+    // past the right edge is reached by scrolling.
+    for (const Column* c : names) {
+      if (spare <= 0) break;
+      const int width = designWidth(*c);
+      const int give = std::min(spare, textWidth(*c) - width);
+      if (give <= 0) continue;
+      widened.insert(folded(c->field), width + give);
+      spare -= give;
     }
   }
-  if (fitted == fitted_) return false;
-  fitted_ = fitted;
+  if (widened == widened_) return false;
+  widened_ = widened;
   return true;
 }
 

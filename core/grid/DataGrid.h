@@ -67,11 +67,14 @@ using RowColorFunction = std::function<RowColors(const QAbstractItemModel& model
 //   has a display position; the header view always reflects them, so anything
 //   that reads the view's header (export) sees the grid as shown. Titles are
 //   the model's header texts; a title "a|b" is drawn on two levels.
-// - Widths: room to spare beside the shown columns goes to the free-text
-//   columns cut at their width (the first first), each up to its widest
-//   value, whether or not the grid keeps anything in view (keepInView). A
-//   cell of a column shown whole that an edge cuts shows an elision mark
-//   instead of its value (seenPart).
+// - Widths: each column opens at its designed width; codes, numbers, dates
+//   and figures widen to their widest value and total, and room to spare
+//   beside the shown columns goes to the free-text columns cut at their
+//   width (the first first), each up to its widest value. No column is
+//   ever narrowed below its designed width: columns that do not fit lie
+//   past the right edge and are reached by scrolling. A cell of a column
+//   shown whole that an edge cuts shows an elision mark instead of its
+//   value (seenPart).
 // - Sorting: with title sorting on, a click on a sortable column's title sorts
 //   by it (again: the other direction); with Ctrl held the column is added as
 //   a further key (again: descending; a third time: removed). A record set
@@ -123,16 +126,6 @@ class DataGrid : public QTableView {
   void setColumnHolds(const QString& field, Holds holds);
   // What the column holds, the undeclared judged.
   Holds columnHolds(const QString& field) const;
-  // Keeps the furthest of `fields` it can in view as the grid opens and
-  // whenever it is resized or its rows change: while the widths before a
-  // field would leave it beyond the right edge, the free-text columns before
-  // it (names, remarks; not codes, numbers or dates) give up width, none
-  // below its title, if that brings it in; where that leaves a further one
-  // of `fields` out, they give more, down to their titles' first two
-  // characters, for the furthest that then comes in. Widths the operator
-  // set stay as they are. The grid opens at its left edge all the same: it
-  // never scrolls across to them.
-  void keepInView(const QStringList& fields);
   // The operator's own width (a saved layout, "网格列", a drag of the
   // title's edge): taken as it stands.
   void setOperatorWidth(const QString& field, int width);
@@ -274,7 +267,7 @@ class DataGrid : public QTableView {
   // data's widest value and to the widest of its values and totals on show
   // (codes, numbers, dates) unless the operator set it.
   int shownWidth(const Column& column) const;
-  // The same before any narrowing for keepInView.
+  // The same before any room to spare is given to names.
   int designWidth(const Column& column) const;
   // The widest value or total of a code, number or date column as drawn,
   // over the first rows; 0 for names and notes. Kept until the rows change.
@@ -295,13 +288,14 @@ class DataGrid : public QTableView {
   // columns widened where a value now needs it.
   void onValuesChanged();
   // The columns set again when a shown one is not as wide as its values
-  // now need, or the narrowing for the columns kept in view changed.
+  // now need, or the room to spare given to names changed.
   void fitValues();
   // The model's columns as the grid shows them: each field with its kind
   // of data.
   QStringList modelShape() const;
-  // Works out the narrowed widths keepInView asks for; true when they changed.
-  bool fitKeptInView();
+  // Works out how the room to spare beside the columns widens the names
+  // cut at their width; true when that changed.
+  bool fitRoomToSpare();
   void reconcileColumns();
   void applyColumns();
   void readHeaderOrder();
@@ -341,8 +335,7 @@ class DataGrid : public QTableView {
   QHash<QString, QPointer<GridDelegate>> delegates_;  // lower-case field -> own editor
   GridDelegate* delegate_ = nullptr;
   bool explicitColumns_ = false;
-  QStringList keptInView_;
-  QHash<QString, int> fitted_;  // lower-case field -> width narrowed for keepInView
+  QHash<QString, int> widened_;  // lower-case field -> a name's width with the room to spare
   bool applying_ = false;
   int frozen_ = 0;
   bool titleSorting_ = false;

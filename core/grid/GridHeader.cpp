@@ -40,7 +40,26 @@ void GridHeader::setTwoLevel(bool twoLevel) {
 void GridHeader::setTitleColors(const QColor& text, const QColor& background) {
   titleText_ = text;
   titleBackground_ = background;
+  palettes_.clear();
   viewport()->update();
+}
+
+QPalette GridHeader::titlePalette(const QPalette& base, const QColor& text) const {
+  if (!titleBackground_.isValid() && !text.isValid()) return base;
+  if (base.cacheKey() != paletteBase_) {
+    palettes_.clear();
+    paletteBase_ = base.cacheKey();
+  }
+  const QString key = text.isValid() ? text.name(QColor::HexArgb) : QString();
+  if (const auto it = palettes_.constFind(key); it != palettes_.cend()) return *it;
+  QPalette palette = base;
+  if (titleBackground_.isValid()) {
+    palette.setColor(QPalette::Button, titleBackground_);
+    palette.setColor(QPalette::Window, titleBackground_);
+  }
+  if (text.isValid()) palette.setColor(QPalette::ButtonText, text);
+  palettes_.insert(key, palette);
+  return palette;
 }
 
 void GridHeader::setSectionTextColors(const QHash<int, QColor>& colors) {
@@ -71,12 +90,7 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logical, co
     // Qt draws "SortDown" for an ascending order.
     opt.sortIndicator = marker->descending ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
   }
-  if (titleBackground_.isValid()) {
-    opt.palette.setColor(QPalette::Button, titleBackground_);
-    opt.palette.setColor(QPalette::Window, titleBackground_);
-  }
-  const QColor textColor = sectionTextColor(logical);
-  if (textColor.isValid()) opt.palette.setColor(QPalette::ButtonText, textColor);
+  opt.palette = titlePalette(opt.palette, sectionTextColor(logical));
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   if (marker && keys_ > 1) {
     painter->save();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
+#include <QPalette>
 
 namespace sd::grid {
 
@@ -40,6 +41,12 @@ class GridHeader : public QHeaderView {
 
  private:
   QString title(int logical) const;
+  // The palette a title is drawn with: `base` in the title colours and
+  // `text`. Kept, one per text colour, so that each title is drawn with the
+  // same palette every time: the style keeps what it draws by the
+  // palette's key, and a palette made anew for each paint would have it
+  // keep a new picture of every title at every paint.
+  QPalette titlePalette(const QPalette& base, const QColor& text) const;
   void paintCell(QPainter* painter, const QRect& rect, int logical, const QString& text, const Marker* marker) const;
 
   QHash<int, Marker> markers_;
@@ -48,6 +55,8 @@ class GridHeader : public QHeaderView {
   QColor titleText_;
   QColor titleBackground_;
   QHash<int, QColor> sectionText_;
+  mutable QHash<QString, QPalette> palettes_;  // by text colour ("" for none)
+  mutable qint64 paletteBase_ = 0;             // the key of the palette they are made from
 };
 
 }  // namespace sd::grid

@@ -152,9 +152,10 @@ struct ReportPageDescriptor {
   // (the salespersons' and department columns while sales performance is
   // off); null: none.
   std::function<QStringList()> columnsOutOfUse = {};
-  // The colours of the grid's titles; invalid: the style's own.
-  QColor titleText = {};
-  QColor titleBackground = {};
+  // The colours of the grid's titles: blue on sky blue, as in the lists;
+  // invalid: the style's own.
+  QColor titleText = grid::kTitleText;
+  QColor titleBackground = grid::kTitleBackground;
   // What a listing that fails says; empty: "查询过程中出现错误!".
   QString listFailure = {};
 

@@ -238,19 +238,6 @@ bool ReportPage::setUp() {
   }
   try {
     applyColumnRules();
-    // The first run of amounts opens in view where the names before it can
-    // give room, or else the first quantity or amount.
-    QStringList figures;
-    const auto figure = std::find_if(page_.columns.cbegin(), page_.columns.cend(), [](const grid::GridColumn& c) {
-      return c.format == u"sl"_s || c.format == u"je"_s;
-    });
-    if (figure != page_.columns.cend()) figures << figure->field;
-    auto amount = std::find_if(page_.columns.cbegin(), page_.columns.cend(),
-                               [](const grid::GridColumn& c) { return c.format == u"je"_s; });
-    for (; amount != page_.columns.cend() && amount->format == u"je"_s; ++amount) {
-      if (!figures.contains(amount->field)) figures << amount->field;
-    }
-    grid_->keepInView(figures);
     if (categoryTree_) {
       grid::fillCodeTree(u"商品分类信息"_s, u"flbh"_s, u"flmc"_s, *categoryTree_,
                          conn.query(u"select * from sp_flb order by flbh"_s));

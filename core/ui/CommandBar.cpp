@@ -1,8 +1,13 @@
 #include "core/ui/CommandBar.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "core/session/Rights.h"
 #include "core/session/Session.h"
@@ -39,8 +44,8 @@ QString commandCaption(ListCommand command) {
 
 namespace {
 
-// The width a toolbar button is drawn at least: 50 pixels, the two settings
-// buttons 60 and "帮助&K" 42.
+// The size of a toolbar button: 50 pixels wide, the two settings buttons 60
+// and "帮助&K" 42, and 45 high.
 int commandWidth(ListCommand command) {
   switch (command) {
     case ListCommand::Settings:
@@ -49,18 +54,102 @@ int commandWidth(ListCommand command) {
     default: return 50;
   }
 }
+constexpr int kCommandHeight = 45;
+
+// The picture of a command (commandpictures/README.md), the same wherever
+// the command stands.
+QString commandPictureName(ListCommand command) {
+  switch (command) {
+    case ListCommand::Recent: return QStringLiteral("document-open-recent");
+    case ListCommand::All: return QStringLiteral("format-justify-fill");
+    case ListCommand::Import: return QStringLiteral("document-open");
+    case ListCommand::Add: return QStringLiteral("document-new");
+    case ListCommand::Edit: return QStringLiteral("accessories-text-editor");
+    case ListCommand::Delete: return QStringLiteral("edit-delete");
+    case ListCommand::Pick: return QStringLiteral("emblem-default");
+    case ListCommand::Find: return QStringLiteral("edit-find");
+    case ListCommand::View: return QStringLiteral("document-properties");
+    case ListCommand::Print: return QStringLiteral("document-print");
+    case ListCommand::Export: return QStringLiteral("document-save-as");
+    case ListCommand::Settings: return QStringLiteral("preferences-system");
+    case ListCommand::Columns: return QStringLiteral("preferences-system-windows");
+    case ListCommand::Help: return QStringLiteral("help-browser");
+    case ListCommand::Quit: return QStringLiteral("application-exit");
+    case ListCommand::Audit: return QStringLiteral("mail-signed-verified");
+    case ListCommand::Unaudit: return QStringLiteral("edit-undo");
+    case ListCommand::Void: return QStringLiteral("process-stop");
+    case ListCommand::Unfinished: return QStringLiteral("task-due");
+    case ListCommand::PickAll: return QStringLiteral("edit-select-all");
+    case ListCommand::Complete: return QStringLiteral("changes-prevent");
+    case ListCommand::BatchDelete: return QStringLiteral("list-remove");
+  }
+  return {};
+}
+
+// A toolbar button at its designed size, wider only where its caption
+// (whatever text it is given later) needs more.
+class CommandButton : public QToolButton {
+ public:
+  CommandButton(int width, QWidget* parent) : QToolButton(parent), width_(width) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    const int caption = fontMetrics().horizontalAdvance(QString(text()).remove(u'&')) + 6;
+    return {std::max(width_, caption), kCommandHeight};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // Drawn as the style draws a tool button, but its caption drawn whole
+  // across the button's width: the style elides a caption its frame leaves
+  // too little room ("帮助&K" in 42 pixels) where the button itself has it.
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const QString caption = text();
+    option.text.clear();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    QRect room = rect().adjusted(0, frame + iconSize().height() + 3, 0, -frame - 1);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+      room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
+    style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
+  }
+
+ private:
+  int width_;
+};
 
 }  // namespace
+
+QIcon commandPicture(ListCommand command) {
+  return QIcon(QStringLiteral(":/commands/") + commandPictureName(command) + QStringLiteral(".png"));
+}
 
 CommandBar::CommandBar(const QList<ListCommand>& commands, QWidget* parent)
     : QWidget(parent), row_(new QHBoxLayout(this)) {
   row_->setContentsMargins(0, 0, 0, 0);
   row_->setSpacing(2);
   for (ListCommand command : commands) {
-    auto* b = new QToolButton(this);
+    auto* b = new CommandButton(commandWidth(command), this);
     b->setText(commandCaption(command));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(commandWidth(command));
+    // A flat button, its picture above its caption in blue (a disabled one
+    // greyed as the style greys it), under a hand cursor.
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(commandPicture(command));
+    b->setIconSize(QSize(24, 24));
+    b->setCursor(Qt::PointingHandCursor);
+    QPalette palette = b->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, QPalette::ButtonText, Qt::blue);
+    }
+    b->setPalette(palette);
     row_->addWidget(b);
     buttons_.insert(command, b);
     connect(b, &QToolButton::clicked, this, [this, command] { Q_EMIT triggered(command); });

@@ -2,8 +2,8 @@
 // (OperatorScreen: the main window at 1366×768, its navigation bar and every
 // panel shown) over a firm's real month: codes, document numbers, dates,
 // amounts and totals show whole at the columns' default widths, names take
-// the room a grid has to spare, and the reports open with the figures named
-// here in view.
+// the room a grid has to spare and never less than their designed widths,
+// and a report's figures past the right edge are reached by scrolling.
 
 #include <gtest/gtest.h>
 
@@ -227,28 +227,23 @@ TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWholeAndNamesTakeTh
   EXPECT_EQ(checked.size(), wholeByWindow().size());
 }
 
-TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFiguresInView) {
-  // Each report opens at its left edge, its first columns whole: it is never
-  // scrolled across, not even to a figure. The names before its first
-  // figures give room so that the columns named here show whole beside
-  // them, clear of the frozen columns and of the right edge; where the
-  // codes, numbers and dates before every figure fill the width (none
-  // named), nothing more is said of the figures.
+TEST_F(FirmReportScreensTest, ReportsKeepTheirDesignedWidthsAndScrollToTheirFigures) {
+  // Each report opens at its left edge with every name at least as wide as
+  // its window designs it, however many columns lie past the right edge;
+  // the figures out there are reached by scrolling and then show whole,
+  // clear of the frozen columns.
+  session::sysSettings().multiCurrencyEnabled = 1;
   const struct {
     const char* action;
-    QStringList whole;  // captions of the columns that must be wholly in view
+    QList<std::pair<QString, int>> names;  // caption, designed width
+    QStringList figures;                   // captions scrolled to
   } reports[] = {
-      {"xsgl_xschmx", {u"单价"_s, u"金额"_s}},
-      {"cggl_cgjhmx", {u"单价"_s, u"金额"_s}},
-      {"xsgl_khxsmx", {u"转为库存数量"_s}},  // its first amount follows a price: names cannot make room for both
-      // A statement shows a document's totals in view; its lines' goods
-      // follow the amounts, a scroll away ("网格列&T" brings them nearer).
-      {"cwgl_khdzmx", {u"出货金额"_s, u"未收金额"_s}},
-      {"cwgl_gysdzmx", {u"进货金额"_s, u"未付金额"_s}},
-      {"xsgl_xschzxmx", {}},
-      {"xsgl_ywyyjmx", {}},   // four salespersons, customer, warehouse and goods before any figure
-      {"kcgl_spkclsls", {}},  // the movement's date-time, document and goods before any figure
-      {"kcgl_spkccbfxb", {}},
+      {"xsgl_xschmx", {{u"客户名称"_s, 100}, {u"商品名称"_s, 150}}, {u"单价"_s, u"金额"_s}},
+      {"cggl_cgjhmx", {{u"供应商名称"_s, 100}, {u"商品名称"_s, 150}}, {u"单价"_s, u"金额"_s}},
+      {"xsgl_khxsmx", {{u"客户名称"_s, 100}, {u"商品名称"_s, 150}}, {u"转为库存数量"_s}},
+      {"cwgl_skdmx",
+       {{u"往来单位名称"_s, 100}, {u"收款类型"_s, 60}, {u"支付方式"_s, 60}, {u"帐户名称"_s, 60}, {u"交易币别"_s, 80}},
+       {u"本次收款金额"_s}},
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.action);
@@ -256,41 +251,58 @@ TEST_F(FirmReportScreensTest, ReportsOpenWithTheirFiguresInView) {
     auto* window = screen.openAs<ReportWindow>(QString::fromUtf8(report.action));
     ASSERT_TRUE(window);
     ReportPage& page = window->page(0);
-    page.showAll();
-    settle(page);
-    screen.shoot(u"figures-"_s + QString::fromUtf8(report.action));
     grid::DataGrid& grid = page.grid();
     const data::RecordSet& rows = page.rows();
     const QHeaderView* h = grid.horizontalHeader();
-    const int right = grid.viewport()->width();
-    std::string shown;
-    QHash<QString, int> columns;  // caption -> model column, the first of each
+    // The first column of the grid on show, and each caption's column.
+    const auto shownColumns = [&] {
+      QHash<QString, int> columns;
+      for (int visual = 0; visual < h->count(); ++visual) {
+        const int l = h->logicalIndex(visual);
+        const QString caption = rows.caption(l).section(u'|', -1);
+        if (!h->isSectionHidden(l) && !columns.contains(caption)) columns.insert(caption, l);
+      }
+      return columns;
+    };
+    const auto namesAtTheirWidths = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const QHash<QString, int> columns = shownColumns();
+      for (const auto& [caption, width] : report.names) {
+        ASSERT_TRUE(columns.contains(caption)) << caption.toStdString();
+        EXPECT_GE(grid.columnWidth(columns.value(caption)), width) << caption.toStdString();
+      }
+    };
+    // Before any row is read, and after the month's rows are.
+    namesAtTheirWidths("empty");
+    page.showAll();
+    settle(page);
+    ASSERT_GT(rows.rowCount(), 0);
+    namesAtTheirWidths("listed");
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    screen.shoot(u"widths-"_s + QString::fromUtf8(report.action));
+    const QHash<QString, int> columns = shownColumns();
     int frozenEdge = 0;
-    int frozen = 0;
-    bool leftmost = true;
-    for (int visual = 0; visual < h->count(); ++visual) {
+    for (int visual = 0, frozen = 0; visual < h->count() && frozen < grid.frozenColumns(); ++visual) {
       const int l = h->logicalIndex(visual);
       if (h->isSectionHidden(l)) continue;
-      const QString caption = rows.caption(l).section(u'|', -1);
-      shown += caption.toStdString() + " " + std::to_string(grid.columnViewportPosition(l)) + "+" +
-               std::to_string(grid.columnWidth(l)) + "; ";
-      // The first column starts at the left edge: the grid is not scrolled.
-      if (leftmost) EXPECT_EQ(grid.columnViewportPosition(l), 0) << caption.toStdString();
-      leftmost = false;
-      if (frozen < grid.frozenColumns()) {
-        frozenEdge += grid.columnWidth(l);
-        ++frozen;
-      }
-      if (!columns.contains(caption)) columns.insert(caption, l);
+      frozenEdge += grid.columnWidth(l);
+      ++frozen;
     }
-    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
-    for (const QString& caption : report.whole) {
+    for (const QString& caption : report.figures) {
       SCOPED_TRACE(caption.toStdString());
-      ASSERT_TRUE(columns.contains(caption)) << shown;
-      const int l = columns.value(caption);
-      EXPECT_GE(grid.columnViewportPosition(l), frozenEdge) << shown;
-      EXPECT_LE(grid.columnViewportPosition(l) + grid.columnWidth(l), right) << "in " << right << ": " << shown;
+      ASSERT_TRUE(columns.contains(caption));
+      const QModelIndex cell = rows.index(0, columns.value(caption));
+      static_cast<QTableView&>(grid).scrollTo(cell);
+      QApplication::processEvents();
+      const QRect rect = grid.visualRect(cell);
+      EXPECT_GE(rect.left(), frozenEdge);
+      EXPECT_LE(rect.right(), grid.viewport()->width());
+      EXPECT_EQ(grid.seenPart(rect), rect);
     }
+    // Scrolled back, the names are as they were.
+    grid.horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    namesAtTheirWidths("scrolled back");
   }
 }
 

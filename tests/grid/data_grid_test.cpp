@@ -815,74 +815,81 @@ TEST_F(DataGridTest, TheWidestValueOfManyIsMeasured) {
   }
 }
 
-// A grid that keeps its amount in view narrows the names before it, as far
-// as their titles allow, whenever it is too narrow for them, and further,
-// down to their titles' first two characters, where only that brings the
-// amount in; codes, figures and the operator's own widths keep theirs.
-TEST_F(DataGridTest, TheKeptAmountOpensInViewWhereTheNamesCanGiveRoom) {
-  grid.setColumns({QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("bz"),
-                   QStringLiteral("je")});
-  for (const auto& [field, width] : {std::pair{"spbh", 90}, {"spmc", 250}, {"sl", 60}, {"bz", 150}, {"je", 70}}) {
-    grid.setFieldWidth(QString::fromLatin1(field), width);
-  }
-  grid.setColumnTitle(QStringLiteral("spmc"), QStringLiteral("商品名称"));
-  grid.setColumnTitle(QStringLiteral("bz"), QStringLiteral("备注说明"));
-  // The quantity and the amount; the amount where there is room for it.
-  grid.keepInView({QStringLiteral("sl"), QStringLiteral("je")});
-  const QHeaderView* h = grid.horizontalHeader();
-  const auto width = [&](const char* field) { return h->sectionSize(grid.modelColumn(QString::fromLatin1(field))); };
-  const auto end = [&](const char* field) {
-    return h->sectionViewportPosition(grid.modelColumn(QString::fromLatin1(field))) + width(field);
-  };
-  const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-  grid.show();
-
+// However narrow the grid, every column keeps its designed width: a name is
+// never narrowed to bring a figure into view, and codes and amounts stay as
+// wide as their values. What lies past the right edge is reached by
+// scrolling, and shows whole there. The operator's own width stands.
+TEST_F(DataGridTest, ColumnsKeepTheirWidthsHoweverNarrowTheGrid) {
+  data::RecordSet rows;
+  rows.setFields({{QStringLiteral("spbh"), data::FieldKind::Text},
+                  {QStringLiteral("spmc"), data::FieldKind::Text},
+                  {QStringLiteral("sl"), data::FieldKind::Real},
+                  {QStringLiteral("bz"), data::FieldKind::Text},
+                  {QStringLiteral("je"), data::FieldKind::Real}});
+  const QString code = QStringLiteral("WJ-LS-M8X30-304");  // 15 characters
+  const QString amount = QStringLiteral("123456789.25");
+  rows.appendRow({{QStringLiteral("spbh"), code},
+                  {QStringLiteral("spmc"), QStringLiteral("青岛海盛五金 不锈钢六角螺栓 M8×30 A2")},
+                  {QStringLiteral("sl"), 12},
+                  {QStringLiteral("bz"), QStringLiteral("上海市浦东新区 仓库二号门 交货")},
+                  {QStringLiteral("je"), 123456789.25}});
+  rows.appendRow({{QStringLiteral("spbh"), QStringLiteral("WJ-LS-M8X30-305")},
+                  {QStringLiteral("spmc"), QStringLiteral("青岛海盛五金 不锈钢六角螺栓 M8×35 A4")},
+                  {QStringLiteral("sl"), 3},
+                  {QStringLiteral("je"), 5}});
+  ASSERT_EQ(rows.index(0, 4).data().toString(), amount);
+  DataGrid list;
+  list.setModel(&rows);
+  list.setColumnTitle(QStringLiteral("spmc"), QStringLiteral("商品名称"));
+  list.setColumnTitle(QStringLiteral("bz"), QStringLiteral("备注说明"));
+  const struct {
+    const char* field;
+    int designed;
+  } designed[] = {{"spbh", 60}, {"spmc", 150}, {"sl", 60}, {"bz", 150}, {"je", 70}};
+  for (const auto& d : designed) list.setFieldWidth(QString::fromLatin1(d.field), d.designed);
+  const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const auto width = [&](const char* field) { return list.columnWidth(list.modelColumn(QString::fromLatin1(field))); };
+  list.show();
   const struct {
     int gridWidth;
-    const char* inView;  // the kept column brought in view; null: every column keeps its design width
-    bool remarkGives;    // the remark, between the two, narrows too
-    bool belowTitles = false;  // the names narrow below their titles
-  } cases[] = {{900, nullptr, false}, {500, "je", true}, {420, "je", true}, {320, "je", true, true},
-               {300, "sl", false},    {150, nullptr, false}, {900, nullptr, false}};
+    bool roomToSpare;  // the names may widen into room beside the columns
+  } cases[] = {{1200, true}, {500, false}, {320, false}, {150, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gridWidth);
-    grid.resize(c.gridWidth, 300);
+    list.resize(c.gridWidth, 200);
+    list.horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
-    // However narrow, the grid shows from its left edge: it never opens
-    // scrolled across to the kept columns.
-    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(h->sectionViewportPosition(grid.modelColumn(QStringLiteral("spbh"))), 0);
-    EXPECT_EQ(width("spbh"), grid.fieldWidth(QStringLiteral("spbh")));
-    EXPECT_GE(width("spbh"), 90);
-    EXPECT_EQ(width("sl"), 60);
-    EXPECT_EQ(width("je"), 70);
-    EXPECT_EQ(width("bz") < 150, c.remarkGives);
-    if (!c.inView) {
-      EXPECT_EQ(width("spmc"), 250);
-      continue;
-    }
-    const int room = grid.viewport()->width() - (grid.verticalScrollBar()->isVisible() ? 0 : scrollBar);
-    EXPECT_LE(end(c.inView), room);
-    EXPECT_GT(end(c.inView), room - 3) << "narrowed no more than needed";
-    // Each name gives in proportion to what it can give, none below its
-    // title, or where that is not enough none below its first two characters.
-    EXPECT_LT(width("spmc"), 250);
-    if (c.remarkGives) EXPECT_GT(250 - width("spmc"), 150 - width("bz"));
-    bool belowTitle = false;
+    // The names keep their designed widths, wider only into room to spare.
     for (const char* name : {"spmc", "bz"}) {
-      const QString title = grid.model()->headerData(grid.modelColumn(QString::fromLatin1(name)), Qt::Horizontal).toString();
-      EXPECT_GE(width(name), h->fontMetrics().horizontalAdvance(title.left(2))) << name;
-      if (width(name) < h->fontMetrics().horizontalAdvance(title)) belowTitle = true;
+      if (c.roomToSpare) {
+        EXPECT_GE(width(name), 150) << name;
+      } else {
+        EXPECT_EQ(width(name), 150) << name;
+      }
     }
-    EXPECT_EQ(belowTitle, c.belowTitles);
+    EXPECT_EQ(width("sl"), 60);
+    // The code and the amount stay whole, whatever the room.
+    EXPECT_GE(width("spbh"), list.fontMetrics().horizontalAdvance(code) + margin);
+    EXPECT_GE(width("je"), list.fontMetrics().horizontalAdvance(amount) + margin);
+    EXPECT_EQ(list.columnViewportPosition(list.modelColumn(QStringLiteral("spbh"))), 0);
+    // The amount past the right edge is reached by scrolling and shows whole.
+    static_cast<QTableView&>(list).scrollTo(rows.index(0, list.modelColumn(QStringLiteral("je"))));
+    QApplication::processEvents();
+    const int at = list.columnViewportPosition(list.modelColumn(QStringLiteral("je")));
+    EXPECT_GE(at, 0);
+    EXPECT_LE(at + width("je"), list.viewport()->width());
+    const QRect cell = list.visualRect(rows.index(0, list.modelColumn(QStringLiteral("je"))));
+    EXPECT_EQ(list.seenPart(cell), cell);
   }
 
-  // The operator's width is taken as it stands.
-  grid.resize(560, 300);
-  grid.setOperatorWidth(QStringLiteral("spmc"), 240);
+  // The operator's width stands, narrower or wider than the designed one.
+  list.resize(300, 200);
+  list.setOperatorWidth(QStringLiteral("spmc"), 90);
+  list.setOperatorWidth(QStringLiteral("spbh"), 40);
   QApplication::processEvents();
-  EXPECT_EQ(width("spmc"), 240);
-  EXPECT_LT(width("bz"), 150);
+  EXPECT_EQ(width("spmc"), 90);
+  EXPECT_EQ(width("spbh"), 40);
+  EXPECT_EQ(width("bz"), 150);
 }
 
 // A figure, code or date cut by an edge of the grid, at the right or under

@@ -183,14 +183,6 @@ bool DocumentBrowser::setUp(const QString& sql) {
     ui::information(grid::kGridLayoutFailed);
     return false;
   }
-  // The list keeps its amounts in view, and the document numbers after the
-  // first of them (the partner's own, a voucher's), as far as the names
-  // before them can give room.
-  QStringList kept;
-  for (const grid::GridColumn& c : columns_.header) {
-    if (c.format == u"je"_s || (!kept.isEmpty() && c.holds == grid::Holds::Number)) kept << c.field;
-  }
-  grid_->keepInView(kept);
   try {
     rows_.setQuery(conn, sql);
     rows_.open();
