@@ -33,7 +33,9 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   const QString warehouse = d.kind->sign < 0 ? u"出库仓库"_s : u"入库仓库"_s;
   const QString department = v.word + u"部门"_s;
   document::describeInternalHeader(d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
-  d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
+  // A code typed into a line added in the grid always fills it.
+  d.lines = {
+      document::DocumentLines{.shape = &document::stockLines(), .addedLineCode = document::AddedLineCode::None}};
   d.refusesNegativeLines = true;
   d.settings = document::internalKindSettings(
       {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse}});
