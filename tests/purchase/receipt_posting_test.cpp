@@ -23,7 +23,7 @@ const QString kNumber = u"CJ2603020001"_s;
 
 using ReceiptPostingTest = ReceiptListTest;
 
-QStringList numbers(const data::RecordSet& rows) {
+QStringList listedNumbers(const data::RecordSet& rows) {
   QStringList list;
   for (int r = 0; r < rows.rowCount(); ++r) list << rows.value(r, u"djbh"_s).toString();
   return list;
@@ -138,7 +138,7 @@ TEST_F(ReceiptPostingTest, APostedDocumentStaysInAListFilteredOnItsFormerState) 
     clearDocuments();
     const bool audited = *c.listed == 'Y';
     receipt(u"CJ2603020001"_s);
-    for (const QString& number : listed) {
+    for (const QString& number : {u"CJ2603020002"_s, u"CJ2603020003"_s}) {
       receipt(number);
       if (audited) ASSERT_TRUE(document::postDocument(conn(), *purchaseReceipts().kind, DocumentOperation::Audit, number).ok());
     }
@@ -159,13 +159,13 @@ TEST_F(ReceiptPostingTest, APostedDocumentStaysInAListFilteredOnItsFormerState) 
     });
     w.find();
     data::RecordSet& rows = w.headerRows();
-    ASSERT_EQ(numbers(rows), listed);
+    ASSERT_EQ(listedNumbers(rows), listed);
     select(u"CJ2603020002"_s);
 
     messages->expectQuestion(c.question, Answer::Yes);
     (w.*c.press)();
     EXPECT_EQ(messages->pending(), 0);
-    EXPECT_EQ(numbers(rows), listed);
+    EXPECT_EQ(listedNumbers(rows), listed);
     EXPECT_EQ(shown(u"djbh"_s), u"CJ2603020002"_s);
     EXPECT_EQ(shown(u"sfsh"_s), QString::fromLatin1(c.sfsh));
     EXPECT_EQ(shown(u"sfzf"_s), QString::fromLatin1(c.sfzf));
