@@ -303,8 +303,10 @@ TEST_F(EntryFormScreenTest, AnAdjustmentsSecondLineOfTheSameGoodsTypedInTheGridI
     ASSERT_NE(cell, nullptr);
     QTest::keyClicks(cell, kFirmCode);
     QTest::keyClick(cell, Qt::Key_Return);
-    QApplication::processEvents();
-    qWarning() << "DEBUG" << lines.rowCount() << lines.value(1, u"spbh"_s) << lines.value(0, u"spbh"_s) << grid.currentIndex();
+    // The cell's editor goes after the key; the line is posted once it has.
+    for (int waited = 0; waited < 2000 && lines.value(1, u"spmc"_s).toString().isEmpty(); waited += 20) {
+      QTest::qWait(20);
+    }
     EXPECT_EQ(lines.value(1, u"spmc"_s).toString(), kFirmName);
     EXPECT_EQ(lines.value(1, u"spdwmc"_s).toString(), u"盒"_s);
     EXPECT_DOUBLE_EQ(lines.value(1, u"dj"_s).toDouble(), 19.5);  // the retail price, the kind's default
