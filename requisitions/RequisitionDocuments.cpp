@@ -36,7 +36,9 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   // The date, the handler, the warehouse, the department and the number on
   // one row, the remark under them.
   d.headerPairs = 6;
-  d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
+  // A code typed into a line added in the grid always fills it.
+  d.lines = {
+      document::DocumentLines{.shape = &document::stockLines(), .addedLineCode = document::AddedLineCode::None}};
   d.refusesNegativeLines = true;
   d.settings = document::internalKindSettings(
       {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse}});

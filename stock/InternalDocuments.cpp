@@ -18,6 +18,10 @@ namespace {
 
 using document::SettingKind;
 
+// A code typed into a line added in the grid always fills it, the code of
+// the line above too.
+constexpr document::AddedLineCode kEveryCodeTyped = document::AddedLineCode::None;
+
 // What the two kinds share: stock lines, every price source with the
 // retail price first, and the posting questions of a stock change.
 document::DocumentDescriptor buildInternal(QStringView code, const QString& name,
@@ -31,7 +35,7 @@ document::DocumentDescriptor buildInternal(QStringView code, const QString& name
   d.helpFolder = u"库存管理\\"_s + name;
   d.pickers = goods::documentPickers();
   document::describeInternalHeader(d, header);
-  d.lines = {document::DocumentLines{.shape = &document::stockLines()}};
+  d.lines = {document::DocumentLines{.shape = &document::stockLines(), .addedLineCode = kEveryCodeTyped}};
   d.settings = document::internalKindSettings(boxes, true, afterQuantity);
   d.defaultPriceSource = u"6"_s;
   d.texts = {
@@ -101,7 +105,8 @@ document::DocumentDescriptor buildAssemblies() {
       {{SettingKind::Warehouse, u"ckmc"_s, u"出库仓库"_s}, {SettingKind::Warehouse, u"rkckmc"_s, u"入库仓库"_s}});
   d.lines = {document::DocumentLines{.shape = &document::stockLines(),
                                      .quantityTotalObject = u"YMemo60"_s,
-                                     .amountTotalObject = u"YMemo61"_s},
+                                     .amountTotalObject = u"YMemo61"_s,
+                                     .addedLineCode = kEveryCodeTyped},
              document::DocumentLines{.shape = &document::stockLines(),
                                      .warehouseColumn = u"rkckbh"_s,
                                      .makesTotal = false,
@@ -115,7 +120,8 @@ document::DocumentDescriptor buildAssemblies() {
                                                .goodsButton = u"SpeedButton81"_s,
                                                .otherButton = u"SpeedButton1111"_s,
                                                .otherMenu = u"PopupMenu41"_s,
-                                               .grid = u"DBGridEh3"_s}}};
+                                               .grid = u"DBGridEh3"_s},
+                                     .addedLineCode = kEveryCodeTyped}};
   d.refusesNegativeLines = true;
   d.texts.documentNoun = d.name;
   d.otherPicks = assemblyOtherPicks;

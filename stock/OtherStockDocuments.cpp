@@ -22,7 +22,8 @@ const document::DocumentDescriptor& otherReceipts() {
        .date = u"入库日期"_s,
        .category = document::ListedBlock{u"入库类别"_s, u"rklb"_s, u"sp_rklbb"_s, pickReceiptCategory,
                                          u"添加入库类别时出现错误,可能是数据库连接中断引起的!"_s,
-                                         dictionary::kindFilterPicker<&receiptCategoryFilterPicker>(), u"多类别"_s}});
+                                         dictionary::kindFilterPicker<&receiptCategoryFilterPicker>(), u"多类别"_s},
+       .addedLineCode = document::AddedLineCode::OfCursorLine});
   return d;
 }
 
@@ -33,7 +34,8 @@ const document::DocumentDescriptor& otherIssues() {
        .category = document::ListedBlock{u"出库类别"_s, u"cklb"_s, u"sp_cklbb"_s, pickIssueCategory,
                                          u"添加出库类别时出现错误,可能是数据库连接中断引起的!"_s,
                                          dictionary::kindFilterPicker<&issueCategoryFilterPicker>(), u"多类别"_s},
-       .customerGoodsFirst = true});
+       .customerGoodsFirst = true,
+       .addedLineCode = document::AddedLineCode::OfCursorLine});
   return d;
 }
 

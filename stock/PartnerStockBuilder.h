@@ -29,6 +29,9 @@ struct PartnerStockValues {
   // The entry form's header on four rows (borrowing, lending and gifts);
   // otherwise the boxes flow over rows of four.
   bool headerOnFourRows = false;
+  // What a code typed into a line added in the grid is compared with: by
+  // default nothing, so that every code fills the line.
+  document::AddedLineCode addedLineCode = document::AddedLineCode::None;
 };
 
 // The descriptor of a partner-stock kind.

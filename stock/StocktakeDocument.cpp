@@ -71,7 +71,9 @@ document::DocumentDescriptor buildStocktakes() {
   d.rightsForm = u"f2"_s;
   d.pickers = goods::documentPickers();
   describeHeader(d);
-  d.lines = {document::DocumentLines{.shape = &document::stocktakeLines()}};
+  // A code typed into a line added in the grid always fills it.
+  d.lines = {document::DocumentLines{.shape = &document::stocktakeLines(),
+                                     .addedLineCode = document::AddedLineCode::None}};
   d.lineQuestions = stocktakeLineQuestions;
   d.auditRefusal = negativeCountRefusal;
   d.auditQuestions = stockMovedAccepted;

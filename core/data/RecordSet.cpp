@@ -615,10 +615,11 @@ void RecordSet::setCurrentRow(int row) {
 int RecordSet::refreshRow(const QVariant& id) {
   const int idColumn = fieldIndex(QStringLiteral("id"));
   if (sql_.isEmpty() || !open_ || idColumn < 0) return -1;
-  db::Params params = params_;
+  const bool stored = !storedRows_.isEmpty();
+  db::Params params = stored ? db::Params{} : params_;
   params << id;
-  const QString rowSql = QStringLiteral("select * from (") + (rowSource_.isEmpty() ? sql_ : rowSource_) +
-                         QStringLiteral(") as sd_row where sd_row.id = ?");
+  const QString& source = stored ? storedRows_ : rowSource_.isEmpty() ? sql_ : rowSource_;
+  const QString rowSql = QStringLiteral("select * from (") + source + QStringLiteral(") as sd_row where sd_row.id = ?");
   std::optional<db::Row> fresh;
   if (rowReadsKept_) {
     const db::PgResult read = db::executeKept(conn_, rowSql, params);

@@ -71,6 +71,12 @@ class RecordSet : public QAbstractTableModel {
   // newest rows up to a limit): the whole list's, without the limit. Set
   // after setQuery(), which forgets it.
   void setRowSource(const QString& sql) { rowSource_ = sql; }
+  // The statement of every row as stored, whatever conditions the rows
+  // shown were read with (no bound values): refreshRow() reads a row from
+  // it when one is set, so a row changed so that the list's conditions no
+  // longer take it stays in view, as stored, and only a row that is no
+  // longer stored leaves. Kept over setQuery(); an empty text sets none.
+  void setStoredRows(const QString& sql) { storedRows_ = sql; }
   // Statements the server plans once for the session (db::executeKept),
   // for a set read again and again with other values where the plan does
   // not hang on them: with `reads`, open() and requery() (a document's lines
@@ -227,12 +233,13 @@ class RecordSet : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order) override;
 
   // --- Write-through.
-  // Re-reads the statement's row with this id (from the row source, when one
-  // is set) and puts it in place of the row shown; a row the set does not
-  // hold yet is appended, a row the statement's conditions no longer take is
-  // removed. Only that row is read: the server finds it by its id. Returns
-  // the row's position, -1 when it is gone (or the set has no statement or
-  // no id field). Throws db::DbError.
+  // Re-reads the statement's row with this id (from the stored rows, when
+  // they are set, else from the row source, when one is set) and puts it in
+  // place of the row shown; a row the set does not hold yet is appended, a
+  // row the statement read from no longer takes is removed. Only that row
+  // is read: the server finds it by its id. Returns the row's position, -1
+  // when it is gone (or the set has no statement or no id field). Throws
+  // db::DbError.
   int refreshRow(const QVariant& id);
 
   // --- Item model.
@@ -311,6 +318,7 @@ class RecordSet : public QAbstractTableModel {
   db::Connection conn_;
   QString sql_;
   QString rowSource_;
+  QString storedRows_;
   db::Params params_;
   bool open_ = false;
   bool readsKept_ = false;

@@ -3,6 +3,7 @@
 // payment row in view.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -11,10 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <utility>
 #include <memory>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentListWindow.h"
@@ -195,10 +198,187 @@ TEST_F(EntryFormScreenTest, ARefusedLineIsRefusedOnceAndANewOneGoesOnOneEscape) 
   messages->expectInformation(refusal);
   grid.setCurrentIndex(at(0, "sl"));
   EXPECT_EQ(messages->pending(), 0);
+  // Nothing of the former goods stands beside the code refused.
+  EXPECT_EQ(lines.value(0, u"spbh"_s).toString(), u"NONE"_s);
+  for (const char* field : {"spmc", "spdwmc", "sptxm", "spflmc", "sl", "dj", "je"}) {
+    EXPECT_TRUE(lines.index(0, lines.fieldIndex(QString::fromLatin1(field))).data().toString().isEmpty()) << field;
+  }
   messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes);
   sd::test::click(form.quitButton(), form.quitButton()->rect().center());
   QApplication::processEvents();
   EXPECT_FALSE(form.isVisible());
+}
+
+// A firm's goods: a code of 15 characters and a name of 24 with spaces.
+const QString kFirmCode = u"A001-2026-00017"_s;
+const QString kFirmName = u"不锈钢六角螺栓 M8×40 每盒500只 A级品"_s;
+
+// The operator adds a line of goods by the code box, then a line in the grid
+// (Down on the last line) and types the same code into it. The kinds of the
+// stock documents entered like the stock adjustment complete the new line
+// from the goods like any other; the trade documents and the other receipts
+// and issues take the code of the line the cursor stood on as the line's
+// own, and leave the new line as typed.
+TEST_F(EntryFormScreenTest, ALineAddedInTheGridWithTheCodeAboveIsCompletedWhereItsKindSaysSo) {
+  conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values (?, ?, '盒', 12.8, 19.5)"_s,
+              {kFirmCode, kFirmName});
+  const QStringList completing{u"kctz"_s,  u"spdb"_s, u"scrk"_s, u"zzycx"_s, u"lld"_s,   u"llghd"_s,
+                               u"lyd"_s,   u"lyghd"_s, u"jrd"_s, u"jrghd"_s, u"jcd"_s,   u"jcghd"_s,
+                               u"zsd"_s,   u"hzd"_s,  u"wfjgrk"_s, u"wfjgck"_s};
+  const QStringList leaving{u"cgsq"_s, u"cgdd"_s, u"cgjh"_s, u"cgth"_s, u"cghh"_s, u"xsbj"_s, u"xsdd"_s,
+                            u"xsch"_s, u"xsth"_s, u"xshh"_s, u"sprk"_s, u"spck"_s};
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  QApplication::processEvents();
+  QStringList seen;
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    // The stocktake counts its lines in a form of its own.
+    if (!d->lineSets().first().carriesGoods() || d->code() == u"sppd"_s) continue;
+    SCOPED_TRACE(d->name.toStdString());
+    seen << d->code();
+    host.rows.setQuery(conn(), d->headerSql());
+    host.rows.open();
+    DocumentEntryForm form(*d, host, dictionary::kAddMode, &main);
+    form.resize(entryFormSize(dictionary::kAddMode, main.mdiArea()->size()));
+    form.show();
+    QApplication::processEvents();
+    LineEditor& editor = *form.lineEditor();
+    grid::DataGrid& grid = editor.grid();
+    data::RecordSet& lines = editor.lines();
+    const auto at = [&lines](int row, const char* field) {
+      return lines.index(row, lines.fieldIndex(QString::fromLatin1(field)));
+    };
+    editor.codeBox()->setText(kFirmCode);
+    editor.addLine();
+    ASSERT_EQ(lines.rowCount(), 1);
+    ASSERT_EQ(lines.value(0, u"spmc"_s).toString(), kFirmName);
+    grid.setFocus();
+    grid.setCurrentIndex(at(0, "spbh"));
+    sd::test::pressKey(&grid, Qt::Key_Down);
+    ASSERT_EQ(lines.rowCount(), 2);
+    ASSERT_TRUE(lines.setData(at(1, "spbh"), kFirmCode));
+    grid.setCurrentIndex(at(1, "sl"));
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    const bool completed = completing.contains(d->code());
+    EXPECT_EQ(lines.value(1, u"spmc"_s).toString(), completed ? kFirmName : QString());
+    EXPECT_EQ(lines.value(1, u"spdwmc"_s).toString(), completed ? u"盒"_s : QString());
+  }
+  // Every kind was tried, and each is named above.
+  std::sort(seen.begin(), seen.end());
+  QStringList named = completing + leaving;
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(seen, named);
+}
+
+// In 库存调整 the operator enters a line by the code box and a second one of
+// the same goods in the grid, typed into the new line's code cell: the new
+// line is completed (name, unit, price) and the document saves both.
+TEST_F(EntryFormScreenTest, AnAdjustmentsSecondLineOfTheSameGoodsTypedInTheGridIsCompletedAndSaved) {
+  conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values (?, ?, '盒', 12.8, 19.5)"_s,
+              {kFirmCode, kFirmName});
+  conn().exec(u"delete from sp_kctzjlb"_s);
+  conn().exec(u"delete from sp_kctzb"_s);
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<DocumentListWindow>(u"kcgl_kctzgl"_s);
+  ASSERT_TRUE(list);
+  sd::test::ModalDriver modals;
+  bool saved = false;
+  modals.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    LineEditor& editor = *form.lineEditor();
+    QTest::keyClicks(editor.codeBox(), kFirmCode);
+    QTest::keyClick(editor.codeBox(), Qt::Key_Return);
+    ASSERT_EQ(editor.lines().rowCount(), 1);
+    grid::DataGrid& grid = editor.grid();
+    const data::RecordSet& lines = editor.lines();
+    grid.setFocus();
+    grid.setCurrentIndex(lines.index(0, lines.fieldIndex(u"spbh"_s)));
+    sd::test::pressKey(&grid, Qt::Key_Down);
+    ASSERT_EQ(lines.rowCount(), 2);
+    sd::test::doubleClickCell(grid, 1, u"spbh"_s);
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, kFirmCode);
+    QTest::keyClick(cell, Qt::Key_Return);
+    // The cell's editor goes after the key; the line is posted once it has.
+    for (int waited = 0; waited < 2000 && lines.value(1, u"spmc"_s).toString().isEmpty(); waited += 20) {
+      QTest::qWait(20);
+    }
+    EXPECT_EQ(lines.value(1, u"spmc"_s).toString(), kFirmName);
+    EXPECT_EQ(lines.value(1, u"spdwmc"_s).toString(), u"盒"_s);
+    EXPECT_DOUBLE_EQ(lines.value(1, u"dj"_s).toDouble(), 19.5);  // the retail price, the kind's default
+    messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, ui::Answer::Yes);
+    saved = form.saveDocument();
+    EXPECT_EQ(messages->pending(), 0);
+  });
+  list->run(ui::ListCommand::Add);
+  EXPECT_EQ(modals.shown(), 1);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_kctzjlb where spbh = ? and spmc = ? and spdwmc = '盒' and dj = 19.5"_s,
+                          {kFirmCode, kFirmName}).toInt(),
+            2);
+}
+
+// The operator lists the unaudited receipts, enters a receipt from the list,
+// saves it and audits it from the form: "审核&W" is then disabled, and the
+// list keeps the receipt current, audited and blue.
+TEST_F(EntryFormScreenTest, AReceiptAuditedFromItsFormStaysInAListOfUnauditedOnes) {
+  conn().exec(u"delete from sp_cgjhjlb"_s);
+  conn().exec(u"delete from sp_cgjhb"_s);
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<DocumentListWindow>(u"cggl_cgjhgl"_s);
+  ASSERT_TRUE(list);
+  sd::test::ModalDriver modals;
+  modals.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& f) {
+    for (const char* tick : {"kdrq", "kdrq_to"}) {
+      if (QCheckBox* box = f.dateTick(QString::fromLatin1(tick))) box->setChecked(false);
+    }
+    f.textBox(u"sfsh"_s)->setText(u"N"_s);
+    f.textBox(u"sfzf"_s)->setText(u"N"_s);
+    f.apply();
+  });
+  list->find();
+  data::RecordSet& rows = list->headerRows();
+  ASSERT_EQ(rows.rowCount(), 0);
+  QString number;
+  bool auditOff = false;
+  modals.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.header()->lineBox(u"jbrbh"_s)->setText(u"R1"_s);
+    form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    form.header()->lineBox(u"wldwbh"_s)->setText(u"V1"_s);
+    form.header()->partnerConfirmed();
+    form.header()->comboBox(u"lxr_xm"_s)->setEditText(contactItem(u"李四"_s));
+    LineEditor& editor = *form.lineEditor();
+    editor.codeBox()->setText(u"G1"_s);
+    editor.addLine();
+    ASSERT_EQ(editor.lines().rowCount(), 1);
+    messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, ui::Answer::Yes);
+    ASSERT_TRUE(form.saveDocument());
+    number = form.header()->number();
+    ASSERT_TRUE(form.auditButton()->isEnabled());
+    messages->expectQuestion(u"审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s,
+                             ui::Answer::Yes);
+    sd::test::click(form.auditButton(), form.auditButton()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(messages->pending(), 0);
+    auditOff = !form.auditButton()->isEnabled();
+    sd::test::click(form.quitButton(), form.quitButton()->rect().center());
+    QApplication::processEvents();
+  });
+  list->run(ui::ListCommand::Add);
+  EXPECT_EQ(modals.shown(), 2);
+  ASSERT_FALSE(number.isEmpty());
+  EXPECT_TRUE(auditOff);
+  EXPECT_EQ(conn().scalar(u"select sfsh from sp_cgjhb where djbh = ?"_s, {number}).toString(), u"Y"_s);
+  ASSERT_EQ(rows.rowCount(), 1);
+  ASSERT_EQ(rows.currentRow(), 0);
+  EXPECT_EQ(rows.value(0, u"djbh"_s).toString(), number);
+  EXPECT_EQ(rows.value(0, u"sfsh"_s).toString(), u"Y"_s);
+  EXPECT_EQ(list->headerGrid().rowColors()(rows, 0).text, QColor(Qt::blue));
 }
 
 // The account a document was paid from shows whole in the payment row, in

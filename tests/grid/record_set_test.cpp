@@ -238,6 +238,45 @@ TEST_F(RecordSetTest, RefreshRowWritesOneRowThrough) {
   EXPECT_EQ(resets, 1);
 }
 
+// A list read with conditions (quantities under 100, the newest three) whose
+// rows are read again from the stored rows: a row changed so that the
+// conditions no longer take it stays where it is, as stored, over another
+// statement too; a row past the limit comes in; only a row no longer stored
+// leaves.
+TEST_F(RecordSetTest, RowsReadAgainFromTheStoredRowsStayWhateverTheListsConditions) {
+  set.setStoredRows(QStringLiteral("select * from t_mix order by id desc"));
+  set.setQuery(conn(), QStringLiteral("select * from t_mix where qty < ? order by id desc limit 3"), {100});
+  set.open();
+  ASSERT_EQ(set.rowCount(), 3);
+  const QVariant kept = set.value(1, QStringLiteral("id"));
+  set.setCurrentRow(1);
+  const QStringList before = [&] {
+    QStringList ids;
+    for (int row = 0; row < set.rowCount(); ++row) ids << set.value(row, QStringLiteral("id")).toString();
+    return ids;
+  }();
+
+  conn().exec(QStringLiteral("update t_mix set qty = 500 where id = ?"), {kept});
+  EXPECT_EQ(set.refreshRow(kept), 1);
+  EXPECT_EQ(set.value(1, QStringLiteral("qty")).toDouble(), 500.0);
+  EXPECT_EQ(set.currentRow(), 1);
+  EXPECT_EQ(set.rowCount(), 3);
+  for (int row = 0; row < set.rowCount(); ++row) {
+    EXPECT_EQ(set.value(row, QStringLiteral("id")).toString(), before.at(row));
+  }
+
+  const QVariant older = conn().scalar(QStringLiteral("select min(id) from t_mix"));
+  EXPECT_EQ(set.refreshRow(older), 3);
+
+  set.setQuery(conn(), QStringLiteral("select * from t_mix where qty < ? order by id desc"), {100});
+  set.open();
+  conn().exec(QStringLiteral("update t_mix set qty = 600 where id = ?"), {older});
+  EXPECT_GE(set.refreshRow(older), 0);
+  conn().exec(QStringLiteral("delete from t_mix where id = ?"), {older});
+  EXPECT_EQ(set.refreshRow(older), -1);
+  EXPECT_EQ(set.findRow(QStringLiteral("id"), older), -1);
+}
+
 // A set read again and again through forms the server keeps reads what a
 // plain read reads, for any values, and its rows by id as refreshRow does;
 // one form serves the reads and one the row reads, whatever the values.

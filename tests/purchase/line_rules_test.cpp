@@ -150,12 +150,18 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
        context(),
        kAmountTooLarge,
        {{u"sl"_s, 1e10}, {u"dj"_s, 1e10}, {u"je"_s, 21.0}}},
-      {"an unknown code keeps the line",
+      // A code refused leaves nothing of the former goods beside it.
+      {"an unknown code empties the line first",
        {{u"spbh"_s, u"NONE"_s}},
        context(),
        kNoGoodsOfCode,
-       {{u"spbh"_s, u"NONE"_s}, {u"spmc"_s, u"苹果"_s}, {u"sl"_s, 3.0}, {u"bz"_s, u"备注"_s}}},
-      {"stopped goods", {{u"spbh"_s, u"G2"_s}}, context(), kGoodsStopped, {{u"spmc"_s, u"苹果"_s}}},
+       {{u"spbh"_s, u"NONE"_s}, {u"spmc"_s, QVariant()}, {u"spdwmc"_s, QVariant()}, {u"sptxm"_s, QVariant()},
+        {u"sl"_s, QVariant()}, {u"dj"_s, QVariant()}, {u"je"_s, QVariant()}, {u"bz"_s, QVariant()}}},
+      {"stopped goods empty the line first",
+       {{u"spbh"_s, u"G2"_s}},
+       context(),
+       kGoodsStopped,
+       {{u"spbh"_s, u"G2"_s}, {u"spmc"_s, QVariant()}, {u"sl"_s, QVariant()}, {u"je"_s, QVariant()}}},
       {"one of the goods' units", {{u"spdwmc"_s, u"箱"_s}}, context(), {}, {{u"spdwmc"_s, u"箱"_s}}},
       {"the stock unit chosen again", {{u"spdwmc"_s, u"个"_s}}, context(), {}, {{u"spdwmc"_s, u"个"_s}}},
       {"a unit only other goods have",
@@ -190,6 +196,21 @@ TEST_F(TradeLineRulesTest, PostingAChangedLineChecksRoundsAndComputesIt) {
     }
     session::sysSettings().amountFormat = u"0.##"_s;
   }
+}
+
+// A line emptied by a refused code holds no goods any more: the code it was
+// edited from, typed again, fills it anew, as any other code would.
+TEST_F(TradeLineRulesTest, TheFormerCodeTypedAfterARefusalFillsTheLineAgain) {
+  const int row = postedLine();
+  LineEdit edit = typeInto(row, {{u"spbh"_s, u"NONE"_s}});
+  ASSERT_EQ(postLine(lines, row, edit, LineRules{}, context(), {}, conn()).message, kNoGoodsOfCode);
+  ASSERT_TRUE(lines.value(row, u"spmc"_s).toString().isEmpty());
+  lines.setValue(row, u"spbh"_s, u"G1"_s);
+  edit.codeChanged = true;
+  ASSERT_EQ(postLine(lines, row, edit, LineRules{}, context(), {}, conn()).kind, LinePost::Kind::Posted);
+  EXPECT_EQ(lines.value(row, u"spmc"_s).toString(), u"苹果"_s);
+  EXPECT_EQ(lines.value(row, u"spdwmc"_s).toString(), u"个"_s);
+  EXPECT_DOUBLE_EQ(lines.value(row, u"dj"_s).toDouble(), 10.46);
 }
 
 TEST_F(TradeLineRulesTest, NewLinesAreFilledByTheirCodeAndKeepTheirAmount) {

@@ -1,5 +1,11 @@
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include "core/db/DbError.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/PostingService.h"
+#include "core/grid/DataGrid.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/SettlementDrift.h"
 #include "tests/purchase/receipt_list_fixture.h"
 
@@ -16,6 +22,12 @@ const QString kVoid = u"作废过后,商品的库存数量将会相应的减少,
 const QString kNumber = u"CJ2603020001"_s;
 
 using ReceiptPostingTest = ReceiptListTest;
+
+QStringList listedNumbers(const data::RecordSet& rows) {
+  QStringList list;
+  for (int r = 0; r < rows.rowCount(); ++r) list << rows.value(r, u"djbh"_s).toString();
+  return list;
+}
 
 // What the voucher setting makes of an audit with 30 paid at once, and what
 // the reverse audit then asks and leaves.
@@ -97,6 +109,74 @@ TEST_F(ReceiptPostingTest, TheRowReadAgainAfterAnAuditKeepsAnEmptyTaxRateEmpty) 
     ASSERT_EQ(shown(u"sfsh"_s), u"Y"_s);
     EXPECT_EQ(taxRate(), c.shown);
     EXPECT_EQ(rows.isNull(rows.currentRow(), rows.fieldIndex(u"hsl"_s)), c.hsl.isNull());
+    delete window.data();
+  }
+}
+
+// The operator lists the receipts of one state through "查询&F" and posts
+// the second of them: the row stays where it was and current, as stored,
+// in the colour of its new state, with its lines below, though the list's
+// conditions no longer take it; the other rows stay as they were.
+TEST_F(ReceiptPostingTest, APostedDocumentStaysInAListFilteredOnItsFormerState) {
+  const struct {
+    const char* what;
+    const char* listed;  // 审核 of the filter; 作废 is "N"
+    void (DocumentListWindow::*press)();
+    const QString& question;
+    const char* sfsh;
+    const char* sfzf;
+    QColor color;  // invalid: the list's own
+  } cases[] = {
+      {"audit in a list of unaudited receipts", "N", &DocumentListWindow::auditDocument, kAudit, "Y", "N", Qt::blue},
+      {"void in a list of audited receipts", "Y", &DocumentListWindow::voidDocument, kVoid, "Y", "Y", Qt::red},
+      {"reverse audit in a list of audited receipts", "Y", &DocumentListWindow::unauditDocument, kUnaudit, "N", "N",
+       QColor()},
+  };
+  const QStringList listed{u"CJ2603020003"_s, u"CJ2603020002"_s};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDocuments();
+    const bool audited = *c.listed == 'Y';
+    receipt(u"CJ2603020001"_s);
+    for (const QString& number : {u"CJ2603020002"_s, u"CJ2603020003"_s}) {
+      receipt(number);
+      if (audited) ASSERT_TRUE(document::postDocument(conn(), *purchaseReceipts().kind, DocumentOperation::Audit, number).ok());
+    }
+    // One of the other state, which the filter leaves out.
+    if (!audited) {
+      ASSERT_TRUE(
+          document::postDocument(conn(), *purchaseReceipts().kind, DocumentOperation::Audit, u"CJ2603020001"_s).ok());
+    }
+    DocumentListWindow& w = open();
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([&c](dictionary::FilterDialog& f) {
+      for (const char* tick : {"kdrq", "kdrq_to"}) {
+        if (QCheckBox* box = f.dateTick(QString::fromLatin1(tick))) box->setChecked(false);
+      }
+      f.textBox(u"sfsh"_s)->setText(QString::fromLatin1(c.listed));
+      f.textBox(u"sfzf"_s)->setText(u"N"_s);
+      f.apply();
+    });
+    w.find();
+    data::RecordSet& rows = w.headerRows();
+    ASSERT_EQ(listedNumbers(rows), listed);
+    select(u"CJ2603020002"_s);
+
+    messages->expectQuestion(c.question, Answer::Yes);
+    (w.*c.press)();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(listedNumbers(rows), listed);
+    EXPECT_EQ(shown(u"djbh"_s), u"CJ2603020002"_s);
+    EXPECT_EQ(shown(u"sfsh"_s), QString::fromLatin1(c.sfsh));
+    EXPECT_EQ(shown(u"sfzf"_s), QString::fromLatin1(c.sfzf));
+    EXPECT_EQ(scalar(u"select sfsh || sfzf from sp_cgjhb where djbh = 'CJ2603020002'"_s),
+              QString::fromLatin1(c.sfsh) + QString::fromLatin1(c.sfzf));
+    EXPECT_EQ(w.headerGrid().rowColors()(rows, rows.currentRow()).text, c.color);
+    EXPECT_EQ(w.loadedNumber(), u"CJ2603020002"_s);
+    EXPECT_EQ(w.lines().rowCount(), 2);
+    // The other row is as the filter listed it.
+    EXPECT_EQ(rows.value(rows.findRow(u"djbh"_s, u"CJ2603020003"_s), u"sfsh"_s).toString(),
+              QString::fromLatin1(c.listed));
     delete window.data();
   }
 }

@@ -186,7 +186,8 @@ TEST_F(SourcePickerTest, TheHeaderIsFilledOnlyWhileTheFormHasNoSupplierAndAnothe
 
 // The state a pick goes by is the document's as stored: the list may show it
 // audited and open while another client has since reversed, voided or
-// completed it. A document refused so leaves the list of open documents.
+// completed it. A document refused so stays listed, as it is stored now;
+// only a document no longer stored leaves the list.
 TEST_F(SourcePickerTest, EverySourcePickerRefusesADocumentByItsStoredStateAndAnotherSuppliersDocument) {
   for (const document::SourcePickerDescriptor* d :
        {&receiptPickerForReturns(), &receiptPickerForExchanges(), &requisitionPicker(), &orderPicker()}) {
@@ -219,7 +220,9 @@ TEST_F(SourcePickerTest, EverySourcePickerRefusesADocumentByItsStoredStateAndAno
         messages->expectInformation(QString::fromUtf8(c.refusal));
         (p.*run)();
         EXPECT_EQ(formLines(), 0);
-        EXPECT_EQ(p.headerRows().findRow(u"djbh"_s, number) < 0, !c.change.isEmpty());
+        // The row shows the document as stored, whatever the list was read
+        // for; it leaves the list only with the document.
+        EXPECT_EQ(p.headerRows().findRow(u"djbh"_s, number) < 0, c.change.startsWith(u"delete"_s));
       }
     }
     conn().exec(u"delete from "_s + table + u" where djbh = ?"_s, {number});

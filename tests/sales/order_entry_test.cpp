@@ -23,7 +23,9 @@
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentSourcePickers.h"
+#include "core/dictionary/GlobalForms.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -264,6 +266,57 @@ TEST_F(SalesEntryTest, TheCopyPickersShowTheCompletionFlagAfterTheCurrency) {
     EXPECT_EQ(fields.value(currency + 1), u"sfone"_s);
     EXPECT_EQ(picker.browser().headerGrid().columnTitle(u"sfone"_s), u"已完成"_s);
   }
+}
+
+// The operator lists the unaudited quotations in the order's quotation
+// picker, audits one there and takes its line: the quotation stays listed,
+// current and audited, and its line comes onto the order with the source
+// link.
+TEST_F(SalesEntryTest, AQuotationAuditedInThePickerStaysListedAndItsLinesCanBeTaken) {
+  for (const char* number : {"XB2603020001", "XB2603020002"}) {
+    conn().exec(u"insert into sp_xsbjb (djbh, kdrq, wldwbh, wldwmc, ze, sfsh, sfzf, sfone) "
+                "values (?, '2026-03-02', 'C1', '华联商行', 300, 'N', 'N', 'N')"_s,
+                {QString::fromLatin1(number)});
+    conn().exec(u"insert into sp_xsbjjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, ddsl) "
+                "values (?, 'G1', '苹果', '个', 12, 25, 1, 300, 0)"_s,
+                {QString::fromLatin1(number)});
+  }
+  auto form = open(salesOrders());
+  {
+    document::SourcePicker picker(quotationPicker());
+    ASSERT_TRUE(picker.isReady());
+    picker.setTarget(form.get());
+    picker.showOpening();
+    EXPECT_EQ(picker.headerRows().rowCount(), 0);  // audited quotations only
+    sd::test::ModalDriver driver;
+    driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& f) {
+      f.textBox(u"sfsh"_s)->setText(u"N"_s);
+      f.apply();
+    });
+    picker.find();
+    data::RecordSet& rows = picker.headerRows();
+    ASSERT_EQ(rows.rowCount(), 2);
+    const int row = rows.findRow(u"djbh"_s, u"XB2603020001"_s);
+    ASSERT_GE(row, 0);
+    rows.setCurrentRow(row);
+
+    messages->expectQuestion(u"审核过后,单据将不能修改与删除,真的要审核吗?"_s, ui::Answer::Yes);
+    picker.auditDocument();
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(rows.currentRow(), u"djbh"_s).toString(), u"XB2603020001"_s);
+    EXPECT_EQ(rows.value(rows.currentRow(), u"sfsh"_s).toString(), u"Y"_s);
+    ASSERT_EQ(picker.browser().lines().rowCount(), 1);
+    picker.browser().lines().setCurrentRow(0);
+    picker.pick();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  dictionary::freeGlobalForm(quotationPicker().filterClass);
+  const data::RecordSet& lines = form->lines();
+  ASSERT_EQ(lines.rowCount(), 1);
+  EXPECT_EQ(lines.value(0, u"yddh"_s).toString(), u"XB2603020001"_s);
+  EXPECT_DOUBLE_EQ(lines.value(0, u"sl"_s).toDouble(), 12);
+  EXPECT_DOUBLE_EQ(lines.value(0, u"je"_s).toDouble(), 300);
 }
 
 }  // namespace

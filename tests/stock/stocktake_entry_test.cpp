@@ -15,6 +15,7 @@
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/LineEditor.h"
+#include "core/grid/DataGrid.h"
 #include "stock/StocktakeDocument.h"
 #include "stock/StocktakeEntryForm.h"
 #include "stock/StocktakeOpeningWindow.h"
@@ -100,6 +101,30 @@ TEST_F(StocktakeEntryTest, ANewStocktakeCountsItsScopeAndSavesItsCounts) {
   EXPECT_DOUBLE_EQ(stored->value(3).toDouble(), 22);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toInt(), 3);
   EXPECT_TRUE(form->newButton()->isEnabled());
+}
+
+// A line added in the grid under the last counted one, with that line's
+// code typed into it, is completed like any other: the goods' name and the
+// book values of the counted warehouse.
+TEST_F(StocktakeEntryTest, ALineAddedInTheGridWithTheCodeAboveIsCompleted) {
+  form->startStocktake({u"01"_s, u"总仓"_s, {}, {}});
+  document::LineEditor& editor = *form->lineEditor();
+  data::RecordSet& lines = editor.lines();
+  grid::DataGrid& grid = editor.grid();
+  const int spbh = lines.fieldIndex(u"spbh"_s);
+  const int last = lines.rowCount() - 1;
+  ASSERT_GE(last, 0);
+  const QString above = lines.value(last, spbh).toString();
+  const double book = above == u"G1"_s ? 10 : 4;  // the stock of G1 and G2 in 总仓
+  grid.setFocus();
+  grid.setCurrentIndex(lines.index(last, spbh));
+  sd::test::pressKey(&grid, Qt::Key_Down);
+  ASSERT_EQ(lines.rowCount(), last + 2);
+  ASSERT_TRUE(lines.setData(lines.index(last + 1, spbh), above));
+  grid.setCurrentIndex(lines.index(last + 1, lines.fieldIndex(u"pdsl"_s)));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(lines.value(last + 1, u"spmc"_s).toString(), above);  // named as coded here
+  EXPECT_DOUBLE_EQ(lines.value(last + 1, u"kcsl"_s).toDouble(), book);
 }
 
 // The completion list of the warehouse box is a window of its own: it goes

@@ -184,6 +184,10 @@ bool DocumentBrowser::setUp(const QString& sql) {
     return false;
   }
   try {
+    // A row read again after a change (an audit, a save) is read as stored:
+    // it stays in view, in its new colour, whatever conditions the list was
+    // read with.
+    rows_.setStoredRows(columns_.headerSql ? columns_.headerSql({}, 0) : descriptor_.headerSql({}, 0));
     rows_.setQuery(conn, sql);
     rows_.open();
     applyDiscountRule();

@@ -63,7 +63,10 @@ struct BrowserColumns {
 // header rows (a new statement, a row read again or added) forgets that
 // number. Text colours: audited headers blue, void ones red, completed ones
 // green, in that order so that the later wins; lines green when nothing
-// remains of them.
+// remains of them. A header row read again after a change (a posting, a
+// save, a completion) is read as stored, not through the conditions of the
+// list: it stays in view whatever they were, and leaves only once the
+// document is no longer stored.
 //
 // The grids take the layouts saved under the kind's list form (the form
 // name, and each set's layout key for its lines); while the kind's discount setting

@@ -307,6 +307,13 @@ struct LineBarNames {
   bool operator==(const LineBarNames&) const = default;
 };
 
+// What the code typed into a line added in the grid is compared with when
+// the line is posted: the code of the line the cursor stood on when the line
+// was added (that same code fills nothing, and the save then refuses the
+// line for its empty unit), or no code (every code typed fills the line,
+// the code of the line above too).
+enum class AddedLineCode { OfCursorLine, None };
+
 struct DocumentLines {
   const LineShape* shape = &pricedLines();
   QString table = {};
@@ -323,6 +330,7 @@ struct DocumentLines {
   // A set after the first that names none of its own has these names with
   // its number after them ("Edit52").
   LineBarNames names = {};
+  AddedLineCode addedLineCode = AddedLineCode::OfCursorLine;
 
   bool carriesGoods() const { return shape->goods; }
   // The lines of one document (one bound value: the number) in the order

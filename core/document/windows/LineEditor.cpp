@@ -244,7 +244,7 @@ struct LineEditor::Private : LineInputHost {
     editRow = lines.index(row, 0);
     edit = {};
     edit.inserting = true;
-    edit.rememberedCode = remembered;
+    edit.rememberedCode = set.addedLineCode == AddedLineCode::OfCursorLine ? remembered : QString();
     touched = false;
     const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : grid->modelColumn(shape.keyField);
     grid->setCurrentIndex(lines.index(row, column));

@@ -67,15 +67,21 @@ std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& e
   const QString code = codeOf(lines, row);
   lines.setValue(row, u"spbh"_s, code);
   if (code != edit.rememberedCode.trimmed()) {
-    if (code.isEmpty()) {
-      refill(lines, row, {}, {});
-    } else {
-      // The goods are read before the line is emptied, so that a refused
-      // code leaves the line as it was.
+    // Nothing of the goods the line held stays beside another code, whether
+    // the code is taken or refused.
+    refill(lines, row, {}, {});
+    lines.setValue(row, u"spbh"_s, code);
+    if (!code.isEmpty()) {
+      // A refused code leaves a line of no goods: the code it held before is
+      // no longer the line's, and typing it again fills the line anew.
+      const auto refused = [&edit](const QString& message) {
+        edit.rememberedCode.clear();
+        return LinePost{LinePost::Kind::Refused, message};
+      };
       const auto found = conn.queryOne(kGoodsOfCode, {code});
-      if (!found) return LinePost{LinePost::Kind::Refused, kNoGoodsOfCode};
+      if (!found) return refused(kNoGoodsOfCode);
       const GoodsValues goods = valuesOf(*found);
-      if (stopped(goods)) return LinePost{LinePost::Kind::Refused, kGoodsStopped};
+      if (stopped(goods)) return refused(kGoodsStopped);
       PickContext fill = context;
       fill.mode = rules.shape->pickMode;
       fill.barcode.clear();  // the goods' own barcode
@@ -89,7 +95,7 @@ std::optional<LinePost> lookUpGoods(data::RecordSet& lines, int row, LineEdit& e
         costPrice = answer.price;
       }
       const auto values = lineValues(fill, goods, costPrice, book);
-      if (!values) return LinePost{LinePost::Kind::Refused, kPickFailed};
+      if (!values) return refused(kPickFailed);
       refill(lines, row, goods, *values);
       edit.valuesChanged = true;
     }

@@ -31,7 +31,8 @@ struct LineEdit {
   // posted line being changed.
   bool inserting = false;
   // The goods code of the line when its edit began; for a line added in the
-  // grid, the code of the line the cursor stood on.
+  // grid, what the line set's AddedLineCode says (the code of the line the
+  // cursor stood on, or none).
   QString rememberedCode;
   // The code was typed over.
   bool codeChanged = false;
@@ -58,13 +59,15 @@ struct LinePost {
 // Posts row `row` of the lines, the line `edit` describes, by `rules`:
 //
 // 1. When the line has no goods name yet, or its code was typed over on a
-//    posted line, the trimmed code is looked up unless it equals the
-//    remembered one: unknown and stopped goods are refused (the line keeps
-//    what it holds), otherwise the line is emptied and filled from the goods
-//    in the shape's pick mode by the context's price source, quantity and
-//    discount rule (price source "8": the stock cost price in the context's
-//    warehouse; when that fails the edit is discarded; stocktake lines: the
-//    book values of the context's warehouse).
+//    posted line, and the trimmed code differs from the remembered one, the
+//    line is emptied but for the code, and the code is looked up: unknown
+//    and stopped goods are refused (the line stays empty, and the
+//    remembered code is forgotten, so that any code typed next is looked
+//    up), otherwise the line is filled from the goods in the shape's pick
+//    mode by the context's price source, quantity and discount rule (price
+//    source "8": the stock cost price in the context's warehouse; when that
+//    fails the edit is discarded; stocktake lines: the book values of the
+//    context's warehouse).
 // 2. After a change of unit: a unit that is neither the goods' stock unit
 //    nor one of its units is refused (the list offers every unit of the
 //    account set; such a unit has no conversion to stock units), unless
