@@ -178,6 +178,7 @@ constexpr double kLargestFont = 9;
 constexpr double kSmallestFont = 7;  // the smallest a report prints in and stays legible
 constexpr double kWholeFont = 8;     // the smallest font names are kept on one line in
 constexpr int kMostLines = 4;        // the most lines a name wraps to before a column moves to a further sheet
+constexpr int kMostWrapped = 6;      // the most it wraps to rather than a further sheet adds a column or two
 
 bool measured(const QList<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
@@ -376,36 +377,64 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
   Geometry g;
   g.fontSize = size == 0 ? kSmallestFont : size;
   g.rowHeight = qMax(4.5, g.fontSize * 0.62);
-  const QList<double> need = needs(g.fontSize, lines, width);
-  QList<bool> moved = movedAside(columns, need, width);
-  // The first sheet's columns, then the others in their order on further
-  // sheets, each led by the first sheet's key columns again, so that every
-  // sheet tells whose its rows' values are.
-  QList<QList<int>> sheets{{}};
-  double firstUsed = 0;
-  for (int i = 0; i < columns.size(); ++i) {
-    if (moved[i]) continue;
-    // Key figures too many for one sheet follow on the next.
-    if (!sheets[0].isEmpty() && firstUsed + need[i] > width) {
-      moved[i] = true;
-      continue;
+  QList<double> need;
+  QList<QList<int>> sheets;
+  for (;;) {
+    need = needs(g.fontSize, lines, width);
+    QList<bool> moved = movedAside(columns, need, width);
+    // The first sheet's columns, then the others in their order on further
+    // sheets, each led by the first sheet's key columns again, so that every
+    // sheet tells whose its rows' values are.
+    sheets = {{}};
+    double firstUsed = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (moved[i]) continue;
+      // Key figures too many for one sheet follow on the next.
+      if (!sheets[0].isEmpty() && firstUsed + need[i] > width) {
+        moved[i] = true;
+        continue;
+      }
+      sheets[0] << i;
+      firstUsed += need[i];
     }
-    sheets[0] << i;
-    firstUsed += need[i];
-  }
-  QList<int> leading;
-  double leadingUsed = 0;
-  for (int i : std::as_const(sheets[0])) {
-    if (!keyColumn(columns, i) || (!leading.isEmpty() && leadingUsed + need[i] > width / 2)) continue;
-    leading << i;
-    leadingUsed += need[i];
-  }
-  for (int i = 0; i < columns.size(); ++i) {
-    if (!moved[i]) continue;
-    double used = 0;
-    for (int k : sheets.last()) used += need[k];
-    if (sheets.size() == 1 || used + need[i] > width) sheets << leading;
-    sheets.last() << i;
+    QList<int> leading;
+    double leadingUsed = 0;
+    for (int i : std::as_const(sheets[0])) {
+      if (!keyColumn(columns, i) || (!leading.isEmpty() && leadingUsed + need[i] > width / 2)) continue;
+      leading << i;
+      leadingUsed += need[i];
+    }
+    // The moved columns fill the further sheets evenly: as many sheets as
+    // they need, each holding its share.
+    QList<int> aside;
+    double asideUsed = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (moved[i]) {
+        aside << i;
+        asideUsed += need[i];
+      }
+    }
+    const double room = qMax(1.0, width - leadingUsed);
+    const int further = aside.isEmpty() ? 0 : qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
+    const double share = asideUsed / qMax(1, further);
+    for (int i : std::as_const(aside)) {
+      double used = 0;
+      for (qsizetype k = leading.size(); k < sheets.last().size(); ++k) used += need[sheets.last()[k]];
+      if (sheets.size() == 1 || (used > 0 && (used + need[i] > room || used >= share - 0.01))) sheets << leading;
+      sheets.last() << i;
+    }
+    // A further sheet is worth its paper only where it holds at least as
+    // much of its own as the key columns it repeats: one that would add a
+    // column or two has the names wrap a line more instead, so that those
+    // columns stay on the sheet of their row.
+    bool sparse = false;
+    for (qsizetype sheet = 1; sheet < sheets.size(); ++sheet) {
+      double own = 0;
+      for (qsizetype k = leading.size(); k < sheets[sheet].size(); ++k) own += need[sheets[sheet][k]];
+      sparse = sparse || own < leadingUsed;
+    }
+    if (!sparse || lines >= kMostWrapped) break;
+    ++lines;
   }
   for (int sheet = 0; sheet < sheets.size(); ++sheet) {
     const QList<int>& kept = sheets[sheet];
@@ -420,7 +449,9 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
     // The room left goes first to the names that wrap, a line fewer at a
     // time for all of them, so that the rows take fewer lines; where it is
     // too little for that, to the names in proportion to what they lack.
-    // What they do not need goes to all columns alike.
+    // What they do not need goes to them too, in proportion to their grid
+    // widths: codes, numbers and dates print whole and need no more; only
+    // a sheet without names shares it among all its columns alike.
     for (int target = lines - 1; target >= 1 && spare > 0; --target) {
       QList<QPair<double, int>> costs;
       double total = 0;
@@ -436,10 +467,16 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       spare -= total * share;
       if (share < 1) break;
     }
+    double names = 0;
+    for (int i : kept) names += wraps(columns[i]) ? qMax(columns[i].width, 20) : 0;
     double x = sheet * width;
     for (int k = 0; k < kept.size(); ++k) {
       const int i = kept[k];
-      w[k] += spare * qMax(columns[i].width, 20) / grid;
+      if (names > 0) {
+        if (wraps(columns[i])) w[k] += spare * qMax(columns[i].width, 20) / names;
+      } else {
+        w[k] += spare * qMax(columns[i].width, 20) / grid;
+      }
       g.columns << columns[i];
       g.x << x;
       g.w << w[k];
@@ -733,7 +770,9 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, const QList<Repor
   band.type = BandType::Summary;
   double labelWidth = qMin(30.0, width / 4);
   const double h = g.rowHeight + 0.5;
-  double y = totalRows(band, g, lead, 0, width, QStringLiteral("合计"), labelWidth);
+  const QString label = d.amountCurrency.isEmpty() ? QStringLiteral("合计")
+                                                  : QStringLiteral("合计[%1]").arg(d.amountCurrency);
+  double y = totalRows(band, g, lead, 0, width, label, labelWidth);
   if (d.amountInWords) {
     band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
     ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
@@ -915,7 +954,7 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
 }
 
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {
-  constexpr qsizetype kLongValues = 8;  // values of a wrapping column measured by their words
+  constexpr qsizetype kLongValues = 24;  // values of a wrapping column measured by their words
   const ReportData data(&model);
   // Wide characters count twice, enough to tell the widest value.
   const auto breadth = [](const QString& text) {

@@ -267,7 +267,7 @@ bool ReportPage::setUp() {
       tree->expandAll();
     }
     grid::setGridSorting(*grid_, QString(), u"ado"_s, page_.sortableTitles);
-    if (!grid::setListFooters(*grid_, page_.columns)) throw std::runtime_error("footer");
+    if (!grid::setListFooters(*grid_, page_.columns, page_.rowCurrencyField())) throw std::runtime_error("footer");
   } catch (const std::exception& e) {
     ui::databaseFailure(kConnectionLost, e);
     return false;

@@ -197,7 +197,11 @@ bool DocumentBrowser::setUp(const QString& sql) {
     applyDiscountRule();
     hideColumnsOutOfUse();
     grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
-    if (!grid::setListFooters(*grid_, columns_.header)) throw std::runtime_error("footer");
+    // Documents of several currencies total no amount in theirs.
+    const HeaderBox* currency = descriptor_.box(HeaderRole::Currency);
+    if (!grid::setListFooters(*grid_, columns_.header, currency ? currency->column : QString())) {
+      throw std::runtime_error("footer");
+    }
     for (int set = 0; set < linesGrids_.size(); ++set) {
       grid::setGridSorting(linesGrid(set), QString(), u"ado"_s, true);
       if (!grid::setListFooters(linesGrid(set), columns_.lineSets.at(set).columns)) throw std::runtime_error("footer");
