@@ -299,12 +299,16 @@ bool keyColumn(const QList<ReportColumn>& columns, int i) { return i == 0 || col
 // codes and dates, then prices and other numbers; among equals the later
 // column goes first. Each further sheet repeats the key columns: what they
 // take there is counted.
+bool mayLeaveFirstSheet(const QList<ReportColumn>& columns, int i) {
+  return !columns[i].sum && !columns[i].isCurrency && !keyColumn(columns, i);
+}
+
 QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
   QList<bool> moved(columns.size(), false);
   const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
   QList<int> order;
   for (int i = 1; i < columns.size(); ++i) {
-    if (!columns[i].sum && !columns[i].isCurrency && !keyColumn(columns, i)) order << i;
+    if (mayLeaveFirstSheet(columns, i)) order << i;
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;
@@ -379,12 +383,16 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
   g.rowHeight = qMax(4.5, g.fontSize * 0.62);
   QList<double> need;
   QList<QList<int>> sheets;
-  for (;;) {
-    need = needs(g.fontSize, lines, width);
+  // Places the columns with names on `withLines` lines: the first sheet's
+  // columns, then the others in their order on further sheets, each led by
+  // the first sheet's key columns again, so that every sheet tells whose its
+  // rows' values are. With `balanced`, the columns that may leave the first
+  // sheet do so, least needed first, until the sheets hold about as much of
+  // their own each. Answers whether a further sheet holds less of its own
+  // than the key columns it repeats.
+  const auto arrange = [&](int withLines, bool balanced) {
+    need = needs(g.fontSize, withLines, width);
     QList<bool> moved = movedAside(columns, need, width);
-    // The first sheet's columns, then the others in their order on further
-    // sheets, each led by the first sheet's key columns again, so that every
-    // sheet tells whose its rows' values are.
     sheets = {{}};
     double firstUsed = 0;
     for (int i = 0; i < columns.size(); ++i) {
@@ -404,37 +412,62 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       leading << i;
       leadingUsed += need[i];
     }
-    // The moved columns fill the further sheets evenly: as many sheets as
-    // they need, each holding its share.
-    QList<int> aside;
+    const double room = qMax(1.0, width - leadingUsed);
     double asideUsed = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-      if (moved[i]) {
-        aside << i;
+    for (int i = 0; i < columns.size(); ++i) asideUsed += moved[i] ? need[i] : 0;
+    if (balanced && asideUsed > 0) {
+      const double own = firstUsed - leadingUsed;
+      const int count = 1 + qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
+      const double target = (own + asideUsed) / count;
+      QList<bool> keep(columns.size(), true);
+      for (int i = 0; i < columns.size(); ++i) keep[i] = moved[i] || leading.contains(i);
+      // Least needed first, as movedAside orders them.
+      QList<int> order;
+      for (int i = columns.size() - 1; i > 0; --i) {
+        if (mayLeaveFirstSheet(columns, i) && !keep[i]) order << i;
+      }
+      const auto rank = [&](int i) { return numeric(columns[i]) ? 2 : columns[i].whole ? 1 : 0; };
+      std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return rank(x) < rank(y); });
+      double first = own;
+      for (int i : std::as_const(order)) {
+        if (first - need[i] / 2 < target) continue;
+        moved[i] = true;
+        sheets[0].removeAll(i);
+        first -= need[i];
         asideUsed += need[i];
       }
     }
-    const double room = qMax(1.0, width - leadingUsed);
-    const int further = aside.isEmpty() ? 0 : qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
+    const int further = asideUsed <= 0 ? 0 : qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
     const double share = asideUsed / qMax(1, further);
-    for (int i : std::as_const(aside)) {
+    for (int i = 0; i < columns.size(); ++i) {
+      if (!moved[i]) continue;
       double used = 0;
       for (qsizetype k = leading.size(); k < sheets.last().size(); ++k) used += need[sheets.last()[k]];
       if (sheets.size() == 1 || (used > 0 && (used + need[i] > room || used >= share - 0.01))) sheets << leading;
       sheets.last() << i;
     }
-    // A further sheet is worth its paper only where it holds at least as
-    // much of its own as the key columns it repeats: one that would add a
-    // column or two has the names wrap a line more instead, so that those
-    // columns stay on the sheet of their row.
     bool sparse = false;
     for (qsizetype sheet = 1; sheet < sheets.size(); ++sheet) {
       double own = 0;
       for (qsizetype k = leading.size(); k < sheets[sheet].size(); ++k) own += need[sheets[sheet][k]];
       sparse = sparse || own < leadingUsed;
     }
-    if (!sparse || lines >= kMostWrapped) break;
-    ++lines;
+    return sparse;
+  };
+  // A further sheet is worth its paper only where it holds at least as
+  // much of its own as the key columns it repeats: rather than add a column
+  // or two there, the names wrap a line more (up to kMostWrapped lines) so
+  // that those columns stay on the sheet of their row; where even that
+  // leaves too little for a further sheet, the columns that may leave the
+  // first sheet share the sheets evenly with it.
+  if (arrange(lines, false)) {
+    int more = lines + 1;
+    while (more <= kMostWrapped && arrange(more, false)) ++more;
+    if (more <= kMostWrapped) {
+      lines = more;
+    } else {
+      arrange(lines, true);
+    }
   }
   for (int sheet = 0; sheet < sheets.size(); ++sheet) {
     const QList<int>& kept = sheets[sheet];
@@ -445,8 +478,9 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       grid += qMax(columns[i].width, 20);
     }
     const bool lastOfSeveral = sheet > 0 && sheet == sheets.size() - 1;
-    double spare = lastOfSeveral ? 0 : qMax(0.0, width - sum(w));
-    // The room left goes first to the names that wrap, a line fewer at a
+    double spare = qMax(0.0, width - sum(w));
+    // The room left goes first to the names that wrap (on the last of
+    // several sheets too), a line fewer at a
     // time for all of them, so that the rows take fewer lines; where it is
     // too little for that, to the names in proportion to what they lack.
     // What they do not need goes to them too, in proportion to their grid
@@ -467,6 +501,8 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       spare -= total * share;
       if (share < 1) break;
     }
+    // The last of several sheets is as wide as its columns need.
+    if (lastOfSeveral) spare = 0;
     double names = 0;
     for (int i : kept) names += wraps(columns[i]) ? qMax(columns[i].width, 20) : 0;
     double x = sheet * width;

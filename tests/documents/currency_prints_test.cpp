@@ -46,7 +46,7 @@ constexpr double kRate = 7.1;
 // A purchase receipt and a receipt voucher in dollars too.
 const QString kDollarReceipt = u"CJ2612159001"_s;
 constexpr double kReceiptDollars = 33446660.89;
-const QString kDollarVoucher = u"SK2612159001"_s;
+const QString kDollarVoucher = u"YS2612159001"_s;
 constexpr double kVoucherDollars = 1000.50;
 
 class CurrencyPrintsTest : public test::DatabaseTest {

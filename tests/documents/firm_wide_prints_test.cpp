@@ -92,21 +92,26 @@ int rowsOn(const report::PreparedPage& page) {
   return rows;
 }
 
-// Both execution details print every column beside the row's keys and
-// figures on one sheet, in at most half the 28 pages they took when short
-// columns went on sheets of their own; no name wraps past three lines.
-TEST_F(FirmWidePrintsTest, DetailsPrintEveryColumnBesideItsKeysInFewPages) {
+// The detail reports print no sheet that repeats the row's keys to add a
+// column or two: the shipment fulfilment holds every column beside its keys
+// on one sheet; the goods sales detail, too wide for one, shares its columns
+// evenly between two, each led by the keys and holding at least as much of
+// its own, its names given the room the codes do not need, so that it
+// takes at most half the 34 pages it took with a second sheet of three
+// short columns and names on four and five lines (to the next pair of
+// sheets: 18).
+TEST_F(FirmWidePrintsTest, SheetsAcrossAreFilledEvenlyAndNamesTakeTheSpareWidth) {
+  const QStringList keys{u"spbh"_s, u"spmc"_s, u"djbh"_s, u"wldwmc"_s};
   const struct {
     const char* action;
-    QStringList fields;  // on every page that prints rows
+    int sheets;          // across
+    QStringList fields;  // on every sheet of rows: what names the row, its figures
     int pages;           // at most
+    int lines;           // the most a name wraps to
   } reports[] = {
-      {"xsgl_xschzxmx",
-       {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"ckmc"_s, u"jbrxm"_s},
-       14},
-      {"xsgl_spxsmx",
-       {u"spbh"_s, u"spmc"_s, u"sumsl"_s, u"sumwqsje"_s, u"djbh"_s, u"ckmc"_s, u"wldwmc"_s, u"bmmc"_s},
-       14},
+      {"xsgl_xschzxmx", 1,
+       keys + QStringList{u"sl"_s, u"thsl"_s, u"je"_s, u"ckmc"_s, u"bmmc"_s, u"jbrxm"_s}, 13, 4},
+      {"xsgl_spxsmx", 2, keys, 18, 2},
   };
   const bool tell = qEnvironmentVariableIsSet("STOCKDESK_REPORT_SAMPLES");
   for (const auto& r : reports) {
@@ -115,23 +120,31 @@ TEST_F(FirmWidePrintsTest, DetailsPrintEveryColumnBesideItsKeysInFewPages) {
     ASSERT_FALSE(printed.pages.isEmpty());
     test::keepSample(printed, u"wide-"_s + QString::fromUtf8(r.action) + u".pdf"_s);
     if (tell) std::cout << r.action << ": " << printed.pages.size() << " pages\n";
-    QStringList first;
+    QList<QStringList> sheets;  // the columns of each sheet, as the first pages print them
     for (int n = 0; n < printed.pages.size(); ++n) {
       SCOPED_TRACE(n + 1);
       const report::PreparedPage& page = printed.pages[n];
       const QStringList fields = fieldsOn(page);
       if (tell) std::cout << "  page " << n + 1 << ": " << rowsOn(page) << " rows, " << fields.join(u' ').toStdString() << '\n';
       if (fields.isEmpty()) continue;
-      // Every page of rows prints the same columns: there is no sheet across.
-      if (first.isEmpty()) first = fields;
-      EXPECT_EQ(fields, first);
+      if (n < r.sheets) sheets << fields;
+      EXPECT_EQ(fields, sheets.value(n % r.sheets));
       for (const QString& field : r.fields) EXPECT_TRUE(fields.contains(field)) << field.toStdString();
+      QString most = u"字"_s;
+      for (int line = 1; line < r.lines; ++line) most += u"\n字"_s;
       for (const report::PlacedObject& p : page.objects) {
         const report::ReportObject& o = p.object;
         if (o.field.isEmpty() || !o.wordWrap || p.text.isEmpty()) continue;
-        EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, u"字\n字\n字"_s) + 0.01)
+        EXPECT_LE(report::textHeightMm(o, p.text), report::textHeightMm(o, most) + 0.01)
             << p.text.toStdString() << " at " << o.font.size << " pt";
       }
+    }
+    ASSERT_EQ(sheets.size(), r.sheets);
+    // Every sheet after the first holds more of its own than the keys it repeats.
+    for (qsizetype k = 1; k < sheets.size(); ++k) {
+      QStringList own = sheets[k];
+      for (const QString& key : keys) own.removeAll(key);
+      EXPECT_GE(own.size(), 2 * keys.size()) << own.join(u' ').toStdString();
     }
     EXPECT_LE(printed.pages.size(), r.pages);
   }
@@ -152,7 +165,7 @@ TEST_F(FirmWidePrintsTest, TotalsKeepTheLastRowsAndTheLeadingCodePrints) {
   ASSERT_FALSE(customers.pages.isEmpty());
   test::keepSample(customers, u"wide-customer-sales-detail.pdf"_s);
   EXPECT_TRUE(fieldsOn(customers.pages.first()).contains(u"wldwbh"_s));
-  EXPECT_TRUE(customers.pages.first().texts().join(u'\n').contains(u"KH-HD-2027-0000001"_s));
+  EXPECT_TRUE(customers.pages.first().texts().contains(firm_.customers.first()));
 }
 
 }  // namespace
