@@ -427,6 +427,7 @@ TEST_F(MoneyReportsTest, FootersAddNoAmountsOfSeveralCurrencies) {
     // The workbook the export writes, read back: its last row holds the sums.
     const QString file = folder.filePath(QString::fromUtf8(c.name) + u".xlsx"_s);
     const exporting::GridSource source = dictionary::shownGridSource(grid);
+    messages->expectInformation(u"数据导出成功!"_s);
     ASSERT_TRUE(exporting::exportGridToExcel(source, false, file));
     const std::optional<dictionary::WorkbookSheet> sheet = dictionary::readFirstWorksheet(file);
     ASSERT_TRUE(sheet);
