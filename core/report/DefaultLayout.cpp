@@ -759,7 +759,7 @@ Band leadBand(const QList<ReportColumn>& columns, const Geometry& g, double widt
 // a line of the lead columns' totals. Answers the height they take and sets
 // `labelWidth` to the label's width on the first sheet.
 double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead, double y, double width,
-                 const QString& label, double& labelWidth) {
+                 const QString& label, double& labelWidth, const QString& currencyField = {}) {
   const QList<ReportColumn>& columns = g.columns;
   const double top = y;
   bool totals = false;
@@ -792,8 +792,12 @@ double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead,
   for (const ReportColumn& c : lead) {
     if (c.sum) summed << c;
   }
-  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [](const ReportColumn& c) {
-    return QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
+  // A total in the rows' own currency names it: the line stands apart from
+  // the label of its row.
+  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [&currencyField](const ReportColumn& c) {
+    const QString total =
+        QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
+    return c.inCurrency && !currencyField.isEmpty() ? total + QStringLiteral(" [%1]").arg(currencyField) : total;
   });
   return y - top;
 }
@@ -908,7 +912,8 @@ QList<Band> currencyTotalBands(BandType type, const QString& groupField, const Q
       y = g.rowHeight;
     }
     double labelWidth = 0;
-    b.height = y + totalRows(b, summed, leadSummed, y, width, caption, labelWidth);
+    b.height = y + totalRows(b, summed, leadSummed, y, width, caption, labelWidth,
+                             rule == ValuesRule::Several ? QString() : currencyField);
     return b;
   };
   return {band(ValuesRule::OneValue, g, lead, named),

@@ -125,7 +125,10 @@ std::optional<double> totalIn(const QList<const PlacedObject*>& band, const QStr
         o->object.text.startsWith(u"[SUM("_s + field + u","_s)) {
       return QString(o->text).remove(u',').toDouble();
     }
-    if (o->text.startsWith(caption + u"："_s)) return o->text.mid(caption.size() + 1).remove(u',').toDouble();
+    // "出货金额：11437170.3 美元": the figure, then the currency it is in.
+    if (o->text.startsWith(caption + u"："_s)) {
+      return o->text.mid(caption.size() + 1).section(u' ', 0, 0).remove(u',').toDouble();
+    }
   }
   return std::nullopt;
 }
@@ -248,6 +251,12 @@ TEST_F(CurrencyPrintsTest, AmountsSayTheirCurrencyAndTheFiguresOfAllAreInTheBase
     ASSERT_FALSE(yuans.isEmpty());
     ASSERT_FALSE(all.isEmpty());
     EXPECT_NEAR(totalIn(dollars, c.amount, c.amountCaption).value_or(-1), kDollars, 0.005);
+    // A line of totals in dollars names them, as the label of its row does.
+    for (const PlacedObject* o : dollars) {
+      if (o->text.contains(u"金额："_s) && !o->text.startsWith(u"本位币"_s)) {
+        EXPECT_TRUE(o->text.endsWith(u" 美元"_s)) << o->text.toStdString();
+      }
+    }
     EXPECT_NEAR(totalIn(yuans, c.amount, c.amountCaption).value_or(-1), c.yuan, 0.005);
     EXPECT_NEAR(totalIn(all, c.base, c.baseCaption).value_or(-1), c.yuan + dollarsInYuan, 0.005);
     EXPECT_FALSE(totalIn(all, c.amount, c.amountCaption).has_value());
