@@ -23,6 +23,7 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
@@ -31,6 +32,7 @@
 #include "finance/VoucherReports.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
+#include "sales/ShipmentDocument.h"
 #include "tests/finance/voucher_fixture.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
@@ -442,6 +444,17 @@ TEST_F(MoneyReportsTest, FootersAddNoAmountsOfSeveralCurrencies) {
       EXPECT_EQ(sheet->cell(sheet->rowCount(), at), it.value());
     }
   }
+  // A list of documents alike: its shipments in one currency sum their
+  // totals; once one is in dollars, the totals show no sum.
+  const auto shipmentsTotal = [] {
+    document::DocumentListWindow list(sales::salesShipments());
+    list.showAll();
+    const grid::DataGrid& headers = list.headerGrid();
+    return headers.footerText(u"ze"_s, headers.footerRowCount() - 1);
+  };
+  EXPECT_FALSE(shipmentsTotal().isEmpty());
+  exec("update sp_xschb set bbmc = '美元' where djbh = 'XC2'");
+  EXPECT_EQ(shipmentsTotal(), QString());
 }
 
 }  // namespace

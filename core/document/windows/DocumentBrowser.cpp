@@ -197,9 +197,11 @@ bool DocumentBrowser::setUp(const QString& sql) {
     applyDiscountRule();
     hideColumnsOutOfUse();
     grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
-    // Documents of several currencies total no amount in theirs.
+    // Documents of several currencies total no amount in theirs, while
+    // several are in use.
     const HeaderBox* currency = descriptor_.box(HeaderRole::Currency);
-    if (!grid::setListFooters(*grid_, columns_.header, currency ? currency->column : QString())) {
+    const bool several = currency && session::sysSettings().multiCurrencyEnabled == 1;
+    if (!grid::setListFooters(*grid_, columns_.header, several ? currency->column : QString())) {
       throw std::runtime_error("footer");
     }
     for (int set = 0; set < linesGrids_.size(); ++set) {
