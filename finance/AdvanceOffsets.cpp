@@ -1,5 +1,6 @@
 #include "finance/AdvanceOffsets.h"
 
+#include "core/document/kindreports/TradeSql.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/ReferenceLines.h"
@@ -78,8 +79,8 @@ document::DocumentReportDescriptor summaryReport(const document::OffsetDescripto
   r.caption = names.caption;
   r.form = names.form;
   r.subject = document::RowSubject::Partner;
-  r.statement = {.select = u"a.wldwbh, c.wldwmc, sum(a.ze * coalesce(w.hl, 1)) as sumwqsje, "
-                           "sum(a.ycje * coalesce(w.hl, 1)) as sumwqsycje"_s,
+  r.statement = {.select = u"a.wldwbh, c.wldwmc, sum("_s + document::inBaseCurrency(u"a.ze"_s) + u") as sumwqsje, sum("_s +
+                           document::inBaseCurrency(u"a.ycje"_s) + u") as sumwqsycje"_s,
                  .from = d.headerTable() +
                          u" as a left join sp_wldwb as c on c.wldwbh = a.wldwbh "
                          "left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,

@@ -1,6 +1,7 @@
 #include "finance/VoucherReports.h"
 
 #include "core/document/kindreports/ReportFilters.h"
+#include "core/document/kindreports/TradeSql.h"
 #include "core/document/windows/DocumentBlocks.h"
 #include "core/document/windows/DocumentBrowser.h"
 #include "core/grid/GridColumn.h"
@@ -92,9 +93,10 @@ document::DocumentReportDescriptor voucherDetailReport(const document::DocumentD
       .select = u"a.djbh, a.kdrq, a.jbrxm, a.wldwbh, a.wldwmc, a.dz, a.yb, a.dh, a.shouji, a.cz, a.lxr_xm, "
                 "a.lxr_bm, a.lxr_lxdh, a.lxr_shouji, a.sfsh, a.sfzf, a.zffs, a.zhmc, a.ysdh, a.lx, a.dddh, a.djlx, "
                 "a.yddh, a.bbmc, b.id as lineid, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, "_s +
-                allocated + u" as bckje, b.hsje, b.bz, b.ze * coalesce(w.hl, 1) as sumze, "
-                "b.yje * coalesce(w.hl, 1) as sumyje, b.wje * coalesce(w.hl, 1) as sumwje, "_s +
-                allocated + u" * coalesce(w.hl, 1) as sumbckje, b.hsje * coalesce(w.hl, 1) as sumhsje"_s +
+                allocated + u" as bckje, b.hsje, b.bz, "_s + document::inBaseCurrency(u"b.ze"_s) + u" as sumze, "_s +
+                document::inBaseCurrency(u"b.yje"_s) + u" as sumyje, "_s + document::inBaseCurrency(u"b.wje"_s) +
+                u" as sumwje, "_s + document::inBaseCurrency(allocated) + u" as sumbckje, "_s +
+                document::inBaseCurrency(u"b.hsje"_s) + u" as sumhsje"_s +
                 (shape.moreSelect.isEmpty() ? QString() : u", "_s + shape.moreSelect),
       .from = joinedLines(d),
       .orderBy = u"a.wldwbh, a.djbh, a.lineid"_s,
@@ -165,7 +167,8 @@ document::DocumentReportDescriptor summaryReport(const document::DocumentDescrip
   r.caption = names.caption;
   r.form = names.form;
   r.subject = document::RowSubject::Partner;
-  r.statement = {.select = u"a.wldwbh, c.wldwmc, sum(coalesce(b.bckje, a.ze) * coalesce(w.hl, 1)) as sumwqsje"_s,
+  r.statement = {.select = u"a.wldwbh, c.wldwmc, sum("_s + document::inBaseCurrency(u"coalesce(b.bckje, a.ze)"_s) +
+                           u") as sumwqsje"_s,
                  .from = joinedLines(d) + u" left join sp_wldwb as c on c.wldwbh = a.wldwbh"_s,
                  .groupBy = u"a.wldwbh, c.wldwmc"_s,
                  .orderBy = u"a.wldwbh"_s};

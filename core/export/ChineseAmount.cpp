@@ -57,7 +57,7 @@ QString moneyToChineseCapitals(double amount) {
   const double rounded = data::roundTo(std::fabs(amount), 2);
   if (rounded >= kLimitYuan) return {};
   const qint64 fen = std::llround(rounded * 100.0);
-  if (fen == 0) return QStringLiteral("零元整");
+  if (fen == 0) return QStringLiteral("零元");
 
   const qint64 yuan = fen / 100;
   const int jiao = int(fen / 10 % 10);
@@ -76,10 +76,14 @@ QString moneyToChineseCapitals(double amount) {
   if (cents > 0) {
     if (zeroPending) out += kZero;
     out += kDigits.at(cents) + QStringLiteral("分");
-  } else {
-    out += QStringLiteral("整");
   }
   return amount < 0 ? QStringLiteral("负") + out : out;
+}
+
+QString moneyToChineseCapitals(double amount, const QString& currency) {
+  const QString words = moneyToChineseCapitals(amount);
+  if (words.isEmpty() || currency.trimmed().isEmpty()) return words;
+  return currency.trimmed() + words;
 }
 
 }  // namespace sd::exporting

@@ -940,6 +940,7 @@ void DataGrid::dropChangedSums() const {
   if (!footersDirty_) return;
   sums_.clear();
   onceSums_.clear();
+  severalCurrencies_.clear();
   footersDirty_ = false;
 }
 
@@ -988,6 +989,25 @@ double DataGrid::columnSumOncePer(int modelColumn, int keyColumn) const {
   return total;
 }
 
+bool DataGrid::severalValues(int modelColumn) const {
+  dropChangedSums();
+  const auto cached = severalCurrencies_.constFind(modelColumn);
+  if (cached != severalCurrencies_.cend()) return *cached;
+  // A row without a currency is one of its own: nothing says it is not in
+  // dollars.
+  std::optional<QString> first;
+  bool several = false;
+  for (int row = 0; row < model()->rowCount() && !several; ++row) {
+    QVariant v = model()->index(row, modelColumn).data(data::kRawValueRole);
+    if (!v.isValid()) v = model()->index(row, modelColumn).data(Qt::DisplayRole);
+    const QString value = v.toString().trimmed();
+    if (!first) first = value;
+    else several = value.compare(*first, Qt::CaseInsensitive) != 0;
+  }
+  severalCurrencies_.insert(modelColumn, several);
+  return several;
+}
+
 void DataGrid::setListTotals(std::optional<ListTotals> totals) {
   totals_ = std::move(totals);
   footerBar_->update();
@@ -1008,6 +1028,10 @@ QString DataGrid::footerText(const QString& field, int footerRow) const {
       }
       const int l = modelColumn(field);
       if (l < 0) return {};
+      if (const int currency = f.currencyOf.isEmpty() ? -1 : modelColumn(f.currencyOf);
+          currency >= 0 && severalValues(currency)) {
+        return {};
+      }
       if (!f.oncePer.isEmpty()) return data::formatNumber(columnSumOncePer(l, modelColumn(f.oncePer)), f.format);
       return data::formatNumber(columnSum(l), f.format);
     }

@@ -41,6 +41,10 @@ struct Footer {
   // Sum: each value of this field counts once, with its first row (a
   // header amount repeated on each line of its document); empty: every row.
   QString oncePer = {};
+  // Sum: the field of each row's currency where the summed amounts are in
+  // it; over rows of more than one currency the footer shows no sum, which
+  // would add yuan to dollars. Empty: amounts of one currency.
+  QString currencyOf = {};
 };
 
 // The whole list's figures while only part of its rows is read: the record
@@ -320,6 +324,8 @@ class DataGrid : public QTableView {
   void dropChangedSums() const;
   double columnSum(int modelColumn) const;
   double columnSumOncePer(int modelColumn, int keyColumn) const;
+  // Whether the rows hold more than one value in a column.
+  bool severalValues(int modelColumn) const;
   int footerHeight() const;
 
   FrozenView* frozenView_ = nullptr;
@@ -363,6 +369,7 @@ class DataGrid : public QTableView {
   bool valuesQueued_ = false;
   mutable QHash<int, double> sums_;  // model column -> sum, while clean
   mutable QHash<QPair<int, int>, double> onceSums_;  // (model column, key column) -> sum, while clean
+  mutable QHash<int, bool> severalCurrencies_;  // currency column -> more than one value, while clean
 };
 
 }  // namespace sd::grid

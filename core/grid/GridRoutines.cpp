@@ -121,15 +121,23 @@ bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, c
   return true;
 }
 
-bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns) {
+bool amountInRowCurrency(const GridColumn& column) {
+  return column.footer == QLatin1String("sum") && column.format == QLatin1String("je") &&
+         !column.title.startsWith(QStringLiteral("本位币"));
+}
+
+bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns, const QString& currencyField) {
   if (!setGridFooter(grid, QStringLiteral("记录数"), QString(), QString(), false)) return false;
   for (const GridColumn& c : columns) {
     if (c.footer != QLatin1String("sum")) continue;
     if (!setGridFooter(grid, QStringLiteral("合计"), c.field, displayFormatOf(c.format), false)) return false;
-    if (!c.sumOncePer.isEmpty()) {
-      Footer once = grid.footer(c.field, grid.footerRowCount() <= 1 ? 0 : 1);
-      once.oncePer = c.sumOncePer;
-      grid.setFooter(c.field, grid.footerRowCount() <= 1 ? 0 : 1, once);
+    const bool inCurrency = !currencyField.isEmpty() && amountInRowCurrency(c);
+    if (!c.sumOncePer.isEmpty() || inCurrency) {
+      const int row = grid.footerRowCount() <= 1 ? 0 : 1;
+      Footer sum = grid.footer(c.field, row);
+      sum.oncePer = c.sumOncePer;
+      if (inCurrency) sum.currencyOf = currencyField;
+      grid.setFooter(c.field, row, sum);
     }
   }
   return true;

@@ -59,8 +59,15 @@ bool setGridFooter(DataGrid& grid, const QString& kind, const QString& fields, c
                    bool firstColumn);
 
 // The footers of a list: "记录数", and "合计" under each column whose footer
-// is "sum", in its column's display format. False as setGridFooter.
-bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns);
+// is "sum", in its column's display format. Where the rows carry a currency
+// (the field `currencyField`), the summed amounts in it (amountInRowCurrency)
+// show no sum over rows of more than one currency. False as setGridFooter.
+bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns, const QString& currencyField = {});
+
+// Whether a summed column of rows that carry a currency holds amounts in
+// it: an amount not titled under "本位币" (whose figures are in the base
+// currency).
+bool amountInRowCurrency(const GridColumn& column);
 
 // While sales performance is not tracked, hides the salesperson and
 // department columns and freezes the first two columns when more than three

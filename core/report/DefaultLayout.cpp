@@ -178,6 +178,7 @@ constexpr double kLargestFont = 9;
 constexpr double kSmallestFont = 7;  // the smallest a report prints in and stays legible
 constexpr double kWholeFont = 8;     // the smallest font names are kept on one line in
 constexpr int kMostLines = 4;        // the most lines a name wraps to before a column moves to a further sheet
+constexpr int kMostWrapped = 6;      // the most it wraps to rather than a further sheet adds a column or two
 
 bool measured(const QList<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
@@ -298,12 +299,16 @@ bool keyColumn(const QList<ReportColumn>& columns, int i) { return i == 0 || col
 // codes and dates, then prices and other numbers; among equals the later
 // column goes first. Each further sheet repeats the key columns: what they
 // take there is counted.
+bool mayLeaveFirstSheet(const QList<ReportColumn>& columns, int i) {
+  return !columns[i].sum && !columns[i].isCurrency && !keyColumn(columns, i);
+}
+
 QList<bool> movedAside(const QList<ReportColumn>& columns, const QList<double>& need, double width) {
   QList<bool> moved(columns.size(), false);
   const auto rank = [](const ReportColumn& c) { return numeric(c) ? 2 : c.whole ? 1 : 0; };
   QList<int> order;
   for (int i = 1; i < columns.size(); ++i) {
-    if (!columns[i].sum && !columns[i].isCurrency && !keyColumn(columns, i)) order << i;
+    if (mayLeaveFirstSheet(columns, i)) order << i;
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return rank(columns[a]) != rank(columns[b]) ? rank(columns[a]) < rank(columns[b]) : a > b;
@@ -376,36 +381,93 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
   Geometry g;
   g.fontSize = size == 0 ? kSmallestFont : size;
   g.rowHeight = qMax(4.5, g.fontSize * 0.62);
-  const QList<double> need = needs(g.fontSize, lines, width);
-  QList<bool> moved = movedAside(columns, need, width);
-  // The first sheet's columns, then the others in their order on further
-  // sheets, each led by the first sheet's key columns again, so that every
-  // sheet tells whose its rows' values are.
-  QList<QList<int>> sheets{{}};
-  double firstUsed = 0;
-  for (int i = 0; i < columns.size(); ++i) {
-    if (moved[i]) continue;
-    // Key figures too many for one sheet follow on the next.
-    if (!sheets[0].isEmpty() && firstUsed + need[i] > width) {
-      moved[i] = true;
-      continue;
+  QList<double> need;
+  QList<QList<int>> sheets;
+  // Places the columns with names on `withLines` lines: the first sheet's
+  // columns, then the others in their order on further sheets, each led by
+  // the first sheet's key columns again, so that every sheet tells whose its
+  // rows' values are. With `balanced`, the columns that may leave the first
+  // sheet do so, least needed first, until the sheets hold about as much of
+  // their own each. Answers whether a further sheet holds less of its own
+  // than the key columns it repeats.
+  const auto arrange = [&](int withLines, bool balanced) {
+    need = needs(g.fontSize, withLines, width);
+    QList<bool> moved = movedAside(columns, need, width);
+    sheets = {{}};
+    double firstUsed = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (moved[i]) continue;
+      // Key figures too many for one sheet follow on the next.
+      if (!sheets[0].isEmpty() && firstUsed + need[i] > width) {
+        moved[i] = true;
+        continue;
+      }
+      sheets[0] << i;
+      firstUsed += need[i];
     }
-    sheets[0] << i;
-    firstUsed += need[i];
-  }
-  QList<int> leading;
-  double leadingUsed = 0;
-  for (int i : std::as_const(sheets[0])) {
-    if (!keyColumn(columns, i) || (!leading.isEmpty() && leadingUsed + need[i] > width / 2)) continue;
-    leading << i;
-    leadingUsed += need[i];
-  }
-  for (int i = 0; i < columns.size(); ++i) {
-    if (!moved[i]) continue;
-    double used = 0;
-    for (int k : sheets.last()) used += need[k];
-    if (sheets.size() == 1 || used + need[i] > width) sheets << leading;
-    sheets.last() << i;
+    QList<int> leading;
+    double leadingUsed = 0;
+    for (int i : std::as_const(sheets[0])) {
+      if (!keyColumn(columns, i) || (!leading.isEmpty() && leadingUsed + need[i] > width / 2)) continue;
+      leading << i;
+      leadingUsed += need[i];
+    }
+    const double room = qMax(1.0, width - leadingUsed);
+    double asideUsed = 0;
+    for (int i = 0; i < columns.size(); ++i) asideUsed += moved[i] ? need[i] : 0;
+    if (balanced && asideUsed > 0) {
+      const double own = firstUsed - leadingUsed;
+      const int count = 1 + qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
+      const double target = (own + asideUsed) / count;
+      QList<bool> keep(columns.size(), true);
+      for (int i = 0; i < columns.size(); ++i) keep[i] = moved[i] || leading.contains(i);
+      // Least needed first, as movedAside orders them.
+      QList<int> order;
+      for (int i = columns.size() - 1; i > 0; --i) {
+        if (mayLeaveFirstSheet(columns, i) && !keep[i]) order << i;
+      }
+      const auto rank = [&](int i) { return numeric(columns[i]) ? 2 : columns[i].whole ? 1 : 0; };
+      std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return rank(x) < rank(y); });
+      double first = own;
+      for (int i : std::as_const(order)) {
+        if (first - need[i] / 2 < target) continue;
+        moved[i] = true;
+        sheets[0].removeAll(i);
+        first -= need[i];
+        asideUsed += need[i];
+      }
+    }
+    const int further = asideUsed <= 0 ? 0 : qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
+    const double share = asideUsed / qMax(1, further);
+    for (int i = 0; i < columns.size(); ++i) {
+      if (!moved[i]) continue;
+      double used = 0;
+      for (qsizetype k = leading.size(); k < sheets.last().size(); ++k) used += need[sheets.last()[k]];
+      if (sheets.size() == 1 || (used > 0 && (used + need[i] > room || used >= share - 0.01))) sheets << leading;
+      sheets.last() << i;
+    }
+    bool sparse = false;
+    for (qsizetype sheet = 1; sheet < sheets.size(); ++sheet) {
+      double own = 0;
+      for (qsizetype k = leading.size(); k < sheets[sheet].size(); ++k) own += need[sheets[sheet][k]];
+      sparse = sparse || own < leadingUsed;
+    }
+    return sparse;
+  };
+  // A further sheet is worth its paper only where it holds at least as
+  // much of its own as the key columns it repeats: rather than add a column
+  // or two there, the names wrap a line more (up to kMostWrapped lines) so
+  // that those columns stay on the sheet of their row; where even that
+  // leaves too little for a further sheet, the columns that may leave the
+  // first sheet share the sheets evenly with it.
+  if (arrange(lines, false)) {
+    int more = lines + 1;
+    while (more <= kMostWrapped && arrange(more, false)) ++more;
+    if (more <= kMostWrapped) {
+      lines = more;
+    } else {
+      arrange(lines, true);
+    }
   }
   for (int sheet = 0; sheet < sheets.size(); ++sheet) {
     const QList<int>& kept = sheets[sheet];
@@ -416,11 +478,14 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       grid += qMax(columns[i].width, 20);
     }
     const bool lastOfSeveral = sheet > 0 && sheet == sheets.size() - 1;
-    double spare = lastOfSeveral ? 0 : qMax(0.0, width - sum(w));
-    // The room left goes first to the names that wrap, a line fewer at a
+    double spare = qMax(0.0, width - sum(w));
+    // The room left goes first to the names that wrap (on the last of
+    // several sheets too), a line fewer at a
     // time for all of them, so that the rows take fewer lines; where it is
     // too little for that, to the names in proportion to what they lack.
-    // What they do not need goes to all columns alike.
+    // What they do not need goes to them too, in proportion to their grid
+    // widths: codes, numbers and dates print whole and need no more; only
+    // a sheet without names shares it among all its columns alike.
     for (int target = lines - 1; target >= 1 && spare > 0; --target) {
       QList<QPair<double, int>> costs;
       double total = 0;
@@ -436,10 +501,18 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       spare -= total * share;
       if (share < 1) break;
     }
+    // The last of several sheets is as wide as its columns need.
+    if (lastOfSeveral) spare = 0;
+    double names = 0;
+    for (int i : kept) names += wraps(columns[i]) ? qMax(columns[i].width, 20) : 0;
     double x = sheet * width;
     for (int k = 0; k < kept.size(); ++k) {
       const int i = kept[k];
-      w[k] += spare * qMax(columns[i].width, 20) / grid;
+      if (names > 0) {
+        if (wraps(columns[i])) w[k] += spare * qMax(columns[i].width, 20) / names;
+      } else {
+        w[k] += spare * qMax(columns[i].width, 20) / grid;
+      }
       g.columns << columns[i];
       g.x << x;
       g.w << w[k];
@@ -686,7 +759,7 @@ Band leadBand(const QList<ReportColumn>& columns, const Geometry& g, double widt
 // a line of the lead columns' totals. Answers the height they take and sets
 // `labelWidth` to the label's width on the first sheet.
 double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead, double y, double width,
-                 const QString& label, double& labelWidth) {
+                 const QString& label, double& labelWidth, const QString& currencyField = {}) {
   const QList<ReportColumn>& columns = g.columns;
   const double top = y;
   bool totals = false;
@@ -719,8 +792,12 @@ double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead,
   for (const ReportColumn& c : lead) {
     if (c.sum) summed << c;
   }
-  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [](const ReportColumn& c) {
-    return QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
+  // A total in the rows' own currency names it: the line stands apart from
+  // the label of its row.
+  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [&currencyField](const ReportColumn& c) {
+    const QString total =
+        QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
+    return c.inCurrency && !currencyField.isEmpty() ? total + QStringLiteral(" [%1]").arg(currencyField) : total;
   });
   return y - top;
 }
@@ -733,7 +810,9 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, const QList<Repor
   band.type = BandType::Summary;
   double labelWidth = qMin(30.0, width / 4);
   const double h = g.rowHeight + 0.5;
-  double y = totalRows(band, g, lead, 0, width, QStringLiteral("合计"), labelWidth);
+  const QString label = d.amountCurrency.isEmpty() ? QStringLiteral("合计")
+                                                  : QStringLiteral("合计[%1]").arg(d.amountCurrency);
+  double y = totalRows(band, g, lead, 0, width, label, labelWidth);
   if (d.amountInWords) {
     band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
     ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
@@ -833,7 +912,8 @@ QList<Band> currencyTotalBands(BandType type, const QString& groupField, const Q
       y = g.rowHeight;
     }
     double labelWidth = 0;
-    b.height = y + totalRows(b, summed, leadSummed, y, width, caption, labelWidth);
+    b.height = y + totalRows(b, summed, leadSummed, y, width, caption, labelWidth,
+                             rule == ValuesRule::Several ? QString() : currencyField);
     return b;
   };
   return {band(ValuesRule::OneValue, g, lead, named),
@@ -915,7 +995,7 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
 }
 
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {
-  constexpr qsizetype kLongValues = 8;  // values of a wrapping column measured by their words
+  constexpr qsizetype kLongValues = 24;  // values of a wrapping column measured by their words
   const ReportData data(&model);
   // Wide characters count twice, enough to tell the widest value.
   const auto breadth = [](const QString& text) {

@@ -97,6 +97,11 @@ struct ReportDescriptor {
   PrintGroup group = {};
   LeadRows leadRows = {};
   bool amountInWords = false;  // a row "金额大写" with "YMemo88"
+  // A named value giving the one currency every summed amount is in where
+  // it is not the base currency, after a space (kAmountCurrencyObject): the
+  // total row reads "合计 美元" (plain "合计" while the value is empty).
+  // Empty: the row names no currency.
+  QString amountCurrency = {};
   bool operatorName = true;  // "制表人" with "YMemo18"
   // A line under the title with the conditions the rows were listed with
   // (kConditionsObject), growing to as many lines as they take.

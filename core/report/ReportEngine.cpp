@@ -104,6 +104,7 @@ class Builder {
       }
       ++line_;
       keepTailWithFooters(row);
+      keepLastRowWithSummary(row);
       placeMaster(row);
       lastRow_ = row;
     }
@@ -444,6 +445,21 @@ class Builder {
       if (groupStart_[l] == row) return;
     }
     if (const double needed = tailHeight(row); needed > 0) keepTogether(needed, nullptr);
+  }
+
+  // The totals under the last row never start a page alone, where they
+  // print right after it: the last row, with the footers of the groups it
+  // closes, goes with them to the next page.
+  void keepLastRowWithSummary(int row) {
+    const int last = data_.rowCount() - 1;
+    if (row != last || sections() > 1 || bands(BandType::Summary).isEmpty()) return;
+    double needed = rowHeight(row, true);
+    for (int l = 0; l < groupHeaders_.size(); ++l) {
+      if (groupEnd_[l] != row) continue;
+      for (const Band* footer : groupFooters_[l]) needed += totalsHeight(*footer, row, groupStart_[l], row);
+    }
+    for (const Band* band : bands(BandType::Summary)) needed += totalsHeight(*band, last, 0, last);
+    keepTogether(needed, nullptr);
   }
 
   void placeMaster(int row) {

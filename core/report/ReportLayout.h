@@ -45,6 +45,10 @@ inline const QString kAmountInWordsObject = QStringLiteral("YMemo88");
 inline const QString kOperatorNameObject = QStringLiteral("YMemo18");
 inline const QString kCompanyPhoneObject = QStringLiteral("YMemo38");
 inline const QString kCompanyFaxObject = QStringLiteral("YMemo62");
+// The currency every amount of a document is in, where it is not the base
+// currency, after a space (" 美元"; empty in the base currency): the total
+// row names it ("合计[YMemoCurrency]").
+inline const QString kAmountCurrencyObject = QStringLiteral("YMemoCurrency");
 // The conditions the printed rows were listed with (period and filter).
 inline const QString kConditionsObject = QStringLiteral("YMemoConditions");
 

@@ -19,7 +19,7 @@ QList<SummedField> summedFields(const grid::DataGrid& grid) {
     for (int row = 0; row < 2; ++row) {
       const grid::Footer f = grid.footer(field, row);
       if (f.kind != grid::FooterKind::Sum) continue;
-      fields << SummedField{field, f.oncePer};
+      fields << SummedField{field, f.oncePer, grid.modelColumn(f.currencyOf) >= 0 ? f.currencyOf : QString()};
       break;
     }
   }
@@ -45,7 +45,17 @@ QString listTotalsSql(const QString& statement, const QList<SummedField>& fields
     }
     const QString value = u"r."_s + data::sqlName(f.field);
     inner << (f.oncePer.isEmpty() ? u"sum("_s : u"min("_s) + value + u") as "_s + name;
-    outer << u"coalesce(sum(g."_s + name + u"), 0) as "_s + name;
+    if (f.currencyOf.isEmpty()) {
+      outer << u"coalesce(sum(g."_s + name + u"), 0) as "_s + name;
+      continue;
+    }
+    // The least and greatest currency of the rows, an absent one as the
+    // empty text: the sum stands only where they are the same.
+    const QString currency =
+        u"coalesce(upper(btrim(r."_s + data::sqlName(f.currencyOf) + u"::text)), '') collate \"C\""_s;
+    inner << u"min("_s + currency + u") as "_s + name + u"_c0"_s << u"max("_s + currency + u") as "_s + name + u"_c1"_s;
+    outer << u"case when min(g."_s + name + u"_c0) is not distinct from max(g."_s + name + u"_c1) then coalesce(sum(g."_s +
+                 name + u"), 0) end as "_s + name;
   }
   QString sql = u"select "_s + inner.join(u", "_s) + u" from ("_s + statement + u") as r"_s;
   if (!key.isEmpty()) sql += u" group by r."_s + data::sqlName(key) + u"::text collate \"C\""_s;

@@ -15,6 +15,9 @@ namespace sd::document {
 struct SummedField {
   QString field;
   QString oncePer = {};
+  // The field of each row's currency where the amounts are in it: over rows
+  // of more than one currency the field gets no sum.
+  QString currencyOf = {};
 };
 
 // The summed fields of the grid's footers.
@@ -24,8 +27,9 @@ QList<SummedField> summedFields(const grid::DataGrid& grid);
 // and the sum of each field (s0, s1, ... in their order). A field summed once
 // per key counts one row's value of each key, a value the rows of a key share;
 // the rows are grouped by the first such key (compared byte by byte), and a
-// field summed once per another key gets no sum (null). Names are the
-// program's own.
+// field summed once per another key gets no sum (null), nor does a field in
+// the rows' currency over rows of more than one (a row without one counts as
+// one of its own). Names are the program's own.
 QString listTotalsSql(const QString& statement, const QList<SummedField>& fields);
 
 // The totals of that statement with its values. Throws db::DbError.

@@ -11,7 +11,6 @@ namespace sd::document {
 namespace {
 
 const QString kCurrency = QStringLiteral("bbmc");
-const QString kBaseCurrency = QStringLiteral("本位币");
 
 // Whether every row gives the same figure in `copy` as in `amount`.
 bool sameFigures(const QAbstractItemModel& rows, const QString& copy, const QString& amount) {
@@ -46,6 +45,13 @@ const QStringList kRowNames{QStringLiteral("djbh"), QStringLiteral("wldwmc"), QS
 
 }  // namespace
 
+QString ReportPageDescriptor::rowCurrencyField() const {
+  const bool shown =
+      std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn& c) { return c.field == kCurrency; });
+  if (!shown) return {};
+  return currencyField.isEmpty() ? kCurrency : currencyField;
+}
+
 report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
                                                                const QStringList& ruledOut,
                                                                std::optional<bool> landscape) const {
@@ -57,10 +63,9 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   r.leadRows = printLeadRows;
   // Rows carry a currency while the page shows one: amounts not titled
   // under "本位币" are in it.
-  const QString currency = currencyField.isEmpty() ? kCurrency : currencyField;
-  const bool currencies = std::any_of(columns.begin(), columns.end(),
-                                      [](const grid::GridColumn& c) { return c.field == kCurrency; }) &&
-                          !ruledOut.contains(kCurrency) && (!rows || report::ReportData(rows).column(currency) >= 0);
+  const QString currency = rowCurrencyField();
+  const bool currencies = !currency.isEmpty() && !ruledOut.contains(kCurrency) &&
+                          (!rows || report::ReportData(rows).column(currency) >= 0);
   if (currencies) r.currencyField = currency;
   // Rows whose every amount is its figure in the base currency print it
   // once, without the currency: the totals' label names it ("合计 人民币").
@@ -81,8 +86,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
                                       .format = grid::displayFormatOf(c.format),
                                       .sum = sum,
                                       .sumOncePer = c.sumOncePer,
-                                      .inCurrency = currencies && sum && c.format == QStringLiteral("je") &&
-                                                    !c.title.startsWith(kBaseCurrency),
+                                      .inCurrency = currencies && grid::amountInRowCurrency(c),
                                       .isCurrency = currencies && c.field == kCurrency,
                                       .key = kRowNames.contains(c.field)};
   }

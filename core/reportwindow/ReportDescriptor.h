@@ -160,6 +160,9 @@ struct ReportPageDescriptor {
   QString listFailure = {};
 
   bool goodsRows() const { return subject == RowSubject::Goods; }
+  // The field of each row's currency where the page shows one (bbmc among
+  // its columns): `currencyField`, else bbmc. Empty: rows of no currency.
+  QString rowCurrencyField() const;
   // The layout printed while none is stored: the title, the conditions the
   // rows were listed with and the printed columns but those the column rules
   // hide (`ruledOut`: the discount while discounts are off, the base-currency

@@ -254,7 +254,9 @@ bool ReportPage::setUp() {
       tree->expandAll();
     }
     grid::setGridSorting(*grid_, QString(), u"ado"_s, page_.sortableTitles);
-    if (!grid::setListFooters(*grid_, page_.columns)) throw std::runtime_error("footer");
+    // While the rules hide the currency (one currency in use) the amounts sum as one.
+    const QString currency = ruledOut_.contains(u"bbmc"_s) ? QString() : page_.rowCurrencyField();
+    if (!grid::setListFooters(*grid_, page_.columns, currency)) throw std::runtime_error("footer");
   } catch (const std::exception& e) {
     ui::databaseFailure(kConnectionLost, e);
     return false;

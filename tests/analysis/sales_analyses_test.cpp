@@ -221,6 +221,13 @@ TEST_F(SalesAnalysesTest, TheReceivedAmountCountsOncePerDocument) {
   page.list(query.where, query.params);
   while (page.isReading()) QCoreApplication::processEvents();
   ASSERT_EQ(page.rows().rowCount(), 5);
+  // Received in yuan and in dollars: the footer adds no two currencies.
+  EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), QString());
+  // The return in yuan too: the amounts sum, each document's once.
+  exec("update sp_xschb set bbmc = '人民币' where djbh = 'XT2603060001'");
+  page.list(query.where, query.params);
+  while (page.isReading()) QCoreApplication::processEvents();
+  ASSERT_EQ(page.rows().rowCount(), 5);
   EXPECT_DOUBLE_EQ(page.grid().footerText(u"cxyje"_s, 1).toDouble(), 60);
 
   const report::ReportLayout layout = window.pages.first().defaultReportLayout();

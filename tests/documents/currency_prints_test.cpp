@@ -1,6 +1,8 @@
 // The money reports printed over a firm whose customers buy in yuan and one
 // in US dollars: each amount says its currency, no total adds two
-// currencies, and the figures of them all are in the base currency.
+// currencies, and the figures of them all are in the base currency. A
+// document's own print names a currency that is not the base one beside its
+// total and in its amount in words.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +10,20 @@
 #include <algorithm>
 #include <optional>
 
+#include <QApplication>
+
 #include "core/dictionary/FilterSummary.h"
 #include "core/document/kindreports/DocumentReport.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/report/ReportActions.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "analysis/SalesDetails.h"
 #include "finance/MoneyReports.h"
+#include "finance/VoucherDocument.h"
+#include "purchase/ReceiptDocument.h"
+#include "sales/ShipmentDocument.h"
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
@@ -35,6 +43,11 @@ const QString kDollarName = u"美国 Pacific 五金工具进出口贸易公司�
 const QString kDollarShipment = u"XC2612159001"_s;
 constexpr double kDollars = 11437170.30;
 constexpr double kRate = 7.1;
+// A purchase receipt and a receipt voucher in dollars too.
+const QString kDollarReceipt = u"CJ2612159001"_s;
+constexpr double kReceiptDollars = 33446660.89;
+const QString kDollarVoucher = u"YS2612159001"_s;
+constexpr double kVoucherDollars = 1000.50;
 
 class CurrencyPrintsTest : public test::DatabaseTest {
  protected:
@@ -54,6 +67,15 @@ class CurrencyPrintsTest : public test::DatabaseTest {
     conn().exec(u"insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
                 "select ?, spbh, spmc, spdwmc, 1000, ?, 1, ? from sp_spb where spbh = ?"_s,
                 {kDollarShipment, kDollars / 1000, kDollars, firm_.goods.first()});
+    conn().exec(u"insert into sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, yje, hsl, jzfs, sfsh, sfzf, sfcw) "
+                "select ?, ?, wldwbh, wldwmc, '美元', ?, 0, 1, '月结30天', 'N', 'N', 'N' from sp_wldwb where wldwbh = ?"_s,
+                {kDollarReceipt, day, kReceiptDollars, firm_.suppliers.first()});
+    conn().exec(u"insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+                "select ?, spbh, spmc, spdwmc, 1, ?, 1, ? from sp_spb where spbh = ?"_s,
+                {kDollarReceipt, kReceiptDollars, kReceiptDollars, firm_.goods.first()});
+    conn().exec(u"insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, bbmc, ze, sfsh, sfzf) "
+                "values (?, ?, ?, ?, '预收款', '美元', ?, 'N', 'N')"_s,
+                {kDollarVoucher, day, kDollarCustomer, kDollarName, kVoucherDollars});
   }
 
   void SetUp() override {
@@ -103,7 +125,10 @@ std::optional<double> totalIn(const QList<const PlacedObject*>& band, const QStr
         o->object.text.startsWith(u"[SUM("_s + field + u","_s)) {
       return QString(o->text).remove(u',').toDouble();
     }
-    if (o->text.startsWith(caption + u"："_s)) return o->text.mid(caption.size() + 1).remove(u',').toDouble();
+    // "出货金额：11437170.3 美元": the figure, then the currency it is in.
+    if (o->text.startsWith(caption + u"："_s)) {
+      return o->text.mid(caption.size() + 1).section(u' ', 0, 0).remove(u',').toDouble();
+    }
   }
   return std::nullopt;
 }
@@ -115,6 +140,60 @@ QList<const PlacedObject*> bandLabelled(const QList<QList<const PlacedObject*>>&
     if (std::any_of(band->begin(), band->end(), [&](const PlacedObject* o) { return o->text == label; })) return *band;
   }
   return {};
+}
+
+// The print of document `djbh` of kind `d` from its list window.
+PreparedReport documentPrint(const DocumentDescriptor& d, const QString& djbh) {
+  DocumentListWindow list(d);
+  EXPECT_TRUE(list.isReady());
+  list.showAll();
+  const int row = list.headerRows().findRow(u"djbh"_s, djbh);
+  EXPECT_GE(row, 0);
+  list.headerRows().setCurrentRow(row);
+  QApplication::processEvents();
+  list.loadCurrentLines();
+  return test::capturedPrint([&list] { list.printDocument(); });
+}
+
+// A document in dollars says so beside its total and in its words, as a
+// bank form writes a foreign amount; one in the base currency keeps the
+// plain words and total, naming no currency.
+TEST_F(CurrencyPrintsTest, ADocumentInDollarsNamesItsCurrencyBesideItsTotalAndInItsWords) {
+  const struct {
+    const char* name;
+    const DocumentDescriptor& kind;
+    QString djbh;
+    QString label;  // the label of the total row; empty: no total row
+    QString words;
+  } cases[] = {
+      {"dollar shipment", sales::salesShipments(), kDollarShipment, u"合计 美元"_s,
+       u"美元壹仟壹佰肆拾叁万柒仟壹佰柒拾元零叁角"_s},
+      {"dollar purchase receipt", purchase::purchaseReceipts(), kDollarReceipt, u"合计 美元"_s,
+       u"美元叁仟叁佰肆拾肆万陆仟陆佰陆拾元零捌角玖分"_s},
+      {"dollar receipt voucher without lines", finance::receiptVouchers(), kDollarVoucher, QString(),
+       u"美元壹仟元零伍角"_s},
+      {"yuan shipment", sales::salesShipments(), firm_.largestShipment, u"合计"_s,
+       u"贰亿肆仟柒佰叁拾陆万柒仟陆佰伍拾元"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreparedReport printed = documentPrint(c.kind, c.djbh);
+    ASSERT_FALSE(printed.pages.isEmpty());
+    test::keepSample(printed, u"currency-own-"_s + QString::fromUtf8(c.name).replace(u' ', u'-') + u".pdf"_s);
+    QStringList summary;
+    for (const PreparedPage& page : printed.pages) {
+      for (const QList<const PlacedObject*>& band : summaryBands(page)) {
+        for (const PlacedObject* o : band) summary << o->text;
+      }
+    }
+    EXPECT_TRUE(summary.contains(c.words)) << summary.join(u" | "_s).toStdString();
+    if (!c.label.isEmpty()) EXPECT_TRUE(summary.contains(c.label)) << summary.join(u" | "_s).toStdString();
+    // Only what is in dollars names them.
+    const bool dollars = c.words.startsWith(u"美元"_s);
+    EXPECT_EQ(std::any_of(summary.begin(), summary.end(), [](const QString& t) { return t.contains(u"美元"_s); }),
+              dollars);
+    EXPECT_FALSE(summary.contains(u"合计 "_s));
+  }
 }
 
 TEST_F(CurrencyPrintsTest, AmountsSayTheirCurrencyAndTheFiguresOfAllAreInTheBaseCurrency) {
@@ -172,6 +251,12 @@ TEST_F(CurrencyPrintsTest, AmountsSayTheirCurrencyAndTheFiguresOfAllAreInTheBase
     ASSERT_FALSE(yuans.isEmpty());
     ASSERT_FALSE(all.isEmpty());
     EXPECT_NEAR(totalIn(dollars, c.amount, c.amountCaption).value_or(-1), kDollars, 0.005);
+    // A line of totals in dollars names them, as the label of its row does.
+    for (const PlacedObject* o : dollars) {
+      if (o->text.contains(u"金额："_s) && !o->text.startsWith(u"本位币"_s)) {
+        EXPECT_TRUE(o->text.endsWith(u" 美元"_s)) << o->text.toStdString();
+      }
+    }
     EXPECT_NEAR(totalIn(yuans, c.amount, c.amountCaption).value_or(-1), c.yuan, 0.005);
     EXPECT_NEAR(totalIn(all, c.base, c.baseCaption).value_or(-1), c.yuan + dollarsInYuan, 0.005);
     EXPECT_FALSE(totalIn(all, c.amount, c.amountCaption).has_value());

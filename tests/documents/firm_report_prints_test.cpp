@@ -116,8 +116,9 @@ TEST_F(FirmReportPrintsTest, WideReportsPrintTheirKeyFiguresOnEveryPageAtALegibl
        6, 7.5},
       {"xsgl_xschzxmx", "shipment-fulfilment",
        {u"djbh"_s, u"wldwmc"_s, u"spbh"_s, u"sl"_s, u"thsl"_s, u"je"_s, u"jbrxm"_s}, 6, 7},
+      // With the customer's code that leads its rows, beside its name.
       {"xsgl_khxsmx", "customer-sales-detail",
-       {u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 6, 7},
+       {u"wldwbh"_s, u"wldwmc"_s, u"djbh"_s, u"spbh"_s, u"sl"_s, u"je"_s, u"sumcbje"_s, u"xsmlwqs"_s}, 8, 7},
       // Names and sizes on two lines broken at their spaces: 7.5 pt.
       {"kcgl_spkccbfxb", "stock-cost", {u"spbh"_s, u"spmc"_s, u"kcsl"_s, u"kcje"_s, u"rkje"_s, u"ckje"_s}, 3, 7.5},
       // With the partner's code, the payment method and the account beside

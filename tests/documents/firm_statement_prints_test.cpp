@@ -109,7 +109,8 @@ QList<const PlacedObject*> objectsIn(const PreparedPage& page, BandType type) {
 std::optional<double> amountAfter(const QList<const PlacedObject*>& objects, const QString& caption) {
   for (const PlacedObject* o : objects) {
     if (o->text.startsWith(caption + u"："_s)) {
-      return o->text.mid(caption.size() + 1).remove(u',').toDouble();
+      // The figure, then the currency a total in the rows' currency is in.
+      return o->text.mid(caption.size() + 1).section(u' ', 0, 0).remove(u',').toDouble();
     }
   }
   return std::nullopt;

@@ -11,10 +11,19 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include <QTemporaryDir>
+
 #include "core/data/RecordSet.h"
+#include "core/dictionary/ShownGridSource.h"
+#include "core/dictionary/WorkbookReader.h"
+#include "core/export/WorkbookExport.h"
+#include "core/report/ReportActions.h"
+#include "core/report/ReportRenderer.h"
+#include "core/reportwindow/ListTotals.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentListWindow.h"
 #include "core/grid/DataGrid.h"
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/WindowRegistry.h"
@@ -23,6 +32,7 @@
 #include "finance/VoucherReports.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
+#include "sales/ShipmentDocument.h"
 #include "tests/finance/voucher_fixture.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
@@ -331,6 +341,120 @@ TEST_F(MoneyReportsTest, StatementsShowAmountsBeforeGoodsAndSayWhenTheyCannotBeR
   });
   page.find();
   EXPECT_EQ(driver.pending(), 0);
+}
+
+// The figures in the base currency total what each document states in it
+// (its amount at the rate, to the cent), not the products before they are
+// rounded: three documents of 10.03 dollars at 7.1 state 71.21 each, 213.63
+// together, where the products add to 213.639.
+TEST_F(MoneyReportsTest, TheBaseCurrencyTotalsAddTheFiguresEachDocumentStates) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  exec("update sp_bbyhlb set hl = 7.1 where bbmc = '美元'");
+  exec("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, ze, yje, bbmc, sfcw, sfsh, sfzf) values "
+       "('XC6', '2026-03-05', 'V1', '甲公司', 10.03, 0, '美元', 'N', 'Y', 'N'), "
+       "('XC7', '2026-03-05', 'V1', '甲公司', 10.03, 0, '美元', 'N', 'Y', 'N'), "
+       "('XC8', '2026-03-05', 'V1', '甲公司', 10.03, 0, '美元', 'N', 'Y', 'N')");
+  // XC1 1000, XT1 -200, XH1 400 dollars (2840), XC5 300, XC2 500, then the three.
+  const double stated = 1000 - 200 + 2840 + 300 + 500 + 3 * 71.21;
+  auto statement = openWindow(customerStatement());
+  document::ReportPage& page = statement->page(0);
+  page.list({u"a.kdrq >= ?"_s}, {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+  for (int row = 0; row < page.rows().rowCount(); ++row) {
+    if (page.rows().value(row, u"djbh"_s).toString().startsWith(u"XC6"_s)) {
+      EXPECT_DOUBLE_EQ(page.rows().value(row, u"wqsze"_s).toDouble(), 71.21);
+    }
+  }
+  const grid::DataGrid& grid = page.grid();
+  EXPECT_EQ(grid.footerText(u"wqsze"_s, grid.footerRowCount() - 1), u"4653.63"_s);
+  // The same over the whole list read apart, as a list read page by page shows it.
+  const grid::ListTotals totals = document::readListTotals(
+      conn(),
+      document::reportStatementSql(customerStatement().statement, *customerStatement().document,
+                                   {.where = {u"a.kdrq >= ?"_s}}),
+      {QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, document::summedFields(grid));
+  EXPECT_NEAR(totals.sums.value(u"wqsze"_s), stated, 1e-6);
+  // And the print's figure of all customers.
+  report::PreparedReport printed;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&printed](const report::PreparedReport& p, const QString&, QWidget*) { printed = p; };
+  page.print();
+  report::reportViewer() = saved;
+  ASSERT_FALSE(printed.pages.isEmpty());
+  const QString last = printed.pages.last().texts().join(u'\n');
+  EXPECT_TRUE(last.contains(u"本位币出货金额：4,653.63"_s) || last.contains(u"本位币出货金额：4653.63"_s))
+      << last.toStdString();
+}
+
+// Amounts in the documents' own currencies add up only over rows of one
+// currency: over yuan and dollars their footers show no sum, on the screen,
+// in the whole list's totals and in the exported workbook, while the
+// base-currency copies sum; rows of one currency sum as before.
+TEST_F(MoneyReportsTest, FootersAddNoAmountsOfSeveralCurrencies) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  const QDateTime march1(QDate(2026, 3, 1), QTime(0, 0));
+  const struct {
+    const char* name;
+    Report report;
+    QStringList where;
+    db::Params params;
+    QMap<QString, QString> footers;  // field -> the footer it shows
+  } cases[] = {
+      {"statement of yuan and dollars",
+       &customerStatement,
+       {u"a.kdrq >= ?"_s},
+       {march1},
+       {{u"ze"_s, u""_s}, {u"yje"_s, u""_s}, {u"je"_s, u""_s}, {u"wqsze"_s, u"4400"_s}, {u"sl"_s, u"13"_s}}},
+      {"statement of one currency",
+       &customerStatement,
+       {u"a.kdrq >= ?"_s, u"a.wldwbh = ?"_s},
+       {march1, u"V3"_s},
+       {{u"ze"_s, u"500"_s}, {u"wqsze"_s, u"500"_s}}},
+      {"receivables of yuan and dollars",
+       &salesReceivables,
+       {u"a.kdrq >= ?"_s},
+       {march1},
+       {{u"ze"_s, u""_s}, {u"wje"_s, u""_s}, {u"wqswje"_s, u"3800"_s}}},
+  };
+  QTemporaryDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = openWindow(c.report());
+    document::ReportPage& page = window->page(0);
+    page.list(c.where, c.params);
+    const grid::DataGrid& grid = page.grid();
+    const int last = grid.footerRowCount() - 1;
+    const grid::ListTotals totals = document::readListTotals(
+        conn(), document::reportStatementSql(c.report().statement, *c.report().document, {.where = c.where}),
+        c.params, document::summedFields(grid));
+    // The workbook the export writes, read back: its last row holds the sums.
+    const QString file = folder.filePath(QString::fromUtf8(c.name) + u".xlsx"_s);
+    const exporting::GridSource source = dictionary::shownGridSource(grid);
+    messages->expectInformation(u"数据导出成功!"_s);
+    ASSERT_TRUE(exporting::exportGridToExcel(source, false, file));
+    const std::optional<dictionary::WorkbookSheet> sheet = dictionary::readFirstWorksheet(file);
+    ASSERT_TRUE(sheet);
+    const QList<int> columns = exporting::exportColumns(source);
+    for (auto it = c.footers.cbegin(); it != c.footers.cend(); ++it) {
+      SCOPED_TRACE(it.key().toStdString());
+      EXPECT_EQ(grid.footerText(it.key(), last), it.value());
+      EXPECT_EQ(totals.sums.contains(it.key()), !it.value().isEmpty());
+      if (!it.value().isEmpty()) EXPECT_DOUBLE_EQ(totals.sums.value(it.key()), it.value().toDouble());
+      const int at = int(columns.indexOf(grid.modelColumn(it.key()))) + 1;
+      ASSERT_GT(at, 0);
+      EXPECT_EQ(sheet->cell(sheet->rowCount(), at), it.value());
+    }
+  }
+  // A list of documents alike: its shipments in one currency sum their
+  // totals; once one is in dollars, the totals show no sum.
+  const auto shipmentsTotal = [] {
+    document::DocumentListWindow list(sales::salesShipments());
+    list.showAll();
+    const grid::DataGrid& headers = list.headerGrid();
+    return headers.footerText(u"ze"_s, headers.footerRowCount() - 1);
+  };
+  EXPECT_FALSE(shipmentsTotal().isEmpty());
+  exec("update sp_xschb set bbmc = '美元' where djbh = 'XC2'");
+  EXPECT_EQ(shipmentsTotal(), QString());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/data/Rounding.h"
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridFind.h"
 #include "core/grid/GridHeader.h"
@@ -199,6 +200,63 @@ TEST_F(DataGridTest, ASumOncePerDocumentFollowsTheRows) {
   EXPECT_EQ(sum(), QStringLiteral("19"));
   lines.removeRows(0, 1);
   EXPECT_EQ(sum(), QStringLiteral("9"));
+}
+
+// Amounts in each row's own currency add up only over rows of one
+// currency; the base-currency copy sums whatever the currencies, and the
+// footer follows the rows as their currencies change.
+TEST_F(DataGridTest, AnAmountInTheRowsCurrencySumsOnlyOverOneCurrency) {
+  data::RecordSet rows;
+  rows.setFields({{QStringLiteral("bbmc"), data::FieldKind::Text},
+                  {QStringLiteral("ze"), data::FieldKind::Real},
+                  {QStringLiteral("wqsze"), data::FieldKind::Real}});
+  DataGrid g;
+  g.setModel(&rows);
+  g.setFooterRowCount(2);
+  const GridColumn amount{QStringLiteral("ze"), QStringLiteral("出货金额"), 80, QStringLiteral("je"),
+                          QStringLiteral("sum"), data::FieldKind::Real};
+  const GridColumn base{QStringLiteral("wqsze"), QStringLiteral("本位币|出货金额"), 80, QStringLiteral("je"),
+                        QStringLiteral("sum"), data::FieldKind::Real};
+  ASSERT_TRUE(setListFooters(g, {amount, base}, QStringLiteral("bbmc")));
+  const struct {
+    const char* name;
+    QList<QPair<const char*, double>> rows;  // currency, amount (rate 7 for 美元)
+    const char* amount;                      // the footer under ze
+    const char* base;                        // and under wqsze
+  } cases[] = {
+      {"one currency", {{"人民币", 649074283.91}, {"人民币", 100}}, "649074383.91", "649074383.91"},
+      {"one foreign currency", {{"美元", 33446660.89}, {"美元", 10}}, "33446670.89", "234126696.23"},
+      {"yuan and dollars", {{"人民币", 649074283.91}, {"美元", 33446660.89}}, "", "883200910.14"},
+      {"dollars and no currency", {{"美元", 10}, {"", 5}}, "", "75"},
+      {"the same currency written apart", {{"美元", 10}, {"美元 ", 5}}, "15", "105"},
+      {"no rows", {}, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.removeRows(0, rows.rowCount());
+    for (const auto& [currency, value] : c.rows) {
+      const double rate = QString::fromUtf8(currency).trimmed() == QStringLiteral("美元") ? 7 : 1;
+      rows.appendRow({{QStringLiteral("bbmc"), QString::fromUtf8(currency)},
+                      {QStringLiteral("ze"), value},
+                      {QStringLiteral("wqsze"), data::roundTo(value * rate, 2)}});
+    }
+    EXPECT_EQ(g.footerText(QStringLiteral("ze"), 1), QString::fromUtf8(c.amount));
+    EXPECT_EQ(g.footerText(QStringLiteral("wqsze"), 1), QString::fromUtf8(c.base));
+  }
+  // A yuan row turned to dollars leaves one currency: the sum comes back.
+  rows.appendRow({{QStringLiteral("bbmc"), QStringLiteral("美元")}, {QStringLiteral("ze"), 10}});
+  rows.appendRow({{QStringLiteral("bbmc"), QStringLiteral("人民币")}, {QStringLiteral("ze"), 5}});
+  EXPECT_EQ(g.footerText(QStringLiteral("ze"), 1), QString());
+  ASSERT_TRUE(rows.setValue(1, QStringLiteral("bbmc"), QStringLiteral("美元")));
+  EXPECT_EQ(g.footerText(QStringLiteral("ze"), 1), QStringLiteral("15"));
+  ASSERT_TRUE(rows.setValue(1, QStringLiteral("bbmc"), QStringLiteral("欧元")));
+  EXPECT_EQ(g.footerText(QStringLiteral("ze"), 1), QString());
+  // Without a currency field the amounts sum as before.
+  DataGrid plain;
+  plain.setModel(&rows);
+  plain.setFooterRowCount(2);
+  ASSERT_TRUE(setListFooters(plain, {amount}));
+  EXPECT_EQ(plain.footerText(QStringLiteral("ze"), 1), QStringLiteral("15"));
 }
 
 TEST_F(DataGridTest, FrozenColumnsStayWhileTheRowsScrollSideways) {

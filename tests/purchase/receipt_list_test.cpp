@@ -370,7 +370,7 @@ TEST_F(ReceiptListTest, PrintShowsTheLinesUnderTheHeaderWithTheAmountInWords) {
   DocumentListWindow& w = open();
   w.printDocument();
   EXPECT_EQ(title, u"采购进货管理"_s);
-  for (const char* expected : {"测试公司", "采购进货", "华联商行", "整车到货", "一号", "苹果", "壹佰元整"}) {
+  for (const char* expected : {"测试公司", "采购进货", "华联商行", "整车到货", "一号", "苹果", "壹佰元"}) {
     EXPECT_TRUE(texts.filter(QString::fromUtf8(expected)).size() > 0) << expected;
   }
   // The header's remark does not stand in for the lines' remarks.

@@ -316,7 +316,13 @@ TEST_F(ShipmentReportsTest, FulfilmentWindowOpensEmptyAndSumsItsQuantities) {
   EXPECT_EQ(page.grid().footerText(u"sl"_s, 1), u"18"_s);
   EXPECT_EQ(page.grid().footerText(u"thsl"_s, 1), u"3"_s);
   EXPECT_EQ(page.grid().footerText(u"hhsl"_s, 1), u"2"_s);
-  EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), u"15"_s);  // 5 per shipment
+  // The received amounts are in yuan and dollars: no sum adds them.
+  EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), QString());
+  // In one currency they sum, 5 per shipment.
+  exec("update sp_xschb set bbmc = '人民币' where djbh = 'XC2603200001'");
+  page.list(query.where, query.params);
+  ASSERT_EQ(page.rows().rowCount(), 3);
+  EXPECT_EQ(page.grid().footerText(u"cxyje"_s, 1), u"15"_s);
 }
 
 // The statistics count returns negative and exchanges with the shipments;

@@ -164,8 +164,11 @@ QStringList readerColumns(const QList<grid::GridColumn>& columns, RowSubject sub
       {u"je"_s, {u"ze"_s, u"avgwqsdj"_s, u"avgyqsdj"_s, u"sumyqsje"_s}}};
   const QStringList fields = grid::fieldsOf(columns);
   QStringList aside = kAside;
-  // A report of partners prints whose each row is: the partner's code.
-  if (subject == RowSubject::Partner) aside.removeAll(u"wldwbh"_s);
+  // A report of partners prints whose each row is: the partner's code; so
+  // does one whose rows the partner leads (its first column).
+  if (subject == RowSubject::Partner || (!fields.isEmpty() && fields.first() == u"wldwbh"_s)) {
+    aside.removeAll(u"wldwbh"_s);
+  }
   if (fields.isEmpty() || !kSalespersons.contains(fields.first())) aside << kSalespersons;
   for (const auto& [amount, copies] : kCopies) {
     if (fields.contains(amount)) aside << copies;

@@ -22,7 +22,6 @@ using dictionary::FilterKind;
 using grid::GridColumn;
 
 const QString kBase = u"本位币|"_s;
-const QString kRate = u" * coalesce(w.hl, 1)"_s;
 constexpr int kStatementAmountWidth = 84;
 
 // The side of a report's documents or orders.
@@ -67,9 +66,9 @@ Amounts documentAmounts(const MoneySide& side, const ReportCounting& counting, i
   return {{{u"ze"_s, ze + zero},
            {u"yje"_s, yje + zero},
            {u"wje"_s, wje + zero},
-           {u"wqsze"_s, ze + kRate + zero},
-           {u"wqsyje"_s, yje + kRate + zero},
-           {u"wqswje"_s, wje + kRate + zero}},
+           {u"wqsze"_s, inBaseCurrency(ze) + zero},
+           {u"wqsyje"_s, inBaseCurrency(yje) + zero},
+           {u"wqswje"_s, inBaseCurrency(wje) + zero}},
           {grid::amountColumn(u"ze"_s, total, width), grid::amountColumn(u"yje"_s, paid, width),
            grid::amountColumn(u"wje"_s, open, width), grid::amountColumn(u"wqsze"_s, kBase + total, width),
            grid::amountColumn(u"wqsyje"_s, kBase + paid, width), grid::amountColumn(u"wqswje"_s, kBase + open, width)}};
@@ -281,9 +280,9 @@ DocumentReportDescriptor depositAnalysis(const DocumentDescriptor& d, const Mone
   }
   data::requireSqlIdentifier(d.headerTable());
   r.statement = {.select =
-                     u"a.*, a.sxdj - a.cwyje as hsje, a.ze * coalesce(w.hl, 1) as wqsze, "
-                     "a.sxdj * coalesce(w.hl, 1) as wqssxdj, a.cwyje * coalesce(w.hl, 1) as wqscwyje, "
-                     "(a.sxdj - a.cwyje) * coalesce(w.hl, 1) as wqshsje"_s,
+                     u"a.*, a.sxdj - a.cwyje as hsje, "_s + inBaseCurrency(u"a.ze"_s) + u" as wqsze, "_s +
+                     inBaseCurrency(u"a.sxdj"_s) + u" as wqssxdj, "_s + inBaseCurrency(u"a.cwyje"_s) +
+                     u" as wqscwyje, "_s + inBaseCurrency(u"a.sxdj - a.cwyje"_s) + u" as wqshsje"_s,
                  .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
                  .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
                  .condition = u"a.sxdj > 0 and a.sfsh = 'Y' and a.sfzf = 'N'"_s};

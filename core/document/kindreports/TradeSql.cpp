@@ -40,6 +40,10 @@ const QString kLessTax = u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 
 }  // namespace
 
+QString inBaseCurrency(const QString& amount) {
+  return u"round(((("_s + amount + u") * coalesce(w.hl, 1)))::numeric, (select sp_amount_decimals()))::float8"_s;
+}
+
 QString amountWithTax(const ReportCounting& counting) { return documentAmount(counting) + kRate; }
 
 QString amountWithoutTax(const ReportCounting& counting) { return amountWithTax(counting) + kLessTax; }

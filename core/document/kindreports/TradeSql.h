@@ -81,6 +81,11 @@ struct GroupedMeasures {
   QString summed;
   QString resummed;  // the sums of sums (t): ", sum(t.sumsl) as sumsl"
 };
+// A document's amount `amount` in the base currency as the document states
+// it: at the rate of its currency (w), rounded to the amount decimals, so
+// that totals add the figures each document shows, not the unrounded
+// products.
+QString inBaseCurrency(const QString& amount);
 inline const QString kCurrencyKey = QStringLiteral("a.bbmc::text");
 inline const QString kCurrencyJoined = QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = t.bbmc::citext");
 GroupedMeasures groupedMeasures(const DocumentDescriptor& kind, const QList<Measure>& measures,

@@ -193,7 +193,13 @@ bool DocumentBrowser::setUp(const QString& sql) {
     applyDiscountRule();
     hideColumnsOutOfUse();
     grid::setGridSorting(*grid_, QString(), u"ado"_s, true);
-    if (!grid::setListFooters(*grid_, columns_.header)) throw std::runtime_error("footer");
+    // Documents of several currencies total no amount in theirs, while
+    // several are in use.
+    const HeaderBox* currency = descriptor_.box(HeaderRole::Currency);
+    const bool several = currency && session::sysSettings().multiCurrencyEnabled == 1;
+    if (!grid::setListFooters(*grid_, columns_.header, several ? currency->column : QString())) {
+      throw std::runtime_error("footer");
+    }
     for (int set = 0; set < linesGrids_.size(); ++set) {
       grid::setGridSorting(linesGrid(set), QString(), u"ado"_s, true);
       if (!grid::setListFooters(linesGrid(set), columns_.lineSets.at(set).columns)) throw std::runtime_error("footer");

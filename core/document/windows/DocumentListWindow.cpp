@@ -329,19 +329,21 @@ void DocumentListWindow::printDocument() {
     return;
   }
   bool prices = true;
+  QString currency;
   try {
     const int row = headerRows().currentRow();
     if (row >= 0 && headerRows().hasField(u"wldwbh"_s)) {
       prices = pricesPrintedFor(db::accountSetConnection(), descriptor_,
                                 headerRows().value(row, u"wldwbh"_s).toString());
     }
+    currency = foreignCurrencyOf(db::accountSetConnection(), descriptor_, headerRows(), row);
   } catch (const std::exception&) {
     ui::information(u"打印时出现错误,可能是数据库连接中断引起的!"_s);
     return;
   }
-  report::printReport(
-      documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), printed(), discountsShown(), prices),
-      window());
+  report::printReport(documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), printed(),
+                                        discountsShown(), prices, currency),
+                      window());
 }
 
 // The lines a print shows: the only set's, or those of every set in one list.

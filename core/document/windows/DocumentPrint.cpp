@@ -141,6 +141,8 @@ report::ReportDescriptor documentReportDescriptor(const DocumentDescriptor& desc
     if (!pricesShown && priceColumn(c.field)) continue;
     r.columns << report::ReportColumn{c.field, c.title, c.width, grid::displayFormatOf(c.format), c.footer == u"sum"_s};
   }
+  // A kind of documents in a currency names it beside the total.
+  if (pricesShown && descriptor.box(HeaderRole::Currency)) r.amountCurrency = report::kAmountCurrencyObject;
   for (const DocumentLines& set : sets) {
     for (const grid::GridColumn& c : set.shape->listColumns) {
       r.amountInWords = r.amountInWords || (pricesShown && set.makesTotal && c.field == printedAmountField(*set.shape));
@@ -196,7 +198,8 @@ bool hasDocumentToPrint(const data::RecordSet& headers) {
 }
 
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
-                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown) {
+                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown,
+                                    const QString& foreignCurrency) {
   report::ReportJob job;
   job.formName = descriptor.listForm();
   job.caption = descriptor.caption();
@@ -216,13 +219,15 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     // A document without lines prints the total typed for it.
     const double total = data::formatNumber(headers.value(row, u"ze"_s).toDouble(),
                                             session::sysSettings().amountFormat).toDouble();
-    job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
+    job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total, foreignCurrency));
   } else if (amount >= 0) {
     // The total as the line grid's footer shows it, in words.
     const double total =
         data::formatNumber(printedTotal(descriptor, lines, amount), session::sysSettings().amountFormat).toDouble();
-    job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total));
+    job.values.insert(report::kAmountInWordsObject, exporting::moneyToChineseCapitals(total, foreignCurrency));
   }
+  job.values.insert(report::kAmountCurrencyObject,
+                    pricesShown && !foreignCurrency.isEmpty() ? u" "_s + foreignCurrency : QString());
   for (const DocumentLines& set : descriptor.lineSets()) {
     if (!set.quantityTotalObject.isEmpty()) {
       job.values.insert(set.quantityTotalObject,
@@ -239,6 +244,21 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   }
   job.layout = report::defaultLayout(measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown));
   return job;
+}
+
+QString foreignCurrencyOf(const db::Connection& conn, const DocumentDescriptor& descriptor,
+                          const data::RecordSet& headers, int row) {
+  const HeaderBox* box = descriptor.box(HeaderRole::Currency);
+  if (!box || row < 0 || row >= headers.rowCount() || !headers.hasField(box->column)) return {};
+  const QString currency = headers.value(row, box->column).toString().trimmed();
+  if (currency.isEmpty()) return {};
+  const QVariant base = conn.scalar(
+      u"select case when exists (select 1 from sp_bbyhlb where upper(bwb::text) = 'Y') "
+      "then upper(coalesce(c.bwb::text, '')) = 'Y' else coalesce(c.hl, 1) = 1 end "
+      "from sp_bbyhlb as c where c.bbmc = ?"_s,
+      {currency});
+  // A currency not in the list has no rate: it counts as the base's.
+  return base.isNull() || base.toBool() ? QString() : currency;
 }
 
 bool pricesPrintedFor(const db::Connection& conn, const DocumentDescriptor& descriptor, const QString& wldwbh) {

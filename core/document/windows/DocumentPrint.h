@@ -31,9 +31,19 @@ report::ReportLayout defaultDocumentLayout(const DocumentDescriptor& descriptor,
 // "YMemo88"; a kind that prints the company's contact adds its telephone
 // ("YMemo38") and fax ("YMemo62"). Without `pricesShown` the price and
 // amount objects of a designed layout ("YMemo30", "YMemo31", "YMemo41",
-// "YMemo88") print empty.
+// "YMemo88") print empty. A document in `foreignCurrency` (its currency
+// where that is not the base currency: foreignCurrencyOf) names it beside
+// its total ("合计 美元") and in its words ("美元壹拾元"); with none it prints
+// as a document in the base currency.
 report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const data::RecordSet& headers, int row,
-                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown = true);
+                                    const data::RecordSet& lines, bool discountsShown, bool pricesShown = true,
+                                    const QString& foreignCurrency = {});
+
+// The currency of header row `row` of `headers` where the kind names one
+// and it is not the base currency (the one marked 本位币; while none is
+// marked, one at rate 1), else empty. Throws db::DbError.
+QString foreignCurrencyOf(const db::Connection& conn, const DocumentDescriptor& descriptor,
+                          const data::RecordSet& headers, int row);
 
 // Whether the list of `headers` stands on a document to print; without one
 // the operator is told there is nothing to print.
