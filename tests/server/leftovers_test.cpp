@@ -23,6 +23,9 @@ class LeftoversTest : public test::ServerTest {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(notes.isValid());
     ASSERT_TRUE(side.isValid());
+    // The server as the manager left it: its logins are there, whichever
+    // case of the program ran before.
+    schema::ensureClientLogin(master());
   }
 
   static QString restoringName() { return kRestoringPrefix + QUuid::createUuid().toString(QUuid::Id128); }
