@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "core/db/DbError.h"
 #include "core/dictionary/FilterDialog.h"
@@ -140,7 +141,9 @@ TEST_F(ReceiptPostingTest, APostedDocumentStaysInAListFilteredOnItsFormerState) 
     receipt(u"CJ2603020001"_s);
     for (const QString& number : {u"CJ2603020002"_s, u"CJ2603020003"_s}) {
       receipt(number);
-      if (audited) ASSERT_TRUE(document::postDocument(conn(), *purchaseReceipts().kind, DocumentOperation::Audit, number).ok());
+      if (audited) {
+        ASSERT_TRUE(document::postDocument(conn(), *purchaseReceipts().kind, DocumentOperation::Audit, number).ok());
+      }
     }
     // One of the other state, which the filter leaves out.
     if (!audited) {
@@ -179,6 +182,22 @@ TEST_F(ReceiptPostingTest, APostedDocumentStaysInAListFilteredOnItsFormerState) 
               QString::fromLatin1(c.listed));
     delete window.data();
   }
+}
+
+// A filter whose query fails says so in the list's words, not as a lost
+// connection.
+TEST_F(ReceiptPostingTest, AFailedFilterQuerySaysSo) {
+  clearDocuments();
+  receipt(kNumber);
+  DocumentListWindow& w = open();
+  conn().exec(u"alter table sp_cgjhb rename to sp_cgjhb_away"_s);
+  const auto back = qScopeGuard([] { conn().exec(u"alter table sp_cgjhb_away rename to sp_cgjhb"_s); });
+  sd::test::ModalDriver driver;
+  driver.whenShown<dictionary::FilterDialog>([](dictionary::FilterDialog& f) { f.apply(); });
+  messages->expectStartingWith(ui::MessageKind::Information, u"查询过程中出现错误!"_s);
+  w.find();
+  EXPECT_EQ(messages->pending(), 0);
+  delete window.data();
 }
 
 // A document the list still shows that is no longer stored (a restore of

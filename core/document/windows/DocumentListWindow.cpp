@@ -291,7 +291,7 @@ void DocumentListWindow::find() {
   try {
     auto& filter = dictionary::obtainGlobalForm<dictionary::FilterDialog>(descriptor_.filterClass(), [this] {
       return createDocumentFilter(descriptor_, [this](const QStringList& where, const QVariantList& params) {
-        browser_->read(kConnectionLost, where, params);
+        browser_->read(ui::kListReadFailed, where, params);
       });
     });
     filter.exec();
