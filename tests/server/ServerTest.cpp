@@ -1,7 +1,9 @@
 #include "tests/server/ServerTest.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <stdexcept>
 
 #include "schema/AccountSetTemplate.h"
@@ -133,6 +135,16 @@ QString ServerTest::failureAsClient(const QString& database, const QString& sql)
   }
   db::Connection::remove(QStringLiteral("as-client"));
   return state;
+}
+
+void ServerTest::waitUntilNobodyOn(const QString& database) {
+  QElapsedTimer clock;
+  clock.start();
+  while (master().scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ?"), {database}).toInt() >
+         0) {
+    ASSERT_LT(clock.elapsed(), 10000) << "sessions still on " << database.toStdString();
+    QThread::msleep(20);
+  }
 }
 
 QStringList ServerTest::databasesLike(const QString& prefix) {

@@ -44,6 +44,9 @@ class ServerTest : public ::testing::Test {
   // The SQLSTATE of `sql` run by the clients' login on the database
   // `database` (the test server trusts its logins); empty when it ran.
   static QString failureAsClient(const QString& database, const QString& sql);
+  // Waits (up to 10 s) until no session is on `database`: a closed
+  // connection's server process may still be listed a moment after it.
+  static void waitUntilNobodyOn(const QString& database);
 
  private:
   static QString masterDatabase_;

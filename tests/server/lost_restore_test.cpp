@@ -159,6 +159,7 @@ void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
     run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
     const QMap<QString, QString> before = checksums(target);
     ASSERT_NE(before, after);
+    waitUntilNobodyOn(target);
     window->reload();
     window->select(target);
 
@@ -256,6 +257,7 @@ TEST_F(LostRestoreTest, ARestoreFinishedAfterTheConnectionWasLostIsReportedDone)
   const QString target = firmSet(ztmc);
   run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
   ASSERT_NE(checksums(target), after);
+  waitUntilNobodyOn(target);
   window->reload();
   window->select(target);
 
