@@ -15,8 +15,61 @@
 #   test of its batch may open sd::<library>::test;
 # - a class held by another class outside the anonymous namespace is not in
 #   it either.
-# A file that cannot join a batch sets SKIP_UNITY_BUILD_INCLUSION and says why.
-set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0: a library's files in one unit)")
+# A file that cannot join a batch sets STOCKDESK_OWN_UNIT and says why.
+#
+# The batches are files of the build that include their sources by their path
+# under the source folder, found through its include path (CMake's own unity
+# files name them by absolute path). So a batch reads the same in every clone,
+# and the compiler cache serves a build of another clone, wherever it lies.
+set(STOCKDESK_UNITY_BATCH 8 CACHE STRING "Source files per unity compile unit (0: a target's files in one unit)")
+
+# Replaces the C++ sources of `target` under the source folder by batches.
+# The sources stay in the target, as headers, so that AUTOMOC still reads them.
+function(stockdesk_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+  set(text "")
+  set(count 0)
+  set(index 0)
+  set(batched "")
+  set(units "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(own ${source} STOCKDESK_OWN_UNIT)
+    get_source_file_property(generated ${source} GENERATED)
+    if(own OR generated)
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
+    if(NOT inside)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+    string(APPEND text "#include \"${relative}\"\n")
+    list(APPEND batched ${source})
+    math(EXPR count "${count} + 1")
+    if(STOCKDESK_UNITY_BATCH GREATER 0 AND count EQUAL STOCKDESK_UNITY_BATCH)
+      set(unit "${folder}/batch_${index}.cpp")
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "${text}" @ONLY)
+      list(APPEND units "${unit}")
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(unit "${folder}/batch_${index}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "${text}" @ONLY)
+    list(APPEND units "${unit}")
+  endif()
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${units})
+  endif()
+endfunction()
 
 # A target's sources compile as soon as their headers' moc output exists; they
 # need not wait for the libraries they link to.
@@ -41,7 +94,9 @@ target_link_libraries(stockdesk_options INTERFACE
 # target reuses it, so the Qt headers are parsed once per build.
 add_library(stockdesk_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(stockdesk_pch PUBLIC stockdesk_options)
-target_precompile_headers(stockdesk_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch.h)
+# Named through the include path, as the batches name their sources.
+target_include_directories(stockdesk_pch PUBLIC ${PROJECT_SOURCE_DIR})
+target_precompile_headers(stockdesk_pch PRIVATE [["cmake/pch.h"]])
 set_target_properties(stockdesk_pch PROPERTIES AUTOMOC OFF)
 
 # The libraries without windows (database, data, platform, session, the
@@ -55,7 +110,8 @@ target_link_libraries(stockdesk_core_options INTERFACE Qt6::Core Qt6::Gui Qt6::S
 
 add_library(stockdesk_core_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/core_pch.cpp)
 target_link_libraries(stockdesk_core_pch PUBLIC stockdesk_core_options)
-target_precompile_headers(stockdesk_core_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/core_pch.h)
+target_include_directories(stockdesk_core_pch PUBLIC ${PROJECT_SOURCE_DIR})
+target_precompile_headers(stockdesk_core_pch PRIVATE [["cmake/core_pch.h"]])
 set_target_properties(stockdesk_core_pch PROPERTIES AUTOMOC OFF)
 
 # A static library on one set of options and its precompiled header.
@@ -65,7 +121,7 @@ function(stockdesk_add_library name options pch)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${options} ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM ${pch})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
+  stockdesk_unity_batches(${name})
 endfunction()
 
 # stockdesk_core_library(<name> SOURCES ... [LINKS ...])
@@ -87,5 +143,5 @@ function(stockdesk_executable name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE stockdesk_options ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM stockdesk_pch)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STOCKDESK_UNITY_BATCH})
+  stockdesk_unity_batches(${name})
 endfunction()

@@ -143,8 +143,19 @@ std::optional<QString> processBySs(int port) {
   return QStringLiteral("程序“%1”(进程号%2)").arg(m.captured(1), m.captured(2));
 }
 
+// The first of the hundred ports a new engine, or one whose port is taken,
+// looks at: 55432, or STOCKDESK_ENGINE_FIRST_PORT where the test runs give
+// each program starting engines a range of its own, so that programs run side
+// by side never pick the same port.
+int firstPort() {
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("STOCKDESK_ENGINE_FIRST_PORT", &ok);
+  return ok && port > 1024 && port < 65000 ? port : 55432;
+}
+
 int freePort() {
-  for (int port = 55432; port < 55532; ++port) {
+  const int first = firstPort();
+  for (int port = first; port < first + 100; ++port) {
     if (portFree(port)) return port;
   }
   QTcpServer probe;

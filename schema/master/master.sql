@@ -1,5 +1,10 @@
 -- Objects of the server's maintenance database: the list of account sets and
 -- the routine that ends the connections to one of them. Safe to run again.
+-- The script runs as one transaction; its lock makes a second run (another
+-- program starting on the same new server) wait until the first has committed,
+-- so that it finds the objects made rather than makes them a second time.
+SELECT pg_advisory_xact_lock(hashtextextended('stockdesk master objects', 0));
+
 CREATE EXTENSION IF NOT EXISTS citext;
 
 CREATE TABLE IF NOT EXISTS tvl_sp_ztglb (
