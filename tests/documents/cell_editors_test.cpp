@@ -18,6 +18,8 @@
 #include "core/grid/DataGrid.h"
 #include "core/ui/MainWindow.h"
 #include "finance/VoucherDocument.h"
+#include "purchase/PurchaseWindows.h"
+#include "sales/SalesWindows.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/GridGestures.h"
 #include "tests/support/OperatorScreen.h"
@@ -55,6 +57,13 @@ class QtWarnings {
 
 class CellEditorsTest : public purchase::test::ReceiptFixture {
  protected:
+  // The voucher's pickers list the kinds registered when it is first built.
+  static void SetUpTestSuite() {
+    ReceiptFixture::SetUpTestSuite();
+    sales::registerSalesWindows();
+    purchase::registerPurchaseWindows();
+  }
+
   void SetUp() override {
     ReceiptFixture::SetUp();
     for (const char* table : {"sp_xschb", "sp_skdb", "sp_skdjlb"}) conn().exec(u"delete from "_s + QLatin1String(table));
