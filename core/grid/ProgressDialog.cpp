@@ -1,6 +1,7 @@
 #include "core/grid/ProgressDialog.h"
 
 #include "core/data/OwnThread.h"
+#include "core/ui/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,8 @@ ProgressDialog::ProgressDialog(int steps, QWidget* centreOn)
   setObjectName(QStringLiteral("sp_jdt_frm"));
   setWindowTitle(QStringLiteral("进度"));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // No close box: said to the window manager as well.
+  ui::tellWindowManagerTitleBar(this);
 
   auto* picture = new QLabel;
   picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));

@@ -10,6 +10,7 @@
 #include "core/report/LayoutXml.h"
 #include "core/report/ReportLayoutStore.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowManagerHints.h"
 
 namespace sd::report {
 
@@ -52,6 +53,8 @@ ReportSaveDialog::ReportSaveDialog(const ReportLayout& reportToSave, QWidget* pa
       report_(reportToSave) {
   setObjectName(QStringLiteral("Tsp_reportsave_frm"));
   setWindowTitle(QStringLiteral("保存报表"));
+  // No close box: said to the window manager as well.
+  ui::tellWindowManagerTitleBar(this);
   setModal(true);
   auto* row = new QHBoxLayout(this);
   const struct {

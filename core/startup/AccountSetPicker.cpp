@@ -17,6 +17,7 @@
 #include "core/startup/AccountSets.h"
 #include "core/startup/ServerSettings.h"
 #include "core/ui/Messages.h"
+#include "core/ui/WindowManagerHints.h"
 
 namespace sd::startup {
 
@@ -28,6 +29,8 @@ AccountSetPicker::AccountSetPicker(platform::SettingsStore& settings, QWidget* p
   setWindowTitle(QStringLiteral("数据库信息"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(449, 230);
+  // Only the close box: said to the window manager as well.
+  ui::tellWindowManagerTitleBar(this);
 
   grid_ = new QTableWidget(0, 3);
   grid_->setObjectName(QStringLiteral("DBGrid1"));

@@ -161,10 +161,6 @@ void ClientStartup::showConnectionForm(ReturnTo from) {
 
 int runClient(bool showSplash) {
   QApplication::setQuitOnLastWindowClosed(false);
-  const platform::InstanceLimit limit(ui::applicationTitle(), 2);
-  // A third copy of the user's own ends without a word, the first two run on.
-  if (!limit.acquired()) return 0;
-
   if (showSplash) {
     SplashWindow splash;
     splash.show();
@@ -175,6 +171,11 @@ int runClient(bool showSplash) {
       QThread::msleep(20);
     }
   }
+
+  // Counted once the splash has gone, as the main window is made: a third
+  // copy of the user's own ends without a word, the first two run on.
+  const platform::InstanceLimit limit(ui::applicationTitle(), 2);
+  if (!limit.acquired()) return 0;
 
   bool restart = false;
   {

@@ -13,6 +13,7 @@
 
 #include "core/platform/AppIdentity.h"
 #include "core/ui/PasswordBox.h"
+#include "core/ui/WindowManagerHints.h"
 
 namespace sd::startup {
 namespace {
@@ -36,6 +37,8 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(450, 245);
+  // Only the close box: said to the window manager as well.
+  ui::tellWindowManagerTitleBar(this);
 
   auto* title = new QLabel(kTitle);
   title->setAlignment(Qt::AlignCenter);

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QUrl>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/platform/LocalEngine.h"
@@ -53,6 +54,17 @@ QLabel* instructions(const QStringList& lines) {
   return text;
 }
 
+// The instance box takes what is typed in capitals, as instance names are
+// listed.
+class CapitalsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
 QLineEdit* edit(const QString& name, bool password = false) {
   auto* e = new QLineEdit;
   e->setObjectName(name);
@@ -83,6 +95,7 @@ ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QW
   instances_->setObjectName(QStringLiteral("ComboBox1"));
   instances_->setEditable(true);
   instances_->setMaxVisibleItems(20);
+  instances_->setValidator(new CapitalsValidator(instances_));
   localLogin_ = edit(QStringLiteral("Edit20"));
   localPassword_ = edit(QStringLiteral("Edit1"), true);
   localLast_ = new QCheckBox(QStringLiteral("上次设置"));
@@ -134,6 +147,10 @@ ServerConnectionForm::ServerConnectionForm(platform::SettingsStore& settings, QW
   auto* help = new QPushButton(QStringLiteral("帮助&K"));
   auto* connectButton = new QPushButton(QStringLiteral("连接&O"));
   auto* quit = new QPushButton(QStringLiteral("退出&Q"));
+  for (QPushButton* b : {help, connectButton, quit}) {
+    b->setFlat(true);
+    b->setAutoDefault(false);
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(help);
   buttons->addStretch();

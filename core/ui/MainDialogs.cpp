@@ -12,6 +12,7 @@
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordBox.h"
 #include "core/ui/SystemWebsite.h"
+#include "core/ui/WindowManagerHints.h"
 
 namespace sd::ui {
 namespace {
@@ -66,6 +67,7 @@ ConnectionLostDialog::ConnectionLostDialog(Reconnect reconnect, QWidget* parent)
   layout->addLayout(passwordRow);
   layout->addLayout(buttons);
   setFixedSize(360, 130);
+  tellWindowManagerTitleBar(this);
   connect(connect_, &QPushButton::clicked, this, &ConnectionLostDialog::tryReconnect);
   // Enter in the password box is "连接&O".
   connect(newPassword_, &QLineEdit::returnPressed, this, &ConnectionLostDialog::tryReconnect);
@@ -120,6 +122,7 @@ RestReminderDialog::RestReminderDialog(QWidget* parent) : QDialog(parent, kNoClo
   layout->addWidget(blueBold(QStringLiteral("请关闭本系统休息一下!")));
   layout->addWidget(quit, 0, Qt::AlignCenter);
   setFixedSize(320, 150);
+  tellWindowManagerTitleBar(this);
   connect(quit, &QPushButton::clicked, this, [this] {
     Q_EMIT quitRequested();
     accept();
@@ -136,6 +139,7 @@ ContactDialog::ContactDialog(QWidget* parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("sp_lxwm_frm"));
   setWindowTitle(QStringLiteral("联系我们"));
+  tellWindowManagerTitleBar(this);
   auto* banner = new QLabel(QStringLiteral("Tavrel进销存管理系统"));
   banner->setObjectName(QStringLiteral("Image1"));
   banner->setAlignment(Qt::AlignCenter);
@@ -157,6 +161,8 @@ ContactDialog::ContactDialog(QWidget* parent)
   layout->addWidget(banner);
   layout->addWidget(version);
   layout->addLayout(buttons);
+  // A single border: the box keeps the size of its contents.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -15,6 +15,15 @@ OpenWindowBar::OpenWindowBar(QWidget* parent) : QTabBar(parent) {
   setObjectName(QStringLiteral("TabControl1"));
   setDocumentMode(true);
   setExpanding(false);
+  // Tabs drawn as flat buttons: no tab frame; the window in front shows its
+  // tab pressed in, the others lie flat on the bar until the pointer is over
+  // them.
+  setDrawBase(false);
+  setStyleSheet(QStringLiteral(
+      "QTabBar::tab { background: transparent; border: 1px solid transparent; padding: 2px 8px; margin: 1px 1px; }"
+      "QTabBar::tab:selected { background: palette(midlight); border-color: palette(dark) palette(light) "
+      "palette(light) palette(dark); }"
+      "QTabBar::tab:hover:!selected { border-color: palette(light) palette(dark) palette(dark) palette(light); }"));
   connect(this, &QTabBar::currentChanged, this, &OpenWindowBar::onCurrentChanged);
 }
 

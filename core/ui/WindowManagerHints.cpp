@@ -74,7 +74,8 @@ void setMotifHints(QWidget*) {}
 // Sets the hints each time the window is shown, after Qt has set its own.
 class HintsOnShow : public QObject {
  public:
-  explicit HintsOnShow(QWidget* window) : QObject(window) {}
+  explicit HintsOnShow(QWidget* window) : QObject(window) { setObjectName(kHintsName); }
+  static constexpr const char* kHintsName = "titleBarHints";
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::Show) setMotifHints(static_cast<QWidget*>(watched));
     return false;
@@ -105,5 +106,9 @@ TitleBarHints titleBarHints(Qt::WindowFlags flags, bool fixedSize) {
 }
 
 void tellWindowManagerTitleBar(QWidget* window) { window->installEventFilter(new HintsOnShow(window)); }
+
+bool tellsWindowManagerTitleBar(const QWidget* window) {
+  return window->findChild<QObject*>(QLatin1String(HintsOnShow::kHintsName), Qt::FindDirectChildrenOnly) != nullptr;
+}
 
 }  // namespace sd::ui

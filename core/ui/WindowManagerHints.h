@@ -24,5 +24,7 @@ TitleBarHints titleBarHints(Qt::WindowFlags flags, bool fixedSize);
 // on any other platform), from its window flags and whether its minimum and
 // maximum sizes are the same.
 void tellWindowManagerTitleBar(QWidget* window);
+// Whether `window` gives those hints.
+bool tellsWindowManagerTitleBar(const QWidget* window);
 
 }  // namespace sd::ui

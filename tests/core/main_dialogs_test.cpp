@@ -5,13 +5,21 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
 
+#include "core/grid/ProgressDialog.h"
+#include "core/platform/SettingsStore.h"
+#include "core/report/ReportLayout.h"
+#include "core/report/ReportSaveDialog.h"
+#include "core/startup/AccountSetPicker.h"
+#include "core/startup/LoginWindow.h"
 #include "core/ui/MainDialogs.h"
 #include "core/ui/StartPage.h"
+#include "core/ui/WindowManagerHints.h"
 #include "tests/support/MouseGestures.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WidgetTest.h"
@@ -115,6 +123,41 @@ TEST_F(MainDialogsTest, ReminderFitsItsHeightAndTheSmallWindowsHaveFlatButtons) 
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     EXPECT_FALSE(buttons.isEmpty()) << dialog->objectName().toStdString();
     for (const QPushButton* b : buttons) EXPECT_TRUE(b->isFlat()) << b->text().toStdString();
+  }
+}
+
+// The small windows with a fixed border tell the window manager their title
+// bar, which may draw buttons otherwise: no minimise or maximise box, no
+// resizing, and a close box only where the window has one (the account-set
+// choice, the login and the contact box; not the connection-lost dialog, the
+// rest reminder, the progress dialog or the report-save dialog).
+TEST_F(MainDialogsTest, FixedWindowsTellTheWindowManagerTheirTitleBars) {
+  QTemporaryDir config;
+  const test::ScopedEnvironment env{{"STOCKDESK_CONFIG_DIR", config.path().toUtf8()}};
+  platform::SettingsStore settings(config.path());
+  startup::AccountSetPicker picker(settings);
+  startup::LoginWindow login;
+  ConnectionLostDialog lost([] { return false; });
+  RestReminderDialog rest;
+  ContactDialog contact;
+  grid::ProgressDialog progress(3);
+  const report::ReportLayout layout;
+  report::ReportSaveDialog save(layout);
+  const struct {
+    QWidget* window;
+    bool closeBox;
+  } windows[] = {{&picker, true}, {&login, true},     {&contact, true}, {&lost, false},
+                 {&rest, false},  {&progress, false}, {&save, false}};
+  const std::uint32_t resize = 1u << 1, minimise = 1u << 3, maximise = 1u << 4, close = 1u << 5;
+  for (const auto& w : windows) {
+    const std::string name = w.window->objectName().toStdString();
+    if (w.window->layout()) w.window->layout()->activate();
+    EXPECT_TRUE(tellsWindowManagerTitleBar(w.window)) << name;
+    const bool fixed = w.window->minimumSize() == w.window->maximumSize();
+    EXPECT_TRUE(fixed) << name;
+    const TitleBarHints hints = titleBarHints(w.window->windowFlags(), fixed);
+    EXPECT_EQ(hints.functions & (resize | minimise | maximise), 0u) << name;
+    EXPECT_EQ((hints.functions & close) != 0, w.closeBox) << name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 
 #include "core/ui/MdiChild.h"
@@ -84,6 +85,34 @@ TEST_F(OpenWindowBarTest, UserChoiceNamesTheWindowClass) {
   start->reportActivated();
   EXPECT_EQ(bar.currentIndex(), 0);
   EXPECT_EQ(joined(chosen), "Tsp_zjm_frm");
+  delete start.data();
+  delete receipts.data();
+}
+
+// The tabs are drawn as flat buttons: a tab of a window behind lies flat on
+// the bar, no frame around it; the tab of the window in front is pressed in.
+TEST_F(OpenWindowBarTest, TabsAreFlatButtons) {
+  QPointer<MdiChild> start = open("主界面", "sp_zjm");
+  QPointer<MdiChild> receipts = open("采购进货管理", "sp_cgjhgl");
+  ASSERT_EQ(bar.currentIndex(), 1);
+  bar.resize(600, 27);
+  bar.show();
+  const QImage shot = bar.grab().toImage();
+  const QRgb barColour = shot.pixel(shot.width() - 2, shot.height() / 2);
+  const auto edge = [&shot](const QRect& r) {
+    QList<QRgb> pixels;
+    for (int x = r.left(); x <= r.right(); ++x) pixels << shot.pixel(x, r.top()) << shot.pixel(x, r.bottom());
+    for (int y = r.top(); y <= r.bottom(); ++y) pixels << shot.pixel(r.left(), y) << shot.pixel(r.right(), y);
+    return pixels;
+  };
+  // Where a frame would be drawn: inside the tab's margin.
+  const QRect behind = bar.tabRect(0).adjusted(1, 1, -1, -1).intersected(shot.rect());
+  const QRect front = bar.tabRect(1).adjusted(1, 1, -1, -1).intersected(shot.rect());
+  if (!qEnvironmentVariableIsEmpty("STOCKDESK_SHOT")) shot.save(qEnvironmentVariable("STOCKDESK_SHOT") + QStringLiteral("tabs.png"));
+  for (const QRgb p : edge(behind)) EXPECT_EQ(p, barColour);
+  int framed = 0;
+  for (const QRgb p : edge(front)) framed += p != barColour;
+  EXPECT_GT(framed, front.width());
   delete start.data();
   delete receipts.data();
 }

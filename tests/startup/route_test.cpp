@@ -1,4 +1,9 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTabWidget>
@@ -183,6 +188,38 @@ TEST_F(StartupRouteTest, TheConnectionFormHasAFixedBorderAndNoTitleBarButtons) {
       Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint, false);
   const std::uint32_t resize = 1u << 1, minimise = 1u << 3, maximise = 1u << 4, close = 1u << 5;
   EXPECT_EQ(buttoned.functions, move | resize | minimise | maximise | close);
+}
+
+// Its three buttons are flat, and the instance box takes a typed name in
+// capitals, as it lists the instances.
+TEST_F(StartupRouteTest, TheConnectionFormsButtonsAreFlatAndInstanceNamesCapitals) {
+  platform::SettingsStore s(dir.path());
+  ServerConnectionForm form(s);
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  form.show();
+  for (const char* caption : {"帮助&K", "连接&O", "退出&Q"}) {
+    const QPushButton* button = nullptr;
+    for (const QPushButton* b : form.findChildren<QPushButton*>()) {
+      if (b->text() == QString::fromUtf8(caption)) button = b;
+    }
+    ASSERT_NE(button, nullptr) << caption;
+    EXPECT_TRUE(button->isFlat()) << caption;
+  }
+  auto* manual = [&form] {
+    for (QRadioButton* r : form.findChildren<QRadioButton*>()) {
+      if (r->text() == QStringLiteral("手动连接")) return r;
+    }
+    return static_cast<QRadioButton*>(nullptr);
+  }();
+  ASSERT_NE(manual, nullptr);
+  QTest::mouseClick(manual, Qt::LeftButton);
+  auto* instance = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+  ASSERT_NE(instance, nullptr);
+  instance->setEditText(QString());
+  instance->setFocus();
+  QTest::keyClicks(instance->lineEdit(), QStringLiteral("office-pc\\main"));
+  EXPECT_EQ(instance->currentText(), QStringLiteral("OFFICE-PC\\MAIN"));
+  form.hide();
 }
 
 // The instructions beside each tab's boxes show whole, without a scroll bar.
