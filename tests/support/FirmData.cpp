@@ -446,6 +446,10 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
     const int c = doc % shaped.customers.size();
     QVariantMap h = partnerHeader(shaped.first.addDays(doc % 28), shaped.customers[c], shaped.names[c], doc);
     h.insert(u"wldwdh"_s, u"PO-2027-04-%1"_s.arg(5000 + doc));
+    // Most shipments are paid for in part as they leave: 9-digit receipts.
+    double total = 0;
+    for (const auto& [goods, amount] : lines) total += money(amount.first * amount.second);
+    if (doc % 4 != 3) h.insert(u"cxyje"_s, money(total * 0.6) + 0.07);
     shaped.shipments << store(sales::salesShipments(), h, lines);
   }
   return shaped;
