@@ -222,6 +222,7 @@ TEST_F(LongShapedFirmPrintsTest, RowsOfLongNamesAndCodesFillFewSheets) {
     QStringList printedFields;
     QStringList texts;
     int rows = 0;
+    int totals = 0;  // totals printed
     QList<QStringList> sheets;  // the columns of each sheet, in the order the pages first print them
     for (int n = 0; n < printed.pages.size(); ++n) {
       SCOPED_TRACE(n + 1);
@@ -236,14 +237,17 @@ TEST_F(LongShapedFirmPrintsTest, RowsOfLongNamesAndCodesFillFewSheets) {
       for (const QString& field : fields) {
         if (!printedFields.contains(field)) printedFields << field;
       }
+      // The values and their totals.
       for (const report::PlacedObject& p : page.objects) {
         const report::ReportObject& o = p.object;
-        if (o.field.isEmpty() || o.wordWrap || p.text.isEmpty()) continue;
+        if ((o.field.isEmpty() && !o.text.startsWith(u"[SUM("_s)) || o.wordWrap || p.text.isEmpty()) continue;
         EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01)
-            << o.field.toStdString() << ": " << p.text.toStdString() << " does not fit its cell";
+            << (o.field + o.text).toStdString() << ": " << p.text.toStdString() << " does not fit its cell";
+        totals += o.text.startsWith(u"[SUM("_s);
       }
     }
     EXPECT_EQ(rows, shaped_.lines);
+    EXPECT_GE(totals, 2);
     for (const QString& field : r.fields) EXPECT_TRUE(printedFields.contains(field)) << field.toStdString();
     for (qsizetype k = 1; k < sheets.size(); ++k) {
       QStringList own = sheets[k];

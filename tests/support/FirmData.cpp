@@ -392,6 +392,7 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
   seedMasters(conn, shaped.firm);
   const QString warehouse = u"CK-HD-2027-0000002"_s;
   conn.exec(u"insert into sp_ckb (ckbh, ckmc) values (?, ?)"_s, {warehouse, shaped.warehouse});
+  conn.exec(u"insert into sp_dwb (dwmc) values ('千克')"_s);
   for (int k = 0; k < shaped.customers.size(); ++k) {
     conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0757-26681234', '月结30天', "
               "'人民币', 1)"_s,
@@ -407,7 +408,8 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
                           u"Φ10 每盒300只 GB 93-87 国标"_s,  u"M12×160 每套10只 JG 160-2004"_s};
   for (int k = 0; k < codes.size(); ++k) {
     shaped.goods << codes[k];
-    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) values (?, ?, ?, '盒', ?, '紧固件', ?)"_s,
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) "
+              "values (?, ?, ?, '千克', ?, '紧固件', ?)"_s,
               {codes[k], names[k], sizes[k], u"69%1"_s.arg(1234570890 + k), 1187.35 + 3.71 * k});
   }
   const auto store = [&](const document::DocumentDescriptor& d, QVariantMap header,
@@ -420,7 +422,7 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
     for (const auto& [goods, amount] : lines) {
       const int row = set.appendRow();
       const QVariantMap values{{u"spbh"_s, codes[goods]}, {u"spmc"_s, names[goods]}, {u"spgg"_s, sizes[goods]},
-                               {u"spdwmc"_s, u"盒"_s},     {u"sl"_s, amount.first},   {u"dj"_s, amount.second},
+                               {u"spdwmc"_s, u"千克"_s},     {u"sl"_s, amount.first},   {u"dj"_s, amount.second},
                                {u"zk"_s, 1.0},            {u"je"_s, money(amount.first * amount.second)}};
       for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
@@ -436,15 +438,17 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
           partnerHeader(shaped.first, shaped.firm.suppliers.first(), kSupplierNames.first(), k),
           {{k, {400000.0, 1234.56 + k}}});
   }
-  // Shipments of one, two and three lines in turn: 1 250 to 1 375 boxes at
-  // 98 765.43 less a little, 123 456 787.50 and up with their cents.
+  // Shipments of one, two and three lines in turn, the goods sold by
+  // weight: 12 500.25 to 12 625.25 kg at 9 876.5432 less a little,
+  // 123 456 xxx.xx and up.
   for (int doc = 0; shaped.lines < 126; ++doc) {
     QList<std::pair<int, std::pair<double, double>>> lines;
     for (int k = 0; k <= doc % 3 && shaped.lines < 126; ++k, ++shaped.lines) {
-      lines.push_back({shaped.lines % codes.size(), {1250.0 + shaped.lines, 98765.43 - 0.37 * shaped.lines}});
+      lines.push_back({shaped.lines % codes.size(), {12500.25 + shaped.lines, 9876.5432 - 0.37 * shaped.lines}});
     }
     const int c = doc % shaped.customers.size();
     QVariantMap h = partnerHeader(shaped.first.addDays(doc % 28), shaped.customers[c], shaped.names[c], doc);
+    h.insert(u"bmmc"_s, u"华南大区 五金机电事业部 销售二组"_s);
     h.insert(u"wldwdh"_s, u"PO-2027-04-%1"_s.arg(5000 + doc));
     // Most shipments are paid for in part as they leave: 9-digit receipts.
     double total = 0;
