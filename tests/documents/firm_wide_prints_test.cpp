@@ -195,11 +195,12 @@ class LongShapedFirmPrintsTest : public test::DatabaseTest {
 
 test::LongShapedFirm LongShapedFirmPrintsTest::shaped_;
 
-// Both execution details of the 126 lines print on at most 14 landscape
-// pages (nine rows a page over two sheets across took 28); a sheet that
-// repeats the row's keys carries at least three columns of its own beside
-// them; codes, dates, numbers and amounts print whole in their cells, and
-// the long names and the warehouse print on every sheet of rows they lead.
+// The shipment fulfilment and the goods sales detail of the 126 lines each
+// print on at most 14 landscape pages (nine rows a page over two sheets
+// across took 26); a sheet that repeats the row's keys carries at least
+// three columns of its own beside them; codes, dates, numbers, amounts and
+// their totals print whole in their cells, and the long names, the
+// warehouse and every goods code print.
 TEST_F(LongShapedFirmPrintsTest, RowsOfLongNamesAndCodesFillFewSheets) {
   const QStringList keys{u"spbh"_s, u"spmc"_s, u"djbh"_s, u"wldwmc"_s};
   const struct {
