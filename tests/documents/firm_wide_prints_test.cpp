@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <iostream>
 
 #include "analysis/AnalysisWindows.h"
@@ -31,6 +32,26 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// What the print entry of the window of `action` shows after every row
+// is listed, the window open in a 1366×768 main window.
+report::PreparedReport printOf(const QString& action) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  main.runAction(action);
+  QApplication::processEvents();
+  QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+  auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+  EXPECT_TRUE(window) << action.toStdString();
+  if (!window) return {};
+  return test::capturedPrint([&] {
+    ReportPage& page = window->page(0);
+    page.list({}, {});
+    QApplication::processEvents();
+    page.print();
+  });
+}
+
 class FirmWidePrintsTest : public test::DatabaseTest {
  protected:
   static void SetUpTestSuite() {
@@ -49,26 +70,6 @@ class FirmWidePrintsTest : public test::DatabaseTest {
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
-  }
-
-  // What the print entry of the window of `action` shows after every row
-  // is listed, the window open in a 1366×768 main window.
-  static report::PreparedReport printOf(const QString& action) {
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(action);
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-    EXPECT_TRUE(window) << action.toStdString();
-    if (!window) return {};
-    return test::capturedPrint([&] {
-      ReportPage& page = window->page(0);
-      page.list({}, {});
-      QApplication::processEvents();
-      page.print();
-    });
   }
 
   static test::FirmData firm_;
@@ -166,6 +167,101 @@ TEST_F(FirmWidePrintsTest, TotalsKeepTheLastRowsAndTheLeadingCodePrints) {
   test::keepSample(customers, u"wide-customer-sales-detail.pdf"_s);
   EXPECT_TRUE(fieldsOn(customers.pages.first()).contains(u"wldwbh"_s));
   EXPECT_TRUE(customers.pages.first().texts().contains(firm_.customers.first()));
+}
+
+// A firm whose every row is of the long shape: a 19-character warehouse,
+// customers of 23 to 26 characters, codes of 15 to 18, 9-digit amounts
+// with decimals, 126 lines.
+class LongShapedFirmPrintsTest : public test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    basic::registerBasicWindows();
+    sales::registerSalesWindows();
+    analysis::registerAnalysisWindows();
+    shaped_ = test::seedLongShapedFirm(conn());
+  }
+
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  static test::LongShapedFirm shaped_;
+  test::ScriptedMessagesScope messages;
+};
+
+test::LongShapedFirm LongShapedFirmPrintsTest::shaped_;
+
+// The shipment fulfilment and the goods sales detail of the 126 lines each
+// print on at most 14 landscape pages (nine rows a page over two sheets
+// across took 26); a sheet that repeats the row's keys carries at least
+// three columns of its own beside them; codes, dates, numbers, amounts and
+// their totals print whole in their cells, and the long names, the
+// warehouse and every goods code print.
+TEST_F(LongShapedFirmPrintsTest, RowsOfLongNamesAndCodesFillFewSheets) {
+  const QStringList keys{u"spbh"_s, u"spmc"_s, u"djbh"_s, u"wldwmc"_s};
+  const struct {
+    const char* action;
+    QStringList fields;  // printed somewhere
+  } reports[] = {
+      {"xsgl_xschzxmx", {u"djbh"_s, u"kdrq"_s, u"ckmc"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sl"_s, u"je"_s,
+                         u"wldwmc"_s, u"bmmc"_s, u"jbrxm"_s}},
+      {"xsgl_spxsmx", {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sl"_s, u"je"_s, u"djbh"_s, u"kdrq"_s, u"ckmc"_s,
+                       u"wldwmc"_s}},
+  };
+  const bool tell = qEnvironmentVariableIsSet("STOCKDESK_REPORT_SAMPLES");
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.action);
+    const report::PreparedReport printed = printOf(QString::fromUtf8(r.action));
+    ASSERT_FALSE(printed.pages.isEmpty());
+    test::keepSample(printed, u"long-shaped-"_s + QString::fromUtf8(r.action) + u".pdf"_s);
+    if (tell) std::cout << r.action << ": " << printed.pages.size() << " pages\n";
+    EXPECT_LE(printed.pages.size(), 14);
+    QStringList printedFields;
+    QStringList texts;
+    int rows = 0;
+    int totals = 0;  // totals printed
+    QList<QStringList> sheets;  // the columns of each sheet, in the order the pages first print them
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      SCOPED_TRACE(n + 1);
+      const report::PreparedPage& page = printed.pages[n];
+      EXPECT_TRUE(printed.paperOf(n).landscape);
+      const QStringList fields = fieldsOn(page);
+      if (tell) std::cout << "  page " << n + 1 << ": " << rowsOn(page) << " rows, " << fields.join(u' ').toStdString() << '\n';
+      texts += page.texts();
+      if (fields.isEmpty()) continue;
+      if (!sheets.contains(fields)) sheets << fields;
+      if (fields == sheets.first()) rows += rowsOn(page);
+      for (const QString& field : fields) {
+        if (!printedFields.contains(field)) printedFields << field;
+      }
+      // The values and their totals.
+      for (const report::PlacedObject& p : page.objects) {
+        const report::ReportObject& o = p.object;
+        if ((o.field.isEmpty() && !o.text.startsWith(u"[SUM("_s)) || o.wordWrap || p.text.isEmpty()) continue;
+        EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01)
+            << (o.field + o.text).toStdString() << ": " << p.text.toStdString() << " does not fit its cell";
+        totals += o.text.startsWith(u"[SUM("_s);
+      }
+    }
+    EXPECT_EQ(rows, shaped_.lines);
+    EXPECT_GE(totals, 2);
+    for (const QString& field : r.fields) EXPECT_TRUE(printedFields.contains(field)) << field.toStdString();
+    for (qsizetype k = 1; k < sheets.size(); ++k) {
+      QStringList own = sheets[k];
+      for (const QString& key : keys) own.removeAll(key);
+      EXPECT_GE(own.size(), 3) << own.join(u' ').toStdString();
+    }
+    for (const QString& name : shaped_.names + QStringList{shaped_.warehouse}) {
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [&](const QString& t) { return QString(t).remove(u'\n') == name; }))
+          << name.toStdString();
+    }
+    for (const QString& code : shaped_.goods) EXPECT_TRUE(texts.contains(code)) << code.toStdString();
+  }
 }
 
 }  // namespace

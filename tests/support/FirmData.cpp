@@ -374,6 +374,91 @@ LongNameMonth seedLongNameMonth(const db::Connection& conn, const FirmData& firm
   return month;
 }
 
+LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
+  LongShapedFirm shaped{.first = QDate(2027, 4, 1),
+                        .last = QDate(2027, 4, 30),
+                        .warehouse = u"华南二号周转仓库 B区 立体货架五号库"_s,
+                        .customers = {u"KH-HN-2027-0000011"_s, u"KH-HN-2027-0000012"_s, u"KH-HN-2027-0000013"_s,
+                                      u"KH-HN-2027-0000014"_s},
+                        .names = {u"佛山市顺德区北滘镇美达五金机电设备有限公司 一部"_s,
+                                  u"东莞市长安镇霄边村恒达精密五金制品有限公司 采购部"_s,
+                                  u"中山市小榄镇永宁工业区 鸿运紧固件贸易有限公司"_s,
+                                  u"珠海市香洲区前山街道宏图建材五金有限公司 二部"_s}};
+  shaped.firm.first = shaped.first;
+  shaped.firm.last = shaped.last;
+  shaped.firm.company = u"广州市恒达五金机电设备有限公司"_s;
+  session::curCompany() = {shaped.firm.company, u"广州市天河区珠江新城花城大道 85 号"_s, u"020-38881234"_s,
+                           u"020-38881235"_s};
+  seedMasters(conn, shaped.firm);
+  const QString warehouse = u"CK-HD-2027-0000002"_s;
+  conn.exec(u"insert into sp_ckb (ckbh, ckmc) values (?, ?)"_s, {warehouse, shaped.warehouse});
+  conn.exec(u"insert into sp_dwb (dwmc) values ('千克')"_s);
+  for (int k = 0; k < shaped.customers.size(); ++k) {
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0757-26681234', '月结30天', "
+              "'人民币', 1)"_s,
+              {shaped.customers[k], shaped.names[k]});
+  }
+  const QStringList codes{u"SP-20270401-000849"_s, u"GB5789-M12X80-304"_s, u"SP-HN-2027040001"_s,
+                          u"SP-20270401-851"_s,    u"SPX-20270401-0007"_s, u"SP-2027040112345"_s};
+  const QStringList names{u"304不锈钢 六角法兰面螺栓 全牙 8.8级 加长型"_s, u"镀锌 Q235 十字槽盘头自攻螺钉 ST4.2 黑色"_s,
+                          u"黄铜 H62 内六角圆柱头 螺钉 12.9级 国标"_s,   u"尼龙 PA66 平垫圈 加厚型 A级 镀锌彩色"_s,
+                          u"铝合金 6061 弹簧垫圈 标准型 65Mn 钢材"_s,     u"不锈钢316L 化学锚栓 重载型 套装 M12"_s};
+  const QStringList sizes{u"M12×80 每盒200只 GB 5789-86"_s, u"M8×25 每盒500只 GB 70.1-2008"_s,
+                          u"ST4.2×19 每盒1000只 GB 845 国标"_s, u"Φ12 每包100只 GB 97.1-2002"_s,
+                          u"Φ10 每盒300只 GB 93-87 国标"_s,  u"M12×160 每套10只 JG 160-2004"_s};
+  for (int k = 0; k < codes.size(); ++k) {
+    shaped.goods << codes[k];
+    conn.exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spcbj) "
+              "values (?, ?, ?, '千克', ?, '紧固件', ?)"_s,
+              {codes[k], names[k], sizes[k], u"69%1"_s.arg(1234570890 + k), 1187.35 + 3.71 * k});
+  }
+  const auto store = [&](const document::DocumentDescriptor& d, QVariantMap header,
+                         const QList<std::pair<int, std::pair<double, double>>>& lines) {
+    header.insert(u"ckbh"_s, warehouse);
+    header.insert(u"ckmc"_s, shaped.warehouse);
+    document::DocumentStore docs(conn, d);
+    data::LineSet set;
+    docs.openLines(set, {});
+    for (const auto& [goods, amount] : lines) {
+      const int row = set.appendRow();
+      const QVariantMap values{{u"spbh"_s, codes[goods]}, {u"spmc"_s, names[goods]}, {u"spgg"_s, sizes[goods]},
+                               {u"spdwmc"_s, u"千克"_s},     {u"sl"_s, amount.first},   {u"dj"_s, amount.second},
+                               {u"zk"_s, 1.0},            {u"je"_s, money(amount.first * amount.second)}};
+      for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (set.hasField(it.key())) set.setValue(row, it.key(), it.value());
+      }
+    }
+    const QString djbh = docs.add(header, set).djbh;
+    const document::PostingResult result = document::postDocument(conn, *d.kind, document::DocumentOperation::Audit, djbh);
+    if (!result.ok()) throw std::runtime_error(("audit of " + djbh + " refused: " + result.message).toStdString());
+    return djbh;
+  };
+  for (int k = 0; k < codes.size(); ++k) {
+    store(purchase::purchaseReceipts(),
+          partnerHeader(shaped.first, shaped.firm.suppliers.first(), kSupplierNames.first(), k),
+          {{k, {400000.0, 1234.56 + k}}});
+  }
+  // Shipments of one, two and three lines in turn, the goods sold by
+  // weight: 12 500.25 to 12 625.25 kg at 9 876.5432 less a little,
+  // 123 456 xxx.xx and up.
+  for (int doc = 0; shaped.lines < 126; ++doc) {
+    QList<std::pair<int, std::pair<double, double>>> lines;
+    for (int k = 0; k <= doc % 3 && shaped.lines < 126; ++k, ++shaped.lines) {
+      lines.push_back({shaped.lines % codes.size(), {12500.25 + shaped.lines, 9876.5432 - 0.37 * shaped.lines}});
+    }
+    const int c = doc % shaped.customers.size();
+    QVariantMap h = partnerHeader(shaped.first.addDays(doc % 28), shaped.customers[c], shaped.names[c], doc);
+    h.insert(u"bmmc"_s, u"华南大区 五金机电事业部 销售二组"_s);
+    h.insert(u"wldwdh"_s, u"PO-2027-04-%1"_s.arg(5000 + doc));
+    // Most shipments are paid for in part as they leave: 9-digit receipts.
+    double total = 0;
+    for (const auto& [goods, amount] : lines) total += money(amount.first * amount.second);
+    if (doc % 4 != 3) h.insert(u"cxyje"_s, money(total * 0.6) + 0.07);
+    shaped.shipments << store(sales::salesShipments(), h, lines);
+  }
+  return shaped;
+}
+
 QString seedLongDocument(const db::Connection& conn, const FirmData& firm, const document::DocumentDescriptor& d,
                          const QString& partner, int lines) {
   const QString name = conn.scalar(u"select wldwmc from sp_wldwb where wldwbh = ?"_s, {partner}).toString();

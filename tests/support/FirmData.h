@@ -101,6 +101,29 @@ struct LongNameMonth {
 // Adds that month to the firm seeded by seedFirm.
 LongNameMonth seedLongNameMonth(const db::Connection& conn, const FirmData& firm);
 
+// A firm whose every sales row is of the long shape a real firm's are:
+// a warehouse of 19 characters (CK-HD-2027-0000002), customers of codes of
+// 18 characters and names of 23 to 26 characters with spaces, goods of
+// codes of 15 to 18 characters, names and sizes (规格) of 22 to 26 with
+// spaces, sold by weight (千克), a department of 16 characters, and in
+// April 2027 126 shipment lines, in shipments of one to three, of
+// quantities with decimals and 9-digit amounts with decimals, three
+// shipments in four paid in part as they leave (9-digit receipts);
+// everything audited, the goods received first. Seeds the firm's masters too, into an empty account set.
+struct LongShapedFirm {
+  FirmData firm;  // the masters; its own December is not seeded
+  QDate first;
+  QDate last;
+  QString warehouse;      // its name
+  QStringList customers;  // codes
+  QStringList names;      // the customers'
+  QStringList goods;
+  QStringList shipments;
+  int lines = 0;          // shipment lines in all
+};
+
+LongShapedFirm seedLongShapedFirm(const db::Connection& conn);
+
 // Adds one document of kind `d` (goods lines and a partner) for the firm's
 // partner `partner` on 17 December 2026: `lines` lines of the firm's goods
 // with their long names and sizes and amounts of 8 digits, stored and
