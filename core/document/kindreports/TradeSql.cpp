@@ -34,7 +34,9 @@ namespace {
 // A line's amount in its document's currency; the rate of the currency (w)
 // gives it in the base currency, which grouped rows apply to their sums; the
 // header's tax rate takes the tax out.
-QString documentAmount(const ReportCounting& counting) { return signedValue(counting, u"coalesce(b.je, 0)"_s); }
+QString documentAmount(const ReportCounting& counting) {
+  return signedValue(counting, counting.amountsAsStored ? u"b.je"_s : u"coalesce(b.je, 0)"_s);
+}
 const QString kRate = u" * coalesce(w.hl, 1)"_s;
 const QString kLessTax = u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 
