@@ -214,6 +214,13 @@ QString lineCost(const DocumentDescriptor& kind, const ReportCounting& counting)
 
 namespace {
 
+// The counting with a line without an amount counted as 0 (what a profit
+// takes the cost from).
+ReportCounting amountsCounted(ReportCounting counting) {
+  counting.amountsAsStored = false;
+  return counting;
+}
+
 // The value of a sum or a profit on one line.
 QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportCounting& counting) {
   switch (measure) {
@@ -221,9 +228,10 @@ QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportC
     case Measure::AmountWithTax: return amountWithTax(counting);
     case Measure::AmountWithoutTax: return amountWithoutTax(counting);
     case Measure::Cost: return lineCost(kind, counting);
-    case Measure::ProfitWithTax: return amountWithTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+    case Measure::ProfitWithTax:
+      return amountWithTax(amountsCounted(counting)) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
     case Measure::ProfitWithoutTax:
-      return amountWithoutTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+      return amountWithoutTax(amountsCounted(counting)) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
     case Measure::PriceWithTax:
     case Measure::PriceWithoutTax:
     case Measure::CostPrice: break;
