@@ -89,6 +89,44 @@ TEST_F(PurchaseStatisticsTest, DetailSignsQuantitiesAndAmountsButNotPrices) {
   EXPECT_EQ(perGoods(summary, u"sumsl"_s), (QStringList{u"G1:18"_s, u"G2:2"_s}));
 }
 
+// A line stored without an amount keeps none in the statistics: its
+// base-currency amounts and prices stay empty in the detail, and a goods
+// item whose lines of the day have no amount shows no sums, while its
+// quantity counts; the kind's own detail still counts it as 0.
+TEST_F(PurchaseStatisticsTest, ALineWithoutAnAmountShowsNoneInTheStatistics) {
+  receipt("CJ2603090001", "2026-03-09 09:00", "人民币", 13, "Y", "N", 0, {{"G2", "个", 6, 3, 18}});
+  exec("update sp_cgjhjlb set je = null where djbh = 'CJ2603090001'");
+  FilterValues day;
+  day.texts = {{u"a.sfsh"_s, u"Y"_s}};
+  day.dates = {{u"a.kdrq"_s, QDate(2026, 3, 9)}};
+  const struct {
+    const char* name;
+    const DocumentReportDescriptor& report;
+    FilterValues values;
+    QStringList expected;  // spbh:sumsl, spbh:sumwqsje, spbh:sumyqsje, spbh:avgwqsdj
+  } cases[] = {
+      {"the day", purchaseDailyStatistics(), day, {u"G2:6"_s, u"G2:null"_s, u"G2:null"_s, u"G2:null"_s}},
+      {"the detail", purchaseDetailStatistics(), sd::test::auditedBetween(QDate(2026, 3, 9), QDate(2026, 3, 9)),
+       {u"G2:6"_s, u"G2:null"_s, u"G2:null"_s, u"G2:null"_s}},
+      {"the summary", purchaseSummaryStatistics(), sd::test::auditedBetween(QDate(2026, 3, 9), QDate(2026, 3, 9)),
+       {u"G2:6"_s, u"G2:null"_s, u"G2:null"_s, u"G2:null"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const db::Rows rows = list(c.report, c.values);
+    QStringList seen;
+    for (const char* field : {"sumsl", "sumwqsje", "sumyqsje", "avgwqsdj"}) {
+      seen << perGoods(rows, QString::fromUtf8(field));
+    }
+    EXPECT_EQ(seen, c.expected);
+  }
+  const db::Rows own = list(exchangeDetailReport(), march());
+  ASSERT_FALSE(own.isEmpty());
+  exec("update sp_cgjhjlb set je = null where djbh = 'CH2603060001'");
+  EXPECT_DOUBLE_EQ(list(exchangeDetailReport(), march()).first().value(u"sumwqsje"_s).toDouble(), 0);
+  EXPECT_FALSE(list(exchangeDetailReport(), march()).first().value(u"sumwqsje"_s).isNull());
+}
+
 // Only audited, not void receipts with a positive quantity: the highest,
 // lowest and weighted price per stock unit in the base currency, and the
 // line entered last, whatever its date.

@@ -411,7 +411,9 @@ DocumentReportDescriptor tradePeriodReport(const DocumentDescriptor& kind, const
 }
 
 DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsView view, const SummaryShape& shape) {
-  const ReportCounting counting = countingOf(s.kinds);
+  // The four views show a line's amount as stored: none where it has none.
+  ReportCounting counting = countingOf(s.kinds);
+  counting.amountsAsStored = true;
   const DocumentDescriptor& kind = *s.anchor;
   const int form = static_cast<int>(view);
   DocumentReportDescriptor r;
@@ -427,7 +429,8 @@ DocumentReportDescriptor statisticsReport(const KindStatistics& s, StatisticsVie
                        {.measures = shape.measures});
       break;
     case StatisticsView::Summary:
-      return statisticsSummary(s, s.code + u"hz"_s, s.title + u"汇总表"_s, form, shape);
+      r = summaryReport(kind, s.code + u"hz"_s, s.title + u"汇总表"_s, form, counting, shape);
+      break;
   }
   return counted(std::move(r), s);
 }

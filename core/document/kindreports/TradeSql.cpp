@@ -34,7 +34,9 @@ namespace {
 // A line's amount in its document's currency; the rate of the currency (w)
 // gives it in the base currency, which grouped rows apply to their sums; the
 // header's tax rate takes the tax out.
-QString documentAmount(const ReportCounting& counting) { return signedValue(counting, u"coalesce(b.je, 0)"_s); }
+QString documentAmount(const ReportCounting& counting) {
+  return signedValue(counting, counting.amountsAsStored ? u"b.je"_s : u"coalesce(b.je, 0)"_s);
+}
 const QString kRate = u" * coalesce(w.hl, 1)"_s;
 const QString kLessTax = u" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)"_s;
 
@@ -212,6 +214,13 @@ QString lineCost(const DocumentDescriptor& kind, const ReportCounting& counting)
 
 namespace {
 
+// The counting with a line without an amount counted as 0 (what a profit
+// takes the cost from).
+ReportCounting amountsCounted(ReportCounting counting) {
+  counting.amountsAsStored = false;
+  return counting;
+}
+
 // The value of a sum or a profit on one line.
 QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportCounting& counting) {
   switch (measure) {
@@ -219,9 +228,10 @@ QString lineValue(const DocumentDescriptor& kind, Measure measure, const ReportC
     case Measure::AmountWithTax: return amountWithTax(counting);
     case Measure::AmountWithoutTax: return amountWithoutTax(counting);
     case Measure::Cost: return lineCost(kind, counting);
-    case Measure::ProfitWithTax: return amountWithTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+    case Measure::ProfitWithTax:
+      return amountWithTax(amountsCounted(counting)) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
     case Measure::ProfitWithoutTax:
-      return amountWithoutTax(counting) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
+      return amountWithoutTax(amountsCounted(counting)) + u" - coalesce("_s + lineCost(kind, counting) + u", 0)"_s;
     case Measure::PriceWithTax:
     case Measure::PriceWithoutTax:
     case Measure::CostPrice: break;

@@ -19,6 +19,9 @@ namespace sd::document {
 struct ReportCounting {
   QString kinds;  // the condition on a.djbh; empty: the report's own kind
   QString sign;   // "case when <kinds> then -1 else 1 end"; empty: +1
+  // A line without an amount has none in the base currency either, and a
+  // group of such lines no sum (else it counts as 0).
+  bool amountsAsStored = false;
 };
 
 // The kinds (by code, "xsth") counted together, each with the money sign
