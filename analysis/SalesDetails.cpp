@@ -76,10 +76,18 @@ const document::DocumentReportDescriptor& customerSalesDetail() {
 }
 
 const document::DocumentReportDescriptor& goodsSalesSummary() {
-  static const auto r = summary(u"spxshz"_s, u"商品销售汇总表"_s, 2, Grouping::Goods,
-                                {Measure::Quantity, Measure::CostPrice, Measure::Cost, Measure::PriceWithTax,
-                                 Measure::AmountWithTax, Measure::ProfitWithTax, Measure::PriceWithoutTax,
-                                 Measure::AmountWithoutTax, Measure::ProfitWithoutTax});
+  static const auto r = [] {
+    document::DocumentReportDescriptor d =
+        summary(u"spxshz"_s, u"商品销售汇总表"_s, 2, Grouping::Goods,
+                {Measure::Quantity, Measure::CostPrice, Measure::Cost, Measure::PriceWithTax, Measure::AmountWithTax,
+                 Measure::ProfitWithTax, Measure::PriceWithoutTax, Measure::AmountWithoutTax,
+                 Measure::ProfitWithoutTax});
+    // Every figure of a goods row is 80 wide, its cost and profits too.
+    for (grid::GridColumn& c : d.columns) {
+      if (c.field == u"sumcbje"_s || c.field == u"xsmlwqs"_s || c.field == u"xsmlyqs"_s) c.width = 80;
+    }
+    return d;
+  }();
   return r;
 }
 

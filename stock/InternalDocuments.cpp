@@ -67,6 +67,8 @@ document::DocumentDescriptor buildAdjustments() {
       {{SettingKind::Warehouse, u"ckmc"_s, u"调整仓库"_s}}, {{SettingKind::Listed, u"kctzyy"_s, u"库存调整原因"_s}});
   // The settings ask before proposing a negative quantity.
   d.texts.negativeQuantityMeaning = u"代表商品出库的意思"_s;
+  d.headerCaptionsAbove = true;
+  d.settingsHelpOnLeft = true;
   return d;
 }
 
@@ -78,6 +80,8 @@ document::DocumentDescriptor buildTransfers() {
   d.refusesNegativeLines = true;
   d.texts.documentNoun = u"商品调拨"_s;
   d.checks = {document::differentWarehouses(u"出库仓库与入库仓库不能为相同的仓库!"_s)};
+  d.headerCaptionsAbove = true;
+  d.settingsHelpOnLeft = true;
   return d;
 }
 

@@ -78,6 +78,7 @@ document::DocumentDescriptor buildStocktakes() {
   d.auditRefusal = negativeCountRefusal;
   d.auditQuestions = stockMovedAccepted;
   d.settings = document::internalKindSettings({}, false);
+  d.settingsHelpOnLeft = true;
   d.texts = {
       .auditQuestion = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
       .unauditQuestion = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,

@@ -231,7 +231,8 @@ bool ReportPage::setUp() {
     ui::databaseFailure(kConnectionLost, e);
     return false;
   }
-  grid_->setFrozenColumns(2);
+  // The first two columns stand still when there are four or more.
+  grid_->setFrozenColumns(grid_->shownColumnCount() > 3 ? 2 : 0);
   if (!grid::loadGridLayout(conn, page_.layoutKey, *grid_, false)) {
     ui::information(grid::kGridLayoutFailed);
     return false;

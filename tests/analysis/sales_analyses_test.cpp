@@ -280,6 +280,50 @@ TEST_F(SalesAnalysesTest, WindowsShowTheirColumnsByTheSettings) {
   exec("delete from sp_kdszb where gjz = 'xschgl_zk'");
 }
 
+// The first two columns stand still where four or more are shown: not in
+// the department summary's three, but in the salesperson summary's six and
+// the details.
+TEST_F(SalesAnalysesTest, TwoColumnsAreFrozenOnlyWhereFourOrMoreAreShown) {
+  static const document::ReportWindowDescriptor departments = document::documentReportWindow(departmentSummary());
+  static const document::ReportWindowDescriptor salespersons = document::documentReportWindow(salespersonSummary());
+  static const document::ReportWindowDescriptor goods = document::documentReportWindow(goodsSalesDetail());
+  const struct {
+    const document::ReportWindowDescriptor& window;
+    int shown;
+    int frozen;
+  } cases[] = {{departments, 3, 0}, {salespersons, 6, 2}, {goods, -1, 2}};
+  for (const auto& c : cases) {
+    document::ReportWindow w(c.window);
+    ASSERT_TRUE(w.isReady());
+    const grid::DataGrid& g = w.page(0).grid();
+    SCOPED_TRACE(w.windowTitle().toStdString());
+    if (c.shown >= 0) EXPECT_EQ(g.shownColumnCount(), c.shown);
+    EXPECT_EQ(g.frozenColumns(), c.frozen);
+  }
+}
+
+// The cost and the profits open 80 wide in the goods summary, as its other
+// figures; 70 in the customer summary and the goods profit ranking.
+TEST_F(SalesAnalysesTest, CostAndProfitsOpenAtTheirWindowsWidths) {
+  static const document::ReportWindowDescriptor goods = document::documentReportWindow(goodsSalesSummary());
+  static const document::ReportWindowDescriptor customers = document::documentReportWindow(customerSalesSummary());
+  static const document::ReportWindowDescriptor ranking = document::documentReportWindow(goodsProfitRanking());
+  const struct {
+    const document::ReportWindowDescriptor& window;
+    int width;
+  } cases[] = {{goods, 80}, {customers, 70}, {ranking, 70}};
+  for (const auto& c : cases) {
+    document::ReportWindow w(c.window);
+    ASSERT_TRUE(w.isReady());
+    SCOPED_TRACE(w.windowTitle().toStdString());
+    const grid::DataGrid& g = w.page(0).grid();
+    for (const QString& field : {u"sumcbje"_s, u"xsmlwqs"_s, u"xsmlyqs"_s}) {
+      EXPECT_EQ(g.fieldWidth(field), c.width) << field.toStdString();
+    }
+    EXPECT_EQ(g.fieldWidth(u"sumwqsje"_s), 80);
+  }
+}
+
 // The ranking filters show, two boxes a row, the goods category beside the
 // warehouse and the box of kinds below them; the customers' region and
 // industry on the row below the warehouse and the kinds.

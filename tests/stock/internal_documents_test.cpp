@@ -530,6 +530,103 @@ TEST_F(InternalDocumentsTest, TheSettingsShowTheDefaultBoxesInTheKindsOrder) {
   EXPECT_EQ(defaultCaptions(stocktakes()), (QStringList{u"经办人编号"_s, u"经办人姓名"_s}));
 }
 
+// The adjustment's and the transfer's headers stand each caption above its
+// box, the boxes in rows of four in their tab order: the date and handler
+// and the warehouse, then the reason or the receiving warehouse and the
+// number, then the remark, with the adjustment's hint below it.
+TEST_F(InternalDocumentsTest, TheAdjustmentAndTransferHeadersStandTheirCaptionsAboveTheirBoxes) {
+  const struct {
+    const DocumentDescriptor& (*kind)();
+    QList<QStringList> rows;
+  } cases[] = {
+      {&stockAdjustments,
+       {{u"调整日期"_s, u"经办人编号"_s, u"经办人姓名"_s, u"调整仓库"_s}, {u"库存调整原因"_s, u"单据编号"_s}, {u"备注"_s}}},
+      {&stockTransfers,
+       {{u"调拨日期"_s, u"经办人编号"_s, u"经办人姓名"_s, u"出库仓库"_s}, {u"入库仓库"_s, u"单据编号"_s}, {u"备注"_s}}},
+  };
+  for (const auto& c : cases) {
+    const DocumentDescriptor& d = c.kind();
+    SCOPED_TRACE(d.name.toStdString());
+    sd::test::RowsHost host;
+    host.rows.setQuery(conn(), d.headerSql());
+    host.rows.open();
+    document::DocumentEntryForm form(d, host, dictionary::kAddMode);
+    form.resize(1366, 700);
+    form.show();
+    QApplication::processEvents();
+    document::DocumentHeaderPanel& header = *form.header();
+    QMap<int, QMap<int, QString>> placed;
+    for (const document::HeaderBox& b : d.header) {
+      if (b.role == document::HeaderRole::Hint) continue;
+      const QLabel* label = header.label(b.column);
+      const QWidget* box = header.box(b.column);
+      ASSERT_TRUE(label && box) << b.column.toStdString();
+      const QRect caption(label->mapTo(&header, QPoint(0, 0)), label->size());
+      const QRect boxAt(box->mapTo(&header, QPoint(0, 0)), box->size());
+      // Over the box, starting where it starts.
+      EXPECT_LE(caption.bottom(), boxAt.top()) << label->text().toStdString();
+      EXPECT_LE(qAbs(caption.left() - boxAt.left()), 2) << label->text().toStdString();
+      placed[caption.top()][caption.left()] = label->text();
+    }
+    QList<QStringList> read;
+    for (const QMap<int, QString>& row : std::as_const(placed)) read << row.values();
+    EXPECT_EQ(read, c.rows);
+    if (const QLabel* hint = form.findChild<QLabel*>(u"hintLabel"_s)) {
+      EXPECT_EQ(hint->text(), u"数量填入正值代表增加库存,负值代表减少库存"_s);
+      EXPECT_GT(hint->mapTo(&header, QPoint(0, 0)).y(),
+                header.box(u"bz"_s)->mapTo(&header, QPoint(0, header.box(u"bz"_s)->height())).y());
+    }
+  }
+}
+
+// A negative default quantity of an adjustment asks first; No writes
+// nothing and leaves the focus in the box where Enter was pressed; Yes
+// saves it.
+TEST_F(InternalDocumentsTest, ANegativeDefaultQuantityAnsweredNoLeavesTheFocusWhereItWas) {
+  const DocumentDescriptor& d = stockAdjustments();
+  conn().exec(u"delete from sp_kdszb"_s);
+  const QString question = u"输入的数量为负数,代表商品出库,是否真的要保存?"_s;
+  document::EntrySettingsDialog dialog(d);
+  ASSERT_TRUE(dialog.setUp());
+  dialog.show();
+  QApplication::processEvents();
+  dialog.valueBox(document::SettingKind::Quantity)->setText(u"-12.5"_s);
+  QCheckBox* handler = dialog.requiredBox(document::SettingKind::Handler);
+  handler->setFocus();
+  messages->expectQuestion(question, ui::Answer::No);
+  sd::test::pressKey(handler, Qt::Key_Return);  // Enter saves
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(dialog.focusWidget(), handler);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_kdszb"_s).toInt(), 0);
+  messages->expectQuestion(question, ui::Answer::Yes);
+  messages->expectInformation(u"数据保存成功!"_s);
+  sd::test::pressKey(handler, Qt::Key_Return);
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(conn().scalar(u"select sz from sp_kdszb where gjz = 'kctzgl_sl'"_s).toString(), u"-12.5"_s);
+}
+
+// The settings dialogs of the three internal documents stand "帮助&K" at
+// the left, "确定&Y" and "退出&Q" at the right.
+TEST_F(InternalDocumentsTest, TheSettingsStandHelpAtTheLeftOfConfirmAndQuit) {
+  for (const DocumentDescriptor* d : {&stockAdjustments(), &stockTransfers(), &stocktakes()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    document::EntrySettingsDialog dialog(*d);
+    ASSERT_TRUE(dialog.setUp());
+    dialog.show();
+    QApplication::processEvents();
+    QMap<QString, int> x;
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      if (b->text() == u"帮助&K"_s || b->text() == u"确定&Y"_s || b->text() == u"退出&Q"_s) {
+        x.insert(b->text(), b->mapTo(&dialog, QPoint(0, 0)).x());
+      }
+    }
+    ASSERT_EQ(x.size(), 3);
+    EXPECT_LT(x.value(u"帮助&K"_s), dialog.width() / 4);
+    EXPECT_GT(x.value(u"确定&Y"_s), dialog.width() / 2);
+    EXPECT_LT(x.value(u"确定&Y"_s), x.value(u"退出&Q"_s));
+  }
+}
+
 // The report filters of the three internal documents take their boxes in
 // one order: the goods, the stocktake's own category, the unit, the
 // document, its handler and stamps, the warehouses and reason, the dates.

@@ -7,6 +7,7 @@
 #include "core/data/LineSet.h"
 #include "core/document/PostingService.h"
 #include "core/document/windows/DocumentPosting.h"
+#include "core/document/windows/DocumentPrint.h"
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Rights.h"
@@ -445,6 +446,25 @@ TEST_F(StocktakeTest, ASaveWritesEveryLineAsItStandsAndAFailedBatchLeavesNothing
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdjlb"_s).toLongLong(), before);
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_sppdb"_s).toInt(), 1);
   EXPECT_EQ(conn().scalar(u"select string_agg(dh || ':' || lsh, ',' order by dh) from sp_lsh"_s), counter);
+}
+
+// The print of a stocktake carries its counted total (the lines' 盘点金额)
+// in capitals, as the line grid's footer sums it.
+TEST_F(StocktakeTest, ThePrintCarriesTheCountedTotalInCapitals) {
+  goodsItem({.code = u"G1"_s, .name = u"螺丝"_s, .purchase = 2.5});
+  goodsItem({.code = u"G2"_s, .name = u"螺母"_s, .purchase = 1.2});
+  stock(u"01"_s, u"G1"_s, 10);
+  stock(u"01"_s, u"G2"_s, 100);
+  const QString djbh = saveCount({});  // counted as booked: 10 × 2.5 + 100 × 1.2
+  data::RecordSet headers;
+  headers.setQuery(conn(), stocktakes().headerSql(u"djbh = ?"_s), {djbh});
+  headers.open();
+  data::RecordSet lines;
+  lines.setQuery(conn(), stocktakes().linesSql(), {djbh});
+  lines.open();
+  EXPECT_TRUE(document::documentReportDescriptor(stocktakes(), false).amountInWords);
+  const report::ReportJob job = document::documentReportJob(stocktakes(), headers, 0, lines, false);
+  EXPECT_EQ(job.values.value(report::kAmountInWordsObject), u"壹佰肆拾伍元"_s);
 }
 
 TEST_F(StocktakeTest, TheAuditRefusesTheFirstLineCountedBelowZero) {

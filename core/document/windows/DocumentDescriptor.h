@@ -397,12 +397,17 @@ struct DocumentDescriptor {
   // group.
   QList<HeaderBox> header;
   int headerPairs = 4;
+  // Each caption stands above its box rather than before it.
+  bool headerCaptionsAbove = false;
   HeaderPickers pickers = {};
   // The settings items of the kind, in the order the dialog writes them and
   // shows them ("必填项" ticks and "默认项" boxes, where an item's shownAfter
   // moves its box); the save tests the required boxes and the drop-downs in
   // this order too.
   QList<SettingItem> settings;
+  // The settings dialog's "帮助&K" stands at the left, apart from "确定&Y"
+  // and "退出&Q" at the right.
+  bool settingsHelpOnLeft = false;
   // The price sources the settings offer for new lines ("1".."8") and the
   // one a kind without a stored choice uses.
   QStringList priceSources = allPriceSources();

@@ -75,7 +75,10 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   const int pairs = qMax(1, d_.headerPairs);
-  for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+  // Captions above their boxes: a row of captions over a row of boxes, a
+  // column each; otherwise a caption and its box side by side.
+  const bool above = d_.headerCaptionsAbove;
+  for (int p = 0; p < pairs; ++p) grid->setColumnStretch(above ? p : p * 2 + 1, 1);
   // A header whose boxes start rows of their own lays each row out on its
   // own, its boxes as wide as their values ask, not aligned with the rows
   // above: rows of many boxes still fit the window area.
@@ -137,8 +140,13 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
       at += span;
       continue;
     }
-    grid->addWidget(label, at / pairs, (at % pairs) * 2);
-    grid->addWidget(cell, at / pairs, (at % pairs) * 2 + 1, 1, span * 2 - 1);
+    if (above) {
+      grid->addWidget(label, at / pairs * 2, at % pairs, 1, span);
+      grid->addWidget(cell, at / pairs * 2 + 1, at % pairs, 1, span);
+    } else {
+      grid->addWidget(label, at / pairs, (at % pairs) * 2);
+      grid->addWidget(cell, at / pairs, (at % pairs) * 2 + 1, 1, span * 2 - 1);
+    }
     at += span;
   }
   if (payment_) {
@@ -193,7 +201,11 @@ void DocumentHeaderPanel::placeHint(const HeaderBox& b, QGridLayout* grid, int& 
   auto* hint = new QLabel(b.caption, this);
   hint->setObjectName(b.objectName);
   hint->setStyleSheet(kRed);
-  grid->addWidget(hint, at / pairs, 0, 1, pairs * 2);
+  if (d_.headerCaptionsAbove) {
+    grid->addWidget(hint, at / pairs * 2, 0, 1, pairs);
+  } else {
+    grid->addWidget(hint, at / pairs, 0, 1, pairs * 2);
+  }
   at += pairs;
 }
 

@@ -57,9 +57,9 @@ QList<grid::GridColumn> printedColumns(const QList<DocumentLines>& sets) {
 
 // The total amount of the printed lines: that of the sets making the
 // document total, found by the caption leading each row of several sets.
-// The amount a document's total in words adds up: goods lines' je, the
-// amount of lines naming documents.
-QString printedAmountField(const LineShape& shape) { return shape.goods ? u"je"_s : shape.amountField; }
+// The amount a document's total in words adds up: goods lines' je (a
+// stocktake's counted pdje), the amount of lines naming documents.
+QString printedAmountField(const LineShape& shape) { return shape.amountField; }
 
 double printedTotal(const DocumentDescriptor& descriptor, const data::RecordSet& lines, int amount) {
   const int setColumn = lines.fieldIndex(kLineSetField);

@@ -94,10 +94,11 @@ EntrySettingsDialog::EntrySettingsDialog(const DocumentDescriptor& descriptor, Q
   auto* quit = new QPushButton(u"退出&Q"_s, this);
   auto* help = new QPushButton(u"帮助&K"_s, this);
   auto* buttons = new QHBoxLayout;
+  if (d_.settingsHelpOnLeft) buttons->addWidget(help);
   buttons->addStretch();
   for (QPushButton* b : {ok, quit, help}) {
     b->setAutoDefault(false);
-    buttons->addWidget(b);
+    if (b != help || !d_.settingsHelpOnLeft) buttons->addWidget(b);
   }
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &EntrySettingsDialog::confirm);
@@ -582,10 +583,8 @@ bool EntrySettingsDialog::checkQuantity(EntrySettings& s) {
     if (meaning.endsWith(u"的意思"_s)) meaning.chop(3);
     const QString question =
         u"输入的数量为负数,"_s + (meaning.isEmpty() ? QString() : meaning + u","_s) + u"是否真的要保存?"_s;
-    if (!ui::confirm(question)) {
-      box->setFocus();
-      return false;
-    }
+    // No: nothing is written and the focus stays where it was.
+    if (!ui::confirm(question)) return false;
   }
   if (value > 1000000) return refuse(u"输入的数量太大了!"_s, box);
   s.defaultQuantity = formatted;
