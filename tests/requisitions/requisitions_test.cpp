@@ -233,8 +233,8 @@ class PrintCountingHost : public document::DocumentHost {
 };
 
 // A new document of each kind, its department required by the settings:
-// the boxes carry the kind's words, the save wants the department (picked
-// from the tree, its code kept), a line added by its code is priced from
+// the boxes carry the kind's words (the department's name blue on aqua),
+// the save wants the department (picked from the tree, its code kept), a line added by its code is priced from
 // the kind's own source (retail out, purchase price back), and the print
 // the settings ask for after the save needs the kind's print right.
 TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
@@ -268,6 +268,10 @@ TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
       }
       ASSERT_NE(header.lineBox(u"bmmc"_s), nullptr);
       EXPECT_TRUE(header.lineBox(u"bmmc"_s)->isReadOnly());
+      // The department's name reads blue on aqua.
+      header.lineBox(u"bmmc"_s)->ensurePolished();
+      EXPECT_EQ(header.lineBox(u"bmmc"_s)->palette().color(QPalette::Text), QColor(Qt::blue));
+      EXPECT_EQ(header.lineBox(u"bmmc"_s)->palette().color(QPalette::Base), QColor(u"aqua"_s));
       header.comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
 
       form.lineEditor()->codeBox()->setText(u"G1"_s);
