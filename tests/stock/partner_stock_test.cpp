@@ -355,8 +355,9 @@ TEST_F(PartnerStockTest, TheDefaultQuantityFollowsThePartnerInTheSettings) {
     const bool borrowing = &d == &borrowings() || &d == &borrowingReturns();
     const QStringList middle = borrowing ? partner + QStringList{warehouse} : QStringList{warehouse} + partner;
     document::EntrySettingsDialog dialog(d);
-    EXPECT_EQ(defaultCaptions(dialog), QStringList{u"经办人编号"_s, u"经办人姓名"_s} + middle +
-                                           QStringList{u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s});
+    const QStringList expected = QStringList{u"经办人编号"_s, u"经办人姓名"_s} + middle +
+                                 QStringList{u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s};
+    EXPECT_EQ(defaultCaptions(dialog), expected);
   }
 }
 
