@@ -33,6 +33,10 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   const QString warehouse = d.kind->sign < 0 ? u"出库仓库"_s : u"入库仓库"_s;
   const QString department = v.word + u"部门"_s;
   document::describeInternalHeader(d, {.date = v.word + u"日期"_s, .warehouse = warehouse, .department = department});
+  // The department's name reads blue on its aqua ground.
+  for (document::HeaderBox& b : d.header) {
+    if (b.role == document::HeaderRole::TreePicked) b.blueText = true;
+  }
   // The date, the handler, the warehouse, the department and the number on
   // one row, the remark under them.
   d.headerPairs = 6;
@@ -40,8 +44,10 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   d.lines = {
       document::DocumentLines{.shape = &document::stockLines(), .addedLineCode = document::AddedLineCode::None}};
   d.refusesNegativeLines = true;
+  // Written with the department before the warehouse; shown with the
+  // warehouse right after the handler.
   d.settings = document::internalKindSettings(
-      {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse}});
+      {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse, u"jbr"_s}});
   d.defaultPriceSource = v.priceSource;
   d.texts = document::stockPostingTexts(d.kind->sign);
   d.openEntry = document::openDocumentEntryForm;

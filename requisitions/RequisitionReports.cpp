@@ -14,9 +14,18 @@ document::DocumentReportDescriptor detail(const document::DocumentDescriptor& d)
   return document::internalDetailReport(d, n.code, n.caption, n.form);
 }
 
+// The summary's filter stands on four rows: the goods; their size and
+// barcode with the number; the handler, the department and the warehouse;
+// the flags and the dates.
 document::DocumentReportDescriptor summary(const document::DocumentDescriptor& d) {
   const document::ReportNames n = document::kindReportNames(d, document::KindReport::Summary);
-  return document::internalSummaryReport(d, n.code, n.caption, n.form);
+  document::DocumentReportDescriptor r = document::internalSummaryReport(d, n.code, n.caption, n.form);
+  for (dictionary::FilterSection& section : r.filter.sections) {
+    for (dictionary::FilterItem& item : section.items) {
+      if (item.column == u"a.jbrbh"_s) item.newRow = true;
+    }
+  }
+  return r;
 }
 
 }  // namespace

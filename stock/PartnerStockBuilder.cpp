@@ -37,7 +37,9 @@ document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v) {
                                      .listed = v.category,
                                      .partnerNumber = categorised,
                                      .defaults = categorised ? document::PartnerStockDefaults::WarehouseAfterPartner
-                                                             : document::PartnerStockDefaults::QuantityAfterPartner,
+                                                 : v.settingsWarehouseAfterPartner
+                                                     ? document::PartnerStockDefaults::WarehouseAndQuantityAfterPartner
+                                                     : document::PartnerStockDefaults::QuantityAfterPartner,
                                      .rowsByBlock = v.headerOnFourRows});
   // The report filters: settlement after the number, the partner before the
   // handler, the warehouse, the partner's number, the category and the

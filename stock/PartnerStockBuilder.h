@@ -29,6 +29,10 @@ struct PartnerStockValues {
   // The entry form's header on four rows (borrowing, lending and gifts);
   // otherwise the boxes flow over rows of four.
   bool headerOnFourRows = false;
+  // The settings dialog shows the default warehouse after the partner and
+  // the quantity after it (borrowing); otherwise the warehouse before the
+  // partner. Either way the rows are written with the warehouse second.
+  bool settingsWarehouseAfterPartner = false;
   // What a code typed into a line added in the grid is compared with: by
   // default nothing, so that every code fills the line.
   document::AddedLineCode addedLineCode = document::AddedLineCode::None;

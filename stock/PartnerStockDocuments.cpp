@@ -7,14 +7,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace sd::stock {
 
 const document::DocumentDescriptor& borrowings() {
-  static const document::DocumentDescriptor d =
-      buildPartnerStock({.code = u"jrd", .date = u"借入日期"_s, .headerOnFourRows = true});
+  static const document::DocumentDescriptor d = buildPartnerStock(
+      {.code = u"jrd", .date = u"借入日期"_s, .headerOnFourRows = true, .settingsWarehouseAfterPartner = true});
   return d;
 }
 
 const document::DocumentDescriptor& borrowingReturns() {
-  static const document::DocumentDescriptor d =
-      buildPartnerStock({.code = u"jrghd", .date = u"归还日期"_s, .headerOnFourRows = true});
+  static const document::DocumentDescriptor d = buildPartnerStock(
+      {.code = u"jrghd", .date = u"归还日期"_s, .headerOnFourRows = true, .settingsWarehouseAfterPartner = true});
   return d;
 }
 

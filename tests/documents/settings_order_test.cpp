@@ -10,13 +10,15 @@
 #include <QLabel>
 
 #include "core/document/windows/EntrySettingsDialog.h"
-#include "tests/support/SettingsCaptions.h"
 #include "purchase/ReturnDocument.h"
+#include "requisitions/RequisitionDocuments.h"
 #include "sales/QuotationDocument.h"
 #include "sales/ReturnDocument.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "stock/OtherStockDocuments.h"
+#include "stock/PartnerStockDocuments.h"
+#include "tests/support/SettingsCaptions.h"
 
 namespace sd::document::settings_order_test {
 namespace {
@@ -38,6 +40,12 @@ TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
     QStringList defaults = handler;
     if (!warehouse.isEmpty()) defaults << warehouse;
     return defaults + QStringList{u"客户编号"_s, u"客户名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s};
+  };
+  const QStringList borrowingTicks = {u"经办人"_s,  u"往来单位"_s, u"联系人"_s,
+                                      u"税率(%)"_s, u"结帐方式"_s, u"交易币别"_s};
+  const auto borrowingDefaults = [&handler](const QString& warehouse) {
+    return handler + QStringList{u"往来单位编号"_s, u"往来单位名称"_s, warehouse,    u"数量"_s,
+                                 u"税率%"_s,        u"结帐方式"_s,     u"交易币别"_s};
   };
   const struct {
     const DocumentDescriptor* kind;
@@ -61,6 +69,16 @@ TEST(SettingsOrderTest, TheTicksAndDefaultsStandInEachKindsOrder) {
       {&sales::salesReturns(), salesTicks, salesDefaults(u"入库仓库"_s)},
       {&sales::salesExchanges(), salesTicks, salesDefaults(u"出库仓库"_s)},
       {&sales::salesQuotations(), salesTicks, salesDefaults({})},
+      // The requisitions: the warehouse before the department.
+      {&requisitions::useRequisitions(),
+       {u"经办人"_s, u"领用部门"_s},
+       handler + QStringList{u"出库仓库"_s, u"领用部门"_s, u"数量"_s}},
+      {&requisitions::materialReturns(),
+       {u"经办人"_s, u"归还部门"_s},
+       handler + QStringList{u"入库仓库"_s, u"归还部门"_s, u"数量"_s}},
+      // The borrowing kinds: the partner, then the warehouse and the quantity.
+      {&stock::borrowings(), borrowingTicks, borrowingDefaults(u"入库仓库"_s)},
+      {&stock::borrowingReturns(), borrowingTicks, borrowingDefaults(u"出库仓库"_s)},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind->name.toStdString());

@@ -28,6 +28,7 @@
 #include "requisitions/RequisitionWindows.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
@@ -233,8 +234,8 @@ class PrintCountingHost : public document::DocumentHost {
 };
 
 // A new document of each kind, its department required by the settings:
-// the boxes carry the kind's words, the save wants the department (picked
-// from the tree, its code kept), a line added by its code is priced from
+// the boxes carry the kind's words (the department's name blue on aqua),
+// the save wants the department (picked from the tree, its code kept), a line added by its code is priced from
 // the kind's own source (retail out, purchase price back), and the print
 // the settings ask for after the save needs the kind's print right.
 TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
@@ -268,6 +269,10 @@ TEST_F(RequisitionsTest, EntryFormTakesTheDepartmentAndPricesByTheKind) {
       }
       ASSERT_NE(header.lineBox(u"bmmc"_s), nullptr);
       EXPECT_TRUE(header.lineBox(u"bmmc"_s)->isReadOnly());
+      // The department's name reads blue on aqua.
+      header.lineBox(u"bmmc"_s)->ensurePolished();
+      EXPECT_EQ(header.lineBox(u"bmmc"_s)->palette().color(QPalette::Text), QColor(Qt::blue));
+      EXPECT_EQ(header.lineBox(u"bmmc"_s)->palette().color(QPalette::Base), QColor(u"aqua"_s));
       header.comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
 
       form.lineEditor()->codeBox()->setText(u"G1"_s);
@@ -430,7 +435,7 @@ TEST_F(RequisitionReportsTest, FiltersTakeTheDepartmentsSubtreeAndSeveralWarehou
 // The report filters' boxes in the order the operator tabs through them:
 // the goods by code, name, category, unit, size and barcode, then the
 // number and the handler, the department beside the warehouse, the flags and
-// the dates.
+// the dates; the summary's on the rows its dialog has.
 TEST_F(RequisitionReportsTest, ReportFiltersTabFromTheGoodsToTheDepartmentWarehouseAndFlags) {
   const auto labels = [](const document::DocumentReportDescriptor& report) {
     QStringList l;
@@ -445,6 +450,11 @@ TEST_F(RequisitionReportsTest, ReportFiltersTabFromTheGoodsToTheDepartmentWareho
             (lead + QStringList{u"领料部门"_s, u"出库仓库"_s, u"审核"_s, u"作废"_s, u"领料日期"_s}));
   EXPECT_EQ(labels(useReturnSummaryReport()),
             (lead + QStringList{u"归还部门"_s, u"入库仓库"_s, u"审核"_s, u"作废"_s, u"归还日期"_s}));
+
+  // The summary's boxes stand on four rows, the handler beginning the third.
+  EXPECT_EQ(sd::test::filterRows(materialRequisitionSummaryReport().filter),
+            (QStringList{u"商品编号 商品名称% 分类名称 单位"_s, u"商品规格% 条码% 单据编号"_s,
+                         u"经办人编号 经办人姓名 领料部门 出库仓库"_s, u"审核 作废 领料日期 领料日期"_s}));
 }
 
 }  // namespace

@@ -344,15 +344,20 @@ using sd::test::defaultCaptions;
 
 // In the settings dialog the default quantity follows the partner's code and
 // name, ahead of the tax rate and the two lists; the warehouse reads as the
-// kind's direction.
+// kind's direction and stands before the partner, or, in the borrowing
+// kinds' dialogs, between the partner and the quantity.
 TEST_F(PartnerStockTest, TheDefaultQuantityFollowsThePartnerInTheSettings) {
   for (const auto& k : kKinds) {
     const DocumentDescriptor& d = k.kind();
     SCOPED_TRACE(d.name.toStdString());
+    const QString warehouse = k.sign > 0 ? u"入库仓库"_s : u"出库仓库"_s;
+    const QStringList partner = {u"往来单位编号"_s, u"往来单位名称"_s};
+    const bool borrowing = &d == &borrowings() || &d == &borrowingReturns();
+    const QStringList middle = borrowing ? partner + QStringList{warehouse} : QStringList{warehouse} + partner;
     document::EntrySettingsDialog dialog(d);
-    EXPECT_EQ(defaultCaptions(dialog),
-              (QStringList{u"经办人编号"_s, u"经办人姓名"_s, k.sign > 0 ? u"入库仓库"_s : u"出库仓库"_s,
-                           u"往来单位编号"_s, u"往来单位名称"_s, u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s}));
+    const QStringList expected = QStringList{u"经办人编号"_s, u"经办人姓名"_s} + middle +
+                                 QStringList{u"数量"_s, u"税率%"_s, u"结帐方式"_s, u"交易币别"_s};
+    EXPECT_EQ(defaultCaptions(dialog), expected);
   }
 }
 

@@ -314,6 +314,13 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
   if (h.defaults == PartnerStockDefaults::QuantityAfterPartner) {
     items << warehouse;
     lineItems.first().shownAfter = u"wldw"_s;
+  } else if (h.defaults == PartnerStockDefaults::WarehouseAndQuantityAfterPartner) {
+    // Written and checked with the warehouse after the handler; shown with
+    // the warehouse and then the quantity after the partner.
+    SettingItem shownWarehouse = warehouse;
+    shownWarehouse.shownAfter = u"wldw"_s;
+    items << shownWarehouse;
+    lineItems.first().shownAfter = u"ckmc"_s;
   } else {
     // Written and checked with the warehouse first and the quantity after
     // the category; shown with the warehouse after the partner and the

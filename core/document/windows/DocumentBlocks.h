@@ -152,6 +152,9 @@ enum class PartnerStockDefaults {
   // handler, partner, warehouse, tax rate, quantity, settlement, currency,
   // category
   WarehouseAfterPartner,
+  // handler, partner, warehouse, quantity, tax rate, settlement, currency;
+  // written as QuantityAfterPartner
+  WarehouseAndQuantityAfterPartner,
 };
 struct PartnerStockHeader {
   QString date;       // "入库日期"

@@ -150,6 +150,9 @@ struct HeaderBox {
   QString noun = {};
   // The box starts a new row, leaving the rest of the row before it empty.
   bool newRow = false;
+  // A box the form fills shows its text in blue (a requisition's
+  // department).
+  bool blueText = false;
   bool used() const { return !inUse || inUse(); }
   QString messageNoun() const { return noun.isEmpty() ? caption : noun; }
 };

@@ -266,7 +266,10 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     // amount of eight digits.
     ui::keepReadableWidth(line);
     // Boxes the form fills itself read aqua.
-    if (isFilled(b.role)) line->setStyleSheet(u"QLineEdit { background-color: aqua; }"_s);
+    if (isFilled(b.role)) {
+      line->setStyleSheet(b.blueText ? u"QLineEdit { background-color: aqua; color: blue; }"_s
+                                     : u"QLineEdit { background-color: aqua; }"_s);
+    }
     box = cell = line;
     if (b.role == R::Number) {
       // The number reads bold and blue on its aqua ground.
