@@ -649,6 +649,52 @@ TEST_F(PartnerStockTest, ReportFiltersReadPartnerFirstAndTabHandlerFirstWhereThe
   }
 }
 
+// The report filters of the lending, return and gift kinds caption their
+// boxes in blue, those of the outsourced processing in the dialog's own
+// colour; the category box, which only its picker fills, reads aqua with
+// the chosen category's name in the captions' colour.
+TEST_F(PartnerStockTest, ReportFiltersCaptionInTheirKindsColourAndShowTheChosenCategoryOnAqua) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  const struct {
+    const document::DocumentReportDescriptor& (*report)();
+    bool blue;
+  } cases[] = {{&partnerStockDetailReport<&lendings>, true},           {&partnerStockSummaryReport<&lendingReturns>, true},
+               {&partnerStockDetailReport<&borrowingReturns>, true},   {&partnerStockSummaryReport<&giftsGiven>, true},
+               {&partnerStockDetailReport<&giftsReceived>, true},      {&partnerStockSummaryReport<&giftsReceived>, true},
+               {&partnerStockSummaryReport<&processingIssues>, false}, {&partnerStockDetailReport<&processingReceipts>, false}};
+  const QColor blue(Qt::blue);
+  for (const auto& c : cases) {
+    const document::DocumentReportDescriptor& r = c.report();
+    SCOPED_TRACE(r.caption.toStdString());
+    dictionary::FilterDialog dialog(r.filter, {u"sp_find_frm"_s, u"查询"_s, {}, {}}, &main);
+    dialog.show();
+    QApplication::processEvents();
+    QStringList captions;
+    for (const dictionary::FilterItem& item : r.filter.items()) captions << item.label;
+    int seen = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (!captions.contains(label->text()) || !label->isVisible()) continue;
+      ++seen;
+      EXPECT_EQ(label->palette().color(label->foregroundRole()) == blue, c.blue) << label->text().toStdString();
+    }
+    EXPECT_GE(seen, 17);
+    QString category;
+    for (const dictionary::FilterItem& item : r.filter.items()) {
+      if (item.label == u"分类名称"_s) category = item.column;
+    }
+    QLineEdit* box = dialog.textBox(category);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    dialog.setEntry(category, u"01"_s, u"水果罐头与干果类食品"_s);
+    EXPECT_EQ(box->text(), u"水果罐头与干果类食品"_s);
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(u"aqua"_s));
+    EXPECT_EQ(box->palette().color(QPalette::Text) == blue, c.blue);
+    dialog.reject();
+  }
+}
+
 // The borrow-in summary's filter on screen: four boxes a row in reading
 // order, the partner before the handler on the third row, the warehouse and
 // the currency on the fourth; Tab goes from the settlement method to the
