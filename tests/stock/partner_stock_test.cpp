@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 
@@ -282,6 +283,58 @@ TEST_F(PartnerStockTest, TheContactBoxStoresTheListedContactsNameAndId) {
   ASSERT_TRUE(form->saveDocument());
   EXPECT_EQ(conn().scalar(u"select concat_ws('/', lxr_xm, lxr_bh, lxr_bm) from sp_jcghdb"_s).toString(),
             u"李四【9】/17/仓储部"_s);
+}
+
+// Leaving the partner code box reads the partner again, whether or not the
+// code changed: the partner's tax rate comes back over one typed meanwhile,
+// in a new document as in a stored one; a code no partner has empties the
+// partner's boxes and leaves the terms to the settings, the code standing.
+TEST_F(PartnerStockTest, LeavingThePartnerCodeBoxReadsThePartnerAgain) {
+  exec("insert into sp_wldwb (wldwbh, wldwmc, hsl, jzfs, ty) values "
+       "('WLDW20260315001', '青岛海滨 国际贸易有限公司 第二分公司', 13, '月结', 'N')");
+  exec("insert into sp_kdszb (gjz, mc, bt, sz) values ('jcdgl_hsl', '税率(%)', 'N', '17')");
+  add(lendings(), u"KD2603050001"_s, {{"G1", "个", 1, 12}});
+  conn().exec(u"update sp_jcdb set wldwbh = 'WLDW20260315001', wldwmc = '青岛海滨 国际贸易有限公司 第二分公司', "
+              u"hsl = 6, jzfs = '现金'"_s);
+  for (const QString& mode : {dictionary::kAddMode, dictionary::kUpdateMode}) {
+    SCOPED_TRACE(mode.toStdString());
+    host.rows.setQuery(conn(), lendings().headerSql());
+    host.rows.open();
+    DocumentEntryForm form(lendings(), host, mode);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    document::DocumentHeaderPanel& header = *form.header();
+    QLineEdit* code = header.lineBox(u"wldwbh"_s);
+    QLineEdit* rate = header.lineBox(u"hsl"_s);
+    const auto retype = [](QLineEdit* box, const char* typed) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::fromUtf8(typed));
+    };
+    if (mode == dictionary::kAddMode) {
+      retype(code, "WLDW20260315001");
+      QTest::keyClick(code, Qt::Key_Tab);
+    }
+    EXPECT_EQ(header.text(u"wldwmc"_s), u"青岛海滨 国际贸易有限公司 第二分公司"_s);
+    EXPECT_EQ(rate->text(), mode == dictionary::kAddMode ? u"13"_s : u"6"_s);
+    retype(rate, "5.5");
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(rate->text(), u"13"_s);
+    EXPECT_EQ(header.text(u"jzfs"_s), u"月结"_s);
+    retype(code, "WLDW20260315999");
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(code->text(), u"WLDW20260315999"_s);
+    EXPECT_EQ(header.text(u"wldwmc"_s), QString());
+    EXPECT_EQ(rate->text(), u"17"_s);
+    EXPECT_EQ(header.text(u"jzfs"_s), QString());
+    // A stored document's form asks before it closes; a new one without
+    // lines does not.
+    if (mode == dictionary::kUpdateMode) messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, Answer::Yes);
+    form.reject();
+    EXPECT_EQ(messages->pending(), 0);
+  }
 }
 
 // The borrowing forms' header stands on four rows: the date, the handler,
