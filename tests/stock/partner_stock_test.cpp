@@ -29,6 +29,7 @@
 #include "core/document/windows/LineEditor.h"
 #include "stock/OtherStockDocuments.h"
 #include "core/document/windows/LineRules.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -335,6 +336,31 @@ TEST_F(PartnerStockTest, LeavingThePartnerCodeBoxReadsThePartnerAgain) {
     form.reject();
     EXPECT_EQ(messages->pending(), 0);
   }
+}
+
+// In the entry form's line grid the cells the operator may type into are
+// pale yellow (250, 252, 203); the others keep the grid's own colour.
+TEST_F(PartnerStockTest, TheEntryGridTintsTheCellsTheOperatorTypesInto) {
+  auto form = openEntry(processingReceipts());
+  form->resize(sd::test::OperatorScreen::kWidth, 700);
+  for (const char* code : {"G1", "G2"}) {
+    form->lineEditor()->codeBox()->setText(QString::fromLatin1(code));
+    form->lineEditor()->addLine();
+  }
+  ASSERT_EQ(form->lines().rowCount(), 2);
+  QApplication::processEvents();
+  grid::DataGrid& grid = form->lineEditor()->grid();
+  const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The first line, not the current one, at the top left of each cell.
+  const auto colourOf = [&](const char* field) {
+    const QRect cell = grid.visualRect(grid.model()->index(0, grid.modelColumn(QString::fromLatin1(field))));
+    return QColor(shot.pixel(cell.topLeft() + QPoint(3, 3)));
+  };
+  const QColor paleYellow(250, 252, 203);
+  for (const char* editable : {"sl", "dj", "je", "spdwmc", "bz", "sptxm"}) {
+    EXPECT_EQ(colourOf(editable), paleYellow) << editable;
+  }
+  for (const char* readOnly : {"spgg", "spflmc"}) EXPECT_NE(colourOf(readOnly), paleYellow) << readOnly;
 }
 
 // The borrowing forms' header stands on four rows: the date, the handler,
