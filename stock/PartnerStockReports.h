@@ -17,8 +17,8 @@ inline constexpr bool kReportHandlerFirst<&processingIssues> = false;
 template <>
 inline constexpr bool kReportHandlerFirst<&processingReceipts> = false;
 
-// The report filters of the lendings and of the returns of borrowed and lent
-// goods write their captions in blue.
+// The report filters of the lendings, of the returns of borrowed and lent
+// goods and of the gifts given and received write their captions in blue.
 template <const document::DocumentDescriptor& (*Kind)()>
 inline constexpr bool kReportCaptionsBlue = false;
 template <>
@@ -27,6 +27,10 @@ template <>
 inline constexpr bool kReportCaptionsBlue<&lendingReturns> = true;
 template <>
 inline constexpr bool kReportCaptionsBlue<&borrowingReturns> = true;
+template <>
+inline constexpr bool kReportCaptionsBlue<&giftsGiven> = true;
+template <>
+inline constexpr bool kReportCaptionsBlue<&giftsReceived> = true;
 
 template <const document::DocumentDescriptor& (*Kind)()>
 dictionary::FilterDescription partnerStockReportFilter(dictionary::FilterDescription filter) {

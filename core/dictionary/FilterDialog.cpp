@@ -317,7 +317,15 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       [[fallthrough]];
     default: {
       QLineEdit* box = addText(item.column, item.upperCase);
-      box->setReadOnly(item.kind == FilterKind::Subtree);
+      if (item.kind == FilterKind::Subtree) {
+        // Only its picker fills the box: it reads aqua, its text in the
+        // captions' colour.
+        box->setReadOnly(true);
+        const QString colour = description_.captionColour;
+        box->setStyleSheet(QStringLiteral("QLineEdit { background-color: aqua; ") +
+                           (colour.isEmpty() ? QString() : QStringLiteral("color: ") + colour + QStringLiteral("; ")) +
+                           QStringLiteral("}"));
+      }
       ordered_ << box;
       r->addWidget(box);
       addPicker();

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "core/document/windows/LineEditor.h"
 #include "stock/OtherStockDocuments.h"
 #include "core/document/windows/LineRules.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
@@ -282,6 +284,83 @@ TEST_F(PartnerStockTest, TheContactBoxStoresTheListedContactsNameAndId) {
   ASSERT_TRUE(form->saveDocument());
   EXPECT_EQ(conn().scalar(u"select concat_ws('/', lxr_xm, lxr_bh, lxr_bm) from sp_jcghdb"_s).toString(),
             u"李四【9】/17/仓储部"_s);
+}
+
+// Leaving the partner code box reads the partner again, whether or not the
+// code changed: the partner's tax rate comes back over one typed meanwhile,
+// in a new document as in a stored one; a code no partner has empties the
+// partner's boxes and leaves the terms to the settings, the code standing.
+TEST_F(PartnerStockTest, LeavingThePartnerCodeBoxReadsThePartnerAgain) {
+  exec("insert into sp_wldwb (wldwbh, wldwmc, hsl, jzfs, ty) values "
+       "('WLDW20260315001', '青岛海滨 国际贸易有限公司 第二分公司', 13, '月结', 'N')");
+  exec("insert into sp_kdszb (gjz, mc, bt, sz) values ('jcdgl_hsl', '税率(%)', 'N', '17')");
+  add(lendings(), u"KD2603050001"_s, {{"G1", "个", 1, 12}});
+  conn().exec(u"update sp_jcdb set wldwbh = 'WLDW20260315001', wldwmc = '青岛海滨 国际贸易有限公司 第二分公司', "
+              u"hsl = 6, jzfs = '现金'"_s);
+  for (const QString& mode : {dictionary::kAddMode, dictionary::kUpdateMode}) {
+    SCOPED_TRACE(mode.toStdString());
+    host.rows.setQuery(conn(), lendings().headerSql());
+    host.rows.open();
+    DocumentEntryForm form(lendings(), host, mode);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    document::DocumentHeaderPanel& header = *form.header();
+    QLineEdit* code = header.lineBox(u"wldwbh"_s);
+    QLineEdit* rate = header.lineBox(u"hsl"_s);
+    const auto retype = [](QLineEdit* box, const char* typed) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::fromUtf8(typed));
+    };
+    if (mode == dictionary::kAddMode) {
+      retype(code, "WLDW20260315001");
+      QTest::keyClick(code, Qt::Key_Tab);
+    }
+    EXPECT_EQ(header.text(u"wldwmc"_s), u"青岛海滨 国际贸易有限公司 第二分公司"_s);
+    EXPECT_EQ(rate->text(), mode == dictionary::kAddMode ? u"13"_s : u"6"_s);
+    retype(rate, "5.5");
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(rate->text(), u"13"_s);
+    EXPECT_EQ(header.text(u"jzfs"_s), u"月结"_s);
+    retype(code, "WLDW20260315999");
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(code->text(), u"WLDW20260315999"_s);
+    EXPECT_EQ(header.text(u"wldwmc"_s), QString());
+    EXPECT_EQ(rate->text(), u"17"_s);
+    EXPECT_EQ(header.text(u"jzfs"_s), QString());
+    // A stored document's form asks before it closes; a new one without
+    // lines does not.
+    if (mode == dictionary::kUpdateMode) messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, Answer::Yes);
+    form.reject();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
+// In the entry form's line grid the cells the operator may type into are
+// pale yellow (250, 252, 203); the others keep the grid's own colour.
+TEST_F(PartnerStockTest, TheEntryGridTintsTheCellsTheOperatorTypesInto) {
+  auto form = openEntry(processingReceipts());
+  form->resize(sd::test::OperatorScreen::kWidth, 700);
+  for (const char* code : {"G1", "G2"}) {
+    form->lineEditor()->codeBox()->setText(QString::fromLatin1(code));
+    form->lineEditor()->addLine();
+  }
+  ASSERT_EQ(form->lines().rowCount(), 2);
+  QApplication::processEvents();
+  grid::DataGrid& grid = form->lineEditor()->grid();
+  const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The first line, not the current one, at the top left of each cell.
+  const auto colourOf = [&](const char* field) {
+    const QRect cell = grid.visualRect(grid.model()->index(0, grid.modelColumn(QString::fromLatin1(field))));
+    return QColor(shot.pixel(cell.topLeft() + QPoint(3, 3)));
+  };
+  const QColor paleYellow(250, 252, 203);
+  for (const char* editable : {"sl", "dj", "je", "spdwmc", "bz", "sptxm"}) {
+    EXPECT_EQ(colourOf(editable), paleYellow) << editable;
+  }
+  for (const char* readOnly : {"spgg", "spflmc"}) EXPECT_NE(colourOf(readOnly), paleYellow) << readOnly;
 }
 
 // The borrowing forms' header stands on four rows: the date, the handler,
@@ -651,6 +730,52 @@ TEST_F(PartnerStockTest, ReportFiltersReadPartnerFirstAndTabHandlerFirstWhereThe
       EXPECT_EQ(r->filter.tabOrder, c.tabbed) << r->caption.toStdString();
       EXPECT_EQ(r->filter.sections.first().columns, 4);
     }
+  }
+}
+
+// The report filters of the lending, return and gift kinds caption their
+// boxes in blue, those of the outsourced processing in the dialog's own
+// colour; the category box, which only its picker fills, reads aqua with
+// the chosen category's name in the captions' colour.
+TEST_F(PartnerStockTest, ReportFiltersCaptionInTheirKindsColourAndShowTheChosenCategoryOnAqua) {
+  ui::MainWindow main;
+  main.resize(1366, 768);
+  main.show();
+  const struct {
+    const document::DocumentReportDescriptor& (*report)();
+    bool blue;
+  } cases[] = {{&partnerStockDetailReport<&lendings>, true},           {&partnerStockSummaryReport<&lendingReturns>, true},
+               {&partnerStockDetailReport<&borrowingReturns>, true},   {&partnerStockSummaryReport<&giftsGiven>, true},
+               {&partnerStockDetailReport<&giftsReceived>, true},      {&partnerStockSummaryReport<&giftsReceived>, true},
+               {&partnerStockSummaryReport<&processingIssues>, false}, {&partnerStockDetailReport<&processingReceipts>, false}};
+  const QColor blue(Qt::blue);
+  for (const auto& c : cases) {
+    const document::DocumentReportDescriptor& r = c.report();
+    SCOPED_TRACE(r.caption.toStdString());
+    dictionary::FilterDialog dialog(r.filter, {u"sp_find_frm"_s, u"查询"_s, {}, {}}, &main);
+    dialog.show();
+    QApplication::processEvents();
+    QStringList captions;
+    for (const dictionary::FilterItem& item : r.filter.items()) captions << item.label;
+    int seen = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (!captions.contains(label->text()) || !label->isVisible()) continue;
+      ++seen;
+      EXPECT_EQ(label->palette().color(label->foregroundRole()) == blue, c.blue) << label->text().toStdString();
+    }
+    EXPECT_GE(seen, 17);
+    QString category;
+    for (const dictionary::FilterItem& item : r.filter.items()) {
+      if (item.label == u"分类名称"_s) category = item.column;
+    }
+    QLineEdit* box = dialog.textBox(category);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    dialog.setEntry(category, u"01"_s, u"水果罐头与干果类食品"_s);
+    EXPECT_EQ(box->text(), u"水果罐头与干果类食品"_s);
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(u"aqua"_s));
+    EXPECT_EQ(box->palette().color(QPalette::Text) == blue, c.blue);
+    dialog.reject();
   }
 }
 

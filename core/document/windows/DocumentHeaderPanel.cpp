@@ -18,6 +18,7 @@
 #include "core/data/NumberInput.h"
 #include "core/db/Connections.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/BoxLeft.h"
 #include "core/ui/BoxRow.h"
 #include "core/ui/DateBox.h"
 #include "core/ui/Messages.h"
@@ -280,12 +281,18 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     } else if (b.role == R::HandlerCode) {
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePerson);
-      connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::handlerConfirmed);
+      // The name is looked up at every exit from the box, and on Enter.
+      connect(line, &QLineEdit::returnPressed, this, &DocumentHeaderPanel::handlerConfirmed);
+      leaveWatches_ << ui::whenLeft(line, [this] { handlerConfirmed(); });
       cell = ui::boxRow(parent, {line, button});
     } else if (b.role == R::PartnerCode) {
       QPushButton* button = pickButtonFor(b, parent);
       connect(button, &QPushButton::clicked, this, &DocumentHeaderPanel::choosePartner);
-      connect(line, &QLineEdit::editingFinished, this, &DocumentHeaderPanel::partnerConfirmed);
+      // The partner is read again at every exit from the box, whether or
+      // not its code changed, and on Enter: its terms come back over terms
+      // changed meanwhile.
+      connect(line, &QLineEdit::returnPressed, this, &DocumentHeaderPanel::partnerConfirmed);
+      leaveWatches_ << ui::whenLeft(line, [this] { partnerConfirmed(); });
       cell = ui::boxRow(parent, {line, button});
     } else if (b.role == R::TreePicked) {
       QPushButton* button = pickButtonFor(b, parent);
@@ -300,6 +307,10 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
   box->setObjectName(b.objectName);
   boxes_.insert(b.column.toLower(), box);
   return cell;
+}
+
+DocumentHeaderPanel::~DocumentHeaderPanel() {
+  for (const QPointer<QObject>& watch : std::as_const(leaveWatches_)) delete watch.data();
 }
 
 QPushButton* DocumentHeaderPanel::pickButtonFor(const HeaderBox& b, QWidget* parent) {
@@ -552,7 +563,7 @@ void DocumentHeaderPanel::commitDates() {
 void DocumentHeaderPanel::handlerConfirmed() {
   const HeaderBox* code = d_.box(R::HandlerCode);
   const HeaderBox* name = d_.box(R::HandlerName);
-  if (!code || !name) return;
+  if (!code || !name || lineBox(code->column)->isReadOnly() || !lineBox(code->column)->isEnabled()) return;
   const QString typed = text(code->column);
   QString found;
   try {

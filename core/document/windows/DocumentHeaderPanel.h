@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -34,6 +35,8 @@ class DocumentHeaderPanel : public QWidget {
   Q_OBJECT
  public:
   DocumentHeaderPanel(const DocumentDescriptor& descriptor, QWidget* parent = nullptr);
+  // Ends the watches of its boxes before they go with it.
+  ~DocumentHeaderPanel() override;
 
   // The box of a column (the contact combo under its name column), its
   // caption and its "▼"; null when there is none.
@@ -123,6 +126,8 @@ class DocumentHeaderPanel : public QWidget {
   void releasePickers();
 
  private:
+  // The watches that look a handler or partner up when its box is left.
+  QList<QPointer<QObject>> leaveWatches_;
   bool linesNow() const;
   QWidget* build(const HeaderBox& b, QWidget* parent);
   QPushButton* pickButtonFor(const HeaderBox& b, QWidget* parent);

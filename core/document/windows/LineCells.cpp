@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QColor editableTint() { return QColor(0xFF, 0xFF, 0xE0); }
+// The pale yellow of the cells the operator may type into.
+QColor editableTint() { return QColor(250, 252, 203); }
 
 QIcon ellipsisIcon() {
   QPixmap pixmap(16, 16);
