@@ -152,12 +152,16 @@ bool AccountSetDialog::modify() {
   return true;
 }
 
+// Enter in the name boxes confirms and Escape closes; in "修改数据库" the
+// database name is shown only, and neither key acts there.
 void AccountSetDialog::keyPressEvent(QKeyEvent* e) {
+  const bool shownOnly = mode_ == Mode::Modify && database_->hasFocus();
   if (e->key() == Qt::Key_Escape) {
-    reject();
+    if (!shownOnly) reject();
     return;
   }
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (name_->hasFocus() || database_->hasFocus())) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !shownOnly &&
+      (name_->hasFocus() || database_->hasFocus())) {
     confirm();
     return;
   }

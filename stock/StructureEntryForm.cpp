@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/grid/GridRoutines.h"
 #include "core/session/SystemSettings.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
 #include "goods/GoodsPicker.h"
 #include "goods/LinePickerFilters.h"
@@ -114,29 +116,35 @@ void StructureEntryForm::build() {
   goods_ = new QLineEdit(this);
   goods_->setObjectName(u"goodsBox"_s);
   goods_->setMaxLength(100);
-  goodsPick_ = tool(u"▼"_s, u"goodsPickButton"_s);
+  // The "▼" buttons take no focus: Tab goes from box to box.
+  goodsPick_ = ui::pickerButton(this);
+  goodsPick_->setObjectName(u"goodsPickButton"_s);
   name_ = readOnlyBox(this);
   name_->setObjectName(u"nameBox"_s);
   spec_ = readOnlyBox(this);
+  spec_->setObjectName(u"specBox"_s);
   category_ = readOnlyBox(this);
+  category_->setObjectName(u"categoryBox"_s);
   barcode_ = readOnlyBox(this);
+  barcode_->setObjectName(u"barcodeBox"_s);
   quantity_ = new QLineEdit(this);
   quantity_->setObjectName(u"quantityBox"_s);
   unit_ = new QComboBox(this);
   unit_->setObjectName(u"unitBox"_s);
   unit_->setEditable(true);
   unit_->setInsertPolicy(QComboBox::NoInsert);
-  unitPick_ = tool(u"▼"_s, u"unitPickButton"_s);
+  unitPick_ = ui::pickerButton(this);
+  unitPick_->setObjectName(u"unitPickButton"_s);
   remark_ = new QLineEdit(this);
   remark_->setObjectName(u"remarkBox"_s);
   remark_->setMaxLength(1000);
   connect(goods_, &QLineEdit::editingFinished, this, &StructureEntryForm::lookUpParent);
-  connect(goodsPick_, &QToolButton::clicked, this, &StructureEntryForm::pickParent);
-  connect(unitPick_, &QToolButton::clicked, this, &StructureEntryForm::pickUnit);
+  connect(goodsPick_, &QPushButton::clicked, this, &StructureEntryForm::pickParent);
+  connect(unitPick_, &QPushButton::clicked, this, &StructureEntryForm::pickUnit);
 
   auto* header = new QGridLayout;
   codeLabel_ = new QLabel(u"构造编号"_s, this);
-  const auto withButton = [this](QWidget* box, QToolButton* button) {
+  const auto withButton = [](QWidget* box, QPushButton* button) {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(box, 1);

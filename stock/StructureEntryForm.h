@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace sd::document {
@@ -105,14 +106,14 @@ class StructureEntryForm : public QDialog {
   QLabel* codeLabel_ = nullptr;
   QLineEdit* code_ = nullptr;
   QLineEdit* goods_ = nullptr;
-  QToolButton* goodsPick_ = nullptr;
+  QPushButton* goodsPick_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* spec_ = nullptr;
   QLineEdit* category_ = nullptr;
   QLineEdit* barcode_ = nullptr;
   QLineEdit* quantity_ = nullptr;
   QComboBox* unit_ = nullptr;
-  QToolButton* unitPick_ = nullptr;
+  QPushButton* unitPick_ = nullptr;
   QLineEdit* remark_ = nullptr;
   document::LineEditor* editor_ = nullptr;
   QToolButton* save_ = nullptr;

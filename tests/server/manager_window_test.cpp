@@ -4,7 +4,9 @@
 #include <QStyle>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -193,6 +195,48 @@ TEST_F(ManagerWindowTest, EachQuestionNamesTheAccountSetAndHowManyClientsUseIt) 
   EXPECT_TRUE(readAccountSet(master(), yi));
   db::Connection::remove(first.name());
   db::Connection::remove(second.name());
+}
+
+// "修改数据库": Enter in the name box confirms, another set's name is
+// refused there, and in the database name, which is shown only, neither
+// Enter nor Escape acts.
+TEST_F(ManagerWindowTest, TheModifyDialogConfirmsFromTheNameBoxAndRefusesAnotherSetsName) {
+  makeAccountSet(QStringLiteral("甲"));
+  const QString yi = makeAccountSet(QStringLiteral("乙"));
+  start();
+  window->select(yi);
+  const QString renamed = QStringLiteral("青岛 分店 2024 年度 账套");
+  const auto press = [](QWidget* box, Qt::Key key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &e);
+  };
+  modals.whenShown<AccountSetDialog>([&](AccountSetDialog& d) {
+    d.activateWindow();
+    QApplication::processEvents();
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("ztmc_EDT"));
+    auto* database = d.findChild<QLineEdit*>(QStringLiteral("sjkmc_EDT"));
+    ASSERT_TRUE(name && database);
+    EXPECT_EQ(name->text(), QStringLiteral("乙"));
+    EXPECT_EQ(database->text(), yi);
+    EXPECT_TRUE(database->isReadOnly());
+    name->setFocus();
+    name->setText(QStringLiteral("甲"));
+    messages->expectInformation(QStringLiteral("已经存在这个数据库中文名,请输入另外一个!"));
+    press(name, Qt::Key_Return);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_TRUE(d.isVisible());
+    name->setText(renamed);
+    database->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) press(database, key);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(readAccountSet(master(), yi)->ztmc, QStringLiteral("乙"));
+    name->setFocus();
+    press(name, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  });
+  window->modifyAccountSet();
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(readAccountSet(master(), yi)->ztmc, renamed);
 }
 
 TEST_F(ManagerWindowTest, ADamagedBackupIsExplainedInChinese) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTreeWidget>
 #include <optional>
 
@@ -280,6 +281,35 @@ TEST_F(StructureWindowsTest, AFormClosedWithTheFocusInTheGoodsBoxGoesQuietly) {
   form->goodsBox()->setText(u"P"_s);
   ASSERT_EQ(QApplication::focusWidget(), form->goodsBox());
   form.reset();
+}
+
+// With typed codes the operator types the structure code and the parent's
+// code and goes on with Tab: the header boxes take the focus in their order
+// (the goods' own boxes filled from the code just typed) and no "▼" button
+// ever takes it.
+TEST_F(StructureWindowsTest, TabGoesThroughTheHeaderBoxesInTheirOrderAndNeverOntoAPickerButton) {
+  session::sysSettings().structureAutoNumber = 0;
+  auto form = openForm(dictionary::kAddMode);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_EQ(QApplication::focusWidget(), form->codeBox());
+  QTest::keyClicks(form->codeBox(), u"GZ-2024-0000001"_s);
+  const QStringList order{u"goodsBox"_s,   u"nameBox"_s,     u"specBox"_s, u"categoryBox"_s,
+                          u"barcodeBox"_s, u"quantityBox"_s, u"unitBox"_s, u"remarkBox"_s};
+  for (const QString& name : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* expected = form->findChild<QWidget*>(name);
+    ASSERT_NE(expected, nullptr) << name.toStdString();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == expected || expected->isAncestorOf(focused))
+        << name.toStdString() << " expected, focus on " << (focused ? focused->objectName().toStdString() : "none");
+    if (name == u"goodsBox"_s) QTest::keyClicks(QApplication::focusWidget(), u"P"_s);
+  }
+  EXPECT_EQ(form->codeBox()->text(), u"GZ-2024-0000001"_s);
+  EXPECT_EQ(form->goodsBox()->text(), u"P"_s);
+  EXPECT_EQ(form->nameBox()->text(), u"台灯"_s);
+  EXPECT_EQ(form->quantityBox()->text(), u"1"_s);
+  EXPECT_EQ(form->unitBox()->currentText(), u"个"_s);
 }
 
 TEST_F(StructureWindowsTest, LookIsReadOnlyAndStepsThroughTheOpenersRows) {
