@@ -232,7 +232,7 @@ TEST_F(AltLettersTest, AltKAddsAChildAndOpensTheHelpOnlyWhereAddingIsNotOffered)
     QApplication::processEvents();
     QLineEdit& name = window->editor().nameBox();
     ASSERT_EQ(QApplication::focusWidget(), &name);
-    QTest::keyClicks(&name, u"销售部"_s);
+    name.setText(u"销售部"_s);
     if (!c.adds) messages->expectInformation(u"没有找到帮助文件!"_s);
     QTest::keyClick(&name, Qt::Key_K, Qt::AltModifier);
     QTest::qWait(300);  // a button's letter clicks it a moment later
