@@ -70,8 +70,7 @@ TreeEditor::TreeEditor(const TreeDescriptor& descriptor, TreeRole role, QWidget*
   addButton(TreeCommand::Rename, QStringLiteral("SpeedButton3"), QStringLiteral("修改&E"), bar);
   addButton(TreeCommand::Delete, QStringLiteral("SpeedButton4"), QStringLiteral("删除&D"), bar);
   if (role_ == TreeRole::List) {
-    // "添加子级&K" holds Alt+K here, so help takes Alt+H.
-    addButton(TreeCommand::Help, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&H"), bar);
+    addButton(TreeCommand::Help, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"), bar);
   } else {
     addButton(TreeCommand::Choose, QStringLiteral("SpeedButton6"), QStringLiteral("选中&S"), bar);
   }
@@ -107,6 +106,11 @@ void TreeEditor::applyRights() {
   gate(TreeCommand::AddChild, d_.right(1));
   gate(TreeCommand::Rename, d_.right(2));
   gate(TreeCommand::Delete, d_.right(3));
+  // "添加子级&K" and "帮助&K" share their letter: Alt+K adds a child, the
+  // first of the two, and opens the help only where adding is not offered.
+  if (QToolButton* help = button(TreeCommand::Help); help && !button(TreeCommand::AddChild)->isHidden()) {
+    help->setShortcut(QKeySequence());
+  }
 }
 
 bool TreeEditor::offers(TreeCommand command) const {

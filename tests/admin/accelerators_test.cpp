@@ -22,16 +22,17 @@
 namespace sd::admin::test {
 namespace {
 
-// The Alt letters of the buttons a window shows, and the letters two of them
-// share ("J,K" when "添加子级&K" and "帮助&K" are both shown).
+// The Alt letters the buttons a window shows answer, and the letters two of
+// them answer at once (Qt then only moves the focus between them). A button
+// whose caption marks a letter another button answers does not answer it
+// itself ("帮助&K" beside "添加子级&K").
 QString clashes(QWidget& window) {
-  QMap<QChar, QStringList> owners;
+  QMap<QString, QStringList> owners;
   for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(&window) || !b->isEnabled()) continue;
-    const QString text = b->text();
-    const qsizetype at = text.indexOf(QLatin1Char('&'));
-    if (at < 0 || at + 1 >= text.size() || text.at(at + 1) == QLatin1Char('&')) continue;
-    owners[text.at(at + 1).toUpper()] << text;
+    const QKeySequence shortcut = b->shortcut();
+    if (shortcut.isEmpty() || shortcut[0].keyboardModifiers() != Qt::AltModifier) continue;
+    owners[shortcut.toString()] << b->text();
   }
   QStringList found;
   for (auto it = owners.cbegin(); it != owners.cend(); ++it) {

@@ -8,6 +8,7 @@
 #include "core/dictionary/DictionaryListWindow.h"
 #include "core/dictionary/FieldForm.h"
 #include "core/dictionary/FilterDialog.h"
+#include "core/grid/DataGrid.h"
 #include "core/dictionary/NameBox.h"
 #include "core/dictionary/NameEntryForm.h"
 #include "core/session/Session.h"
@@ -113,7 +114,8 @@ TEST_F(SystemListsTest, LogFilterConditions) {
       {"content is a part", text("nrms", "登录"), "4,3,1"},
       {"computer ignores case", text("jsjmc", "PC-B"), "3"},
       {"address is a part", text("ipdz", "0.0.1"), "3,2,1"},
-      {"a % is a plain character", text("ipdz", "%"), ""},
+      {"a typed % matches any text", text("ipdz", "%"), "4,3,2,1"},
+      {"a typed _ matches any one character", text("ipdz", "0.0._2"), "3"},
       {"all together", {.texts = {{"czybh", "00001"}, {"nrms", "退出"}}, .dates = {{"czrq", march1}}}, "2"},
   };
   for (const Case& c : cases) {
@@ -150,6 +152,29 @@ TEST_F(SystemListsTest, LogOpensWithTheNewestEntriesAndFollowsTheRights) {
   filter.textBox(QStringLiteral("czybh"))->setText(QStringLiteral("00012"));
   filter.apply();
   EXPECT_EQ(limited.rows().rowCount(), 1);
+}
+
+// The log's free-text columns keep the widths the window is designed with;
+// the date column, designed 120 wide, shows every entry's date and time whole.
+TEST_F(SystemListsTest, LogColumnsKeepTheirWidthsAndShowTheDatesWhole) {
+  dictionary::DictionaryBrowser& log = open(operationLogMember());
+  windows.back()->resize(1366, 768);
+  windows.back()->show();
+  grid::DataGrid& grid = log.grid();
+  const struct {
+    const char* field;
+    int width;
+  } texts[] = {{"czyxm", 80}, {"nrms", 250}, {"jsjmc", 80}};
+  for (const auto& t : texts) EXPECT_EQ(grid.fieldWidth(QString::fromLatin1(t.field)), t.width) << t.field;
+
+  const QString date = QStringLiteral("czrq");
+  EXPECT_GE(grid.fieldWidth(date), 120);
+  ASSERT_EQ(grid.model()->rowCount(), 4);
+  for (int row = 0; row < grid.model()->rowCount(); ++row) {
+    const QString shown = grid.model()->index(row, grid.modelColumn(date)).data().toString();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LT(grid.fontMetrics().horizontalAdvance(shown), grid.fieldWidth(date)) << shown.toStdString();
+  }
 }
 
 TEST_F(SystemListsTest, CompanyEntryChecksTheNameAndStoresEmptyBoxesAsNull) {
@@ -224,7 +249,9 @@ TEST_F(SystemListsTest, CompanyFilterMatchesPartsAndTheListFollowsTheRights) {
   EXPECT_EQ(found({{}, {}, QStringLiteral("-2")}), "北方公司");
   EXPECT_EQ(found({{}, {}, {}, {}, {}, {}, {}, QStringLiteral("客户")}), "Acme");
   EXPECT_EQ(found({QStringLiteral("北"), {}, QStringLiteral("010")}), "");
-  EXPECT_EQ(found({QStringLiteral("%")}), "");
+  // A typed "%" or "_" matches as in any condition of the kind.
+  EXPECT_EQ(found({QStringLiteral("%")}), "北方公司,Acme");
+  EXPECT_EQ(found({{}, {}, QStringLiteral("0_0")}), "北方公司,Acme");
 
   // Deleting every company leaves the table empty.
   list.showAll();

@@ -208,5 +208,45 @@ TEST_F(AltLettersTest, AnAltLetterOfNoButtonLeavesTheBoxAsItWas) {
   EXPECT_TRUE(QTest::qWaitFor([&filter] { return !filter.isVisible(); }, 1000));
 }
 
+// "添加子级&K" and "帮助&K" share their letter in a tree dictionary's window:
+// Alt+K adds a child under the selected entry; where the operator may not
+// add, the same letter opens the help.
+TEST_F(AltLettersTest, AltKAddsAChildAndOpensTheHelpOnlyWhereAddingIsNotOffered) {
+  struct Case {
+    const char* rights;
+    bool adds;
+  };
+  const Case cases[] = {{"", true}, {"03a1f2k2z_2/03a1f2k3z_2/", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rights);
+    conn().exec(u"delete from sp_bmb"_s);
+    if (*c.rights) session::curUser() = {u"00001"_s, u"张三"_s, QString::fromUtf8(c.rights)};
+    const QPointer<QWidget> departments(ui::createWindow(u"Tsp_bm_frm"_s));
+    const auto freed = qScopeGuard([&departments] { delete departments; });
+    auto* window = qobject_cast<dictionary::TreeDictionaryWindow*>(departments.data());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->editor().button(dictionary::TreeCommand::Help)->text(), u"帮助&K"_s);
+    EXPECT_EQ(window->editor().button(dictionary::TreeCommand::AddChild)->text(), u"添加子级&K"_s);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QLineEdit& name = window->editor().nameBox();
+    ASSERT_EQ(QApplication::focusWidget(), &name);
+    name.setText(u"销售部"_s);
+    if (!c.adds) messages->expectInformation(u"没有找到帮助文件!"_s);
+    QTest::keyClick(&name, Qt::Key_K, Qt::AltModifier);
+    QTest::qWait(300);  // a button's letter clicks it a moment later
+    const QStringList stored = [] {
+      QStringList rows;
+      for (const db::Row& r : conn().query(u"select bmbh || ' ' || bmmc from sp_bmb order by 1"_s)) {
+        rows << r.value(0).toString();
+      }
+      return rows;
+    }();
+    EXPECT_EQ(stored, c.adds ? QStringList{u"00000001 销售部"_s} : QStringList{});
+    EXPECT_EQ(messages->pending(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace sd::admin::test
