@@ -254,6 +254,24 @@ TEST_F(AllocationLinesTest, EveryLineIsCheckedAgainAtSave) {
   EXPECT_EQ(count(u"select count(*) from sp_skdjlb"_s), 0);
 }
 
+// A document stored without a date settles nothing until it has one: the
+// save names the empty date by its column, on either side, and writes nothing.
+TEST_F(AllocationLinesTest, ALineWithoutItsDocumentsDateIsRefusedAtSave) {
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const bool payment = side == &kPayments;
+    const QString number = payment ? u"CJ1"_s : u"XC1"_s;
+    conn().exec(u"update "_s + QLatin1String(side->documentTable) + u" set kdrq = null where djbh = ?"_s, {number});
+    auto form = newVoucher(side->descriptor(), u"应"_s + QString::fromUtf8(side->name));
+    addByNumber(*form, number);
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    messages->expectInformation(payment ? u"网格中的进货日期不能为空!"_s : u"网格中的出货日期不能为空!"_s);
+    EXPECT_FALSE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(count(payment ? u"select count(*) from sp_fkdjlb"_s : u"select count(*) from sp_skdjlb"_s), 0);
+  }
+}
+
 // The order box shows only for an advance, the typed total only while
 // there are no lines; a box hidden is stored empty.
 TEST_F(AllocationLinesTest, TheOrderBoxShowsForAnAdvanceAndTheTotalWithoutLines) {
@@ -343,6 +361,33 @@ TEST_F(AllocationLinesTest, AChangedVoucherKeepsItsLinesAndTotalInStep) {
   EXPECT_DOUBLE_EQ(row->value(0).toDouble(), -99.99);
   EXPECT_EQ(row->value(1).toString(), u"手动生成"_s);
   EXPECT_DOUBLE_EQ(conn().scalar(u"select hsje from sp_skdjlb where dh = 'XC1'"_s).toDouble(), 599.99);
+}
+
+// A line the server refuses to write is named by the document it settles,
+// on either side, and the voucher is not saved at all.
+TEST_F(AllocationLinesTest, ALineThatCannotBeWrittenIsNamedByItsDocument) {
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const bool payment = side == &kPayments;
+    const QString number = payment ? u"CJ1"_s : u"XC1"_s;
+    const QString lineTable = payment ? u"sp_fkdjlb"_s : u"sp_skdjlb"_s;
+    const QString headerTable = payment ? u"sp_fkdb"_s : u"sp_skdb"_s;
+    document::DocumentStore store(conn(), side->descriptor());
+    data::LineSet lines;
+    store.openLines(lines, {});
+    lines.appendRow({{"dh", number}, {"rq", QDate(2026, 3, 2)}, {"ze", 1000.0}, {"hsje", 700.0},
+                     {"bz", QString(251, u'长')}});
+    const QVariantMap header{{"kdrq", QDate(2026, 3, 5)}, {"wldwbh", "V1"}, {"wldwmc", "甲公司"},
+                             {"lx", payment ? u"应付款"_s : u"应收款"_s}, {"ze", 700.0}};
+    try {
+      store.add(header, lines);
+      ADD_FAILURE() << "saved";
+    } catch (const document::DocumentSaveError& e) {
+      EXPECT_EQ(e.text(), u"保存"_s + QString::fromUtf8(side->documents) + number + u"时出现错误!"_s);
+    }
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + lineTable).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + headerTable).toInt(), 0);
+  }
 }
 
 // Saving an automatic voucher again marks it changed by hand; the list asks

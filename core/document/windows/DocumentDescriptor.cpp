@@ -57,6 +57,13 @@ QString DocumentDescriptor::headerSql(const QString& condition, int limit) const
   return sql;
 }
 
+QString DocumentLines::fieldCaption(const QString& field) const {
+  for (const grid::GridColumn& c : shape->entryColumns) {
+    if (c.field.compare(field, Qt::CaseInsensitive) == 0) return c.title;
+  }
+  return field;
+}
+
 QString DocumentLines::linesSql(bool none) const { return linesSql(none, u"a.*"_s); }
 
 QString DocumentLines::linesSql(bool none, const QString& select) const {

@@ -336,6 +336,9 @@ struct DocumentLines {
   AddedLineCode addedLineCode = AddedLineCode::OfCursorLine;
 
   bool carriesGoods() const { return shape->goods; }
+  // The caption of a line field in the set's entry grid; the field's own
+  // name where the grid does not show it.
+  QString fieldCaption(const QString& field) const;
   // The lines of one document (one bound value: the number) in the order
   // they were written; goods lines with the user-defined goods columns
   // shown in documents. With `none` the same statement listing no line.

@@ -49,13 +49,7 @@ bool DocumentEntryForm::checkLines() {
 // one ("网格中的...").
 static QString setWords(const LineEditor& editor) { return editor.lineSet().caption; }
 
-// The caption of a line field in the set's entry grid.
-static QString fieldCaption(const DocumentLines& set, const QString& field) {
-  for (const grid::GridColumn& c : set.shape->entryColumns) {
-    if (c.field.compare(field, Qt::CaseInsensitive) == 0) return c.title;
-  }
-  return field;
-}
+static QString fieldCaption(const DocumentLines& set, const QString& field) { return set.fieldCaption(field); }
 
 // The key of every line (the goods code, or the number of the document a
 // line names) and keys that stand once; lines naming documents looked up
@@ -79,10 +73,17 @@ bool DocumentEntryForm::checkLines(LineEditor& editor) {
       return false;
     }
   }
-  if (shape.goodsOnce) {
+  if (shape.goodsOnce || !shape.requiredFields.isEmpty()) {
     QSet<QString> seen;
     seen.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
+      for (const QString& field : shape.requiredFields) {
+        if (!rows.value(row, field).toString().trimmed().isEmpty()) continue;
+        rows.setCurrentRow(row);
+        ui::information(setWords(editor) + u"网格中的"_s + fieldCaption(editor.lineSet(), field) + u"不能为空!"_s);
+        return false;
+      }
+      if (!shape.goodsOnce) continue;
       const QString code = rows.value(row, key).toString();
       const qsizetype before = seen.size();
       seen.insert(code.trimmed().toLower());

@@ -137,9 +137,17 @@ QString operatorReason(const std::exception& e) { return db::operatorText(e); }
 class LineInserts {
  public:
   // `fields` the line fields written, djbh among them.
-  LineInserts(const db::Connection& conn, const QString& table, const data::LineSet& lines,
+  // A line that cannot be written is named by its key, under the key's
+  // caption in the entry grid ("商品编号G1", "销售单据XC…").
+  LineInserts(const db::Connection& conn, const DocumentLines& set, const data::LineSet& lines,
               const QStringList& fields, const QString& djbh)
-      : conn_(conn), table_(table), lines_(lines), fields_(fields), djbh_(djbh) {
+      : conn_(conn),
+        table_(set.table),
+        keyField_(set.shape->keyField),
+        keyCaption_(set.fieldCaption(set.shape->keyField)),
+        lines_(lines),
+        fields_(fields),
+        djbh_(djbh) {
     for (const QString& f : fields_) columns_ << lines_.fieldIndex(f);
     for (qsizetype f = 0; f < fields_.size() && number_ < 0; ++f) {
       if (fields_.at(f).compare(u"djbh"_s, Qt::CaseInsensitive) == 0) number_ = f;
@@ -239,8 +247,8 @@ class LineInserts {
       const std::optional<db::Row> id = statement->queryOne(params(row));
       ids_ << (id ? id->value(0) : QVariant());
     } catch (const std::exception& e) {
-      const QString code = lines_.hasField(u"spbh"_s) ? lines_.value(row, u"spbh"_s).toString() : QString();
-      throw DocumentSaveError(u"保存商品编号"_s + code + u"时出现错误!"_s, operatorReason(e));
+      const QString key = lines_.hasField(keyField_) ? lines_.value(row, keyField_).toString() : QString();
+      throw DocumentSaveError(u"保存"_s + keyCaption_ + key + u"时出现错误!"_s, operatorReason(e));
     }
   }
 
@@ -300,6 +308,8 @@ class LineInserts {
 
   const db::Connection& conn_;
   QString table_;
+  QString keyField_;
+  QString keyCaption_;
   const data::LineSet& lines_;
   QStringList fields_;
   QList<int> columns_;  // of fields_ in the lines
@@ -501,7 +511,7 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       data::requireSqlIdentifier(set.table);
       roundLines(lines, *set.shape);
       if (!lines.hasField(u"djbh"_s)) throw std::invalid_argument("the lines have no field djbh");
-      ids[i] = LineInserts(conn_, set.table, lines, fields, saved.djbh).insertAll();
+      ids[i] = LineInserts(conn_, set, lines, fields, saved.djbh).insertAll();
       lineCount += lines.rowCount();
     }
     lockNamed(conn_, d_, saved.djbh, header, goodsCodes(sets_, sets));

@@ -87,6 +87,10 @@ struct LineShape {
   // The key (a goods code, a document's number) stands on one line at most
   // (compared without regard to case); the save refuses the second one.
   bool goodsOnce = false;
+  // Fields besides the key that no saved line may leave empty (a settled
+  // document's date); the save names the first one empty, line by line,
+  // before it looks for a key met twice on that line.
+  QStringList requiredFields = {};
   // Lines naming documents: the voucher kind they allocate money for (a
   // number is filled from its document when it is of a kind the catalogue
   // says the voucher settles by lines) and the documents' name in the

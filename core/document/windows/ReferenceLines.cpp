@@ -82,6 +82,7 @@ LineShape allocationLines(const MoneySide& side, const QString& now) {
       .amountFields = amounts,
       .unitChosen = false,
       .goodsOnce = true,
+      .requiredFields = {u"rq"_s},
       .settles = findKind(side.voucher),
       .referenceNoun = side.documents,
       .differences = {{u"wje"_s, u"ze"_s, u"yje"_s}, {u"hsje"_s, u"wje"_s, u"bckje"_s}},
