@@ -52,28 +52,38 @@ report::PreparedReport printOf(const QString& action) {
   });
 }
 
-class FirmWidePrintsTest : public test::DatabaseTest {
+// The administrator with the default settings, the windows whose reports
+// are printed registered; each suite seeds its firm.
+class PrintsTest : public test::DatabaseTest {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
+    signIn();
     basic::registerBasicWindows();
     sales::registerSalesWindows();
     analysis::registerAnalysisWindows();
     finance::registerFinanceWindows();
+  }
+  static void signIn() {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+  }
+
+  void SetUp() override { signIn(); }
+
+  test::ScriptedMessagesScope messages;
+};
+
+class FirmWidePrintsTest : public PrintsTest {
+ protected:
+  static void SetUpTestSuite() {
+    PrintsTest::SetUpTestSuite();
     firm_ = test::seedFirm(conn());
     test::seedLongCodeMonth(conn(), firm_);
     test::seedLongNameMonth(conn(), firm_);
   }
 
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-  }
-
   static test::FirmData firm_;
-  test::ScriptedMessagesScope messages;
 };
 
 test::FirmData FirmWidePrintsTest::firm_;
@@ -172,25 +182,14 @@ TEST_F(FirmWidePrintsTest, TotalsKeepTheLastRowsAndTheLeadingCodePrints) {
 // A firm whose every row is of the long shape: a 19-character warehouse,
 // customers of 23 to 26 characters, codes of 15 to 18, 9-digit amounts
 // with decimals, 126 lines.
-class LongShapedFirmPrintsTest : public test::DatabaseTest {
+class LongShapedFirmPrintsTest : public PrintsTest {
  protected:
   static void SetUpTestSuite() {
-    DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    basic::registerBasicWindows();
-    sales::registerSalesWindows();
-    analysis::registerAnalysisWindows();
+    PrintsTest::SetUpTestSuite();
     shaped_ = test::seedLongShapedFirm(conn());
   }
 
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-  }
-
   static test::LongShapedFirm shaped_;
-  test::ScriptedMessagesScope messages;
 };
 
 test::LongShapedFirm LongShapedFirmPrintsTest::shaped_;
