@@ -4,6 +4,7 @@
 // arrow keys move between.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "goods/DocumentGoodsServices.h"
 #include "purchase/ReceiptDocument.h"
 #include "requisitions/RequisitionDocuments.h"
+#include "stock/PartnerStockDocuments.h"
 #include "stock/PartnerStockReports.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/KeyGestures.h"
@@ -212,6 +214,44 @@ TEST_F(KeyboardStopsTest, TabGoesFromBoxToBoxThroughTheEntryHeaders) {
       if (step + 1 < c.order.size()) sd::test::pressKey(Qt::Key_Tab);
     }
     EXPECT_EQ(reached, c.order);
+    form.close();
+  }
+}
+
+// Tab round a whole entry form: the header's boxes, the goods code and
+// barcode boxes and the grid take the focus; the toolbar's commands (保存&S,
+// 开新单&N, …) and the line commands (增行&Y, 删行&D, …) never do.
+TEST_F(KeyboardStopsTest, TabGoesRoundAnEntryFormWithoutStoppingOnItsCommands) {
+  for (const DocumentDescriptor* kind :
+       {&requisitions::materialRequisitions(), &purchase::purchaseReceipts(), &stock::borrowings()}) {
+    SCOPED_TRACE(kind->name.toStdString());
+    host.rows.setQuery(conn(), kind->headerSql());
+    host.rows.open();
+    DocumentEntryForm form(*kind, host, dictionary::kAddMode, &main);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    const DocumentHeaderPanel& header = *form.header();
+    QWidget* first = header.box(u"jbrbh"_s);
+    first->setFocus();
+    QApplication::processEvents();
+    QStringList buttons;
+    bool lineBox = false;
+    bool grid = false;
+    for (int step = 0; step < 60; ++step) {
+      sd::test::pressKey(Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      if (auto* b = qobject_cast<QAbstractButton*>(focus)) buttons << b->text();
+      lineBox = lineBox || focus->objectName() == u"Edit5"_s;
+      grid = grid || focus->inherits("QAbstractItemView") || qobject_cast<QAbstractItemView*>(focus->parentWidget());
+      if (isIn(focus, first)) break;
+    }
+    EXPECT_TRUE(isIn(QApplication::focusWidget(), first)) << "Tab never came round to the handler's code";
+    EXPECT_EQ(buttons.join(u" "_s).toStdString(), "") << "Tab stopped on these commands";
+    EXPECT_TRUE(lineBox) << "Tab never reached the goods code box";
+    EXPECT_TRUE(grid) << "Tab never reached the line grid";
+
     form.close();
   }
 }

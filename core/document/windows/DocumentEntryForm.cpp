@@ -34,10 +34,14 @@ const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"
 const QString kSettingsFailed = u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s;
 const QString kLoadFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
 
+// The toolbars' buttons are clicked or reached by their letters, never by
+// Tab, and a click leaves the focus where it is: a line in edit is posted by
+// the command itself, not by the focus leaving the grid.
 QPushButton* toolButton(const QString& caption, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
 
@@ -71,9 +75,6 @@ DocumentEntryForm::DocumentEntryForm(const DocumentDescriptor& descriptor, Lines
   previous_ = toolButton(u"上一笔&F"_s, u"SpeedButton57"_s, lookBar_);
   next_ = toolButton(u"下一笔&N"_s, u"SpeedButton58"_s, lookBar_);
   lookQuit_ = toolButton(u"退出&Q"_s, u"SpeedButton59"_s, lookBar_);
-  // A click on "退出&Q" leaves the focus where it is, so that a line in edit
-  // is not posted (and refused once more) on the way out.
-  for (QPushButton* b : {quit_, lookQuit_}) b->setFocusPolicy(Qt::TabFocus);
   auto* lookLine = new QHBoxLayout(lookBar_);
   lookLine->setContentsMargins(0, 0, 0, 0);
   for (QPushButton* b : {previous_, next_, lookQuit_}) lookLine->addWidget(b);

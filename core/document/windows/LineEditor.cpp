@@ -331,6 +331,7 @@ struct LineEditor::Private : LineInputHost {
     b->setText(caption);
     b->setObjectName(name);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);  // clicked or reached by its letter, never by Tab
     return b;
   }
 
