@@ -184,6 +184,39 @@ TEST_F(SourcePickerTest, TheHeaderIsFilledOnlyWhileTheFormHasNoSupplierAndAnothe
   EXPECT_EQ(formLines(), 2);
 }
 
+// A requisition's or an order's lines are taken into a form of another
+// supplier all the same, and the form keeps its whole header; only a
+// receipt's lines, which a return takes back, stay with its supplier.
+TEST_F(SourcePickerTest, LinesOfAnotherSuppliersRequisitionOrOrderAreTakenUnderTheFormsSupplier) {
+  for (const document::SourcePickerDescriptor* d : {&requisitionPicker(), &orderPicker()}) {
+    SCOPED_TRACE(d->className.toStdString());
+    EXPECT_FALSE(d->samePartnerOnly);
+    openForm(returns());
+    const QString number = d->source->prefix() + u"2603020001"_s;
+    line(*d, number, "G1", 10, 8, 1, 80);
+    document(*d->source, number);  // of supplier V1, audited and open
+    SourcePicker& p = picker(*d);
+    form->header()->lineBox(u"wldwbh"_s)->setText(u"V3"_s);
+    form->header()->lineBox(u"hsl"_s)->setText(u"5"_s);
+    p.showOpening();
+    select(p, number);
+    p.pick();
+    select(p, number, -1);
+    p.pickAll();
+    ASSERT_EQ(formLines(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(formLine(i, "yddh").toString(), number);
+      EXPECT_DOUBLE_EQ(formLine(i, "sl").toDouble(), 10);
+    }
+    EXPECT_EQ(header("wldwbh"), u"V3"_s);
+    EXPECT_EQ(header("hsl"), u"5"_s);
+    conn().exec(u"delete from "_s + d->source->headerTable() + u" where djbh = ?"_s, {number});
+    conn().exec(u"delete from "_s + d->source->lineTable() + u" where djbh = ?"_s, {number});
+    document::freeSourcePicker(*d);
+  }
+  EXPECT_TRUE(receiptPickerForReturns().samePartnerOnly);
+}
+
 // The state a pick goes by is the document's as stored: the list may show it
 // audited and open while another client has since reversed, voided or
 // completed it. A document refused so stays listed, as it is stored now;
@@ -210,6 +243,7 @@ TEST_F(SourcePickerTest, EverySourcePickerRefusesADocumentByItsStoredStateAndAno
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.refusal);
+      if (*c.supplier && !d->samePartnerOnly) continue;  // an order's lines go to any supplier's form
       for (void (SourcePicker::*run)() : {&SourcePicker::pick, &SourcePicker::pickAll}) {
         form->header()->lineBox(u"wldwbh"_s)->setText(QString::fromLatin1(c.supplier));
         conn().exec(u"delete from "_s + table + u" where djbh = ?"_s, {number});

@@ -223,9 +223,9 @@ bool SourcePicker::documentAllowed() {
     ui::information(ui::kNothingChosen);
     return false;
   }
-  // A document answers to one partner: lines of another partner's document
-  // would be returned to the wrong one.
-  if (!d_.copy && target_ && lineKind_ == 1) {
+  // A trade answers to one partner: lines of another partner's receipt or
+  // shipment would be returned to the wrong one.
+  if (d_.samePartnerOnly && target_ && lineKind_ == 1) {
     const QString own = target_->partnerCode().trimmed();
     const QString theirs = rowText(rows, row, u"wldwbh"_s).trimmed();
     if (!own.isEmpty() && own.compare(theirs, Qt::CaseInsensitive) != 0) {

@@ -30,7 +30,8 @@ SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringV
           .completionFlag = kind->completionFlag.toString(),
           .refusesNegativeLines = movesStock(*source.kind),
           .optionSection = source.code() + u"gl"_s,
-          .partnerName = partnerName};
+          .partnerName = partnerName,
+          .samePartnerOnly = source.kind->family == DocumentFamily::Trade};
 }
 
 SourcePickerDescriptor numberPickerOf(const DocumentDescriptor& source, const QString& className,

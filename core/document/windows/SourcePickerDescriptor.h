@@ -49,6 +49,11 @@ struct SourcePickerDescriptor {
   QString optionSection;
   // The partner in messages (供应商).
   QString partnerName;
+  // Lines are taken only into a form of the source document's partner, or
+  // of none yet: a return or an exchange takes back part of what was traded
+  // with that partner, and its audit refuses another partner's trade. Lines
+  // of an order or a requisition go to a form of any partner.
+  bool samePartnerOnly = false;
 
   QString caption() const { return source->caption(); }
   bool namesDocument() const { return !numberColumn.isEmpty(); }
@@ -57,7 +62,8 @@ struct SourcePickerDescriptor {
 // The picker of `source` documents whose lines the documents of kind `target`
 // take: the executed quantity and the completion flag are those the catalogue
 // of kinds names for `target` (what its audit raises and sets), negative
-// lines are refused when the source moves stock, the options
+// lines are refused when the source moves stock, only the source partner's
+// form takes lines of a trade, the options
 // are in the section of the source list ("cgjhgl") and the filter dialog is
 // the class name with "find" ("Tsp_cgjhglselectfind_frm").
 SourcePickerDescriptor sourcePickerOf(const DocumentDescriptor& source, QStringView target, const QString& className,
