@@ -33,7 +33,7 @@
 -- A kind without those procedures (posts false: its audit, reverse audit and
 -- void only set or clear the stamps) gets sp_doc_post_<kind> and
 -- sp_doc_refusal_<kind> alone, which the client calls for the lock, the
--- state, the refusal of a document later documents drew on and the flag.
+-- state and the flag; later documents drawing on it refuse nothing.
 -- Table and column names come from sp_doc_kinds and are quoted as identifiers;
 -- the bodies are static SQL, so each session plans them once.
 --
@@ -126,7 +126,10 @@ $$;
 
 -- The condition on a line l of kind k that says a later document drew on
 -- it: an executed quantity other than zero in a column that a kind copying
--- from k raises. Null when no such column is there.
+-- from k raises. Null when no such column is there, and for a kind that is
+-- only stamped (a requisition, a quotation): it moved nothing the later
+-- documents' postings rely on, so it may be reversed, changed and deleted
+-- while they keep their source links.
 CREATE FUNCTION sp_doc_drawn_sql(k sp_doc_kinds)
 RETURNS text
 LANGUAGE sql STABLE
@@ -134,7 +137,7 @@ AS $$
   SELECT string_agg(format('coalesce(l.%I, 0) <> 0', c.source_column), ' OR ' ORDER BY c.source_column)
     FROM (SELECT DISTINCT d.source_column FROM sp_doc_kinds d
            WHERE d.source_djh = k.djh AND d.source_column IS NOT NULL) c
-   WHERE k.line_table IS NOT NULL AND sp_has_column(k.line_table, c.source_column)
+   WHERE k.posts AND k.line_table IS NOT NULL AND sp_has_column(k.line_table, c.source_column)
 $$;
 
 -- Whether a later document drew on document p_djbh of kind p_djh; the

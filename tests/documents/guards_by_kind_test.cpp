@@ -127,8 +127,10 @@ TEST_F(GuardsByKindTest, EachKindDecidesFromTheStoredRow) {
   };
   for (const DocumentDescriptor* d : kinds()) {
     for (const Case& c : cases) {
-      // Only kinds a later kind draws on can be drawn on.
-      if (QString::fromUtf8(c.change).contains(u"%3"_s) && drawnColumn(*d->kind).isEmpty()) continue;
+      // Only kinds a later kind draws on can be drawn on, and only those
+      // that post are held by it (a requisition or a quotation is not).
+      if (QString::fromUtf8(c.change).contains(u"%3"_s) && (drawnColumn(*d->kind).isEmpty() || !d->kind->posts))
+        continue;
       SCOPED_TRACE(d->name.toStdString() + ": " + c.what);
       conn().exec(u"delete from "_s + d->lineTable());
       conn().exec(u"delete from "_s + d->headerTable());

@@ -3,9 +3,11 @@
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/StoredDocument.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "purchase/OrderDocument.h"
+#include "purchase/RequisitionDocument.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
@@ -135,8 +137,9 @@ TEST_F(OrderPostingTest, TheChainRaisesAndLowersExecutedQuantitiesAndCompletion)
       {kRequisition, Op::Audit, "0, 0, N | 0, 0, N", {}},
       {kOrder, Op::Audit, "24, 2, Y | 0, 0, N", {}},
       {kOrder, Op::Audit, "24, 2, Y | 0, 0, N", u"此单据已经审核过了,不能再审核了!"_s},
-      {kRequisition, Op::Unaudit, "24, 2, Y | 0, 0, N", drawnUnaudit},
-      {kRequisition, Op::Void, "24, 2, Y | 0, 0, N", drawnVoid},
+      // The requisition only stamps: the order drawing on it holds it in nothing.
+      {kRequisition, Op::Unaudit, "24, 2, Y | 0, 0, N", {}},
+      {kRequisition, Op::Audit, "24, 2, Y | 0, 0, N", {}},
       {kFirst, Op::Audit, "24, 2, Y | 1, 12, N", {}},
       {kOrder, Op::Unaudit, "24, 2, Y | 1, 12, N", drawnUnaudit},
       {kOrder, Op::Void, "24, 2, Y | 1, 12, N", drawnVoid},
@@ -164,20 +167,45 @@ TEST_F(OrderPostingTest, TheChainRaisesAndLowersExecutedQuantitiesAndCompletion)
 }
 
 // The requisition has no procedures of its own: the kernel's function of
-// the kind locks it, checks it and refuses on the server, whoever asks, and
-// decides on the row as it stands once locked.
-TEST_F(OrderPostingTest, TheServerKeepsADrawnOnRequisitionAudited) {
+// the kind locks it, checks its state on the server, whoever asks, and
+// decides on the row as it stands once locked. An order drawing on it holds
+// it in nothing: it is reversed, voided, changed and deleted while the
+// order keeps its source link and its executed quantities stay.
+TEST_F(OrderPostingTest, ARequisitionAnOrderDrewOnIsReversedVoidedAndDeletedAndTheOrderKeepsItsLink) {
   ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
   ASSERT_TRUE(post(kOrder, Op::Audit).ok());
-  for (const char* action : {"fs", "zf"}) {
-    EXPECT_EQ(conn().scalar(u"select sp_doc_post_cgsq(?, ?)"_s, {kRequisition, QString::fromLatin1(action)}).toInt(),
-              document::posting_code::kDrawnOn)
-        << action;
-  }
-  EXPECT_EQ(conn().scalar(u"select sfsh || sfzf from sp_cgsqb where djbh = ?"_s, {kRequisition}).toString(), u"YN"_s);
+  const QString drawn = executed();
+  EXPECT_EQ(drawn, u"24, 2, Y | 0, 0, N"_s);
+  const auto stamps = [] {
+    return conn().scalar(u"select sfsh || sfzf from sp_cgsqb where djbh = ?"_s, {kRequisition}).toString();
+  };
 
-  // The order's reverse audit is under way in one client; another client's
-  // reverse audit of the requisition waits for it and then goes through.
+  EXPECT_EQ(post(kRequisition, Op::Unaudit).message, QString());
+  EXPECT_EQ(stamps(), u"NN"_s);
+  EXPECT_EQ(executed(), drawn);
+  ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
+  EXPECT_EQ(post(kRequisition, Op::Void).message, QString());
+  EXPECT_EQ(stamps(), u"YY"_s);
+  EXPECT_EQ(executed(), drawn);
+
+  // Unaudited again (as a reverse audit before the void would have left it),
+  // it is deleted; the order's reverse audit then lowers nothing that is
+  // gone, and its audit names the source line it no longer finds.
+  conn().exec(u"update sp_cgsqb set sfsh = 'N', sfzf = 'N' where djbh = ?"_s, {kRequisition});
+  EXPECT_EQ(document::deleteDocument(conn(), purchaseRequisitions(), kRequisition), QString());
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_cgsqjlb where djbh = ?"_s, {kRequisition}).toInt(), 0);
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_cgddjlb where yddh = ?"_s, {kRequisition}).toInt(), 2);
+  ASSERT_TRUE(post(kOrder, Op::Unaudit).ok());
+  EXPECT_EQ(order(u"sfsh"_s).toString(), u"N"_s);
+  EXPECT_EQ(post(kOrder, Op::Audit).message.toStdString(),
+            "商品编号为G1的商品(螺丝)的源单" + kRequisition.toStdString() + "中没有对应的商品行,不能审核!");
+}
+
+// The order's reverse audit is under way in one client; another client's
+// reverse audit of the requisition waits for it and then goes through.
+TEST_F(OrderPostingTest, ARequisitionsReverseAuditWaitsForTheOrdersPostingUnderWay) {
+  ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
+  ASSERT_TRUE(post(kOrder, Op::Audit).ok());
   db::Transaction tx(conn());
   const document::PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
   // The order's own advance voucher goes with it, as the order list's hook takes it.
@@ -194,6 +222,7 @@ TEST_F(OrderPostingTest, TheServerKeepsADrawnOnRequisitionAudited) {
   tx.commit();
   EXPECT_EQ(other.result(), document::posting_code::kOk);
   EXPECT_EQ(conn().scalar(u"select sfsh from sp_cgsqb where djbh = ?"_s, {kRequisition}).toString(), u"N"_s);
+  EXPECT_EQ(executed(), u"0, 0, N | 0, 0, N"_s);
 }
 
 TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState) {

@@ -93,7 +93,6 @@ class SalesChainTest : public sd::test::DatabaseTest {
 };
 
 TEST_F(SalesChainTest, EachPostingMovesTheSourceAndTheOrdersAdvanceReceipt) {
-  const QString drawnUnaudit = document::drawnOnRefusal(Op::Unaudit);
   const QString drawnVoid = document::drawnOnRefusal(Op::Void);
   const struct {
     QString djbh;
@@ -103,7 +102,9 @@ TEST_F(SalesChainTest, EachPostingMovesTheSourceAndTheOrdersAdvanceReceipt) {
   } steps[] = {
       {kQuotation, Op::Audit, "0, N | 0, N, 0 | 0", {}},
       {kOrder, Op::Audit, "10, Y | 0, N, 30 | 1", {}},
-      {kQuotation, Op::Unaudit, "10, Y | 0, N, 30 | 1", drawnUnaudit},
+      // The quotation only stamps: the order drawing on it holds it in nothing.
+      {kQuotation, Op::Unaudit, "10, Y | 0, N, 30 | 1", {}},
+      {kQuotation, Op::Audit, "10, Y | 0, N, 30 | 1", {}},
       {kFirst, Op::Audit, "10, Y | 4, N, 30 | 1", {}},
       {kSecond, Op::Audit, "10, Y | 10, Y, 30 | 1", {}},
       {kOrder, Op::Void, "10, Y | 10, Y, 30 | 1", drawnVoid},
