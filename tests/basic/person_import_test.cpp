@@ -23,6 +23,7 @@
 #include "core/session/SystemSettings.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TreePaths.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -456,7 +457,7 @@ TEST_F(PersonImportDialogTest, ChecksThePathThenImportsTheFile) {
 
   // The client ships the template in its "excel" folder with the five captions.
   const std::optional<WorkbookSheet> templ =
-      dictionary::readFirstWorksheet(STOCKDESK_CLIENT_DIR "/excel/人员信息.xlsx");
+      dictionary::readFirstWorksheet(sd::test::buildPath(QStringLiteral("apps/stockdesk/excel/人员信息.xlsx")));
   ASSERT_TRUE(templ);
   for (int c = 1; c <= kCaptions.size(); ++c) EXPECT_EQ(templ->cell(1, c), kCaptions.at(c - 1));
 

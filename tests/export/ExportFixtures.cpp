@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "core/data/FieldRoles.h"
+#include "tests/support/TreePaths.h"
 
 namespace sd::test {
 namespace {
@@ -70,7 +71,7 @@ namespace {
 // Runs the zip reader program (see zip_entry.cpp); its output, or nothing.
 QByteArray runZipReader(const QStringList& arguments) {
   QProcess reader;
-  reader.start(QStringLiteral(ZIP_ENTRY_PROGRAM), arguments);
+  reader.start(sd::test::buildPath(QStringLiteral("tests/export/zip_entry")), arguments);
   if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit ||
       reader.exitCode() != 0) {
     return {};

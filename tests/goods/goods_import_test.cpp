@@ -20,6 +20,7 @@
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SecondClient.h"
+#include "tests/support/TreePaths.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -419,7 +420,7 @@ TEST_F(GoodsImportTest, DialogAndTemplate) {
   EXPECT_TRUE(dialog.optionBox()->isChecked());
   EXPECT_EQ(dialog.optionBox()->text(), "名称重复提示");
   const std::optional<WorkbookSheet> templ =
-      dictionary::readFirstWorksheet(STOCKDESK_CLIENT_DIR "/excel/商品信息.xlsx");
+      dictionary::readFirstWorksheet(sd::test::buildPath(QStringLiteral("apps/stockdesk/excel/商品信息.xlsx")));
   ASSERT_TRUE(templ);
   const QStringList expected = {"商品编号",   "商品名称",       "商品规格",      "分类名称", "库存单位", "成本价",
                                 "进价",       "报价",           "最低报价",      "批发价",   "零售价",   "折扣(0到1)",

@@ -12,6 +12,7 @@
 #include "core/dictionary/WorkbookReader.h"
 #include "core/session/SystemSettings.h"
 #include "goods/GoodsImport.h"
+#include "tests/support/TreePaths.h"
 
 namespace sd::goods {
 namespace {
@@ -43,7 +44,7 @@ TEST(ImportTemplatesTest, EveryImportNamesATemplateTheClientShips) {
 
     // The client built beside this test has it there.
     const std::optional<dictionary::WorkbookSheet> sheet =
-        dictionary::readFirstWorksheet(QStringLiteral(STOCKDESK_CLIENT_DIR) + u"/excel/"_s + i.file);
+        dictionary::readFirstWorksheet(sd::test::buildPath(u"apps/stockdesk/excel/"_s + i.file));
     ASSERT_TRUE(sheet);
     QStringList titles;
     for (int c = 1; c <= sheet->columnCount(); ++c) titles << sheet->cell(1, c);

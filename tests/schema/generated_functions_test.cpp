@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/TreePaths.h"
 
 // The posting functions sp_doc_generate writes, for one real kind of each
 // stock shape, are kept as files beside this test: a change to the generator
@@ -31,7 +32,7 @@ class GeneratedFunctionsTest : public DatabaseTest, public ::testing::WithParamI
   }
 
   static QString expectedPath(const QString& djh) {
-    return QStringLiteral(STOCKDESK_EXPECTED_DIR "/posting_") + djh + QStringLiteral(".sql");
+    return sd::test::sourcePath(QStringLiteral("tests/schema/expected/posting_")) + djh + QStringLiteral(".sql");
   }
 
   // Where two texts first part: the line number and both lines.

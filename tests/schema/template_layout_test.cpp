@@ -7,6 +7,7 @@
 #include "schema/AccountSetTemplate.h"
 #include "schema/TemplateLayout.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/TreePaths.h"
 
 // The template's layout number and the list of its tables kept with the
 // program. A change of the template (its tables, functions or checks) must
@@ -27,7 +28,7 @@ QString fingerprint() {
 class TemplateLayoutTest : public DatabaseTest {};
 
 TEST_F(TemplateLayoutTest, EveryChangeOfTheTemplateHasANewLayoutNumber) {
-  const QString path = QStringLiteral(STOCKDESK_EXPECTED_DIR "/template_layouts.txt");
+  const QString path = sd::test::sourcePath(QStringLiteral("tests/schema/expected/template_layouts.txt"));
   QMap<int, QString> kept;
   {
     QFile f(path);
@@ -55,7 +56,7 @@ TEST_F(TemplateLayoutTest, TheKeptTableListIsTheTemplates) {
   const QMap<QString, QList<schema::TemplateColumn>> stored = schema::storedTables(conn());
   ASSERT_TRUE(stored.contains(QStringLiteral("sp_template_layout")));
   EXPECT_EQ(schema::storedLayout(conn()), schema::kTemplateLayout);
-  const QString path = QStringLiteral(STOCKDESK_SCHEMA_DIR "/template_tables.tsv");
+  const QString path = sd::test::sourcePath(QStringLiteral("schema/template_tables.tsv"));
   if (updating()) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

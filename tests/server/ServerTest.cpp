@@ -11,6 +11,7 @@
 #include "schema/MasterDatabase.h"
 #include "server/AccountSetRegistry.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TreePaths.h"
 
 namespace sd::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 QByteArray testdb(const QString& command) {
   QProcess p;
   p.setProcessChannelMode(QProcess::SeparateChannels);
-  p.start(QStringLiteral("bash"), {QStringLiteral(STOCKDESK_TESTDB_SCRIPT), command});
+  p.start(QStringLiteral("bash"), {sd::test::sourcePath(QStringLiteral("scripts/testdb")), command});
   if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
     throw std::runtime_error("scripts/testdb " + command.toStdString() +
                              " failed: " + p.readAllStandardError().toStdString());

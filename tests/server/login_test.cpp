@@ -21,6 +21,7 @@
 #include "tests/server/ServerTest.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TreePaths.h"
 
 namespace sd::server {
 namespace {
@@ -181,7 +182,7 @@ TEST(SingleInstanceTest, ASecondStartBringsTheFirstCopyForwardAndEnds) {
 
   QProcess second;
   second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  second.start(QStringLiteral(STOCKDESK_SERVER_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+  second.start(sd::test::buildPath(QStringLiteral("apps/stockdesk_server/stockdesk_server")), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
   ASSERT_TRUE(second.waitForStarted(10000));
   if (!second.waitForFinished(15000)) {
     second.kill();
