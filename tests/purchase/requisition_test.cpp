@@ -374,26 +374,21 @@ TEST_F(RequisitionPostingTest, TheStoredStateDecidesNotTheListRow) {
   EXPECT_EQ(messages->pending(), 0);
 }
 
-TEST_F(RequisitionPostingTest, ARequisitionOrdersDrewOnIsNeitherReversedVoidedChangedNorDeleted) {
+// A requisition only stamps: the orders that drew on it hold it in nothing.
+// Reversed, it keeps what the orders took, and it is then deleted.
+TEST_F(RequisitionPostingTest, ARequisitionOrdersDrewOnIsReversedAndDeletedThroughTheList) {
   store(kNumber, "Y");
   exec("update sp_cgsqjlb set ddsl = 4 where djbh = ? and spbh = 'G1'", {kNumber});
   DocumentListWindow& w = openList();
-  // Refused before any question.
-  messages->expectInformation(u"此单据已经被后续单据引用了,不能进行反审操作!"_s);
+  messages->expectQuestion(u"反审过后,单据将可以修改与删除,真的要反审吗?"_s, Answer::Yes);
   w.unauditDocument();
-  messages->expectInformation(u"此单据已经被后续单据引用了,不能作废!"_s);
-  w.voidDocument();
-  EXPECT_EQ(stored(u"select sfsh || sfzf from sp_cgsqb where djbh = ?"_s, kNumber), u"YN"_s);
+  EXPECT_EQ(stored(u"select sfsh || sfzf from sp_cgsqb where djbh = ?"_s, kNumber), u"NN"_s);
+  EXPECT_EQ(stored(u"select ddsl from sp_cgsqjlb where djbh = ? and spbh = 'G1'"_s, kNumber), u"4"_s);
 
-  // Unaudited with a drawn line, as no posting leaves it.
-  exec("update sp_cgsqb set sfsh = 'N' where djbh = ?", {kNumber});
-  w.headerRows().requery();
-  messages->expectInformation(u"此单据已经被后续单据引用了,不能修改!"_s);
-  w.edit();
   messages->expectQuestion(u"真的要删除这条数据吗?"_s, Answer::Yes);
-  messages->expectInformation(u"此单据已经被后续单据引用了,不能删除!"_s);
   w.remove();
-  EXPECT_EQ(count(u"select count(*) from sp_cgsqjlb where djbh = ?"_s, {kNumber}), 2);
+  EXPECT_EQ(count(u"select count(*) from sp_cgsqjlb where djbh = ?"_s, {kNumber}), 0);
+  EXPECT_EQ(count(u"select count(*) from sp_cgsqb where djbh = ?"_s, {kNumber}), 0);
   EXPECT_EQ(messages->pending(), 0);
 }
 
