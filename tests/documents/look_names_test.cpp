@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "finance/VoucherDocument.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/ReceiptDocument.h"
+#include "purchase/ReturnDocument.h"
 #include "sales/ReturnDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "stock/InternalDocuments.h"
@@ -29,6 +31,8 @@ TEST(LookNamesTest, EachKindIsCalledAsItsMessagesSay) {
       {stock::processingReceipts(), u"外发加工入库"_s},
       {stock::stockAdjustments(), u"库存调整单"_s},   {stock::productionReceipts(), u"生产入库"_s},
       {stock::assemblies(), u"组装与拆卸"_s},
+      {purchase::purchaseExchanges(), u"采购换货单"_s}, {finance::paymentVouchers(), u"付款单"_s},
+      {finance::receiptVouchers(), u"收款单"_s},      {stock::lendings(), u"借出单"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(c.kind.lookName(), c.name);
 }

@@ -12,6 +12,7 @@
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/EntrySettingsDialog.h"
+#include "core/session/SystemSettings.h"
 #include "tests/finance/voucher_fixture.h"
 
 namespace sd::finance::test {
@@ -103,6 +104,50 @@ TEST_F(VoucherSettingsTest, ATypeTypedByHandIsKeptAsTyped) {
                           {form->header()->number()})
                   .toString(),
               typed + u" 123456789.12"_s);
+  }
+}
+
+// Several boxes off their lists are named one at a time, the payment
+// method first, then the account, then the currency; nothing is written
+// until all of them are right.
+TEST_F(VoucherSettingsTest, TheSettingsNameThePaymentMethodAndAccountBeforeTheCurrency) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const document::DocumentDescriptor& d = side->descriptor();
+    document::EntrySettingsDialog dialog(d);
+    ASSERT_TRUE(dialog.setUp());
+    QComboBox* method = dialog.listBox(u"zffs"_s);
+    QComboBox* account = dialog.listBox(u"zhmc"_s);
+    QComboBox* currency = dialog.listBox(document::SettingKind::Currency);
+    ASSERT_TRUE(method && account && currency);
+    const auto written = [&d] {
+      return conn()
+          .scalar(u"select string_agg(gjz || ' ' || bt || ' ' || coalesce(sz, ''), '; ' order by gjz) from sp_kdszb "
+                  "where gjz like ?"_s,
+                  {d.settingsPrefix() + u"%"_s})
+          .toString();
+    };
+    const QString before = written();
+    method->setEditText(u"银行承兑汇票 六个月 到期兑付"_s);
+    account->setEditText(u"中国工商银行上海张江支行基本户"_s);
+    currency->setEditText(u"港币 离岸结算"_s);
+    const struct {
+      QComboBox* box;   // the box named, emptied afterwards
+      QString message;
+    } steps[] = {{method, u"没有这个支付方式,请从下拉框中选择!"_s},
+                 {account, u"没有这个帐户名称,请从下拉框中选择!"_s},
+                 {currency, u"没有这个交易币别,请从下拉框中选择!"_s}};
+    for (const auto& step : steps) {
+      messages->expectInformation(step.message);
+      dialog.confirm();
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_EQ(written(), before);
+      step.box->setEditText(QString());
+    }
+    messages->expectInformation(u"数据保存成功!"_s);
+    dialog.confirm();
+    EXPECT_EQ(messages->pending(), 0);
   }
 }
 

@@ -632,12 +632,15 @@ bool EntrySettingsDialog::check(EntrySettings& s) {
       !checkListed(SettingKind::Settlement, item(SettingKind::Settlement)->caption, s)) {
     return false;
   }
-  if (QComboBox* currency = lists_.value(SettingKind::Currency)) {
-    if (!severalCurrencies()) currency->setEditText({});
-    if (!checkListed(SettingKind::Currency, item(SettingKind::Currency)->caption, s)) return false;
-  }
+  // The currency and the listed boxes in the kind's order: a voucher's
+  // payment method and account before its currency.
   for (const SettingItem& i : d_.settings) {
     if (i.kind == SettingKind::Listed && !checkBoxList(i, s)) return false;
+    if (i.kind != SettingKind::Currency) continue;
+    QComboBox* currency = lists_.value(SettingKind::Currency);
+    if (!currency) continue;
+    if (!severalCurrencies()) currency->setEditText({});
+    if (!checkListed(SettingKind::Currency, i.caption, s)) return false;
   }
   if (!checkOwn(s)) return false;
   if (values_.contains(SettingKind::Quantity) && !checkQuantity(s)) return false;
