@@ -329,6 +329,7 @@ const dictionary::MasterDescriptor& goodsDescriptor() {
       .rightCode = u"03a3f1"_s,
       .duplicateCodeMessage = u"已经存在这个商品编号,请输入另外一个!"_s,
       .footerRows = 2,
+      .titleText = grid::kTitleText,
       .pages = goodsPages(),
       .pictureExport = {u"商品信息(无默认图)"_s, u"商品信息(有默认图)"_s, u"03a3f1k7z"_s, u"03a3f1k8z"_s},
       .filter = goodsFilter(),

@@ -94,12 +94,14 @@ void EntryForm::present() {
     ok_->setVisible(!looking);
     previous_->setVisible(looking);
     next_->setVisible(looking);
-    firstBox()->setFocus();
     if (looking) {
       grid::setFormReadOnly(*this);
       for (QPushButton* b : {help_, previous_, next_, quit_}) b->setEnabled(true);
       updateBrowseButtons();
     }
+    // The first box that takes typing, once the mode has made the others
+    // read-only.
+    firstBox()->setFocus();
   } catch (const std::exception& e) {
     failAndClose(e);
   }

@@ -309,6 +309,7 @@ bool MasterBrowser::setUp() {
     // layout (and its frozen columns) applies to them.
     grid::setGridColumns(rows_, *grid_, d.columns + member_.extraColumns(conn, role_));
     grid_->setFooterRowCount(d.footerRows);
+    if (d.titleText.isValid()) grid_->setTitleColors(d.titleText, {});
     for (const auto& page : pages_) {
       grid::setGridColumns(page->rows, *page->grid, page->lines.columns);
       page->grid->setFooterRowCount(d.pages.size() > 1 ? 1 : d.footerRows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -162,6 +163,8 @@ struct MasterDescriptor {
   // Rows of "最近&U" and of the opening; everything else lists without limit.
   int recentLimit = 100;
   int footerRows = 2;
+  // The colour of the grid's titles (invalid: the style's own).
+  QColor titleText = {};
   // Enter in the tree picks in the picker.
   bool treeEnterPicks = false;
   // The pages of detail rows under the grid, in tab order; the first one is

@@ -339,6 +339,29 @@ TEST_F(GoodsEntryTest, BoxesCarryTheirNamesAndOptionalCaptionsAreBlue) {
 // name listed (so that names differing only at their end read apart), the
 // code at least 80 (wider for a longer code), the list as wide as both;
 // taking one copies only its name. In the main window at 1366×768.
+TEST_F(GoodsEntryTest, TheFocusStartsInTheCodeOnlyWhenTheCodeIsTyped) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values "
+                             "('SP-20261203-646', '铝合金 6061 化学锚栓 重载型 套装', '盒')"));
+  window->browser().showAll();
+  const struct {
+    const char* mode;
+    int autoNumber;
+    const char* focused;  // Edit1 the code, Edit2 the name
+  } cases[] = {
+      {"add", 0, "Edit1"},    {"add", 1, "Edit2"},    {"update", 0, "Edit2"},
+      {"update", 1, "Edit2"}, {"look", 0, "Edit2"},   {"look", 1, "Edit2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.autoNumber));
+    session::sysSettings().goodsAutoNumber = c.autoNumber;
+    auto f = form(QString::fromLatin1(c.mode), QStringLiteral("SP-20261203-646"));
+    QApplication::processEvents();
+    ASSERT_TRUE(f->focusWidget());
+    EXPECT_EQ(f->focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    f->close();
+  }
+}
+
 TEST_F(GoodsEntryTest, NameSuggestionsShowFiveWholeNamesBeforeTheirCodes) {
   ui::MainWindow main;
   main.resize(1366, 768);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -233,6 +234,15 @@ TEST_F(GoodsListTest, ThePrintMenuSeparatesPrintingFromDesign) {
   for (const QAction* a : b.printMenu()->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
   EXPECT_EQ(entries, (QStringList{QStringLiteral("商品打印"), QStringLiteral("-"), QStringLiteral("商品设计"),
                                   QStringLiteral("商品设计(恢复初始报表)")}));
+}
+
+TEST_F(GoodsListTest, TheGoodsGridDrawsItsTitlesInBlue) {
+  goods(QStringLiteral("SP-20261203-646"), QStringLiteral("铝合金 6061 化学锚栓 重载型 套装"));
+  MasterBrowser& b = open();
+  // The frozen code and name as well as the columns scrolled to.
+  for (const char* field : {"spbh", "spmc", "spgg", "spcbj", "sptxm", "xg_rq"}) {
+    EXPECT_EQ(b.grid().titleTextColor(QString::fromLatin1(field)), QColor(Qt::blue)) << field;
+  }
 }
 
 TEST_F(GoodsListTest, UserDefinedColumnsFollowTheDescriptorsColumns) {
