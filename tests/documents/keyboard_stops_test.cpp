@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -295,6 +296,32 @@ TEST_F(KeyboardStopsTest, ListAndReportCommandsTakeNoTabStop) {
       QApplication::processEvents();
       EXPECT_EQ(QApplication::focusWidget(), &list->headerGrid()) << "最近&U took the focus from the grid";
     }
+  }
+}
+
+// Escape in a list's grid, upper or lower, or in a report's grid closes the
+// window.
+TEST_F(KeyboardStopsTest, EscapeInTheGridsClosesListsAndReports) {
+  purchase::registerPurchaseWindows();
+  const struct {
+    const char* action;
+    const char* grid;
+  } cases[] = {{"cggl_cgjhgl", "DBGridEh1"}, {"cggl_cgjhgl", "DBGridEh2"}, {"cggl_cgsqgl", "DBGridEh2"},
+               {"cggl_cgddgl", "DBGridEh1"}, {"cggl_cgjhmx", "DBGridEh1"}, {"cggl_cgddzxmx", "DBGridEh1"},
+               {"cggl_cgjhybb", "DBGridEh1"}, {"cggl_cgjhfxb", "DBGridEh1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.grid);
+    sd::test::OperatorScreen screen;
+    QPointer<QWidget> window = screen.open(QString::fromUtf8(c.action));
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    QWidget* grid = window->findChild<QWidget*>(QString::fromUtf8(c.grid));
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the window stayed open";
   }
 }
 
