@@ -145,6 +145,9 @@ CommandBar::CommandBar(const QList<ListCommand>& commands, QWidget* parent)
     b->setIcon(commandPicture(command));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
+    // Clicked or reached by its letter, never by Tab: the focus stays where
+    // the operator works (the grids, the boxes).
+    b->setFocusPolicy(Qt::NoFocus);
     QPalette palette = b->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       palette.setColor(group, QPalette::ButtonText, Qt::blue);

@@ -19,7 +19,8 @@ QIcon commandPicture(ListCommand command);
 // The row of command buttons across the top of a list window or picker, in
 // the order given: flat buttons 45 pixels high and 50 wide ("设置&H" and
 // "网格列&T" 60, "帮助&K" 42; wider where the caption needs it), each with
-// its command's picture above its caption in blue, under a hand cursor. A click emits triggered(); a command given a menu opens
+// its command's picture above its caption in blue, under a hand cursor, taking
+// no Tab stop. A click emits triggered(); a command given a menu opens
 // the menu instead. Widgets of the window's own (quick-find boxes) go after
 // the buttons through addWidget().
 class CommandBar : public QWidget {

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,11 @@
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/ui/MainWindow.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/grid/DataGrid.h"
+#include "purchase/PurchaseWindows.h"
+#include "tests/support/MouseGestures.h"
+#include "tests/support/OperatorScreen.h"
 #include "goods/DocumentGoodsServices.h"
 #include "purchase/ReceiptDocument.h"
 #include "requisitions/RequisitionDocuments.h"
@@ -253,6 +260,68 @@ TEST_F(KeyboardStopsTest, TabGoesRoundAnEntryFormWithoutStoppingOnItsCommands) {
     EXPECT_TRUE(grid) << "Tab never reached the line grid";
 
     form.close();
+  }
+}
+
+// The toolbars of the lists, the reports and the purchase plan are clicked
+// or reached by their letters: Tab stops on none of their commands, and a
+// click on one leaves the focus in the grid the operator was in.
+TEST_F(KeyboardStopsTest, ListAndReportCommandsTakeNoTabStop) {
+  purchase::registerPurchaseWindows();
+  for (const char* action : {"cggl_cgjhgl", "cggl_cgsqgl", "cggl_cgddgl", "cggl_cgjhmx", "cggl_cgddzxmx", "cggl_cgjhrbb",
+                             "cggl_cgjhfxb"}) {
+    SCOPED_TRACE(action);
+    sd::test::OperatorScreen screen;
+    QWidget* window = screen.open(QString::fromUtf8(action));
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    // The widgets Tab goes to: those of the window's focus chain that take
+    // Tab, shown and enabled.
+    QStringList commands;
+    int commandsSeen = 0;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+      if (!window->isAncestorOf(w) || !w->isVisibleTo(window)) continue;
+      auto* b = qobject_cast<QToolButton*>(w);
+      if (b && b->text().contains(u'&')) ++commandsSeen;
+      if (b && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) commands << b->text();
+    }
+    EXPECT_GE(commandsSeen, 6) << "the window's commands were not found";
+    EXPECT_EQ(commands.join(u" "_s).toStdString(), "") << "Tab stops on these commands";
+
+    if (auto* list = qobject_cast<DocumentListWindow*>(window)) {
+      list->headerGrid().setFocus();
+      QApplication::processEvents();
+      QToolButton* recent = list->button(ui::ListCommand::Recent);
+      sd::test::click(recent, recent->rect().center());
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), &list->headerGrid()) << "最近&U took the focus from the grid";
+    }
+  }
+}
+
+// Escape in a list's grid, upper or lower, or in a report's grid closes the
+// window.
+TEST_F(KeyboardStopsTest, EscapeInTheGridsClosesListsAndReports) {
+  purchase::registerPurchaseWindows();
+  const struct {
+    const char* action;
+    const char* grid;
+  } cases[] = {{"cggl_cgjhgl", "DBGridEh1"}, {"cggl_cgjhgl", "DBGridEh2"}, {"cggl_cgsqgl", "DBGridEh2"},
+               {"cggl_cgddgl", "DBGridEh1"}, {"cggl_cgjhmx", "DBGridEh1"}, {"cggl_cgddzxmx", "DBGridEh1"},
+               {"cggl_cgjhybb", "DBGridEh1"}, {"cggl_cgjhfxb", "DBGridEh1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.grid);
+    sd::test::OperatorScreen screen;
+    QPointer<QWidget> window = screen.open(QString::fromUtf8(c.action));
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    QWidget* grid = window->findChild<QWidget*>(QString::fromUtf8(c.grid));
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the window stayed open";
   }
 }
 
