@@ -45,6 +45,7 @@ QComboBox* itemsBox(const FilterItem& item, bool editable, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(item.column);
   combo->setEditable(editable);
+  combo->setMaxVisibleItems(ui::kListRows);
   combo->addItem(QString());
   combo->addItems(item.items);
   if (!item.itemsSql.isEmpty()) {

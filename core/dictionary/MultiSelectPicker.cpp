@@ -60,10 +60,12 @@ MultiSelectPicker::MultiSelectPicker(const MultiSelectDescriptor& descriptor, QW
     b->setAutoDefault(false);
     row->addWidget(b);
     connect(b, &QPushButton::clicked, this, slot);
+    return b;
   };
-  addButton(marks, QStringLiteral("全选"), &MultiSelectPicker::tickAll);
-  addButton(marks, QStringLiteral("全空"), &MultiSelectPicker::untickAll);
-  addButton(marks, QStringLiteral("反选"), &MultiSelectPicker::invert);
+  QList<QWidget*> tabOrder = {include_, exclude_};
+  tabOrder << addButton(marks, QStringLiteral("全选"), &MultiSelectPicker::tickAll);
+  tabOrder << addButton(marks, QStringLiteral("全空"), &MultiSelectPicker::untickAll);
+  tabOrder << addButton(marks, QStringLiteral("反选"), &MultiSelectPicker::invert);
 
   list_->setObjectName(QStringLiteral("DBGridEh1"));
   list_->setHorizontalHeaderLabels({d_.nameLabel, QStringLiteral("选择")});
@@ -89,6 +91,10 @@ MultiSelectPicker::MultiSelectPicker(const MultiSelectDescriptor& descriptor, QW
   }
   connect(ok, &QPushButton::clicked, this, &PickerDialog::pick);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+  // Tab goes down the dialog as it reads: the choice, the mark buttons, the
+  // list, then 确定 and 退出.
+  tabOrder << list_ << ok << quit;
+  for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choice);

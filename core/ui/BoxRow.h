@@ -10,6 +10,10 @@ class QWidget;
 
 namespace sd::ui {
 
+// How many names a drop-down of a form, a settings dialog or a filter shows
+// at once when its list opens.
+inline constexpr int kListRows = 20;
+
 // A box with what goes beside it (a "▼" button, a caption, a tick) on one
 // row without spacing: buttons, captions and ticks keep their size and the
 // other widgets share the rest, each text box keeping room for eight

@@ -1,9 +1,11 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTest>
 
 #include "basic/FilterPickers.h"
 #include "basic/Warehouses.h"
@@ -134,6 +136,42 @@ TEST_F(MultiSelectTest, NamesAndTheMarksTitleShowWhole) {
                 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &titles),
             titles.sectionSize(1));
   EXPECT_EQ(titles.sectionSize(0) + titles.sectionSize(1), list.viewport()->width());
+}
+
+// Tab goes down the dialog as it reads: the choice, the three mark buttons,
+// the list, then 确定 and 退出.
+TEST_F(MultiSelectTest, TabGoesDownTheDialog) {
+  MultiSelectPicker p(warehouseFilterPicker());
+  p.show();
+  p.activateWindow();
+  QApplication::processEvents();
+  QRadioButton* include = p.findChildren<QRadioButton*>().value(0);
+  ASSERT_NE(include, nullptr);
+  include->setFocus();
+  QStringList stops;
+  // The list keeps Tab for its own cells, so the walk ends there.
+  for (int i = 0; i < 5; ++i) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      stops << b->text();
+    } else if (qobject_cast<QTableWidget*>(w)) {
+      stops << QStringLiteral("list");
+    }
+    QTest::keyClick(w, Qt::Key_Tab);
+  }
+  EXPECT_EQ(stops, QStringList({s("包含"), s("全选"), s("全空"), s("反选"), QStringLiteral("list")}));
+  // And on past it.
+  QAbstractButton* ok = nullptr;
+  for (QAbstractButton* b : p.findChildren<QAbstractButton*>()) {
+    if (b->text() == s("确定&Y")) ok = b;
+  }
+  ASSERT_NE(ok, nullptr);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Tab);
+  auto* next = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->text(), s("退出&Q"));
 }
 
 TEST_F(MultiSelectTest, ReadersTurnTheValueIntoACondition) {

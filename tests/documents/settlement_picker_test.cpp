@@ -427,6 +427,13 @@ TEST_F(SettlementPickerTest, TheOrderPickerNamesAnOrderAndItsAuditWritesTheAdvan
   EXPECT_EQ(numbers(), QStringList({u"XD2"_s}));
   orders.showRecent();
   EXPECT_EQ(numbers(), QStringList({u"XD4"_s, u"XD2"_s, u"XD1"_s}));
+  // Under the orders one footer row of figures alone: the count and the
+  // totals (800 + 50 + 70); under the lines the captions above the figures.
+  grid::DataGrid& list = orders.browser().headerGrid();
+  EXPECT_EQ(list.footerRowCount(), 1);
+  EXPECT_EQ(list.footerText(u"djbh"_s, 0), u"3"_s);
+  EXPECT_EQ(QString(list.footerText(u"ze"_s, 0)).remove(u',').toDouble(), 920);
+  EXPECT_EQ(orders.browser().linesGrid().footerRowCount(), 2);
 
   const auto chooseOrder = [&orders](int row) { orders.headerRows().setCurrentRow(row); };
   const struct {

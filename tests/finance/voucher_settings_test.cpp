@@ -206,5 +206,53 @@ TEST_F(VoucherSettingsTest, TheFilterMatchesTheOrderWholeAndTheNumbersByAPart) {
   }
 }
 
+
+// The lists of the voucher's form, of its settings and of its filter drop
+// twenty names at a time, so a firm's long lists of accounts, payment
+// methods and contacts are read without scrolling.
+TEST_F(VoucherSettingsTest, TheListsShowTwentyNamesAtATime) {
+  for (int i = 1; i <= 25; ++i) {
+    conn().exec(u"insert into sp_zhxxb (zhmc) values (?)"_s,
+                {u"中国工商银行 上海浦东分行 账户%1"_s.arg(i, 2, 10, QLatin1Char('0'))});
+  }
+  const QStringList lists = {u"lxr_xm"_s, u"zffs"_s, u"zhmc"_s, u"lx"_s, u"bbmc"_s};
+  for (const Side* side : {&kReceipts, &kPayments}) {
+    SCOPED_TRACE(side->name);
+    const document::DocumentDescriptor& d = side->descriptor();
+    auto form = open(d);
+    int seen = 0;
+    for (const QString& column : lists) {
+      QComboBox* box = form->header()->comboBox(column);
+      if (!box) continue;
+      ++seen;
+      EXPECT_EQ(box->maxVisibleItems(), 20) << column.toStdString();
+    }
+    EXPECT_GE(seen, 4);
+    EXPECT_GE(form->header()->comboBox(u"zhmc"_s)->count(), 25);
+
+    document::EntrySettingsDialog dialog(d);
+    ASSERT_TRUE(dialog.setUp());
+    seen = 0;
+    for (const QString& column : lists) {
+      QComboBox* box = dialog.listBox(column);
+      if (!box) continue;
+      ++seen;
+      EXPECT_EQ(box->maxVisibleItems(), 20) << column.toStdString();
+    }
+    EXPECT_GE(seen, 3);
+
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(d, [](const QStringList&, const QVariantList&) {}));
+    seen = 0;
+    for (const QString& column : lists) {
+      QComboBox* box = filter->comboBox(column);
+      if (!box) continue;
+      ++seen;
+      EXPECT_EQ(box->maxVisibleItems(), 20) << column.toStdString();
+    }
+    EXPECT_GE(seen, 1);
+  }
+}
+
 }  // namespace
 }  // namespace sd::finance::test

@@ -154,7 +154,7 @@ bool DocumentBrowser::setUp(const QString& sql) {
     // The fields exist before the first rows, so that the saved layouts
     // (and their frozen columns) apply to them.
     grid::setGridColumns(rows_, *grid_, columns_.header);
-    grid_->setFooterRowCount(2);
+    grid_->setFooterRowCount(columns_.headerFooterRows);
     for (int set = 0; set < linesGrids_.size(); ++set) {
       grid::setGridColumns(lines(set), linesGrid(set), columns_.lineSets.at(set).columns);
       linesGrid(set).setFooterRowCount(2);

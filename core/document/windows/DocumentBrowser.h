@@ -48,6 +48,9 @@ struct BrowserColumns {
   // The statement of the headers of these conditions (joined by "and"), at
   // most `limit` (0: all); empty: the kind's own (headerSql).
   std::function<QString(const QString& condition, int limit)> headerSql = {};
+  // Footer rows of the upper grid: 2 shows "记录数" and "合计" above the
+  // figures, 1 the figures alone.
+  int headerFooterRows = 2;
 };
 
 // The upper part of a document list window and of the pickers of source

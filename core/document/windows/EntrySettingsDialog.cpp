@@ -195,6 +195,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     auto* combo = new QComboBox(group);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(ui::kListRows);
     lists_.insert(kind, combo);
     QLabel* label = place(caption, combo);
     if (kind == SettingKind::Currency) currencyWidgets_ << label << combo;
@@ -203,6 +204,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     auto* combo = new QComboBox(group);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(ui::kListRows);
     boxLists_.insert(i.suffix, combo);
     if (i.kind == SettingKind::Warehouse && !lists_.contains(i.kind)) lists_.insert(i.kind, combo);
     const HeaderBox* b = d_.boxOfColumn(i.suffix);

@@ -64,6 +64,7 @@ BrowserColumns browserColumns(const SourcePickerDescriptor& d) {
   const DocumentDescriptor& source = *d.source;
   // The source's first line set: the lines a copy or a later document takes.
   BrowserColumns c{source.headerColumns, {browserLines(source.lineSets().first())}};
+  c.headerFooterRows = d.headerFooterRows;
   if (d.copy && !d.shownFlag.isEmpty()) insertAfter(c.header, u"bbmc"_s, {{d.shownFlag, u"已完成"_s, 40}});
   if (d.copy || d.namesDocument()) return c;
   insertAfter(c.header, u"bbmc"_s, {{d.completionFlag, u"已完成"_s, 40}});

@@ -40,7 +40,8 @@ SourcePickerDescriptor numberPickerOf(const DocumentDescriptor& source, const QS
           .className = className,
           .filterClass = filterClassOf(className),
           .numberColumn = column,
-          .optionSection = source.code() + u"gl"_s};
+          .optionSection = source.code() + u"gl"_s,
+          .headerFooterRows = 1};
 }
 
 SourcePickerDescriptor copyPickerOf(const DocumentDescriptor& source, const QString& className,

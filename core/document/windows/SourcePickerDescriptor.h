@@ -54,6 +54,9 @@ struct SourcePickerDescriptor {
   // with that partner, and its audit refuses another partner's trade. Lines
   // of an order or a requisition go to a form of any partner.
   bool samePartnerOnly = false;
+  // Footer rows of the document list (upper grid): 2, or 1 for the figures
+  // alone under the list of a picker that names a document.
+  int headerFooterRows = 2;
 
   QString caption() const { return source->caption(); }
   bool namesDocument() const { return !numberColumn.isEmpty(); }
