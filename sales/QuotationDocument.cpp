@@ -26,6 +26,9 @@ document::DocumentDescriptor buildQuotations() {
                                       .salespersons = true,
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The list's filter sets each caption above its box and shows its dates long.
+  d.filter.captionsAbove = true;
+  d.filter.longDates = true;
   d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
   // The report filters are the shipment's without the boxes the kind lacks.

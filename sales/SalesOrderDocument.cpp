@@ -31,6 +31,9 @@ document::DocumentDescriptor buildSalesOrders() {
                                       .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The list's filter sets each caption above its box and shows its dates long.
+  d.filter.captionsAbove = true;
+  d.filter.longDates = true;
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;

@@ -133,6 +133,8 @@ struct FilterDescription {
   FilterDates dates = FilterDates::ThisMonth;
   // Each box stands under its caption, instead of beside it.
   bool captionsAbove = false;
+  // The date ranges show the long date ("2026年3月5日").
+  bool longDates = false;
   // The captions' colour ("blue"); empty: the dialog's own.
   QString captionColour = {};
   // The frame of user-defined goods columns under the boxes.

@@ -241,7 +241,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         tick->setObjectName(key + QStringLiteral("Tick"));
         date->setObjectName(key);
         date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setDisplayFormat(description_.longDates ? session::kLongDateFormat : QStringLiteral("yyyy-MM-dd"));
         date->setTick(tick);
         tick->installEventFilter(this);
         date->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,9 +25,12 @@
 #include "core/session/SystemSettings.h"
 #include "goods/LinePicker.h"
 #include "goods/RecentLinePickers.h"
+#include "sales/QuotationDocument.h"
+#include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/GridGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -457,6 +461,46 @@ TEST_F(ShipmentPickersTest, TheListFilterTakesWarehouseListsAndTypedListTextsInI
     EXPECT_EQ(listed, c.refusal ? QStringList{u"untouched"_s} : c.listed);
   }
   filter->reject();
+}
+
+// The list filters of shipments, orders and quotations: each caption stands
+// above its box, the rows read as the operator sees them (a date range takes
+// two cells), and the dates show the long date.
+TEST_F(ShipmentPickersTest, TheSalesListFiltersSetCaptionsAboveTheirBoxesAndShowLongDates) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  const struct {
+    const document::DocumentDescriptor& kind;
+    QStringList rows;
+    QStringList dates;
+  } filters[] = {
+      {salesShipments(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"出库仓库 客户单号% 审核 作废"_s, u"出货日期 出货日期 收款期限 收款期限"_s},
+       {u"kdrq"_s, u"fkqx"_s}},
+      {salesOrders(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"客户单号% 审核 作废"_s, u"订单日期 订单日期 出货期限 出货期限"_s},
+       {u"kdrq"_s, u"fkqx"_s}},
+      {salesQuotations(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"审核 作废 报价日期 报价日期"_s},
+       {u"kdrq"_s}},
+  };
+  for (const auto& f : filters) {
+    SCOPED_TRACE(f.kind.name.toStdString());
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(f.kind, [](const QStringList&, const QVariantList&) {}));
+    EXPECT_TRUE(filter->captionsAbove());
+    EXPECT_EQ(sd::test::filterRows(*filter), f.rows);
+    for (const QString& column : f.dates) {
+      for (const QString& key : {column, column + u"_to"_s}) {
+        QDateEdit* date = filter->dateBox(key);
+        ASSERT_NE(date, nullptr) << key.toStdString();
+        date->setDate(QDate(2026, 3, 5));
+        EXPECT_EQ(date->text(), u"2026年3月5日"_s) << key.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace
