@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,10 +42,18 @@ QWidget* holder(QHBoxLayout* layout) {
 
 // A drop-down of an item's values: an empty one, the fixed items, then the
 // first column of its statement.
-QComboBox* itemsBox(const FilterItem& item, bool editable, QWidget* parent) {
+QComboBox* itemsBox(const FilterItem& item, bool editable, bool openWhileTyping, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(item.column);
   combo->setEditable(editable);
+  if (openWhileTyping) {
+    constexpr int kListRows = 20;
+    combo->setMaxVisibleItems(kListRows);
+    if (editable) {
+      combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+      combo->completer()->setMaxVisibleItems(kListRows);
+    }
+  }
   combo->addItem(QString());
   combo->addItems(item.items);
   if (!item.itemsSql.isEmpty()) {
@@ -287,7 +296,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       break;
     }
     case FilterKind::Combo: {
-      QComboBox* combo = itemsBox(item, item.editable, this);
+      QComboBox* combo = itemsBox(item, item.editable, description_.listsOpenWhileTyping, this);
       combo->installEventFilter(this);
       combos_.insert(item.column, combo);
       if (item.editable) {
@@ -300,7 +309,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
     case FilterKind::KindList:
       if (!item.items.isEmpty() || !item.itemsSql.isEmpty()) {
         // A name of the list, or a list of names the picker wrote.
-        QComboBox* combo = itemsBox(item, true, this);
+        QComboBox* combo = itemsBox(item, true, description_.listsOpenWhileTyping, this);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (item.upperCase) typeInCapitals(combo->lineEdit());
         // Room for a value of two or three names beside the picker's button.

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <map>
 #include <memory>
@@ -465,9 +468,11 @@ TEST_F(ShipmentPickersTest, TheListFilterTakesWarehouseListsAndTypedListTextsInI
 
 // The list filters of shipments, orders and quotations: each caption stands
 // above its box, the rows read as the operator sees them (a date range takes
-// two cells), and the dates show the long date.
+// two cells), the dates show the long date, and the lists drop down 20 names
+// and open on what is typed.
 TEST_F(ShipmentPickersTest, TheSalesListFiltersSetCaptionsAboveTheirBoxesAndShowLongDates) {
   session::sysSettings().multiCurrencyEnabled = 1;
+  conn().exec(u"insert into sp_jzfsb (jzfs) values ('现结'), ('月结三十天')"_s);
   const struct {
     const document::DocumentDescriptor& kind;
     QStringList rows;
@@ -500,6 +505,24 @@ TEST_F(ShipmentPickersTest, TheSalesListFiltersSetCaptionsAboveTheirBoxesAndShow
         EXPECT_EQ(date->text(), u"2026年3月5日"_s) << key.toStdString();
       }
     }
+    QStringList lists = {u"jzfs"_s, u"bbmc"_s};
+    if (filter->comboBox(u"ckmc"_s)) lists << u"ckmc"_s;
+    for (const QString& key : lists) {
+      ASSERT_NE(filter->comboBox(key), nullptr) << key.toStdString();
+      EXPECT_EQ(filter->comboBox(key)->maxVisibleItems(), 20) << key.toStdString();
+    }
+    filter->show();
+    QComboBox* methods = filter->comboBox(u"jzfs"_s);
+    methods->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"月"_s);
+    QApplication::sendEvent(methods->lineEdit(), &typed);
+    QAbstractItemView* popup = methods->completer()->popup();
+    EXPECT_TRUE(popup->isVisible());
+    QStringList offered;
+    for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
+    EXPECT_EQ(offered, (QStringList{u"月结"_s, u"月结三十天"_s}));
+    popup->hide();
+    filter->reject();
   }
 }
 
