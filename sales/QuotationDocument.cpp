@@ -26,6 +26,11 @@ document::DocumentDescriptor buildQuotations() {
                                       .salespersons = true,
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The list's filter sets each caption above its box, shows its dates long
+  // and opens its lists on what is typed.
+  d.filter.captionsAbove = true;
+  d.filter.longDates = true;
+  d.filter.listsOpenWhileTyping = true;
   d.lines = {document::DocumentLines{.shape = &document::unlinkedPricedLines()}};
   d.refusesNegativeLines = true;
   // The report filters are the shipment's without the boxes the kind lacks.

@@ -31,6 +31,11 @@ document::DocumentDescriptor buildSalesOrders() {
                                       .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The list's filter sets each caption above its box, shows its dates long
+  // and opens its lists on what is typed.
+  d.filter.captionsAbove = true;
+  d.filter.longDates = true;
+  d.filter.listsOpenWhileTyping = true;
   d.lines = {document::DocumentLines{.shape = &document::pricedLines()}};
   d.refusesNegativeLines = true;
   d.paidNeverNegative = true;

@@ -48,12 +48,12 @@ const document::DocumentReportDescriptor& salesOrderFulfilmentReport() {
 }
 
 const document::DocumentReportDescriptor& salesOrderDailyReport() {
-  static const auto r = document::tradePeriodReport(salesOrders(), u"xsddrbb"_s, u"销售订单日报表"_s, 2, false);
+  static const auto r = salesPeriodReport(salesOrders(), u"xsddrbb"_s, u"销售订单日报表"_s, 2, false);
   return r;
 }
 
 const document::DocumentReportDescriptor& salesOrderMonthlyReport() {
-  static const auto r = document::tradePeriodReport(salesOrders(), u"xsddybb"_s, u"销售订单月报表"_s, 3, true);
+  static const auto r = salesPeriodReport(salesOrders(), u"xsddybb"_s, u"销售订单月报表"_s, 3, true);
   return r;
 }
 

@@ -34,6 +34,11 @@ document::DocumentDescriptor buildShipments() {
                                       .money = document::moneyBlock(*d.kind),
                                       .stampFiltersLast = true,
                                       .typedFilterLists = true});
+  // The list's filter sets each caption above its box, shows its dates long
+  // and opens its lists on what is typed.
+  d.filter.captionsAbove = true;
+  d.filter.longDates = true;
+  d.filter.listsOpenWhileTyping = true;
   // The report filters: the customer's number, settlement and the stamps on
   // the fourth row, the source number and warehouse on the fifth, the dates
   // below them.

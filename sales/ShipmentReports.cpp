@@ -11,6 +11,13 @@ document::DocumentReportDescriptor inSalesColumnOrder(document::DocumentReportDe
   return document::reordered(std::move(report), {{u"wldwdh"_s, u"ze"_s}, {u"bmmc"_s, u"ywyxm"_s}});
 }
 
+document::DocumentReportDescriptor salesPeriodReport(const document::DocumentDescriptor& kind, const QString& code,
+                                                     const QString& caption, int form, bool month) {
+  document::DocumentReportDescriptor r = document::tradePeriodReport(kind, code, caption, form, month);
+  r.filter.captionsAbove = true;
+  return r;
+}
+
 const document::DocumentReportDescriptor& shipmentDetailReport() {
   static const auto r =
       inSalesColumnOrder(document::tradeDetailReport(salesShipments(), u"xschmx"_s, u"销售出货明细表"_s, 4));
@@ -30,12 +37,12 @@ const document::DocumentReportDescriptor& shipmentFulfilmentReport() {
 }
 
 const document::DocumentReportDescriptor& shipmentDailyReport() {
-  static const auto r = document::tradePeriodReport(salesShipments(), u"xschrbb"_s, u"销售出货日报表"_s, 2, false);
+  static const auto r = salesPeriodReport(salesShipments(), u"xschrbb"_s, u"销售出货日报表"_s, 2, false);
   return r;
 }
 
 const document::DocumentReportDescriptor& shipmentMonthlyReport() {
-  static const auto r = document::tradePeriodReport(salesShipments(), u"xschybb"_s, u"销售出货月报表"_s, 3, true);
+  static const auto r = salesPeriodReport(salesShipments(), u"xschybb"_s, u"销售出货月报表"_s, 3, true);
   return r;
 }
 

@@ -133,6 +133,11 @@ struct FilterDescription {
   FilterDates dates = FilterDates::ThisMonth;
   // Each box stands under its caption, instead of beside it.
   bool captionsAbove = false;
+  // The date ranges show the long date ("2026年3月5日").
+  bool longDates = false;
+  // The lists drop down 20 names at a time, and a typed list opens on the
+  // names that begin with what was typed.
+  bool listsOpenWhileTyping = false;
   // The captions' colour ("blue"); empty: the dialog's own.
   QString captionColour = {};
   // The frame of user-defined goods columns under the boxes.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,11 +42,15 @@ QWidget* holder(QHBoxLayout* layout) {
 
 // A drop-down of an item's values: an empty one, the fixed items, then the
 // first column of its statement.
-QComboBox* itemsBox(const FilterItem& item, bool editable, QWidget* parent) {
+QComboBox* itemsBox(const FilterItem& item, bool editable, bool openWhileTyping, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(item.column);
   combo->setEditable(editable);
   combo->setMaxVisibleItems(ui::kListRows);
+  if (openWhileTyping && editable) {
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->completer()->setMaxVisibleItems(ui::kListRows);
+  }
   combo->addItem(QString());
   combo->addItems(item.items);
   if (!item.itemsSql.isEmpty()) {
@@ -242,7 +247,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
         tick->setObjectName(key + QStringLiteral("Tick"));
         date->setObjectName(key);
         date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setDisplayFormat(description_.longDates ? session::kLongDateFormat : QStringLiteral("yyyy-MM-dd"));
         date->setTick(tick);
         tick->installEventFilter(this);
         date->installEventFilter(this);
@@ -288,7 +293,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
       break;
     }
     case FilterKind::Combo: {
-      QComboBox* combo = itemsBox(item, item.editable, this);
+      QComboBox* combo = itemsBox(item, item.editable, description_.listsOpenWhileTyping, this);
       combo->installEventFilter(this);
       combos_.insert(item.column, combo);
       if (item.editable) {
@@ -301,7 +306,7 @@ QWidget* FilterDialog::buildItem(const FilterItem& item) {
     case FilterKind::KindList:
       if (!item.items.isEmpty() || !item.itemsSql.isEmpty()) {
         // A name of the list, or a list of names the picker wrote.
-        QComboBox* combo = itemsBox(item, true, this);
+        QComboBox* combo = itemsBox(item, true, description_.listsOpenWhileTyping, this);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (item.upperCase) typeInCapitals(combo->lineEdit());
         // Room for a value of two or three names beside the picker's button.

@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <map>
 #include <memory>
@@ -24,9 +28,12 @@
 #include "core/session/SystemSettings.h"
 #include "goods/LinePicker.h"
 #include "goods/RecentLinePickers.h"
+#include "sales/QuotationDocument.h"
+#include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentSourcePickers.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/FilterRows.h"
 #include "tests/support/GridGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -457,6 +464,66 @@ TEST_F(ShipmentPickersTest, TheListFilterTakesWarehouseListsAndTypedListTextsInI
     EXPECT_EQ(listed, c.refusal ? QStringList{u"untouched"_s} : c.listed);
   }
   filter->reject();
+}
+
+// The list filters of shipments, orders and quotations: each caption stands
+// above its box, the rows read as the operator sees them (a date range takes
+// two cells), the dates show the long date, and the lists drop down 20 names
+// and open on what is typed.
+TEST_F(ShipmentPickersTest, TheSalesListFiltersSetCaptionsAboveTheirBoxesAndShowLongDates) {
+  session::sysSettings().multiCurrencyEnabled = 1;
+  conn().exec(u"insert into sp_jzfsb (jzfs) values ('现结'), ('月结三十天')"_s);
+  const struct {
+    const document::DocumentDescriptor& kind;
+    QStringList rows;
+    QStringList dates;
+  } filters[] = {
+      {salesShipments(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"出库仓库 客户单号% 审核 作废"_s, u"出货日期 出货日期 收款期限 收款期限"_s},
+       {u"kdrq"_s, u"fkqx"_s}},
+      {salesOrders(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"客户单号% 审核 作废"_s, u"订单日期 订单日期 出货期限 出货期限"_s},
+       {u"kdrq"_s, u"fkqx"_s}},
+      {salesQuotations(),
+       {u"单据编号 备注% 客户编号 客户名称%"_s, u"经办人编号 经办人姓名 结帐方式 交易币别"_s,
+        u"审核 作废 报价日期 报价日期"_s},
+       {u"kdrq"_s}},
+  };
+  for (const auto& f : filters) {
+    SCOPED_TRACE(f.kind.name.toStdString());
+    std::unique_ptr<dictionary::FilterDialog> filter(
+        document::createDocumentFilter(f.kind, [](const QStringList&, const QVariantList&) {}));
+    EXPECT_TRUE(filter->captionsAbove());
+    EXPECT_EQ(sd::test::filterRows(*filter), f.rows);
+    for (const QString& column : f.dates) {
+      for (const QString& key : {column, column + u"_to"_s}) {
+        QDateEdit* date = filter->dateBox(key);
+        ASSERT_NE(date, nullptr) << key.toStdString();
+        date->setDate(QDate(2026, 3, 5));
+        EXPECT_EQ(date->text(), u"2026年3月5日"_s) << key.toStdString();
+      }
+    }
+    QStringList lists = {u"jzfs"_s, u"bbmc"_s};
+    if (filter->comboBox(u"ckmc"_s)) lists << u"ckmc"_s;
+    for (const QString& key : lists) {
+      ASSERT_NE(filter->comboBox(key), nullptr) << key.toStdString();
+      EXPECT_EQ(filter->comboBox(key)->maxVisibleItems(), 20) << key.toStdString();
+    }
+    filter->show();
+    QComboBox* methods = filter->comboBox(u"jzfs"_s);
+    methods->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"月"_s);
+    QApplication::sendEvent(methods->lineEdit(), &typed);
+    QAbstractItemView* popup = methods->completer()->popup();
+    EXPECT_TRUE(popup->isVisible());
+    QStringList offered;
+    for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
+    EXPECT_EQ(offered, (QStringList{u"月结"_s, u"月结三十天"_s}));
+    popup->hide();
+    filter->reject();
+  }
 }
 
 }  // namespace

@@ -201,6 +201,18 @@ TEST_F(ShipmentReportsTest, ReportFiltersStandInTheirRows) {
     SCOPED_TRACE(report->caption.toStdString());
     EXPECT_EQ(sd::test::filterRows(report->filter), rows);
   }
+  // The day and month dialogs: one column, each caption above its box.
+  const std::pair<const DocumentReportDescriptor*, QStringList> periods[] = {
+      {&shipmentDailyReport(), {u"审核"_s, u"出库仓库"_s, u"出货日期"_s}},
+      {&shipmentMonthlyReport(), {u"审核"_s, u"出库仓库"_s, u"出货月份"_s}},
+      {&salesOrderDailyReport(), {u"审核"_s, u"订单日期"_s}},
+      {&salesOrderMonthlyReport(), {u"审核"_s, u"订单月份"_s}},
+  };
+  for (const auto& [report, rows] : periods) {
+    SCOPED_TRACE(report->caption.toStdString());
+    EXPECT_TRUE(report->filter.captionsAbove);
+    EXPECT_EQ(sd::test::filterRows(report->filter), rows);
+  }
   // The tallest of them fits a screen of 1366 × 768 below the main window's
   // caption and menu.
   dictionary::FilterDialog dialog(salesOrderFulfilmentReport().filter, {u"find"_s, u"查询"_s, {}, {}});

@@ -256,6 +256,11 @@ void SettlementPicker::find() {
       // The first kind's boxes with the stamps after the currency, the
       // settled state before the dates, the partner code on the form's.
       dictionary::FilterDescription boxes = d_.first().filter;
+      // Laid out as this dialog lays its boxes on both sides, whatever the
+      // kind's own list filter does: captions beside the boxes, short dates.
+      boxes.captionsAbove = false;
+      boxes.longDates = false;
+      boxes.listsOpenWhileTyping = false;
       stampsAfterCurrency(boxes);
       insertBeforeDates(boxes, settledFilter(u"sfcw"_s, d_.money));
       auto* dialog = createPickerFilter(boxes, d_.filterClass, d_.headerTable(),
