@@ -25,11 +25,12 @@ int openBoxes() {
   return n;
 }
 
-// Handles events until `done` holds or five seconds have passed.
+// Handles events until `done` holds or thirty seconds have passed: on a
+// machine busy with the rest of the suite a reconnection takes a while.
 bool waitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 

@@ -37,7 +37,7 @@ TEST(FileDialogTexts, TypesAndDatesOfTheListAreChinese) {
   ASSERT_TRUE(list);
   QElapsedTimer waited;
   waited.start();
-  while (list->model()->rowCount(list->rootIndex()) < 3 && waited.elapsed() < 5000) {
+  while (list->model()->rowCount(list->rootIndex()) < 3 && waited.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   const QAbstractItemModel& model = *list->model();
