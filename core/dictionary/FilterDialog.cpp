@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,10 +46,7 @@ QComboBox* itemsBox(const FilterItem& item, bool editable, bool openWhileTyping,
   combo->setObjectName(item.column);
   combo->setEditable(editable);
   combo->setMaxVisibleItems(ui::kListRows);
-  if (openWhileTyping && editable) {
-    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    combo->completer()->setMaxVisibleItems(ui::kListRows);
-  }
+  if (openWhileTyping) ui::listOpensWhileTyping(combo);
   combo->addItem(QString());
   combo->addItems(item.items);
   if (!item.itemsSql.isEmpty()) {

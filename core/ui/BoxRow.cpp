@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,13 @@
 #include <QPushButton>
 
 namespace sd::ui {
+
+void listOpensWhileTyping(QComboBox* combo) {
+  combo->setMaxVisibleItems(kListRows);
+  if (!combo->isEditable()) return;
+  combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  combo->completer()->setMaxVisibleItems(kListRows);
+}
 
 void keepReadableWidth(QLineEdit* box) {
   constexpr int kFrameAndMargins = 8;

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -13,6 +14,10 @@ namespace sd::ui {
 // How many names a drop-down of a form, a settings dialog or a filter shows
 // at once when its list opens.
 inline constexpr int kListRows = 20;
+
+// A drop-down the operator may type into: its list shows kListRows names,
+// and while he types it opens on the names that begin with his text.
+void listOpensWhileTyping(QComboBox* combo);
 
 // A box with what goes beside it (a "▼" button, a caption, a tick) on one
 // row without spacing: buttons, captions and ticks keep their size and the

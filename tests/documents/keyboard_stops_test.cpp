@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,6 +325,40 @@ TEST_F(KeyboardStopsTest, EscapeInTheGridsClosesListsAndReports) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the window stayed open";
   }
+}
+
+// A header's drop-down opens while the operator types, on the names that
+// begin with what he typed, twenty at a time; Tab closes it and goes on to
+// the next box, the typed text kept.
+TEST_F(KeyboardStopsTest, AnEntryHeadersListOpensWhileTheOperatorTypes) {
+  exec("insert into sp_ckb (ckbh, ckmc) values ('02', '总部仓库 二号 东区'), ('03', '分仓')");
+  const DocumentDescriptor& kind = requisitions::materialRequisitions();
+  host.rows.setQuery(conn(), kind.headerSql());
+  host.rows.open();
+  DocumentEntryForm form(kind, host, dictionary::kAddMode, &main);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QApplication::processEvents();
+  auto* warehouse = qobject_cast<QComboBox*>(form.header()->box(u"ckmc"_s));
+  ASSERT_NE(warehouse, nullptr);
+  EXPECT_EQ(warehouse->maxVisibleItems(), 20);
+  warehouse->setFocus();
+  warehouse->setEditText({});
+  QApplication::processEvents();
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"总"_s);
+  QApplication::sendEvent(warehouse->lineEdit(), &typed);
+  QAbstractItemView* popup = warehouse->completer()->popup();
+  ASSERT_TRUE(popup->isVisible());
+  QStringList offered;
+  for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{u"总仓"_s, u"总部仓库 二号 东区"_s}));
+
+  sd::test::pressKey(Qt::Key_Tab);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(warehouse->currentText(), u"总"_s);
+  EXPECT_TRUE(isIn(QApplication::focusWidget(), form.header()->box(u"bmmc"_s)));
+  form.close();
 }
 
 }  // namespace

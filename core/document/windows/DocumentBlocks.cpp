@@ -398,6 +398,7 @@ void describeVoucherHeader(DocumentDescriptor& d, const VoucherHeader& h) {
 
   d.filter.sections = {
       {4, voucherFilterItems(d, {.date = h.date, .order = h.order, .type = h.type, .types = h.types, .capitals = true})}};
+  d.filter.listsOpenWhileTyping = true;
 }
 
 QList<FilterItem> voucherFilterItems(const DocumentDescriptor& d, const VoucherFilter& f) {

@@ -230,7 +230,7 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     combo->setEditable(true);
     // A typed name is checked against the list at save, never added to it.
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(ui::kListRows);
+    ui::listOpensWhileTyping(combo);
     // A list of names shows a name of ten characters; in the payment row,
     // beside its notice, the name it holds and the longest of its list (an
     // account's), up to twenty-four characters.

@@ -195,7 +195,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     auto* combo = new QComboBox(group);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(ui::kListRows);
+    ui::listOpensWhileTyping(combo);
     lists_.insert(kind, combo);
     QLabel* label = place(caption, combo);
     if (kind == SettingKind::Currency) currencyWidgets_ << label << combo;
@@ -204,7 +204,7 @@ void EntrySettingsDialog::buildDefaults(QVBoxLayout* layout) {
     auto* combo = new QComboBox(group);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(ui::kListRows);
+    ui::listOpensWhileTyping(combo);
     boxLists_.insert(i.suffix, combo);
     if (i.kind == SettingKind::Warehouse && !lists_.contains(i.kind)) lists_.insert(i.kind, combo);
     const HeaderBox* b = d_.boxOfColumn(i.suffix);
