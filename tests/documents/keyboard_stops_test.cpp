@@ -345,12 +345,9 @@ TEST_F(KeyboardStopsTest, AnEntryHeadersListOpensWhileTheOperatorTypes) {
   warehouse->setFocus();
   warehouse->setEditText({});
   QApplication::processEvents();
-  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"总"_s);
-  QApplication::sendEvent(warehouse->lineEdit(), &typed);
-  QAbstractItemView* popup = warehouse->completer()->popup();
+  QStringList offered = sd::test::typeIntoList(warehouse, u"总"_s);
+  const QAbstractItemView* popup = warehouse->completer()->popup();
   ASSERT_TRUE(popup->isVisible());
-  QStringList offered;
-  for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
   offered.sort();
   EXPECT_EQ(offered, (QStringList{u"总仓"_s, u"总部仓库 二号 东区"_s}));
 

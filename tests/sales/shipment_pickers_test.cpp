@@ -38,6 +38,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SourcePickerDriving.h"
+#include "tests/support/KeyGestures.h"
 
 namespace sd::sales::test {
 namespace {
@@ -514,12 +515,9 @@ TEST_F(ShipmentPickersTest, TheSalesListFiltersSetCaptionsAboveTheirBoxesAndShow
     filter->show();
     QComboBox* methods = filter->comboBox(u"jzfs"_s);
     methods->setFocus();
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"月"_s);
-    QApplication::sendEvent(methods->lineEdit(), &typed);
+    const QStringList offered = sd::test::typeIntoList(methods, u"月"_s);
     QAbstractItemView* popup = methods->completer()->popup();
     EXPECT_TRUE(popup->isVisible());
-    QStringList offered;
-    for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
     EXPECT_EQ(offered, (QStringList{u"月结"_s, u"月结三十天"_s}));
     popup->hide();
     filter->reject();

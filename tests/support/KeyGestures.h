@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -25,6 +31,19 @@ inline void typeText(const QString& text) {
     if (target) QTest::keyClicks(target, QString(c));
     QApplication::processEvents();
   }
+}
+
+// Types `text`, in any script, into an editable drop-down as the operator
+// does, and answers the names its list then offers, in their order; none
+// when the list stayed closed.
+inline QStringList typeIntoList(QComboBox* box, const QString& text) {
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+  QApplication::sendEvent(box->lineEdit(), &typed);
+  const QAbstractItemView* popup = box->completer()->popup();
+  QStringList offered;
+  if (!popup->isVisible()) return offered;
+  for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
+  return offered;
 }
 
 }  // namespace sd::test
