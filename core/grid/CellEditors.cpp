@@ -3,14 +3,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/ui/BoxRow.h"
+
 namespace sd::grid {
 
 QComboBox* newListCellEditor(QWidget* parent, const QStringList& items, int maxLength) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMaxVisibleItems(20);
   box->addItems(items);
+  ui::listOpensWhileTyping(box);
   if (maxLength > 0) box->lineEdit()->setMaxLength(maxLength);
   return box;
 }

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTableView>
@@ -22,6 +24,7 @@
 #include "sales/SalesWindows.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/GridGestures.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ShownCells.h"
@@ -328,6 +331,50 @@ TEST_F(CellEditorsTest, TypedTextShowsWholeAsItIsTyped) {
     EXPECT_TRUE(frozen->mask().isEmpty());
   }
   EXPECT_EQ(messages->pending(), 0);
+}
+
+// The unit cell's list opens on the units that begin with what the operator
+// types, twenty rows at a time (all thirty that begin with 包 are offered),
+// none when no unit begins so, and the goods' own unit picked from it is the
+// line's.
+TEST_F(CellEditorsTest, TheUnitCellsListOpensOnTheUnitsBeginningWithWhatIsTyped) {
+  exec("insert into sp_dwb (dwmc) values ('箱'), ('箱 24只装'), ('盒'), ('千克'), ('米')");
+  for (int n = 1; n <= 30; ++n) exec("insert into sp_dwb (dwmc) values (?)", {u"包%1"_s.arg(n, 2, 10, QChar(u'0'))});
+  exec("insert into sp_sp_dwb (spbh, snone, dwmc, sntwo) values ('G1', 1, '盒', 12)");
+  sd::test::OperatorScreen screen;
+  const auto form = openAddForm(purchase::purchaseReceipts());
+  ASSERT_TRUE(form);
+  LineEditor& editor = *form->lineEditor();
+  grid::DataGrid& grid = editor.grid();
+  editor.codeBox()->setText(u"G1"_s);
+  editor.addLine();
+  ASSERT_EQ(editor.lines().rowCount(), 1);
+
+  grid.setFocus();
+  grid.setCurrentIndex(grid.model()->index(0, grid.modelColumn(u"spdwmc"_s)));
+  QTest::keyClick(&grid, Qt::Key_F2);
+  auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  if (!box && QApplication::focusWidget()) box = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+  ASSERT_NE(box, nullptr);
+  box->lineEdit()->selectAll();
+  EXPECT_EQ(sd::test::typeIntoList(box, u"箱"_s), (QStringList{u"箱"_s, u"箱 24只装"_s}));
+  EXPECT_EQ(box->completer()->maxVisibleItems(), 20);
+  EXPECT_EQ(box->maxVisibleItems(), 20);
+
+  ASSERT_TRUE(box->isVisible());
+  box->lineEdit()->selectAll();
+  const QStringList bags = sd::test::typeIntoList(box, u"包"_s);
+  EXPECT_EQ(bags.size(), 30);
+  box->lineEdit()->selectAll();
+  EXPECT_THAT(sd::test::typeIntoList(box, u"桶"_s), ::testing::IsEmpty());
+
+  box->lineEdit()->selectAll();
+  sd::test::typeIntoList(box, u"盒"_s);
+  QTest::keyClick(box->completer()->popup(), Qt::Key_Down);
+  QTest::keyClick(box->completer()->popup(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(editor.lines().value(0, u"spdwmc"_s).toString(), u"盒"_s);
 }
 
 }  // namespace

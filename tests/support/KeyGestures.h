@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -35,13 +36,17 @@ inline void typeText(const QString& text) {
 
 // Types `text`, in any script, into an editable drop-down as the operator
 // does, and answers the names its list then offers, in their order; none
-// when the list stayed closed.
+// when the list stayed closed or the box went away.
 inline QStringList typeIntoList(QComboBox* box, const QString& text) {
+  const QPointer<QComboBox> guard(box);
   QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
   QApplication::sendEvent(box->lineEdit(), &typed);
+  QApplication::processEvents();
+  // A box that completes inline has no list.
+  if (!guard || !box->completer() || box->completer()->completionMode() == QCompleter::InlineCompletion) return {};
   const QAbstractItemView* popup = box->completer()->popup();
   QStringList offered;
-  if (!popup->isVisible()) return offered;
+  if (!popup || !popup->isVisible()) return offered;
   for (int row = 0; row < popup->model()->rowCount(); ++row) offered << popup->model()->index(row, 0).data().toString();
   return offered;
 }
