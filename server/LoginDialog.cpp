@@ -13,6 +13,7 @@
 
 #include "core/dictionary/HelpTopic.h"
 #include "core/platform/LocalEngine.h"
+#include "core/ui/BoxRow.h"
 #include "core/ui/ButtonRow.h"
 #include "core/ui/PasswordBox.h"
 #include "core/ui/Messages.h"
@@ -52,9 +53,8 @@ LoginDialog::LoginDialog(ManagerSettings& settings, QWidget* parent, const QStri
   instance_ = new QComboBox;
   instance_->setObjectName(QStringLiteral("instance_CB"));
   instance_->setEditable(true);
-  instance_->setMaxVisibleItems(20);
   instance_->setInsertPolicy(QComboBox::NoInsert);
-  instance_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  ui::listOpensWhileTyping(instance_);
   login_ = new QLineEdit;
   login_->setObjectName(QStringLiteral("login_EDT"));
   password_ = new QLineEdit;
