@@ -133,7 +133,11 @@ OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* pare
   headerGrid().setRowColors(
       [this](const QAbstractItemModel&, int row) { return offsetRowColors(headerRows(), row); });
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
-  connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, &OffsetListWindow::view);
+  // A double click looks at the voucher as "查看&V" does, for an operator
+  // who may look.
+  connect(&browser_->headerGrid(), &QAbstractItemView::doubleClicked, this, [this] {
+    if (bar_->offers(ListCommand::View)) view();
+  });
 
   ready_ = browser_->setUp(o_.headerSql(kOffsetUnfinished, kOffsetRecentRows));
   if (!ready_) QTimer::singleShot(0, this, &MdiChild::closeWindow);
