@@ -130,15 +130,24 @@ void doubleClickFirstRow(grid::DataGrid& grid) {
   test::doubleClick(view->viewport(), view->visualRect(cell).center());
 }
 
-// Runs `gesture` and answers the caption of the window it opened modally
-// (closed at once), "" when it opened none.
-QString modalOpenedBy(const std::function<void()>& gesture) {
+// What a gesture opened modally: the window's caption and what it offered
+// (offered()); both empty when it opened none.
+struct Opened {
   QString caption;
+  std::string offers;
+};
+
+// Runs `gesture` and answers what it opened modally (closed at once).
+Opened modalOpenedBy(const std::function<void()>& gesture) {
+  Opened opened;
   QTimer watch;
   watch.setInterval(50);
-  QObject::connect(&watch, &QTimer::timeout, [&caption] {
+  QObject::connect(&watch, &QTimer::timeout, [&opened] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
-      if (caption.isEmpty()) caption = modal->windowTitle();
+      if (opened.caption.isEmpty()) {
+        opened.caption = modal->windowTitle();
+        opened.offers = offered(modal);
+      }
       modal->close();
     }
   });
@@ -146,7 +155,7 @@ QString modalOpenedBy(const std::function<void()>& gesture) {
   gesture();
   QTest::qWait(400);  // a button's letter clicks it a moment later
   watch.stop();
-  return caption;
+  return opened;
 }
 
 class LimitedOperatorTest : public test::DatabaseTest {
@@ -350,7 +359,7 @@ TEST_F(LimitedOperatorTest, DoubleClicksAndKeysFollowTheRights) {
     ASSERT_NE(window, nullptr);
     grid::DataGrid* grid = rowsGrid(window);
     ASSERT_NE(grid, nullptr) << "no rows to click";
-    EXPECT_EQ(modalOpenedBy([grid] { doubleClickFirstRow(*grid); }).toStdString(),
+    EXPECT_EQ(modalOpenedBy([grid] { doubleClickFirstRow(*grid); }).caption.toStdString(),
               QString::fromUtf16(c.opens).toStdString());
     window->parentWidget()->close();
     QApplication::processEvents();
@@ -365,11 +374,16 @@ TEST_F(LimitedOperatorTest, DoubleClicksAndKeysFollowTheRights) {
   grid->setFocus();
   const qint64 before = conn().scalar(u"select count(*) from sp_xschb"_s).toLongLong();
   for (Qt::Key letter : {Qt::Key_D, Qt::Key_V, Qt::Key_A, Qt::Key_W}) {
-    EXPECT_EQ(modalOpenedBy([grid, letter] { QTest::keyClick(grid, letter, Qt::AltModifier); }), QString())
+    EXPECT_EQ(modalOpenedBy([grid, letter] { QTest::keyClick(grid, letter, Qt::AltModifier); }).caption.toStdString(),
+              "")
         << char(letter);
   }
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_xschb"_s).toLongLong(), before);
-  EXPECT_EQ(modalOpenedBy([grid] { QTest::keyClick(grid, Qt::Key_N, Qt::AltModifier); }), u"添加销售出货"_s);
+  // The entry form it opens prints (granted) and offers no audit (denied).
+  const Opened form = modalOpenedBy([grid] { QTest::keyClick(grid, Qt::Key_N, Qt::AltModifier); });
+  EXPECT_EQ(form.caption.toStdString(), "添加销售出货");
+  EXPECT_NE(form.offers.find("打印&P"), std::string::npos) << form.offers;
+  EXPECT_EQ(form.offers.find("审核&W"), std::string::npos) << form.offers;
 }
 
 }  // namespace
