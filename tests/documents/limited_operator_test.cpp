@@ -33,6 +33,7 @@
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/MainWindow.h"
+#include "stock/StructurePicker.h"
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
@@ -312,6 +313,8 @@ TEST_F(LimitedOperatorTest, PickersOfferTheirEditingButtonsByTheListsRights) {
        {u"全部&A 选中&S 查询&F 查看&V 退出&Q"_s}},
       {"warehouses", [] { return new dictionary::DictionaryPicker(basic::warehouseMember()); },
        {u"全部&A 修改&E 删除&D 选中&S 查询&F 查看&V 帮助&K 退出&Q"_s}},
+      // The structure picker's browsing goes with the list's right too.
+      {"structures", [] { return new stock::StructurePicker; }, {u"全部&A 选中&S 查询&F 查看&V 退出&Q 查询&Y"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
