@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
@@ -292,6 +293,48 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
     window->parentWidget()->close();
     QApplication::processEvents();
   }
+}
+
+// An operator granted every window of the menu but none of their buttons
+// sees in each window only what needs no right: "帮助&K", "退出&Q", the
+// quick search, and what a window's rights leave to everyone.
+TEST_F(LimitedOperatorTest, WithoutButtonRightsEveryWindowOffersOnlyWhatNeedsNone) {
+  QString rights;
+  for (const ui::ActionEntry& action : ui::actionCatalogue()) {
+    if (!action.rightCode.isEmpty()) rights += action.rightCode + u"_3/"_s;
+  }
+  session::curUser() = {u"00018"_s, u"李秀英"_s, rights};
+  // What the windows offer every operator beside help and quit: the quick
+  // searches of the master lists, the labels of the barcode window, both
+  // pages of the stock query and alarm, and the two system windows whose
+  // buttons carry no rights.
+  const QHash<QString, QString> unguarded = {
+      {u"jcxx_ryxx"_s, u"帮助&K 退出&Q 查询&Y"_s},
+      {u"jcxx_wldwxx"_s, u"帮助&K 退出&Q 查询&Y"_s},
+      {u"jcxx_spxx"_s, u"帮助&K 退出&Q 查询&Y"_s},
+      {u"kcgl_spgzb"_s, u"帮助&K 退出&Q 查询&Y"_s},
+      {u"jcxx_txmxx"_s, u"添加商品信息&N 删行&D 删除全部&A 帮助&K 退出&Q"_s},
+      {u"kcgl_spkc"_s, u"帮助&K 退出&Q | 帮助&K 退出&Q"_s},
+      {u"kcgl_kcbj"_s, u"帮助&K 退出&Q | 帮助&K 退出&Q"_s},
+      {u"xtsz_sjqk"_s, u"全选&T 全空&W 展开&R 收缩&M 清空&A 帮助&K 退出&Q"_s},
+      {u"xtsz_qxsz"_s,
+       u"添加&N 修改&E 删除&D 保存&S(灰) 取消&C(灰) 全选&T(灰) 全空&W(灰) 修改密码&T 展开&R 收缩&M 帮助&K 退出&Q | "
+       u"添加&N 修改&E 删除&D 保存&S(灰) 取消&C(灰) 全选&T(灰) 全空&W(灰) 展开&R 收缩&M 帮助&K 退出&Q"_s},
+  };
+  const QString plain = u"帮助&K 退出&Q"_s;
+  test::OperatorScreen screen;
+  int windows = 0;
+  for (const ui::ActionEntry& action : ui::actionCatalogue()) {
+    if (action.mode != ui::OpenMode::Mdi || action.rightCode.isEmpty()) continue;
+    SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
+    QWidget* window = screen.open(action.name);
+    ASSERT_NE(window, nullptr);
+    ++windows;
+    EXPECT_EQ(offered(window), unguarded.value(action.name, plain).toStdString());
+    window->parentWidget()->close();
+    QApplication::processEvents();
+  }
+  EXPECT_GT(windows, 150);
 }
 
 // The pickers the entry forms open offer adding, editing and deleting by the
