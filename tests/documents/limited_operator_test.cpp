@@ -337,6 +337,36 @@ TEST_F(LimitedOperatorTest, WithoutButtonRightsEveryWindowOffersOnlyWhatNeedsNon
   EXPECT_GT(windows, 150);
 }
 
+// An operator granted every right of the rights catalogue sees in every
+// window what the administrator sees: each button's and entry's right is
+// one the catalogue holds.
+TEST_F(LimitedOperatorTest, EveryRightOfTheCatalogueShowsWhatTheAdministratorSees) {
+  QString rights;
+  for (const db::Row& row : conn().query(u"select qxbh from sp_xtqxb order by px"_s)) {
+    rights += row.value(0).toString() + u"_2/"_s;
+  }
+  const auto offers = [](const session::User& user) {
+    session::curUser() = user;
+    QHash<QString, std::string> shown;
+    test::OperatorScreen screen;
+    for (const ui::ActionEntry& action : ui::actionCatalogue()) {
+      if (action.mode != ui::OpenMode::Mdi || action.rightCode.isEmpty()) continue;
+      QWidget* window = screen.open(action.name);
+      if (!window) continue;
+      shown.insert(action.name, offered(window));
+      window->parentWidget()->close();
+      QApplication::processEvents();
+    }
+    return shown;
+  };
+  const QHash<QString, std::string> administrator = offers({session::kAdministratorCode, u"管理员"_s, {}});
+  const QHash<QString, std::string> granted = offers({u"00019"_s, u"张建国"_s, rights});
+  EXPECT_GT(administrator.size(), 150);
+  for (auto it = administrator.cbegin(); it != administrator.cend(); ++it) {
+    EXPECT_EQ(granted.value(it.key()), it.value()) << it.key().toStdString();
+  }
+}
+
 // The pickers the entry forms open offer adding, editing and deleting by the
 // list's rights and everything else to every operator.
 TEST_F(LimitedOperatorTest, PickersOfferTheirEditingButtonsByTheListsRights) {
