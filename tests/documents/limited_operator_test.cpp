@@ -60,14 +60,15 @@ const char* const kRights =
     "04z_3/04a2z_1/04a2f1z_1/04a3z_3/04a3f1z_3/04a3f1k4z_2/04a3f1k6z_2/04a3f1l1z_2/04a3f4z_3/04a3f4k1z_2/"
     "04a3f4k2z_2/"
     "05z_3/05a3z_3/05a3f1z_3/05a3f1k1z_2/05a3f1k2z_2/05a3f1k8z_2/05a3f1l3z_2/05a3f4z_3/05a3f4k4z_2/"
-    "05a3f4k6z_2/05a7z_3/05a7f4z_3/05a7f4k4z_2/05a7f4k5z_2/"
+    "05a3f4k6z_2/05a4z_3/05a4f1z_3/05a4f1k7z_2/05a4f1l2z_2/05a7z_3/05a7f4z_3/05a7f4k4z_2/05a7f4k5z_2/"
     "06z_3/06a1z_3/06a1f1z_3/06a1f1k5z_2/06a1f1k8z_2/06a9z_3/06a9f4z_3/06a9f4k1z_2/06b1z_3/06b1f1z_3/"
     "06b1f1k1z_2/06b1f1k2z_1/06b2z_3/06b2f2z_3/06b2f2k1z_2/06b4z_3/06b4f1z_3/06b4f1k3z_2/06b4f1k9z_2/"
-    "06b8z_3/06b8f1z_3/06b8f1k1z_2/06b8f4z_3/06b8f4k4z_2/06b8f4k5z_2/06b9z_3/06b9f1z_3/06b9f1k4z_2/"
+    "06a3z_3/06a3f1z_3/06a3f1k4z_2/06a6z_3/06a6f1z_3/06a6f1k5z_2/06a6f1k9z_2/06a9f1z_3/06a9f1k2z_2/06a9f1l3z_2/"
+    "06b9f3z_3/06b9f3k3z_2/06b8z_3/06b8f1z_3/06b8f1k1z_2/06b8f4z_3/06b8f4k4z_2/06b8f4k5z_2/06b9z_3/06b9f1z_3/06b9f1k4z_2/"
     "06b9f1l4z_2/06c2z_3/06c2f1z_2/06c2f6z_2/06c3z_3/06c3f2z_2/06c4z_3/06c4f4z_2/06c5z_3/06c5f1z_2/"
     "06c5f6z_2/"
     "07z_3/07a1z_3/07a1f1z_3/07a1f1k5z_2/07a1f1k7z_2/07a1f1l1z_2/07a3z_3/07a3f1z_3/07a3f1k4z_2/07a3f1k6z_2/"
-    "07a4z_3/07a4f1z_3/07a4f1k1z_2/07a4f1k4z_1/07a5z_3/07a5f1z_2/07a5f3z_2/"
+    "07a2z_3/07a2f1z_3/07a2f1k6z_2/07a2f1k8z_2/07a4z_3/07a4f1z_3/07a4f1k1z_2/07a4f1k4z_1/07a5z_3/07a5f1z_2/07a5f3z_2/"
     "09z_3/09a2z_3/09a2f4z_2/09a5z_1/09a6z_3/09a6f1z_2/";
 
 // What the operator is offered in a window: each toolbar's buttons that are
@@ -236,6 +237,19 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
        {u"最近&U 全部&A 查询&F 查看&V 反审&X 导出&C[采购进货列表, 采购进货商品信息(无默认图)] 帮助&K 退出&Q"_s}},
       // Shipments: entering, printing, settings; no browsing.
       {u"xsgl_xschgl", {u"添加&N 修改&E 打印&P[销售出货打印] 设置&H 帮助&K 退出&Q"_s}},
+      // Sales returns: void and the lines' export with pictures.
+      {u"xsgl_xsthgl", {u"作废&R 导出&C[销售退货商品信息(有默认图)] 帮助&K 退出&Q"_s}},
+      // Stock adjustments: editing and settings.
+      {u"kcgl_kctzgl", {u"修改&E 设置&H 帮助&K 退出&Q"_s}},
+      // Outsourced issues: audit and designing.
+      {u"kcgl_wfjgckgl",
+       {u"审核&W 打印&P[外发加工出库设计, 外发加工出库设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
+      // Production receipts: browsing.
+      {u"kcgl_scrkgl", {u"最近&U 全部&A 查询&F 查看&V 帮助&K 退出&Q"_s}},
+      // Payment vouchers: reverse audit and print.
+      {u"cwgl_fkdgl", {u"反审&X 打印&P[付款单打印] 帮助&K 退出&Q"_s}},
+      // The other receipts' summary: its designs.
+      {u"kcgl_sprkhzb", {u"打印&P[其它入库汇总表设计, 其它入库汇总表设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
       // Receipt vouchers: audit, void and both exports.
       {u"cwgl_skdgl", {u"审核&W 作废&R 导出&C[收款单列表, 收款单明细信息] 帮助&K 退出&Q"_s}},
       // Advance offsets: browsing and designing.
@@ -408,7 +422,7 @@ TEST_F(LimitedOperatorTest, TheMenuOffersTheWindowsGrantedOnly) {
   }
   // Denied ("_1") and absent.
   for (const char16_t* name : {u"cggl_cgddgl", u"xtsz_qxsz", u"xsgl_xsbjgl", u"kcgl_sppdgl", u"xtsz_sjqk",
-                               u"cwgl_fkdgl", u"kcgl_jrdgl"}) {
+                               u"cwgl_fkdmx", u"kcgl_jrdgl"}) {
     EXPECT_FALSE(menu.action(QString::fromUtf16(name))->isVisible()) << QString::fromUtf16(name).toStdString();
   }
 }
