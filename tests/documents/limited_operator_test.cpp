@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,12 +27,16 @@
 #include "basic/Warehouses.h"
 #include "core/dictionary/DictionaryPicker.h"
 #include "core/dictionary/MasterPicker.h"
+#include "core/document/windows/SourcePicker.h"
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "core/ui/ActionCatalogue.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/MainWindow.h"
+#include "purchase/SettlementPickers.h"
+#include "sales/SalesOrderSourcePickers.h"
+#include "sales/SettlementPickers.h"
 #include "stock/StructurePicker.h"
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
@@ -64,7 +67,8 @@ const char* const kRights =
     "06z_3/06a1z_3/06a1f1z_3/06a1f1k5z_2/06a1f1k8z_2/06a9z_3/06a9f4z_3/06a9f4k1z_2/06b1z_3/06b1f1z_3/"
     "06b1f1k1z_2/06b1f1k2z_1/06b2z_3/06b2f2z_3/06b2f2k1z_2/06b4z_3/06b4f1z_3/06b4f1k3z_2/06b4f1k9z_2/"
     "06a3z_3/06a3f1z_3/06a3f1k4z_2/06a6z_3/06a6f1z_3/06a6f1k5z_2/06a6f1k9z_2/06a9f1z_3/06a9f1k2z_2/06a9f1l3z_2/"
-    "06b9f3z_3/06b9f3k3z_2/06b8z_3/06b8f1z_3/06b8f1k1z_2/06b8f4z_3/06b8f4k4z_2/06b8f4k5z_2/06b9z_3/06b9f1z_3/06b9f1k4z_2/"
+    "06b9f3z_3/06b9f3k3z_2/06b8z_3/06b8f1z_3/06b8f1k1z_2/06b8f4z_3/06b8f4k4z_2/06b8f4k5z_2/06b9z_3/06b9f1z_3/"
+    "06b9f1k4z_2/"
     "06b9f1l4z_2/06c2z_3/06c2f1z_2/06c2f6z_2/06c3z_3/06c3f2z_2/06c4z_3/06c4f4z_2/06c5z_3/06c5f1z_2/"
     "06c5f6z_2/"
     "07z_3/07a1z_3/07a1f1z_3/07a1f1k5z_2/07a1f1k7z_2/07a1f1l1z_2/07a3z_3/07a3f1z_3/07a3f1k4z_2/07a3f1k6z_2/"
@@ -171,14 +175,16 @@ class LimitedOperatorTest : public test::DatabaseTest {
     firm_ = test::seedFirm(conn());
     // An advance received from a customer and one paid to a supplier, not
     // yet offset.
-    conn().exec(u"insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
-                "select 'YS2612189999', '2026-12-18', wldwbh, wldwmc, '预收款', 123456789.12, 'Y', 'N', 'N' "
-                "from sp_wldwb where wldwbh = ?"_s,
-                {firm_.customers.first()});
-    conn().exec(u"insert into sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
-                "select 'YF2612189999', '2026-12-18', wldwbh, wldwmc, '预付款', 987654321.05, 'Y', 'N', 'N' "
-                "from sp_wldwb where wldwbh = ?"_s,
-                {firm_.suppliers.first()});
+    conn().exec(
+        u"insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
+        "select 'YS2612189999', '2026-12-18', wldwbh, wldwmc, '预收款', 123456789.12, 'Y', 'N', 'N' "
+        "from sp_wldwb where wldwbh = ?"_s,
+        {firm_.customers.first()});
+    conn().exec(
+        u"insert into sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
+        "select 'YF2612189999', '2026-12-18', wldwbh, wldwmc, '预付款', 987654321.05, 'Y', 'N', 'N' "
+        "from sp_wldwb where wldwbh = ?"_s,
+        {firm_.suppliers.first()});
   }
 
   void SetUp() override {
@@ -203,8 +209,7 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
   };
   const Case cases[] = {
       // Persons: browsing and printing.
-      {u"jcxx_ryxx",
-       {u"最近&U 全部&A 查询&F 查看&V 打印&P[人员打印] 帮助&K 退出&Q 查询&Y"_s}},
+      {u"jcxx_ryxx", {u"最近&U 全部&A 查询&F 查看&V 打印&P[人员打印] 帮助&K 退出&Q 查询&Y"_s}},
       // Departments: renaming only.
       {u"jcxx_bmxx", {u"修改&E 帮助&K 退出&Q"_s}},
       // Partners: import and add, and the four design entries.
@@ -242,8 +247,7 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
       // Stock adjustments: editing and settings.
       {u"kcgl_kctzgl", {u"修改&E 设置&H 帮助&K 退出&Q"_s}},
       // Outsourced issues: audit and designing.
-      {u"kcgl_wfjgckgl",
-       {u"审核&W 打印&P[外发加工出库设计, 外发加工出库设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
+      {u"kcgl_wfjgckgl", {u"审核&W 打印&P[外发加工出库设计, 外发加工出库设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
       // Production receipts: browsing.
       {u"kcgl_scrkgl", {u"最近&U 全部&A 查询&F 查看&V 帮助&K 退出&Q"_s}},
       // Payment vouchers: reverse audit and print.
@@ -269,8 +273,7 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
       // Assembly: adding.
       {u"kcgl_zzycxgl", {u"添加&N 帮助&K 退出&Q"_s}},
       // Goods structures: browsing and printing.
-      {u"kcgl_spgzb",
-       {u"全部&A 查询&F 查看&V 打印&P[商品构造表打印] 帮助&K 退出&Q 查询&Y"_s}},
+      {u"kcgl_spgzb", {u"全部&A 查询&F 查看&V 打印&P[商品构造表打印] 帮助&K 退出&Q 查询&Y"_s}},
       // Reports: the receipt detail's filter and print.
       {u"cggl_cgjhmx", {u"查询&F 打印&P[采购进货明细表打印] 帮助&K 退出&Q"_s}},
       // The shipment detail's export without pictures and its grid columns.
@@ -279,8 +282,7 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
       // go with k5.
       {u"xsgl_khxsephb", {u"导出&C 网格列&T 帮助&K 退出&Q"_s}},
       // The customer statement: its filter and its designs.
-      {u"cwgl_khdzmx",
-       {u"查询&F 打印&P[客户对帐明细表设计, 客户对帐明细表设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
+      {u"cwgl_khdzmx", {u"查询&F 打印&P[客户对帐明细表设计, 客户对帐明细表设计(恢复初始报表)] 帮助&K 退出&Q"_s}},
       // The borrow-in detail: its filter.
       {u"kcgl_jrdmxb", {u"查询&F 帮助&K 退出&Q"_s}},
       // Stock windows: the stock query's two pages alike.
@@ -390,18 +392,35 @@ TEST_F(LimitedOperatorTest, PickersOfferTheirEditingButtonsByTheListsRights) {
     std::function<QWidget*()> make;
     QStringList bars;
   } cases[] = {
-      {"persons", [] { return new dictionary::MasterPicker(basic::personnelMember()); },
+      {"persons",
+       [] { return new dictionary::MasterPicker(basic::personnelMember()); },
        {u"最近&U 全部&A 选中&S 查询&F 查看&V 退出&Q 查询&Y"_s}},
-      {"partners", [] { return new dictionary::MasterPicker(basic::partnersMember()); },
+      {"partners",
+       [] { return new dictionary::MasterPicker(basic::partnersMember()); },
        {u"最近&U 全部&A 添加&N 选中&S 查询&F 查看&V 退出&Q 查询&Y"_s}},
-      {"currencies", [] { return new dictionary::DictionaryPicker(basic::currencyMember()); },
+      {"currencies",
+       [] { return new dictionary::DictionaryPicker(basic::currencyMember()); },
        {u"全部&A 添加&N 选中&S 查询&F 查看&V 退出&Q"_s}},
-      {"accounts", [] { return new dictionary::DictionaryPicker(basic::accountMember()); },
+      {"accounts",
+       [] { return new dictionary::DictionaryPicker(basic::accountMember()); },
        {u"全部&A 选中&S 查询&F 查看&V 退出&Q"_s}},
-      {"warehouses", [] { return new dictionary::DictionaryPicker(basic::warehouseMember()); },
+      {"warehouses",
+       [] { return new dictionary::DictionaryPicker(basic::warehouseMember()); },
        {u"全部&A 修改&E 删除&D 选中&S 查询&F 查看&V 帮助&K 退出&Q"_s}},
       // The structure picker's browsing goes with the list's right too.
       {"structures", [] { return new stock::StructurePicker; }, {u"全部&A 选中&S 查询&F 查看&V 退出&Q 查询&Y"_s}},
+      // Without the sales orders' audit right: the shipment's order picker
+      // offers no audit, the advance's order pickers grey it (purchase) or
+      // hide it (sales).
+      {"sales orders",
+       [] { return new document::SourcePicker(sales::salesOrderPicker()); },
+       {u"最近&U 全部&A 未完成&B 选中&S 选中全部&C 查询&F 完成&H 查看&V 退出&Q"_s}},
+      {"sales orders for advances",
+       [] { return new document::SourcePicker(sales::salesOrderPickerForAdvances()); },
+       {u"最近&U 全部&A 选中&S 查询&F 查看&V 退出&Q"_s}},
+      {"purchase orders for advances",
+       [] { return new document::SourcePicker(purchase::purchaseOrderPickerForAdvances()); },
+       {u"最近&U 全部&A 选中&S 查询&F 审核&W(灰) 查看&V 退出&Q"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -421,8 +440,8 @@ TEST_F(LimitedOperatorTest, TheMenuOffersTheWindowsGrantedOnly) {
     EXPECT_TRUE(menu.action(QString::fromUtf16(name))->isVisible()) << QString::fromUtf16(name).toStdString();
   }
   // Denied ("_1") and absent.
-  for (const char16_t* name : {u"cggl_cgddgl", u"xtsz_qxsz", u"xsgl_xsbjgl", u"kcgl_sppdgl", u"xtsz_sjqk",
-                               u"cwgl_fkdmx", u"kcgl_jrdgl"}) {
+  for (const char16_t* name :
+       {u"cggl_cgddgl", u"xtsz_qxsz", u"xsgl_xsbjgl", u"kcgl_sppdgl", u"xtsz_sjqk", u"cwgl_fkdmx", u"kcgl_jrdgl"}) {
     EXPECT_FALSE(menu.action(QString::fromUtf16(name))->isVisible()) << QString::fromUtf16(name).toStdString();
   }
 }
@@ -436,9 +455,14 @@ TEST_F(LimitedOperatorTest, DoubleClicksAndKeysFollowTheRights) {
     const char16_t* opens;  // the caption of the form a double click opens, "" none
   };
   const Case cases[] = {
-      {u"jcxx_ryxx", u"查看人员信息"},      {u"jcxx_wldwxx", u""}, {u"jcxx_ckxx", u""},
-      {u"xsgl_xschgl", u""},              {u"cggl_cgjhgl", u"查看采购进货"}, {u"jcxx_spxx", u"查看商品信息"},
-      {u"cwgl_yscysgl", u"查看预收冲应收"}, {u"cwgl_yfcyfgl", u""},
+      {u"jcxx_ryxx", u"查看人员信息"},
+      {u"jcxx_wldwxx", u""},
+      {u"jcxx_ckxx", u""},
+      {u"xsgl_xschgl", u""},
+      {u"cggl_cgjhgl", u"查看采购进货"},
+      {u"jcxx_spxx", u"查看商品信息"},
+      {u"cwgl_yscysgl", u"查看预收冲应收"},
+      {u"cwgl_yfcyfgl", u""},
   };
   test::OperatorScreen screen;
   QApplication::setActiveWindow(&screen.main());
