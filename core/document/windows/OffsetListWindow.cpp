@@ -92,12 +92,13 @@ QList<grid::GridColumn> offsetHeaderColumns(const OffsetDescriptor& o) {
 OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* parent)
     : ui::MdiChild(offset.document.listClass(), offset.document.listForm(), parent),
       o_(offset),
-      browser_(new DocumentBrowser(
-          offset.document,
-          {.header = offsetHeaderColumns(offset),
-           .lineSets = browserLines(offset.document),
-           .headerSql = [&offset](const QString& condition, int limit) { return offset.headerSql(condition, limit); }},
-          this)) {
+      browser_(new DocumentBrowser(offset.document,
+                                   {.header = offsetHeaderColumns(offset),
+                                    .lineSets = browserLines(offset.document),
+                                    .headerSql = [&offset](const QString& condition, int limit) {
+                                      return offset.headerSql(condition, limit);
+                                    }},
+                                   this)) {
   setWindowTitle(o_.document.caption());
   QList<ListCommand> commands;
   for (const OffsetButton& b : kOffsetButtons) commands << b.command;
@@ -121,8 +122,7 @@ OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* pare
       {r(u"k1"), {ListCommand::Edit}},
       {r(u"k2"), {ListCommand::Complete}},
       {r(u"k3"), {ListCommand::Delete}},
-      {r(u"k4"),
-       {ListCommand::Recent, ListCommand::All, ListCommand::Unfinished, ListCommand::Find, ListCommand::View}},
+      {r(u"k4"), {ListCommand::Recent, ListCommand::All, ListCommand::Unfinished, ListCommand::Find, ListCommand::View}},
       {r(u"k5"), {ListCommand::Print}},
       {r(u"k6"), {ListCommand::Print}},
       {r(u"k7"), {ListCommand::Export}},
@@ -130,7 +130,8 @@ OffsetListWindow::OffsetListWindow(const OffsetDescriptor& offset, QWidget* pare
       {r(u"k9"), {ListCommand::Columns}},
   });
   // Every voucher listed is audited: only those used up stand out, in blue.
-  headerGrid().setRowColors([this](const QAbstractItemModel&, int row) { return offsetRowColors(headerRows(), row); });
+  headerGrid().setRowColors(
+      [this](const QAbstractItemModel&, int row) { return offsetRowColors(headerRows(), row); });
   connect(browser_, &DocumentBrowser::escapePressed, this, &MdiChild::closeWindow);
   // A double click looks at the voucher as "查看&V" does, for an operator
   // who may look.
@@ -161,8 +162,7 @@ void OffsetListWindow::buildMenus() {
 
   auto* exports = new QMenu(this);
   entry(exports, u"N62"_s, name + u"列表"_s, d.right(u"k7"_s), [this] {
-    if (browser_->readAllRows())
-      exporting::exportGrid(dictionary::shownGridSource(headerGrid()), false, o_.caption() + u"列表"_s);
+    if (browser_->readAllRows()) exporting::exportGrid(dictionary::shownGridSource(headerGrid()), false, o_.caption() + u"列表"_s);
   });
   entry(exports, u"N63"_s, name + u"明细信息"_s, d.right(u"k7"_s), [this] {
     if (currentLines()) {
@@ -378,8 +378,8 @@ void OffsetListWindow::openSettings() {
 void OffsetListWindow::editColumns(bool lines) {
   try {
     grid::GridColumnsDialog dialog(db::accountSetConnection(), lines ? &linesGrid() : &headerGrid(),
-                                   lines ? o_.document.lineLayoutKey() : o_.document.listForm(), o_.document.caption(),
-                                   window());
+                                   lines ? o_.document.lineLayoutKey() : o_.document.listForm(),
+                                   o_.document.caption(), window());
     dialog.exec();
     if (!lines) browser_->hideColumnsOutOfUse();
   } catch (const std::exception&) {
