@@ -69,7 +69,7 @@ const char* const kRights =
     "06a3z_3/06a3f1z_3/06a3f1k4z_2/06a6z_3/06a6f1z_3/06a6f1k5z_2/06a6f1k9z_2/06a9f1z_3/06a9f1k2z_2/06a9f1l3z_2/"
     "06b9f3z_3/06b9f3k3z_2/06b8z_3/06b8f1z_3/06b8f1k1z_2/06b8f4z_3/06b8f4k4z_2/06b8f4k5z_2/06b9z_3/06b9f1z_3/"
     "06b9f1k4z_2/"
-    "06b9f1l4z_2/06c2z_3/06c2f1z_2/06c2f6z_2/06c3z_3/06c3f2z_2/06c4z_3/06c4f4z_2/06c5z_3/06c5f1z_2/"
+    "06b9f1l4z_2/06c2z_3/06c2f1z_2/06c2f2z_2/06c2f6z_2/06c3z_3/06c3f2z_2/06c4z_3/06c4f4z_2/06c5z_3/06c5f1z_2/"
     "06c5f6z_2/"
     "07z_3/07a1z_3/07a1f1z_3/07a1f1k5z_2/07a1f1k7z_2/07a1f1l1z_2/07a3z_3/07a3f1z_3/07a3f1k4z_2/07a3f1k6z_2/"
     "07a2z_3/07a2f1z_3/07a2f1k6z_2/07a2f1k8z_2/07a4z_3/07a4f1z_3/07a4f1k1z_2/07a4f1k4z_1/07a5z_3/07a5f1z_2/07a5f3z_2/"
@@ -286,7 +286,9 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
       // The borrow-in detail: its filter.
       {u"kcgl_jrdmxb", {u"查询&F 帮助&K 退出&Q"_s}},
       // Stock windows: the stock query's two pages alike.
-      {u"kcgl_spkc", {u"全部&A 查询&F 网格列&T 帮助&K 退出&Q"_s, u"全部&A 查询&F 网格列&T 帮助&K 退出&Q"_s}},
+      {u"kcgl_spkc",
+       {u"全部&A 查询&F 打印&P[商品库存信息(全部仓库)打印] 网格列&T 帮助&K 退出&Q"_s,
+        u"全部&A 查询&F 打印&P[商品库存信息(区分仓库)打印] 网格列&T 帮助&K 退出&Q"_s}},
       {u"kcgl_spkccbfxb", {u"打印&P[商品库存成本分析表打印] 帮助&K 退出&Q"_s}},
       {u"kcgl_kcbj",
        {u"导出&C[库存数量小于库存下限(无默认图)] 帮助&K 退出&Q"_s,
