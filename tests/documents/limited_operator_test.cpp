@@ -313,15 +313,25 @@ TEST_F(LimitedOperatorTest, EachWindowOffersExactlyWhatTheRightsGrant) {
   }
 }
 
-// An operator granted every window of the menu but none of their buttons
-// sees in each window only what needs no right: "帮助&K", "退出&Q", the
-// quick search, and what a window's rights leave to everyone.
-TEST_F(LimitedOperatorTest, WithoutButtonRightsEveryWindowOffersOnlyWhatNeedsNone) {
-  QString rights;
-  for (const ui::ActionEntry& action : ui::actionCatalogue()) {
-    if (!action.rightCode.isEmpty()) rights += action.rightCode + u"_3/"_s;
+// An operator granted every right of the catalogue but the buttons of the
+// window at hand (the rights below the window's own in the rights tree)
+// sees in it only what needs no right: "帮助&K", "退出&Q", the quick
+// search, and what a window's rights leave to everyone. So every button is
+// guarded, and by a right of its own window.
+TEST_F(LimitedOperatorTest, WithoutItsButtonRightsEveryWindowOffersOnlyWhatNeedsNone) {
+  QStringList catalogue;
+  for (const db::Row& row : conn().query(u"select qxbh from sp_xtqxb order by px"_s)) {
+    catalogue << row.value(0).toString();
   }
-  session::curUser() = {u"00018"_s, u"李秀英"_s, rights};
+  ASSERT_GT(catalogue.size(), 1000);
+  const auto allBut = [&catalogue](const QString& window) {
+    const QString below = window.chopped(1);  // "06b4f1z": "06b4f1k1z" …
+    QString rights;
+    for (const QString& code : catalogue) {
+      if (code == window || !code.startsWith(below)) rights += code + u"_2/"_s;
+    }
+    return rights;
+  };
   // What the windows offer every operator beside help and quit: the quick
   // searches of the master lists, the labels of the barcode window, both
   // pages of the stock query and alarm, and the two system windows whose
@@ -345,6 +355,7 @@ TEST_F(LimitedOperatorTest, WithoutButtonRightsEveryWindowOffersOnlyWhatNeedsNon
   for (const ui::ActionEntry& action : ui::actionCatalogue()) {
     if (action.mode != ui::OpenMode::Mdi || action.rightCode.isEmpty()) continue;
     SCOPED_TRACE((action.name + u' ' + action.caption).toStdString());
+    session::curUser() = {u"00018"_s, u"李秀英"_s, allBut(action.rightCode)};
     QWidget* window = screen.open(action.name);
     ASSERT_NE(window, nullptr);
     ++windows;
