@@ -25,8 +25,11 @@
 #include "basic/Partners.h"
 #include "basic/Personnel.h"
 #include "basic/Warehouses.h"
+#include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/DictionaryPicker.h"
 #include "core/dictionary/MasterPicker.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentRegistry.h"
 #include "core/document/windows/SourcePicker.h"
 #include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
@@ -43,6 +46,7 @@
 #include "tests/support/FirmData.h"
 #include "tests/support/MouseGestures.h"
 #include "tests/support/OperatorScreen.h"
+#include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::limited_operator_test {
@@ -394,6 +398,48 @@ TEST_F(LimitedOperatorTest, EveryRightOfTheCatalogueShowsWhatTheAdministratorSee
   for (auto it = administrator.cbegin(); it != administrator.cend(); ++it) {
     EXPECT_EQ(granted.value(it.key()), it.value()) << it.key().toStdString();
   }
+}
+
+// Every kind's entry form, entering a document: "审核&W" only with the
+// audit right of the kind's list (its group's "k5z"), "打印&P" only with its
+// print right ("k8z"), whatever else the operator holds.
+TEST_F(LimitedOperatorTest, EveryEntryFormAuditsAndPrintsByItsListsRights) {
+  QStringList catalogue;
+  for (const db::Row& row : conn().query(u"select qxbh from sp_xtqxb order by px"_s)) {
+    catalogue << row.value(0).toString();
+  }
+  ui::MainWindow main;
+  main.resize(test::OperatorScreen::kWidth, test::OperatorScreen::kHeight);
+  main.show();
+  test::RowsHost host;
+  int forms = 0;
+  for (const DocumentDescriptor* d : documentDescriptors()) {
+    const ui::ActionEntry* list = nullptr;
+    for (const ui::ActionEntry& action : ui::actionCatalogue()) {
+      if (action.className == d->listClass()) list = &action;
+    }
+    if (!list) continue;
+    SCOPED_TRACE(list->caption.toStdString());
+    const QString audit = list->rightCode.chopped(1) + u"k5z"_s;
+    const QString print = list->rightCode.chopped(1) + u"k8z"_s;
+    QString allButThem;
+    for (const QString& code : catalogue) {
+      if (code != audit && code != print) allButThem += code + u"_2/"_s;
+    }
+    const struct {
+      QString rights;
+      bool offered;
+    } cases[] = {{allButThem, false}, {list->rightCode + u"_3/"_s + audit + u"_2/"_s + print + u"_2/"_s, true}};
+    for (const auto& c : cases) {
+      session::curUser() = {u"00020"_s, u"赵丽娟"_s, c.rights};
+      DocumentEntryForm form(*d, host, dictionary::kAddMode, &main);
+      const std::string offers = offered(&form);
+      EXPECT_EQ(offers.find("审核&W") != std::string::npos, c.offered) << offers;
+      EXPECT_EQ(offers.find("打印&P") != std::string::npos, c.offered) << offers;
+    }
+    ++forms;
+  }
+  EXPECT_GE(forms, 30);
 }
 
 // The pickers the entry forms open offer adding, editing and deleting by the
