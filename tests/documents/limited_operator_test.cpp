@@ -557,6 +557,44 @@ TEST_F(LimitedOperatorTest, DoubleClicksAndKeysFollowTheRights) {
   EXPECT_EQ(form.caption.toStdString(), "添加销售出货");
   EXPECT_NE(form.offers.find("打印&P"), std::string::npos) << form.offers;
   EXPECT_EQ(form.offers.find("审核&W"), std::string::npos) << form.offers;
+  shipments->parentWidget()->close();
+  QApplication::processEvents();
+
+  // The letters of buttons the rights hide do nothing in the other designs
+  // either (no question, no message, no form, no file dialog); a granted
+  // letter in the same window does its work.
+  const struct {
+    const char16_t* action;
+    const char* hidden;     // letters of hidden buttons
+    char granted;           // a letter of a shown button, 0 none
+    const char16_t* opens;  // what the granted letter opens
+  } windows[] = {
+      {u"jcxx_dqxx", "E", 0, u""},    {u"jcxx_ryxx", "NEDCHRT", 'V', u"查看人员信息"},
+      {u"cggl_cgjhmx", "CT", 0, u""}, {u"kcgl_pdkqygb", "A", 0, u""},
+      {u"jcxx_ckxx", "NAFV", 0, u""},
+  };
+  for (const auto& w : windows) {
+    const QString action = QString::fromUtf16(w.action);
+    SCOPED_TRACE(action.toStdString());
+    QWidget* window = screen.open(action);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    for (const char* letter = w.hidden; *letter; ++letter) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus && window->isAncestorOf(focus)) << "the focus is outside the window";
+      const auto key = static_cast<Qt::Key>(Qt::Key_A + (*letter - 'A'));
+      EXPECT_EQ(modalOpenedBy([focus, key] { QTest::keyClick(focus, key, Qt::AltModifier); }).caption.toStdString(), "")
+          << *letter;
+    }
+    if (w.granted) {
+      QWidget* focus = QApplication::focusWidget();
+      const auto key = static_cast<Qt::Key>(Qt::Key_A + (w.granted - 'A'));
+      EXPECT_EQ(modalOpenedBy([focus, key] { QTest::keyClick(focus, key, Qt::AltModifier); }).caption.toStdString(),
+                QString::fromUtf16(w.opens).toStdString());
+    }
+    window->parentWidget()->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
