@@ -17,7 +17,11 @@
 #include "core/session/SystemSettings.h"
 #include "purchase/ReceiptDocument.h"
 #include "sales/ReturnDocument.h"
+#include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
+#include "stock/InternalDocuments.h"
+#include "stock/PartnerStockDocuments.h"
+#include "finance/VoucherDocument.h"
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
@@ -144,6 +148,55 @@ TEST_F(FirmDocumentPrintsTest, EveryFurtherPageNamesItsDocument) {
         EXPECT_GE(holder->object.font.size, 7) << identity.toStdString();
       }
     }
+  }
+}
+
+
+// Each kind's own print, from its list window, carries the company, the
+// kind's title, the document's number and partner, its lines with their
+// 15-character codes whole, the total, the amount in words and who made it.
+// Three lines of 14 814 814.50, 15 504 445.51 and 16 193 922.52 come to
+// 46 513 182.53.
+TEST_F(FirmDocumentPrintsTest, EachKindsPrintCarriesCompanyTitleHeaderLinesTotalAndWords) {
+  const struct {
+    const char* name;
+    const DocumentDescriptor& kind;
+    QString partner;
+    QString title;
+    bool partnerPrinted;
+  } documents[] = {
+      {"sales-order", sales::salesOrders(), firm_.customers.at(1), u"销售订单"_s, true},
+      {"stock-adjustment", stock::stockAdjustments(), firm_.customers.at(1), u"库存调整"_s, false},
+      {"borrowing", stock::borrowings(), firm_.suppliers.at(2), u"借入单"_s, true},
+  };
+  for (const auto& doc : documents) {
+    SCOPED_TRACE(doc.name);
+    const QString djbh = test::seedLongDocument(conn(), firm_, doc.kind, doc.partner, 3);
+    const report::PreparedReport printed = printOf(doc.kind, djbh);
+    test::keepSample(printed, u"kind-"_s + QString::fromUtf8(doc.name) + u".pdf"_s);
+    ASSERT_EQ(printed.pages.size(), 1);
+    const QStringList texts = printed.pages.first().texts();
+    QStringList expected = {firm_.company,
+                            doc.title,
+                            u"单据编号："_s + djbh,
+                            u"46513182.53"_s,
+                            u"金额大写"_s,
+                            u"肆仟陆佰伍拾壹万叁仟壹佰捌拾贰元伍角叁分"_s,
+                            u"管理员"_s};
+    if (doc.partnerPrinted) {
+      expected << conn().scalar(u"select wldwmc from sp_wldwb where wldwbh = ?"_s, {doc.partner}).toString();
+    }
+    for (const QString& text : expected) {
+      EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&text](const QString& t) { return t.contains(text); }))
+          << text.toStdString();
+    }
+    int codes = 0;
+    for (const report::PlacedObject& p : printed.pages.first().objects) {
+      if (p.object.field != u"spbh"_s && p.object.field != u"je"_s) continue;
+      codes += p.object.field == u"spbh"_s;
+      EXPECT_LE(report::textWidthMm(p.object.font, p.text), p.object.rect.width() + 0.01) << p.text.toStdString();
+    }
+    EXPECT_EQ(codes, 3);
   }
 }
 
