@@ -5,12 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "core/document/windows/DocumentListWindow.h"
+#include "core/report/DesignCanvas.h"
 #include "core/report/ObjectPainter.h"
+#include "core/report/PropertyPanel.h"
+#include "core/report/ReportDesigner.h"
+#include "core/report/ReportLayoutStore.h"
+#include "core/report/ReportSaveDialog.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/ui/MainWindow.h"
 #include "core/report/ReportActions.h"
 #include "core/report/ReportRenderer.h"
 #include "core/session/Session.h"
@@ -25,6 +39,8 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::firm_document_prints_test {
@@ -198,6 +214,137 @@ TEST_F(FirmDocumentPrintsTest, EachKindsPrintCarriesCompanyTitleHeaderLinesTotal
     }
     EXPECT_EQ(codes, 3);
   }
+}
+
+// The operator designs the print of a document list and of a report
+// window, each open in the main window: a layout saved only to a file
+// leaves the window's print as it was; opened from that file and saved to
+// the database it is what the window prints next, under the window's name
+// and caption with the operator's stamp; the design context is empty again
+// whenever the designer has closed; restoring gives the window's own print
+// back.
+TEST_F(FirmDocumentPrintsTest, ALayoutSavedThroughTheSaveDialogIsWhatTheWindowPrintsNext) {
+  test::registerMenuWindows();
+  const struct {
+    const char* action;
+    QString form;
+    QString name;  // the print menu's items are this name and 打印, 设计 …
+    QString caption;
+  } windows[] = {{"cggl_cgjhgl", u"sp_cgjhgl_frm"_s, u"采购进货"_s, u"采购进货管理"_s},
+                 {"xsgl_xschmx", u"sp_xschmx_frm"_s, u"销售出货明细表"_s, u"销售出货明细表"_s}};
+  const QString added = u"门市联 客户留存 第二联"_s;
+  QTemporaryDir dir;
+  QString chosen;
+  const report::LayoutFileChooser savedSave = report::layoutSaveFileChooser();
+  const report::LayoutFileChooser savedOpen = report::layoutOpenFileChooser();
+  report::layoutSaveFileChooser() = [&chosen](QWidget*, const QString&, const QString&, const QString&) {
+    return chosen;
+  };
+  report::layoutOpenFileChooser() = [&chosen](QWidget*, const QString&, const QString&, const QString&) {
+    return chosen + u".frf"_s;
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.action);
+    conn().exec(u"delete from sp_reportb where bbbh = ?"_s, {w.form});
+    test::OperatorScreen screen;
+    QWidget* window = screen.open(QString::fromUtf8(w.action));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(screen.main().mdiArea()->activeSubWindow()->windowTitle(), w.caption);
+    if (auto* list = qobject_cast<DocumentListWindow*>(window)) {
+      list->showAll();
+      list->headerRows().setCurrentRow(list->headerRows().findRow(u"djbh"_s, firm_.receipts.at(7)));
+      QApplication::processEvents();
+      list->loadCurrentLines();
+    } else {
+      auto* report = qobject_cast<ReportWindow*>(window);
+      ASSERT_TRUE(report);
+      report->page(0).list({}, {});
+      QApplication::processEvents();
+    }
+    const auto item = [window](const QString& text) {
+      for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->text() == text) return a;
+      }
+      ADD_FAILURE() << text.toStdString() << " is not in the print menu";
+      return static_cast<QAction*>(nullptr);
+    };
+    QAction* print = item(w.name + u"打印"_s);
+    QAction* design = item(w.name + u"设计"_s);
+    QAction* restore = item(w.name + u"设计(恢复初始报表)"_s);
+    ASSERT_TRUE(print && design && restore);
+    const auto printedTexts = [print] {
+      const report::PreparedReport printed = test::capturedPrint([print] { print->trigger(); });
+      QStringList texts;
+      for (const report::PreparedPage& page : printed.pages) texts << page.texts();
+      return texts.join(u'\n');
+    };
+    const QString before = printedTexts();
+    ASSERT_TRUE(before.contains(firm_.company));
+    ASSERT_FALSE(before.contains(added));
+
+    // Designing: a text added under the title, saved to a file only.
+    chosen = dir.filePath(w.name + u"门市联"_s);
+    test::ModalDriver modals;
+    report::DesignContext during;
+    modals.whenShown<report::ReportDesigner>([&](report::ReportDesigner& designer) {
+      during = report::designContext();
+      designer.canvas()->setSelection({0, -1});
+      designer.addObject(report::ObjectKind::Text);
+      designer.properties()->textEditor()->setPlainText(added);
+      modals.whenShown<report::ReportSaveDialog>([](report::ReportSaveDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), u"保存报表"_s);
+        QStringList captions;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) captions << b->text();
+        EXPECT_EQ(captions, (QStringList{u"保存到数据库"_s, u"保存到本地"_s, u"保存到本地与数据库"_s, u"退出"_s}));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+          if (b->text() == u"保存到本地"_s) b->click();
+        }
+      });
+      EXPECT_TRUE(designer.save());
+    });
+    design->trigger();
+    EXPECT_EQ(modals.shown(), 2);
+    EXPECT_EQ(during.code, w.form);
+    EXPECT_EQ(during.name, w.caption);
+    EXPECT_TRUE(report::designContext().code.isEmpty());
+    EXPECT_TRUE(report::designContext().name.isEmpty());
+    EXPECT_TRUE(QFile::exists(chosen + u".frf"_s));
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_reportb where bbbh = ?"_s, {w.form}).toInt(), 0);
+    EXPECT_FALSE(printedTexts().contains(added));
+
+    // The file opened in the designer and saved to the database.
+    modals.whenShown<report::ReportDesigner>([&](report::ReportDesigner& designer) {
+      EXPECT_EQ(report::designContext().code, w.form);
+      designer.openFile();
+      modals.whenShown<report::ReportSaveDialog>([](report::ReportSaveDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+          if (b->text() == u"保存到数据库"_s) b->click();
+        }
+      });
+      EXPECT_TRUE(designer.save());
+    });
+    design->trigger();
+    EXPECT_EQ(modals.shown(), 4);
+    EXPECT_TRUE(report::designContext().code.isEmpty());
+    const auto row = conn().queryOne(u"select bbmc, cj_rbh, cj_rxm from sp_reportb where bbbh = ?"_s, {w.form});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(0).toString(), w.caption);
+    EXPECT_EQ(row->value(1).toString(), session::kAdministratorCode);
+    EXPECT_EQ(row->value(2).toString(), u"管理员"_s);
+    const QString after = printedTexts();
+    EXPECT_TRUE(after.contains(added));
+    EXPECT_TRUE(after.contains(firm_.company));
+    EXPECT_TRUE(after.contains(firm_.goods.first()) || after.contains(firm_.goods.at(1)));
+
+    // Restoring gives the window's own print back.
+    messages->expectQuestion(u"将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"_s, ui::Answer::Yes);
+    messages->expectInformation(u"恢复初始报表成功!"_s);
+    restore->trigger();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(printedTexts(), before);
+  }
+  report::layoutSaveFileChooser() = savedSave;
+  report::layoutOpenFileChooser() = savedOpen;
 }
 
 }  // namespace
