@@ -42,6 +42,11 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& jo
     sayFailed(failure);
     return std::nullopt;
   }
+  if (!job.hiddenObjects.isEmpty()) {
+    for (Band& band : layout.bands) {
+      band.objects.removeIf([&job](const ReportObject& o) { return job.hiddenObjects.contains(o.name); });
+    }
+  }
   ReportValues values;
   if (job.companyName) setReportCompanyName(layout, values);
   if (job.operatorName && layout.hasObject(kOperatorNameObject)) {

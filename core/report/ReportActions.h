@@ -29,6 +29,8 @@ struct ReportJob {
   // own layout, groups with pages of their own print each as it would alone
   // (prepareGroupsAlone); none: every group in the same layout.
   GroupLayout groupLayout = {};
+  // Objects of the layout, stored or the job's own, left out of this print.
+  QStringList hiddenObjects = {};
 };
 
 // The text of listing conditions as a print shows them: the conditions one

@@ -242,7 +242,14 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   if (!pricesShown) {
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());
   }
-  job.layout = report::defaultLayout(measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown));
+  report::ReportDescriptor shape = measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown);
+  if (typedTotal) {
+    // Printed by its typed total: the header and the total in words, no
+    // table of lines.
+    shape.table = false;
+    job.hiddenObjects = kLinesObjects;
+  }
+  job.layout = report::defaultLayout(shape);
   return job;
 }
 
