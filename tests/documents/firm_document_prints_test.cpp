@@ -342,6 +342,19 @@ TEST_F(FirmDocumentPrintsTest, ALayoutSavedThroughTheSaveDialogIsWhatTheWindowPr
     restore->trigger();
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_EQ(printedTexts(), before);
+
+    // A stored layout that cannot be read: print and design each say so,
+    // then stop with the window's own message; no designer opens.
+    conn().exec(u"update sp_reportb set zdybb = ? where bbbh = ?"_s, {QByteArray("<not a layout"), w.form});
+    for (QAction* stopped : {print, design}) {
+      messages->expectInformation(u"查询报表出现错误,可能是数据库连接中断引起的!"_s);
+      messages->expectInformation(u"出现错误,可能是数据库连接中断引起的!"_s);
+      const report::PreparedReport none = test::capturedPrint([stopped] { stopped->trigger(); });
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_TRUE(none.pages.isEmpty());
+      EXPECT_TRUE(report::designContext().code.isEmpty());
+    }
+    EXPECT_EQ(modals.shown(), 4);
   }
   report::layoutSaveFileChooser() = savedSave;
   report::layoutOpenFileChooser() = savedOpen;
