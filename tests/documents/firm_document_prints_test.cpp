@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -214,6 +215,57 @@ TEST_F(FirmDocumentPrintsTest, EachKindsPrintCarriesCompanyTitleHeaderLinesTotal
     }
     EXPECT_EQ(codes, 3);
   }
+}
+
+// A customer whose shipments print without prices ("出货单打印单价与金额"
+// off) gets a shipment print with its goods and quantities but no unit
+// price, amount or amount in words; a designed layout's price and amount
+// objects (YMemo30, YMemo31, YMemo41, YMemo88) print empty for it.
+TEST_F(FirmDocumentPrintsTest, AShipmentOfACustomerWithoutPricesPrintsNoPriceAmountOrWords) {
+  const QString djbh = firm_.shipments.at(6);
+  const QString customer = conn().scalar(u"select wldwbh from sp_xschb where djbh = ?"_s, {djbh}).toString();
+  conn().exec(u"update sp_wldwb set dr = 'N' where wldwbh = ?"_s, {customer});
+  const auto restore = qScopeGuard([&customer] {
+    conn().exec(u"delete from sp_reportb where bbbh = 'sp_xschgl_frm'"_s);
+    conn().exec(u"update sp_wldwb set dr = 'Y' where wldwbh = ?"_s, {customer});
+  });
+  const report::PreparedReport own = printOf(sales::salesShipments(), djbh);
+  ASSERT_EQ(own.pages.size(), 1);
+  int codes = 0;
+  for (const report::PlacedObject& p : own.pages.first().objects) {
+    EXPECT_NE(p.object.field, u"dj"_s);
+    EXPECT_NE(p.object.field, u"je"_s);
+    EXPECT_FALSE(p.object.text.contains(u"SUM(je"_s)) << p.object.text.toStdString();
+    if (p.object.name == report::kAmountInWordsObject) {
+      EXPECT_TRUE(p.text.isEmpty()) << p.text.toStdString();
+    }
+    codes += p.object.field == u"spbh"_s;
+  }
+  EXPECT_EQ(codes, 7);
+  EXPECT_TRUE(own.pages.first().texts().contains(u"数量"_s));
+
+  report::ReportLayout designed;
+  report::Band title;
+  title.type = report::BandType::ReportTitle;
+  title.height = 40;
+  for (const char* name : {"YMemo30", "YMemo31", "YMemo41", "YMemo88", "YMemo100"}) {
+    report::ReportObject o;
+    o.name = QString::fromLatin1(name);
+    o.text = u"设计值"_s;
+    o.rect = QRectF(0, 7.0 * title.objects.size(), 60, 6);
+    title.objects << o;
+  }
+  designed.bands << title;
+  report::saveReportRow(conn(), u"sp_xschgl_frm"_s, u"销售出货管理"_s, designed);
+  const report::PreparedReport stored = printOf(sales::salesShipments(), djbh);
+  ASSERT_FALSE(stored.pages.isEmpty());
+  QHash<QString, QString> placed;
+  for (const report::PlacedObject& p : stored.pages.first().objects) placed.insert(p.object.name, p.text);
+  for (const char* name : {"YMemo30", "YMemo31", "YMemo41", "YMemo88"}) {
+    EXPECT_TRUE(placed.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(placed.value(QString::fromLatin1(name)).isEmpty()) << name;
+  }
+  EXPECT_EQ(placed.value(u"YMemo100"_s), firm_.company);
 }
 
 // The operator designs the print of a document list and of a report
