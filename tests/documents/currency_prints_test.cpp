@@ -16,6 +16,7 @@
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/report/ReportActions.h"
+#include "core/report/ReportDesigner.h"
 #include "core/report/ReportLayoutStore.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
@@ -28,6 +29,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::currency_prints_test {
@@ -159,6 +161,22 @@ PreparedReport documentPrint(const DocumentDescriptor& d, const QString& djbh) {
   return test::capturedPrint([&list] { list.printDocument(); });
 }
 
+// The layout the designer opens on for document `djbh` of the receipt
+// vouchers' list.
+ReportLayout designedLayout(const QString& djbh) {
+  DocumentListWindow list(finance::receiptVouchers());
+  list.showAll();
+  list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, djbh));
+  QApplication::processEvents();
+  list.loadCurrentLines();
+  test::ModalDriver modals;
+  ReportLayout opened;
+  modals.whenShown<report::ReportDesigner>([&opened](report::ReportDesigner& d) { opened = d.reportLayout(); });
+  list.designReport();
+  EXPECT_EQ(modals.shown(), 1);
+  return opened;
+}
+
 // A document in dollars says so beside its total and in its words, as a
 // bank form writes a foreign amount; one in the base currency keeps the
 // plain words and total, naming no currency.
@@ -241,6 +259,8 @@ TEST_F(CurrencyPrintsTest, AVoucherWithoutLinesPrintsItsHeaderAndWordsWithoutThe
     SCOPED_TRACE(v.name);
     conn().exec(u"delete from sp_reportb where bbbh = 'sp_skdgl_frm'"_s);
     const PreparedReport own = documentPrint(finance::receiptVouchers(), v.djbh);
+    // The designer starts from the table of lines, whatever the voucher.
+    EXPECT_NE(designedLayout(v.djbh).findBand(BandType::ColumnHeader), nullptr);
     ASSERT_EQ(own.pages.size(), 1);
     const QStringList texts = own.pages.first().texts();
     for (const QString& caption : {u"销售单据"_s, u"本次收款金额"_s}) EXPECT_EQ(texts.contains(caption), v.lines);
@@ -264,6 +284,10 @@ TEST_F(CurrencyPrintsTest, AVoucherWithoutLinesPrintsItsHeaderAndWordsWithoutThe
     }
     EXPECT_EQ(placed.contains(u"YMemo500"_s), v.lines);
     EXPECT_EQ(placed.contains(u"YMemo508"_s), v.lines);
+    // The designer opens on the stored layout whole.
+    const ReportLayout opened = designedLayout(v.djbh);
+    EXPECT_TRUE(opened.hasObject(u"YMemo500"_s));
+    EXPECT_TRUE(opened.hasObject(u"YMemo508"_s));
   }
   conn().exec(u"delete from sp_reportb where bbbh = 'sp_skdgl_frm'"_s);
 }

@@ -243,13 +243,14 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());
   }
   report::ReportDescriptor shape = measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown);
+  job.layout = report::defaultLayout(shape);
   if (typedTotal) {
     // Printed by its typed total: the header and the total in words, no
-    // table of lines.
+    // table of lines; the designer still starts from the table.
     shape.table = false;
+    job.printedLayout = report::defaultLayout(shape);
     job.hiddenObjects = kLinesObjects;
   }
-  job.layout = report::defaultLayout(shape);
   return job;
 }
 
