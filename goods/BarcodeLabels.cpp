@@ -84,7 +84,6 @@ report::ReportJob labelReportJob(const data::RecordSet& printList) {
   job.layout = report::defaultLabelLayout();
   job.model = &printList;
   job.companyName = false;
-  job.operatorName = true;
   return job;
 }
 

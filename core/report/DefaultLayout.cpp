@@ -812,7 +812,7 @@ Band summaryBand(const ReportDescriptor& d, const Geometry& g, const QList<Repor
   const double h = g.rowHeight + 0.5;
   const QString label = d.amountCurrency.isEmpty() ? QStringLiteral("合计")
                                                   : QStringLiteral("合计[%1]").arg(d.amountCurrency);
-  double y = totalRows(band, g, lead, 0, width, label, labelWidth);
+  double y = d.table ? totalRows(band, g, lead, 0, width, label, labelWidth) : 0;
   if (d.amountInWords) {
     band.objects << cell(QRectF(0, y, labelWidth, h), QStringLiteral("金额大写"), g.fontSize, true, Qt::AlignCenter);
     ReportObject words = named(kAmountInWordsObject, QRectF(labelWidth, y, width - labelWidth, h), g.fontSize + 1,
@@ -947,8 +947,8 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   const double width = layout.page.contentRect().width();
   for (;;) {
     layout.bands.clear();
-    layout.bands << titleBand(d, width) << pageHeaderBand(d, width, !g.sheet.isEmpty() && g.sheet.constLast() > 0)
-                 << columnHeaderBand(g.columns, g);
+    layout.bands << titleBand(d, width) << pageHeaderBand(d, width, !g.sheet.isEmpty() && g.sheet.constLast() > 0);
+    if (d.table) layout.bands << columnHeaderBand(g.columns, g);
     if (!d.group.field.isEmpty()) layout.bands << groupHeaderBand(d.group, width);
     layout.bands << masterBand(g.columns, g, d.leadRows);
     if (!lead.isEmpty()) layout.bands << leadBand(lead, g, width, d.leadRows);

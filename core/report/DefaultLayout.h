@@ -97,6 +97,10 @@ struct ReportDescriptor {
   PrintGroup group = {};
   LeadRows leadRows = {};
   bool amountInWords = false;  // a row "金额大写" with "YMemo88"
+  // The columns as a ruled table with its title and total row; false: a
+  // print of the header fields alone (a document printed by the total typed
+  // for it, without lines), the amount in words and the operator under them.
+  bool table = true;
   // A named value giving the one currency every summed amount is in where
   // it is not the base currency, after a space (kAmountCurrencyObject): the
   // total row reads "合计 美元" (plain "合计" while the value is empty).

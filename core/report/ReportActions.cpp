@@ -35,8 +35,11 @@ ReportViewer& reportViewer() {
   return viewer;
 }
 
-std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job) {
-  ReportLayout layout = job.layout;
+namespace {
+
+// The layout stored for the job, else `own`, and the values filled in.
+std::optional<std::pair<ReportLayout, ReportValues>> loadLayout(const ReportJob& job, const ReportLayout& own) {
+  ReportLayout layout = own;
   std::optional<db::DbError> failure;
   if (!loadReportLayout(layout, job.formName, &failure)) {
     sayFailed(failure);
@@ -52,6 +55,18 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& jo
   return std::make_pair(layout, values);
 }
 
+}  // namespace
+
+std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job) {
+  auto loaded = loadLayout(job, job.printedLayout.value_or(job.layout));
+  if (loaded && !job.hiddenObjects.isEmpty()) {
+    for (Band& band : loaded->first.bands) {
+      band.objects.removeIf([&job](const ReportObject& o) { return job.hiddenObjects.contains(o.name); });
+    }
+  }
+  return loaded;
+}
+
 bool printReport(const ReportJob& job, QWidget* parent) {
   const auto loaded = loadJob(job);
   if (!loaded) return false;
@@ -63,7 +78,7 @@ bool printReport(const ReportJob& job, QWidget* parent) {
 }
 
 bool designReport(const ReportJob& job, QWidget* parent) {
-  const auto loaded = loadJob(job);
+  const auto loaded = loadLayout(job, job.layout);
   if (!loaded) return false;
   DesignContextScope scope(job.formName, job.caption, job.layout);
   ReportDesigner designer(loaded->first, job.model, loaded->second, parent);

@@ -29,6 +29,12 @@ struct ReportJob {
   // own layout, groups with pages of their own print each as it would alone
   // (prepareGroupsAlone); none: every group in the same layout.
   GroupLayout groupLayout = {};
+  // Objects of the layout, stored or the job's own, left out of this print
+  // (never of the layout the designer opens on).
+  QStringList hiddenObjects = {};
+  // The job's own layout as this print shows it where it is not `layout`,
+  // the one the designer starts from: a document printed without its lines.
+  std::optional<ReportLayout> printedLayout = std::nullopt;
 };
 
 // The text of listing conditions as a print shows them: the conditions one
@@ -40,9 +46,10 @@ QString conditionsText(const QStringList& conditions);
 using ReportViewer = std::function<void(const PreparedReport& report, const QString& title, QWidget* parent)>;
 ReportViewer& reportViewer();
 
-// The layout a job prints (stored or its own) and the values filled in:
-// company name, operator, then the window's values. Nothing when the stored
-// layout could not be read (the message has been shown).
+// The layout a job prints (stored or its own printed layout, without its
+// hidden objects) and the values filled in: company name, operator, then the
+// window's values. Nothing when the stored layout could not be read (the
+// message has been shown).
 std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job);
 
 // Printing: loads the layout (a failure ends with "出现错误,可能是数据库连接中断引起的!",

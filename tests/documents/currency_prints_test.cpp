@@ -16,6 +16,8 @@
 #include "core/document/kindreports/DocumentReport.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/report/ReportActions.h"
+#include "core/report/ReportDesigner.h"
+#include "core/report/ReportLayoutStore.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
@@ -27,6 +29,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::currency_prints_test {
@@ -34,6 +37,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using report::BandType;
+using report::ObjectKind;
+using report::ReportLayout;
+using report::ReportObject;
 using report::PlacedObject;
 using report::PreparedPage;
 using report::PreparedReport;
@@ -155,6 +161,22 @@ PreparedReport documentPrint(const DocumentDescriptor& d, const QString& djbh) {
   return test::capturedPrint([&list] { list.printDocument(); });
 }
 
+// The layout the designer opens on for document `djbh` of the receipt
+// vouchers' list.
+ReportLayout designedLayout(const QString& djbh) {
+  DocumentListWindow list(finance::receiptVouchers());
+  list.showAll();
+  list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, djbh));
+  QApplication::processEvents();
+  list.loadCurrentLines();
+  test::ModalDriver modals;
+  ReportLayout opened;
+  modals.whenShown<report::ReportDesigner>([&opened](report::ReportDesigner& d) { opened = d.reportLayout(); });
+  list.designReport();
+  EXPECT_EQ(modals.shown(), 1);
+  return opened;
+}
+
 // A document in dollars says so beside its total and in its words, as a
 // bank form writes a foreign amount; one in the base currency keeps the
 // plain words and total, naming no currency.
@@ -194,6 +216,80 @@ TEST_F(CurrencyPrintsTest, ADocumentInDollarsNamesItsCurrencyBesideItsTotalAndIn
               dollars);
     EXPECT_FALSE(summary.contains(u"合计 "_s));
   }
+}
+
+// A receipt voucher taken without lines prints its header and the total
+// typed for it in words: no table of lines, no total row, and of a
+// designed layout none of the objects YMemo500 to YMemo508 that speak of
+// the lines. A voucher with lines prints them and keeps those objects.
+TEST_F(CurrencyPrintsTest, AVoucherWithoutLinesPrintsItsHeaderAndWordsWithoutTheLines) {
+  const auto designed = [] {
+    const auto object = [](const QString& name, const QString& text, double x) {
+      ReportObject o;
+      o.name = name;
+      o.text = text;
+      o.rect = QRectF(x, 1, 45, 6);
+      return o;
+    };
+    report::Band title;
+    title.type = BandType::ReportTitle;
+    title.height = 30;
+    title.objects << object(u"YMemo100"_s, QString(), 0) << object(u"Memo1"_s, u"收款单(存根联)"_s, 50)
+                  << object(u"YMemo88"_s, QString(), 100);
+    report::Band header;
+    header.type = BandType::ColumnHeader;
+    header.objects << object(u"YMemo500"_s, u"销售单据号"_s, 0) << object(u"YMemo508"_s, u"本次收款(元)"_s, 50);
+    report::Band data;
+    data.type = BandType::MasterData;
+    ReportObject field = object(u"Memo2"_s, QString(), 0);
+    field.kind = ObjectKind::Field;
+    field.field = u"dh"_s;
+    data.objects << field;
+    ReportLayout layout;
+    layout.bands << title << header << data;
+    return layout;
+  };
+  const struct {
+    const char* name;
+    QString djbh;
+    bool lines;
+  } vouchers[] = {{"dollar voucher without lines", kDollarVoucher, false},
+                  {"voucher with lines", firm_.vouchers.first(), true}};
+  for (const auto& v : vouchers) {
+    SCOPED_TRACE(v.name);
+    conn().exec(u"delete from sp_reportb where bbbh = 'sp_skdgl_frm'"_s);
+    const PreparedReport own = documentPrint(finance::receiptVouchers(), v.djbh);
+    // The designer starts from the table of lines, whatever the voucher.
+    EXPECT_NE(designedLayout(v.djbh).findBand(BandType::ColumnHeader), nullptr);
+    ASSERT_EQ(own.pages.size(), 1);
+    const QStringList texts = own.pages.first().texts();
+    for (const QString& caption : {u"销售单据"_s, u"本次收款金额"_s}) EXPECT_EQ(texts.contains(caption), v.lines);
+    EXPECT_EQ(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith(u"合计"_s); }),
+              v.lines);
+    EXPECT_TRUE(texts.contains(u"金额大写"_s));
+    if (!v.lines) {
+      EXPECT_TRUE(texts.contains(u"美元壹仟元零伍角"_s));
+    }
+
+    report::saveReportRow(conn(), u"sp_skdgl_frm"_s, u"收款单管理"_s, designed());
+    const PreparedReport stored = documentPrint(finance::receiptVouchers(), v.djbh);
+    ASSERT_FALSE(stored.pages.isEmpty());
+    QHash<QString, QString> placed;
+    for (const PlacedObject& p : stored.pages.first().objects) placed.insert(p.object.name, p.text);
+    EXPECT_EQ(placed.value(u"Memo1"_s), u"收款单(存根联)"_s);
+    EXPECT_EQ(placed.value(u"YMemo100"_s), firm_.company);
+    EXPECT_FALSE(placed.value(u"YMemo88"_s).isEmpty());
+    if (!v.lines) {
+      EXPECT_EQ(placed.value(u"YMemo88"_s), u"美元壹仟元零伍角"_s);
+    }
+    EXPECT_EQ(placed.contains(u"YMemo500"_s), v.lines);
+    EXPECT_EQ(placed.contains(u"YMemo508"_s), v.lines);
+    // The designer opens on the stored layout whole.
+    const ReportLayout opened = designedLayout(v.djbh);
+    EXPECT_TRUE(opened.hasObject(u"YMemo500"_s));
+    EXPECT_TRUE(opened.hasObject(u"YMemo508"_s));
+  }
+  conn().exec(u"delete from sp_reportb where bbbh = 'sp_skdgl_frm'"_s);
 }
 
 TEST_F(CurrencyPrintsTest, AmountsSayTheirCurrencyAndTheFiguresOfAllAreInTheBaseCurrency) {

@@ -9,12 +9,15 @@
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/DocumentRegistry.h"
 #include "core/report/ReportActions.h"
+#include "core/report/ReportLayoutStore.h"
 #include "core/ui/WindowRegistry.h"
 #include "finance/AdvanceOffsets.h"
 #include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
+#include "sales/ShipmentDocument.h"
+#include "stock/InternalDocuments.h"
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -107,6 +110,33 @@ TEST_F(EmptyListPrintTest, ListWithADocumentPrintsIt) {
     window->printDocument();
     EXPECT_EQ(previews, 1);
     EXPECT_FALSE(printedTexts.filter(number).isEmpty());
+  }
+}
+
+
+// When the current document's lines cannot be read, "打印" says so and
+// shows nothing, and "设计" ends without a word and opens no designer.
+TEST_F(EmptyListPrintTest, LinesThatCannotBeReadStopThePrintWithAMessageAndTheDesignSilently) {
+  for (const DocumentDescriptor* d : {&sales::salesShipments(), &stock::stockAdjustments()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    const QString first = sd::test::storeTwoLineDocument(conn(), *d);
+    const QString second = sd::test::storeTwoLineDocument(conn(), *d);
+    auto window = std::make_unique<DocumentListWindow>(*d);
+    ASSERT_TRUE(window->isReady());
+    data::RecordSet& headers = window->headerRows();
+    headers.setCurrentRow(headers.findRow(u"djbh"_s, first));
+    window->loadCurrentLines();
+    const QString table = d->lineSets().first().table;
+    conn().exec(u"alter table "_s + table + u" rename to lines_away"_s);
+    headers.setCurrentRow(headers.findRow(u"djbh"_s, second));
+    previews = 0;
+    messages->expectInformation(u"查询出现错误,可能是数据库连接中断引起的!"_s);
+    window->printDocument();
+    EXPECT_EQ(messages->pending(), 0);
+    window->designReport();
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(report::designContext().code.isEmpty());
+    conn().exec(u"alter table lines_away rename to "_s + table);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <iostream>
@@ -262,6 +263,47 @@ TEST_F(FirmReportPrintsTest, CaptionsNeverBreakInsideAShortCaptionOrAWord) {
       }
     }
     EXPECT_GT(captions, 3);
+  }
+}
+
+
+// The prints of a stock report, a sales report, a money report and the
+// goods list, each from its window's print item: the company, the window's
+// title, the listing conditions of a report, the operator, the page number,
+// and every goods and partner code of the firm whole.
+TEST_F(FirmReportPrintsTest, ReportAndListPrintsCarryCompanyTitleOperatorAndWholeCodes) {
+  const struct {
+    const char* action;
+    QString title;
+    bool conditions;
+    QString codeField;
+  } prints[] = {{"kcgl_spkc", u"商品库存信息"_s, true, u"spbh"_s},
+                {"xsgl_xschmx", u"销售出货明细表"_s, true, u"spbh"_s},
+                {"cwgl_skdhz", u"收款单汇总表"_s, true, u"wldwbh"_s},
+                {"jcxx_spxx", u"商品信息"_s, false, u"spbh"_s}};
+  for (const auto& p : prints) {
+    SCOPED_TRACE(p.action);
+    const report::PreparedReport printed = printOf(QString::fromUtf8(p.action));
+    test::keepSample(printed, u"titled-"_s + QString::fromUtf8(p.action) + u".pdf"_s);
+    ASSERT_FALSE(printed.pages.isEmpty());
+    const QStringList first = printed.pages.first().texts();
+    const QStringList last = printed.pages.last().texts();
+    EXPECT_TRUE(first.contains(firm_.company));
+    EXPECT_TRUE(first.contains(p.title));
+    EXPECT_EQ(std::any_of(first.cbegin(), first.cend(), [](const QString& t) { return t.startsWith(u"查询条件: "_s); }),
+              p.conditions);
+    EXPECT_TRUE(last.contains(u"制表人："_s));
+    EXPECT_TRUE(last.contains(u"管理员"_s));
+    EXPECT_TRUE(first.contains(u"第 1 页 / 共 %1 页"_s.arg(printed.pages.size()))) << first.join(u" | "_s).toStdString();
+    int codes = 0;
+    for (const report::PreparedPage& page : printed.pages) {
+      for (const report::PlacedObject& o : page.objects) {
+        if (o.object.field != p.codeField || o.text.isEmpty()) continue;
+        ++codes;
+        EXPECT_LE(report::textWidthMm(o.object.font, o.text), o.object.rect.width() + 0.01) << o.text.toStdString();
+      }
+    }
+    EXPECT_GT(codes, 3);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "core/platform/DataFolder.h"
 #include "core/report/DefaultLayout.h"
 #include "core/report/LayoutXml.h"
+#include "core/report/ObjectPainter.h"
 #include "core/report/ReportDesigner.h"
 #include "core/report/ReportLayoutStore.h"
 #include "core/report/ReportRenderer.h"
@@ -459,6 +461,77 @@ TEST_F(BarcodeLabelsTest, LabelsPrintThroughTheReportWithTheirBarcodes) {
     EXPECT_GT(dark, all / 4);
     EXPECT_LT(dark, all * 3 / 4);
   }
+}
+
+// Labels of a firm's real goods: a 15-character code, a name and a size of
+// 24 characters with spaces, a 9-digit price with decimals. Name, size,
+// unit, price and code print whole on every label at a legible size.
+TEST_F(BarcodeLabelsTest, RealGoodsLabelsPrintTheirNamesSizesPricesAndCodesWhole) {
+  BarcodeLabelsWindow& w = open();
+  const QString code = QStringLiteral("SP-20261201-849");
+  const QString name = QStringLiteral("316L不锈钢 六角法兰面螺栓 全牙 10.9级");
+  const QString size = QStringLiteral("M16×35 每盒500只 GB 5789-86");
+  ASSERT_EQ(code.size(), 15);
+  ASSERT_EQ(name.size(), 24);
+  ASSERT_EQ(size.size(), 24);
+  w.labels().appendRow({{"spbh", code}, {"spmc", name}, {"spgg", size}, {"sptxm", ""}, {"spdwmc", QStringLiteral("盒")},
+                        {"dj", 123456789.12}, {"sl", 2}});
+  QList<report::PreparedReport> shown;
+  const report::ReportViewer saved = report::reportViewer();
+  report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown << r; };
+  w.print(LabelPrint::BarcodeOrCode);
+  report::reportViewer() = saved;
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_EQ(shown[0].pages.size(), 1);
+  if (const QString samples = qEnvironmentVariable("STOCKDESK_REPORT_SAMPLES"); !samples.isEmpty()) {
+    report::renderPageImage(shown[0], 0, 150).save(samples + QStringLiteral("/barcode-labels-real.png"));
+  }
+  QStringList whole;
+  int barcodes = 0;
+  for (const report::PlacedObject& o : shown[0].pages[0].objects) {
+    if (o.object.kind == report::ObjectKind::Barcode) {
+      ++barcodes;
+      EXPECT_EQ(o.text, code);
+      continue;
+    }
+    if (o.object.kind != report::ObjectKind::Text || o.text.isEmpty()) continue;
+    // A text wider than its place prints in a smaller font, down to 60% of
+    // its size: whole, and still at 7 points or more.
+    const double share = std::min(1.0, o.object.rect.width() / report::textWidthMm(o.object.font, o.text));
+    EXPECT_GE(share, 0.6) << o.text.toStdString();
+    EXPECT_GE(o.object.font.size * share, 7) << o.text.toStdString();
+    whole << o.text;
+  }
+  EXPECT_EQ(barcodes, 2);
+  for (const QString& expected : {name, size, QStringLiteral("盒"), QStringLiteral("单价：¥123456789.12")}) {
+    EXPECT_EQ(whole.count(expected), 2) << expected.toStdString();
+  }
+
+  // A label designed with objects named as the company and operator objects
+  // of other prints keeps its own texts: labels are filled from their rows
+  // alone.
+  report::ReportLayout designed = report::defaultLabelLayout();
+  report::ReportObject shop;
+  shop.name = QStringLiteral("YMemo100");
+  shop.text = QStringLiteral("本店自制");
+  shop.rect = QRectF(40, 2, 20, 5);
+  report::ReportObject checker = shop;
+  checker.name = QStringLiteral("YMemo18");
+  checker.text = QStringLiteral("检验员07");
+  checker.rect = QRectF(40, 8, 20, 5);
+  designed.bands.first().objects << shop << checker;
+  report::saveReportRow(conn(), QStringLiteral("sp_txmxx_frm"), QStringLiteral("条码信息"), designed);
+  shown.clear();
+  report::reportViewer() = [&shown](const report::PreparedReport& r, const QString&, QWidget*) { shown << r; };
+  w.print(LabelPrint::Code);
+  report::reportViewer() = saved;
+  ASSERT_EQ(shown.size(), 1);
+  QStringList texts;
+  for (const report::PlacedObject& o : shown[0].pages[0].objects) {
+    if (o.object.name == QStringLiteral("YMemo100") || o.object.name == QStringLiteral("YMemo18")) texts << o.text;
+  }
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("本店自制"), QStringLiteral("检验员07"), QStringLiteral("本店自制"),
+                                QStringLiteral("检验员07")}));
 }
 
 TEST_F(BarcodeLabelsTest, DesignKeepsTheDefaultLayoutThatRestoreReturnsTo) {

@@ -357,10 +357,8 @@ const data::RecordSet& DocumentListWindow::printed() {
 
 void DocumentListWindow::designReport() {
   if (!session::hasRight(descriptor_.right(u"k9"_s))) return;
-  if (!currentLines()) {
-    ui::information(kLinesQueryFailed);
-    return;
-  }
+  // Lines that cannot be read end the design without a word.
+  if (!currentLines()) return;
   report::designReport(
       documentReportJob(descriptor_, headerRows(), headerRows().currentRow(), printed(), discountsShown()), window());
 }

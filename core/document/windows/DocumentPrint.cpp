@@ -242,7 +242,15 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   if (!pricesShown) {
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());
   }
-  job.layout = report::defaultLayout(measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown));
+  report::ReportDescriptor shape = measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown);
+  job.layout = report::defaultLayout(shape);
+  if (typedTotal) {
+    // Printed by its typed total: the header and the total in words, no
+    // table of lines; the designer still starts from the table.
+    shape.table = false;
+    job.printedLayout = report::defaultLayout(shape);
+    job.hiddenObjects = kLinesObjects;
+  }
   return job;
 }
 

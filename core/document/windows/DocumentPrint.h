@@ -50,6 +50,13 @@ QString foreignCurrencyOf(const db::Connection& conn, const DocumentDescriptor& 
 bool hasDocumentToPrint(const data::RecordSet& headers);
 inline const QString kNothingToPrint = QStringLiteral("没有数据!");
 
+// The objects of a designed layout that speak of a document's lines, left
+// out of the print of a document without lines.
+inline const QStringList kLinesObjects = {
+    QStringLiteral("YMemo500"), QStringLiteral("YMemo501"), QStringLiteral("YMemo502"),
+    QStringLiteral("YMemo503"), QStringLiteral("YMemo504"), QStringLiteral("YMemo505"),
+    QStringLiteral("YMemo506"), QStringLiteral("YMemo507"), QStringLiteral("YMemo508")};
+
 // The lines a document of a kind with several line sets prints, into
 // `into`: the rows of each set (`sets`, one per line set, in order), each
 // row led by its set's caption in mxlb, with the fields of every set. The

@@ -38,8 +38,7 @@ const QString kOffsetUnfinished = u"sfone = 'N'"_s;
 
 // The objects of the print layout that speak of the offset lines, left out
 // of the print of a voucher without them.
-const QStringList kOffsetLineObjects = {u"YMemo500"_s, u"YMemo501"_s, u"YMemo502"_s, u"YMemo503"_s, u"YMemo504"_s,
-                                        u"YMemo505"_s, u"YMemo506"_s, u"YMemo507"_s, u"YMemo508"_s};
+const QStringList& kOffsetLineObjects = kLinesObjects;
 
 // The toolbar, left to right: the command, its caption where it differs from
 // the command's own, and its object name.
