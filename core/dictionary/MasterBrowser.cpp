@@ -596,7 +596,8 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
   report::ReportJob job;
   job.formName = d.reports.at(index).key;
   job.caption = d.caption;
-  job.layout = ofLines ? d.linesReportLayout(&lines) : d.defaultReportLayout(&rows);
+  job.layout = ofLines ? d.linesReportLayout(&lines, true) : d.defaultReportLayout(&rows, true);
+  job.printedLayout = ofLines ? d.linesReportLayout(&lines) : d.defaultReportLayout(&rows);
   job.model = ofLines ? &lines : &rows;
   job.operatorName = true;
   return job;

@@ -105,13 +105,10 @@ report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridCo
   return r;
 }
 
-report::ReportLayout fittedLayout(report::ReportDescriptor r, const QAbstractItemModel* rows) {
+report::ReportLayout fittedLayout(report::ReportDescriptor r, const QAbstractItemModel* rows, bool everyColumn) {
   if (rows) {
     report::measureValues(r.columns, *rows);
-    // A column none of the rows fills gives its room to the others.
-    if (rows->rowCount() > 0) {
-      r.columns.removeIf([](const report::ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
-    }
+    if (!everyColumn) report::leaveOutUnfilled(r.columns, rows->rowCount());
   }
   return report::defaultLayout(r);
 }
@@ -122,12 +119,12 @@ report::ReportDescriptor MasterDescriptor::reportDescriptor() const {
   return reportOf(caption, columns, printedColumns);
 }
 
-report::ReportLayout MasterDescriptor::linesReportLayout(const QAbstractItemModel* rows) const {
-  return fittedLayout(reportOf(caption, pages.value(0).columns), rows);
+report::ReportLayout MasterDescriptor::linesReportLayout(const QAbstractItemModel* rows, bool everyColumn) const {
+  return fittedLayout(reportOf(caption, pages.value(0).columns), rows, everyColumn);
 }
 
-report::ReportLayout MasterDescriptor::defaultReportLayout(const QAbstractItemModel* rows) const {
-  return fittedLayout(reportDescriptor(), rows);
+report::ReportLayout MasterDescriptor::defaultReportLayout(const QAbstractItemModel* rows, bool everyColumn) const {
+  return fittedLayout(reportDescriptor(), rows, everyColumn);
 }
 
 }  // namespace sd::dictionary

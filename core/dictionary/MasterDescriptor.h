@@ -231,11 +231,12 @@ struct MasterDescriptor {
 
   // The default report layout of the list: the caption as title, the
   // printed columns with their captions, fitted to the widest values of
-  // `rows` when given.
+  // `rows` when given. A print of `rows` leaves out the columns none of them
+  // fills; the layout the designer starts from (`everyColumn`) keeps them.
   report::ReportDescriptor reportDescriptor() const;
-  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr) const;
+  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr, bool everyColumn = false) const;
   // The same for the first page of detail rows, with all of its columns.
-  report::ReportLayout linesReportLayout(const QAbstractItemModel* rows = nullptr) const;
+  report::ReportLayout linesReportLayout(const QAbstractItemModel* rows = nullptr, bool everyColumn = false) const;
 };
 
 }  // namespace sd::dictionary

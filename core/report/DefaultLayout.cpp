@@ -994,6 +994,11 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   return layout;
 }
 
+void leaveOutUnfilled(QList<ReportColumn>& columns, int rowCount) {
+  if (rowCount <= 0) return;
+  columns.removeIf([](const ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
+}
+
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {
   constexpr qsizetype kLongValues = 24;  // values of a wrapping column measured by their words
   const ReportData data(&model);

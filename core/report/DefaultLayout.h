@@ -158,6 +158,12 @@ ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 // numbers or codes (no space, no Chinese).
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model);
 
+// Leaves out the measured columns that none of `rowCount` rows fills, so
+// that the others have their room on the page. Only a print of these rows
+// does so: a layout the operator designs and keeps prints later rows too, so
+// it keeps every column.
+void leaveOutUnfilled(QList<ReportColumn>& columns, int rowCount);
+
 // The columns of a model: field names, captions and number formats from its
 // headers, widths from the captions.
 QList<ReportColumn> columnsFromModel(const QAbstractItemModel& model);

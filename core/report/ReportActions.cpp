@@ -58,7 +58,10 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadLayout(const ReportJob&
 }  // namespace
 
 std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& job) {
-  auto loaded = loadLayout(job, job.printedLayout.value_or(job.layout));
+  auto loaded = loadLayout(job, job.layout);
+  // The window's own layout, whether none is stored or a first save kept it
+  // as the one a restore brings back, prints as the window prints it.
+  if (loaded && job.printedLayout && loaded->first == job.layout) loaded->first = *job.printedLayout;
   if (loaded && !job.hiddenObjects.isEmpty()) {
     for (Band& band : loaded->first.bands) {
       band.objects.removeIf([&job](const ReportObject& o) { return job.hiddenObjects.contains(o.name); });
@@ -70,7 +73,7 @@ std::optional<std::pair<ReportLayout, ReportValues>> loadJob(const ReportJob& jo
 bool printReport(const ReportJob& job, QWidget* parent) {
   const auto loaded = loadJob(job);
   if (!loaded) return false;
-  const bool ownLayout = job.groupLayout && loaded->first == job.layout;
+  const bool ownLayout = job.groupLayout && loaded->first == job.printedLayout.value_or(job.layout);
   reportViewer()(ownLayout ? prepareGroupsAlone(loaded->first, job.model, job.groupLayout, loaded->second)
                            : prepareReport(loaded->first, job.model, loaded->second),
                  job.caption, parent);

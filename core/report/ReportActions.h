@@ -17,7 +17,7 @@ namespace sd::report {
 struct ReportJob {
   QString formName;  // the report key (bbbh): the window's form name
   QString caption;  // the window's caption
-  ReportLayout layout;  // the layout printed when none is stored (the window's default)
+  ReportLayout layout;  // the window's own layout, with every column (the designer starts from it)
   const QAbstractItemModel* model = nullptr;  // the rows
   ReportValues values;  // the window's own named objects (amount in words, header values)
   bool companyName = true;  // put the company name into "YMemo100"
@@ -33,7 +33,8 @@ struct ReportJob {
   // (never of the layout the designer opens on).
   QStringList hiddenObjects = {};
   // The job's own layout as this print shows it where it is not `layout`,
-  // the one the designer starts from: a document printed without its lines.
+  // the one the designer starts from and a first save keeps: the columns
+  // none of the rows fills left out, a document printed without its lines.
   std::optional<ReportLayout> printedLayout = std::nullopt;
 };
 

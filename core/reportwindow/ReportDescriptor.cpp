@@ -54,7 +54,8 @@ QString ReportPageDescriptor::rowCurrencyField() const {
 
 report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
                                                                const QStringList& ruledOut,
-                                                               std::optional<bool> landscape) const {
+                                                               std::optional<bool> landscape,
+                                                               bool everyColumn) const {
   report::ReportDescriptor r;
   r.title = title;
   r.landscape = landscape;
@@ -92,10 +93,7 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
   }
   if (rows) {
     report::measureValues(r.columns, *rows);
-    // A column none of the rows fills gives its room to the others.
-    if (rows->rowCount() > 0) {
-      r.columns.removeIf([](const report::ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
-    }
+    if (!everyColumn) report::leaveOutUnfilled(r.columns, rows->rowCount());
   }
   return report::defaultLayout(r);
 }

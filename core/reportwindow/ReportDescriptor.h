@@ -168,10 +168,12 @@ struct ReportPageDescriptor {
   // hide (`ruledOut`: the discount while discounts are off, the base-currency
   // copies while one currency is in use, ...), fitted to the widest values
   // of `rows` when given, landscape or not as `landscape` says (none: on the
-  // paper they need).
+  // paper they need). A print of `rows` leaves out the columns none of them
+  // fills; the layout the designer starts from (`everyColumn`) keeps them.
   report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr,
                                            const QStringList& ruledOut = {},
-                                           std::optional<bool> landscape = std::nullopt) const;
+                                           std::optional<bool> landscape = std::nullopt,
+                                           bool everyColumn = false) const;
 };
 
 // A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.

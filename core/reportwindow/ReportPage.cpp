@@ -437,7 +437,8 @@ report::ReportJob reportJob(const ReportPageDescriptor& page, const data::Record
   report::ReportJob job;
   job.formName = page.layoutKey;
   job.caption = page.title;
-  job.layout = page.defaultReportLayout(&rows, ruledOut);
+  job.layout = page.defaultReportLayout(&rows, ruledOut, std::nullopt, true);
+  job.printedLayout = page.defaultReportLayout(&rows, ruledOut);
   // Each partner of a statement fitted as its statement alone is.
   job.groupLayout = [&page, ruledOut](const QAbstractItemModel& some, std::optional<bool> landscape) {
     return page.defaultReportLayout(&some, ruledOut, landscape);

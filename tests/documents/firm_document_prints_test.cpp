@@ -282,8 +282,12 @@ TEST_F(FirmDocumentPrintsTest, ALayoutSavedThroughTheSaveDialogIsWhatTheWindowPr
     QString form;
     QString name;  // the print menu's items are this name and 打印, 设计 …
     QString caption;
-  } windows[] = {{"cggl_cgjhgl", u"sp_cgjhgl_frm"_s, u"采购进货"_s, u"采购进货管理"_s},
-                 {"xsgl_xschmx", u"sp_xschmx_frm"_s, u"销售出货明细表"_s, u"销售出货明细表"_s}};
+    const char* unfilled;  // a column none of the rows fills
+    const char* unfilling;  // what empties it
+  } windows[] = {{"cggl_cgjhgl", u"sp_cgjhgl_frm"_s, u"采购进货"_s, u"采购进货管理"_s, "bz",
+                  "update sp_cgjhjlb set bz = null"},
+                 {"xsgl_xschmx", u"sp_xschmx_frm"_s, u"销售出货明细表"_s, u"销售出货明细表"_s, "fkqx",
+                  "update sp_xschb set fkqx = null"}};
   const QString added = u"门市联 客户留存 第二联"_s;
   QTemporaryDir dir;
   QString chosen;
@@ -298,6 +302,7 @@ TEST_F(FirmDocumentPrintsTest, ALayoutSavedThroughTheSaveDialogIsWhatTheWindowPr
   for (const auto& w : windows) {
     SCOPED_TRACE(w.action);
     conn().exec(u"delete from sp_reportb where bbbh = ?"_s, {w.form});
+    conn().exec(QString::fromUtf8(w.unfilling));
     test::OperatorScreen screen;
     QWidget* window = screen.open(QString::fromUtf8(w.action));
     ASSERT_TRUE(window);
@@ -340,6 +345,13 @@ TEST_F(FirmDocumentPrintsTest, ALayoutSavedThroughTheSaveDialogIsWhatTheWindowPr
     report::DesignContext during;
     modals.whenShown<report::ReportDesigner>([&](report::ReportDesigner& designer) {
       during = report::designContext();
+      // The layout kept for later prints has every column, also the one
+      // that none of today's rows fills and today's print leaves out.
+      QStringList fields;
+      for (const report::Band& band : designer.reportLayout().bands) {
+        for (const report::ReportObject& o : band.objects) fields << o.field;
+      }
+      EXPECT_TRUE(fields.contains(QString::fromUtf8(w.unfilled))) << fields.join(u' ').toStdString();
       designer.canvas()->setSelection({0, -1});
       designer.addObject(report::ObjectKind::Text);
       designer.properties()->textEditor()->setPlainText(added);
