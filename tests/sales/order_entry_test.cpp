@@ -2,8 +2,11 @@
 // design made of their descriptors, with lines that are never negative and,
 // on the order, a deposit and a received amount between 0 and the total.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/FilterDialog.h"
@@ -12,6 +15,8 @@
 #include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/ui/MainWindow.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/session/Session.h"
@@ -19,13 +24,16 @@
 #include "core/document/windows/SourcePicker.h"
 #include "core/grid/DataGrid.h"
 #include "sales/QuotationDocument.h"
+#include "sales/SalesWindows.h"
 #include "sales/SalesOrderSourcePickers.h"
 #include "sales/SalesOrderDocument.h"
 #include "sales/ShipmentDocument.h"
 #include "sales/ShipmentSourcePickers.h"
 #include "core/dictionary/GlobalForms.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/RowsHost.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -321,3 +329,270 @@ TEST_F(SalesEntryTest, AQuotationAuditedInThePickerStaysListedAndItsLinesCanBeTa
 
 }  // namespace
 }  // namespace sd::sales::order_entry_test
+
+namespace sd::sales::sales_forms_keys_test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using document::DocumentEntryForm;
+using document::DocumentListWindow;
+using ui::Answer;
+
+const QString kCustomer = u"KH-HD-2026-0001"_s;
+const QString kCustomerName = u"上海华联商贸 有限公司 浦东新区 第一分公司本部"_s;
+const QString kWarehouse = u"华东 成品 一号仓库 浦东新区 外高桥"_s;
+const QString kUnsaved = u"数据没有保存,真的要退出吗?"_s;
+
+// The lists of the three sales documents on the operator's screen, over a
+// firm's customer and goods of 15-character codes and 24-character names,
+// priced at five digits with decimals, new lines of 1234.5 (amounts of nine
+// digits).
+class SalesFormsKeysTest : public sd::test::DatabaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    DatabaseTest::SetUpTestSuite();
+    conn().exec(u"insert into sp_ckb (ckbh, ckmc) values ('CK-HD-2026-0001', ?)"_s, {kWarehouse});
+    conn().exec(u"insert into sp_wldwb (wldwbh, wldwmc, dz) values (?, ?, '上海市 浦东新区 张杨路 1500号')"_s,
+                {kCustomer, kCustomerName});
+    conn().exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, spbj, spsj) values "
+                "('SP-20261201-849', '不锈钢 六角螺栓 M12x80 镀锌 八级 盒装', 'M12x80 A2-70 GB5783', '千克', 98765.43, 98765.43), "
+                "('SP-20261201-850', '冷轧 钢板 一点五毫米 宽一千二百米 国标 卷装', '1.5x1250 Q235B', '千克', 76543.21, 76543.21), "
+                "('SP-20261201-851', '工业 润滑油 四十六号 抗磨液压油 二百升 桶装', 'L-HM46 200L', '千克', 65432.19, 65432.19)"_s);
+    conn().exec(u"insert into sp_jzfsb (jzfs) values ('月结 三十天'), ('现结')"_s);
+  }
+  void SetUp() override {
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    session::sysSettings() = session::defaultSystemSettings();
+    registerSalesWindows();
+    for (const char* table : {"sp_xsbjjlb", "sp_xsbjb", "sp_xsddjlb", "sp_xsddb", "sp_xschjlb", "sp_xschb",
+                              "sp_kdszb", "sp_lsh"}) {
+      conn().exec(u"delete from "_s + QString::fromLatin1(table));
+    }
+  }
+
+  static QString action(const document::DocumentDescriptor& d) { return u"xsgl_"_s + d.code() + u"gl"_s; }
+  // The key as the operator presses it where the focus is; a button's
+  // letter clicks it a moment later.
+  static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    EXPECT_TRUE(target) << "no focus";
+    if (!target) return;
+    QTest::keyClick(target, key, modifiers);
+    QTest::qWait(250);
+  }
+  // Types `text`, in any script, where the focus is, key by key.
+  static void type(const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        sd::test::typeText(QString(c));
+        continue;
+      }
+      QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(sd::test::keyTarget(), &typed);
+      QApplication::processEvents();
+    }
+  }
+  static void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    type(text);
+  }
+  // Types `text` into the cell of `row` and `field` and leaves it with Tab.
+  static void typeInCell(DocumentEntryForm& form, int row, const char* field, const QString& text) {
+    grid::DataGrid& grid = form.lineEditor()->grid();
+    data::RecordSet& lines = form.lines();
+    grid.setFocus();
+    grid.setCurrentIndex(lines.index(row, lines.fieldIndex(QString::fromLatin1(field))));
+    sd::test::pressKey(Qt::Key_F2);
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) editor->selectAll();
+    type(text);
+    sd::test::pressKey(Qt::Key_Tab);
+  }
+  static void addByCode(DocumentEntryForm& form, const QString& code) {
+    typeInto(form.lineEditor()->codeBox(), code);
+    sd::test::pressKey(Qt::Key_Return);
+  }
+  static QString cell(const data::RecordSet& rows, int row, const char* field) {
+    return rows.value(row, QString::fromLatin1(field)).toString();
+  }
+
+  sd::test::ScriptedMessagesScope messages;
+};
+
+// A shipment, an order and a quotation entered, changed and looked at from
+// their lists by the keys alone. New: the customer typed and left with Tab,
+// goods added by Enter in the code box; Escape in a header box, the date,
+// the payment group or the grid asks before unsaved data goes; Alt+S
+// numbers the document prefix + yymmdd + serial, Alt+N starts the next one
+// in the same form. 修改&E (Alt+E) on the first: its remark, a line's
+// quantity and price, a line added and one deleted are saved under the
+// same number and the list shows them. 查看&V: Escape does not close it,
+// 上一笔&F and 下一笔&N step through the list and stop at its ends. Escape in
+// the lines' grid closes the list.
+TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByKeys) {
+  const QString today = QDate::currentDate().toString(u"yyMMdd"_s);
+  for (const auto* d : {&salesShipments(), &salesOrders(), &salesQuotations()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    SetUp();
+    conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '数量', 'N', '1234.5')"_s,
+                {d->settingsPrefix() + u"sl"_s});
+    if (d->boxOfColumn(u"ckmc"_s)) {
+      conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '出库仓库', 'N', ?)"_s,
+                  {d->settingsPrefix() + u"ckmc"_s, kWarehouse});
+    }
+    const QString first = d->prefix() + today + u"0001"_s;
+    const QString second = d->prefix() + today + u"0002"_s;
+    sd::test::OperatorScreen screen;
+    QPointer<DocumentListWindow> list = screen.openAs<DocumentListWindow>(action(*d));
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(&screen.main());
+    sd::test::ModalDriver driver;
+
+    // Two new documents in one form.
+    driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+      QApplication::setActiveWindow(&form);
+      EXPECT_EQ(form.windowTitle(), u"添加"_s + d->name);
+      typeInto(form.header()->lineBox(u"wldwbh"_s), kCustomer);
+      sd::test::pressKey(Qt::Key_Tab);
+      EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
+      addByCode(form, u"SP-20261201-849"_s);
+      addByCode(form, u"SP-20261201-850"_s);
+      ASSERT_EQ(form.lines().rowCount(), 2);
+      EXPECT_EQ(cell(form.lines(), 0, "je"), u"121925923.34"_s);
+      EXPECT_EQ(cell(form.lines(), 1, "je"), u"94492592.75"_s);
+      QList<QWidget*> escapes = {form.header()->lineBox(u"bz"_s), form.header()->box(u"kdrq"_s),
+                                 &form.lineEditor()->grid()};
+      if (QWidget* paid = form.header()->box(u"cxyje"_s)) escapes << paid;
+      for (QWidget* w : escapes) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        messages->expectQuestion(kUnsaved, Answer::No);
+        w->setFocus();
+        sd::test::pressKey(Qt::Key_Escape);
+        EXPECT_EQ(messages->pending(), 0);
+        EXPECT_TRUE(form.isVisible());
+      }
+      typeInto(form.header()->lineBox(u"bz"_s), u"第一批 按合同 交货"_s);
+      press(Qt::Key_S, Qt::AltModifier);
+      EXPECT_FALSE(form.saveButton()->isEnabled());
+      EXPECT_EQ(form.header()->number(), first);
+      EXPECT_TRUE(form.newButton()->isEnabled());
+      EXPECT_TRUE(form.printButton()->isEnabled());
+
+      press(Qt::Key_N, Qt::AltModifier);
+      EXPECT_EQ(form.header()->number(), QString());
+      EXPECT_EQ(form.lines().rowCount(), 0);
+      typeInto(form.header()->lineBox(u"wldwbh"_s), kCustomer);
+      sd::test::pressKey(Qt::Key_Tab);
+      addByCode(form, u"SP-20261201-851"_s);
+      press(Qt::Key_S, Qt::AltModifier);
+      EXPECT_EQ(form.header()->number(), second);
+      // Saved: Escape leaves without a question.
+      form.lineEditor()->grid().setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+      EXPECT_FALSE(form.isVisible());
+    });
+    QApplication::setActiveWindow(&screen.main());
+    list->headerGrid().setFocus();
+    press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(conn().scalar(u"select string_agg(djbh || ' ' || ze, ', ' order by djbh) from "_s + d->headerTable()).toString(),
+              first + u" 216418516.09, "_s + second + u" 80776038.56"_s);
+
+    // The first one changed.
+    data::RecordSet& rows = list->headerRows();
+    QApplication::setActiveWindow(&screen.main());
+    list->headerGrid().setFocus();
+    press(Qt::Key_U, Qt::AltModifier);  // 最近&U: newest first
+    ASSERT_EQ(rows.rowCount(), 2);
+    ASSERT_EQ(cell(rows, 1, "djbh"), first);
+    list->headerGrid().setCurrentIndex(rows.index(1, rows.fieldIndex(u"djbh"_s)));
+    ASSERT_EQ(rows.currentRow(), 1);
+    driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+      QApplication::setActiveWindow(&form);
+      EXPECT_EQ(form.windowTitle(), u"修改"_s + d->name);
+      EXPECT_FALSE(form.newButton()->isVisible());
+      EXPECT_TRUE(form.saveButton()->isEnabled());
+      EXPECT_FALSE(form.auditButton()->isEnabled());
+      EXPECT_EQ(form.header()->number(), first);
+      EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
+      ASSERT_EQ(form.lines().rowCount(), 2);
+      typeInto(form.header()->lineBox(u"bz"_s), u"客户 要求 分两次 送货"_s);
+      typeInCell(form, 0, "sl", u"2000.25"_s);
+      typeInCell(form, 0, "dj", u"87654.32"_s);
+      EXPECT_EQ(cell(form.lines(), 0, "je"), u"175330553.58"_s);
+      form.lineEditor()->grid().setCurrentIndex(form.lines().index(1, form.lines().fieldIndex(u"spbh"_s)));
+      messages->expectQuestion(u"真的要删除这条数据吗?"_s, Answer::Yes);
+      press(Qt::Key_D, Qt::AltModifier);
+      EXPECT_EQ(messages->pending(), 0);
+      addByCode(form, u"SP-20261201-851"_s);
+      ASSERT_EQ(form.lines().rowCount(), 2);
+      press(Qt::Key_S, Qt::AltModifier);
+      EXPECT_FALSE(form.saveButton()->isEnabled());
+      EXPECT_EQ(form.header()->number(), first);
+      EXPECT_TRUE(form.auditButton()->isEnabled());
+      form.header()->lineBox(u"bz"_s)->setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+      EXPECT_FALSE(form.isVisible());
+    });
+    list->headerGrid().setFocus();
+    press(Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(conn().scalar(u"select string_agg(spbh || ' ' || sl || ' ' || dj || ' ' || je, ', ' order by id) from "_s +
+                            d->lineSets().first().table + u" where djbh = ?"_s,
+                            {first})
+                  .toString(),
+              u"SP-20261201-849 2000.25 87654.32 175330553.58, SP-20261201-851 1234.5 65432.19 80776038.56"_s);
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->headerTable()).toInt(), 2);
+    ASSERT_EQ(rows.rowCount(), 2);
+    const int changed = rows.findRow(u"djbh"_s, first);
+    ASSERT_GE(changed, 0);
+    EXPECT_EQ(cell(rows, changed, "bz"), u"客户 要求 分两次 送货"_s);
+    EXPECT_DOUBLE_EQ(rows.value(changed, u"ze"_s).toDouble(), 256106592.14);
+    EXPECT_EQ(cell(rows, changed, "sfsh"), u"N"_s);
+
+    // Looked at from the newest, stepped to the first and back.
+    QApplication::setActiveWindow(&screen.main());
+    list->headerGrid().setFocus();
+    press(Qt::Key_U, Qt::AltModifier);
+    list->headerGrid().setCurrentIndex(rows.index(0, rows.fieldIndex(u"djbh"_s)));
+    list->headerGrid().setFocus();
+    driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+      QApplication::setActiveWindow(&form);
+      EXPECT_EQ(form.windowTitle(), u"查看"_s + d->name);
+      EXPECT_EQ(form.header()->number(), second);
+      EXPECT_FALSE(form.previousButton()->isEnabled());
+      EXPECT_TRUE(form.nextButton()->isEnabled());
+      form.lineEditor()->grid().setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+      form.header()->lineBox(u"bz"_s)->setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+      EXPECT_TRUE(form.isVisible());
+      press(Qt::Key_N, Qt::AltModifier);
+      EXPECT_EQ(form.header()->number(), first);
+      EXPECT_EQ(form.header()->text(u"bz"_s), u"客户 要求 分两次 送货"_s);
+      ASSERT_EQ(form.lines().rowCount(), 2);
+      EXPECT_EQ(cell(form.lines(), 1, "spbh"), u"SP-20261201-851"_s);
+      EXPECT_TRUE(form.previousButton()->isEnabled());
+      EXPECT_FALSE(form.nextButton()->isEnabled());
+      press(Qt::Key_N, Qt::AltModifier);  // at the end: stays
+      EXPECT_EQ(form.header()->number(), first);
+      press(Qt::Key_F, Qt::AltModifier);
+      EXPECT_EQ(form.header()->number(), second);
+      ASSERT_EQ(form.lines().rowCount(), 1);
+      EXPECT_FALSE(form.previousButton()->isEnabled());
+      press(Qt::Key_Q, Qt::AltModifier);
+      EXPECT_FALSE(form.isVisible());
+    });
+    press(Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(messages->pending(), 0);
+
+    QApplication::setActiveWindow(&screen.main());
+    list->linesGrid().setFocus();
+    sd::test::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&list] { return list.isNull() || !list->isVisible(); }, 1000));
+  }
+}
+
+}  // namespace
+}  // namespace sd::sales::sales_forms_keys_test
