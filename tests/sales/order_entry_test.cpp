@@ -3,6 +3,8 @@
 // on the order, a deposit and a received amount between 0 and the total.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -23,6 +25,8 @@
 #include "core/session/SystemSettings.h"
 #include "core/document/windows/SourcePicker.h"
 #include "core/grid/DataGrid.h"
+#include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPanel.h"
 #include "sales/QuotationDocument.h"
 #include "sales/SalesWindows.h"
 #include "sales/SalesOrderSourcePickers.h"
@@ -356,14 +360,17 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
                 {kCustomer, kCustomerName});
     conn().exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, spbj, spsj) values "
                 "('SP-20261201-849', '不锈钢 六角螺栓 M12x80 镀锌 八级 盒装', 'M12x80 A2-70 GB5783', '千克', 98765.43, 98765.43), "
-                "('SP-20261201-850', '冷轧 钢板 一点五毫米 宽一千二百米 国标 卷装', '1.5x1250 Q235B', '千克', 76543.21, 76543.21), "
-                "('SP-20261201-851', '工业 润滑油 四十六号 抗磨液压油 二百升 桶装', 'L-HM46 200L', '千克', 65432.19, 65432.19)"_s);
+                "('SP-20261201-850', '冷轧 钢板 一点五毫米 宽一千二百米 国标 卷装', '1.5x1250 Q235B', '千克', 76543.21, 76543.21)"_s);
+    conn().exec(u"insert into sp_spb (spbh, spmc, spgg, spdwmc, spbj, spsj, sptxm) values "
+                "('SP-20261201-851', '工业 润滑油 四十六号 抗磨液压油 二百升 桶装', 'L-HM46 200L', '千克', 65432.19, "
+                "65432.19, '6901234567892')"_s);
     conn().exec(u"insert into sp_jzfsb (jzfs) values ('月结 三十天'), ('现结')"_s);
   }
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
     registerSalesWindows();
+    goods::registerDocumentGoodsServices();
     for (const char* table : {"sp_xsbjjlb", "sp_xsbjb", "sp_xsddjlb", "sp_xsddb", "sp_xschjlb", "sp_xschb",
                               "sp_kdszb", "sp_lsh"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
@@ -524,8 +531,20 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       messages->expectQuestion(u"真的要删除这条数据吗?"_s, Answer::Yes);
       press(Qt::Key_D, Qt::AltModifier);
       EXPECT_EQ(messages->pending(), 0);
-      addByCode(form, u"SP-20261201-851"_s);
+      // By its barcode, Enter in the barcode box.
+      typeInto(form.lineEditor()->barcodeBox(), u"6901234567892"_s);
+      sd::test::pressKey(Qt::Key_Return);
       ASSERT_EQ(form.lines().rowCount(), 2);
+      EXPECT_EQ(cell(form.lines(), 1, "spbh"), u"SP-20261201-851"_s);
+      EXPECT_EQ(QApplication::focusWidget(), form.lineEditor()->barcodeBox());
+      // The goods panel follows the arrow keys in the grid.
+      auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
+      ASSERT_NE(panel, nullptr);
+      form.lineEditor()->grid().setFocus();
+      sd::test::pressKey(Qt::Key_Up);
+      EXPECT_EQ(panel->code(), u"SP-20261201-849"_s);
+      sd::test::pressKey(Qt::Key_Down);
+      EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
       press(Qt::Key_S, Qt::AltModifier);
       EXPECT_FALSE(form.saveButton()->isEnabled());
       EXPECT_EQ(form.header()->number(), first);
@@ -591,6 +610,86 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
     list->linesGrid().setFocus();
     sd::test::pressKey(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&list] { return list.isNull() || !list->isVisible(); }, 1000));
+  }
+}
+
+
+// The settings dialogs of the three sales documents from 设置&H (Alt+H) of
+// their lists: the focus starts on "经办人"; Enter in a box or on a check
+// box runs 确定&Y (saved, "数据保存成功!", closed); Enter in the settlement
+// list while it is dropped down chooses there and saves nothing; Escape
+// closes without saving.
+TEST_F(SalesFormsKeysTest, EnterSavesTheSettingsAndEscapeLeavesThem) {
+  for (const auto* d : {&salesShipments(), &salesOrders(), &salesQuotations()}) {
+    SCOPED_TRACE(d->name.toStdString());
+    SetUp();
+    const QString rows = u"select coalesce(string_agg(gjz || '=' || coalesce(sz, ''), ',' order by gjz), '') "
+                         "from sp_kdszb"_s;
+    sd::test::OperatorScreen screen;
+    QPointer<DocumentListWindow> list = screen.openAs<DocumentListWindow>(action(*d));
+    ASSERT_TRUE(list);
+    sd::test::ModalDriver driver;
+    const auto settings = [&](std::function<void(document::EntrySettingsDialog&)> act) {
+      driver.whenShown<document::EntrySettingsDialog>([act](document::EntrySettingsDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_EQ(dialog.windowTitle(), u"设置"_s);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.requiredBox(document::SettingKind::Handler));
+        act(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 1000)) << "the dialog stayed open";
+      });
+      QApplication::setActiveWindow(&screen.main());
+      list->headerGrid().setFocus();
+      press(Qt::Key_H, Qt::AltModifier);
+      EXPECT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); },
+                                  10000));
+    };
+
+    // Enter in the quantity box.
+    settings([this](document::EntrySettingsDialog& dialog) {
+      messages->expectInformation(u"数据保存成功!"_s);
+      typeInto(dialog.valueBox(document::SettingKind::Quantity), u"12.5"_s);
+      sd::test::pressKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(conn().scalar(rows).toString(), d->settingsPrefix() + u"sl=12.5"_s);
+
+    // Enter in the open settlement list chooses there; Escape then leaves.
+    settings([this](document::EntrySettingsDialog& dialog) {
+      EXPECT_EQ(dialog.valueBox(document::SettingKind::Quantity)->text(), u"12.5"_s);
+      QComboBox* methods = dialog.listBox(document::SettingKind::Settlement);
+      ASSERT_NE(methods, nullptr);
+      methods->setFocus();
+      methods->showPopup();
+      QApplication::processEvents();
+      ASSERT_TRUE(QApplication::activePopupWidget());
+      sd::test::pressKey(Qt::Key_Down);
+      sd::test::pressKey(Qt::Key_Return);
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_FALSE(methods->currentText().isEmpty());
+      methods->setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(conn().scalar(rows).toString(), d->settingsPrefix() + u"sl=12.5"_s);
+
+    // Enter on a check box, after typing a quantity and leaving by Escape
+    // once: only what Enter confirmed is stored.
+    settings([this](document::EntrySettingsDialog& dialog) {
+      typeInto(dialog.valueBox(document::SettingKind::Quantity), u"3"_s);
+      sd::test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(conn().scalar(rows).toString(), d->settingsPrefix() + u"sl=12.5"_s);
+    settings([this](document::EntrySettingsDialog& dialog) {
+      messages->expectInformation(u"数据保存成功!"_s);
+      QCheckBox* customer = dialog.requiredBox(document::SettingKind::Partner);
+      ASSERT_NE(customer, nullptr);
+      customer->setFocus();
+      sd::test::pressKey(Qt::Key_Space);
+      sd::test::pressKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(conn().scalar(rows).toString(),
+              d->settingsPrefix() + u"sl=12.5,"_s + d->settingsPrefix() + u"wldw="_s);
+    EXPECT_EQ(conn().scalar(u"select bt from sp_kdszb where gjz = ?"_s, {d->settingsPrefix() + u"wldw"_s}).toString(),
+              u"Y"_s);
+    EXPECT_EQ(messages->pending(), 0);
   }
 }
 
