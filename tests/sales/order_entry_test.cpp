@@ -369,10 +369,12 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
     session::sysSettings() = session::defaultSystemSettings();
+    session::sysSettings().negativeStockReminder = 0;
     registerSalesWindows();
     goods::registerDocumentGoodsServices();
     for (const char* table : {"sp_xsbjjlb", "sp_xsbjb", "sp_xsddjlb", "sp_xsddb", "sp_xschjlb", "sp_xschb",
-                              "sp_kdszb", "sp_lsh"}) {
+                              "sp_skdjlb", "sp_skdb", "sp_spkcb", "sp_spkclslsb", "sp_doc_moves", "sp_kdszb",
+                              "sp_lsh"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
   }
@@ -433,7 +435,10 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 // numbers the document prefix + yymmdd + serial, Alt+N starts the next one
 // in the same form. 修改&E (Alt+E) on the first: its remark, a line's
 // quantity and price, a line added and one deleted are saved under the
-// same number and the list shows them. 查看&V: Escape does not close it,
+// same number and the list shows them; 审核&W (Alt+W) of the form audits
+// it there: the shipment's goods leave the stock and the money received at
+// once goes into an audited receipt voucher credited to the document;
+// audited, 修改&E and 删除&D refuse it. 查看&V: Escape does not close it,
 // 上一笔&F and 下一笔&N step through the list and stop at its ends. Escape in
 // the lines' grid closes the list.
 TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByKeys) {
@@ -447,6 +452,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '出库仓库', 'N', ?)"_s,
                   {d->settingsPrefix() + u"ckmc"_s, kWarehouse});
     }
+    const bool stockMoves = d == &salesShipments();
+    const bool paidNow = d->boxOfColumn(u"cxyje"_s) != nullptr;
     const QString first = d->prefix() + today + u"0001"_s;
     const QString second = d->prefix() + today + u"0002"_s;
     sd::test::OperatorScreen screen;
@@ -545,10 +552,18 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(panel->code(), u"SP-20261201-849"_s);
       sd::test::pressKey(Qt::Key_Down);
       EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
+      if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) typeInto(paid, u"100000000.5"_s);
       press(Qt::Key_S, Qt::AltModifier);
       EXPECT_FALSE(form.saveButton()->isEnabled());
       EXPECT_EQ(form.header()->number(), first);
       EXPECT_TRUE(form.auditButton()->isEnabled());
+      // 审核&W on the document just saved.
+      messages->expectQuestion(stockMoves ? u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s
+                                          : u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
+                               Answer::Yes);
+      press(Qt::Key_W, Qt::AltModifier);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_FALSE(form.auditButton()->isEnabled());
       form.header()->lineBox(u"bz"_s)->setFocus();
       sd::test::pressKey(Qt::Key_Escape);
       EXPECT_FALSE(form.isVisible());
@@ -567,7 +582,36 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
     ASSERT_GE(changed, 0);
     EXPECT_EQ(cell(rows, changed, "bz"), u"客户 要求 分两次 送货"_s);
     EXPECT_DOUBLE_EQ(rows.value(changed, u"ze"_s).toDouble(), 256106592.14);
-    EXPECT_EQ(cell(rows, changed, "sfsh"), u"N"_s);
+    EXPECT_EQ(cell(rows, changed, "sfsh"), u"Y"_s);
+    EXPECT_EQ(cell(rows, changed, "shrxm"), u"管理员"_s);
+    // The audit's results: the stock issued, the money received at once in
+    // an audited receipt voucher credited to the document.
+    if (stockMoves) {
+      EXPECT_EQ(conn().scalar(u"select string_agg(spbh || ' ' || kcsl, ', ' order by spbh) from sp_spkcb"_s).toString(),
+                u"SP-20261201-849 -2000.25, SP-20261201-851 -1234.5"_s);
+    }
+    if (paidNow) {
+      const QString voucher = cell(rows, changed, "cwdh");
+      EXPECT_TRUE(voucher.startsWith(u"YS"_s + today)) << voucher.toStdString();
+      EXPECT_EQ(conn().scalar(u"select count(*) from sp_skdb where djbh = ? and yddh = ? and ze = 100000000.5 and sfsh = 'Y'"_s,
+                              {voucher, first})
+                    .toInt(),
+                1);
+      EXPECT_EQ(conn().scalar(u"select "_s + (stockMoves ? u"yje"_s : u"cwyje"_s) + u" from "_s + d->headerTable() +
+                              u" where djbh = ?"_s,
+                              {first})
+                    .toDouble(),
+                100000000.5);
+    }
+    // Audited, it is neither changed nor deleted.
+    QApplication::setActiveWindow(&screen.main());
+    list->headerGrid().setCurrentIndex(rows.index(changed, rows.fieldIndex(u"djbh"_s)));
+    list->headerGrid().setFocus();
+    messages->expectInformation(u"审核过的单据不能修改!"_s);
+    press(Qt::Key_E, Qt::AltModifier);
+    messages->expectInformation(u"审核过的单据不能删除!"_s);
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(messages->pending(), 0);
 
     // Looked at from the newest, stepped to the first and back.
     QApplication::setActiveWindow(&screen.main());
