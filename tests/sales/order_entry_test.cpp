@@ -433,7 +433,7 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 // goods added by Enter in the code box; Escape in a header box, the date,
 // the payment group or the grid asks before unsaved data goes; Alt+S
 // numbers the document prefix + yymmdd + serial, Alt+N starts the next one
-// in the same form. 修改&E (Alt+E) on the first: its remark, a line's
+// in the same form, and with "开新单" after saving a save starts one at once. 修改&E (Alt+E) on the first: its remark, a line's
 // quantity and price, a line added and one deleted are saved under the
 // same number and the list shows them; 审核&W (Alt+W) of the form audits
 // it there: the shipment's goods leave the stock and the money received at
@@ -492,6 +492,9 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_TRUE(form.newButton()->isEnabled());
       EXPECT_TRUE(form.printButton()->isEnabled());
 
+      // From the next document on, a new one follows each save at once.
+      conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values (?, '保存完单据后', 'N', '1')"_s,
+                  {d->settingsPrefix() + u"bcwdjh"_s});
       press(Qt::Key_N, Qt::AltModifier);
       EXPECT_EQ(form.header()->number(), QString());
       EXPECT_EQ(form.lines().rowCount(), 0);
@@ -499,8 +502,13 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       sd::test::pressKey(Qt::Key_Tab);
       addByCode(form, u"SP-20261201-851"_s);
       press(Qt::Key_S, Qt::AltModifier);
-      EXPECT_EQ(form.header()->number(), second);
-      // Saved: Escape leaves without a question.
+      EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->headerTable() + u" where djbh = ?"_s, {second}).toInt(), 1);
+      EXPECT_EQ(form.header()->number(), QString());
+      EXPECT_EQ(form.header()->text(u"wldwbh"_s), QString());
+      EXPECT_TRUE(form.header()->lineBox(u"wldwbh"_s)->isEnabled());
+      EXPECT_EQ(form.lines().rowCount(), 0);
+      EXPECT_FALSE(form.saveButton()->isEnabled());
+      // Nothing typed yet: Escape leaves without a question.
       form.lineEditor()->grid().setFocus();
       sd::test::pressKey(Qt::Key_Escape);
       EXPECT_FALSE(form.isVisible());
@@ -554,8 +562,10 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
       if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) typeInto(paid, u"100000000.5"_s);
       press(Qt::Key_S, Qt::AltModifier);
+      // Saved in place: "开新单" after saving is for new documents only.
       EXPECT_FALSE(form.saveButton()->isEnabled());
       EXPECT_EQ(form.header()->number(), first);
+      EXPECT_EQ(form.lines().rowCount(), 2);
       EXPECT_TRUE(form.auditButton()->isEnabled());
       // 审核&W on the document just saved.
       messages->expectQuestion(stockMoves ? u"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"_s
