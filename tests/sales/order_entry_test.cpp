@@ -35,6 +35,7 @@
 #include "sales/ShipmentSourcePickers.h"
 #include "core/dictionary/GlobalForms.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/GridGestures.h"
 #include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OperatorScreen.h"
@@ -439,8 +440,10 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 // it there: the shipment's goods leave the stock and the money received at
 // once goes into an audited receipt voucher credited to the document;
 // audited, 修改&E and 删除&D refuse it. 查看&V: Escape does not close it,
-// 上一笔&F and 下一笔&N step through the list and stop at its ends. Escape in
-// the lines' grid closes the list.
+// 上一笔&F and 下一笔&N step through the list and stop at its ends; a double
+// click looks too. 反审&X (Alt+X) takes the audit back with its stock and
+// voucher, 删除&D (Alt+D) deletes the unaudited one. Escape in the lines'
+// grid closes the list.
 TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByKeys) {
   const QString today = QDate::currentDate().toString(u"yyMMdd"_s);
   for (const auto* d : {&salesShipments(), &salesOrders(), &salesQuotations()}) {
@@ -475,8 +478,10 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(cell(form.lines(), 0, "je"), u"121925923.34"_s);
       EXPECT_EQ(cell(form.lines(), 1, "je"), u"94492592.75"_s);
       QList<QWidget*> escapes = {form.header()->lineBox(u"bz"_s), form.header()->box(u"kdrq"_s),
-                                 &form.lineEditor()->grid()};
-      if (QWidget* paid = form.header()->box(u"cxyje"_s)) escapes << paid;
+                                 form.header()->box(u"jzfs"_s), &form.lineEditor()->grid()};
+      for (const char* column : {"ckmc", "cxyje"}) {
+        if (QWidget* box = form.header()->box(QString::fromLatin1(column))) escapes << box;
+      }
       for (QWidget* w : escapes) {
         SCOPED_TRACE(w->objectName().toStdString());
         messages->expectQuestion(kUnsaved, Answer::No);
@@ -659,6 +664,60 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
     press(Qt::Key_V, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
     EXPECT_EQ(messages->pending(), 0);
+
+    // A double click on a row looks at it too.
+    driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+      QApplication::setActiveWindow(&form);
+      EXPECT_EQ(form.windowTitle(), u"查看"_s + d->name);
+      EXPECT_EQ(form.header()->number(), cell(rows, 1, "djbh"));
+      press(Qt::Key_Q, Qt::AltModifier);
+    });
+    QApplication::setActiveWindow(&screen.main());
+    sd::test::doubleClickCell(list->headerGrid(), 1, u"wldwmc"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&driver] { return driver.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+
+    // 反审&X (Alt+X) takes the audit back: stock, voucher and credit with it.
+    QApplication::setActiveWindow(&screen.main());
+    const int audited = rows.findRow(u"djbh"_s, first);
+    ASSERT_GE(audited, 0);
+    list->headerGrid().setCurrentIndex(rows.index(audited, rows.fieldIndex(u"djbh"_s)));
+    list->headerGrid().setFocus();
+    messages->expectQuestion(stockMoves ? u"反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?"_s
+                                        : u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
+                             Answer::Yes);
+    if (paidNow) {
+      messages->expectQuestion(u"由于此单据自动生成了已审核的收款单"_s + cell(rows, audited, "cwdh") +
+                                   u",反审将会自动删除掉此收款单,真的要反审吗?"_s,
+                               Answer::Yes);
+    }
+    press(Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(cell(rows, audited, "sfsh"), u"N"_s);
+    EXPECT_EQ(cell(rows, audited, "shrxm"), QString());
+    if (paidNow) EXPECT_EQ(cell(rows, audited, "cwdh"), QString());
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_skdb"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkcb where kcsl <> 0"_s).toInt(), 0);
+    if (paidNow) {
+      EXPECT_EQ(conn().scalar(u"select "_s + (stockMoves ? u"yje"_s : u"cwyje"_s) + u" from "_s + d->headerTable() +
+                              u" where djbh = ?"_s,
+                              {first})
+                    .toDouble(),
+                0);
+    }
+
+    // 删除&D (Alt+D) on the other one, unaudited: header and lines go.
+    const int other = rows.findRow(u"djbh"_s, second);
+    ASSERT_GE(other, 0);
+    list->headerGrid().setCurrentIndex(rows.index(other, rows.fieldIndex(u"djbh"_s)));
+    messages->expectQuestion(u"真的要删除这条数据吗?"_s, Answer::Yes);
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.findRow(u"djbh"_s, second), -1);
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->lineSets().first().table + u" where djbh = ?"_s, {second})
+                  .toInt(),
+              0);
+    EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->headerTable()).toInt(), 1);
 
     QApplication::setActiveWindow(&screen.main());
     list->linesGrid().setFocus();
