@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/dictionary/DictionaryBrowser.h"
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/DictionaryPicker.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentFilter.h"
 #include "core/document/windows/DocumentEntryForm.h"
@@ -378,6 +381,7 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
                               "sp_lsh"}) {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
+    conn().exec(u"delete from sp_jzfsb where jzfs = '预付 百分之三十'"_s);
   }
 
   static QString action(const document::DocumentDescriptor& d) { return u"xsgl_"_s + d.code() + u"gl"_s; }
@@ -431,7 +435,8 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 
 // A shipment, an order and a quotation entered, changed and looked at from
 // their lists by the keys alone. New: the customer typed and left with Tab,
-// goods added by Enter in the code box; Escape in a header box, the date,
+// goods added by Enter in the code box, a settlement method chosen in the
+// picker of its ▼ by 选中&S; Escape in a header box, the date,
 // the payment group or the grid asks before unsaved data goes; Alt+S
 // numbers the document prefix + yymmdd + serial, Alt+N starts the next one
 // in the same form, and with "开新单" after saving a save starts one at once. 修改&E (Alt+E) on the first: its remark, a line's
@@ -490,6 +495,27 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
         EXPECT_EQ(messages->pending(), 0);
         EXPECT_TRUE(form.isVisible());
       }
+      // ▼ of 结帐方式: a method chosen by 选中&S (Alt+S) in its picker; the
+      // list shows what another client added meanwhile.
+      driver.whenShown<dictionary::DictionaryPicker>([&](dictionary::DictionaryPicker& picker) {
+        QApplication::setActiveWindow(&picker);
+        conn().exec(u"insert into sp_jzfsb (jzfs) values ('预付 百分之三十')"_s);
+        data::RecordSet& methods = picker.browser().rows();
+        const int row = methods.findRow(u"jzfs"_s, u"月结 三十天"_s);
+        ASSERT_GE(row, 0);
+        picker.browser().grid().setCurrentIndex(methods.index(row, methods.fieldIndex(u"jzfs"_s)));
+        picker.browser().grid().setFocus();
+        press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_FALSE(picker.isVisible());
+      });
+      auto* methods = qobject_cast<QComboBox*>(form.header()->box(u"jzfs"_s));
+      ASSERT_NE(methods, nullptr);
+      QPushButton* drop = form.findChild<QPushButton*>(u"ComboBox92Button"_s);
+      ASSERT_NE(drop, nullptr);
+      drop->click();
+      EXPECT_EQ(methods->currentText(), u"月结 三十天"_s);
+      EXPECT_GE(methods->findText(u"预付 百分之三十"_s), 0);
+      QApplication::setActiveWindow(&form);
       typeInto(form.header()->lineBox(u"bz"_s), u"第一批 按合同 交货"_s);
       press(Qt::Key_S, Qt::AltModifier);
       EXPECT_FALSE(form.saveButton()->isEnabled());
@@ -592,6 +618,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                   .toString(),
               u"SP-20261201-849 2000.25 87654.32 175330553.58, SP-20261201-851 1234.5 65432.19 80776038.56"_s);
     EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->headerTable()).toInt(), 2);
+    EXPECT_EQ(conn().scalar(u"select jzfs from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toString(),
+              u"月结 三十天"_s);
     ASSERT_EQ(rows.rowCount(), 2);
     const int changed = rows.findRow(u"djbh"_s, first);
     ASSERT_GE(changed, 0);
