@@ -640,6 +640,14 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                               {voucher, first})
                     .toInt(),
                 1);
+      // The shipment's receivable with its allocation line; the order's
+      // advance receipt naming the order, without lines.
+      EXPECT_EQ(conn().scalar(u"select lx || '/' || coalesce(dddh, '') from sp_skdb where djbh = ?"_s, {voucher}).toString(),
+                stockMoves ? u"应收款/"_s : u"预收款/"_s + first);
+      EXPECT_EQ(conn().scalar(u"select count(*) from sp_skdjlb where djbh = ? and dh = ? and bckje = 100000000.5"_s,
+                              {voucher, first})
+                    .toInt(),
+                stockMoves ? 1 : 0);
       EXPECT_EQ(conn().scalar(u"select "_s + (stockMoves ? u"yje"_s : u"cwyje"_s) + u" from "_s + d->headerTable() +
                               u" where djbh = ?"_s,
                               {first})
