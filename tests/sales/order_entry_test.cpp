@@ -369,6 +369,9 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
                 "('SP-20261201-851', '工业 润滑油 四十六号 抗磨液压油 二百升 桶装', 'L-HM46 200L', '千克', 65432.19, "
                 "65432.19, '6901234567892')"_s);
     conn().exec(u"insert into sp_jzfsb (jzfs) values ('月结 三十天'), ('现结')"_s);
+    conn().exec(u"insert into sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) "
+                "values (?, '欧阳 建国', '采购 管理部', '021-58881234', '13916881234')"_s,
+                {kCustomer});
   }
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
@@ -439,7 +442,9 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 // picker of its ▼ by 选中&S; Escape in a header box, the date,
 // the payment group or the grid asks before unsaved data goes; Alt+S
 // numbers the document prefix + yymmdd + serial, Alt+N starts the next one
-// in the same form, and with "开新单" after saving a save starts one at once. 修改&E (Alt+E) on the first: its remark, a line's
+// in the same form, and with "开新单" after saving a save starts one at once.
+// A contact chosen with the arrow key shows again, department and telephones
+// as stored, when the document is changed, and is saved again whole. 修改&E (Alt+E) on the first: its remark, a line's
 // quantity and price, a line added and one deleted are saved under the
 // same number and the list shows them; 审核&W (Alt+W) of the form audits
 // it there: the shipment's goods leave the stock and the money received at
@@ -477,6 +482,11 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       typeInto(form.header()->lineBox(u"wldwbh"_s), kCustomer);
       sd::test::pressKey(Qt::Key_Tab);
       EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
+      // The customer's contact, chosen with the arrow key.
+      form.header()->box(u"lxr_xm"_s)->setFocus();
+      sd::test::pressKey(Qt::Key_Down);
+      EXPECT_TRUE(form.header()->text(u"lxr_xm"_s).startsWith(u"欧阳 建国【"_s));
+      EXPECT_EQ(form.header()->text(u"lxr_lxdh"_s), u"021-58881234"_s);
       addByCode(form, u"SP-20261201-849"_s);
       addByCode(form, u"SP-20261201-850"_s);
       ASSERT_EQ(form.lines().rowCount(), 2);
@@ -568,6 +578,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_FALSE(form.auditButton()->isEnabled());
       EXPECT_EQ(form.header()->number(), first);
       EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
+      EXPECT_TRUE(form.header()->text(u"lxr_xm"_s).startsWith(u"欧阳 建国【"_s));
+      EXPECT_EQ(form.header()->text(u"lxr_bm"_s), u"采购 管理部"_s);
       ASSERT_EQ(form.lines().rowCount(), 2);
       typeInto(form.header()->lineBox(u"bz"_s), u"客户 要求 分两次 送货"_s);
       typeInCell(form, 0, "sl", u"2000.25"_s);
@@ -618,8 +630,11 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                   .toString(),
               u"SP-20261201-849 2000.25 87654.32 175330553.58, SP-20261201-851 1234.5 65432.19 80776038.56"_s);
     EXPECT_EQ(conn().scalar(u"select count(*) from "_s + d->headerTable()).toInt(), 2);
-    EXPECT_EQ(conn().scalar(u"select jzfs from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toString(),
-              u"月结 三十天"_s);
+    EXPECT_EQ(conn().scalar(u"select jzfs || '/' || lxr_xm || '/' || lxr_shouji from "_s + d->headerTable() +
+                            u" where djbh = ?"_s,
+                            {first})
+                  .toString(),
+              u"月结 三十天/欧阳 建国/13916881234"_s);
     ASSERT_EQ(rows.rowCount(), 2);
     const int changed = rows.findRow(u"djbh"_s, first);
     ASSERT_GE(changed, 0);
