@@ -372,6 +372,7 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
     conn().exec(u"insert into sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) "
                 "values (?, '欧阳 建国', '采购 管理部', '021-58881234', '13916881234')"_s,
                 {kCustomer});
+    conn().exec(u"insert into sp_ryb (rybh, ryxm) values ('RY-HD-2026-0001', '司马 晓峰')"_s);
   }
   void SetUp() override {
     session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
@@ -444,7 +445,8 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
 // numbers the document prefix + yymmdd + serial, Alt+N starts the next one
 // in the same form, and with "开新单" after saving a save starts one at once.
 // A contact chosen with the arrow key shows again, department and telephones
-// as stored, when the document is changed, and is saved again whole. 修改&E (Alt+E) on the first: its remark, a line's
+// as stored, when the document is changed, and is saved again whole, as are
+// the handler, the tax rate and the deadline. 修改&E (Alt+E) on the first: its remark, a line's
 // quantity and price, a line added and one deleted are saved under the
 // same number and the list shows them; 审核&W (Alt+W) of the form audits
 // it there: the shipment's goods leave the stock and the money received at
@@ -482,6 +484,12 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       typeInto(form.header()->lineBox(u"wldwbh"_s), kCustomer);
       sd::test::pressKey(Qt::Key_Tab);
       EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
+      // The handler, a tax rate and, where the document has one, the deadline.
+      typeInto(form.header()->lineBox(u"jbrbh"_s), u"RY-HD-2026-0001"_s);
+      sd::test::pressKey(Qt::Key_Tab);
+      EXPECT_EQ(form.header()->text(u"jbrxm"_s), u"司马 晓峰"_s);
+      typeInto(form.header()->lineBox(u"hsl"_s), u"13"_s);
+      if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) deadline->click();
       // The customer's contact, chosen with the arrow key.
       form.header()->box(u"lxr_xm"_s)->setFocus();
       sd::test::pressKey(Qt::Key_Down);
@@ -580,6 +588,9 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(form.header()->text(u"wldwmc"_s), kCustomerName);
       EXPECT_TRUE(form.header()->text(u"lxr_xm"_s).startsWith(u"欧阳 建国【"_s));
       EXPECT_EQ(form.header()->text(u"lxr_bm"_s), u"采购 管理部"_s);
+      EXPECT_EQ(form.header()->text(u"jbrxm"_s), u"司马 晓峰"_s);
+      EXPECT_EQ(form.header()->text(u"hsl"_s), u"13"_s);
+      if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) EXPECT_TRUE(deadline->isChecked());
       ASSERT_EQ(form.lines().rowCount(), 2);
       typeInto(form.header()->lineBox(u"bz"_s), u"客户 要求 分两次 送货"_s);
       typeInCell(form, 0, "sl", u"2000.25"_s);
@@ -635,6 +646,14 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                             {first})
                   .toString(),
               u"月结 三十天/欧阳 建国/13916881234"_s);
+    EXPECT_EQ(conn().scalar(u"select jbrbh || '/' || jbrxm || '/' || hsl from "_s + d->headerTable() + u" where djbh = ?"_s,
+                            {first})
+                  .toString(),
+              u"RY-HD-2026-0001/司马 晓峰/13"_s);
+    if (d->boxOfColumn(u"fkqx"_s)) {
+      EXPECT_EQ(conn().scalar(u"select fkqx::date from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDate(),
+                QDate::currentDate());
+    }
     ASSERT_EQ(rows.rowCount(), 2);
     const int changed = rows.findRow(u"djbh"_s, first);
     ASSERT_GE(changed, 0);
