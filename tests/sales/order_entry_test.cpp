@@ -591,6 +591,12 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(form.header()->text(u"jbrxm"_s), u"司马 晓峰"_s);
       EXPECT_EQ(form.header()->text(u"hsl"_s), u"13"_s);
       if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) EXPECT_TRUE(deadline->isChecked());
+      // Open for change, the form asks before it goes unsaved.
+      messages->expectQuestion(kUnsaved, Answer::No);
+      form.header()->lineBox(u"bz"_s)->setFocus();
+      sd::test::pressKey(Qt::Key_Escape);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_TRUE(form.isVisible());
       ASSERT_EQ(form.lines().rowCount(), 2);
       typeInto(form.header()->lineBox(u"bz"_s), u"客户 要求 分两次 送货"_s);
       typeInCell(form, 0, "sl", u"2000.25"_s);
@@ -606,6 +612,22 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       ASSERT_EQ(form.lines().rowCount(), 2);
       EXPECT_EQ(cell(form.lines(), 1, "spbh"), u"SP-20261201-851"_s);
       EXPECT_EQ(QApplication::focusWidget(), form.lineEditor()->barcodeBox());
+      // The grid deletes no line by its keys; Down on the last line begins
+      // a new one; Escape there is the form's, asking before it goes; the
+      // new line left untouched goes when the cursor leaves it.
+      form.lineEditor()->grid().setFocus();
+      QTest::keyClick(&form.lineEditor()->grid(), Qt::Key_Delete, Qt::ControlModifier);
+      QApplication::processEvents();
+      EXPECT_EQ(form.lines().rowCount(), 2);
+      form.lineEditor()->grid().setCurrentIndex(form.lines().index(1, form.lines().fieldIndex(u"spbh"_s)));
+      sd::test::pressKey(Qt::Key_Down);
+      EXPECT_EQ(form.lines().rowCount(), 3);
+      messages->expectQuestion(kUnsaved, Answer::No);
+      sd::test::pressKey(Qt::Key_Escape);
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_TRUE(form.isVisible());
+      sd::test::pressKey(Qt::Key_Up);
+      EXPECT_EQ(form.lines().rowCount(), 2);
       // The goods panel follows the arrow keys in the grid.
       auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
       ASSERT_NE(panel, nullptr);
