@@ -535,6 +535,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_GE(methods->findText(u"预付 百分之三十"_s), 0);
       QApplication::setActiveWindow(&form);
       typeInto(form.header()->lineBox(u"bz"_s), u"第一批 按合同 交货"_s);
+      if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) typeInto(paid, u"50000000.25"_s);
+      if (QLineEdit* deposit = form.header()->lineBox(u"sxdj"_s)) typeInto(deposit, u"200000000.75"_s);
       press(Qt::Key_S, Qt::AltModifier);
       EXPECT_FALSE(form.saveButton()->isEnabled());
       EXPECT_EQ(form.header()->number(), first);
@@ -578,6 +580,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
     ASSERT_EQ(cell(rows, 1, "djbh"), first);
     list->headerGrid().setCurrentIndex(rows.index(1, rows.fieldIndex(u"djbh"_s)));
     ASSERT_EQ(rows.currentRow(), 1);
+    const QDateTime savedAt =
+        conn().scalar(u"select czrq from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDateTime();
     driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
       QApplication::setActiveWindow(&form);
       EXPECT_EQ(form.windowTitle(), u"修改"_s + d->name);
@@ -591,6 +595,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(form.header()->text(u"jbrxm"_s), u"司马 晓峰"_s);
       EXPECT_EQ(form.header()->text(u"hsl"_s), u"13"_s);
       if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) EXPECT_TRUE(deadline->isChecked());
+      if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) EXPECT_EQ(paid->text(), u"50000000.25"_s);
+      if (QLineEdit* deposit = form.header()->lineBox(u"sxdj"_s)) EXPECT_EQ(deposit->text(), u"200000000.75"_s);
       // Open for change, the form asks before it goes unsaved.
       messages->expectQuestion(kUnsaved, Answer::No);
       form.header()->lineBox(u"bz"_s)->setFocus();
@@ -672,6 +678,13 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                             {first})
                   .toString(),
               u"RY-HD-2026-0001/司马 晓峰/13"_s);
+    // The change is stamped anew.
+    EXPECT_GT(conn().scalar(u"select czrq from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDateTime(),
+              savedAt);
+    if (d->boxOfColumn(u"sxdj"_s)) {
+      EXPECT_EQ(conn().scalar(u"select sxdj from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDouble(),
+                200000000.75);
+    }
     if (d->boxOfColumn(u"fkqx"_s)) {
       EXPECT_EQ(conn().scalar(u"select fkqx::date from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDate(),
                 QDate::currentDate());
