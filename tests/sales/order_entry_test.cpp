@@ -386,6 +386,7 @@ class SalesFormsKeysTest : public sd::test::DatabaseTest {
       conn().exec(u"delete from "_s + QString::fromLatin1(table));
     }
     conn().exec(u"delete from sp_jzfsb where jzfs = '预付 百分之三十'"_s);
+    conn().exec(u"update sp_wldwb set dz = '上海市 浦东新区 张杨路 1500号' where wldwbh = ?"_s, {kCustomer});
   }
 
   static QString action(const document::DocumentDescriptor& d) { return u"xsgl_"_s + d.code() + u"gl"_s; }
@@ -643,6 +644,9 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       sd::test::pressKey(Qt::Key_Down);
       EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
       if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) typeInto(paid, u"100000000.5"_s);
+      // The customer moves meanwhile (another client): the save stores
+      // where he is now.
+      conn().exec(u"update sp_wldwb set dz = '上海市 闵行区 莘庄工业区 春东路 508号' where wldwbh = ?"_s, {kCustomer});
       press(Qt::Key_S, Qt::AltModifier);
       // Saved in place: "开新单" after saving is for new documents only.
       EXPECT_FALSE(form.saveButton()->isEnabled());
@@ -678,6 +682,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
                             {first})
                   .toString(),
               u"RY-HD-2026-0001/司马 晓峰/13"_s);
+    EXPECT_EQ(conn().scalar(u"select dz from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toString(),
+              u"上海市 闵行区 莘庄工业区 春东路 508号"_s);
     // The change is stamped anew.
     EXPECT_GT(conn().scalar(u"select czrq from "_s + d->headerTable() + u" where djbh = ?"_s, {first}).toDateTime(),
               savedAt);
