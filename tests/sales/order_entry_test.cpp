@@ -756,6 +756,13 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       form.header()->lineBox(u"bz"_s)->setFocus();
       sd::test::pressKey(Qt::Key_Escape);
       EXPECT_TRUE(form.isVisible());
+      // Read-only, but a click on a line shows its goods beside the grid.
+      type(u"改"_s);
+      EXPECT_EQ(form.header()->text(u"bz"_s), QString());
+      EXPECT_FALSE(form.lineEditor()->codeBox()->isEnabled());
+      auto* panel = qobject_cast<goods::GoodsPanel*>(form.lineEditor()->panel());
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
       press(Qt::Key_N, Qt::AltModifier);
       EXPECT_EQ(form.header()->number(), first);
       EXPECT_EQ(form.header()->text(u"bz"_s), u"客户 要求 分两次 送货"_s);
@@ -763,6 +770,10 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(cell(form.lines(), 1, "spbh"), u"SP-20261201-851"_s);
       EXPECT_TRUE(form.previousButton()->isEnabled());
       EXPECT_FALSE(form.nextButton()->isEnabled());
+      sd::test::doubleClickCell(form.lineEditor()->grid(), 0, u"spmc"_s);
+      EXPECT_EQ(panel->code(), u"SP-20261201-849"_s);
+      sd::test::doubleClickCell(form.lineEditor()->grid(), 1, u"spmc"_s);
+      EXPECT_EQ(panel->code(), u"SP-20261201-851"_s);
       press(Qt::Key_N, Qt::AltModifier);  // at the end: stays
       EXPECT_EQ(form.header()->number(), first);
       press(Qt::Key_F, Qt::AltModifier);
