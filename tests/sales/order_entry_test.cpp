@@ -851,7 +851,8 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
 
 // The settings dialogs of the three sales documents from 设置&H (Alt+H) of
 // their lists: the focus starts on "经办人"; Enter in a box or on a check
-// box runs 确定&Y (saved, "数据保存成功!", closed); Enter in the settlement
+// box runs 确定&Y (saved, "数据保存成功!", closed), its checks refusing with
+// the dialog left open; Enter in the settlement
 // list while it is dropped down chooses there and saves nothing; Escape
 // closes without saving.
 TEST_F(SalesFormsKeysTest, EnterSavesTheSettingsAndEscapeLeavesThem) {
@@ -919,6 +920,44 @@ TEST_F(SalesFormsKeysTest, EnterSavesTheSettingsAndEscapeLeavesThem) {
       customer->setFocus();
       sd::test::pressKey(Qt::Key_Space);
       sd::test::pressKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(conn().scalar(rows).toString(),
+              d->settingsPrefix() + u"sl=12.5,"_s + d->settingsPrefix() + u"wldw="_s);
+
+    // Enter runs the checks: a refusal keeps the dialog open, and saves
+    // nothing. Only the shipment proposes negative quantities, after a
+    // question; a uniform discount lies between 0 and 1.
+    const bool shipment = d == &salesShipments();
+    settings([this, shipment](document::EntrySettingsDialog& dialog) {
+      const struct {
+        const char* quantity;
+        const char* discount;  // the uniform discount, or null
+        QString refusal;
+        bool question;
+      } cases[] = {
+          {"-3", nullptr, shipment ? u"输入的数量为负数,代表商品入库,是否真的要保存?"_s : u"数量不能小于零!"_s, shipment},
+          {"1000001", nullptr, u"输入的数量太大了!"_s, false},
+          {"5", "1.5", u"折扣应在0到1之间,不能大于1!"_s, false},
+      };
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        if (c.question) {
+          messages->expectQuestion(c.refusal, Answer::No);
+        } else {
+          messages->expectInformation(c.refusal);
+        }
+        if (c.discount) {
+          dialog.discountRule(u"2"_s)->click();
+          EXPECT_EQ(QApplication::focusWidget(), dialog.discountBox());
+          typeInto(dialog.discountBox(), QString::fromLatin1(c.discount));
+        }
+        typeInto(dialog.valueBox(document::SettingKind::Quantity), QString::fromLatin1(c.quantity));
+        if (c.discount) dialog.discountBox()->setFocus();
+        sd::test::pressKey(Qt::Key_Return);
+        EXPECT_EQ(messages->pending(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+      }
+      sd::test::pressKey(Qt::Key_Escape);
     });
     EXPECT_EQ(conn().scalar(rows).toString(),
               d->settingsPrefix() + u"sl=12.5,"_s + d->settingsPrefix() + u"wldw="_s);
