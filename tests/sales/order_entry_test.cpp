@@ -1,6 +1,9 @@
 // The entry forms of quotations and sales orders: members of the document
 // design made of their descriptors, with lines that are never negative and,
 // on the order, a deposit and a received amount between 0 and the total.
+// Then shipments, orders and quotations as the operator works them from
+// their lists on the screen, by keys: entered, changed, audited, looked at,
+// and their settings dialogs.
 
 #include <QApplication>
 #include <QCheckBox>
