@@ -538,6 +538,11 @@ void DocumentHeaderPanel::load(const QVariantMap& header, bool contacts) {
     }
   } else {
     combo->setEditText(name + u"【"_s + header.value(u"lxr_bh"_s).toString() + u"】"_s);
+    // The contact's boxes as stored: reloading the list above emptied them
+    // while the box still held nothing of this document.
+    for (const HeaderBox& b : d_.header) {
+      if (b.role == R::ContactField) lineBox(b.column)->setText(shown(header.value(b.column.toLower())));
+    }
   }
 }
 
