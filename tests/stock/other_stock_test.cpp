@@ -8,8 +8,13 @@
 #include <QPointer>
 #include <functional>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/DocumentEntryForm.h"
@@ -22,7 +27,10 @@
 #include "stock/OtherStockDocuments.h"
 #include "stock/OtherStockReports.h"
 #include "tests/support/DatabaseTest.h"
+#include "stock/StockWindows.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockInvariants.h"
 
@@ -339,6 +347,42 @@ TEST_F(OtherStockTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
       EXPECT_EQ(conn().scalar(u"select count(*) from "_s + kind->headerTable()).toInt(), 0);
     }
   }
+}
+
+// The issue windows as the operator meets them at 1366×768: the list opened
+// from its menu speaks of issues in its caption, its columns and its print
+// and export entries, and "添加&N" opens the entry form in the issue's words,
+// with its other pickers in the issue's order.
+TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
+  session::sysSettings().picturesEnabled = 1;
+  exec("insert into sp_cklbb (cklb) values ('报废 物资 出库')");
+  add(otherIssues(), u"KC2603050001"_s, u"报废 物资 出库"_s, {{"G1", "个", 123456789.25, 1, 123456789.25}});
+  registerStockWindows();
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<DocumentListWindow>(u"kcgl_spckgl"_s);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), u"其它出库管理"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"kdrq"_s), u"出库日期"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"ckmc"_s), u"出库仓库"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"cklb"_s), u"出库类别"_s);
+  EXPECT_EQ(list->printEntries(), (QStringList{u"其它出库打印"_s, u"其它出库设计"_s, u"其它出库设计(恢复初始报表)"_s}));
+  EXPECT_EQ(list->exportEntries(),
+            (QStringList{u"其它出库列表"_s, u"其它出库商品信息(无默认图)"_s, u"其它出库商品信息(有默认图)"_s}));
+  screen.shoot(u"other-issue-list"_s);
+
+  sd::test::ModalDriver driver;
+  QStringList seen;
+  driver.whenShown<document::DocumentEntryForm>([&](document::DocumentEntryForm& form) {
+    QApplication::processEvents();
+    seen << form.windowTitle() << form.header()->label(u"kdrq"_s)->text() << form.header()->label(u"ckmc"_s)->text()
+         << form.header()->label(u"cklb"_s)->text();
+    for (const QAction* a : form.lineEditor()->otherMenu()->actions()) seen << a->text();
+    screen.shoot(u"other-issue-entry"_s);
+  });
+  list->add();
+  EXPECT_EQ(driver.shown(), 1);
+  EXPECT_EQ(seen, (QStringList{u"添加其它出库"_s, u"出库日期"_s, u"出库仓库"_s, u"出库类别"_s, u"客户--商品关联"_s,
+                               u"供应商--商品关联"_s, u"商品库存信息"_s}));
 }
 
 // Two receipts and two issues of March, one of each with a negative line,
