@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -14,7 +17,15 @@
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPicker.h"
+#include "purchase/PurchaseWindows.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/KeyGestures.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SecondClient.h"
 
@@ -100,8 +111,8 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       line(f, "cxyje")->setText(QString::fromUtf8(paid));
     };
   };
-  const QString notAbove = receipts().texts.paidNotAboveTotal;
-  const QString notBelow = receipts().texts.paidNotBelowTotal;
+  const QString notAbove = QStringLiteral("付款金额不正常,付款金额应为不大于单据总额的正数或零!");
+  const QString notBelow = QStringLiteral("付款金额不正常,付款金额应为不小于单据总额的负数或零!");
   struct Case {
     const char* what;
     const char* required;  // the settings item that is required, or none
@@ -324,6 +335,91 @@ TEST_F(TradeEntryFormTest, PrintAfterSaveNeedsThePrintRight) {
     EXPECT_EQ(host.printed, right ? 1 : 0);
     host.printed = 0;
   }
+}
+
+// A receipt as the operator enters it at 1366×768: the list opened from its
+// menu, "添加&N", the goods picker from "商品信息&A" (one pick with 连续选择
+// off closes it, the line priced from the purchase price at the settings'
+// quantity), the paid-now amount typed, "保存&S", then "审核&W" of the form:
+// the audit asks its question, writes the audited payment voucher of the
+// amount paid and the list shows the receipt paid by it.
+TEST_F(TradeEntryFormTest, AReceiptEnteredAtTheScreenIsSavedAndAuditedWithItsPaymentVoucher) {
+  exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values ('GD2026000000015', '不锈钢 六角 螺栓 M12X80 镀锌', '个', "
+       "98765.43)");
+  exec("insert into sp_kdszb (gjz, bt, sz) values ('cgjhgl_sl', 'N', '1250')");
+  goods::registerDocumentGoodsServices();
+  registerPurchaseWindows();
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<document::DocumentListWindow>("cggl_cgjhgl");
+  ASSERT_NE(list, nullptr);
+
+  sd::test::ModalDriver driver;
+  QStringList picker;  // what the goods picker showed
+  QString number;
+  driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+    EXPECT_EQ(form.windowTitle(), "添加采购进货");
+    line(form, "jbrbh")->setText("R1");
+    combo(form, "ckmc")->setEditText("总仓");
+    line(form, "wldwbh")->setText("V1");
+    form.header()->partnerConfirmed();
+    combo(form, "lxr_xm")->setEditText(contactItem("李四"));
+    QToolButton* goodsButton = nullptr;
+    for (QToolButton* b : form.findChildren<QToolButton*>()) {
+      if (b->text() == "商品信息&A" && b->isVisible()) goodsButton = b;
+    }
+    ASSERT_NE(goodsButton, nullptr);
+    driver.whenShown<goods::GoodsPicker>([&](goods::GoodsPicker& p) {
+      QApplication::processEvents();
+      picker << p.windowTitle() << (p.continuousBox()->isVisible() ? "连续选择" : "");
+      p.grab().save(sd::test::OperatorScreen::shotFolder() + "/receipt-goods-picker.png");
+      p.continuousBox()->setChecked(false);
+      data::RecordSet& rows = p.browser().rows();
+      rows.setCurrentRow(rows.findRow("spbh", "GD2026000000015"));
+      QTest::keyClick(p.browser().grid().viewport(), Qt::Key_Return);
+    });
+    goodsButton->click();
+    EXPECT_FALSE(driver.pending());
+    ASSERT_EQ(form.lines().rowCount(), 1);
+    EXPECT_EQ(form.lines().value(0, "spmc").toString(), "不锈钢 六角 螺栓 M12X80 镀锌");
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "sl").toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "dj").toDouble(), 98765.43);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "je").toDouble(), 123456787.5);
+    line(form, "cxyje")->selectAll();
+    QTest::keyClicks(line(form, "cxyje"), "100000000.25");
+    form.grab().save(sd::test::OperatorScreen::shotFolder() + "/receipt-entry.png");
+    form.saveButton()->click();
+    number = form.header()->number();
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(form.auditButton()->isEnabled());
+    messages->expectQuestion("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?", Answer::Yes);
+    form.auditButton()->click();
+    EXPECT_FALSE(form.auditButton()->isEnabled());
+    form.quitButton()->click();
+  });
+  list->add();
+  EXPECT_EQ(driver.shown(), 2);
+  EXPECT_EQ(picker, (QStringList{"商品信息", "连续选择"}));
+  EXPECT_EQ(messages->pending(), 0);
+  ASSERT_EQ(number, numberToday(1));
+
+  data::RecordSet& rows = list->headerRows();
+  const int row = rows.currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(rows.value(row, "djbh").toString(), number);
+  EXPECT_EQ(rows.value(row, "sfsh").toString(), "Y");
+  EXPECT_DOUBLE_EQ(rows.value(row, "yje").toDouble(), 100000000.25);
+  EXPECT_EQ(rows.value(row, "sfcw").toString(), "N");
+  const QString voucher = rows.value(row, "cwdh").toString();
+  EXPECT_TRUE(voucher.startsWith("YF")) << voucher.toStdString();
+  EXPECT_EQ(count("select count(*) from sp_fkdb where djbh = ? and lx = '应付款' and djlx = '自动生成' and yddh = ? "
+                  "and sfsh = 'Y' and shrxm = '管理员' and ze = 100000000.25 and wldwbh = 'V1' "
+                  "and coalesce(dddh, '') = '' and coalesce(jbrbh, '') = ''",
+                  {voucher, number}),
+            1);
+  EXPECT_EQ(count("select count(*) from sp_fkdjlb where djbh = ? and dh = ? and ze = 123456787.5 and yje = 0 "
+                  "and wje = 123456787.5 and bckje = 100000000.25 and hsje = 23456787.25",
+                  {voucher, number}),
+            1);
 }
 
 TEST_F(TradeEntryFormTest, LookStepsThroughTheHostRowsOfTheKind) {
