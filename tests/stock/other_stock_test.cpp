@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/document/windows/DocumentHost.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/LineEditor.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "stock/OtherStockDocuments.h"
@@ -372,17 +374,31 @@ TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
 
   sd::test::ModalDriver driver;
   QStringList seen;
+  QStringList entryTitles;
+  int frozen = 0;
   driver.whenShown<document::DocumentEntryForm>([&](document::DocumentEntryForm& form) {
     QApplication::processEvents();
     seen << form.windowTitle() << form.header()->label(u"kdrq"_s)->text() << form.header()->label(u"ckmc"_s)->text()
          << form.header()->label(u"cklb"_s)->text();
     for (const QAction* a : form.lineEditor()->otherMenu()->actions()) seen << a->text();
+    const grid::DataGrid& lines = form.lineEditor()->grid();
+    const QHeaderView* titles = lines.horizontalHeader();
+    for (int at = 0; at < titles->count(); ++at) {
+      const int column = titles->logicalIndex(at);
+      if (!titles->isSectionHidden(column)) {
+        entryTitles << lines.model()->headerData(column, Qt::Horizontal).toString();
+      }
+    }
+    frozen = lines.frozenColumns();
     screen.shoot(u"other-issue-entry"_s);
   });
   list->add();
   EXPECT_EQ(driver.shown(), 1);
   EXPECT_EQ(seen, (QStringList{u"添加其它出库"_s, u"出库日期"_s, u"出库仓库"_s, u"出库类别"_s, u"客户--商品关联"_s,
                                u"供应商--商品关联"_s, u"商品库存信息"_s}));
+  EXPECT_EQ(entryTitles, (QStringList{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"数量"_s, u"单价"_s,
+                                      u"金额"_s, u"单位"_s, u"备注"_s, u"条码"_s}));
+  EXPECT_EQ(frozen, 2);
 }
 
 // Two receipts and two issues of March, one of each with a negative line,
