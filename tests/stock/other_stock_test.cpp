@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -349,6 +350,56 @@ TEST_F(OtherStockTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
       EXPECT_EQ(conn().scalar(u"select count(*) from "_s + kind->headerTable()).toInt(), 0);
     }
   }
+}
+
+// A receipt's line priced at 0.333 for three: the line shows the amount of
+// the rounded price, and the save stores the price and amount as rounded,
+// numbered KR and saved. Saved again by another operator with currencies
+// switched off, it keeps its number and date, clears its currency, takes
+// the new operator's stamp and is saved, unaudited, again.
+TEST_F(OtherStockTest, ARoundedLineAndASecondSaveAsTheOperatorMakesThem) {
+  exec("update sp_spb set spjj = 0.333 where spbh = 'G1'");
+  exec("insert into sp_kdszb (gjz, bt, sz) values ('sprkgl_sl', 'N', '3')");
+  PrintCountingHost host;
+  host.rows.setQuery(conn(), otherReceipts().headerSql());
+  host.rows.open();
+  QString number;
+  {
+    document::DocumentEntryForm form(otherReceipts(), host, dictionary::kAddMode);
+    form.show();
+    form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    QLineEdit* code = form.lineEditor()->codeBox();
+    QTest::keyClicks(code, u"G1"_s);
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_EQ(form.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, u"je"_s).toDouble(), 0.99);
+    ASSERT_TRUE(form.saveDocument());
+    number = form.header()->number();
+  }
+  EXPECT_TRUE(number.startsWith(u"KR"_s)) << number.toStdString();
+  EXPECT_EQ(conn()
+                .scalar(u"select concat_ws('/', b.sl, b.dj, b.je, a.ze) from sp_sprkb a join sp_sprkjlb b "
+                        "on b.djbh = a.djbh where a.djbh = ?"_s,
+                        {number})
+                .toString(),
+            u"3/0.33/0.99/0.99"_s);
+
+  exec("update sp_sprkb set bbmc = '美元', kdrq = '2026-03-05', czrq = '2026-03-05 08:00' where djbh = ?", {number});
+  session::sysSettings().multiCurrencyEnabled = 0;
+  session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+  host.rows.setQuery(conn(), otherReceipts().headerSql());
+  host.rows.open();
+  host.rows.setCurrentRow(host.rows.findRow(u"djbh"_s, number));
+  {
+    document::DocumentEntryForm form(otherReceipts(), host, dictionary::kUpdateMode);
+    form.show();
+    ASSERT_TRUE(form.saveDocument());
+  }
+  EXPECT_EQ(conn()
+                .scalar(u"select concat_ws('/', djbh, to_char(kdrq, 'YYYY-MM-DD'), coalesce(bbmc, ''), czybh, czyxm, "
+                        "sfsh, sfzf, czrq > '2026-03-05 08:00') from sp_sprkb"_s)
+                .toString(),
+            number + u"/2026-03-05//0007/王五/N/N/t"_s);
 }
 
 // The issue windows as the operator meets them at 1366×768: the list opened
