@@ -180,6 +180,71 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
   }
 }
 
+// Several faults at once: the save reports the first in the order of its
+// checks (the required boxes, the handler, the payment group, the
+// warehouse, the supplier, the contact, the tax rate, the settlement
+// method, the currency, the lines, the paid-now amount) and writes nothing.
+TEST_F(TradeEntryFormTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
+  using Change = std::function<void(DocumentEntryForm&)>;
+  const auto text = [](const char* column, const char* value) -> Change {
+    return [=](DocumentEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
+  };
+  const auto choice = [](const char* column, const char* value) -> Change {
+    return [=](DocumentEntryForm& f) { combo(f, column)->setEditText(QString::fromUtf8(value)); };
+  };
+  const auto lineValue = [](const char* field, const QVariant& value) -> Change {
+    return [=](DocumentEntryForm& f) { setLine(f, field, value); };
+  };
+  struct Case {
+    const char* what;
+    const char* required;
+    QList<Change> faults;
+    QString first;
+  };
+  const Case cases[] = {
+      {"required contact before an unknown handler", "lxr", {choice("lxr_xm", ""), text("jbrbh", "R9")},
+       "联系人不能为空!"},
+      {"handler before the payment method", nullptr, {text("jbrbh", "R9"), choice("zffs", "支票")},
+       "人员信息中没有这个人员编号!"},
+      {"payment method before the warehouse", nullptr, {choice("zffs", "支票"), choice("ckmc", "")},
+       "没有这个支付方式,请从下拉框中选择!"},
+      {"account before the paid-now amount", nullptr, {choice("zhmc", "备用户"), text("cxyje", "abc")},
+       "没有这个帐户名称,请从下拉框中选择!"},
+      {"paid-now amount before the warehouse", nullptr, {text("cxyje", "abc"), choice("ckmc", "")},
+       "您输入的不是小数类型的付款金额!"},
+      {"warehouse before the supplier", nullptr, {choice("ckmc", "城东 第三 周转 仓库"), text("wldwbh", "V9")},
+       "入库仓库不存在!"},
+      {"supplier before the tax rate", nullptr, {text("wldwbh", "V2"), text("hsl", "abc")},
+       "这个供应商编号已经被停用,不能再用!"},
+      {"contact before the tax rate", nullptr, {choice("lxr_xm", "赵六"), text("hsl", "-1")},
+       "没有这个联系人,请从下拉框中选择!"},
+      {"tax rate before the settlement method", nullptr, {text("hsl", "1001"), choice("jzfs", "季结")},
+       "税率(%)不能大于1000!"},
+      {"settlement method before the currency", nullptr, {choice("jzfs", "季结"), choice("bbmc", "美元")},
+       "没有这个结帐方式,请从下拉框中选择!"},
+      {"currency before the lines", nullptr, {choice("bbmc", "美元"), lineValue("spbh", "")},
+       "没有这个交易币别,请从下拉框中选择!"},
+      {"lines before the paid-now limit", nullptr, {lineValue("spdwmc", QVariant()), text("cxyje", "100.01")},
+       "商品编号G1的单位不能为空!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* table : {"sp_cgjhjlb", "sp_cgjhb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
+    if (c.required) {
+      exec("insert into sp_kdszb (gjz, bt, sz) values (?, 'Y', '')", {QStringLiteral("cgjhgl_") + c.required});
+    }
+    auto form = open(dictionary::kAddMode);
+    fill(*form);
+    for (const Change& fault : c.faults) fault(*form);
+    messages->expectInformation(c.first);
+    EXPECT_FALSE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
+  }
+}
+
 // Goods another operator deletes while their line waits in an unsaved
 // receipt are named as gone, not as goods without the line's unit: by the
 // post of the line when its unit is chosen again, and by the save.
