@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +23,7 @@
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/LineEditor.h"
 #include "core/grid/DataGrid.h"
@@ -450,6 +452,24 @@ TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
   EXPECT_EQ(entryTitles, (QStringList{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"数量"_s, u"单价"_s,
                                       u"金额"_s, u"单位"_s, u"备注"_s, u"条码"_s}));
   EXPECT_EQ(frozen, 2);
+
+  // "设置&H": the issue's settings, retail price chosen while no row says
+  // otherwise.
+  QStringList settings;
+  driver.whenShown<document::EntrySettingsDialog>([&](document::EntrySettingsDialog& dialog) {
+    QApplication::processEvents();
+    settings << dialog.windowTitle() << dialog.requiredBox(u"cklb"_s)->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible() && (label->text() == u"出库仓库"_s || label->text() == u"出库类别"_s ||
+                                 label->text().startsWith(u"入库"_s))) {
+        settings << label->text();
+      }
+    }
+    settings << dialog.priceChoice(u"6"_s)->text() + (dialog.priceChoice(u"6"_s)->isChecked() ? u" 选中"_s : u""_s);
+    dialog.reject();
+  });
+  list->openSettings();
+  EXPECT_EQ(settings, (QStringList{u"设置"_s, u"出库类别"_s, u"出库仓库"_s, u"出库类别"_s, u"商品零售价 选中"_s}));
 }
 
 // Two receipts and two issues of March, one of each with a negative line,
