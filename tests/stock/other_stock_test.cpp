@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
@@ -470,6 +471,34 @@ TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
   });
   list->openSettings();
   EXPECT_EQ(settings, (QStringList{u"设置"_s, u"出库类别"_s, u"出库仓库"_s, u"出库类别"_s, u"商品零售价 选中"_s}));
+
+  // "查询&F": the filter speaks of issues, refuses a malformed category list
+  // in the issue's words and chooses several categories of issues.
+  QStringList filter;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& dialog) {
+    QApplication::processEvents();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible() && (label->text().contains(u"出库"_s) || label->text().contains(u"入库"_s))) {
+        filter << label->text();
+      }
+    }
+    filter.sort();  // the captions, in any order
+    dialog.textBox(u"cklb"_s)->setText(u"/报废 物资 出库"_s);
+    messages->expectInformation(u"出库类别不规范!"_s);
+    dialog.okButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    QPushButton* several = dialog.pickButton(u"cklb"_s);
+    ASSERT_NE(several, nullptr);
+    filter << several->text();
+    driver.whenShown<QDialog>([&](QDialog& picker) { filter << picker.windowTitle(); });
+    several->click();
+    dialog.reject();
+  });
+  list->find();
+  QStringList captions{u"出库日期"_s, u"出库仓库"_s, u"出库类别"_s};
+  captions.sort();
+  EXPECT_EQ(filter, (captions + QStringList{u"多类别"_s, u"选择出库类别"_s}));
+  EXPECT_EQ(messages->pending(), 0);
 }
 
 // Two receipts and two issues of March, one of each with a negative line,
