@@ -31,9 +31,24 @@ BarcodeChecklist::BarcodeChecklist(const QStringList& barcodes, const QStringLis
     table_->setItem(r, 0, code);
     table_->setItem(r, 1, tick);
   }
-  // A click on a title sorts; until then the barcodes keep their order.
-  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-  table_->setSortingEnabled(true);
+  // A click on the barcode title sorts by barcode, the next the other way;
+  // until then the barcodes keep their order. The ticks' title sorts nothing.
+  table_->horizontalHeader()->setSectionsClickable(true);
+  connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this, next = Qt::AscendingOrder](int section) mutable {
+            QHeaderView* titles = table_->horizontalHeader();
+            if (section != 0) {
+              // The mark the header moved stays on the barcodes.
+              if (titles->isSortIndicatorShown()) {
+                titles->setSortIndicator(0, next == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+              }
+              return;
+            }
+            table_->sortItems(0, next);
+            titles->setSortIndicatorShown(true);
+            titles->setSortIndicator(0, next);
+            next = next == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+          });
 
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const QString& caption, auto slot) {

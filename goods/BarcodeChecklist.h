@@ -10,7 +10,8 @@ namespace sd::goods {
 // "选择条码" (Tsp_txmselect_frm): the barcodes of one goods item with a tick
 // each; "确定&Y" (or Enter) keeps the ticked ones in the list's order and
 // refuses an empty choice with "请至少选择一个条码!"; "退出&Q" or Escape
-// chooses nothing. "全选", "全空" and "反选" tick all, none, the others.
+// chooses nothing. "全选", "全空" and "反选" tick all, none, the others. A
+// click on the barcode title sorts the list by barcode.
 class BarcodeChecklist : public QDialog {
   Q_OBJECT
  public:

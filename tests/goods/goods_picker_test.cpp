@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,8 +131,35 @@ TEST_F(GoodsPickerTest, ChoosingFillsTheRecordAndStatusTellsWhetherAnItemWasChos
 TEST_F(GoodsPickerTest, LabelsOfGoodsWithExtraBarcodesAreChosenInTheChecklist) {
   conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('G1', 'B1'), ('G1', 'B2')"));
   GoodsPicker& picker = show(PickMode::Labels);
-  // Leaving the checklist adds nothing and keeps the picker.
-  modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) { list.reject(); });
+  // The barcode title sorts, once one way and then the other; the ticks'
+  // title sorts nothing. Leaving the checklist adds nothing and keeps the
+  // picker.
+  modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) {
+    QApplication::processEvents();
+    const auto order = [&list] {
+      QStringList codes;
+      for (int r = 0; r < list.table().rowCount(); ++r) codes << list.table().item(r, 0)->text();
+      return codes.join(u' ');
+    };
+    QHeaderView* titles = list.table().horizontalHeader();
+    const auto clickTitle = [titles](int section) {
+      // Apart enough not to make a double click.
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                        QPoint(titles->sectionViewportPosition(section) + 5, titles->height() / 2),
+                        QApplication::doubleClickInterval() + 50);
+    };
+    EXPECT_EQ(order(), QStringLiteral("690 B1 B2"));
+    clickTitle(1);
+    EXPECT_EQ(order(), QStringLiteral("690 B1 B2"));
+    clickTitle(0);
+    clickTitle(0);
+    EXPECT_EQ(order(), QStringLiteral("B2 B1 690"));
+    list.table().item(0, 1)->setCheckState(Qt::Checked);
+    clickTitle(1);
+    EXPECT_EQ(order(), QStringLiteral("B2 B1 690"));
+    EXPECT_EQ(titles->sortIndicatorSection(), 0);
+    list.reject();
+  });
   picker.pickGoods();
   EXPECT_EQ(lines.rowCount(), 0);
   EXPECT_TRUE(picker.isVisible());
