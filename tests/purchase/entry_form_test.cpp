@@ -456,6 +456,16 @@ TEST_F(TradeEntryFormTest, AReceiptEnteredAtTheScreenIsSavedAndAuditedWithItsPay
     number = form.header()->number();
     EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_TRUE(form.auditButton()->isEnabled());
+    EXPECT_TRUE(form.printButton()->isEnabled());
+    EXPECT_TRUE(form.newButton()->isEnabled());
+    // The saved receipt is shown read-only: no box, line tool or cell
+    // takes input.
+    EXPECT_FALSE(line(form, "wldwbh")->isEnabled() && !line(form, "wldwbh")->isReadOnly());
+    EXPECT_FALSE(combo(form, "ckmc")->isEnabled());
+    EXPECT_FALSE(line(form, "cxyje")->isEnabled() && !line(form, "cxyje")->isReadOnly());
+    EXPECT_FALSE(form.lineEditor()->codeBox()->isEnabled());
+    EXPECT_FALSE(goodsButton->isEnabled());
+    EXPECT_TRUE(form.lineEditor()->grid().isReadOnly());
     messages->expectQuestion("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?", Answer::Yes);
     form.auditButton()->click();
     EXPECT_FALSE(form.auditButton()->isEnabled());
