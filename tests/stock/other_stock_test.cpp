@@ -411,7 +411,7 @@ TEST_F(OtherStockTest, ARoundedLineAndASecondSaveAsTheOperatorMakesThem) {
 // with its other pickers in the issue's order.
 TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
   session::sysSettings().picturesEnabled = 1;
-  exec("insert into sp_cklbb (cklb) values ('报废 物资 出库')");
+  exec("insert into sp_cklbb (cklb) values ('报废 物资 出库') on conflict do nothing");
   add(otherIssues(), u"KC2603050001"_s, u"报废 物资 出库"_s, {{"G1", "个", 123456789.25, 1, 123456789.25}});
   registerStockWindows();
   sd::test::OperatorScreen screen;
