@@ -402,6 +402,33 @@ TEST_F(TradeEntryFormTest, PrintAfterSaveNeedsThePrintRight) {
   }
 }
 
+// Print from the form when the list has moved to another document: the
+// list is read again with this document alone, which is printed; a document
+// deleted meanwhile is said to be gone.
+TEST_F(TradeEntryFormTest, PrintFromTheFormShowsItsDocumentAloneInTheList) {
+  storeReceipt("CJ2603050001");
+  auto form = open(dictionary::kAddMode);
+  fill(*form);
+  ASSERT_TRUE(form->saveDocument());
+  const QString number = form->header()->number();
+  host.show(conn(), "select * from sp_cgjhb order by id");
+  ASSERT_EQ(host.rows.rowCount(), 2);
+  host.rows.setCurrentRow(host.rows.findRow("djbh", "CJ2603050001"));
+  form->printButton()->click();
+  EXPECT_EQ(host.printed, 1);
+  ASSERT_EQ(host.rows.rowCount(), 1);
+  EXPECT_EQ(host.rows.value(host.rows.currentRow(), "djbh").toString(), number);
+
+  host.show(conn(), "select * from sp_cgjhb order by id");
+  host.rows.setCurrentRow(host.rows.findRow("djbh", "CJ2603050001"));
+  exec("delete from sp_cgjhjlb where djbh = ?", {number});
+  exec("delete from sp_cgjhb where djbh = ?", {number});
+  messages->expectInformation("无此单据,可能已被删除,请重新打开试试!");
+  form->printButton()->click();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(host.printed, 1);
+}
+
 // A receipt as the operator enters it at 1366×768: the list opened from its
 // menu, "添加&N", the goods picker from "商品信息&A" (one pick with 连续选择
 // off closes it, the line priced from the purchase price at the settings'
