@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
@@ -34,6 +35,11 @@
 #include "stock/OtherStockReports.h"
 #include "tests/support/DatabaseTest.h"
 #include "stock/StockWindows.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "goods/GoodsPick.h"
+#include "goods/GoodsPicker.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OperatorScreen.h"
@@ -578,6 +584,42 @@ TEST_F(OtherStockReportsTest, TheCategoryBoxSelectsByTheKindsCategory) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message, message);
   }
+}
+
+// The goods box of the issue detail report's filter chooses one goods item
+// through the goods picker: no 连续选择 box, a double click on the item puts
+// its code into the box and closes the picker.
+TEST_F(OtherStockReportsTest, TheFiltersGoodsBoxChoosesOneGoodsItemThroughThePicker) {
+  exec("insert into sp_spb (spbh, spmc, spdwmc) values ('SP2026000000015', '不锈钢 六角 螺栓 M12X80 镀锌', '个') "
+       "on conflict do nothing");
+  registerStockWindows();
+  sd::test::OperatorScreen screen;
+  auto* report = screen.openAs<document::ReportWindow>(u"kcgl_spckmxb"_s);
+  ASSERT_NE(report, nullptr);
+  const QString goodsColumn = otherIssueDetailReport().filter.items().first().column;
+  sd::test::ModalDriver driver;
+  QString chosen;
+  bool continuousShown = true;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& filter) {
+    driver.whenShown<goods::GoodsPicker>([&](goods::GoodsPicker& picker) {
+      QApplication::processEvents();
+      continuousShown = picker.continuousBox()->isVisible();
+      picker.browser().showAll();
+      data::RecordSet& rows = picker.browser().rows();
+      rows.setCurrentRow(rows.findRow(u"spbh"_s, u"SP2026000000015"_s));
+      grid::DataGrid& grid = picker.browser().grid();
+      const QModelIndex at = grid.model()->index(rows.currentRow(), 0);
+      sd::test::doubleClick(grid.viewport(), grid.visualRect(at).center());
+    });
+    filter.pickButton(goodsColumn)->click();
+    chosen = filter.textBox(goodsColumn)->text();
+    filter.reject();
+  });
+  report->page(0).find();
+  EXPECT_EQ(driver.shown(), 2);
+  EXPECT_FALSE(continuousShown);
+  EXPECT_EQ(chosen, u"SP2026000000015"_s);
+  EXPECT_EQ(goods::goodsPick().pickerStatus, 2);
 }
 
 }  // namespace
