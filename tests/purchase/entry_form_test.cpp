@@ -478,6 +478,7 @@ TEST_F(TradeEntryFormTest, AReceiptEnteredAtTheScreenIsSavedAndAuditedWithItsPay
     EXPECT_DOUBLE_EQ(form.lines().value(0, "je").toDouble(), 123456787.5);
     line(form, "cxyje")->selectAll();
     QTest::keyClicks(line(form, "cxyje"), "100000000.25");
+    QApplication::processEvents();
     form.grab().save(sd::test::OperatorScreen::shotFolder() + "/receipt-entry.png");
     form.saveButton()->click();
     number = form.header()->number();
