@@ -376,6 +376,10 @@ TEST_F(OtherStockTest, ARoundedLineAndASecondSaveAsTheOperatorMakesThem) {
   {
     document::DocumentEntryForm form(otherReceipts(), host, dictionary::kAddMode);
     form.show();
+    EXPECT_EQ(form.windowTitle(), u"添加其它入库"_s);
+    QStringList others;
+    for (const QAction* a : form.lineEditor()->otherMenu()->actions()) others << a->text();
+    EXPECT_EQ(others, (QStringList{u"供应商--商品关联"_s, u"客户--商品关联"_s, u"商品库存信息"_s}));
     form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
     QLineEdit* code = form.lineEditor()->codeBox();
     QTest::keyClicks(code, u"G1"_s);
