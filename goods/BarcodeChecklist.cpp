@@ -1,39 +1,46 @@
 #include "goods/BarcodeChecklist.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/grid/DataGrid.h"
+#include "core/grid/GridRoutines.h"
 #include "core/ui/Messages.h"
 
 namespace sd::goods {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const QString kBarcode = u"txm"_s;
+const QString kTick = u"checkbox"_s;
+}  // namespace
+
 BarcodeChecklist::BarcodeChecklist(const QStringList& barcodes, const QStringList& ticked, QWidget* parent)
-    : QDialog(parent), table_(new QTableWidget(static_cast<int>(barcodes.size()), 2, this)) {
+    : QDialog(parent), grid_(new grid::DataGrid(this)) {
   setObjectName(u"Tsp_txmselect_frm"_s);
   setWindowTitle(u"选择条码"_s);
-  table_->setHorizontalHeaderLabels({u"条码"_s, u"选择"_s});
-  table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setColumnWidth(0, 200);
-  for (int r = 0; r < barcodes.size(); ++r) {
-    auto* code = new QTableWidgetItem(barcodes[r]);
-    code->setFlags(code->flags() & ~Qt::ItemIsEditable);
-    auto* tick = new QTableWidgetItem;
-    tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    tick->setCheckState(ticked.contains(barcodes[r]) ? Qt::Checked : Qt::Unchecked);
-    table_->setItem(r, 0, code);
-    table_->setItem(r, 1, tick);
-  }
-  // A click on a title sorts; until then the barcodes keep their order.
-  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-  table_->setSortingEnabled(true);
+  rows_.setFields({{kBarcode, data::FieldKind::Text}, {kTick, data::FieldKind::Boolean}});
+  rows_.setCaption(kBarcode, u"条码"_s);
+  rows_.setCaption(kTick, u"选择"_s);
+  for (const QString& barcode : barcodes) rows_.appendRow({{kBarcode, barcode}, {kTick, ticked.contains(barcode)}});
+  rows_.setEditable(true);
+  if (rows_.rowCount() > 0) rows_.setCurrentRow(0);
+
+  grid_->setObjectName(u"DBGridEh1"_s);
+  grid_->setModel(&rows_);
+  grid_->setColumns({kBarcode, kTick});
+  grid_->setFieldWidth(kBarcode, 200);
+  grid_->setFieldWidth(kTick, 60);
+  grid_->setColumnReadOnly(kBarcode, true);
+  grid_->setFooterRowCount(2);
+  grid::setGridFooter(*grid_, u"记录数"_s, {}, {}, false);
+  // Only the barcode title sorts; until it is clicked the barcodes keep
+  // their order.
+  grid::setGridSorting(*grid_, kBarcode, u"cli"_s, false);
+  grid_->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const QString& caption, auto slot) {
@@ -49,27 +56,23 @@ BarcodeChecklist::BarcodeChecklist(const QStringList& barcodes, const QStringLis
   button(u"确定&Y"_s, [this] { confirm(); });
   button(u"退出&Q"_s, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_, 1);
-  layout->addWidget(new QLabel(u"记录数 "_s + QString::number(barcodes.size()), this));
+  layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
   resize(360, 320);
 }
 
 void BarcodeChecklist::tickAll(bool ticked) {
-  for (int r = 0; r < table_->rowCount(); ++r) table_->item(r, 1)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  for (int r = 0; r < rows_.rowCount(); ++r) rows_.setValue(r, kTick, ticked);
 }
 
 void BarcodeChecklist::invert() {
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    QTableWidgetItem* tick = table_->item(r, 1);
-    tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  }
+  for (int r = 0; r < rows_.rowCount(); ++r) rows_.setValue(r, kTick, !rows_.value(r, kTick).toBool());
 }
 
 void BarcodeChecklist::confirm() {
   QStringList chosen;
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    if (table_->item(r, 1)->checkState() == Qt::Checked) chosen << table_->item(r, 0)->text();
+  for (int r = 0; r < rows_.rowCount(); ++r) {
+    if (rows_.value(r, kTick).toBool()) chosen << rows_.value(r, kBarcode).toString();
   }
   if (chosen.isEmpty()) {
     ui::information(u"请至少选择一个条码!"_s);
@@ -77,6 +80,17 @@ void BarcodeChecklist::confirm() {
   }
   chosen_ = chosen;
   accept();
+}
+
+bool BarcodeChecklist::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_ && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      confirm();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void BarcodeChecklist::keyPressEvent(QKeyEvent* e) {

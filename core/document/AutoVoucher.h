@@ -12,7 +12,7 @@ namespace sd::document {
 // voucher (see autoVoucherHook: not when it is void, gone or edited since).
 enum class VoucherRemoval {
   // As the rule says when the operation runs: on, of a voucher audited or
-  // unaudited as the rule writes it; off, not at all.
+  // unaudited as the rule writes it; off, as the voucher is stored.
   ByRule,
   // As the voucher is stored, whatever the rule: audited or unaudited by
   // its state.

@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <QApplication>
+#include <QTest>
 #include <QPushButton>
 
 #include "core/document/windows/DocumentListWindow.h"
@@ -19,6 +20,7 @@
 #include "core/grid/DataGrid.h"
 #include "core/ui/MainWindow.h"
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include "tests/finance/voucher_fixture.h"
 #include "tests/support/ModalDriver.h"
@@ -454,6 +456,87 @@ TEST_F(AllocationLinesTest, TheNumberCellsEditorShowsATwelveCharacterNumberWhole
     editor->end(false);
     EXPECT_GE(cursorX() - start, editor->fontMetrics().horizontalAdvance(number) - 1);
     EXPECT_EQ(editor->text(), number);
+  }
+}
+
+// A receivable receipt as the operator enters it: a shipment and a return
+// typed into the number box, each confirmed with Enter, propose their whole
+// open amounts (the return's negated); an amount typed over the proposal
+// leaves the rest as 还剩金额, one above the open amount leaves a negative
+// rest, and the voucher's total is the sum received now. A line receiving
+// nothing is saved only after its question.
+TEST_F(AllocationLinesTest, AReceiptVoucherTakesTheAmountsTypedOverTheOpenAmountsProposed) {
+  exec("update sp_xschb set ze = 123456789.25, yje = 300.5 where djbh = 'XC1'");
+  const struct {
+    const char* what;
+    QVariant shipmentNow;  // typed over the proposal; invalid: kept
+    ui::Answer zeroAnswer;  // to the question of a line receiving nothing
+    double rest;            // the shipment's 还剩金额
+    double total;           // stored; -1: nothing stored
+  } cases[] = {
+      {"the proposal kept", QVariant(), ui::Answer::Yes, 0, 123456288.75},
+      {"part received", 100000000.5, ui::Answer::Yes, 23456488.25, 99999800.5},
+      {"more than open", 123456500.75, ui::Answer::Yes, -12, 123456300.75},
+      {"nothing received, saved", 0.0, ui::Answer::Yes, 123456488.75, -200},
+      {"nothing received, not saved", 0.0, ui::Answer::No, 123456488.75, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    conn().exec(u"delete from sp_skdjlb"_s);
+    conn().exec(u"delete from sp_skdb"_s);
+    auto form = newVoucher(receiptVouchers(), u"应收款"_s);
+    for (const QString number : {u"XC1"_s, u"XT1"_s}) {
+      QLineEdit* box = form->lineEditor()->codeBox();
+      box->selectAll();
+      QTest::keyClicks(box, number);
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    data::LineSet& lines = form->lines();
+    ASSERT_EQ(lines.rowCount(), 2);
+    const auto shown = [&](int row) {
+      QStringList out;
+      for (const char* f : {"dh", "ze", "yje", "wje", "bckje", "hsje"}) out << lines.value(row, f).toString();
+      return out.join(u' ');
+    };
+    EXPECT_EQ(shown(0), u"XC1 123456789.25 300.5 123456488.75 123456488.75 0"_s);
+    EXPECT_EQ(shown(1), u"XT1 -200 0 -200 -200 0"_s);
+    if (c.shipmentNow.isValid()) {
+      lines.setCurrentRow(0);
+      lines.setData(lines.index(0, lines.fieldIndex(u"bckje"_s)), c.shipmentNow);
+      ASSERT_TRUE(form->lineEditor()->postLine());
+    }
+    EXPECT_DOUBLE_EQ(lines.value(0, "hsje").toDouble(), c.rest);
+    if (c.shipmentNow.isValid() && c.shipmentNow.toDouble() == 0) {
+      messages->expectQuestion(u"存在着一些销售单据的本次收款金额等于零,是否真的要保存?"_s, c.zeroAnswer);
+    }
+    if (c.total < 0 && c.zeroAnswer == ui::Answer::Yes) {
+      messages->expectQuestion(u"总额为负数,代表付款的意思,是否真的要保存?"_s, ui::Answer::Yes);
+    }
+    EXPECT_EQ(form->saveDocument(), c.zeroAnswer == ui::Answer::Yes);
+    EXPECT_EQ(messages->pending(), 0);
+    if (c.zeroAnswer == ui::Answer::No) {
+      EXPECT_EQ(conn().scalar(u"select count(*) from sp_skdb"_s).toInt(), 0);
+      continue;
+    }
+    const QString number = form->header()->number();
+    EXPECT_TRUE(number.startsWith(u"YS"_s)) << number.toStdString();
+    EXPECT_EQ(conn()
+                  .scalar(u"select concat_ws('/', ze, lx, djlx, coalesce(yddh, ''), coalesce(dddh, ''), sfsh, sfzf) "
+                          "from sp_skdb where djbh = ?"_s,
+                          {number})
+                  .toString(),
+              QString::number(c.total, 'f', 2).remove(QRegularExpression(u"\\.?0+$"_s)) +
+                  u"/应收款/手动生成///N/N"_s);
+    EXPECT_EQ(conn()
+                  .scalar(u"select string_agg(concat_ws(' ', dh, ze, yje, wje, bckje, hsje), ', ' order by id) "
+                          "from sp_skdjlb where djbh = ?"_s,
+                          {number})
+                  .toString(),
+              u"XC1 123456789.25 300.5 123456488.75 "_s +
+                  QString::number(c.shipmentNow.isValid() ? c.shipmentNow.toDouble() : 123456488.75, 'f', 2)
+                      .remove(QRegularExpression(u"\\.?0+$"_s)) +
+                  u" "_s + QString::number(c.rest, 'f', 2).remove(QRegularExpression(u"\\.?0+$"_s)) +
+                  u", XT1 -200 0 -200 -200 0"_s);
   }
 }
 

@@ -239,7 +239,7 @@ TEST_F(BarcodeLabelsTest, LabelPicksTakeTheWindowsOwnCopiesAndPriceSource) {
   // Goods with extra barcodes: one label per barcode ticked.
   pick(QStringLiteral("G2"), [this] {
     modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) {
-      EXPECT_EQ(list.table().rowCount(), 2);  // no goods barcode: the extra ones, unticked
+      EXPECT_EQ(list.rows().rowCount(), 2);  // no goods barcode: the extra ones, unticked
       list.tickAll(true);
       list.confirm();
     });

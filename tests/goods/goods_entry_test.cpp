@@ -659,6 +659,10 @@ TEST_F(GoodsEntryTest, EachPagesPictureButtonOpensTheViewerOnThatPage) {
   window->browser().showAll();
   session::sysSettings().pictureMode = 1;
   auto f = form(kUpdateMode, code);
+  // The default picture's address stays behind; pictures 2 to 19 go.
+  f->pictures().addressBox(1)->setText(QStringLiteral("http://img.example.cn/p/01.jpg"));
+  f->pictures().addressBox(2)->setText(QStringLiteral("http://img.example.cn/p/02.jpg"));
+  f->pictures().addressBox(19)->setText(QStringLiteral("http://img.example.cn/p/19.jpg"));
   const QStringList pageCaptions{QStringLiteral("01-06张图片"), QStringLiteral("07-12张图片"),
                                  QStringLiteral("13-18张图片")};
   for (int page = 0; page < 3; ++page) {
@@ -666,8 +670,11 @@ TEST_F(GoodsEntryTest, EachPagesPictureButtonOpensTheViewerOnThatPage) {
     int shownPage = -1;
     QString caption;
     QStringList loaded;
+    QStringList addresses;
     sd::test::ModalDriver driver;
     driver.whenShown<GoodsPictureViewer>([&](GoodsPictureViewer& viewer) {
+      addresses = viewer.pictureAddresses();
+      EXPECT_EQ(viewer.goodsCode(), code);
       shownPage = viewer.pages()->currentIndex();
       caption = viewer.pages()->tabText(shownPage);
       for (int p = 0; p < GoodsPictureViewer::kPages; ++p) loaded << viewer.shownCode(p);
@@ -679,7 +686,13 @@ TEST_F(GoodsEntryTest, EachPagesPictureButtonOpensTheViewerOnThatPage) {
     QStringList expected(3, QString());
     expected[page] = code;
     EXPECT_EQ(loaded, expected);
+    ASSERT_EQ(addresses.size(), 18);
+    EXPECT_EQ(addresses.first(), QStringLiteral("http://img.example.cn/p/02.jpg"));
+    EXPECT_EQ(addresses.last(), QStringLiteral("http://img.example.cn/p/19.jpg"));
   }
+  // Looking at the goods offers no viewer.
+  auto look = form(dictionary::kLookMode, code);
+  for (int page = 0; page < 3; ++page) EXPECT_FALSE(look->pictures().viewerButton(page)->isEnabled());
 }
 
 TEST_F(GoodsEntryTest, SideRowsKeptForTheNextGoodsAreWrittenForItToo) {

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "core/session/SystemSettings.h"
 #include "core/ui/MainWindow.h"
 #include "goods/BarcodeChecklist.h"
+#include "tests/support/OperatorScreen.h"
 #include "goods/CustomColumns.h"
 #include "goods/GoodsEntryForm.h"
 #include "goods/GoodsPick.h"
@@ -129,22 +132,55 @@ TEST_F(GoodsPickerTest, ChoosingFillsTheRecordAndStatusTellsWhetherAnItemWasChos
 TEST_F(GoodsPickerTest, LabelsOfGoodsWithExtraBarcodesAreChosenInTheChecklist) {
   conn().exec(QStringLiteral("insert into sp_sp_txmb (spbh, sptxm) values ('G1', 'B1'), ('G1', 'B2')"));
   GoodsPicker& picker = show(PickMode::Labels);
-  // Leaving the checklist adds nothing and keeps the picker.
-  modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) { list.reject(); });
+  // The barcode title sorts, once one way and then the other; the ticks'
+  // title sorts nothing. Leaving the checklist adds nothing and keeps the
+  // picker.
+  modals.whenShown<BarcodeChecklist>([](BarcodeChecklist& list) {
+    QApplication::processEvents();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("选择条码"));
+    const auto order = [&list] {
+      QStringList codes;
+      for (int r = 0; r < list.rows().rowCount(); ++r) codes << list.rows().value(r, "txm").toString();
+      return codes.join(u' ');
+    };
+    grid::DataGrid& grid = list.grid();
+    EXPECT_EQ(grid.columnTitle("txm"), QStringLiteral("条码"));
+    EXPECT_EQ(grid.columnTitle("checkbox"), QStringLiteral("选择"));
+    EXPECT_EQ(grid.footerText("txm", 0), QStringLiteral("记录数"));
+    EXPECT_EQ(grid.footerText("txm", 1), QStringLiteral("3"));
+    list.grab().save(sd::test::OperatorScreen::shotFolder() + QStringLiteral("/barcode-checklist.png"));
+    QHeaderView* titles = grid.horizontalHeader();
+    const auto clickTitle = [&](const char* field) {
+      const int section = list.rows().fieldIndex(QString::fromLatin1(field));
+      // Apart enough not to make a double click.
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                        QPoint(titles->sectionViewportPosition(section) + 5, titles->height() / 2),
+                        QApplication::doubleClickInterval() + 50);
+    };
+    EXPECT_EQ(order(), QStringLiteral("690 B1 B2"));
+    clickTitle("checkbox");
+    EXPECT_EQ(order(), QStringLiteral("690 B1 B2"));
+    clickTitle("txm");
+    clickTitle("txm");
+    EXPECT_EQ(order(), QStringLiteral("B2 B1 690"));
+    clickTitle("checkbox");
+    EXPECT_EQ(order(), QStringLiteral("B2 B1 690"));
+    list.reject();
+  });
   picker.pickGoods();
   EXPECT_EQ(lines.rowCount(), 0);
   EXPECT_TRUE(picker.isVisible());
   // The goods barcode starts ticked; an empty choice is refused.
   modals.whenShown<BarcodeChecklist>([this](BarcodeChecklist& list) {
-    EXPECT_EQ(list.table().item(0, 0)->text(), QStringLiteral("690"));
-    EXPECT_EQ(list.table().item(0, 1)->checkState(), Qt::Checked);
-    EXPECT_EQ(list.table().item(1, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list.rows().value(0, "txm").toString(), QStringLiteral("690"));
+    EXPECT_TRUE(list.rows().value(0, "checkbox").toBool());
+    EXPECT_FALSE(list.rows().value(1, "checkbox").toBool());
     list.tickAll(false);
     messages->expectInformation(QStringLiteral("请至少选择一个条码!"));
     list.confirm();
     EXPECT_TRUE(list.isVisible());
     list.invert();
-    list.table().item(1, 1)->setCheckState(Qt::Unchecked);
+    list.rows().setValue(1, "checkbox", false);
     list.confirm();
   });
   picker.continuousBox()->setChecked(true);

@@ -21,6 +21,7 @@
 #include "tests/export/PictureServer.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 
 namespace sd::goods::test {
 
@@ -180,8 +181,14 @@ TEST_F(GoodsPictureViewerTest, EachPageDownloadsOncePerOpening) {
   EXPECT_TRUE(viewer.thumbnail(7)->hasPicture()) << "the page keeps its pictures";
   EXPECT_EQ(requests(1, 12), 12);
 
-  // The large view and the full-size window.
-  viewer.showLarge(7);
+  EXPECT_EQ(viewer.thumbnail(7)->toolTip(), "单击查看清晰图片");
+  EXPECT_EQ(viewer.largeView()->toolTip(), "") << "the empty large view has no hint";
+
+  // The large view, as the mouse moves over a thumbnail, and the full-size
+  // window.
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewer.thumbnail(7), &move);
+  EXPECT_EQ(viewer.largeView()->toolTip(), "单击查看清晰图片");
   EXPECT_EQ(viewer.largeView()->picture().size(), QSize(107, 50));
   EXPECT_EQ(viewer.largeView()->size(), QSize(107, 50));
   EXPECT_EQ(viewer.largeViewTitle(), "A-08");
@@ -191,8 +198,9 @@ TEST_F(GoodsPictureViewerTest, EachPageDownloadsOncePerOpening) {
            viewer.thumbnail(13)->statusText() != pictures::kLoadingPicture;
   }));
   EXPECT_FALSE(viewer.largeView()->hasPicture()) << "a page load empties the large view";
-  EXPECT_EQ(viewer.thumbnail(13)->statusText(), pictures::kPictureLoadFailed) << "not a JPEG picture";
-  EXPECT_EQ(viewer.thumbnail(14)->statusText(), pictures::kNoPicture);
+  EXPECT_EQ(viewer.thumbnail(13)->statusText(), "加载图片失败") << "not a JPEG picture";
+  EXPECT_EQ(viewer.thumbnail(14)->statusText(), "无图");
+  viewer.grab().save(sd::test::OperatorScreen::shotFolder() + "/goods-picture-viewer.png");
   viewer.showLarge(14);
   EXPECT_FALSE(viewer.largeView()->hasPicture()) << "an empty thumbnail leaves the large view";
   Q_EMIT viewer.thumbnail(14)->clicked();

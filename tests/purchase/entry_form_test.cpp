@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
 #include "core/dictionary/DictionaryDescriptor.h"
@@ -14,7 +17,15 @@
 #include "core/document/windows/LineEditor.h"
 #include "core/document/windows/LineRules.h"
 #include "core/grid/DataGrid.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "goods/DocumentGoodsServices.h"
+#include "goods/GoodsPicker.h"
+#include "purchase/PurchaseWindows.h"
 #include "tests/purchase/receipt_fixture.h"
+#include "tests/support/KeyGestures.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SecondClient.h"
 
@@ -100,8 +111,8 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
       line(f, "cxyje")->setText(QString::fromUtf8(paid));
     };
   };
-  const QString notAbove = receipts().texts.paidNotAboveTotal;
-  const QString notBelow = receipts().texts.paidNotBelowTotal;
+  const QString notAbove = QStringLiteral("付款金额不正常,付款金额应为不大于单据总额的正数或零!");
+  const QString notBelow = QStringLiteral("付款金额不正常,付款金额应为不小于单据总额的负数或零!");
   struct Case {
     const char* what;
     const char* required;  // the settings item that is required, or none
@@ -166,6 +177,71 @@ TEST_F(TradeEntryFormTest, SaveRefusesInTheChecksOrder) {
     EXPECT_EQ(form->saveDocument(), c.refusal.isEmpty());
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_EQ(count("select count(*) from sp_cgjhb"), c.refusal.isEmpty() ? 1 : 0);
+  }
+}
+
+// Several faults at once: the save reports the first in the order of its
+// checks (the required boxes, the handler, the payment group, the
+// warehouse, the supplier, the contact, the tax rate, the settlement
+// method, the currency, the lines, the paid-now amount) and writes nothing.
+TEST_F(TradeEntryFormTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
+  using Change = std::function<void(DocumentEntryForm&)>;
+  const auto text = [](const char* column, const char* value) -> Change {
+    return [=](DocumentEntryForm& f) { line(f, column)->setText(QString::fromUtf8(value)); };
+  };
+  const auto choice = [](const char* column, const char* value) -> Change {
+    return [=](DocumentEntryForm& f) { combo(f, column)->setEditText(QString::fromUtf8(value)); };
+  };
+  const auto lineValue = [](const char* field, const QVariant& value) -> Change {
+    return [=](DocumentEntryForm& f) { setLine(f, field, value); };
+  };
+  struct Case {
+    const char* what;
+    const char* required;
+    QList<Change> faults;
+    QString first;
+  };
+  const Case cases[] = {
+      {"required contact before an unknown handler", "lxr", {choice("lxr_xm", ""), text("jbrbh", "R9")},
+       "联系人不能为空!"},
+      {"handler before the payment method", nullptr, {text("jbrbh", "R9"), choice("zffs", "支票")},
+       "人员信息中没有这个人员编号!"},
+      {"payment method before the warehouse", nullptr, {choice("zffs", "支票"), choice("ckmc", "")},
+       "没有这个支付方式,请从下拉框中选择!"},
+      {"account before the paid-now amount", nullptr, {choice("zhmc", "备用户"), text("cxyje", "abc")},
+       "没有这个帐户名称,请从下拉框中选择!"},
+      {"paid-now amount before the warehouse", nullptr, {text("cxyje", "abc"), choice("ckmc", "")},
+       "您输入的不是小数类型的付款金额!"},
+      {"warehouse before the supplier", nullptr, {choice("ckmc", "城东 第三 周转 仓库"), text("wldwbh", "V9")},
+       "入库仓库不存在!"},
+      {"supplier before the tax rate", nullptr, {text("wldwbh", "V2"), text("hsl", "abc")},
+       "这个供应商编号已经被停用,不能再用!"},
+      {"contact before the tax rate", nullptr, {choice("lxr_xm", "赵六"), text("hsl", "-1")},
+       "没有这个联系人,请从下拉框中选择!"},
+      {"tax rate before the settlement method", nullptr, {text("hsl", "1001"), choice("jzfs", "季结")},
+       "税率(%)不能大于1000!"},
+      {"settlement method before the currency", nullptr, {choice("jzfs", "季结"), choice("bbmc", "美元")},
+       "没有这个结帐方式,请从下拉框中选择!"},
+      {"currency before the lines", nullptr, {choice("bbmc", "美元"), lineValue("spbh", "")},
+       "没有这个交易币别,请从下拉框中选择!"},
+      {"lines before the paid-now limit", nullptr, {lineValue("spdwmc", QVariant()), text("cxyje", "100.01")},
+       "商品编号G1的单位不能为空!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* table : {"sp_cgjhjlb", "sp_cgjhb", "sp_kdszb", "sp_lsh"}) {
+      conn().exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    }
+    if (c.required) {
+      exec("insert into sp_kdszb (gjz, bt, sz) values (?, 'Y', '')", {QStringLiteral("cgjhgl_") + c.required});
+    }
+    auto form = open(dictionary::kAddMode);
+    fill(*form);
+    for (const Change& fault : c.faults) fault(*form);
+    messages->expectInformation(c.first);
+    EXPECT_FALSE(form->saveDocument());
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(count("select count(*) from sp_cgjhb"), 0);
   }
 }
 
@@ -324,6 +400,129 @@ TEST_F(TradeEntryFormTest, PrintAfterSaveNeedsThePrintRight) {
     EXPECT_EQ(host.printed, right ? 1 : 0);
     host.printed = 0;
   }
+}
+
+// Print from the form when the list has moved to another document: the
+// list is read again with this document alone, which is printed; a document
+// deleted meanwhile is said to be gone.
+TEST_F(TradeEntryFormTest, PrintFromTheFormShowsItsDocumentAloneInTheList) {
+  storeReceipt("CJ2603050001");
+  auto form = open(dictionary::kAddMode);
+  fill(*form);
+  ASSERT_TRUE(form->saveDocument());
+  const QString number = form->header()->number();
+  host.show(conn(), "select * from sp_cgjhb order by id");
+  ASSERT_EQ(host.rows.rowCount(), 2);
+  host.rows.setCurrentRow(host.rows.findRow("djbh", "CJ2603050001"));
+  form->printButton()->click();
+  EXPECT_EQ(host.printed, 1);
+  ASSERT_EQ(host.rows.rowCount(), 1);
+  EXPECT_EQ(host.rows.value(host.rows.currentRow(), "djbh").toString(), number);
+
+  host.show(conn(), "select * from sp_cgjhb order by id");
+  host.rows.setCurrentRow(host.rows.findRow("djbh", "CJ2603050001"));
+  exec("delete from sp_cgjhjlb where djbh = ?", {number});
+  exec("delete from sp_cgjhb where djbh = ?", {number});
+  messages->expectInformation("无此单据,可能已被删除,请重新打开试试!");
+  form->printButton()->click();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(host.printed, 1);
+}
+
+// A receipt as the operator enters it at 1366×768: the list opened from its
+// menu, "添加&N", the goods picker from "商品信息&A" (one pick with 连续选择
+// off closes it, the line priced from the purchase price at the settings'
+// quantity), the paid-now amount typed, "保存&S", then "审核&W" of the form:
+// the audit asks its question, writes the audited payment voucher of the
+// amount paid and the list shows the receipt paid by it.
+TEST_F(TradeEntryFormTest, AReceiptEnteredAtTheScreenIsSavedAndAuditedWithItsPaymentVoucher) {
+  exec("insert into sp_spb (spbh, spmc, spdwmc, spjj) values ('GD2026000000015', '不锈钢 六角 螺栓 M12X80 镀锌', '个', "
+       "98765.43)");
+  exec("insert into sp_kdszb (gjz, bt, sz) values ('cgjhgl_sl', 'N', '1250')");
+  goods::registerDocumentGoodsServices();
+  registerPurchaseWindows();
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<document::DocumentListWindow>("cggl_cgjhgl");
+  ASSERT_NE(list, nullptr);
+
+  sd::test::ModalDriver driver;
+  QStringList picker;  // what the goods picker showed
+  QString number;
+  driver.whenShown<DocumentEntryForm>([&](DocumentEntryForm& form) {
+    EXPECT_EQ(form.windowTitle(), "添加采购进货");
+    line(form, "jbrbh")->setText("R1");
+    combo(form, "ckmc")->setEditText("总仓");
+    line(form, "wldwbh")->setText("V1");
+    form.header()->partnerConfirmed();
+    combo(form, "lxr_xm")->setEditText(contactItem("李四"));
+    QToolButton* goodsButton = nullptr;
+    for (QToolButton* b : form.findChildren<QToolButton*>()) {
+      if (b->text() == "商品信息&A" && b->isVisible()) goodsButton = b;
+    }
+    ASSERT_NE(goodsButton, nullptr);
+    driver.whenShown<goods::GoodsPicker>([&](goods::GoodsPicker& p) {
+      QApplication::processEvents();
+      picker << p.windowTitle() << (p.continuousBox()->isVisible() ? "连续选择" : "");
+      p.grab().save(sd::test::OperatorScreen::shotFolder() + "/receipt-goods-picker.png");
+      p.continuousBox()->setChecked(false);
+      data::RecordSet& rows = p.browser().rows();
+      rows.setCurrentRow(rows.findRow("spbh", "GD2026000000015"));
+      QTest::keyClick(p.browser().grid().viewport(), Qt::Key_Return);
+    });
+    goodsButton->click();
+    EXPECT_FALSE(driver.pending());
+    ASSERT_EQ(form.lines().rowCount(), 1);
+    EXPECT_EQ(form.lines().value(0, "spmc").toString(), "不锈钢 六角 螺栓 M12X80 镀锌");
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "sl").toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "dj").toDouble(), 98765.43);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, "je").toDouble(), 123456787.5);
+    line(form, "cxyje")->selectAll();
+    QTest::keyClicks(line(form, "cxyje"), "100000000.25");
+    QApplication::processEvents();
+    form.grab().save(sd::test::OperatorScreen::shotFolder() + "/receipt-entry.png");
+    form.saveButton()->click();
+    number = form.header()->number();
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(form.auditButton()->isEnabled());
+    EXPECT_TRUE(form.printButton()->isEnabled());
+    EXPECT_TRUE(form.newButton()->isEnabled());
+    // The saved receipt is shown read-only: no box, line tool or cell
+    // takes input.
+    EXPECT_FALSE(line(form, "wldwbh")->isEnabled() && !line(form, "wldwbh")->isReadOnly());
+    EXPECT_FALSE(combo(form, "ckmc")->isEnabled());
+    EXPECT_FALSE(line(form, "cxyje")->isEnabled() && !line(form, "cxyje")->isReadOnly());
+    EXPECT_FALSE(form.lineEditor()->codeBox()->isEnabled());
+    EXPECT_FALSE(goodsButton->isEnabled());
+    EXPECT_TRUE(form.lineEditor()->grid().isReadOnly());
+    messages->expectQuestion("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?", Answer::Yes);
+    form.auditButton()->click();
+    EXPECT_FALSE(form.auditButton()->isEnabled());
+    form.quitButton()->click();
+  });
+  list->add();
+  EXPECT_EQ(driver.shown(), 2);
+  EXPECT_EQ(picker, (QStringList{"商品信息", "连续选择"}));
+  EXPECT_EQ(messages->pending(), 0);
+  ASSERT_EQ(number, numberToday(1));
+
+  data::RecordSet& rows = list->headerRows();
+  const int row = rows.currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(rows.value(row, "djbh").toString(), number);
+  EXPECT_EQ(rows.value(row, "sfsh").toString(), "Y");
+  EXPECT_DOUBLE_EQ(rows.value(row, "yje").toDouble(), 100000000.25);
+  EXPECT_EQ(rows.value(row, "sfcw").toString(), "N");
+  const QString voucher = rows.value(row, "cwdh").toString();
+  EXPECT_TRUE(voucher.startsWith("YF")) << voucher.toStdString();
+  EXPECT_EQ(count("select count(*) from sp_fkdb where djbh = ? and lx = '应付款' and djlx = '自动生成' and yddh = ? "
+                  "and sfsh = 'Y' and shrxm = '管理员' and ze = 100000000.25 and wldwbh = 'V1' "
+                  "and coalesce(dddh, '') = '' and coalesce(jbrbh, '') = ''",
+                  {voucher, number}),
+            1);
+  EXPECT_EQ(count("select count(*) from sp_fkdjlb where djbh = ? and dh = ? and ze = 123456787.5 and yje = 0 "
+                  "and wje = 123456787.5 and bckje = 100000000.25 and hsje = 23456787.25",
+                  {voucher, number}),
+            1);
 }
 
 TEST_F(TradeEntryFormTest, LookStepsThroughTheHostRowsOfTheKind) {

@@ -58,7 +58,7 @@ class OrderEntryTest : public test::ReceiptFixture {
 };
 
 TEST_F(OrderEntryTest, DepositAndPaidAmountStayBetweenZeroAndTheTotal) {
-  const QString notAbove = orders().texts.paidNotAboveTotal;
+  const QString notAbove = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s;
   const struct {
     const char* deposit;
     const char* paid;

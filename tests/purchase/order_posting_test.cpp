@@ -1,14 +1,22 @@
 #include <gmock/gmock.h>
 
+#include <QPushButton>
+#include <QToolButton>
+
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
+#include "core/document/windows/DocumentEntryForm.h"
+#include "core/document/windows/DocumentListWindow.h"
+#include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/StoredDocument.h"
+#include "core/ui/ListCommand.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "purchase/OrderDocument.h"
 #include "purchase/RequisitionDocument.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
 #include "tests/support/StockInvariants.h"
@@ -290,6 +298,95 @@ TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState)
     EXPECT_EQ(vouchers(), c.vouchersLeft);
     EXPECT_TRUE(order(u"cwdh"_s).toString().isEmpty());
     EXPECT_EQ(order(u"cwyje"_s).toDouble(), c.cwyjeAfterRemoval);
+  }
+}
+
+// The audit of an order is granted by a right of its own: an operator who
+// holds it sees "审核&W" in the list and in the entry form and audits; one
+// who holds only the list's fifth button right sees neither and audits
+// nothing.
+TEST_F(OrderPostingTest, TheAuditOfAnOrderIsGrantedByItsOwnRight) {
+  const struct {
+    const char* rights;
+    bool audits;
+  } cases[] = {
+      {"04a2f1k4z_2/90h8q4s3c_2/", true},
+      {"04a2f1k4z_2/04a2f1k5z_2/", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rights);
+    SetUp();
+    ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
+    session::curUser() = {u"0007"_s, u"王五"_s, QString::fromLatin1(c.rights)};
+    sd::test::ScriptedMessagesScope messages;
+    document::DocumentListWindow list(purchaseOrders());
+    ASSERT_TRUE(list.isReady());
+    list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, kOrder));
+    EXPECT_EQ(list.offers(ui::ListCommand::Audit), c.audits);
+    {
+      document::DocumentEntryForm added(purchaseOrders(), list, dictionary::kAddMode);
+      added.show();
+      EXPECT_EQ(added.auditButton()->isVisibleTo(&added), c.audits);
+    }
+    if (c.audits) messages->expectQuestion(u"审核过后,单据将不能修改与删除,真的要审核吗?"_s, ui::Answer::Yes);
+    list.auditDocument();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(order(u"sfsh"_s).toString(), c.audits ? u"Y"_s : u"N"_s);
+  }
+}
+
+// The order list's buttons as the operator presses them: the audit asks
+// only its own question (no stock, no negative lines), and a reverse audit
+// or void of an order whose audit wrote an advance voucher asks a second
+// question naming the voucher, worded by whether it was written audited.
+TEST_F(OrderPostingTest, TheListsButtonsAskTheOrdersQuestionsAndNameItsVoucher) {
+  const QString audit = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s;
+  const QString unaudit = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s;
+  const QString voiding = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s;
+  const struct {
+    const char* name;
+    const char* rule;
+    ui::ListCommand command;
+    const char* voucherQuestion;  // %1 the voucher's number; empty: none
+  } cases[] = {
+      {"written audited, reverse audit", nullptr, ui::ListCommand::Unaudit,
+       "由于此单据自动生成了已审核的付款单%1,反审将会自动删除掉此付款单,真的要反审吗?"},
+      {"written audited, void", "Y1", ui::ListCommand::Void,
+       "由于此单据自动生成了已审核的付款单%1,作废将会自动删除掉此付款单,真的要作废吗?"},
+      {"written unaudited, reverse audit", "Y2", ui::ListCommand::Unaudit,
+       "由于此单据自动生成了未审核的付款单%1,如果此付款单未审核,反审将会自动删除掉此付款单,真的要反审吗?"},
+      {"written unaudited, void", "Y2", ui::ListCommand::Void,
+       "由于此单据自动生成了未审核的付款单%1,如果此付款单未审核,作废将会自动删除掉此付款单,真的要作废吗?"},
+      {"none written", "N1", ui::ListCommand::Void, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
+    conn().exec(u"update sp_cgddb set cxyje = 123456789.25, ze = 987654321.5"_s);
+    ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
+    setRule(c.rule);
+    sd::test::ScriptedMessagesScope messages;
+    document::DocumentListWindow list(purchaseOrders());
+    ASSERT_TRUE(list.isReady());
+    list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, kOrder));
+    messages->expectQuestion(audit, ui::Answer::Yes);
+    list.button(ui::ListCommand::Audit)->click();
+    const QString cwdh = order(u"cwdh"_s).toString();
+    EXPECT_EQ(cwdh.isEmpty(), !*c.voucherQuestion);
+    EXPECT_EQ(order(u"sfsh"_s).toString(), u"Y"_s);
+
+    messages->expectQuestion(c.command == ui::ListCommand::Void ? voiding : unaudit, ui::Answer::Yes);
+    if (*c.voucherQuestion) {
+      messages->expectQuestion(QString::fromUtf8(c.voucherQuestion).arg(cwdh), ui::Answer::Yes);
+    }
+    list.button(c.command)->click();
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(order(u"sfsh"_s).toString() + order(u"sfzf"_s).toString(),
+              c.command == ui::ListCommand::Void ? u"YY"_s : u"NN"_s);
+    EXPECT_TRUE(order(u"cwdh"_s).toString().isEmpty());
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_DOUBLE_EQ(order(u"cwyje"_s).toDouble(), 0);
   }
 }
 

@@ -86,6 +86,34 @@ TEST_F(ReceiptPostingTest, AuditWritesThePaymentVoucherTheSettingAsksForAndRever
   }
 }
 
+// The setting switched off after the audit: the reverse audit still takes
+// back the voucher its audit wrote, and asks about it first, as the voucher
+// is stored; No to that question leaves all as it was.
+TEST_F(ReceiptPostingTest, AVoucherWrittenBeforeTheSettingWentOffIsAskedAboutAtTheReverseAudit) {
+  clearDocuments();
+  conn().exec(u"delete from sp_kdszb"_s);
+  receipt(kNumber, 30);
+  DocumentListWindow& w = open();
+  messages->expectQuestion(kAudit, Answer::Yes);
+  w.auditDocument();
+  const QString cwdh = shown(u"cwdh"_s);
+  ASSERT_FALSE(cwdh.isEmpty());
+  conn().exec(u"insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_cw', '付款', 'N', '2')"_s);
+  const QString question = u"由于此单据自动生成了已审核的付款单"_s + cwdh + u",反审将会自动删除掉此付款单,真的要反审吗?"_s;
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    messages->expectQuestion(kUnaudit, Answer::Yes);
+    messages->expectQuestion(question, answer);
+    w.unauditDocument();
+    EXPECT_EQ(messages->pending(), 0);
+    const bool done = answer == Answer::Yes;
+    EXPECT_EQ(shown(u"sfsh"_s), done ? u"N"_s : u"Y"_s);
+    EXPECT_EQ(shown(u"cwdh"_s), done ? QString() : cwdh);
+    EXPECT_DOUBLE_EQ(w.headerRows().value(w.headerRows().currentRow(), u"yje"_s).toDouble(), done ? 0 : 30);
+    EXPECT_EQ(scalar(u"select count(*) from sp_fkdb where djbh = ?"_s, {cwdh}).toInt(), done ? 0 : 1);
+  }
+}
+
+
 // The audited row the list reads again shows a tax rate never entered
 // empty and a zero one as 0, as the list showed them before.
 TEST_F(ReceiptPostingTest, TheRowReadAgainAfterAnAuditKeepsAnEmptyTaxRateEmpty) {

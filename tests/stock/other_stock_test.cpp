@@ -8,21 +8,41 @@
 #include <QPointer>
 #include <functional>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/dictionary/DictionaryDescriptor.h"
+#include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentHeaderPanel.h"
 #include "core/document/windows/DocumentHost.h"
+#include "core/document/windows/EntrySettingsDialog.h"
 #include "core/document/windows/DocumentListWindow.h"
 #include "core/document/windows/LineEditor.h"
+#include "core/grid/DataGrid.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "stock/OtherStockDocuments.h"
 #include "stock/OtherStockReports.h"
 #include "tests/support/DatabaseTest.h"
+#include "stock/StockWindows.h"
+#include "core/reportwindow/ReportWindow.h"
+#include "core/dictionary/MasterBrowser.h"
+#include "goods/GoodsPick.h"
+#include "goods/GoodsPicker.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/DocumentReportTests.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockInvariants.h"
 
@@ -341,6 +361,156 @@ TEST_F(OtherStockTest, SaveReportsTheFirstOfSeveralFaultsInTheChecksOrder) {
   }
 }
 
+// A receipt's line priced at 0.333 for three: the line shows the amount of
+// the rounded price, and the save stores the price and amount as rounded,
+// numbered KR and saved. Saved again by another operator with currencies
+// switched off, it keeps its number and date, clears its currency, takes
+// the new operator's stamp and is saved, unaudited, again.
+TEST_F(OtherStockTest, ARoundedLineAndASecondSaveAsTheOperatorMakesThem) {
+  exec("update sp_spb set spjj = 0.333 where spbh = 'G1'");
+  exec("insert into sp_kdszb (gjz, bt, sz) values ('sprkgl_sl', 'N', '3')");
+  PrintCountingHost host;
+  host.rows.setQuery(conn(), otherReceipts().headerSql());
+  host.rows.open();
+  QString number;
+  {
+    document::DocumentEntryForm form(otherReceipts(), host, dictionary::kAddMode);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), u"添加其它入库"_s);
+    QStringList others;
+    for (const QAction* a : form.lineEditor()->otherMenu()->actions()) others << a->text();
+    EXPECT_EQ(others, (QStringList{u"供应商--商品关联"_s, u"客户--商品关联"_s, u"商品库存信息"_s}));
+    form.header()->comboBox(u"ckmc"_s)->setEditText(u"总仓"_s);
+    QLineEdit* code = form.lineEditor()->codeBox();
+    QTest::keyClicks(code, u"G1"_s);
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_EQ(form.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(form.lines().value(0, u"je"_s).toDouble(), 0.99);
+    ASSERT_TRUE(form.saveDocument());
+    number = form.header()->number();
+  }
+  EXPECT_TRUE(number.startsWith(u"KR"_s)) << number.toStdString();
+  EXPECT_EQ(conn()
+                .scalar(u"select concat_ws('/', b.sl, b.dj, b.je, a.ze) from sp_sprkb a join sp_sprkjlb b "
+                        "on b.djbh = a.djbh where a.djbh = ?"_s,
+                        {number})
+                .toString(),
+            u"3/0.33/0.99/0.99"_s);
+
+  exec("update sp_sprkb set bbmc = '美元', kdrq = '2026-03-05', czrq = '2026-03-05 08:00' where djbh = ?", {number});
+  session::sysSettings().multiCurrencyEnabled = 0;
+  session::curUser() = {u"0007"_s, u"王五"_s, QString()};
+  host.rows.setQuery(conn(), otherReceipts().headerSql());
+  host.rows.open();
+  host.rows.setCurrentRow(host.rows.findRow(u"djbh"_s, number));
+  {
+    document::DocumentEntryForm form(otherReceipts(), host, dictionary::kUpdateMode);
+    form.show();
+    ASSERT_TRUE(form.saveDocument());
+  }
+  EXPECT_EQ(conn()
+                .scalar(u"select concat_ws('/', djbh, to_char(kdrq, 'YYYY-MM-DD'), coalesce(bbmc, ''), czybh, czyxm, "
+                        "sfsh, sfzf, czrq > '2026-03-05 08:00') from sp_sprkb"_s)
+                .toString(),
+            number + u"/2026-03-05//0007/王五/N/N/t"_s);
+}
+
+// The issue windows as the operator meets them at 1366×768: the list opened
+// from its menu speaks of issues in its caption, its columns and its print
+// and export entries, and "添加&N" opens the entry form in the issue's words,
+// with its other pickers in the issue's order.
+TEST_F(OtherStockTest, TheIssueWindowsSpeakOfIssuesOnTheOperatorsScreen) {
+  session::sysSettings().picturesEnabled = 1;
+  exec("insert into sp_cklbb (cklb) values ('报废 物资 出库') on conflict do nothing");
+  add(otherIssues(), u"KC2603050001"_s, u"报废 物资 出库"_s, {{"G1", "个", 123456789.25, 1, 123456789.25}});
+  registerStockWindows();
+  sd::test::OperatorScreen screen;
+  auto* list = screen.openAs<DocumentListWindow>(u"kcgl_spckgl"_s);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), u"其它出库管理"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"kdrq"_s), u"出库日期"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"ckmc"_s), u"出库仓库"_s);
+  EXPECT_EQ(list->headerGrid().columnTitle(u"cklb"_s), u"出库类别"_s);
+  EXPECT_EQ(list->printEntries(), (QStringList{u"其它出库打印"_s, u"其它出库设计"_s, u"其它出库设计(恢复初始报表)"_s}));
+  EXPECT_EQ(list->exportEntries(),
+            (QStringList{u"其它出库列表"_s, u"其它出库商品信息(无默认图)"_s, u"其它出库商品信息(有默认图)"_s}));
+  screen.shoot(u"other-issue-list"_s);
+
+  sd::test::ModalDriver driver;
+  QStringList seen;
+  QStringList entryTitles;
+  int frozen = 0;
+  driver.whenShown<document::DocumentEntryForm>([&](document::DocumentEntryForm& form) {
+    QApplication::processEvents();
+    seen << form.windowTitle() << form.header()->label(u"kdrq"_s)->text() << form.header()->label(u"ckmc"_s)->text()
+         << form.header()->label(u"cklb"_s)->text();
+    for (const QAction* a : form.lineEditor()->otherMenu()->actions()) seen << a->text();
+    const grid::DataGrid& lines = form.lineEditor()->grid();
+    const QHeaderView* titles = lines.horizontalHeader();
+    for (int at = 0; at < titles->count(); ++at) {
+      const int column = titles->logicalIndex(at);
+      if (!titles->isSectionHidden(column)) {
+        entryTitles << lines.model()->headerData(column, Qt::Horizontal).toString();
+      }
+    }
+    frozen = lines.frozenColumns();
+    screen.shoot(u"other-issue-entry"_s);
+  });
+  list->add();
+  EXPECT_EQ(driver.shown(), 1);
+  EXPECT_EQ(seen, (QStringList{u"添加其它出库"_s, u"出库日期"_s, u"出库仓库"_s, u"出库类别"_s, u"客户--商品关联"_s,
+                               u"供应商--商品关联"_s, u"商品库存信息"_s}));
+  EXPECT_EQ(entryTitles, (QStringList{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"数量"_s, u"单价"_s,
+                                      u"金额"_s, u"单位"_s, u"备注"_s, u"条码"_s}));
+  EXPECT_EQ(frozen, 2);
+
+  // "设置&H": the issue's settings, retail price chosen while no row says
+  // otherwise.
+  QStringList settings;
+  driver.whenShown<document::EntrySettingsDialog>([&](document::EntrySettingsDialog& dialog) {
+    QApplication::processEvents();
+    settings << dialog.windowTitle() << dialog.requiredBox(u"cklb"_s)->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible() && (label->text() == u"出库仓库"_s || label->text() == u"出库类别"_s ||
+                                 label->text().startsWith(u"入库"_s))) {
+        settings << label->text();
+      }
+    }
+    settings << dialog.priceChoice(u"6"_s)->text() + (dialog.priceChoice(u"6"_s)->isChecked() ? u" 选中"_s : u""_s);
+    dialog.reject();
+  });
+  list->openSettings();
+  EXPECT_EQ(settings, (QStringList{u"设置"_s, u"出库类别"_s, u"出库仓库"_s, u"出库类别"_s, u"商品零售价 选中"_s}));
+
+  // "查询&F": the filter speaks of issues, refuses a malformed category list
+  // in the issue's words and chooses several categories of issues.
+  QStringList filter;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& dialog) {
+    QApplication::processEvents();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible() && (label->text().contains(u"出库"_s) || label->text().contains(u"入库"_s))) {
+        filter << label->text();
+      }
+    }
+    filter.sort();  // the captions, in any order
+    dialog.textBox(u"cklb"_s)->setText(u"/报废 物资 出库"_s);
+    messages->expectInformation(u"出库类别不规范!"_s);
+    dialog.okButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    QPushButton* several = dialog.pickButton(u"cklb"_s);
+    ASSERT_NE(several, nullptr);
+    filter << several->text();
+    driver.whenShown<QDialog>([&](QDialog& picker) { filter << picker.windowTitle(); });
+    several->click();
+    dialog.reject();
+  });
+  list->find();
+  QStringList captions{u"出库日期"_s, u"出库仓库"_s, u"出库类别"_s};
+  captions.sort();
+  EXPECT_EQ(filter, (captions + QStringList{u"多类别"_s, u"选择出库类别"_s}));
+  EXPECT_EQ(messages->pending(), 0);
+}
+
 // Two receipts and two issues of March, one of each with a negative line,
 // under two categories; an unaudited receipt that the first showing leaves
 // out.
@@ -418,6 +588,42 @@ TEST_F(OtherStockReportsTest, TheCategoryBoxSelectsByTheKindsCategory) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message, message);
   }
+}
+
+// The goods box of the issue detail report's filter chooses one goods item
+// through the goods picker: no 连续选择 box, a double click on the item puts
+// its code into the box and closes the picker.
+TEST_F(OtherStockReportsTest, TheFiltersGoodsBoxChoosesOneGoodsItemThroughThePicker) {
+  exec("insert into sp_spb (spbh, spmc, spdwmc) values ('SP2026000000015', '不锈钢 六角 螺栓 M12X80 镀锌', '个') "
+       "on conflict do nothing");
+  registerStockWindows();
+  sd::test::OperatorScreen screen;
+  auto* report = screen.openAs<document::ReportWindow>(u"kcgl_spckmxb"_s);
+  ASSERT_NE(report, nullptr);
+  const QString goodsColumn = otherIssueDetailReport().filter.items().first().column;
+  sd::test::ModalDriver driver;
+  QString chosen;
+  bool continuousShown = true;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& filter) {
+    driver.whenShown<goods::GoodsPicker>([&](goods::GoodsPicker& picker) {
+      QApplication::processEvents();
+      continuousShown = picker.continuousBox()->isVisible();
+      picker.browser().showAll();
+      data::RecordSet& rows = picker.browser().rows();
+      rows.setCurrentRow(rows.findRow(u"spbh"_s, u"SP2026000000015"_s));
+      grid::DataGrid& grid = picker.browser().grid();
+      const QModelIndex at = grid.model()->index(rows.currentRow(), 0);
+      sd::test::doubleClick(grid.viewport(), grid.visualRect(at).center());
+    });
+    filter.pickButton(goodsColumn)->click();
+    chosen = filter.textBox(goodsColumn)->text();
+    filter.reject();
+  });
+  report->page(0).find();
+  EXPECT_EQ(driver.shown(), 2);
+  EXPECT_FALSE(continuousShown);
+  EXPECT_EQ(chosen, u"SP2026000000015"_s);
+  EXPECT_EQ(goods::goodsPick().pickerStatus, 2);
 }
 
 }  // namespace

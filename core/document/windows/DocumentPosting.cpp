@@ -231,9 +231,10 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
         if (own.deleted) deleted = own;
         if (own.kept) kept = own.number;
       }
-      if (deleted && d.voucher.removal == VoucherRemoval::ByRule) {
-        if (voucherRule.on) deleted->unaudited = voucherRule.unaudited;
-        else deleted.reset();
+      // The voucher goes whatever the rule says now; a rule switched off
+      // since leaves the question worded by the voucher as it is stored.
+      if (deleted && d.voucher.removal == VoucherRemoval::ByRule && voucherRule.on) {
+        deleted->unaudited = voucherRule.unaudited;
       }
     } catch (const std::exception& e) {
       ui::information(db::passingTextOr(e, operation == Op::Audit ? writeFailedText(d.voucher) : kQueryFailed));
