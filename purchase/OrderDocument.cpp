@@ -17,7 +17,6 @@ document::DocumentDescriptor buildOrders() {
   d.name = u"采购订单"_s;
   d.action = u"cggl_cgddgl"_s;
   d.helpFolder = u"采购管理\\采购订单"_s;
-  d.ownAuditRight = u"90h8q4s3c"_s;
   d.printsCompanyContact = true;
   d.pickers = goods::documentPickers();
   const document::MoneySide& side = *document::moneySideOf(*d.kind);

@@ -112,14 +112,12 @@ TEST_F(DocumentRightsTest, TheRightsCatalogueHoldsEveryKindsWindowAndButtons) {
     EXPECT_EQ(conn().scalar(u"select count(*) from sp_xtqxb where qxbh = ? and qxmc = ?"_s, {window, d->caption()}).toInt(), 1);
     QStringList expected;
     for (const ListButtonRight& r : listButtonRights(d->exportsPictures())) {
-      // The audit of purchase orders has a right of its own.
-      const QString code = d->name == u"采购订单"_s && r.code == u"k5"_s ? u"90h8q4s3c"_s : d->right(r.code);
-      expected << code + u' ' + r.caption;
+      expected << d->right(r.code) + u' ' + r.caption;
     }
     QStringList held;
-    for (const db::Row& r : conn().query(u"select qxbh || ' ' || qxmc from sp_xtqxb where pxbh like "
-                                         "(select pxbh from sp_xtqxb where qxbh = ?) || '__' order by px"_s,
-                                         {window})) {
+    for (const db::Row& r :
+         conn().query(u"select qxbh || ' ' || qxmc from sp_xtqxb where qxbh like ? || '__z' order by px"_s,
+                      {window.chopped(1)})) {
       held << r.value(0).toString();
     }
     EXPECT_EQ(held, expected);

@@ -1,14 +1,11 @@
 #include <gmock/gmock.h>
 
-#include <QPushButton>
 #include <QToolButton>
 
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
-#include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentListWindow.h"
-#include "core/dictionary/DictionaryDescriptor.h"
 #include "core/document/windows/StoredDocument.h"
 #include "core/ui/ListCommand.h"
 #include "core/session/Session.h"
@@ -298,40 +295,6 @@ TEST_F(OrderPostingTest, TheAdvanceVoucherFollowsTheRuleAndGoesByItsStoredState)
     EXPECT_EQ(vouchers(), c.vouchersLeft);
     EXPECT_TRUE(order(u"cwdh"_s).toString().isEmpty());
     EXPECT_EQ(order(u"cwyje"_s).toDouble(), c.cwyjeAfterRemoval);
-  }
-}
-
-// The audit of an order is granted by a right of its own: an operator who
-// holds it sees "审核&W" in the list and in the entry form and audits; one
-// who holds only the list's fifth button right sees neither and audits
-// nothing.
-TEST_F(OrderPostingTest, TheAuditOfAnOrderIsGrantedByItsOwnRight) {
-  const struct {
-    const char* rights;
-    bool audits;
-  } cases[] = {
-      {"04a2f1k4z_2/90h8q4s3c_2/", true},
-      {"04a2f1k4z_2/04a2f1k5z_2/", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.rights);
-    SetUp();
-    ASSERT_TRUE(post(kRequisition, Op::Audit).ok());
-    session::curUser() = {u"0007"_s, u"王五"_s, QString::fromLatin1(c.rights)};
-    sd::test::ScriptedMessagesScope messages;
-    document::DocumentListWindow list(purchaseOrders());
-    ASSERT_TRUE(list.isReady());
-    list.headerRows().setCurrentRow(list.headerRows().findRow(u"djbh"_s, kOrder));
-    EXPECT_EQ(list.offers(ui::ListCommand::Audit), c.audits);
-    {
-      document::DocumentEntryForm added(purchaseOrders(), list, dictionary::kAddMode);
-      added.show();
-      EXPECT_EQ(added.auditButton()->isVisibleTo(&added), c.audits);
-    }
-    if (c.audits) messages->expectQuestion(u"审核过后,单据将不能修改与删除,真的要审核吗?"_s, ui::Answer::Yes);
-    list.auditDocument();
-    EXPECT_EQ(messages->pending(), 0);
-    EXPECT_EQ(order(u"sfsh"_s).toString(), c.audits ? u"Y"_s : u"N"_s);
   }
 }
 

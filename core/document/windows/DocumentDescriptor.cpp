@@ -43,7 +43,7 @@ bool DocumentDescriptor::exportsPictures() const {
 
 QString DocumentDescriptor::buttonRight(ListButton button) const {
   for (const ListButtonRight& r : listButtonRights(exportsPictures())) {
-    if (r.button == button) return button == ListButton::Audit ? auditRight() : right(r.code);
+    if (r.button == button) return right(r.code);
   }
   return {};
 }

@@ -366,9 +366,6 @@ struct DocumentDescriptor {
   // The list window's form in the kind's rights group: "f1", or "f2" where
   // another window of the group comes first (the stocktake opening window).
   QString rightsForm = QStringLiteral("f1");
-  // The right of "审核&W" where it is not the list's k5 right (purchase
-  // orders: "90h8q4s3c"); empty: the list's.
-  QString ownAuditRight;
   // The print also carries the company's telephone ("YMemo38") and fax
   // ("YMemo62").
   bool printsCompanyContact = false;
@@ -474,7 +471,7 @@ struct DocumentDescriptor {
     return kind->rightsPrefix.toString() + rightsForm + button + QLatin1Char('z');
   }
   // The right of "审核&W" in the list, the entry form and the source pickers.
-  QString auditRight() const { return ownAuditRight.isEmpty() ? right(QStringLiteral("k5")) : ownAuditRight; }
+  QString auditRight() const { return right(QStringLiteral("k5")); }
   // Whether the list exports lines with their goods pictures: a kind with
   // goods lines.
   bool exportsPictures() const;

@@ -153,7 +153,7 @@ void DocumentListWindow::applyRights() {
   };
   QList<ui::CommandRight> rights;
   for (const ListButtonRight& r : listButtonRights(d.exportsPictures())) {
-    rights.append({d.buttonRight(r.button), commands.value(r.button)});
+    rights.append({d.right(r.code), commands.value(r.button)});
   }
   bar_->applyRights(rights);
 }
@@ -304,10 +304,10 @@ void DocumentListWindow::find() {
 
 void DocumentListWindow::post(DocumentOperation operation) {
   // The operator's right decides, whichever button or form asked.
-  const QString right = operation == DocumentOperation::Audit     ? descriptor_.auditRight()
-                        : operation == DocumentOperation::Unaudit ? descriptor_.right(u"k6"_s)
-                                                                  : descriptor_.right(u"k7"_s);
-  if (!session::hasRight(right)) return;
+  const QString button = operation == DocumentOperation::Audit     ? u"k5"_s
+                         : operation == DocumentOperation::Unaudit ? u"k6"_s
+                                                                   : u"k7"_s;
+  if (!session::hasRight(descriptor_.right(button))) return;
   postCurrentDocument({descriptor_, headerRows(), [this] { return currentLines(); },
                        [this](int set) { return currentLinesOf(set); }},
                       operation);
