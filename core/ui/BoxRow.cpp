@@ -19,10 +19,10 @@ void listOpensWhileTyping(QComboBox* combo) {
   combo->completer()->setMaxVisibleItems(kListRows);
 }
 
-void keepReadableWidth(QLineEdit* box) {
+void keepReadableWidth(QLineEdit* box, const QString& usual) {
   constexpr int kFrameAndMargins = 8;
-  const int eightDigits = box->fontMetrics().horizontalAdvance(QString(8, QLatin1Char('0')));
-  box->setMinimumWidth(std::max(box->minimumSizeHint().width(), eightDigits + kFrameAndMargins));
+  const int needed = box->fontMetrics().horizontalAdvance(usual.isEmpty() ? QString(8, QLatin1Char('0')) : usual);
+  box->setMinimumWidth(std::max(box->minimumSizeHint().width(), needed + kFrameAndMargins));
 }
 
 namespace {

@@ -30,9 +30,14 @@ QWidget* boxRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
 // from box to box; a click, or the box's own keys, run it.
 QPushButton* pickerButton(QWidget* parent, const QString& caption = {});
 
-// A text box never gets narrower than a code or name of eight digits with
-// its frame and margins, however many boxes share its row.
-void keepReadableWidth(QLineEdit* box);
+// A text box never gets narrower than `usual` (a code or name of eight
+// digits unless said) with its frame and margins, however many boxes share
+// its row.
+void keepReadableWidth(QLineEdit* box, const QString& usual = {});
+
+// The widest amount a firm's boxes show whole: nine digits in groups with
+// two decimals.
+inline constexpr char16_t kWidestAmount[] = u"000,000,000.00";
 
 // Gives a box of a code column (…bh) room for a code of ten characters, and
 // a box of a name column (…mc) room for a name of ten Chinese characters, in

@@ -381,8 +381,9 @@ TEST_F(EntryFormScreenTest, AReceiptAuditedFromItsFormStaysInAListOfUnauditedOne
   EXPECT_EQ(list->headerGrid().rowColors()(rows, 0).text, QColor(Qt::blue));
 }
 
-// The account a document was paid from shows whole in the payment row, in
-// the form that shows the document and in the one that changes it.
+// The account a document was paid from and the amount paid, of nine digits
+// with decimals, show whole in the payment row, in the form that shows the
+// document and in the one that changes it.
 TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
   const QString account = u"中国工商银行北京分行营业部基本户"_s;
   conn().exec(u"insert into sp_zhxxb (zhmc) values (?)"_s, {account});
@@ -397,6 +398,8 @@ TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
     conn().exec(u"delete from "_s + d->headerTable());
     sd::test::storeTwoLineDocument(conn(), *d);
     conn().exec(u"update "_s + d->headerTable() + u" set zhmc = ?"_s, {account});
+    const QString paid = d->box(HeaderRole::PaidNow) ? d->box(HeaderRole::PaidNow)->column : QString();
+    if (!paid.isEmpty()) conn().exec(u"update "_s + d->headerTable() + u" set "_s + paid + u" = 123456789.25"_s);
     host.rows.setQuery(conn(), d->headerSql());
     host.rows.open();
     host.rows.setCurrentRow(0);
@@ -417,6 +420,13 @@ TEST_F(EntryFormScreenTest, ThePaymentRowShowsTheWholeAccountName) {
       const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
       EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(account)) << box->width();
       EXPECT_TRUE(form.rect().contains(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())));
+      if (paid.isEmpty()) continue;
+      auto* amount = qobject_cast<QLineEdit*>(form.header()->box(paid));
+      ASSERT_TRUE(amount);
+      EXPECT_TRUE(amount->text().remove(u',').startsWith(u"123456789.25"_s)) << amount->text().toStdString();
+      constexpr int kTextMargins = 4;
+      EXPECT_GE(amount->contentsRect().width() - kTextMargins, amount->fontMetrics().horizontalAdvance(amount->text()))
+          << amount->text().toStdString();
     }
   }
   EXPECT_GE(forms, 2 * 8);

@@ -265,8 +265,8 @@ QWidget* DocumentHeaderPanel::build(const HeaderBox& b, QWidget* parent) {
     auto* line = new QLineEdit(parent);
     line->setReadOnly(isFilled(b.role));
     // A long notice beside the payment boxes never squeezes them below an
-    // amount of eight digits.
-    ui::keepReadableWidth(line);
+    // amount of eight digits, nor the amount paid below the widest amount.
+    ui::keepReadableWidth(line, b.role == R::PaidNow ? QString::fromUtf16(ui::kWidestAmount) : QString());
     // Boxes the form fills itself read aqua.
     if (isFilled(b.role)) {
       line->setStyleSheet(b.blueText ? u"QLineEdit { background-color: aqua; color: blue; }"_s
