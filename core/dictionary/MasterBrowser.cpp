@@ -596,8 +596,10 @@ report::ReportJob reportJob(const MasterDescriptor& d, int index, const data::Re
   report::ReportJob job;
   job.formName = d.reports.at(index).key;
   job.caption = d.caption;
-  job.layout = ofLines ? d.linesReportLayout(&lines, true) : d.defaultReportLayout(&rows, true);
-  job.printedLayout = ofLines ? d.linesReportLayout(&lines) : d.defaultReportLayout(&rows);
+  report::OwnLayouts own =
+      report::ownLayouts(ofLines ? d.linesReportDescriptor() : d.reportDescriptor(), ofLines ? &lines : &rows);
+  job.layout = std::move(own.whole);
+  job.printedLayout = std::move(own.printed);
   job.model = ofLines ? &lines : &rows;
   job.operatorName = true;
   return job;

@@ -105,26 +105,18 @@ report::ReportDescriptor reportOf(const QString& title, const QList<grid::GridCo
   return r;
 }
 
-report::ReportLayout fittedLayout(report::ReportDescriptor r, const QAbstractItemModel* rows, bool everyColumn) {
-  if (rows) {
-    report::measureValues(r.columns, *rows);
-    if (!everyColumn) report::leaveOutUnfilled(r.columns, rows->rowCount());
-  }
-  return report::defaultLayout(r);
-}
-
 }  // namespace
 
 report::ReportDescriptor MasterDescriptor::reportDescriptor() const {
   return reportOf(caption, columns, printedColumns);
 }
 
-report::ReportLayout MasterDescriptor::linesReportLayout(const QAbstractItemModel* rows, bool everyColumn) const {
-  return fittedLayout(reportOf(caption, pages.value(0).columns), rows, everyColumn);
+report::ReportDescriptor MasterDescriptor::linesReportDescriptor() const {
+  return reportOf(caption, pages.value(0).columns);
 }
 
-report::ReportLayout MasterDescriptor::defaultReportLayout(const QAbstractItemModel* rows, bool everyColumn) const {
-  return fittedLayout(reportDescriptor(), rows, everyColumn);
+report::ReportLayout MasterDescriptor::defaultReportLayout(const QAbstractItemModel* rows) const {
+  return report::printedLayout(reportDescriptor(), rows);
 }
 
 }  // namespace sd::dictionary

@@ -229,14 +229,14 @@ struct MasterDescriptor {
   // table the form writes and its name suggestions (name with code).
   DictionaryDescriptor entryDescriptor() const;
 
-  // The default report layout of the list: the caption as title, the
-  // printed columns with their captions, fitted to the widest values of
-  // `rows` when given. A print of `rows` leaves out the columns none of them
-  // fills; the layout the designer starts from (`everyColumn`) keeps them.
+  // What the list prints while no layout is stored: the caption as title,
+  // the printed columns with their captions (report::ownLayouts fits it to
+  // the rows).
   report::ReportDescriptor reportDescriptor() const;
-  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr, bool everyColumn = false) const;
+  // Its layout as a print of `rows` shows it (report::printedLayout).
+  report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr) const;
   // The same for the first page of detail rows, with all of its columns.
-  report::ReportLayout linesReportLayout(const QAbstractItemModel* rows = nullptr, bool everyColumn = false) const;
+  report::ReportDescriptor linesReportDescriptor() const;
 };
 
 }  // namespace sd::dictionary

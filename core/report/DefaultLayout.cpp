@@ -994,9 +994,38 @@ ReportLayout defaultLayout(const ReportDescriptor& d) {
   return layout;
 }
 
+namespace {
+
+// Leaves out the measured columns that none of `rowCount` rows fills, so
+// that the others have their room on the page. Only a print of these rows
+// does so: a layout the operator designs and keeps prints later rows too, so
+// it keeps every column.
 void leaveOutUnfilled(QList<ReportColumn>& columns, int rowCount) {
   if (rowCount <= 0) return;
   columns.removeIf([](const ReportColumn& c) { return c.longest.trimmed().isEmpty(); });
+}
+
+}  // namespace
+
+OwnLayouts ownLayouts(ReportDescriptor descriptor, const QAbstractItemModel* rows) {
+  if (!rows) {
+    const ReportLayout layout = defaultLayout(descriptor);
+    return {layout, layout};
+  }
+  measureValues(descriptor.columns, *rows);
+  OwnLayouts own{defaultLayout(descriptor), {}};
+  const qsizetype columns = descriptor.columns.size();
+  leaveOutUnfilled(descriptor.columns, rows->rowCount());
+  own.printed = descriptor.columns.size() == columns ? own.whole : defaultLayout(descriptor);
+  return own;
+}
+
+ReportLayout printedLayout(ReportDescriptor descriptor, const QAbstractItemModel* rows) {
+  if (rows) {
+    measureValues(descriptor.columns, *rows);
+    leaveOutUnfilled(descriptor.columns, rows->rowCount());
+  }
+  return defaultLayout(descriptor);
 }
 
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model) {

@@ -158,11 +158,17 @@ ReportLayout defaultLayout(const ReportDescriptor& descriptor);
 // numbers or codes (no space, no Chinese).
 void measureValues(QList<ReportColumn>& columns, const QAbstractItemModel& model);
 
-// Leaves out the measured columns that none of `rowCount` rows fills, so
-// that the others have their room on the page. Only a print of these rows
-// does so: a layout the operator designs and keeps prints later rows too, so
-// it keeps every column.
-void leaveOutUnfilled(QList<ReportColumn>& columns, int rowCount);
+// A window's own layouts of `descriptor` over `rows` (none: not measured),
+// whose values are measured once: `whole` with every column, the one the
+// designer starts from and a first save keeps, and `printed` as a print of
+// these rows shows it, without the columns none of them fills.
+struct OwnLayouts {
+  ReportLayout whole;
+  ReportLayout printed;
+};
+OwnLayouts ownLayouts(ReportDescriptor descriptor, const QAbstractItemModel* rows);
+// The `printed` one alone.
+ReportLayout printedLayout(ReportDescriptor descriptor, const QAbstractItemModel* rows);
 
 // The columns of a model: field names, captions and number formats from its
 // headers, widths from the captions.

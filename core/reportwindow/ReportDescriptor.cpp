@@ -52,10 +52,9 @@ QString ReportPageDescriptor::rowCurrencyField() const {
   return currencyField.isEmpty() ? kCurrency : currencyField;
 }
 
-report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
-                                                               const QStringList& ruledOut,
-                                                               std::optional<bool> landscape,
-                                                               bool everyColumn) const {
+report::ReportDescriptor ReportPageDescriptor::reportDescriptor(const QAbstractItemModel* rows,
+                                                                const QStringList& ruledOut,
+                                                                std::optional<bool> landscape) const {
   report::ReportDescriptor r;
   r.title = title;
   r.landscape = landscape;
@@ -91,11 +90,13 @@ report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractIt
                                       .isCurrency = currencies && c.field == kCurrency,
                                       .key = kRowNames.contains(c.field)};
   }
-  if (rows) {
-    report::measureValues(r.columns, *rows);
-    if (!everyColumn) report::leaveOutUnfilled(r.columns, rows->rowCount());
-  }
-  return report::defaultLayout(r);
+  return r;
+}
+
+report::ReportLayout ReportPageDescriptor::defaultReportLayout(const QAbstractItemModel* rows,
+                                                               const QStringList& ruledOut,
+                                                               std::optional<bool> landscape) const {
+  return report::printedLayout(reportDescriptor(rows, ruledOut, landscape), rows);
 }
 
 }  // namespace sd::document

@@ -163,17 +163,19 @@ struct ReportPageDescriptor {
   // The field of each row's currency where the page shows one (bbmc among
   // its columns): `currencyField`, else bbmc. Empty: rows of no currency.
   QString rowCurrencyField() const;
-  // The layout printed while none is stored: the title, the conditions the
-  // rows were listed with and the printed columns but those the column rules
-  // hide (`ruledOut`: the discount while discounts are off, the base-currency
-  // copies while one currency is in use, ...), fitted to the widest values
-  // of `rows` when given, landscape or not as `landscape` says (none: on the
-  // paper they need). A print of `rows` leaves out the columns none of them
-  // fills; the layout the designer starts from (`everyColumn`) keeps them.
+  // What the page prints while no layout is stored: the title, the
+  // conditions the rows were listed with and the printed columns but those
+  // the column rules hide (`ruledOut`: the discount while discounts are off,
+  // the base-currency copies while one currency is in use, ...) and those
+  // `rows` show no currency for, landscape or not as `landscape` says (none:
+  // on the paper they need). report::ownLayouts fits it to the rows.
+  report::ReportDescriptor reportDescriptor(const QAbstractItemModel* rows = nullptr,
+                                            const QStringList& ruledOut = {},
+                                            std::optional<bool> landscape = std::nullopt) const;
+  // Its layout as a print of `rows` shows it (report::printedLayout).
   report::ReportLayout defaultReportLayout(const QAbstractItemModel* rows = nullptr,
                                            const QStringList& ruledOut = {},
-                                           std::optional<bool> landscape = std::nullopt,
-                                           bool everyColumn = false) const;
+                                           std::optional<bool> landscape = std::nullopt) const;
 };
 
 // A report window (Tsp_spkc_frm "商品库存信息"): one or more pages.

@@ -437,8 +437,9 @@ report::ReportJob reportJob(const ReportPageDescriptor& page, const data::Record
   report::ReportJob job;
   job.formName = page.layoutKey;
   job.caption = page.title;
-  job.layout = page.defaultReportLayout(&rows, ruledOut, std::nullopt, true);
-  job.printedLayout = page.defaultReportLayout(&rows, ruledOut);
+  report::OwnLayouts own = report::ownLayouts(page.reportDescriptor(&rows, ruledOut), &rows);
+  job.layout = std::move(own.whole);
+  job.printedLayout = std::move(own.printed);
   // Each partner of a statement fitted as its statement alone is.
   job.groupLayout = [&page, ruledOut](const QAbstractItemModel& some, std::optional<bool> landscape) {
     return page.defaultReportLayout(&some, ruledOut, landscape);

@@ -89,14 +89,11 @@ double setTotal(const data::RecordSet& lines, const DocumentLines& set, const QS
   return total;
 }
 
-// The descriptor of a document's print fitted to what it prints: the
-// columns as wide as their values need, codes and amounts whole, and the
-// header's long values given the places they take.
-report::ReportDescriptor measuredDescriptor(const DocumentDescriptor& descriptor, const data::RecordSet& lines,
-                                            const report::ReportValues& values, bool discountsShown,
-                                            bool pricesShown) {
+// The descriptor of a document's print with the header's values, so that
+// long ones are given the places they take.
+report::ReportDescriptor valuedDescriptor(const DocumentDescriptor& descriptor, const report::ReportValues& values,
+                                          bool discountsShown, bool pricesShown) {
   report::ReportDescriptor r = documentReportDescriptor(descriptor, discountsShown, pricesShown);
-  if (lines.rowCount() > 0) report::measureValues(r.columns, lines);
   for (report::HeaderField& f : r.headerFields) f.value = values.value(f.name);
   return r;
 }
@@ -238,18 +235,18 @@ report::ReportJob documentReportJob(const DocumentDescriptor& descriptor, const 
   if (!pricesShown) {
     for (const QString& object : kPriceObjects) job.values.insert(object, QString());
   }
-  // The designer starts from every column; the print leaves out those none
-  // of the lines fills.
-  report::ReportDescriptor shape = measuredDescriptor(descriptor, lines, job.values, discountsShown, pricesShown);
-  job.layout = report::defaultLayout(shape);
-  report::leaveOutUnfilled(shape.columns, lines.rowCount());
+  // The columns as wide as the lines' values need, codes and amounts whole.
+  report::ReportDescriptor shape = valuedDescriptor(descriptor, job.values, discountsShown, pricesShown);
+  report::OwnLayouts own = report::ownLayouts(shape, lines.rowCount() > 0 ? &lines : nullptr);
+  job.layout = std::move(own.whole);
+  job.printedLayout = std::move(own.printed);
   if (typedTotal) {
-    // Printed by its typed total: the header and the total in words, no
-    // table of lines; the designer still starts from the table.
+    // Printed by its typed total (it has no lines): the header and the total
+    // in words, no table of lines; the designer still starts from the table.
     shape.table = false;
+    job.printedLayout = report::defaultLayout(shape);
     job.hiddenObjects = kLinesObjects;
   }
-  job.printedLayout = report::defaultLayout(shape);
   return job;
 }
 

@@ -36,10 +36,6 @@ using ui::ListCommand;
 constexpr int kOffsetRecentRows = 100;
 const QString kOffsetUnfinished = u"sfone = 'N'"_s;
 
-// The objects of the print layout that speak of the offset lines, left out
-// of the print of a voucher without them.
-const QStringList& kOffsetLineObjects = kLinesObjects;
-
 // The toolbar, left to right: the command, its caption where it differs from
 // the command's own, and its object name.
 struct OffsetButton {
@@ -347,7 +343,7 @@ void OffsetListWindow::printDocument() {
   if (!loaded) return;
   if (shown->rowCount() == 0) {
     for (report::Band& band : loaded->first.bands) {
-      band.objects.removeIf([](const report::ReportObject& o) { return kOffsetLineObjects.contains(o.name); });
+      band.objects.removeIf([](const report::ReportObject& o) { return kLinesObjects.contains(o.name); });
     }
   }
   report::reportViewer()(report::prepareReport(loaded->first, job.model, loaded->second), job.caption, window());
