@@ -297,7 +297,7 @@ TEST_F(SalesAnalysesTest, TwoColumnsAreFrozenOnlyWhereFourOrMoreAreShown) {
     ASSERT_TRUE(w.isReady());
     const grid::DataGrid& g = w.page(0).grid();
     SCOPED_TRACE(w.windowTitle().toStdString());
-    if (c.shown >= 0) EXPECT_EQ(g.shownColumnCount(), c.shown);
+    if (c.shown >= 0) { EXPECT_EQ(g.shownColumnCount(), c.shown); }
     EXPECT_EQ(g.frozenColumns(), c.frozen);
   }
 }

@@ -209,7 +209,7 @@ TEST_F(CurrencyPrintsTest, ADocumentInDollarsNamesItsCurrencyBesideItsTotalAndIn
       }
     }
     EXPECT_TRUE(summary.contains(c.words)) << summary.join(u" | "_s).toStdString();
-    if (!c.label.isEmpty()) EXPECT_TRUE(summary.contains(c.label)) << summary.join(u" | "_s).toStdString();
+    if (!c.label.isEmpty()) { EXPECT_TRUE(summary.contains(c.label)) << summary.join(u" | "_s).toStdString(); }
     // Only what is in dollars names them.
     const bool dollars = c.words.startsWith(u"美元"_s);
     EXPECT_EQ(std::any_of(summary.begin(), summary.end(), [](const QString& t) { return t.contains(u"美元"_s); }),

@@ -145,7 +145,7 @@ TEST_F(EntryFormScreenTest, TheNumberAndItsCaptionAreBold) {
     EXPECT_TRUE(box->font().bold());
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::blue));
     // Only the number: the date beside it keeps the usual caption.
-    if (const QWidget* date = form.header()->label(u"kdrq"_s)) EXPECT_FALSE(date->font().bold());
+    if (const QWidget* date = form.header()->label(u"kdrq"_s)) { EXPECT_FALSE(date->font().bold()); }
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(FilterLayoutsTest, CaptionsStandBesideOrAboveTheirBoxesAsEachDialogHasThe
     dictionary::FilterDialog& dialog = *c.dialog;
     dialog.show();
     QApplication::processEvents();
-    if (!c.rows.isEmpty()) EXPECT_EQ(captionRows(dialog), c.rows);
+    if (!c.rows.isEmpty()) { EXPECT_EQ(captionRows(dialog), c.rows); }
     const QColor usual = dialog.palette().color(QPalette::WindowText);
     int checked = 0;
     for (QLabel* label : dialog.findChildren<QLabel*>()) {

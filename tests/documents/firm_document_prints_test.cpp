@@ -113,7 +113,7 @@ TEST_F(FirmDocumentPrintsTest, CodesAmountsAndNamesPrintWholeAndEmptyColumnsGive
       ++wholeValues;
       EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01)
           << p.text.toStdString() << " does not fit its place";
-      if (value || total) EXPECT_GE(o.font.size, 8) << p.text.toStdString();
+      if (value || total) { EXPECT_GE(o.font.size, 8) << p.text.toStdString(); }
     }
     EXPECT_GT(wholeValues, doc.lines * 4);
     EXPECT_EQ(codes.size(), doc.lines);

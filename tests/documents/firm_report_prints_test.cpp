@@ -254,7 +254,7 @@ TEST_F(FirmReportPrintsTest, CaptionsNeverBreakInsideAShortCaptionOrAWord) {
         }
         ++captions;
         const QStringList lines = p.text.split(u'\n');
-        if (QString(p.text).remove(u'\n').size() <= 4) EXPECT_EQ(lines.size(), 1) << p.text.toStdString();
+        if (QString(p.text).remove(u'\n').size() <= 4) { EXPECT_EQ(lines.size(), 1) << p.text.toStdString(); }
         for (const QString& line : lines) {
           EXPECT_GE(line.size(), 2) << p.text.toStdString();
           EXPECT_LE(report::textWidthMm(o.font, line), o.rect.width() + 0.01) << line.toStdString();

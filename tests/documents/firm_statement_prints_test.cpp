@@ -149,7 +149,7 @@ TEST_F(FirmStatementPrintsTest, TwentyOneLineDocumentsOfRealGoodsNamesPrintOnOne
       codes += o.field == u"spbh"_s;
       EXPECT_LE(report::textWidthMm(o.font, p.text), o.rect.width() + 0.01) << p.text.toStdString();
     }
-    if (!o.field.isEmpty()) EXPECT_GE(o.font.size, 7.5) << o.field.toStdString();
+    if (!o.field.isEmpty()) { EXPECT_GE(o.font.size, 7.5) << o.field.toStdString(); }
   }
   EXPECT_EQ(names, 40);
   EXPECT_EQ(codes, 20);
@@ -523,7 +523,7 @@ TEST_F(FirmStatementPrintsTest, EachCustomersPagesAreOnThePaperOfItsOwnStatement
       EXPECT_EQ(cells, ownCells);
     }
     // The customers of goods of names up to 26 characters print portrait.
-    if (customer != march_.customers[1]) EXPECT_FALSE(own.page.landscape);
+    if (customer != march_.customers[1]) { EXPECT_FALSE(own.page.landscape); }
   }
 }
 

@@ -309,7 +309,7 @@ TEST_F(GroupedReportsTest, DocumentsWithoutLinesCountAsTheirHeadersLeftJoinedToT
     QStringList keys;
     for (const db::Row& row : rows) keys << row.value(QString::fromUtf8(c.key)).toString();
     EXPECT_EQ(keys.count(c.onlyWithoutLines), 1);
-    if (!c.alsoWithLines.isEmpty()) EXPECT_EQ(keys.count(c.alsoWithLines), 1);
+    if (!c.alsoWithLines.isEmpty()) { EXPECT_EQ(keys.count(c.alsoWithLines), 1); }
   }
   // The new document's own groups: its key, no quantity, an amount of 0
   // with tax and none without it.

@@ -200,9 +200,9 @@ TEST_F(KeyboardStopsTest, TabGoesFromBoxToBoxThroughTheEntryHeaders) {
     QApplication::processEvents();
     const DocumentHeaderPanel& header = *form.header();
     for (const HeaderBox& b : c.kind.header) {
-      if (QPushButton* button = header.pickButton(b.column)) EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+      if (QPushButton* button = header.pickButton(b.column)) { EXPECT_EQ(button->focusPolicy(), Qt::NoFocus); }
     }
-    if (QCheckBox* tick = header.dueDateTick()) EXPECT_EQ(tick->focusPolicy(), Qt::NoFocus);
+    if (QCheckBox* tick = header.dueDateTick()) { EXPECT_EQ(tick->focusPolicy(), Qt::NoFocus); }
     header.box(c.order.first())->setFocus();
     QApplication::processEvents();
     QStringList reached;

@@ -354,7 +354,7 @@ TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
     };
     sd::test::ModalDriver driver;
     driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
-      for (const QString key : {u"kdrq"_s, u"ckrq"_s}) {
+      for (const QString& key : {u"kdrq"_s, u"ckrq"_s}) {
         EXPECT_EQ(f.dateBox(key)->date(), QDate(year, 1, 1));
         EXPECT_EQ(f.dateBox(key + u"_to"_s)->date(), QDate(year, 12, 31));
         EXPECT_FALSE(f.dateTick(key)->isChecked());
@@ -362,7 +362,7 @@ TEST_F(AdvanceOffsetTest, ListFilterTakesTheOffsetDateAndOpensOnThisYear) {
       }
       for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString key : {u"ckrq"_s, u"ckrq_to"_s}) f.dateTick(key)->setChecked(c.ticked);
+        for (const QString& key : {u"ckrq"_s, u"ckrq_to"_s}) f.dateTick(key)->setChecked(c.ticked);
         if (c.ticked) {
           f.dateBox(u"ckrq"_s)->setDate(c.from);
           f.dateBox(u"ckrq_to"_s)->setDate(c.to);

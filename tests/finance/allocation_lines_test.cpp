@@ -485,7 +485,7 @@ TEST_F(AllocationLinesTest, AReceiptVoucherTakesTheAmountsTypedOverTheOpenAmount
     conn().exec(u"delete from sp_skdjlb"_s);
     conn().exec(u"delete from sp_skdb"_s);
     auto form = newVoucher(receiptVouchers(), u"应收款"_s);
-    for (const QString number : {u"XC1"_s, u"XT1"_s}) {
+    for (const QString& number : {u"XC1"_s, u"XT1"_s}) {
       QLineEdit* box = form->lineEditor()->codeBox();
       box->selectAll();
       QTest::keyClicks(box, number);

@@ -438,7 +438,7 @@ TEST_F(MoneyReportsTest, FootersAddNoAmountsOfSeveralCurrencies) {
       SCOPED_TRACE(it.key().toStdString());
       EXPECT_EQ(grid.footerText(it.key(), last), it.value());
       EXPECT_EQ(totals.sums.contains(it.key()), !it.value().isEmpty());
-      if (!it.value().isEmpty()) EXPECT_DOUBLE_EQ(totals.sums.value(it.key()), it.value().toDouble());
+      if (!it.value().isEmpty()) { EXPECT_DOUBLE_EQ(totals.sums.value(it.key()), it.value().toDouble()); }
       const int at = int(columns.indexOf(grid.modelColumn(it.key()))) + 1;
       ASSERT_GT(at, 0);
       EXPECT_EQ(sheet->cell(sheet->rowCount(), at), it.value());

@@ -135,7 +135,7 @@ TEST_F(GoodsBarcodeSearchTest, AListReadsTheSameFirstRowsByWalkingOrThroughTheIn
     const QString shown = plan(sql, params);
     SCOPED_TRACE(shown.toStdString());
     EXPECT_TRUE(shown.contains(c.read));
-    if (c.read.contains(u"Backward"_s)) EXPECT_FALSE(shown.contains(u"Sort"_s));
+    if (c.read.contains(u"Backward"_s)) { EXPECT_FALSE(shown.contains(u"Sort"_s)); }
   }
 }
 

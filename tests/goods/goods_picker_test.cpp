@@ -225,7 +225,7 @@ TEST_F(GoodsPickerTest, ItsViewShowsNoPurchaseCostsAndOpensOnItsFirstShownPage) 
     for (int step = 0; step < 2; ++step) {
       SCOPED_TRACE(step);
       QApplication::processEvents();
-      for (const QString column : {QStringLiteral("spcbj"), QStringLiteral("spjj")}) {
+      for (const QString& column : {QStringLiteral("spcbj"), QStringLiteral("spjj")}) {
         EXPECT_FALSE(f.fields()->box(column)->isVisible()) << column.toStdString();
         EXPECT_FALSE(f.fields()->label(column)->isVisible()) << column.toStdString();
       }

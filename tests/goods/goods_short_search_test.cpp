@@ -122,8 +122,8 @@ TEST_F(GoodsShortSearchTest, ShortSearchesReadAnIndexOrWalkTheNewestGoods) {
     SCOPED_TRACE(text.toStdString());
     const bool shortIndex = text.contains(u"on sp_spb_spmc_"_s) || text.contains(u"on sp_spb_spbh_"_s);
     EXPECT_EQ(shortIndex, indexed);
-    if (!c.read.isEmpty()) EXPECT_TRUE(text.contains(c.read));
-    if (c.read == kWalk) EXPECT_FALSE(text.contains(u"Sort"_s));
+    if (!c.read.isEmpty()) { EXPECT_TRUE(text.contains(c.read)); }
+    if (c.read == kWalk) { EXPECT_FALSE(text.contains(u"Sort"_s)); }
   }
   conn().exec(u"reset enable_indexscan"_s);
 }
@@ -202,7 +202,7 @@ TEST_F(GoodsShortSearchTest, AListSearchOfAPrefixMostCodesShareWalksTheNewestGoo
       QString plan;
       const QStringList rows = listed(c.text, &plan);
       EXPECT_TRUE(plan.contains(c.read)) << plan.toStdString();
-      if (c.read == kWalk) EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+      if (c.read == kWalk) { EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString(); }
       EXPECT_EQ(rows.size(), c.rows);
       EXPECT_EQ(rows, plainFirstPage(c.text));
     }

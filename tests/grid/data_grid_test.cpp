@@ -538,7 +538,7 @@ TEST_F(DataGridTest, ANumberCellRefusesTextThatIsNoValidNumberAndSaysWhy) {
     EXPECT_EQ(messages->pending(), 0);
     const QVariant value = list.value(0, QString::fromLatin1(c.field));
     EXPECT_EQ(value.isNull(), c.stored.isNull());
-    if (!c.stored.isNull()) EXPECT_EQ(value.toString(), c.stored.toString());
+    if (!c.stored.isNull()) { EXPECT_EQ(value.toString(), c.stored.toString()); }
   }
 
   // A button that commits the open editor first hears of the refusal and
@@ -1031,7 +1031,7 @@ TEST_F(DataGridTest, AValueCutByAnEdgeShowsAMarkAndNoneOfItsDigits) {
     // The mark says a value is there: the line of figures differs from the
     // line without.
     EXPECT_TRUE(part(a, cut[1]) != part(a, cut[2]));
-    if (!c.priceCut) EXPECT_TRUE(part(a, a.jeTotal) == part(b, b.jeTotal)) << "the total shows part of its figure";
+    if (!c.priceCut) { EXPECT_TRUE(part(a, a.jeTotal) == part(b, b.jeTotal)) << "the total shows part of its figure"; }
   }
 }
 

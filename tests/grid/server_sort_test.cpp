@@ -67,7 +67,7 @@ class ServerSortTest : public test::DatabaseTest {
   void readToTheEnd() {
     const int read = rows.rowCount();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    if (rows.isSourceOrdered()) EXPECT_EQ(rows.rowCount(), read);
+    if (rows.isSourceOrdered()) { EXPECT_EQ(rows.rowCount(), read); }
     for (int i = 0; i < 100 && rows.canFetchMore({}); ++i) rows.fetchMore({});
     for (int i = 0; i < 100 && reader.isReading(); ++i) QCoreApplication::processEvents();
     ASSERT_FALSE(reader.isReading());

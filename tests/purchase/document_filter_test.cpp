@@ -155,7 +155,7 @@ TEST_F(DocumentFilterTest, TheAuditBoxTakesTheTypedLetterWithEnterOrTab) {
     EXPECT_EQ(audited->currentText(), QString::fromLatin1(c.taken));
     if (listOpened) {
       EXPECT_EQ(runs, runsBefore);  // leaving the list runs nothing
-      if (c.leave == Qt::Key_Tab) EXPECT_NE(QApplication::focusWidget(), audited);
+      if (c.leave == Qt::Key_Tab) { EXPECT_NE(QApplication::focusWidget(), audited); }
       sd::test::pressKey(Qt::Key_Return);  // in the box the focus is in now, its list closed
     }
     EXPECT_EQ(runs, runsBefore + 1);

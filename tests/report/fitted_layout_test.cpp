@@ -77,7 +77,7 @@ TEST(FittedLayoutTest, NamesWrapBeforeAnyColumnLeavesAndKeyFiguresStayOnTheFirst
       EXPECT_GE(o.font.size, 7);
       EXPECT_LE(o.rect.right(), (sheet + 1) * width + 0.01) << o.field.toStdString();
       // Codes and numbers print whole in their cells.
-      if (!o.wordWrap) EXPECT_LE(textWidthMm(o.font, d.columns[o.field.mid(1).toInt()].longest), o.rect.width() + 0.01);
+      if (!o.wordWrap) { EXPECT_LE(textWidthMm(o.font, d.columns[o.field.mid(1).toInt()].longest), o.rect.width() + 0.01); }
     }
     EXPECT_EQ(sheets == 1, c.oneSheet) << sheets;
     // Every further sheet is led by the first column again.
@@ -95,7 +95,7 @@ TEST(FittedLayoutTest, NamesWrapBeforeAnyColumnLeavesAndKeyFiguresStayOnTheFirst
     for (int i = 1; i < c.kinds.size(); ++i) {
       const Kind kind = c.kinds[i];
       const QString field = d.columns[i].field;
-      if (kind == Kind::Amount) EXPECT_EQ(sheetOf.value(field), 0) << field.toStdString();
+      if (kind == Kind::Amount) { EXPECT_EQ(sheetOf.value(field), 0) << field.toStdString(); }
       const int rank = kind == Kind::Name ? 0 : kind == Kind::Code ? 1 : 2;
       if (kind == Kind::Amount) continue;
       if (sheetOf.value(field) == 0) leastKept = qMin(leastKept, rank);

@@ -598,9 +598,9 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
       EXPECT_EQ(form.header()->text(u"lxr_bm"_s), u"采购 管理部"_s);
       EXPECT_EQ(form.header()->text(u"jbrxm"_s), u"司马 晓峰"_s);
       EXPECT_EQ(form.header()->text(u"hsl"_s), u"13"_s);
-      if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) EXPECT_TRUE(deadline->isChecked());
-      if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) EXPECT_EQ(paid->text(), u"50000000.25"_s);
-      if (QLineEdit* deposit = form.header()->lineBox(u"sxdj"_s)) EXPECT_EQ(deposit->text(), u"200000000.75"_s);
+      if (QCheckBox* deadline = form.header()->dueDateTick(u"fkqx"_s)) { EXPECT_TRUE(deadline->isChecked()); }
+      if (QLineEdit* paid = form.header()->lineBox(u"cxyje"_s)) { EXPECT_EQ(paid->text(), u"50000000.25"_s); }
+      if (QLineEdit* deposit = form.header()->lineBox(u"sxdj"_s)) { EXPECT_EQ(deposit->text(), u"200000000.75"_s); }
       // Open for change, the form asks before it goes unsaved.
       messages->expectQuestion(kUnsaved, Answer::No);
       form.header()->lineBox(u"bz"_s)->setFocus();
@@ -819,7 +819,7 @@ TEST_F(SalesFormsKeysTest, DocumentsAreEnteredChangedAndBrowsedFromTheirListsByK
     EXPECT_EQ(messages->pending(), 0);
     EXPECT_EQ(cell(rows, audited, "sfsh"), u"N"_s);
     EXPECT_EQ(cell(rows, audited, "shrxm"), QString());
-    if (paidNow) EXPECT_EQ(cell(rows, audited, "cwdh"), QString());
+    if (paidNow) { EXPECT_EQ(cell(rows, audited, "cwdh"), QString()); }
     EXPECT_EQ(conn().scalar(u"select count(*) from sp_skdb"_s).toInt(), 0);
     EXPECT_EQ(conn().scalar(u"select count(*) from sp_spkcb where kcsl <> 0"_s).toInt(), 0);
     if (paidNow) {

@@ -125,7 +125,7 @@ TEST_F(StoppedCreationTest, AStopAtAnyStepLeavesNoUnlistedSetAndTheNextStartFree
     const QString making = markedCreation();
     EXPECT_TRUE(making.startsWith(kCreatingPrefix));
     EXPECT_EQ(schema::databaseExists(master(), making), c.made);
-    if (c.point != Point::Marked) EXPECT_NE(clientInMaking, QString());
+    if (c.point != Point::Marked) { EXPECT_NE(clientInMaking, QString()); }
     EXPECT_FALSE(schema::databaseExists(master(), sjkmc));
     EXPECT_FALSE(readAccountSet(master(), sjkmc));
 

@@ -817,7 +817,7 @@ TEST_F(LocalEngineTest, TheFirstStartShowsProgressAndAnEngineLeftBehindStops) {
   }
   EXPECT_TRUE(shown.contains(kMakingEngineText)) << shown.join(QLatin1Char('|')).toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* progress = qobject_cast<grid::ProgressDialog*>(w)) EXPECT_FALSE(progress->isVisible());
+    if (auto* progress = qobject_cast<grid::ProgressDialog*>(w)) { EXPECT_FALSE(progress->isVisible()); }
   }
   ASSERT_EQ(engine.state(), platform::LocalEngine::State::Running);
 

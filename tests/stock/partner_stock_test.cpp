@@ -503,7 +503,7 @@ TEST_F(PartnerStockTest, TheSettingsRowsAreWrittenInTheKindsOrder) {
       dialog.requiredBox(item)->setChecked(true);
     }
     if (!k.category.isEmpty()) dialog.requiredBox(k.category)->setChecked(true);
-    if (!k.shown.isEmpty()) EXPECT_EQ(sd::test::defaultCaptions(dialog), k.shown);
+    if (!k.shown.isEmpty()) { EXPECT_EQ(sd::test::defaultCaptions(dialog), k.shown); }
     dialog.listBox(u"ckmc"_s)->setEditText(u"总仓"_s);
     dialog.valueBox(document::SettingKind::Quantity)->setText(u"2"_s);
     dialog.priceChoice(u"5"_s)->setChecked(true);

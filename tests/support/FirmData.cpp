@@ -444,7 +444,7 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
   for (int doc = 0; shaped.lines < 126; ++doc) {
     QList<std::pair<int, std::pair<double, double>>> lines;
     for (int k = 0; k <= doc % 3 && shaped.lines < 126; ++k, ++shaped.lines) {
-      lines.push_back({shaped.lines % codes.size(), {12500.25 + shaped.lines, 9876.5432 - 0.37 * shaped.lines}});
+      lines.push_back({int(shaped.lines % codes.size()), {12500.25 + shaped.lines, 9876.5432 - 0.37 * shaped.lines}});
     }
     const int c = doc % shaped.customers.size();
     QVariantMap h = partnerHeader(shaped.first.addDays(doc % 28), shaped.customers[c], shaped.names[c], doc);
