@@ -3,8 +3,8 @@
 -- (quantity sn, price dj, amount ze: 1 to 9, any other value none, 2
 -- without a row) and its discount to six places, half away from zero
 -- (sp_round, the client's rule), before it writes them; the server rounds
--- them so again as they are written, by whatever writes them and by the
--- settings it holds, so that a document's lines, its costs and its total
+-- them so again once a statement has written them, whatever wrote them, by
+-- the settings it holds, so that a document's lines, its costs and its total
 -- never carry a figure the form would not have stored. The columns are those
 -- the forms round: of a stocktake's lines the counted, book, difference,
 -- opening, received and issued quantities with their prices and amounts; of
@@ -51,45 +51,67 @@ CREATE TRIGGER sp_szb_line_decimals AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE
   FOR EACH STATEMENT EXECUTE FUNCTION sp_line_decimals_changed();
 
 -- Gives goods line table p_table (a stocktake's when p_stocktake) the
--- trigger that rounds its figures as they are written: a function of its
--- own, sp_line_round_<table>, naming its columns, and a trigger before each
--- insert and each update of those columns. False when the table is not
--- there.
+-- triggers that round its figures once a statement has written them: a
+-- function of its own, sp_line_round_<table>, naming its columns, run after
+-- each statement that inserts or updates lines, over the lines it wrote. A
+-- figure the form rounded already is left as it is, found so by a test in
+-- doubles: x is the nearest double to a number of d decimals exactly when x
+-- equals round(x * 10^d) / 10^d (the product lies within far less than
+-- half a unit of that number's digits, and the division is correctly
+-- rounded), unless the number has more than the 15 significant digits
+-- sp_round keeps; only the lines that test finds, and of them those that
+-- sp_round changes, are written again (and their own statement finds
+-- nothing further). So a save of rounded lines costs a pass over the lines
+-- it wrote in memory, and no write. False when the table is not there.
 CREATE FUNCTION sp_line_rounding(p_table text, p_stocktake boolean)
 RETURNS boolean
 LANGUAGE plpgsql
 AS $$
 DECLARE
-  v_columns text[];
-  v_body text := '';
+  v_name text := 'sp_line_round_' || p_table;
+  v_found text[] := '{}';
+  v_changed text[] := '{}';
+  v_set text[] := '{}';
   c record;
 BEGIN
   IF to_regclass(p_table) IS NULL THEN RETURN false; END IF;
   FOR c IN
     SELECT x.col, x.places FROM (VALUES
-        ('sl', 'v[1]'), ('dj', 'v[2]'), ('je', 'v[3]'), ('zk', '6'),
-        ('kcsl', 'v[1]'), ('pdsl', 'v[1]'), ('sysl', 'v[1]'), ('qcsl', 'v[1]'), ('rksl', 'v[1]'), ('cksl', 'v[1]'),
-        ('qcdj', 'v[2]'), ('kcdj', 'v[2]'),
-        ('kcje', 'v[3]'), ('pdje', 'v[3]'), ('syje', 'v[3]'), ('qcje', 'v[3]'), ('rkje', 'v[3]'), ('ckje', 'v[3]'))
+        ('sl', 1), ('dj', 2), ('je', 3), ('zk', 4),
+        ('kcsl', 1), ('pdsl', 1), ('sysl', 1), ('qcsl', 1), ('rksl', 1), ('cksl', 1),
+        ('qcdj', 2), ('kcdj', 2),
+        ('kcje', 3), ('pdje', 3), ('syje', 3), ('qcje', 3), ('rkje', 3), ('ckje', 3))
         AS x(col, places)
      WHERE sp_has_column(p_table, x.col)
        AND (CASE WHEN p_stocktake THEN x.col NOT IN ('sl', 'je', 'zk') ELSE x.col IN ('sl', 'dj', 'je', 'zk') END)
   LOOP
-    v_columns := v_columns || c.col;
-    v_body := v_body || format(E'  NEW.%1$I := sp_round(NEW.%1$I, %2$s);\n', c.col, c.places);
+    -- v[1..4]: the decimals of quantities, prices, amounts and discounts;
+    -- u[1..4]: ten to their power.
+    v_found := v_found || format('n.%1$I <> round(n.%1$I * u[%2$s]) / u[%2$s] OR abs(n.%1$I) * u[%2$s] >= 1e15',
+                                 c.col, c.places);
+    v_changed := v_changed || format('n.%1$I IS DISTINCT FROM sp_round(n.%1$I, v[%2$s])', c.col, c.places);
+    v_set := v_set || format('%1$I = sp_round(n.%1$I, v[%2$s])', c.col, c.places);
   END LOOP;
-  IF v_columns IS NULL THEN RETURN true; END IF;
-  EXECUTE format(E'CREATE OR REPLACE FUNCTION %I() RETURNS trigger LANGUAGE plpgsql AS $body$\n'
+  IF cardinality(v_set) = 0 THEN RETURN true; END IF;
+  EXECUTE format(E'CREATE OR REPLACE FUNCTION %1$I() RETURNS trigger LANGUAGE plpgsql AS $body$\n'
                  'DECLARE\n'
-                 '  v integer[] := sp_line_decimals();\n'
+                 '  v integer[] := sp_line_decimals() || 6;\n'
+                 '  u double precision[] := array[10::double precision ^ v[1], 10::double precision ^ v[2],\n'
+                 '                                10::double precision ^ v[3], 1e6];\n'
                  'BEGIN\n'
-                 '%s'
-                 '  RETURN NEW;\n'
+                 '  IF EXISTS (SELECT 1 FROM n WHERE %2$s) THEN\n'
+                 '    UPDATE %3$I t SET %4$s\n'
+                 '      FROM n WHERE t.id = n.id AND (%5$s);\n'
+                 '  END IF;\n'
+                 '  RETURN NULL;\n'
                  'END;\n'
-                 '$body$', 'sp_line_round_' || p_table, v_body);
-  EXECUTE format('CREATE TRIGGER sp_line_round BEFORE INSERT OR UPDATE OF %s ON %I FOR EACH ROW EXECUTE FUNCTION %I()',
-                 (SELECT string_agg(quote_ident(x), ', ') FROM unnest(v_columns) x), p_table,
-                 'sp_line_round_' || p_table);
+                 '$body$',
+                 v_name, array_to_string(v_found, ' OR '), p_table, array_to_string(v_set, ', '),
+                 array_to_string(v_changed, ' OR '));
+  EXECUTE format('CREATE TRIGGER sp_line_round_added AFTER INSERT ON %I REFERENCING NEW TABLE AS n '
+                 'FOR EACH STATEMENT EXECUTE FUNCTION %I()', p_table, v_name);
+  EXECUTE format('CREATE TRIGGER sp_line_round_changed AFTER UPDATE ON %I REFERENCING NEW TABLE AS n '
+                 'FOR EACH STATEMENT EXECUTE FUNCTION %I()', p_table, v_name);
   RETURN true;
 END;
 $$;
