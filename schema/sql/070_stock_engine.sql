@@ -31,7 +31,9 @@
 -- the audit left), its quantity and cost return exactly to what they were
 -- before. Otherwise the quantity is taken back and, for costed incoming
 -- movements under the moving average, their value is taken out of the average
--- while stock remains.
+-- while stock remains. Every history row, of an audit or of its undo, carries
+-- the quantity and cost its stock row has after that movement, so that the
+-- rows of one stock row follow on from each other.
 
 -- One movement a document makes.
 CREATE TYPE sp_doc_move AS (
@@ -470,7 +472,10 @@ BEGIN
            first_value(d.hkcdj) OVER newest AS h_kcdj,
            row_number() OVER newest AS rn,
            count(*) OVER p AS n,
-           sum(-d.q) OVER (newest ROWS UNBOUNDED PRECEDING) AS cq
+           -- what taking back this movement and the later ones of its row
+           -- (newest first) takes: quantity and costed value
+           sum(-d.q) OVER (newest ROWS UNBOUNDED PRECEDING) AS cq,
+           sum(d.q * d.c) OVER (newest ROWS UNBOUNDED PRECEDING) AS cvc
       FROM d
     WINDOW p AS (PARTITION BY d.kid),
            oldest AS (PARTITION BY d.kid ORDER BY d.id),
@@ -490,7 +495,15 @@ BEGIN
                      AND f.k_now * f.d_now - f.vc >= 0
                      AND f.k_now * f.d_now - f.vc <= sp_number_limit() * (f.k_now - f.dq)
                   THEN (f.k_now * f.d_now - f.vc) / (f.k_now - f.dq)
-                ELSE f.d_now END AS kcdj_new
+                ELSE f.d_now END AS kcdj_new,
+           -- The cost once this movement and the later ones are taken back,
+           -- by the same rule over what they took; null where the rule
+           -- keeps the cost as it was.
+           CASE WHEN f.untouched THEN f.ykcdj
+                WHEN f.cvc IS NOT NULL AND NOT v_latest AND f.k_now + f.cq > 0
+                     AND f.k_now * f.d_now - f.cvc >= 0
+                     AND f.k_now * f.d_now - f.cvc <= sp_number_limit() * (f.k_now + f.cq)
+                  THEN (f.k_now * f.d_now - f.cvc) / (f.k_now + f.cq) END AS step_kcdj
       FROM f
   ),
   upd AS (
@@ -499,21 +512,35 @@ BEGIN
       FROM e
      WHERE k.id = e.kid AND e.rn = 1
   ),
-  -- One history row per movement taken back, newest first; the last one of
-  -- a stock row ends on the figures restored.
+  -- One history row per movement taken back, newest first, each with the
+  -- quantity and cost the stock row has once it is taken back: untouched
+  -- since the audit, what the audit found before that movement; else what
+  -- remains, valued by the rule above (a cost the rule keeps is the one
+  -- before). The last one of a stock row ends on the figures restored.
+  s AS (
+    SELECT e.*,
+           CASE WHEN e.rn = e.n THEN e.kcsl_new WHEN e.untouched THEN e.ykcsl ELSE e.k_now + e.cq END AS hk,
+           count(e.step_kcdj) OVER (PARTITION BY e.kid ORDER BY e.id DESC ROWS UNBOUNDED PRECEDING) AS kept
+      FROM e
+  ),
   rh AS (
-    SELECT e.*, CASE WHEN e.rn = e.n THEN e.kcsl_new ELSE e.k_now + e.cq END AS hk FROM e
+    SELECT s.*,
+           CASE WHEN s.rn = s.n THEN s.kcdj_new
+                ELSE coalesce(first_value(s.step_kcdj) OVER (PARTITION BY s.kid, s.kept ORDER BY s.id DESC), s.d_now)
+           END AS hd
+      FROM s
   )
   INSERT INTO sp_spkclslsb (spbh, czrq, ckbh, ckmc, djbh, kdrq, djlx, cz,
                             ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj)
   SELECT rh.spbh, v_now, rh.ckbh, rh.ckmc, p_djbh, p_kdrq, p_djlx, p_cz,
-         coalesce(lag(rh.hk) OVER (PARTITION BY rh.kid ORDER BY rh.id DESC), rh.k_now),
+         coalesce(lag(rh.hk) OVER w, rh.k_now),
          CASE WHEN rh.q > 0 THEN -rh.q ELSE 0 END,
          CASE WHEN rh.q < 0 THEN rh.q ELSE 0 END,
          rh.hk,
-         CASE WHEN rh.rn = 1 THEN rh.d_now ELSE rh.kcdj_new END,
-         rh.kcdj_new
+         coalesce(lag(rh.hd) OVER w, rh.d_now),
+         rh.hd
     FROM rh
+  WINDOW w AS (PARTITION BY rh.kid ORDER BY rh.id DESC)
    ORDER BY rh.id DESC;
 
   DELETE FROM sp_doc_moves WHERE lower(djbh::text) COLLATE "C" = lower(p_djbh::text);

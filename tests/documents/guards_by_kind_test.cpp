@@ -4,6 +4,8 @@
 // changed, deleted, reversed nor voided; stock moves only in a warehouse
 // the document names.
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 #include "core/dictionary/Refusal.h"
@@ -12,15 +14,19 @@
 #include "core/document/windows/DocumentStore.h"
 #include "core/document/windows/StoredDocument.h"
 #include "core/document/windows/DocumentRegistry.h"
+#include "core/document/windows/SettlementPickRules.h"
 #include "finance/FinanceWindows.h"
 #include "purchase/PurchaseWindows.h"
+#include "purchase/SettlementPickers.h"
 #include "requisitions/RequisitionWindows.h"
 #include "sales/SalesWindows.h"
+#include "sales/SettlementPickers.h"
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SettlementDrift.h"
 
 namespace sd::document::guards_test {
 namespace {
@@ -342,6 +348,89 @@ TEST_F(GuardsByKindTest, AnAuditOnAWithdrawnSourceAsksNothingFirst) {
                 u"N"_s);
     }
   }
+}
+
+// A document with nothing to pay is settled: saved with a total of 0 its
+// flag is "Y", its audit keeps it so and the unsettled lists (the pickers
+// of the vouchers that settle it) never show it. A later save with a total
+// judges the flag again (open, listed once audited), and one back to 0
+// settles it again. Over every kind a voucher settles by lines.
+TEST_F(GuardsByKindTest, ADocumentWithNothingToPayIsSettled) {
+  conn().exec(u"insert into sp_spkcb (ckbh, spbh, qcsl, kcsl, kcdj) values ('01', 'G1', 100, 100, 1), "
+              "('01', 'G2', 100, 100, 1), ('02', 'G1', 100, 100, 1), ('02', 'G2', 100, 100, 1)"_s);
+  const auto unsettled = [](const DocumentDescriptor& d) {
+    const SettlementPickerDescriptor& picker = purchase::unsettledPurchasePicker().kinds.contains(&d)
+                                                   ? purchase::unsettledPurchasePicker()
+                                                   : sales::unsettledSalesPicker();
+    QStringList numbers;
+    for (const db::Row& r :
+         conn().query(settlementHeaderSql(picker, {d.name, &d}, {}, unsettledCondition({}), 0))) {
+      numbers << r.value(u"djbh"_s).toString();
+    }
+    return numbers;
+  };
+  const auto post = [](const DocumentDescriptor& d, const QString& djbh, Op op) {
+    data::RecordSet rows;
+    readList(d, rows);
+    test::ScriptedMessagesScope messages;
+    const DocumentTexts& t = d.texts;
+    const QString question =
+        op == Op::Audit     ? (t.linesAuditQuestion.isEmpty() ? t.auditQuestion : t.linesAuditQuestion)
+        : op == Op::Unaudit ? (t.linesUnauditQuestion.isEmpty() ? t.unauditQuestion : t.linesUnauditQuestion)
+                            : (t.linesVoidQuestion.isEmpty() ? t.voidQuestion : t.linesVoidQuestion);
+    messages->expectQuestion(question, ui::Answer::Yes);
+    EXPECT_TRUE(postFromTheList(d, rows, djbh, op));
+  };
+  // The first line of every set at `price` (2 of it), saved over the stored document.
+  const auto resave = [](const DocumentDescriptor& d, const QString& djbh, double price) {
+    DocumentStore store(conn(), d);
+    const QString version = store.version(djbh);
+    const std::optional<QVariantMap> header = store.header(djbh);
+    ASSERT_TRUE(header);
+    std::vector<data::LineSet> sets(d.lineSets().size());
+    QList<data::LineSet*> handed;
+    for (qsizetype i = 0; i < d.lineSets().size(); ++i) {
+      store.openLines(sets[i], djbh, int(i));
+      sets[i].setValue(0, u"dj"_s, price);
+      sets[i].setValue(0, d.lineSets().at(i).shape->amountField, 2 * price);
+      handed << &sets[i];
+    }
+    store.update(djbh, version, *header, handed);
+  };
+  const auto stored = [](const DocumentDescriptor& d, const QString& djbh) {
+    return conn()
+        .scalar(u"select concat_ws('/', ze, yje, sfsh, sfcw) from "_s + d.headerTable() + u" where djbh = ?"_s, {djbh})
+        .toString();
+  };
+  int settledKinds = 0;
+  for (const DocumentDescriptor* d : kinds()) {
+    if (d->kind->settledColumn.isEmpty()) continue;
+    ++settledKinds;
+    SCOPED_TRACE(d->name.toStdString());
+    const QString djbh = sd::test::storeTwoLineDocument(conn(), *d, 0);
+    EXPECT_EQ(stored(*d, djbh), u"0/0/N/Y"_s);
+    post(*d, djbh, Op::Audit);
+    EXPECT_EQ(stored(*d, djbh), u"0/0/Y/Y"_s);
+    EXPECT_FALSE(unsettled(*d).contains(djbh));
+
+    // A total: open, and listed once audited.
+    post(*d, djbh, Op::Unaudit);
+    resave(*d, djbh, 7.5);
+    const QString total = conn().scalar(u"select ze from "_s + d->headerTable() + u" where djbh = ?"_s, {djbh}).toString();
+    EXPECT_NE(total, u"0"_s);
+    EXPECT_EQ(stored(*d, djbh), total + u"/0/N/N"_s);
+    post(*d, djbh, Op::Audit);
+    EXPECT_TRUE(unsettled(*d).contains(djbh));
+
+    // Back to nothing to pay.
+    post(*d, djbh, Op::Unaudit);
+    resave(*d, djbh, 0);
+    post(*d, djbh, Op::Audit);
+    EXPECT_EQ(stored(*d, djbh), u"0/0/Y/Y"_s);
+    EXPECT_FALSE(unsettled(*d).contains(djbh));
+  }
+  EXPECT_EQ(settledKinds, 6);  // receipts, shipments and their returns and exchanges
+  EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "core/document/windows/DocumentStore.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/support/SecondClient.h"
+#include "tests/support/SettlementDrift.h"
 
 namespace sd::purchase::test {
 namespace {
@@ -433,6 +436,97 @@ TEST_F(DocumentStoreTest, TheStoredTotalIsThatOfTheStoredLines) {
   store().update(djbh, version, header(), lines);
   EXPECT_EQ(conn().scalar("select ze from sp_cgjhb where djbh = ?", {djbh}).toDouble(), 10 + 30 + 7);
   EXPECT_EQ(conn().scalar("select sum(je) from sp_cgjhjlb where djbh = ?", {djbh}).toDouble(), 10 + 30 + 7);
+}
+
+// Lines are stored as the form stores them, rounded half away from zero to
+// the decimals the server holds (quantity 3, price 4, amount 1 here; the
+// discount to six places): saved by a client holding those settings, by one
+// holding settings it read before they were changed (nine decimals), or
+// written straight into the table by another program. The total adds the
+// stored lines, and the audit costs the stored amount (1.1 for 7, not the
+// typed 1.1234567890123457).
+TEST_F(DocumentStoreTest, LinesAreStoredRoundedToTheServersDecimalsWhoeverWritesThem) {
+  struct Figures {
+    double sl, dj, zk, je;
+  };
+  const struct {
+    const char* spbh;
+    Figures typed, stored;
+  } lines[] = {
+      {"G1", {7, 1, 1, 1.1234567890123457}, {7, 1, 1, 1.1}},
+      {"G2", {2.00049, 3.14159265, 0.8765432109, 5.55}, {2, 3.1416, 0.876543, 5.6}},
+      {"G2", {1.0005, 2.00005, 1, 0.05}, {1.001, 2.0001, 1, 0.1}},
+      {"G2", {-3.33349, 0.12345, 1, -0.45}, {-3.333, 0.1235, 1, -0.5}},
+  };
+  const double total = 6.3;  // 1.1 + 5.6 + 0.1 - 0.5
+  const QString nine = QStringLiteral("0.#########");
+  const struct {
+    const char* what;
+    QString qty, price, amount;  // the client's formats; empty: written straight into the table
+  } paths[] = {
+      {"a client holding the server's settings", "0.###", "0.####", "0.#"},
+      {"a client holding settings read before they changed", nine, nine, nine},
+      {"another program writing the lines", {}, {}, {}},
+  };
+  exec("delete from sp_szb where gjz in ('sn', 'dj', 'ze')");
+  exec("insert into sp_szb (gjz, mc, sz) values ('sn', '数量小数位数', 3), ('dj', '单价小数位数', 4), "
+       "('ze', '金额小数位数', 1)");
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.what);
+    QString djbh;
+    if (!path.qty.isEmpty()) {
+      session::sysSettings().qtyFormat = path.qty;
+      session::sysSettings().priceFormat = path.price;
+      session::sysSettings().amountFormat = path.amount;
+      data::LineSet set;
+      store().openLines(set, {});
+      for (const auto& l : lines) {
+        set.appendRow({{"spbh", l.spbh}, {"spmc", l.spbh}, {"spdwmc", "个"}, {"sl", l.typed.sl}, {"dj", l.typed.dj},
+                       {"zk", l.typed.zk}, {"je", l.typed.je}});
+      }
+      djbh = store().add(header(), set).djbh;
+      EXPECT_EQ(conn().scalar("select ze from sp_cgjhb where djbh = ?", {djbh}).toDouble(), total);
+    } else {
+      djbh = QStringLiteral("CJ-TOOL");
+      exec("insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze) values "
+           "(?, '2026-03-05', '01', '总仓', 'V1', '甲公司', ?)",
+           {djbh, total});
+      for (const auto& l : lines) {
+        exec("insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) values (?, ?, ?, '个', ?, ?, ?, ?)",
+             {djbh, l.spbh, l.spbh, l.typed.sl, l.typed.dj, l.typed.zk, l.typed.je});
+      }
+    }
+    const db::Rows stored =
+        conn().query(QStringLiteral("select sl, dj, zk, je from sp_cgjhjlb where djbh = ? order by id"), {djbh});
+    ASSERT_EQ(stored.size(), qsizetype(std::size(lines)));
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+      const Figures& e = lines[i].stored;
+      EXPECT_EQ(stored[i].value(0).toDouble(), e.sl) << "line " << i;
+      EXPECT_EQ(stored[i].value(1).toDouble(), e.dj) << "line " << i;
+      EXPECT_EQ(stored[i].value(2).toDouble(), e.zk) << "line " << i;
+      EXPECT_EQ(stored[i].value(3).toDouble(), e.je) << "line " << i;
+    }
+    // The audit costs what is stored: 7 of G1 worth 1.1.
+    {
+      db::Transaction tx(conn());
+      ASSERT_EQ(conn().scalar("select cgjh_sh(?)", {djbh}).toInt(), 0);
+      tx.commit();
+    }
+    EXPECT_DOUBLE_EQ(conn().scalar("select kcdj from sp_spkcb where ckbh = '01' and spbh = 'G1'").toDouble(), 1.1 / 7);
+    EXPECT_DOUBLE_EQ(
+        conn().scalar("select hkcdj from sp_spkclslsb where djbh = ? and spbh = 'G1'", {djbh}).toDouble(), 1.1 / 7);
+    {
+      db::Transaction tx(conn());
+      ASSERT_EQ(conn().scalar("select cgjh_fs(?)", {djbh}).toInt(), 0);
+      tx.commit();
+    }
+    // A change of one line rounds it again, as the form would.
+    exec("update sp_cgjhjlb set je = 9.87654 where djbh = ? and spbh = 'G1'", {djbh});
+    EXPECT_EQ(conn().scalar("select je from sp_cgjhjlb where djbh = ? and spbh = 'G1'", {djbh}).toDouble(), 9.9);
+  }
+  session::sysSettings() = session::defaultSystemSettings();
+  exec("delete from sp_szb where gjz in ('sn', 'dj', 'ze')");
+  EXPECT_THAT(sd::test::settlementDrift(conn()), ::testing::IsEmpty());
 }
 
 // A client stopped in the middle of a save holds the header's lock: another

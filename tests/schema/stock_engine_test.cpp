@@ -377,6 +377,85 @@ TEST_F(StockEngineTest, UndoAfterLaterMovementsTakesTheValueOut) {
   EXPECT_DOUBLE_EQ(s.cksl, 5);
 }
 
+// A reverse audit or void of a receipt with two lines of the same goods
+// writes one history row per line taken back, each with the quantity and
+// the cost the stock has after it: the stock left between the two lines is
+// valued as the audit valued it (untouched since), or by what remains of the
+// value once the later line's value is taken out (stock issued since). Every
+// history row of the stock row begins where the one before it ended, and the
+// last one ends on the stock row.
+TEST_F(StockEngineTest, EachUndoHistoryRowCarriesTheCostAfterIt) {
+  // 7 at 10; the receipt brings 36 at 12, then 43 at 15.
+  const double afterFirst = (7 * 10 + 36 * 12) / 43.0;   // 502 / 43
+  const double afterBoth = (502 + 43 * 15) / 86.0;        // 1147 / 86
+  const double issued = 84 * afterBoth;                   // 84 left after 2 issued
+  struct Row {
+    double ykcsl, rksl, hkcsl, ykcdj, hkcdj;
+  };
+  struct Case {
+    const char* what;
+    double issuedBetween;
+    const char* undo;
+    const char* cz;
+    QList<Row> rows;  // the undo's history rows of G1, in order
+    Stock end;
+  };
+  const Case cases[] = {
+      {"reverse audit, untouched", 0, "fs", "反审",
+       {{86, -43, 43, afterBoth, afterFirst}, {43, -36, 7, afterFirst, 10}},
+       {7, 7, 0, 10}},
+      {"void, untouched", 0, "zf", "作废",
+       {{86, -43, 43, afterBoth, afterFirst}, {43, -36, 7, afterFirst, 10}},
+       {7, 7, 0, 10}},
+      {"reverse audit, 2 issued since", 2, "fs", "反审",
+       {{84, -43, 41, afterBoth, (issued - 645) / 41}, {41, -36, 5, (issued - 645) / 41, (issued - 1077) / 5}},
+       {5, 7, 2, (issued - 1077) / 5}},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    move("G1", 7, 70);
+    const QString djbh = QStringLiteral("TR7-%1").arg(++serial);
+    addDocument(kIn, djbh, "01", {{"G1", "个", 36, 432}, {"G1", "个", 43, 645}});
+    ASSERT_EQ(post(kIn, djbh, "sh"), 0);
+    EXPECT_DOUBLE_EQ(stock("G1").kcdj, afterBoth);
+    if (c.issuedBetween != 0) move("G1", -c.issuedBetween, 0);
+    ASSERT_EQ(post(kIn, djbh, QString::fromLatin1(c.undo)), 0);
+
+    const db::Rows h = conn().query(
+        QStringLiteral("select ykcsl, rksl, hkcsl, ykcdj, hkcdj, cksl, cz from sp_spkclslsb "
+                       "where djbh = ? and cz = ? order by id"),
+        {djbh, QString::fromUtf8(c.cz)});
+    ASSERT_EQ(h.size(), c.rows.size());
+    for (qsizetype i = 0; i < h.size(); ++i) {
+      const Row& e = c.rows.at(i);
+      EXPECT_DOUBLE_EQ(h[i].value(0).toDouble(), e.ykcsl) << "row " << i;
+      EXPECT_DOUBLE_EQ(h[i].value(1).toDouble(), e.rksl) << "row " << i;
+      EXPECT_DOUBLE_EQ(h[i].value(2).toDouble(), e.hkcsl) << "row " << i;
+      EXPECT_DOUBLE_EQ(h[i].value(3).toDouble(), e.ykcdj) << "row " << i;
+      EXPECT_DOUBLE_EQ(h[i].value(4).toDouble(), e.hkcdj) << "row " << i;
+      EXPECT_EQ(h[i].value(5).toDouble(), 0) << "row " << i;
+    }
+    const Stock s = stock("G1");
+    EXPECT_DOUBLE_EQ(s.kcsl, c.end.kcsl);
+    EXPECT_DOUBLE_EQ(s.rksl, c.end.rksl);
+    EXPECT_DOUBLE_EQ(s.cksl, c.end.cksl);
+    EXPECT_DOUBLE_EQ(s.kcdj, c.end.kcdj);
+
+    // The whole history of the stock row follows on, to the stock row.
+    const db::Rows all = conn().query(QStringLiteral(
+        "select ykcsl, hkcsl, ykcdj, hkcdj from sp_spkclslsb where ckbh = '01' and spbh = 'G1' order by id"));
+    ASSERT_FALSE(all.isEmpty());
+    for (qsizetype i = 1; i < all.size(); ++i) {
+      EXPECT_EQ(all[i].value(0).toDouble(), all[i - 1].value(1).toDouble()) << "history row " << i;
+      EXPECT_EQ(all[i].value(2).toDouble(), all[i - 1].value(3).toDouble()) << "history row " << i;
+    }
+    EXPECT_EQ(all.last().value(1).toDouble(), s.kcsl);
+    EXPECT_EQ(all.last().value(3).toDouble(), s.kcdj);
+  }
+}
+
 // A stocktake moves the differences its lines store (counted - book), as the
 // document shows them: goods received after the count stay in stock, and
 // the history goes from the stock as it is. The undo takes back exactly that.

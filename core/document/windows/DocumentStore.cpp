@@ -431,16 +431,24 @@ QVariantMap DocumentStore::storedHeader(const QVariantMap& header, const QString
   return values;
 }
 
-QVariant DocumentStore::insertHeader(const QVariantMap& values) const {
+QVariant DocumentStore::insertHeader(const QVariantMap& values, const QMap<QString, SqlValue>& computed) const {
   QStringList names;
+  QStringList placeholders;
   db::Params params;
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    if (computed.contains(it.key())) continue;
     names << data::sqlName(it.key());
+    placeholders << u"?"_s;
     params << it.value();
+  }
+  for (auto it = computed.cbegin(); it != computed.cend(); ++it) {
+    names << data::sqlName(it.key());
+    placeholders << it->expression;
+    params << it->params;
   }
   data::requireSqlIdentifier(d_.headerTable());
   return conn_.scalar(u"insert into "_s + d_.headerTable() + u" ("_s + names.join(u", "_s) + u") values ("_s +
-                          QStringList(names.size(), u"?"_s).join(u", "_s) + u") returning id"_s,
+                          placeholders.join(u", "_s) + u") returning id"_s,
                       params);
 }
 
@@ -469,23 +477,31 @@ std::optional<double> DocumentStore::typedTotal(const QVariantMap& header) const
 
 // The total of the document's lines as they are stored now, in this
 // transaction, over the sets that make it, rounded like the entry form's
-// total; `withoutLines` when the document has no line at all and it is
-// given.
+// total to the amount decimals the server holds (it rounded the lines so as
+// it stored them); `withoutLines` when the document has no line at all and
+// it is given. One statement for every set.
 double DocumentStore::storedTotal(const QString& djbh, std::optional<double> withoutLines) const {
-  qlonglong count = 0;
-  double total = 0;
+  QStringList counts;
+  QStringList sums;
+  db::Params countParams;
+  db::Params sumParams;
   for (const DocumentLines& set : sets_) {
     data::requireSqlIdentifier(set.table);
+    counts << u"(select count(*) from "_s + set.table + u" where djbh = ?)"_s;
+    countParams << djbh;
+    if (!set.makesTotal) continue;
     const QString& amount = set.shape->amountField;
     data::requireSqlIdentifier(amount);
-    const auto row = conn_.queryOne(u"select count(*), coalesce(sum("_s + amount + u"), 0) from "_s + set.table +
-                                        u" where djbh = ?"_s,
-                                    {djbh});
-    count += row->value(0).toLongLong();
-    if (set.makesTotal) total += row->value(1).toDouble();
+    sums << u"(select coalesce(sum("_s + amount + u"), 0) from "_s + set.table + u" where djbh = ?)"_s;
+    sumParams << djbh;
   }
-  if (withoutLines && count == 0) return *withoutLines;
-  return data::roundedTo(total, session::sysSettings().amountFormat);
+  const auto row = conn_.queryOne(u"select "_s + counts.join(u" + "_s) + u", sp_round(("_s +
+                                      (sums.isEmpty() ? u"0"_s : sums.join(u" + "_s)) +
+                                      u")::double precision, (sp_line_decimals())[3])"_s,
+                                  countParams + sumParams);
+  if (withoutLines && row->value(0).toLongLong() == 0) return *withoutLines;
+  const double total = row->value(1).toDouble();
+  return total == 0.0 ? 0.0 : total;  // no "-0"
 }
 
 SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::LineSet*>& sets) const {
@@ -503,7 +519,6 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
     }
     if (saved.djbh.isEmpty()) throw dictionary::Refusal(u"生成编号时出现错误!"_s);
 
-    qsizetype lineCount = 0;
     for (qsizetype i = 0; i < sets.size(); ++i) {
       data::LineSet& lines = *sets.at(i);
       const DocumentLines& set = sets_.at(i);
@@ -512,7 +527,6 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       roundLines(lines, *set.shape);
       if (!lines.hasField(u"djbh"_s)) throw std::invalid_argument("the lines have no field djbh");
       ids[i] = LineInserts(conn_, set, lines, fields, saved.djbh).insertAll();
-      lineCount += lines.rowCount();
     }
     lockNamed(conn_, d_, saved.djbh, header, goodsCodes(sets_, sets));
 
@@ -523,17 +537,25 @@ SavedDocument DocumentStore::add(const QVariantMap& header, const QList<data::Li
       values.insert(u"czrq"_s, t0);
       values.insert(u"czybh"_s, user.czybh);
       values.insert(u"czyxm"_s, user.czyxm);
-      const std::optional<double> typed = typedTotal(header);
-      values.insert(u"ze"_s, typed && lineCount == 0
-                                 ? *typed
-                                 : documentTotal(sets_, QList<const data::RecordSet*>(sets.cbegin(), sets.cend())));
+      // The total of the lines as the server stored them.
+      const double total = storedTotal(saved.djbh, typedTotal(header));
+      values.insert(u"ze"_s, total);
       values.insert(u"sfsh"_s, u"N"_s);
       values.insert(u"sfzf"_s, u"N"_s);
       values.insert(u"cwdh"_s, u""_s);
       values.insert(u"yje"_s, 0.0);
       values.insert(u"sfcw"_s, u"N"_s);
       if (!d_.origin.column.isEmpty()) values.insert(d_.origin.column, d_.origin.manual);
-      saved.id = insertHeader(storedHeader(values, {u"id"_s}));
+      const QVariantMap stored = storedHeader(values, {u"id"_s});
+      // The settled flag follows the settled rule from the start: nothing
+      // paid yet, so a document with nothing to pay (a total of 0) is
+      // settled, as an update and every posting judge it.
+      QMap<QString, SqlValue> computed;
+      if (d_.kind && !d_.kind->settledColumn.isEmpty() && stored.contains(d_.kind->settledColumn.toString())) {
+        computed.insert(d_.kind->settledColumn.toString(),
+                        {u"sp_settled_flag(?, 0, sp_amount_decimals())"_s, {total}});
+      }
+      saved.id = insertHeader(stored, computed);
       tx.commit();
     } catch (const std::exception& e) {
       throw DocumentSaveError(ui::kSaveFailed, operatorReason(e));

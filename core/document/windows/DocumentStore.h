@@ -107,7 +107,14 @@ class DocumentStore {
 
  private:
   QVariantMap storedHeader(const QVariantMap& header, const QStringList& skipped) const;
-  QVariant insertHeader(const QVariantMap& values) const;
+  // A column's value written as an SQL expression over bound values.
+  struct SqlValue {
+    QString expression;
+    db::Params params;
+  };
+  // Inserts the header row of `values`, the columns of `computed` written
+  // by their expressions instead; answers its id.
+  QVariant insertHeader(const QVariantMap& values, const QMap<QString, SqlValue>& computed = {}) const;
   void lockForUpdate(const QString& djbh, const QString& version) const;
   std::optional<double> typedTotal(const QVariantMap& header) const;
   double storedTotal(const QString& djbh, std::optional<double> withoutLines) const;
