@@ -277,6 +277,15 @@ TEST_F(GoodsPanelScreenTest, TabGoesFromTheHeaderToTheLinesPastThePanel) {
       test::pressKey(Qt::Key_Up);
       EXPECT_EQ(editor.lines().currentRow(), 0);
       EXPECT_EQ(panel->code(), firm_.goods.at(3));
+      // Shift+Tab from the header's first box goes round to the grid of the
+      // last lines, not to the panel.
+      QWidget* first = form.header()->box(u"kdrq"_s);
+      ASSERT_TRUE(first && first->isVisible());
+      test::click(first, first->rect().center());
+      ASSERT_TRUE(isIn(QApplication::focusWidget(), first));
+      test::pressKey(Qt::Key_Backtab);
+      EXPECT_TRUE(isIn(QApplication::focusWidget(), &form.lineEditor(form.lineSetCount() - 1)->grid()))
+          << stopName(QApplication::focusWidget()).toStdString();
       form.grab().save(test::OperatorScreen::shotFolder() + u"/panel-entry-"_s + QString::fromUtf8(f.action) + u".png"_s);
       reached = true;
       if (form.saveButton()->isEnabled()) messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes);
