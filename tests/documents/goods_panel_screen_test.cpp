@@ -13,8 +13,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/dictionary/MasterBrowser.h"
@@ -155,16 +155,16 @@ TEST_F(GoodsPanelScreenTest, ReportsAndListsChangeThePanelOnAClickOnly) {
     const char* action;
     const char* shot;  // the screenshot's name, for a look at the screen
   } windows[] = {
-      {"kcgl_spkc", "panel-stock-query"},            // 商品库存信息
-      {"cggl_cgjhmx", "panel-receipt-detail"},       // 采购进货明细表
-      {"xsgl_xschhz", nullptr},                      // 销售出货汇总表
-      {"cggl_cgddzxmx", nullptr},                    // 采购订单执行明细表
-      {"cwgl_khdzmx", "panel-customer-statement"},   // 客户对帐明细表: document rows, then their goods
-      {"cggl_cgjhgl", "panel-receipt-list"},         // 采购进货管理
-      {"xsgl_xschgl", nullptr},                      // 销售出货管理
-      {"kcgl_kctzgl", nullptr},                      // 库存调整管理
-      {"kcgl_lydgl", nullptr},                       // 领用单管理
-      {"kcgl_spgzb", "panel-structure-list"},        // 商品构造表
+      {"kcgl_spkc", "panel-stock-query"},           // 商品库存信息
+      {"cggl_cgjhmx", "panel-receipt-detail"},      // 采购进货明细表
+      {"xsgl_xschhz", nullptr},                     // 销售出货汇总表
+      {"cggl_cgddzxmx", nullptr},                   // 采购订单执行明细表
+      {"cwgl_khdzmx", "panel-customer-statement"},  // 客户对帐明细表: document rows, then their goods
+      {"cggl_cgjhgl", "panel-receipt-list"},        // 采购进货管理
+      {"xsgl_xschgl", nullptr},                     // 销售出货管理
+      {"kcgl_kctzgl", nullptr},                     // 库存调整管理
+      {"kcgl_lydgl", nullptr},                      // 领用单管理
+      {"kcgl_spgzb", "panel-structure-list"},       // 商品构造表
   };
   for (const auto& w : windows) {
     SCOPED_TRACE(w.action);
@@ -234,7 +234,10 @@ TEST_F(GoodsPanelScreenTest, TabGoesFromTheHeaderToTheLinesPastThePanel) {
   const struct {
     const char* action;
     const char* lastBox;  // the column of the header's last box
-  } forms[] = {{"cggl_cgjhgl", "cxyje"}, {"xsgl_xschgl", "cxyje"}, {"kcgl_kctzgl", "bz"}, {"kcgl_lydgl", "bz"},
+  } forms[] = {{"cggl_cgjhgl", "cxyje"},
+               {"xsgl_xschgl", "cxyje"},
+               {"kcgl_kctzgl", "bz"},
+               {"kcgl_lydgl", "bz"},
                {"kcgl_zzycxgl", "bz"}};
   for (const auto& f : forms) {
     SCOPED_TRACE(f.action);
@@ -286,7 +289,8 @@ TEST_F(GoodsPanelScreenTest, TabGoesFromTheHeaderToTheLinesPastThePanel) {
       test::pressKey(Qt::Key_Backtab);
       EXPECT_TRUE(isIn(QApplication::focusWidget(), &form.lineEditor(form.lineSetCount() - 1)->grid()))
           << stopName(QApplication::focusWidget()).toStdString();
-      form.grab().save(test::OperatorScreen::shotFolder() + u"/panel-entry-"_s + QString::fromUtf8(f.action) + u".png"_s);
+      form.grab().save(test::OperatorScreen::shotFolder() + u"/panel-entry-"_s + QString::fromUtf8(f.action) +
+                       u".png"_s);
       reached = true;
       if (form.saveButton()->isEnabled()) messages->expectQuestion(u"数据没有保存,真的要退出吗?"_s, ui::Answer::Yes);
       form.quitButton()->click();
