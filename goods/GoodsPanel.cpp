@@ -50,6 +50,17 @@ grid::DataGrid* makeGrid(QWidget* parent, data::RecordSet& set, const QString& n
   return g;
 }
 
+// The panel only shows what its host gives it: Tab passes it by. Its boxes
+// and lists still take a click (to select and copy a text, to scroll), its
+// page tabs not even that, so that a click on one leaves the focus where
+// the operator works.
+void passedByTab(QWidget& panel) {
+  for (QWidget* w : panel.findChildren<QWidget*>()) {
+    if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+    w->setFocusPolicy((w->focusPolicy() & Qt::ClickFocus) ? Qt::ClickFocus : Qt::NoFocus);
+  }
+}
+
 }  // namespace
 
 GoodsPanel::GoodsPanel(QWidget* parent, const QString& objectName) : QWidget(parent) {
@@ -57,6 +68,7 @@ GoodsPanel::GoodsPanel(QWidget* parent, const QString& objectName) : QWidget(par
   build();
   setUpGrids();
   chooseFirstPage();
+  passedByTab(*this);
   connect(pages_, &QTabWidget::currentChanged, this, &GoodsPanel::refresh);
 }
 

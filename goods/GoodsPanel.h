@@ -21,7 +21,9 @@ class GoodsPictures;
 // for the goods code its host gives it, the page "商品信息" (the goods data
 // in "基本信息" and the values of the user-defined columns in "自定义列"),
 // "库存信息" (stock per warehouse), "多条码" (extra barcodes) and "高清图"
-// (pictures 2 to 19), with the default picture below. It only reads.
+// (pictures 2 to 19), with the default picture below. It only reads, and
+// takes no Tab stop: the keyboard goes past it from the host's boxes to its
+// lines; its boxes and lists take the focus on a click.
 //
 // The system settings decide at creation which pages it has and which comes
 // first, and whether pictures appear at all. A page reads when it comes on

@@ -153,9 +153,9 @@ MasterBrowser::MasterBrowser(const MasterMember& member, MasterRole role, QWidge
     panel_ = goods.createPanel(this);
     if (panel_) {
       split->addWidget(panel_);
-      // The panel shows the goods of the current row wherever it moves; a
-      // click on a row of a lower page shows that row's.
-      connect(&rows_, &data::RecordSet::currentRowChanged, this, [this](int row) { showInPanel(rows_, row); });
+      // The panel shows the goods of the row last clicked, of the list or
+      // of a lower page; the keys that browse the rows and a new reading of
+      // them leave it as it is.
       connect(grid_, &QAbstractItemView::clicked, this,
               [this](const QModelIndex& index) { showInPanel(rows_, index.row()); });
       for (const auto& page : pages_) {

@@ -86,9 +86,8 @@ ReportPage::ReportPage(const ReportWindowDescriptor& window, const ReportPageDes
     grid_->setRowColors([this](const QAbstractItemModel&, int row) { return page_.rowColors(rows_, row); });
   }
   grid_->setTitleColors(page_.titleText, page_.titleBackground);
-  // The goods panel shows the goods of the current row, wherever it moves
-  // (a click, a key, a new reading of the rows).
-  connect(&rows_, &data::RecordSet::currentRowChanged, this, &ReportPage::showInPanel);
+  // The goods panel shows the goods of the row last clicked: the keys that
+  // browse the rows and a new reading of them leave it as it is.
   connect(grid_, &QAbstractItemView::clicked, this, &ReportPage::showInPanel);
   if (page_.rowAction) {
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {

@@ -1,9 +1,9 @@
 // Reports and lists on the screen a new operator has (OperatorScreen: the
 // main window at 1366×768 with its navigation bar and every panel shown),
 // over goods and partners of long names and amounts of nine digits: the
-// goods panel shows the goods of the current line as soon as the rows are
-// read and wherever a key moves the line, and each report shows the figures
-// named here wholly in view once scrolled to.
+// goods panel shows the goods of the line last clicked, whatever the keys
+// and the reading of the rows do, and each report shows the figures named
+// here wholly in view once scrolled to.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 #include "stock/StockWindows.h"
 #include "tests/documents/stored_documents.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/GridGestures.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
@@ -84,7 +86,7 @@ class ReportScreenTest : public test::DatabaseTest {
   test::ScriptedMessagesScope messages;
 };
 
-TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
+TEST_F(ReportScreenTest, GoodsPanelShowsTheClickedLinesGoods) {
   const struct {
     const char* action;
     bool report;
@@ -123,17 +125,16 @@ TEST_F(ReportScreenTest, GoodsPanelShowsTheCurrentLinesGoods) {
     ASSERT_TRUE(panel);
     ASSERT_GE(rows->rowCount(), w.firstGoodsRow + 2);
     QApplication::processEvents();
-    // Chosen and read, the current line's goods are on show at once; a key
-    // that moves to the next line shows its goods.
-    if (w.firstGoodsRow > 0) {
-      EXPECT_EQ(panel->code(), QString());
-      grid->setFocus();
-      grid->setCurrentIndex(rows->index(w.firstGoodsRow - 1, grid->modelColumn(u"djbh"_s)));
-      test::pressKey(grid, Qt::Key_Down);
-    }
+    // Read, the rows show no goods in the panel until one is clicked; a key
+    // that moves to the next line leaves the goods clicked.
+    EXPECT_EQ(panel->code(), QString());
+    test::clickCell(*grid, w.firstGoodsRow, u"spbh"_s);
     EXPECT_EQ(panel->code(), u"G1"_s);
     EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), kFirstGoods);
-    test::pressKey(grid, Qt::Key_Down);
+    test::pressKey(Qt::Key_Down);
+    EXPECT_EQ(rows->currentRow(), w.firstGoodsRow + 1);
+    EXPECT_EQ(panel->code(), u"G1"_s);
+    test::clickCell(*grid, w.firstGoodsRow + 1, u"spbh"_s);
     EXPECT_EQ(panel->code(), u"G2"_s);
     EXPECT_EQ(panel->infoBox(u"spmc"_s)->text(), kSecondGoods);
     if (w.shot) screen.shoot(QString::fromUtf8(w.shot));

@@ -407,8 +407,8 @@ TEST_F(ReceiptListTest, GoodsPanelShowsTheClickedLinesGoodsWhenPanelsAreOn) {
     w.lines().setCurrentRow(1);
     emit w.linesGrid().clicked(w.lines().index(1, 0));
     emit w.linesGrid().clicked(w.lines().index(1, 0));  // the same goods: shown once
-    // The first line's goods are shown as soon as the document is chosen.
-    EXPECT_EQ(shownCodes, c.panel ? (QStringList{u"G1"_s, u"G2"_s}) : QStringList{});
+    // Nothing is shown until a line is clicked.
+    EXPECT_EQ(shownCodes, c.panel ? QStringList{u"G2"_s} : QStringList{});
     shownCodes.clear();
     delete window.data();
   }
@@ -439,10 +439,9 @@ TEST_F(ReceiptListTest, ToolbarButtonsHaveTheirDesignedWidths) {
   delete window.data();
 }
 
-// The list's goods panel goes with the current line: a key that moves to
-// another line shows its goods, and the lines of another document leave no
-// goods of the former one on show.
-TEST_F(ReceiptListTest, GoodsPanelFollowsTheCurrentLineAndKeepsNoGoodsOfAnotherDocument) {
+// The list's goods panel shows the goods of the line last clicked: a key
+// that moves to another line and the lines of another document leave them.
+TEST_F(ReceiptListTest, GoodsPanelKeepsTheClickedLinesGoodsWhileKeysAndDocumentsMove) {
   static QStringList shownCodes;
   shownCodes.clear();
   dictionary::GoodsServices services;
@@ -460,9 +459,11 @@ TEST_F(ReceiptListTest, GoodsPanelFollowsTheCurrentLineAndKeepsNoGoodsOfAnotherD
   grid.setCurrentIndex(w.lines().index(0, 0));
   emit grid.clicked(w.lines().index(0, 0));
   sd::test::pressKey(&grid, Qt::Key_Down);
-  EXPECT_EQ(shownCodes, (QStringList{u"G1"_s, u"G2"_s}));
+  EXPECT_EQ(w.lines().currentRow(), 1);
+  EXPECT_EQ(shownCodes, QStringList{u"G1"_s});
   select(u"CJ2603020002"_s);
-  EXPECT_EQ(shownCodes, (QStringList{u"G1"_s, u"G2"_s, QString()}));
+  EXPECT_EQ(w.lines().rowCount(), 0);
+  EXPECT_EQ(shownCodes, QStringList{u"G1"_s});
   delete window.data();
   dictionary::registerGoodsServices({});
 }

@@ -113,9 +113,9 @@ DocumentBrowser::DocumentBrowser(const DocumentDescriptor& descriptor, BrowserCo
     }
     g->setCellTextOnClick(true);
     if (columns_.lineSets.at(set).goods) {
-      followers_.insert(set, new GoodsLineFollower(*g, *lines, [this, set](const QString& code) {
-        showInPanel(set, code);
-      }));
+      // The keyboard browses the lines: only a click shows a line's goods.
+      new GoodsLineFollower(*g, *lines, GoodsLineFollower::Follows::Clicks,
+                            [this](const QString& code) { showInPanel(code); });
     }
     if (linesGrids_.size() == 1) {
       column->addWidget(g);
@@ -266,7 +266,6 @@ void DocumentBrowser::loadCurrentLines() {
       lines(set).setQuery(db::accountSetConnection(), columns_.lineSets.at(set).sql(true));
       lines(set).open();
     }
-    followReloadedLines();
     return;
   }
   if (allOpen(false) && !loadedNumber_.isEmpty() && loadedNumber_ == number) return;
@@ -277,7 +276,6 @@ void DocumentBrowser::loadCurrentLines() {
     lines(set).open();
   }
   loadedNumber_ = number;
-  followReloadedLines();
 }
 
 data::RecordSet* DocumentBrowser::currentLinesOf(int set) {
@@ -311,17 +309,12 @@ void DocumentBrowser::hideColumnsOutOfUse() {
   for (const QString& column : descriptor_.headerColumnsOutOfUse()) showColumn(*grid_, column, false);
 }
 
-void DocumentBrowser::showInPanel(int set, const QString& code) {
+void DocumentBrowser::showInPanel(const QString& code) {
   const dictionary::GoodsServices& goods = dictionary::goodsServices();
   if (!panel_ || !goods.showInPanel) return;
-  panelSet_ = set;
   if (code == panelCode_) return;
   panelCode_ = code;
   goods.showInPanel(panel_, code);
-}
-
-void DocumentBrowser::followReloadedLines() {
-  if (GoodsLineFollower* follower = followers_.value(panelSet_)) follower->showCurrent();
 }
 
 bool DocumentBrowser::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,8 +13,6 @@
 #include "core/grid/DataGrid.h"
 
 namespace sd::document {
-
-class GoodsLineFollower;
 
 // What a document browser shows of one line set: the lower grid's columns,
 // the statement of one document's lines (one bound value: the number; with
@@ -57,7 +54,7 @@ struct BrowserColumns {
 // documents: the document headers in the upper grid (ADOQuery1, DBGridEh1),
 // the lines of the current header in the lower grid (ClientDataSet1,
 // DBGridEh2) and the goods information panel on the right, which shows the
-// goods of a clicked goods line (hidden while panels are off). A kind with
+// goods of the goods line last clicked (hidden while panels are off). A kind with
 // several line sets has one lower grid per set, each framed with its
 // caption (ClientDataSet2 and DBGridEh3 for the second, and so on).
 //
@@ -139,12 +136,10 @@ class DocumentBrowser : public QWidget {
 
  private:
   void headersChanged();
-  void showInPanel(int set, const QString& code);
-  // After the lines were read again: the panel shows the current line's
-  // goods of its set (the first set until a line of another was shown), so
-  // that it is filled as soon as a document is chosen and no goods of
-  // another document stay.
-  void followReloadedLines();
+  // The goods of a clicked line; the panel keeps them while the keys move
+  // through the lines and other documents' lines are read, until the next
+  // click.
+  void showInPanel(const QString& code);
 
   const DocumentDescriptor& descriptor_;
   BrowserColumns columns_;
@@ -155,9 +150,6 @@ class DocumentBrowser : public QWidget {
   QList<grid::DataGrid*> linesGrids_;
   QWidget* panel_ = nullptr;
   QString panelCode_;
-  // The set whose line the panel shows, and each goods set's follower.
-  int panelSet_ = 0;
-  QHash<int, GoodsLineFollower*> followers_;
   QString loadedNumber_;
   bool discountsShown_ = true;
 };

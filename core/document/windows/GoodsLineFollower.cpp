@@ -8,11 +8,12 @@
 
 namespace sd::document {
 
-GoodsLineFollower::GoodsLineFollower(grid::DataGrid& grid, const data::RecordSet& lines,
+GoodsLineFollower::GoodsLineFollower(grid::DataGrid& grid, const data::RecordSet& lines, Follows follows,
                                      std::function<void(const QString&)> show)
     : QObject(&grid), grid_(grid), lines_(lines), show_(std::move(show)) {
-  grid.installEventFilter(this);
   connect(&grid, &QAbstractItemView::clicked, this, &GoodsLineFollower::showCurrent);
+  if (follows == Follows::Clicks) return;
+  grid.installEventFilter(this);
   connect(&lines, &data::RecordSet::currentRowChanged, this, [this] {
     if (!follow_) return;
     follow_ = false;

@@ -80,9 +80,13 @@ class GoodsLineInput : public LineInput {
 
   void followLines() override {
     if (!panel_ || !dictionary::goodsServices().showInPanel) return;
-    follower_ = new GoodsLineFollower(host_.editor().grid(), host_.editor().lines(), [this](const QString& code) {
-      if (const auto show = dictionary::goodsServices().showInPanel) show(panel_, code);
-    });
+    // The lines being entered: the panel goes with the line the operator
+    // clicks or moves to with the keys.
+    const auto show = [this](const QString& code) {
+      if (const auto showInPanel = dictionary::goodsServices().showInPanel) showInPanel(panel_, code);
+    };
+    follower_ = new GoodsLineFollower(host_.editor().grid(), host_.editor().lines(),
+                                      GoodsLineFollower::Follows::ClicksAndKeys, show);
   }
 
   // The user-defined goods columns shown in documents.

@@ -8,6 +8,9 @@ namespace sd::document {
 
 PanelFrame::PanelFrame(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("goodsPanelFrame"));
+  // The frame only scrolls the panel: Tab passes it by, as it passes the
+  // panel.
+  setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(true);
