@@ -228,6 +228,12 @@ ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& m
   return out;
 }
 
+bool engineServiceEnabled(const ServiceManager& manager) {
+  if (manager.systemctl.isEmpty()) return false;
+  return run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000).output ==
+         QStringLiteral("enabled");
+}
+
 QString engineServiceStatus(const ServiceManager& manager) {
   if (manager.systemctl.isEmpty()) return QStringLiteral("随数据库管理工具启动");
   const ToolRun enabled = run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000);

@@ -50,6 +50,9 @@ struct ServiceOutcome {
 // is written but left disabled, and the text says why.
 ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& manager);
 
+// Whether the engine's service is enabled (starts with the computer).
+bool engineServiceEnabled(const ServiceManager& manager);
+
 // How the engine starts, for the manager to show: a service that starts with
 // the computer (and whether it runs now), or an engine that runs only while
 // the manager starts it; a user's service counts as starting with the

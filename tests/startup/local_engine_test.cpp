@@ -20,6 +20,7 @@
 #include "core/grid/ProgressDialog.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/EngineService.h"
+#include "core/platform/HostInfo.h"
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
@@ -524,29 +525,39 @@ TEST_F(LocalEngineTest, TheOfficeEngineNeverMovesOffItsPort) {
   const int port = office.port();
   office.stop();
 
-  // Held by this program, which the message names with its process number.
-  auto holder = std::make_unique<QTcpServer>();
-  ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(port)));
+  // Held by this program, which the message names with its process number:
+  // on 127.0.0.1, and on this computer's network address alone, where the
+  // server would have bound nothing but IPv6.
   QFile comm(QStringLiteral("/proc/self/comm"));
   ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
   const QString self = QString::fromLocal8Bit(comm.readAll()).trimmed();
   const QString held = QStringLiteral("本机数据库的端口号%1已被程序“%2”(进程号%3)占用,本机数据库不能启动。\n"
-                                      "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
-                                      "请关闭占用这个端口号的程序,然后再启动本机数据库。")
+                                      "办公室的其它电脑用端口号%1连接这个数据库,所以它不会自己换用别的端口号;"
+                                      "请关闭占用这个端口号的程序,然后再启动本机数据库,或者在数据库管理工具的"
+                                      "“安装本机数据库”里为它换一个端口号(办公室的每台电脑都要改用新的端口号)。")
                            .arg(port)
                            .arg(self)
                            .arg(::getpid());
-  EXPECT_EQ(platform::portHolder(port), QStringLiteral("程序“%1”(进程号%2)").arg(self).arg(::getpid()));
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      office.ensureRunning();
-      ADD_FAILURE() << "started with its port held";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(QString::fromUtf8(e.what()), held);
+  QList<QHostAddress> holdOn = {QHostAddress(QHostAddress::LocalHost)};
+  if (!platform::networkAddresses().isEmpty()) holdOn << QHostAddress(platform::networkAddresses().first());
+  for (const QHostAddress& address : holdOn) {
+    SCOPED_TRACE(address.toString().toStdString());
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(address, quint16(port)));
+    EXPECT_EQ(platform::portHolder(port), QStringLiteral("程序“%1”(进程号%2)").arg(self).arg(::getpid()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        office.ensureRunning();
+        ADD_FAILURE() << "started with its port held";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), held);
+      }
+      EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+      EXPECT_EQ(platform::LocalEngine(office.folder()).port(), port);
     }
-    EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
-    EXPECT_EQ(platform::LocalEngine(office.folder()).port(), port);
   }
+  auto holder = std::make_unique<QTcpServer>();
+  ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(port)));
 
   // The service's start: the server may come up on IPv6 alone, but the
   // start's check fails it.
