@@ -311,8 +311,9 @@ TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
 // the set beside the creation, which it leaves alone as long as its session
 // runs, and so does a start after it. The statement then ends, and its
 // session with it, leaving the database it made (closed: no connection
-// allowed) and its mark beside the listed set; the next start drops both and
-// opens the set, with no message.
+// allowed) and its mark beside the listed set; the client's next ordinary
+// start, which goes to the account-set picker with the settings saved, drops
+// both, with no message, and the set opens.
 TEST_F(LocalEngineTest, ACreationKilledWhileTheNextStartMadeTheSetIsDroppedByALaterStart) {
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
   const std::optional<ServerConn> values = prepareLocalEngine(engine);
@@ -370,7 +371,12 @@ TEST_F(LocalEngineTest, ACreationKilledWhileTheNextStartMadeTheSetIsDroppedByALa
   EXPECT_FALSE(admin.scalar(QStringLiteral("select datallowconn from pg_database where datname = ?"), {making}).toBool());
   EXPECT_EQ(listed(), 1);
 
-  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  {
+    ClientStartup startup(settings, &engine);
+    EXPECT_EQ(startup.start(), StartRoute::Picker);
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    startup.picker()->hide();
+  }
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(marks(), 0);
   EXPECT_EQ(creating(), QStringList());
@@ -662,6 +668,62 @@ TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndS
     if (!c.systemctl) m.systemctl.clear();
     EXPECT_EQ(platform::engineServiceStatus(m), QString::fromUtf8(c.says)) << c.what;
   }
+}
+
+// The office's engine takes one of ten ports after the hundred's first
+// ninety, which the engines each user's client makes for one computer take:
+// while it is down (the computer just started, the service not yet), a
+// client's first start, even with every one of its own ports taken, never
+// takes the office's port, and an engine made before that sits on it moves
+// off at its next start.
+TEST_F(LocalEngineTest, AnEngineOfOneComputerNeverTakesTheOfficesPort) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  bool set = false;
+  const int envFirst = qEnvironmentVariableIntValue("STOCKDESK_ENGINE_FIRST_PORT", &set);
+  const int first = set ? envFirst : 55432;
+  platform::LocalEngine office(home.path() + QStringLiteral("/office"));
+  office.installForOffice(schema::kClientLogin);
+  const int officePort = office.port();
+  EXPECT_GE(officePort, first + 90);
+  EXPECT_LT(officePort, first + 100);
+  EXPECT_EQ(platform::LocalEngine::ownPorts(), std::make_pair(first, first + 89));
+  office.stop();
+
+  // Every port of the engines of one computer taken by other programs.
+  std::vector<std::unique_ptr<QTcpServer>> holders;
+  for (int port = first; port < first + 90; ++port) {
+    holders.push_back(std::make_unique<QTcpServer>());
+    holders.back()->listen(QHostAddress::LocalHost, quint16(port));
+  }
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  {
+    ClientStartup startup(settings, &engine);
+    EXPECT_EQ(startup.start(), StartRoute::AutomaticSetup);
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    startup.picker()->hide();
+  }
+  const int own = engine.port();
+  EXPECT_NE(own, officePort);
+  EXPECT_FALSE(own >= first && own < first + 100) << own;
+  holders.clear();
+
+  // An engine made before, on the office's port: its next start moves it.
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  db::closeConnection(db::ConnectionRole::Master);
+  engine.stop();
+  {
+    QFile portFile(engine.portFile());
+    ASSERT_TRUE(portFile.open(QIODevice::WriteOnly));
+    portFile.write(QByteArray::number(officePort));
+  }
+  settings.setValue(QStringLiteral("Dkh"), QString::number(officePort));
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_NE(engine.port(), officePort);
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(engine.port()));
+  office.ensureRunning();
+  EXPECT_EQ(office.port(), officePort);
+  office.stop();
 }
 
 TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {
