@@ -123,6 +123,7 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
                                   QStringLiteral("-p"), row.dkh, QStringLiteral("-t"), QStringLiteral("5")},
                                  10000)
                                  .has_value();
+    row.answered = answered;
     if (!answered) {
       row.bz += QStringLiteral("连接不成功 ");
     } else {

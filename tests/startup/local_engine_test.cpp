@@ -638,25 +638,60 @@ TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndS
       << outcome.text.toStdString();
   EXPECT_EQ(outcome.detail, lingerRefused);
 
-  // How the engine runs, as the service manager tells it.
+  // Where systemd does not run the computer, loginctl says so, and so does
+  // the install: the system refused nothing.
+  {
+    const QString noSystemd = QStringLiteral(
+        "System has not been booted with systemd as init system (PID 1). Can't operate.\nFailed to connect to bus: Host is down");
+    platform::ServiceManager bare = manager;
+    bare.running = false;
+    const QString said = tools.filePath(QStringLiteral("no-systemd"));
+    {
+      QFile f(said);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(noSystemd.toUtf8() + '\n');
+    }
+    bare.loginctl = script(QStringLiteral("loginctl-bare"), QStringLiteral("cat '%1' >&2; exit 1\n").arg(said));
+    const platform::ServiceOutcome bareOutcome = platform::installEngineService(office, bare);
+    EXPECT_FALSE(bareOutcome.enabled);
+    EXPECT_EQ(bareOutcome.text,
+              QStringLiteral("本机数据库没有设为随电脑启动的服务:电脑重新启动后,要打开数据库管理工具它才会启动。\n"
+                             "原因:这台电脑不是由systemd服务管理程序启动的,systemd没有运行(“loginctl enable-linger”"
+                             "不能执行,它的提示在下面),所以这个用户的服务不能随电脑启动。"));
+    EXPECT_EQ(bareOutcome.detail, noSystemd);
+  }
+
+  // How the engine runs, as the service manager tells it, and whether it
+  // runs now.
   const struct {
     const char* what;
     bool asRoot;
     bool systemctl;
+    bool systemdRuns;
     const char* enabled;
     const char* active;
     const char* linger;
+    bool engineRuns;
     const char* says;
   } cases[] = {
-      {"no systemd", true, false, "", "", "", "随数据库管理工具启动"},
-      {"not enabled", true, true, "disabled", "inactive", "", "随数据库管理工具启动"},
-      {"a system service that runs", true, true, "enabled", "active", "",
+      {"no systemd", true, false, true, "", "", "", true, "随数据库管理工具启动,现在正在运行"},
+      {"no systemd, down", true, false, true, "", "", "", false, "随数据库管理工具启动,现在没有运行"},
+      {"not enabled", true, true, true, "disabled", "inactive", "", false, "随数据库管理工具启动,现在没有运行"},
+      {"a system service that runs", true, true, true, "enabled", "active", "", true,
        "随电脑启动(系统服务stockdesk-database.service,正在运行)"},
-      {"a system service stopped", true, true, "enabled", "failed", "",
+      {"a system service stopped", true, true, true, "enabled", "failed", "", false,
        "随电脑启动(系统服务stockdesk-database.service,没有运行)"},
-      {"a user's service without linger", false, true, "enabled", "active", "no",
-       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但系统不允许这个用户在没有登录时运行服务)"},
-      {"a user's service with linger", false, true, "enabled", "active", "yes",
+      {"a system service stopped, the engine started by the manager", true, true, true, "enabled", "inactive", "",
+       true, "随电脑启动(系统服务stockdesk-database.service没有运行,数据库现在由数据库管理工具启动,正在运行)"},
+      {"a system service, systemd not running", true, true, false, "enabled", "", "", true,
+       "随电脑启动(系统服务stockdesk-database.service),现在正在运行"},
+      {"a user's service without linger", false, true, true, "enabled", "active", "no", true,
+       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但系统不允许这个用户在没有登录时运行服务),"
+       "现在正在运行"},
+      {"a user's service, systemd not running", false, true, false, "enabled", "", "", false,
+       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但这台电脑没有运行systemd服务管理程序),"
+       "现在没有运行"},
+      {"a user's service with linger", false, true, true, "enabled", "active", "yes", true,
        "随电脑启动(这个用户的服务stockdesk-database.service,正在运行)"},
   };
   for (const auto& c : cases) {
@@ -665,8 +700,9 @@ TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndS
     qputenv("SD_LINGER", c.linger);
     platform::ServiceManager m = manager;
     m.asRoot = c.asRoot;
+    m.running = c.systemdRuns;
     if (!c.systemctl) m.systemctl.clear();
-    EXPECT_EQ(platform::engineServiceStatus(m), QString::fromUtf8(c.says)) << c.what;
+    EXPECT_EQ(platform::engineServiceStatus(m, c.engineRuns), QString::fromUtf8(c.says)) << c.what;
   }
 }
 
