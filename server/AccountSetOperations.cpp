@@ -74,6 +74,12 @@ QString engineAccessNotice(bool otherComputers, int port) {
          QLatin1Char('\n') + kPasswordWithFirstSet;
 }
 
+QString portMovedNotice(int port) {
+  return QStringLiteral("本机数据库已改用端口号%1,现在正在运行。\n每台操作员的电脑都要在客户端的“连接数据库”里把端口号改为%1:")
+             .arg(port) +
+         otherComputersWhere(ownAddresses(), port);
+}
+
 QString serverAccessNotice(const db::Connection& master) {
   const QString listen = master.scalar(QStringLiteral("select current_setting('listen_addresses')")).toString();
   const int port = master.scalar(QStringLiteral("select current_setting('port')::int")).toInt();

@@ -46,6 +46,9 @@ QString serverAccessNotice(const db::Connection& master);
 // The same for the database of this computer just installed, listening on
 // `port`, for the office (`otherComputers`) or for this computer alone.
 QString engineAccessNotice(bool otherComputers, int port);
+// What the administrator is told once the office's database of this computer
+// listens on `port` instead: every operator's computer types the new port.
+QString portMovedNotice(int port);
 
 inline const QString kOnlySuperuserRenews = QStringLiteral("只有数据库的超级用户才能设置客户端的密码!");
 // Gives the clients' login a new password made at random and yields it (the

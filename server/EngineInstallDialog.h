@@ -6,6 +6,9 @@
 
 #include "core/platform/EngineService.h"
 
+class QLineEdit;
+class QPushButton;
+
 namespace sd::platform {
 class LocalEngine;
 }
@@ -28,6 +31,11 @@ inline const QString kOfficeQuestion = QStringLiteral(
 // instance is made a service of the system's service manager, so that it
 // starts with the computer (installEngineService). Accepted once the
 // instance runs, after saying who may connect and where, and how it starts.
+// The office's instance listens on the port in "端口号": the first free one
+// of the office's ports unless the administrator types another; once
+// installed, "更改端口号" moves it to the port typed there (another program
+// may hold its port, which the administrator cannot end) and says what
+// every operator's computer must type.
 class EngineInstallDialog : public QDialog {
   Q_OBJECT
  public:
@@ -37,11 +45,20 @@ class EngineInstallDialog : public QDialog {
 
   // "安装&Y".
   void install();
+  // "更改端口号&P".
+  void movePort();
+  QLineEdit* portBox() const { return port_; }
+  QPushButton* movePortButton() const { return movePort_; }
   // The service manager an office's instance is given to (tests).
   void setServiceManager(const platform::ServiceManager& manager) { services_ = manager; }
 
  private:
+  // The port typed, or 0 with a message.
+  int typedPort();
+
   platform::LocalEngine* engine_;
+  QLineEdit* port_;
+  QPushButton* movePort_;
   platform::ServiceManager services_ = platform::ServiceManager::ofThisComputer();
   std::unique_ptr<platform::LocalEngine> own_;
 };

@@ -118,8 +118,12 @@ void InstanceListDialog::build(const QList<InstanceRow>& rows,
   serviceText_->setObjectName(QStringLiteral("service_LBL"));
   serviceText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (services) {
+    bool runs = false;
+    for (const InstanceRow& r : rows) {
+      if (r.fwq == startup::privateEngineName()) runs = r.answered;
+    }
     serviceText_->setText(startup::privateEngineName() + QStringLiteral("(办公室共用实例)的启动方式:") +
-                          platform::engineServiceStatus(*services));
+                          platform::engineServiceStatus(*services, runs));
   }
   serviceText_->setVisible(services.has_value());
   auto* layout = new QVBoxLayout(this);

@@ -56,7 +56,8 @@ QString startFailureReason(const QString& toolOutput) {
 
 int startInstanceWhenDown(const startup::LocalInstance& instance, QString* problem, QString* tool) {
   if (instance.privateEngine) {
-    platform::LocalEngine engine;
+    platform::LocalEngine engine =
+        instance.engineFolder.isEmpty() ? platform::LocalEngine() : platform::LocalEngine(instance.engineFolder);
     try {
       if (engine.state() == platform::LocalEngine::State::Stopped) engine.ensureRunning();
     } catch (const std::exception& e) {
@@ -122,13 +123,18 @@ QList<InstanceRow> scanInstances(const QList<startup::LocalInstance>& instances)
                                   QStringLiteral("-p"), row.dkh, QStringLiteral("-t"), QStringLiteral("5")},
                                  10000)
                                  .has_value();
+    row.answered = answered;
     if (!answered) {
       row.bz += QStringLiteral("连接不成功 ");
     } else {
       const std::optional<QString> version = run(serverProgram(instance), {QStringLiteral("-V")}, 10000);
-      const EngineKind kind = !instance.privateEngine                              ? EngineKind::System
-                              : platform::LocalEngine().acceptsOtherComputers() ? EngineKind::Office
-                                                                                : EngineKind::OnlyThisComputer;
+      const bool office =
+          instance.privateEngine && (instance.engineFolder.isEmpty() ? platform::LocalEngine()
+                                                                     : platform::LocalEngine(instance.engineFolder))
+                                        .acceptsOtherComputers();
+      const EngineKind kind = !instance.privateEngine ? EngineKind::System
+                              : office                ? EngineKind::Office
+                                                      : EngineKind::OnlyThisComputer;
       if (!version || !describeServerVersion(*version, kind, row)) {
         row.bz += QStringLiteral("查询数据库管理系统不成功 ");
       }

@@ -16,6 +16,7 @@ struct InstanceRow {
   QString bbmc;     // edition ("PostgreSQL 15", the private engine marked)
   QString bz;       // what could not be found, each note ending in a space
   QString tool;     // what the program that was to start it printed, whole
+  bool answered = false;  // it accepted connections when it was looked at
 };
 
 // Starts an instance of this computer that is down: the private engine by

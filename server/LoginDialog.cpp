@@ -141,14 +141,18 @@ void LoginDialog::logIn() {
     if (i.privateEngine) notStarted = tool.isEmpty() ? problem : tool;
   }
   const ServerAddress address = resolveInstance(instance, local_);
+  if (address.privateEngine && !notStarted.isEmpty()) {
+    // This computer's engine did not start: whatever answers on its port is
+    // another program, which never sees the login.
+    ui::information(QStringLiteral("连接失败!\n") + notStarted);
+    return;
+  }
   const db::ConnectionParams params = loginParams(address, login_->text(), password_->text(), masterDatabase_);
   db::Connection master;
   try {
     master = db::Connection::open(kManagerConnection, params);
   } catch (const std::exception&) {
-    // This computer's engine that would not start says why itself.
-    ui::information(notStarted.isEmpty() ? QStringLiteral("连接失败,可能是登录名密码不正确!")
-                                         : QStringLiteral("连接失败!\n") + notStarted);
+    ui::information(QStringLiteral("连接失败,可能是登录名密码不正确!"));
     return;
   }
   const QString problem = prepareMaster(master);

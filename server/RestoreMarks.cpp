@@ -211,6 +211,11 @@ QString LostRestore::text() const {
              (reopened ? QStringLiteral("已经重新开放给客户端使用。") : QStringLiteral("客户端可以照常使用。")) + again;
     case State::NotMade: return text + QStringLiteral("恢复没有完成,数据库没有建立,请重新恢复数据库。");
     case State::UnderWay:
+      if (swapped) {
+        return text + QStringLiteral("恢复已经完成,数据库中是备份文件的数据,客户端可以使用。原来的会话还没有结束"
+                                     "(数据库服务器还没有结束原来的恢复,或另一个数据库管理程序正在处理它),"
+                                     "那个会话结束后,数据库管理程序会删除恢复前的数据,并告诉您结果。");
+      }
       return text + QStringLiteral("恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,"
                                    "或另一个数据库管理程序正在处理它),现在没有处理。"
                                    "那个会话结束后,数据库管理程序会把数据库整理成一套完整的数据,并告诉您结果。");
@@ -242,6 +247,7 @@ LostRestore settleLostRestore(const db::Connection& master, int id, const QStrin
   }
   if (!takeOverMark(master, kMarks, id)) {
     out.state = State::UnderWay;
+    out.swapped = found.first().swapped;
     return out;
   }
   try {

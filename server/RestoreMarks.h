@@ -107,6 +107,7 @@ struct LostRestore {
   QString ztmc;      // its account-set name, when it is listed
   bool byOther = false;   // another manager (or a manager's start) brought the set back
   bool reopened = false;  // the set had been closed to its clients and was opened again
+  bool swapped = false;   // under way: the new set stands under the name already, whole and open
 
   // The administrator's message.
   QString text() const;

@@ -11,7 +11,7 @@ ServerAddress resolveInstance(const QString& instance, const QList<startup::Loca
   const QString text = instance.trimmed();
   for (const startup::LocalInstance& i : local) {
     if (i.name.compare(text, Qt::CaseInsensitive) == 0) {
-      return {QStringLiteral("127.0.0.1"), i.port, i.privateEngine};
+      return {QStringLiteral("127.0.0.1"), i.port, i.privateEngine, i.engineFolder};
     }
   }
   if (text.startsWith(QLatin1Char('/'))) return {text, 5432, false};
@@ -37,10 +37,16 @@ db::ConnectionParams loginParams(const ServerAddress& address, const QString& lo
   p.user = login;
   p.password = password;
   p.database = database;
-  if (address.privateEngine && password.isEmpty()) {
+  if (address.privateEngine) {
+    // This computer's engine is reached through the socket in its own data
+    // folder, which no other server can hold: whatever took its port on
+    // 127.0.0.1 never sees the login.
     const platform::LocalEngine engine =
         address.engineFolder.isEmpty() ? platform::LocalEngine() : platform::LocalEngine(address.engineFolder);
-    p.password = engine.params().password;
+    const db::ConnectionParams own = engine.socketParams();
+    p.host = own.host;
+    if (own.port > 0) p.port = own.port;
+    if (password.isEmpty()) p.password = own.password;
   }
   return p;
 }

@@ -28,7 +28,8 @@ ServerAddress resolveInstance(const QString& instance, const QList<startup::Loca
 // or none.
 QString startingInstance(const QList<startup::LocalInstance>& local);
 
-// The parameters of a login to `database`. For the private engine an empty
+// The parameters of a login to `database`. The private engine is reached
+// through the socket in its own data folder, never over TCP; an empty
 // password means the engine's own superuser password, which only this
 // computer's user can read; any other password is sent as typed.
 db::ConnectionParams loginParams(const ServerAddress& address, const QString& login, const QString& password,

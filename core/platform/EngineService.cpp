@@ -81,8 +81,14 @@ QString userName() {
   return QString::fromLocal8Bit(qgetenv("USER"));
 }
 
-// Why a user's service would not start with the computer, and what makes it.
-QString lingerRefused() {
+// Why a user's service would not start with the computer, and what makes it:
+// systemd does not run this computer (loginctl says so, or it is not the
+// first process), or the user may not keep services running without a login.
+QString lingerRefused(const ServiceManager& manager, const QString& said) {
+  if (!manager.running || said.contains(QStringLiteral("not been booted with systemd"))) {
+    return QStringLiteral("\n原因:这台电脑不是由systemd服务管理程序启动的,systemd没有运行(“loginctl enable-linger”"
+                          "不能执行,它的提示在下面),所以这个用户的服务不能随电脑启动。");
+  }
   return QStringLiteral("\n原因:系统不允许这个用户在没有登录时运行自己的服务(“loginctl enable-linger”被拒绝,"
                         "它的提示在下面)。\n要让它随电脑启动,请系统管理员(root)执行“loginctl enable-linger ") +
          userName() + QStringLiteral("”,然后用这个用户执行“systemctl --user enable --now ") + kServiceName +
@@ -189,7 +195,7 @@ ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& m
     // enabled, for the administrator to enable once the user may.
     const ToolRun linger = run(manager.loginctl, {QStringLiteral("enable-linger")});
     if (linger.code != 0) {
-      out.text = notStarting + lingerRefused();
+      out.text = notStarting + lingerRefused(manager, linger.output);
       out.detail = linger.output;
       qCWarning(lcStockdesk).noquote() << "the database service is not enabled: loginctl enable-linger:" << out.detail;
       return out;
@@ -228,22 +234,35 @@ ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& m
   return out;
 }
 
-QString engineServiceStatus(const ServiceManager& manager) {
-  if (manager.systemctl.isEmpty()) return QStringLiteral("随数据库管理工具启动");
+bool engineServiceEnabled(const ServiceManager& manager) {
+  if (manager.systemctl.isEmpty()) return false;
+  return run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000).output ==
+         QStringLiteral("enabled");
+}
+
+QString engineServiceStatus(const ServiceManager& manager, bool engineRuns) {
+  const QString now = engineRuns ? QStringLiteral(",现在正在运行") : QStringLiteral(",现在没有运行");
+  if (manager.systemctl.isEmpty()) return QStringLiteral("随数据库管理工具启动") + now;
   const ToolRun enabled = run(manager.systemctl, scoped(manager, {QStringLiteral("is-enabled"), kServiceName}), 15000);
-  if (enabled.output != QStringLiteral("enabled")) return QStringLiteral("随数据库管理工具启动");
+  if (enabled.output != QStringLiteral("enabled")) return QStringLiteral("随数据库管理工具启动") + now;
   if (!manager.asRoot) {
     // A user's service runs at boot only for a user allowed to linger.
     const ToolRun linger = run(manager.loginctl, {QStringLiteral("show-user"), userName(), QStringLiteral("--property=Linger")}, 15000);
     if (linger.output != QStringLiteral("Linger=yes")) {
-      return QStringLiteral("随数据库管理工具启动(") + serviceWords(manager) +
-             QStringLiteral("已设置,但系统不允许这个用户在没有登录时运行服务)");
+      return QStringLiteral("随数据库管理工具启动(") + serviceWords(manager) + QStringLiteral("已设置,但") +
+             (manager.running ? QStringLiteral("系统不允许这个用户在没有登录时运行服务")
+                              : QStringLiteral("这台电脑没有运行systemd服务管理程序")) +
+             QLatin1Char(')') + now;
     }
   }
-  if (!manager.running) return QStringLiteral("随电脑启动(") + serviceWords(manager) + QLatin1Char(')');
+  if (!manager.running) return QStringLiteral("随电脑启动(") + serviceWords(manager) + QLatin1Char(')') + now;
   const ToolRun active = run(manager.systemctl, scoped(manager, {QStringLiteral("is-active"), kServiceName}), 15000);
+  if (active.output == QStringLiteral("active")) {
+    return QStringLiteral("随电脑启动(") + serviceWords(manager) + QStringLiteral(",正在运行)");
+  }
+  // The service is down; the engine may run all the same, started by this tool.
   return QStringLiteral("随电脑启动(") + serviceWords(manager) +
-         (active.output == QStringLiteral("active") ? QStringLiteral(",正在运行)") : QStringLiteral(",没有运行)"));
+         (engineRuns ? QStringLiteral("没有运行,数据库现在由数据库管理工具启动,正在运行)") : QStringLiteral(",没有运行)"));
 }
 
 }  // namespace sd::platform

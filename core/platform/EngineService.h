@@ -50,10 +50,14 @@ struct ServiceOutcome {
 // is written but left disabled, and the text says why.
 ServiceOutcome installEngineService(LocalEngine& engine, const ServiceManager& manager);
 
-// How the engine starts, for the manager to show: a service that starts with
-// the computer (and whether it runs now), or an engine that runs only while
-// the manager starts it; a user's service counts as starting with the
-// computer only while the user may keep services running without a login.
-QString engineServiceStatus(const ServiceManager& manager);
+// Whether the engine's service is enabled (starts with the computer).
+bool engineServiceEnabled(const ServiceManager& manager);
+
+// How the engine starts, for the manager to show, and whether it runs now
+// (`engineRuns`: it accepts connections): a service that starts with the
+// computer, or an engine that runs only while the manager starts it; a
+// user's service counts as starting with the computer only while the user
+// may keep services running without a login.
+QString engineServiceStatus(const ServiceManager& manager, bool engineRuns);
 
 }  // namespace sd::platform

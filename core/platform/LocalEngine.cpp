@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTcpServer>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -69,11 +70,12 @@ int runTool(const QString& tool, const QStringList& args, QString* output, int t
 }
 
 // True when nothing on this computer (another user's engine, any other
-// program) holds `port` on 127.0.0.1.
-bool portFree(int port) {
+// program) holds `port` on `address`: 127.0.0.1, or every IPv4 address, which
+// anything listening on any one of them holds.
+bool portFree(int port, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost)) {
   if (port <= 0 || port > 65535) return false;
   QTcpServer probe;
-  return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+  return probe.listen(address, static_cast<quint16>(port));
 }
 
 // A socket listening on a port, as /proc/net/tcp and /proc/net/tcp6 list it.
@@ -82,15 +84,15 @@ struct Listener {
   uint uid = 0;
 };
 
-// The sockets of this computer that listen on `port` on an address that
-// takes connections to 127.0.0.1: that address itself, or every address.
-QList<Listener> listenersOn(int port) {
+// The sockets of this computer that listen on `port`, on any of its
+// addresses, as /proc/net/tcp and /proc/net/tcp6 list them; with `ipv4Only`
+// only those of /proc/net/tcp.
+QList<Listener> listenersOn(int port, bool ipv4Only = false) {
   QList<Listener> found;
   const QString hexPort = QStringLiteral("%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-  const QStringList loopbackOrAny = {QStringLiteral("0100007F"), QStringLiteral("00000000"),
-                                     QStringLiteral("00000000000000000000000000000000"),
-                                     QStringLiteral("0000000000000000FFFF00000100007F")};
-  for (const QString& table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+  QStringList tables = {QStringLiteral("/proc/net/tcp")};
+  if (!ipv4Only) tables << QStringLiteral("/proc/net/tcp6");
+  for (const QString& table : tables) {
     QFile f(table);
     if (!f.open(QIODevice::ReadOnly)) continue;
     // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
@@ -99,30 +101,34 @@ QList<Listener> listenersOn(int port) {
       if (cols.size() < 10 || cols[3] != QLatin1String("0A")) continue;
       const QString local = cols[1];
       if (local.section(QLatin1Char(':'), 1) != hexPort) continue;
-      if (!loopbackOrAny.contains(local.section(QLatin1Char(':'), 0, 0).toUpper())) continue;
       found.append({cols[9], cols[7].toUInt()});
     }
   }
   return found;
 }
 
+// Whether the process `pid` holds the socket `inode`.
+bool processHolds(const QString& pid, const QString& inode) {
+  const QByteArray link = "socket:[" + inode.toLatin1() + ']';
+  const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
+  for (const QString& fd : QDir(fdFolder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    char target[64];
+    const ssize_t n = ::readlink(QFile::encodeName(fdFolder + QLatin1Char('/') + fd).constData(), target, sizeof target);
+    if (n > 0 && QByteArray(target, int(n)) == link) return true;
+  }
+  return false;
+}
+
 // The process that holds the socket `inode`, by its open files; nothing
 // when no process this user may look into holds it.
 std::optional<QString> processOfSocket(const QString& inode) {
-  const QByteArray link = "socket:[" + inode.toLatin1() + ']';
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool number = false;
     pid.toInt(&number);
-    if (!number) continue;
-    const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
-    for (const QString& fd : QDir(fdFolder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-      char target[64];
-      const ssize_t n = ::readlink(QFile::encodeName(fdFolder + QLatin1Char('/') + fd).constData(), target, sizeof target);
-      if (n <= 0 || QByteArray(target, int(n)) != link) continue;
-      QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
-      const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-      return QStringLiteral("程序“%1”(进程号%2)").arg(name, pid);
-    }
+    if (!number || !processHolds(pid, inode)) continue;
+    QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return QStringLiteral("程序“%1”(进程号%2)").arg(name, pid);
   }
   return std::nullopt;
 }
@@ -143,24 +149,80 @@ std::optional<QString> processBySs(int port) {
   return QStringLiteral("程序“%1”(进程号%2)").arg(m.captured(1), m.captured(2));
 }
 
-// The first of the hundred ports a new engine, or one whose port is taken,
-// looks at: 55432, or STOCKDESK_ENGINE_FIRST_PORT where the test runs give
-// each program starting engines a range of its own, so that programs run side
-// by side never pick the same port.
+// The first of the hundred ports the engines of this computer look at:
+// 55432, or STOCKDESK_ENGINE_FIRST_PORT where the test runs give each program
+// starting engines a range of its own, so that programs run side by side
+// never pick the same port. The first ninety are for the engines each user's
+// client makes for one computer, the last ten for the office's engine, which
+// the other computers know by its port: no engine of one computer ever takes
+// one of those.
+constexpr int kOwnPorts = 90;
+constexpr int kOfficePorts = 10;
+
 int firstPort() {
   bool ok = false;
   const int port = qEnvironmentVariableIntValue("STOCKDESK_ENGINE_FIRST_PORT", &ok);
   return ok && port > 1024 && port < 65000 ? port : 55432;
 }
 
+int firstOfficePort() { return firstPort() + kOwnPorts; }
+
+bool inOfficeRange(int port) { return port >= firstOfficePort() && port < firstOfficePort() + kOfficePorts; }
+
+// The folder of the engine root installs; the port file in it is readable
+// by every user.
+const QString kSystemEngineFolder = QStringLiteral("/var/lib/stockdesk/engine");
+
+// Whether an engine of one computer must leave `port` alone: one of the
+// office's ports, or the port of the engine root installed on this computer
+// (the office's, usually), down or not.
+bool keptForOffice(int port) {
+  if (inOfficeRange(port)) return true;
+  QFile f(kSystemEngineFolder + QStringLiteral("/port"));
+  return f.open(QIODevice::ReadOnly) && QString::fromLatin1(f.readAll()).trimmed().toInt() == port;
+}
+
+// A free port for an engine of one computer: never one kept for the office.
 int freePort() {
   const int first = firstPort();
-  for (int port = first; port < first + 100; ++port) {
-    if (portFree(port)) return port;
+  for (int port = first; port < first + kOwnPorts; ++port) {
+    if (!keptForOffice(port) && portFree(port)) return port;
   }
-  QTcpServer probe;
-  if (probe.listen(QHostAddress::LocalHost, 0)) return probe.serverPort();
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) break;
+    if (!keptForOffice(probe.serverPort())) return probe.serverPort();
+  }
   throw std::runtime_error("这台电脑上没有可用的网络端口,本机数据库不能启动!");
+}
+
+// A free port for the office's engine: free on every IPv4 address.
+int freeOfficePort() {
+  for (int port = firstOfficePort(); port < firstOfficePort() + kOfficePorts; ++port) {
+    if (portFree(port, QHostAddress(QHostAddress::AnyIPv4))) return port;
+  }
+  return 0;
+}
+
+// Whether the server running in `dataDir` listens on `port` on IPv4: its
+// postmaster, by the process number its postmaster.pid gives, holds such a
+// listening socket. The server starts when it could bind any one of its
+// addresses, so with its IPv4 port held by another program (on 127.0.0.1 or
+// on a network address) it may listen on IPv6 alone.
+bool postmasterListens(const QString& dataDir, int port) {
+  QFile pidFile(dataDir + QStringLiteral("/postmaster.pid"));
+  if (!pidFile.open(QIODevice::ReadOnly)) return false;
+  const QString pid = QString::fromLatin1(pidFile.readLine()).trimmed();
+  if (pid.isEmpty()) return false;
+  for (const Listener& l : listenersOn(port, true)) {
+    if (processHolds(pid, l.inode)) return true;
+  }
+  return false;
+}
+
+std::function<void(int)>& startProbe() {
+  static std::function<void(int)> probe;
+  return probe;
 }
 
 std::runtime_error cannotWrite(const QString& path) {
@@ -197,8 +259,7 @@ QString portHolder(int port) {
 }
 
 LocalEngine::LocalEngine()
-    : LocalEngine(runningAsRoot() ? QStringLiteral("/var/lib/stockdesk/engine")
-                                  : dataFolder() + QStringLiteral("/engine")) {}
+    : LocalEngine(runningAsRoot() ? kSystemEngineFolder : dataFolder() + QStringLiteral("/engine")) {}
 
 LocalEngine::LocalEngine(const QString& folder) : folder_(folder) {}
 
@@ -231,6 +292,34 @@ db::ConnectionParams LocalEngine::params() const {
   p.database = QStringLiteral("postgres");
   return p;
 }
+
+db::ConnectionParams LocalEngine::socketParams() const {
+  db::ConnectionParams p = params();
+  p.host = dataDir();
+  return p;
+}
+
+std::pair<int, int> LocalEngine::ownPorts() { return {firstPort(), firstPort() + kOwnPorts - 1}; }
+
+int LocalEngine::proposedOfficePort() { return freeOfficePort(); }
+
+QString LocalEngine::officePortProblem(int port) {
+  if (port <= 1024 || port > 65535) return QStringLiteral("端口号要在1025到65535之间,请换一个端口号!");
+  const auto [first, last] = ownPorts();
+  if (port >= first && port <= last) {
+    return QStringLiteral("端口号%1在每台电脑自己的数据库自动选用的范围(%2~%3)里,这台电脑上其它用户的客户端可能占用它,"
+                          "请换一个端口号!")
+        .arg(port)
+        .arg(first)
+        .arg(last);
+  }
+  if (!portFree(port, QHostAddress(QHostAddress::AnyIPv4))) {
+    return QStringLiteral("端口号%1已被%2占用,请换一个端口号!").arg(port).arg(portHolder(port));
+  }
+  return {};
+}
+
+void setEngineStartProbe(std::function<void(int port)> probe) { startProbe() = std::move(probe); }
 
 LocalEngine::State LocalEngine::state() const {
   if (!QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION"))) return State::NotInstalled;
@@ -274,7 +363,7 @@ QString listenAddressesOf(const QString& confFile) {
 
 }  // namespace
 
-void LocalEngine::create(const QString& networkLogin) {
+void LocalEngine::create(const QString& networkLogin, int officePort) {
   // A data folder without PG_VERSION that holds anything may be what is left
   // of a database (a copy or restore not finished): it is never wiped nor set
   // up anew. Only an absent or empty folder becomes a new instance.
@@ -320,7 +409,18 @@ void LocalEngine::create(const QString& networkLogin) {
     if (madeHere) QDir(dataDir()).removeRecursively();
     throw std::runtime_error("建立本机数据库没有成功,详细原因已记入日志。");
   }
-  savePort(freePort());
+  if (networkLogin.isEmpty()) {
+    savePort(freePort());
+  } else {
+    const int office = officePort > 0 ? officePort : freeOfficePort();
+    if (office <= 0) {
+      throw std::runtime_error(QStringLiteral("办公室共用的数据库的端口号(%1~%2)都已被占用,请在“端口号”里填一个别的端口号!")
+                                   .arg(firstOfficePort())
+                                   .arg(firstOfficePort() + kOfficePorts - 1)
+                                   .toStdString());
+    }
+    savePort(office);
+  }
   // The port is not in the server's settings: each start gives it (see
   // start()), so that the port file is the one place that holds it.
   QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
@@ -348,10 +448,41 @@ bool LocalEngine::acceptsOtherComputers() const {
   return platform::acceptsOtherComputers(listenAddressesOf(dataDir() + QStringLiteral("/postgresql.conf")));
 }
 
-void LocalEngine::installForOffice(const QString& networkLogin, int waitSeconds) {
+void LocalEngine::installForOffice(const QString& networkLogin, int waitSeconds, int port) {
   if (state() != State::NotInstalled) throw std::runtime_error("这个实例名已经安装过了!");
-  create(networkLogin);
+  if (port > 0) {
+    const QString problem = officePortProblem(port);
+    if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
+  }
+  create(networkLogin, port);
   start(waitSeconds);
+}
+
+void LocalEngine::moveTo(int newPort, int waitSeconds) {
+  if (state() == State::NotInstalled) throw std::runtime_error("本机数据库还没有安装!");
+  const int old = port();
+  if (newPort == old && state() == State::Running) return;
+  if (newPort != old) {
+    const QString problem = officePortProblem(newPort);
+    if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
+  }
+  stop();
+  savePort(newPort);
+  qCInfo(lcStockdesk).noquote() << "the office's database engine moves from port" << old << "to port" << newPort;
+  try {
+    start(waitSeconds);
+  } catch (const std::exception&) {
+    // Taken meanwhile: the engine stays where the other computers find it,
+    // started there again when it can be.
+    savePort(old);
+    try {
+      start(waitSeconds);
+    } catch (const std::exception& e) {
+      qCWarning(lcStockdesk).noquote() << "the office's database engine did not start again on port" << old << ":"
+                                       << e.what();
+    }
+    throw;
+  }
 }
 
 void LocalEngine::savePort(int port) const {
@@ -361,21 +492,33 @@ void LocalEngine::savePort(int port) const {
   }
 }
 
+namespace {
+
+// The office's engine does not start: `port` is held by `holder`.
+std::runtime_error officePortHeld(int port, const QString& holder) {
+  qCWarning(lcStockdesk).noquote() << "the office's database engine does not start: its port" << port
+                                   << "is held by" << holder;
+  return std::runtime_error(QStringLiteral("本机数据库的端口号%1已被%2占用,本机数据库不能启动。\n"
+                                           "办公室的其它电脑用端口号%1连接这个数据库,所以它不会自己换用别的端口号;"
+                                           "请关闭占用这个端口号的程序,然后再启动本机数据库,"
+                                           "或者在数据库管理工具的“安装本机数据库”里为它换一个端口号"
+                                           "(办公室的每台电脑都要改用新的端口号)。")
+                                .arg(port)
+                                .arg(holder)
+                                .toStdString());
+}
+
+}  // namespace
+
 int LocalEngine::portToStartOn() const {
   const int saved = port();
-  if (portFree(saved)) return saved;
   if (saved > 0 && acceptsOtherComputers()) {
     // The office's computers know the engine by this port: it never moves.
-    const QString holder = portHolder(saved);
-    qCWarning(lcStockdesk).noquote() << "the office's database engine does not start: its port" << saved
-                                     << "is held by" << holder;
-    throw std::runtime_error(QStringLiteral("本机数据库的端口号%1已被%2占用,本机数据库不能启动。\n"
-                                            "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
-                                            "请关闭占用这个端口号的程序,然后再启动本机数据库。")
-                                 .arg(saved)
-                                 .arg(holder)
-                                 .toStdString());
+    // Held on any IPv4 address, the server would listen on IPv6 alone.
+    if (portFree(saved, QHostAddress(QHostAddress::AnyIPv4))) return saved;
+    throw officePortHeld(saved, portHolder(saved));
   }
+  if (portFree(saved) && !keptForOffice(saved)) return saved;
   const int chosen = freePort();
   qCInfo(lcStockdesk).noquote() << "the local database engine's port" << saved << "is held by another program;"
                                 << "it moves to port" << chosen;
@@ -389,13 +532,27 @@ void LocalEngine::start(int waitSeconds) {
   // another port.
   for (int attempt = 1;; ++attempt) {
     const int port = portToStartOn();
+    if (startProbe()) startProbe()(port);
     QString out;
     const int code = runTool(QStringLiteral("pg_ctl"),
                              {QStringLiteral("start"), QStringLiteral("-D"), dataDir(), QStringLiteral("-w"),
                               QStringLiteral("-t"), QString::number(waitSeconds), QStringLiteral("-o"),
                               QStringLiteral("-p ") + QString::number(port), QStringLiteral("-l"), serverLog()},
                              &out, (waitSeconds + 15) * 1000);
-    if (code == 0) return;
+    if (code == 0) {
+      // pg_ctl answers over the socket: the server counts as started only
+      // while it listens on its port on IPv4, where the clients look.
+      const bool office = acceptsOtherComputers();
+      if (postmasterListens(dataDir(), port)) return;
+      qCWarning(lcStockdesk).noquote() << "the local database engine started without its IPv4 port" << port
+                                       << "(another program took it meanwhile): it is stopped again";
+      stop();
+      if (office) throw officePortHeld(port, portHolder(port));
+      if (attempt < 2) continue;
+      throw std::runtime_error(QStringLiteral("本机数据库没有启动成功,详细原因已记入日志和数据库的日志文件“%1”。")
+                                   .arg(QDir::toNativeSeparators(serverLog()))
+                                   .toStdString());
+    }
     qCWarning(lcStockdesk).noquote() << "the local database engine did not start on port" << port << ":"
                                      << out.trimmed() << "(its log:" << serverLog() << ")";
     if (attempt < 2 && !portFree(port) && state() == State::Stopped) continue;

@@ -14,6 +14,7 @@ struct LocalInstance {
   QString cluster;      // the cluster's name ("main"); empty for the private engine
   bool online = false;  // as the cluster lister saw it; not known for the private engine
   bool privateEngine = false;
+  QString engineFolder = {};  // where the private engine lives; this user's engine when empty (tests)
 };
 
 // The instances of this computer, clusters first (as the system lists them),

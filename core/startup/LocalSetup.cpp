@@ -45,6 +45,20 @@ void followLocalEnginePort(const platform::LocalEngine& engine, platform::Settin
   settings.setValue(QStringLiteral("Dkh"), conn.port);
 }
 
+void dropStoppedLocalCreation(const platform::LocalEngine& engine) {
+  const QString name = QStringLiteral("local-leftovers");
+  try {
+    const db::Connection admin = db::Connection::open(name, engine.socketParams());
+    if (schema::masterTableExists(admin)) {
+      schema::removeStoppedCreations(admin, nullptr, platform::kAppCode + platform::kDbNameSuffix);
+    }
+  } catch (const std::exception&) {
+    // The engine is down, or the marks cannot be read now: a later start
+    // looks again.
+  }
+  db::Connection::remove(name);
+}
+
 namespace {
 
 bool isThisComputer(const QString& host) {

@@ -29,6 +29,15 @@ bool isPrivateEngineName(const QString& server);
 // since the settings were saved; the settings keep the new port.
 void followLocalEnginePort(const platform::LocalEngine& engine, platform::SettingsStore& settings, ServerConn& conn);
 
+// At every start of the client whose settings lead to this user's own
+// engine: what a client killed inside the creation of the automatic account
+// set left there (the closed database its mark names, once the mark's
+// session has ended) is dropped with the mark, on the engine's superuser's
+// connection through the engine's own socket. Nothing is said; a creation
+// still under way is left alone, and what cannot be done now is left for a
+// later start.
+void dropStoppedLocalCreation(const platform::LocalEngine& engine);
+
 // Whether `conn` (saved with `mode`) leads to the private engine of this
 // computer: "自动连接", its instance name, or its port at an address of this
 // computer.

@@ -23,6 +23,7 @@ StartRoute routeStartup(platform::SettingsStore& settings, platform::LocalEngine
       // start on another port when something else took its own meanwhile.
       if (automatic) engine->ensureRunning();
       followLocalEnginePort(*engine, settings, serverConn());
+      dropStoppedLocalCreation(*engine);
     } else {
       stopUnusedPrivateEngine(settings, engine);
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <algorithm>
@@ -61,17 +62,27 @@ void keepTitleWhole(QMessageBox& box) {
                 grid->columnCount());
 }
 
+bool isPopup(const QWidget* w) { return w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip; }
+
 // The window a box opens centred on: the active one while it is shown (not
 // a popup, which is no window of its own), else the modal window on top (the
 // active window is briefly none while the window manager hands activation
-// back after another box closed), else none.
+// back after another box closed, or activates a window just shown), else the
+// program's main window, else its only window on screen; none without any.
 QWidget* boxParent() {
   QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() && !(active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip)) {
-    return active;
-  }
+  if (active && active->isVisible() && !isPopup(active)) return active;
   QWidget* modal = QApplication::activeModalWidget();
-  return modal && modal->isVisible() ? modal : nullptr;
+  if (modal && modal->isVisible()) return modal;
+  QWidget* only = nullptr;
+  int shown = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || isPopup(w) || w->windowType() == Qt::SplashScreen) continue;
+    if (qobject_cast<QMainWindow*>(w)) return w;
+    only = w;
+    ++shown;
+  }
+  return shown == 1 ? only : nullptr;
 }
 
 void showBox(const WaitingMessage& m) {

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -203,6 +204,33 @@ TEST(MessageBoxServiceTest, ABoxOpensOnTheModalWindowWhenTheActiveOneIsGone) {
   form.exec();
   EXPECT_EQ(parentSeen, &form);
   EXPECT_LE((centreSeen - form.frameGeometry().center()).manhattanLength(), 40);
+}
+
+// With no window active and none modal (a progress window just closed, or
+// the main window just shown and not yet activated), a box opens centred on
+// the program's main window, never at the screen's edge.
+TEST(MessageBoxServiceTest, ABoxOpensOnTheMainWindowWhenNoWindowIsActive) {
+  ui::MessageBoxService service;
+  QMainWindow window;
+  window.setGeometry(480, 240, 640, 420);
+  window.show();
+  QWidget gone;
+  gone.show();
+  gone.activateWindow();
+  QApplication::processEvents();
+  gone.hide();
+  QApplication::processEvents();
+  QWidget* parentSeen = nullptr;
+  QPoint centreSeen;
+  test::ModalDriver driver;
+  driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+    parentSeen = box.parentWidget();
+    centreSeen = box.frameGeometry().center();
+    box.button(QMessageBox::Ok)->click();
+  });
+  service.show(ui::MessageKind::Information, ui::kInformationTitle, QStringLiteral("已成功备份数据库!"));
+  EXPECT_EQ(parentSeen, &window);
+  EXPECT_TRUE(window.frameGeometry().contains(centreSeen));
 }
 
 }  // namespace

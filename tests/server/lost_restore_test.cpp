@@ -124,6 +124,9 @@ void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
   const QString underWay =
       u"恢复还在另一个会话中进行(数据库服务器还没有结束原来的恢复,或另一个数据库管理程序正在处理它),现在没有处理。"
       "那个会话结束后,数据库管理程序会把数据库整理成一套完整的数据,并告诉您结果。"_s;
+  const QString underWayAfterSwap =
+      u"恢复已经完成,数据库中是备份文件的数据,客户端可以使用。原来的会话还没有结束(数据库服务器还没有结束原来的恢复,"
+      "或另一个数据库管理程序正在处理它),那个会话结束后,数据库管理程序会删除恢复前的数据,并告诉您结果。"_s;
   // What happens before the manager connects again.
   enum class Meanwhile { Nothing, AnotherStart, AnotherManagerAtWork };
   // How the manager, following a restore left under way, finds that its
@@ -149,6 +152,8 @@ void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
        underWay, Result::Before},
       {"cut with the set closed, its session ending just before a reconnect", SwapStep::Emptied,
        Meanwhile::AnotherManagerAtWork, underWay, Result::Before, Found::Reconnect},
+      {"cut after the swap was committed, another manager at work on it", SwapStep::Swapped,
+       Meanwhile::AnotherManagerAtWork, underWayAfterSwap, Result::After},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -195,9 +200,14 @@ void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
     EXPECT_EQ(messages->pending(), 0);
 
     if (c.meanwhile == Meanwhile::AnotherManagerAtWork) {
-      // Left alone while that session runs: closed, as the restore left it.
-      // The running manager follows it, and says nothing while it runs.
-      EXPECT_NE(failureAsClient(target, u"select 1"_s), QString());
+      // Left alone while that session runs: closed as the restore left it,
+      // or, the swap done, the new set open. The running manager follows
+      // it, and says nothing while it runs.
+      if (c.result == Result::Before) {
+        EXPECT_NE(failureAsClient(target, u"select 1"_s), QString());
+      } else {
+        EXPECT_EQ(failureAsClient(target, u"select 1"_s), QString());
+      }
       EXPECT_EQ(marks(target, u"ended is null"_s), 1);
       ASSERT_TRUE(window->followTimer()->isActive());
       window->followRestores();
@@ -208,7 +218,8 @@ void LostRestoreTest::tellWhatBecameOfTheSet(bool followed) {
       master().scalar(u"select pg_terminate_backend(?::integer, 5000)"_s, {otherManager});
       db::Connection::remove(u"other-manager"_s);
       messages->expectInformation(u"恢复数据库时与数据库服务器的连接中断了。\n数据库中文名:"_s + ztmc +
-                                  u",数据库英文名:"_s + target + u"\n"_s + putBackNow);
+                                  u",数据库英文名:"_s + target + u"\n"_s +
+                                  (c.result == Result::Before ? putBackNow : finished));
       if (c.found == Found::Look) {
         window->followRestores();
       } else {

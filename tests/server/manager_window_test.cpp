@@ -565,6 +565,17 @@ TEST(InstanceListDialogTest, SaysHowTheOfficeEngineRuns) {
                   QStringLiteral("(办公室共用实例)的启动方式:随电脑启动(系统服务stockdesk-database.service,正在运行)"));
     EXPECT_LE(dialog.serviceText()->sizeHint().width(), dialog.width());
   }
+  // Started by this tool alone: whether it runs now is said as well.
+  services.systemctl.clear();
+  for (const bool answered : {true, false}) {
+    InstanceRow row = office;
+    row.answered = answered;
+    if (!answered) row.bz = QStringLiteral("连接不成功 ");
+    InstanceListDialog dialog({row}, nullptr, services);
+    EXPECT_EQ(dialog.serviceText()->text(),
+              startup::privateEngineName() + QStringLiteral("(办公室共用实例)的启动方式:随数据库管理工具启动,") +
+                  (answered ? QStringLiteral("现在正在运行") : QStringLiteral("现在没有运行")));
+  }
   InstanceListDialog alone({office}, nullptr);
   alone.show();
   QApplication::processEvents();

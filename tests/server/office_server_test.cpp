@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "core/db/Connections.h"
 #include "core/platform/HostInfo.h"
@@ -22,6 +27,8 @@
 #include "server/AccountSetOperations.h"
 #include "server/ClientPasswordDialog.h"
 #include "server/EngineInstallDialog.h"
+#include "server/LoginDialog.h"
+#include "server/ManagerSettings.h"
 #include "server/ManagerWindow.h"
 #include "server/ServerLogin.h"
 #include "tests/support/ModalDriver.h"
@@ -66,11 +73,163 @@ class OfficeServerTest : public ::testing::Test {
     return ok;
   }
 
+  // A service manager that records what it is asked in the file `calls`
+  // (this computer's own is never touched) and says no service is enabled.
+  platform::ServiceManager recordingServices(const QTemporaryDir& folder, QString* calls) {
+    *calls = folder.filePath(QStringLiteral("calls"));
+    const QString systemctl = folder.filePath(QStringLiteral("systemctl"));
+    QFile script(systemctl);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(*calls).toUtf8());
+    script.close();
+    QFile::setPermissions(systemctl, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::ServiceManager manager;
+    manager.systemctl = systemctl;
+    manager.loginctl = systemctl;
+    manager.unitFolder = folder.filePath(QStringLiteral("units"));
+    manager.asRoot = true;
+    manager.running = false;
+    return manager;
+  }
+
   QTemporaryDir home;
   platform::LocalEngine engine{home.path() + QStringLiteral("/engine")};
   test::ScriptedMessagesScope messages;
   test::ModalDriver modals{60000};
 };
+
+// Another program takes the office engine's port on IPv4 the moment the
+// install starts it (on 127.0.0.1, or on this computer's network address
+// alone): the server could listen on IPv6 alone, where no other computer
+// looks. The install refuses, names the program, and leaves the engine
+// stopped; the manager's login then connects nowhere, neither to that
+// program nor anywhere else. The administrator moves the engine to another
+// port in "安装本机数据库", is told what the operators type, and logs in.
+TEST_F(OfficeServerTest, AnEngineWhoseIPv4PortIsTakenAtItsStartRefusesAndMovesWhereTheAdministratorSays) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  QFile comm(QStringLiteral("/proc/self/comm"));
+  ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+  const QString self = QStringLiteral("程序“%1”(进程号%2)").arg(QString::fromLocal8Bit(comm.readAll()).trimmed()).arg(::getpid());
+  QList<QHostAddress> takenOn = {QHostAddress(QHostAddress::LocalHost)};
+  if (!platform::networkAddresses().isEmpty()) {
+    takenOn << QHostAddress(platform::networkAddresses().first());
+  } else {
+    ADD_FAILURE() << "this machine has no IPv4 address besides loopback: the port held there alone is not tried";
+  }
+  int number = 0;
+  for (const QHostAddress& address : takenOn) {
+    SCOPED_TRACE(address.toString().toStdString());
+    platform::LocalEngine office(home.path() + QStringLiteral("/office%1").arg(++number));
+    QTemporaryDir services;
+    QString calls;
+    const platform::ServiceManager manager = recordingServices(services, &calls);
+
+    QTcpServer holder;
+    platform::setEngineStartProbe([&](int port) { ASSERT_TRUE(holder.listen(address, quint16(port))); });
+    int port = 0;
+    {
+      EngineInstallDialog installer(nullptr, &office);
+      installer.setServiceManager(manager);
+      port = installer.portBox()->text().toInt();
+      ASSERT_GT(port, 0);
+      messages->expectQuestion(QStringLiteral("将会安装本机数据库,大概需要几分钟,真的要安装吗?"), ui::Answer::Yes);
+      messages->expectQuestion(kOfficeQuestion, ui::Answer::Yes);
+      messages->expectInformation(
+          QStringLiteral("安装过程中出现错误!\n本机数据库的端口号%1已被%2占用,本机数据库不能启动。\n"
+                         "办公室的其它电脑用端口号%1连接这个数据库,所以它不会自己换用别的端口号;"
+                         "请关闭占用这个端口号的程序,然后再启动本机数据库,或者在数据库管理工具的"
+                         "“安装本机数据库”里为它换一个端口号(办公室的每台电脑都要改用新的端口号)。")
+              .arg(port)
+              .arg(self));
+      installer.install();
+      platform::setEngineStartProbe({});
+      EXPECT_EQ(messages->pending(), 0);
+      EXPECT_NE(installer.result(), QDialog::Accepted);
+    }
+    ASSERT_TRUE(holder.isListening());
+    EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+    EXPECT_FALSE(QFileInfo::exists(calls));  // never made a service
+
+    // The login to this computer's engine: no connection to anything.
+    ManagerSettings settings(home.filePath(QStringLiteral("manager%1").arg(number)));
+    LoginDialog login(settings);
+    login.setInstanceFinder([&] {
+      startup::LocalInstance i{startup::privateEngineName(), office.port()};
+      i.privateEngine = true;
+      i.engineFolder = office.folder();
+      return QList<startup::LocalInstance>{i};
+    });
+    login.show();
+    login.instanceBox()->setEditText(startup::privateEngineName());
+    login.loginBox()->setText(QStringLiteral("postgres"));
+    messages->expectStartingWith(ui::MessageKind::Information,
+                                 QStringLiteral("连接失败!\n本机数据库的端口号%1已被%2占用,本机数据库不能启动。")
+                                     .arg(port)
+                                     .arg(self));
+    QElapsedTimer took;
+    took.start();
+    login.logIn();
+    EXPECT_LT(took.elapsed(), 8000);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_FALSE(login.result());
+    EXPECT_FALSE(holder.waitForNewConnection(0));
+    EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+
+    // Moved to a port of the administrator's: not one the engines of single
+    // computers take; then one that is free.
+    int moved = 0;
+    {
+      EngineInstallDialog installer(nullptr, &office);
+      installer.setServiceManager(manager);
+      EXPECT_EQ(installer.portBox()->text(), QString::number(port));
+      ASSERT_TRUE(installer.movePortButton()->isEnabled());
+      const auto [firstOwn, lastOwn] = platform::LocalEngine::ownPorts();
+      installer.portBox()->setText(QString::number(firstOwn + 1));
+      messages->expectStartingWith(ui::MessageKind::Information,
+                                   QStringLiteral("端口号%1在每台电脑自己的数据库自动选用的范围(%2~%3)里")
+                                       .arg(firstOwn + 1)
+                                       .arg(firstOwn)
+                                       .arg(lastOwn));
+      installer.movePort();
+      EXPECT_EQ(office.port(), port);
+      moved = platform::LocalEngine::proposedOfficePort();
+      ASSERT_GT(moved, 0);
+      ASSERT_NE(moved, port);
+      installer.portBox()->setText(QString::number(moved));
+      messages->expectQuestion(
+          QStringLiteral("将把本机数据库改用端口号%1,正在连接它的客户端会断开;改用后办公室的每台电脑都要改用这个端口号连接。\n"
+                         "真的要更改端口号吗?")
+              .arg(moved),
+          ui::Answer::Yes);
+      messages->expectInformation(
+          QStringLiteral("本机数据库已改用端口号%1,现在正在运行。\n每台操作员的电脑都要在客户端的“连接数据库”里把端口号改为%1:"
+                         "其它电脑上的客户端在“连接数据库”里选“连接其它电脑的数据库”,ip地址或域名填") .arg(moved) +
+          platform::networkAddresses().join(QStringLiteral("或")) + QStringLiteral(",端口号填%1,登录名填").arg(moved) +
+          schema::kClientLogin + QStringLiteral(",登录名密码填客户端的密码。"));
+      installer.movePort();
+      EXPECT_EQ(messages->pending(), 0);
+      ASSERT_EQ(office.port(), moved);
+      ASSERT_EQ(office.state(), platform::LocalEngine::State::Running);
+    }
+    // Where the other computers look: on IPv4, at the new port.
+    {
+      db::ConnectionParams overTcp = office.params();
+      QString from;
+      ASSERT_TRUE(opens(overTcp, &from));
+      EXPECT_EQ(from, QStringLiteral("127.0.0.1"));
+    }
+
+    // The login now reaches the engine, through its own socket.
+    login.logIn();
+    ASSERT_TRUE(login.result());
+    EXPECT_TRUE(db::Connection(kManagerConnection).scalar(QStringLiteral("select inet_client_addr() is null")).toBool());
+    EXPECT_EQ(db::Connection(kManagerConnection).scalar(QStringLiteral("select current_setting('port')::int")).toInt(),
+              moved);
+    EXPECT_FALSE(holder.waitForNewConnection(0));
+    db::Connection::remove(kManagerConnection);
+    office.stop();
+  }
+}
 
 TEST_F(OfficeServerTest, OtherComputersConnectWithThePasswordTheAdministratorGives) {
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";

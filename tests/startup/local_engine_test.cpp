@@ -20,6 +20,7 @@
 #include "core/grid/ProgressDialog.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/EngineService.h"
+#include "core/platform/HostInfo.h"
 #include "core/platform/LocalEngine.h"
 #include "core/platform/SecretFile.h"
 #include "core/platform/SettingsStore.h"
@@ -310,8 +311,9 @@ TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
 // the set beside the creation, which it leaves alone as long as its session
 // runs, and so does a start after it. The statement then ends, and its
 // session with it, leaving the database it made (closed: no connection
-// allowed) and its mark beside the listed set; the next start drops both and
-// opens the set, with no message.
+// allowed) and its mark beside the listed set; the client's next ordinary
+// start, which goes to the account-set picker with the settings saved, drops
+// both, with no message, and the set opens.
 TEST_F(LocalEngineTest, ACreationKilledWhileTheNextStartMadeTheSetIsDroppedByALaterStart) {
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
   const std::optional<ServerConn> values = prepareLocalEngine(engine);
@@ -369,7 +371,12 @@ TEST_F(LocalEngineTest, ACreationKilledWhileTheNextStartMadeTheSetIsDroppedByALa
   EXPECT_FALSE(admin.scalar(QStringLiteral("select datallowconn from pg_database where datname = ?"), {making}).toBool());
   EXPECT_EQ(listed(), 1);
 
-  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  {
+    ClientStartup startup(settings, &engine);
+    EXPECT_EQ(startup.start(), StartRoute::Picker);
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    startup.picker()->hide();
+  }
   EXPECT_EQ(messages->pending(), 0);
   EXPECT_EQ(marks(), 0);
   EXPECT_EQ(creating(), QStringList());
@@ -524,29 +531,39 @@ TEST_F(LocalEngineTest, TheOfficeEngineNeverMovesOffItsPort) {
   const int port = office.port();
   office.stop();
 
-  // Held by this program, which the message names with its process number.
-  auto holder = std::make_unique<QTcpServer>();
-  ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(port)));
+  // Held by this program, which the message names with its process number:
+  // on 127.0.0.1, and on this computer's network address alone, where the
+  // server would have bound nothing but IPv6.
   QFile comm(QStringLiteral("/proc/self/comm"));
   ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
   const QString self = QString::fromLocal8Bit(comm.readAll()).trimmed();
   const QString held = QStringLiteral("本机数据库的端口号%1已被程序“%2”(进程号%3)占用,本机数据库不能启动。\n"
-                                      "办公室的其它电脑用端口号%1连接这个数据库,所以它不会换用别的端口号;"
-                                      "请关闭占用这个端口号的程序,然后再启动本机数据库。")
+                                      "办公室的其它电脑用端口号%1连接这个数据库,所以它不会自己换用别的端口号;"
+                                      "请关闭占用这个端口号的程序,然后再启动本机数据库,或者在数据库管理工具的"
+                                      "“安装本机数据库”里为它换一个端口号(办公室的每台电脑都要改用新的端口号)。")
                            .arg(port)
                            .arg(self)
                            .arg(::getpid());
-  EXPECT_EQ(platform::portHolder(port), QStringLiteral("程序“%1”(进程号%2)").arg(self).arg(::getpid()));
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      office.ensureRunning();
-      ADD_FAILURE() << "started with its port held";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(QString::fromUtf8(e.what()), held);
+  QList<QHostAddress> holdOn = {QHostAddress(QHostAddress::LocalHost)};
+  if (!platform::networkAddresses().isEmpty()) holdOn << QHostAddress(platform::networkAddresses().first());
+  for (const QHostAddress& address : holdOn) {
+    SCOPED_TRACE(address.toString().toStdString());
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(address, quint16(port)));
+    EXPECT_EQ(platform::portHolder(port), QStringLiteral("程序“%1”(进程号%2)").arg(self).arg(::getpid()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        office.ensureRunning();
+        ADD_FAILURE() << "started with its port held";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), held);
+      }
+      EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
+      EXPECT_EQ(platform::LocalEngine(office.folder()).port(), port);
     }
-    EXPECT_EQ(office.state(), platform::LocalEngine::State::Stopped);
-    EXPECT_EQ(platform::LocalEngine(office.folder()).port(), port);
   }
+  auto holder = std::make_unique<QTcpServer>();
+  ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(port)));
 
   // The service's start: the server may come up on IPv6 alone, but the
   // start's check fails it.
@@ -621,25 +638,60 @@ TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndS
       << outcome.text.toStdString();
   EXPECT_EQ(outcome.detail, lingerRefused);
 
-  // How the engine runs, as the service manager tells it.
+  // Where systemd does not run the computer, loginctl says so, and so does
+  // the install: the system refused nothing.
+  {
+    const QString noSystemd = QStringLiteral(
+        "System has not been booted with systemd as init system (PID 1). Can't operate.\nFailed to connect to bus: Host is down");
+    platform::ServiceManager bare = manager;
+    bare.running = false;
+    const QString said = tools.filePath(QStringLiteral("no-systemd"));
+    {
+      QFile f(said);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(noSystemd.toUtf8() + '\n');
+    }
+    bare.loginctl = script(QStringLiteral("loginctl-bare"), QStringLiteral("cat '%1' >&2; exit 1\n").arg(said));
+    const platform::ServiceOutcome bareOutcome = platform::installEngineService(office, bare);
+    EXPECT_FALSE(bareOutcome.enabled);
+    EXPECT_EQ(bareOutcome.text,
+              QStringLiteral("本机数据库没有设为随电脑启动的服务:电脑重新启动后,要打开数据库管理工具它才会启动。\n"
+                             "原因:这台电脑不是由systemd服务管理程序启动的,systemd没有运行(“loginctl enable-linger”"
+                             "不能执行,它的提示在下面),所以这个用户的服务不能随电脑启动。"));
+    EXPECT_EQ(bareOutcome.detail, noSystemd);
+  }
+
+  // How the engine runs, as the service manager tells it, and whether it
+  // runs now.
   const struct {
     const char* what;
     bool asRoot;
     bool systemctl;
+    bool systemdRuns;
     const char* enabled;
     const char* active;
     const char* linger;
+    bool engineRuns;
     const char* says;
   } cases[] = {
-      {"no systemd", true, false, "", "", "", "随数据库管理工具启动"},
-      {"not enabled", true, true, "disabled", "inactive", "", "随数据库管理工具启动"},
-      {"a system service that runs", true, true, "enabled", "active", "",
+      {"no systemd", true, false, true, "", "", "", true, "随数据库管理工具启动,现在正在运行"},
+      {"no systemd, down", true, false, true, "", "", "", false, "随数据库管理工具启动,现在没有运行"},
+      {"not enabled", true, true, true, "disabled", "inactive", "", false, "随数据库管理工具启动,现在没有运行"},
+      {"a system service that runs", true, true, true, "enabled", "active", "", true,
        "随电脑启动(系统服务stockdesk-database.service,正在运行)"},
-      {"a system service stopped", true, true, "enabled", "failed", "",
+      {"a system service stopped", true, true, true, "enabled", "failed", "", false,
        "随电脑启动(系统服务stockdesk-database.service,没有运行)"},
-      {"a user's service without linger", false, true, "enabled", "active", "no",
-       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但系统不允许这个用户在没有登录时运行服务)"},
-      {"a user's service with linger", false, true, "enabled", "active", "yes",
+      {"a system service stopped, the engine started by the manager", true, true, true, "enabled", "inactive", "",
+       true, "随电脑启动(系统服务stockdesk-database.service没有运行,数据库现在由数据库管理工具启动,正在运行)"},
+      {"a system service, systemd not running", true, true, false, "enabled", "", "", true,
+       "随电脑启动(系统服务stockdesk-database.service),现在正在运行"},
+      {"a user's service without linger", false, true, true, "enabled", "active", "no", true,
+       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但系统不允许这个用户在没有登录时运行服务),"
+       "现在正在运行"},
+      {"a user's service, systemd not running", false, true, false, "enabled", "", "", false,
+       "随数据库管理工具启动(这个用户的服务stockdesk-database.service已设置,但这台电脑没有运行systemd服务管理程序),"
+       "现在没有运行"},
+      {"a user's service with linger", false, true, true, "enabled", "active", "yes", true,
        "随电脑启动(这个用户的服务stockdesk-database.service,正在运行)"},
   };
   for (const auto& c : cases) {
@@ -648,9 +700,66 @@ TEST_F(LocalEngineTest, AServiceThatCannotStartWithTheComputerIsLeftDisabledAndS
     qputenv("SD_LINGER", c.linger);
     platform::ServiceManager m = manager;
     m.asRoot = c.asRoot;
+    m.running = c.systemdRuns;
     if (!c.systemctl) m.systemctl.clear();
-    EXPECT_EQ(platform::engineServiceStatus(m), QString::fromUtf8(c.says)) << c.what;
+    EXPECT_EQ(platform::engineServiceStatus(m, c.engineRuns), QString::fromUtf8(c.says)) << c.what;
   }
+}
+
+// The office's engine takes one of ten ports after the hundred's first
+// ninety, which the engines each user's client makes for one computer take:
+// while it is down (the computer just started, the service not yet), a
+// client's first start, even with every one of its own ports taken, never
+// takes the office's port, and an engine made before that sits on it moves
+// off at its next start.
+TEST_F(LocalEngineTest, AnEngineOfOneComputerNeverTakesTheOfficesPort) {
+  if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
+  bool set = false;
+  const int envFirst = qEnvironmentVariableIntValue("STOCKDESK_ENGINE_FIRST_PORT", &set);
+  const int first = set ? envFirst : 55432;
+  platform::LocalEngine office(home.path() + QStringLiteral("/office"));
+  office.installForOffice(schema::kClientLogin);
+  const int officePort = office.port();
+  EXPECT_GE(officePort, first + 90);
+  EXPECT_LT(officePort, first + 100);
+  EXPECT_EQ(platform::LocalEngine::ownPorts(), std::make_pair(first, first + 89));
+  office.stop();
+
+  // Every port of the engines of one computer taken by other programs.
+  std::vector<std::unique_ptr<QTcpServer>> holders;
+  for (int port = first; port < first + 90; ++port) {
+    holders.push_back(std::make_unique<QTcpServer>());
+    holders.back()->listen(QHostAddress::LocalHost, quint16(port));
+  }
+  platform::SettingsStore settings(home.path() + QStringLiteral("/config"));
+  {
+    ClientStartup startup(settings, &engine);
+    EXPECT_EQ(startup.start(), StartRoute::AutomaticSetup);
+    EXPECT_EQ(messages->pending(), 0);
+    ASSERT_TRUE(startup.picker() && startup.picker()->isVisible());
+    startup.picker()->hide();
+  }
+  const int own = engine.port();
+  EXPECT_NE(own, officePort);
+  EXPECT_FALSE(own >= first && own < first + 100) << own;
+  holders.clear();
+
+  // An engine made before, on the office's port: its next start moves it.
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  db::closeConnection(db::ConnectionRole::Master);
+  engine.stop();
+  {
+    QFile portFile(engine.portFile());
+    ASSERT_TRUE(portFile.open(QIODevice::WriteOnly));
+    portFile.write(QByteArray::number(officePort));
+  }
+  settings.setValue(QStringLiteral("Dkh"), QString::number(officePort));
+  EXPECT_EQ(routeStartup(settings, &engine), StartRoute::Picker);
+  EXPECT_NE(engine.port(), officePort);
+  EXPECT_EQ(settings.value(QStringLiteral("Dkh")), QString::number(engine.port()));
+  office.ensureRunning();
+  EXPECT_EQ(office.port(), officePort);
+  office.stop();
 }
 
 TEST_F(LocalEngineTest, StartsOnAnotherPortWhenItsOwnIsTaken) {
