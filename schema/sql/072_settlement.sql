@@ -397,66 +397,69 @@ END;
 $$;
 
 -- One batch of the judgement of a pass begun at epoch p_epoch: of the
--- documents p_ids of kind k, those whose settled flag is not the rule's at
--- p_decimals are locked by number and given the rule's flag. Those another
--- transaction holds are passed over (with p_wait, waited for) and answered
--- when their flag, as committed, is still not the rule's. As a posting's
--- commit does, it takes the setting's lock shared to its commit and, should
--- another change have committed since the pass began, judges what it locked
--- again at the setting in force (the pass then runs again). Committed
--- without waiting for the disk: the judgement's last commit, which does,
--- writes them before it.
-CREATE FUNCTION sp_settled_flags_judge_batch(k sp_doc_kinds, p_ids bigint[], p_decimals integer, p_epoch bigint,
-                                             p_wait boolean)
+-- documents p_ids of table p_table (settled flag p_settled, paid amount
+-- p_paid), those whose flag is not the rule's at p_decimals are locked and
+-- given the rule's flag; those another transaction holds are passed over
+-- (with p_wait, waited for; one document then) and answered, with any whose
+-- flag another transaction set meanwhile. No batch waits while it holds a
+-- document, so no order of locks is needed. As a posting's commit does, it
+-- takes the setting's lock shared to its commit and, should another change
+-- have committed since the pass began, judges what it locked again at the
+-- setting in force (the pass then runs again). Committed without waiting
+-- for the disk: the judgement's last commit, which does, writes them before
+-- it.
+CREATE FUNCTION sp_settled_flags_judge_batch(p_table text, p_settled text, p_paid text, p_ids bigint[],
+                                             p_decimals integer, p_epoch bigint, p_wait boolean)
 RETURNS bigint[]
 LANGUAGE plpgsql
 SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off
 AS $$
 DECLARE
-  v_rule text := format('sp_settled_flag(d.ze, d.%I, $2)', k.paid_column);
-  v_locked bigint[];
-  v_rest bigint[] := '{}';
+  v_rule text := format('sp_settled_flag(d.ze, d.%I, $2)', p_paid);
+  v_ids bigint[];
+  v_rows tid[];
 BEGIN
   PERFORM set_config('sd.judging', 'on', true);
   PERFORM set_config('synchronous_commit', 'off', true);
-  EXECUTE format('SELECT coalesce(array_agg(l.id), ''{}'') FROM (SELECT d.id FROM %1$I d '
-                 'WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s ORDER BY d.djbh FOR UPDATE%4$s) l',
-                 k.header_table, k.settled_column, v_rule, CASE WHEN p_wait THEN '' ELSE ' SKIP LOCKED' END)
-    INTO v_locked USING p_ids, p_decimals;
-  EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.id = ANY ($1)', k.header_table, k.settled_column, v_rule)
-    USING v_locked, p_decimals;
-  IF NOT p_wait THEN
-    EXECUTE format('SELECT coalesce(array_agg(d.id), ''{}'') FROM %1$I d WHERE d.id = ANY ($1) '
-                   'AND NOT d.id = ANY ($3) AND d.%2$I IS DISTINCT FROM %4$s',
-                   k.header_table, k.settled_column, v_rule, v_rule)
-      INTO v_rest USING p_ids, p_decimals, v_locked;
-  END IF;
+  EXECUTE format('SELECT coalesce(array_agg(l.id), ''{}''), coalesce(array_agg(l.ctid), ''{}'') FROM '
+                 '(SELECT d.id, d.ctid FROM %1$I d WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s '
+                 'FOR UPDATE%4$s) l',
+                 p_table, p_settled, v_rule, CASE WHEN p_wait THEN '' ELSE ' SKIP LOCKED' END)
+    INTO v_ids, v_rows USING p_ids, p_decimals;
+  EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.ctid = ANY ($1)', p_table, p_settled, v_rule)
+    USING v_rows, p_decimals;
   PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
   IF (SELECT s.epoch FROM sp_amount_decimals_state s WHERE s.id = 1) IS DISTINCT FROM p_epoch THEN
     EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s',
-                   k.header_table, k.settled_column, v_rule)
-      USING v_locked, sp_amount_decimals_now();
+                   p_table, p_settled, v_rule)
+      USING v_ids, sp_amount_decimals_now();
   END IF;
-  RETURN v_rest;
+  IF p_wait THEN RETURN '{}'; END IF;
+  RETURN array(SELECT u.id FROM unnest(p_ids) u(id) EXCEPT SELECT v.id FROM unnest(v_ids) v(id));
 END;
 $$;
 
--- The documents of kind k whose settled flag is not the rule's at
+-- The documents of table p_table of the kinds a voucher settles (settled
+-- flag p_settled, paid amount p_paid) whose flag is not the rule's at
 -- p_decimals, of those within one unit of p_cover decimals (through the
--- index of the margins), by number.
-CREATE FUNCTION sp_settled_flags_owed(k sp_doc_kinds, p_decimals integer, p_cover integer)
+-- index of the margins), by id (their order on the disk, near enough).
+CREATE FUNCTION sp_settled_flags_owed(p_table text, p_settled text, p_paid text, p_decimals integer,
+                                      p_cover integer)
 RETURNS bigint[]
 LANGUAGE plpgsql
-SET enable_seqscan = off SET enable_bitmapscan = off
 AS $$
 DECLARE
   v_ids bigint[];
 BEGIN
-  EXECUTE format('SELECT coalesce(array_agg(d.id ORDER BY d.djbh), ''{}'') FROM %1$I d '
-                 'WHERE sp_settled_margin(d.ze, d.%2$I) < %3$s AND upper(left(d.djbh::text, %4$s)) = %5$L '
-                 'AND d.%6$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%2$I, $1)',
-                 k.header_table, k.paid_column, sp_settled_margin_bound(p_cover), length(k.qz), upper(k.qz),
-                 k.settled_column)
+  EXECUTE format('SELECT coalesce(array_agg(d.id ORDER BY d.id), ''{}'') FROM %1$I d '
+                 'WHERE sp_settled_margin(d.ze, d.%2$I) < %3$s AND (%4$s) '
+                 'AND d.%5$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%2$I, $1)',
+                 p_table, p_paid, sp_settled_margin_bound(p_cover),
+                 sp_voucher_kinds_sql('d.djbh', array(SELECT k FROM sp_doc_kinds k
+                                                       WHERE k.header_table = p_table AND k.voucher_djh IS NOT NULL
+                                                         AND k.settled_column = p_settled AND k.paid_column = p_paid
+                                                       ORDER BY k.djh)),
+                 p_settled)
     INTO v_ids USING p_decimals;
   RETURN v_ids;
 END;
@@ -466,7 +469,7 @@ $$;
 -- sp_amount_decimals_state), run after the change has committed and outside
 -- any transaction block (CALL sp_settled_flags_catch_up()): the documents
 -- within one unit of the coarsest decimals owed whose flag is not the
--- rule's at the setting in force are given the rule's flag, kind by kind,
+-- rule's at the setting in force are given the rule's flag, table by table,
 -- in batches of 500 of a transaction each (a document another transaction
 -- holds is taken again after the batches, alone, waiting for it). Once a
 -- whole pass is done at the setting of the epoch it began in, the debt is
@@ -481,31 +484,37 @@ DECLARE
   v_pending integer;
   v_cover integer;
   v_decimals integer;
-  v_kinds sp_doc_kinds[];
+  v_tables text[];
+  v_settled text[];
+  v_paid text[];
   v_ids bigint[];
   v_rest bigint[];
   v_id bigint;
   v_rows integer;
   v_batch constant integer := 500;
 BEGIN
-  v_kinds := array(SELECT k FROM (SELECT DISTINCT voucher_djh FROM sp_doc_kinds WHERE voucher_djh IS NOT NULL) v,
-                          LATERAL sp_voucher_settled_kinds(v.voucher_djh) k
-                    WHERE k.settled_column IS NOT NULL AND k.paid_column IS NOT NULL
-                    ORDER BY v.voucher_djh);
+  SELECT array_agg(t.header_table ORDER BY t.header_table), array_agg(t.settled_column ORDER BY t.header_table),
+         array_agg(t.paid_column ORDER BY t.header_table)
+    INTO v_tables, v_settled, v_paid
+    FROM (SELECT DISTINCT header_table, settled_column, paid_column FROM sp_doc_kinds
+           WHERE voucher_djh IS NOT NULL AND settled_column IS NOT NULL AND paid_column IS NOT NULL
+             AND to_regclass(header_table) IS NOT NULL) t;
   LOOP
     SELECT s.epoch, s.pending INTO v_epoch, v_pending FROM sp_amount_decimals_state s WHERE s.id = 1;
     v_cover := least(v_cover, v_pending);
     EXIT WHEN v_cover IS NULL;
     v_decimals := sp_amount_decimals_now();
-    FOR i IN 1 .. coalesce(cardinality(v_kinds), 0) LOOP
-      v_ids := sp_settled_flags_owed(v_kinds[i], v_decimals, v_cover);
+    FOR i IN 1 .. coalesce(cardinality(v_tables), 0) LOOP
+      v_ids := sp_settled_flags_owed(v_tables[i], v_settled[i], v_paid[i], v_decimals, v_cover);
       v_rest := '{}';
-      FOR j IN 1 .. coalesce(cardinality(v_ids), 0) BY v_batch LOOP
-        v_rest := v_rest || sp_settled_flags_judge_batch(v_kinds[i], v_ids[j:j + v_batch - 1], v_decimals, v_epoch, false);
+      FOR j IN 1 .. cardinality(v_ids) BY v_batch LOOP
+        v_rest := v_rest || sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i],
+                                                         v_ids[j:j + v_batch - 1], v_decimals, v_epoch, false);
         COMMIT;
       END LOOP;
       FOREACH v_id IN ARRAY v_rest LOOP
-        PERFORM sp_settled_flags_judge_batch(v_kinds[i], ARRAY[v_id], v_decimals, v_epoch, true);
+        PERFORM sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i], ARRAY[v_id], v_decimals,
+                                             v_epoch, true);
         COMMIT;
       END LOOP;
     END LOOP;
