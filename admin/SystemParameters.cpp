@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QHash>
 
+#include "core/db/DbError.h"
+#include "core/db/LockHolders.h"
+#include "core/db/Log.h"
 #include "core/db/Transaction.h"
 
 namespace sd::admin {
@@ -150,8 +153,26 @@ ParameterRefusal checkParameters(ParameterValues& v) {
   return {};
 }
 
-void saveParameters(const db::Connection& conn, const ParameterValues& v) {
+// How long a save waits for another session's hold on the settings before
+// it names who holds them.
+constexpr const char* kSettingsWait = "3s";
+
+static void writeParameters(const db::Connection& conn, const ParameterValues& v) {
   db::Transaction tx(conn);
+  // The settings' table first, against writers only (a report or a posting
+  // reading the settings holds up nothing): a session that holds it past a
+  // short wait is named.
+  try {
+    const QString wait = conn.scalar(u"select current_setting('lock_timeout')"_s).toString();
+    conn.exec(u"select set_config('lock_timeout', ?, true)"_s, {QString::fromLatin1(kSettingsWait)});
+    conn.exec(u"lock table sp_szb in exclusive mode"_s);
+    conn.exec(u"select set_config('lock_timeout', ?, true)"_s, {wait});
+  } catch (const db::DbError& e) {
+    if (e.sqlState() != u"55P03"_s) throw;
+    tx.rollback();
+    // In the operator's words, naming who holds them.
+    throw db::DbError(db::heldText(u"系统参数"_s, db::lockHolders(conn, {u"sp_szb"_s})), QString());
+  }
   // Each row carries the caption of its key in `mc`.
   const struct {
     QString key;
@@ -215,6 +236,20 @@ void saveParameters(const db::Connection& conn, const ParameterValues& v) {
     }
   }
   tx.commit();
+}
+
+void saveParameters(const db::Connection& conn, const ParameterValues& v) {
+  writeParameters(conn, v);
+  // A change of the amount decimals has committed owing the judgement of
+  // the settled flags it can turn: run at once, in short batches that hold
+  // each document a moment (a save that changed nothing finds nothing
+  // owed). What is left undone (a document held past the lock wait) the
+  // next login finishes; the setting stands either way.
+  try {
+    conn.exec(u"call sp_settled_flags_catch_up()"_s);
+  } catch (const db::DbError& e) {
+    qCWarning(lcStockdesk).noquote() << "the settled flags' judgement stopped:" << e.what();
+  }
 }
 
 void applyParameters(const ParameterValues& v, session::SystemSettings& s) {

@@ -46,7 +46,10 @@ struct ParameterRefusal {
 ParameterRefusal checkParameters(ParameterValues& values);
 
 // Writes the values into sp_szb in one transaction (a key at its default has
-// no row). Throws db::DbError; nothing is written then.
+// no row). Throws db::DbError; nothing is written then: a session that keeps
+// the settings from being written past a short wait is named in its text.
+// A change of the amount decimals commits at once and then judges the
+// settled flags it turns, in short batches (see sp_settled_flags_catch_up).
 void saveParameters(const db::Connection& conn, const ParameterValues& values);
 
 // What the client's own record takes at once after a save (multiple

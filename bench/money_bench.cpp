@@ -19,11 +19,27 @@
 // 0 -> 2, each beside the plain transaction of the same change: the row
 // written to a copy of the settings table that judges nothing and, for a
 // change, the flags of exactly the documents it flips set by their ids.
+//
+// Then the change of the amount decimals on a firm that drops cents when
+// paid: 8 % of the documents paid 149.60 of their 150 (open at 2 decimals,
+// settled at none), changed 2 -> 0 and back while four clerks audit and
+// reverse receipt vouchers of one line settling 0.40 on such documents as
+// fast as they can, each posting in a transaction of its own through the
+// client's posting service: the save's time to its end (the setting
+// committed and every flag judged) beside the plain transaction of the same
+// change (the row and exactly the flags it flips by their ids, in one
+// statement), and the longest posting of a clerk while the change runs beside
+// the longest of the same clerks in as long a time without a change.
 // Run by hand through scripts/bench --money.
 #include <QApplication>
 #include <QDateTime>
+#include <atomic>
+#include <thread>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <stdexcept>
 #include <vector>
 
@@ -35,12 +51,15 @@
 #include "core/data/Paging.h"
 #include "core/db/Connections.h"
 #include "core/db/Transaction.h"
+#include "core/document/PostingService.h"
+#include "core/kinds/DocumentKinds.h"
 #include "core/dictionary/FilterDescription.h"
 #include "core/grid/DataGrid.h"
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
 #include "finance/MoneyReports.h"
+#include "tests/support/TestServer.h"
 
 namespace sd::bench {
 namespace {
@@ -206,6 +225,164 @@ QList<SaveMeasured> measureSettingsSave(const db::Connection& c, int runs) {
   return results;
 }
 
+// The change of the amount decimals under clerks' postings (see the top).
+struct ChangeMeasured {
+  QString caption;
+  qint64 flags = 0;
+  double save = 0;         // ms, to the save's end
+  double plain = 0;        // ms, the plain transaction of the same change
+  double longest = 0;      // ms, a clerk's longest posting while the change ran
+  double quietLongest = 0; // ms, the same clerks' longest without a change
+  double quietMedian = 0;  // ms, their median posting without a change
+  qint64 postings = 0;     // while the change ran
+};
+
+// Clerks auditing and reversing their vouchers until `stop`; each posting's
+// end time and duration go to `times` (per clerk).
+class Clerks {
+ public:
+  Clerks(const QString& database, const QList<QStringList>& vouchers) : database_(database), vouchers_(vouchers) {}
+
+  void start() {
+    stop_ = false;
+    for (qsizetype i = 0; i < vouchers_.size(); ++i) {
+      threads_.emplace_back([this, i] {
+        const QString name = u"bench-clerk-"_s + QString::number(i);
+        {
+          const db::Connection c = db::Connection::open(name, test::serverParams(database_));
+          const document::DocumentKind& kind = *document::findKind(u"skd");
+          for (int n = 0; !stop_; ++n) {
+            const QString& djbh = vouchers_.at(i).at(n % vouchers_.at(i).size());
+            for (const auto op : {document::DocumentOperation::Audit, document::DocumentOperation::Unaudit}) {
+              const Clock::time_point from = Clock::now();
+              const document::PostingResult r = document::postDocument(c, kind, op, djbh);
+              const Clock::time_point to = Clock::now();
+              if (!r.ok()) {
+                ++failed_;
+                continue;
+              }
+              const std::lock_guard<std::mutex> lock(mutex_);
+              postings_.push_back({from, to});
+            }
+          }
+        }
+        db::Connection::remove(name);
+      });
+    }
+  }
+  void stop() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+  // The durations of the postings that ran at any time within [from, to].
+  std::vector<double> within(Clock::time_point from, Clock::time_point to) const {
+    std::vector<double> ms;
+    for (const auto& [a, b] : postings_) {
+      if (b >= from && a <= to) ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    }
+    return ms;
+  }
+  int failed() const { return failed_; }
+
+ private:
+  QString database_;
+  QList<QStringList> vouchers_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> failed_{0};
+  std::mutex mutex_;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> postings_;
+};
+
+QList<ChangeMeasured> measureChangeUnderClerks(const db::Connection& c, const QString& database, int clerks) {
+  // 8 % near, each clerk's 50 vouchers of one line settling 0.40 on a near
+  // document of its own.
+  c.exec(u"update sp_xschb set yje = 149.6, sfcw = 'N' where id % 25 in (3, 11)"_s);
+  c.exec(u"update sp_xschb set yje = 150, sfcw = 'Y' where id % 500 = 7"_s);
+  c.exec(u"vacuum analyze sp_xschb"_s);
+  const QString ids =
+      c.scalar(u"select array_agg(id order by id)::text from sp_xschb where id % 25 in (3, 11)"_s).toString();
+  const qint64 near = c.scalar(u"select count(*) from sp_xschb where id % 25 in (3, 11)"_s).toLongLong();
+  QList<QStringList> vouchers;
+  {
+    db::Transaction tx(c);
+    c.exec(u"create temporary table bench_clerk_docs on commit drop as "
+           "select d.djbh, d.wldwbh, row_number() over (order by d.id) - 1 as r from sp_xschb d "
+           "where d.id % 25 = 3 and d.djbh like 'XC%' and d.sfzf = 'N' order by d.id limit ?"_s,
+           {clerks * 50});
+    c.exec(u"insert into sp_skdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) "
+           "select 'YSK' || (r % ?::int) || lpad((r / ?::int)::text, 6, '0'), '2025-12-31', wldwbh, '应收款', 0.4, "
+           "'N', 'N' from bench_clerk_docs"_s,
+           {clerks, clerks});
+    c.exec(u"insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) "
+           "select 'YSK' || (r % ?::int) || lpad((r / ?::int)::text, 6, '0'), djbh, '2025-12-31', 150, 149.6, 0.4, "
+           "0.4, 0 from bench_clerk_docs"_s,
+           {clerks, clerks});
+    tx.commit();
+    for (int k = 0; k < clerks; ++k) {
+      QStringList mine;
+      for (const db::Row& r : c.query(u"select djbh from sp_skdb where djbh like ? order by djbh"_s,
+                                      {u"YSK"_s + QString::number(k) + u"%"_s})) {
+        mine << r.value(0).toString();
+      }
+      vouchers << mine;
+    }
+  }
+  c.exec(u"vacuum analyze sp_skdb"_s);
+  c.exec(u"vacuum analyze sp_skdjlb"_s);
+
+  const admin::ParameterValues at2 = admin::readParameters(c);
+  admin::ParameterValues at0 = at2;
+  at0.amountDecimals = u"0"_s;
+  const auto plain = [&](int decimals, const char* flag) {
+    const Clock::time_point from = Clock::now();
+    db::Transaction tx(c);
+    c.exec(u"insert into bench_szb (gjz, mc, sz) values ('ze', '金额', ?) "
+           "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
+           {decimals});
+    c.exec(u"update sp_xschb set sfcw = ? where id = any(?::bigint[]) and yje = 149.6"_s, {QLatin1String(flag), ids});
+    tx.commit();
+    return msSince(from);
+  };
+  Clerks working(database, vouchers);
+  QList<ChangeMeasured> results;
+  for (const auto& [caption, values, flag, settled] :
+       {std::tuple{u"金额小数 2 -> 0"_s, at0, "Y", true}, std::tuple{u"金额小数 0 -> 2"_s, at2, "N", false}}) {
+    ChangeMeasured m{caption};
+    m.flags = near;
+    // The quiet time first, then the change, each a while after the clerks
+    // have started.
+    working.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const Clock::time_point quietFrom = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const Clock::time_point quietTo = Clock::now();
+    const Clock::time_point from = Clock::now();
+    admin::saveParameters(c, values);
+    const Clock::time_point to = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    working.stop();
+    m.save = std::chrono::duration<double, std::milli>(to - from).count();
+    const std::vector<double> quiet = working.within(quietFrom, quietTo);
+    const std::vector<double> during = working.within(from, to);
+    m.quietLongest = quiet.empty() ? 0 : *std::max_element(quiet.begin(), quiet.end());
+    m.quietMedian = quiet.empty() ? 0 : median(quiet);
+    m.longest = during.empty() ? 0 : *std::max_element(during.begin(), during.end());
+    m.postings = qint64(during.size());
+    if (staleFlags(c) != 0) throw std::runtime_error("a flag is not the rule's after the change");
+    // The plain change of the same flags: taken back unseen, then done in
+    // one transaction with the row.
+    c.exec(u"update sp_xschb set sfcw = ? where id = any(?::bigint[]) and yje = 149.6"_s,
+           {QLatin1String(settled ? "N" : "Y"), ids});
+    m.plain = plain(settled ? 0 : 2, flag);
+    results << m;
+  }
+  if (working.failed() > 0) throw std::runtime_error(std::to_string(working.failed()) + " postings failed");
+  return results;
+}
+
+
 int run(int documents, int runs) {
   return runOnAccountSet(u"bench_money"_s, [&](const QString& database) {
     const LoggedMessages messages;
@@ -269,6 +446,28 @@ int run(int documents, int runs) {
       c.exec(u"select sp_settled_flags_judge(null)"_s);
       tx.commit();
       std::printf("every document's flag judged (the unchanged save's cost before): %.1f ms\n", msSince(from));
+    }
+    {
+      constexpr int kClerks = 4;
+      const QList<ChangeMeasured> changes = measureChangeUnderClerks(c, database, kClerks);
+      std::printf("\nchange of the amount decimals (系统初始设置) on %d documents, %lld (%.1f %%) paid 149.60 of 150,\n"
+                  "while %d clerks audit and reverse receipt vouchers settling 0.40 on such documents: save: the\n"
+                  "dialog's save to its end (setting committed, every flag judged); plain: the row and exactly the\n"
+                  "flags it flips by their ids in one transaction; clerk: the longest posting while the save ran,\n"
+                  "beside the longest (and the median) of the same clerks in 3 s without a change\n\n",
+                  documents, static_cast<long long>(changes.first().flags),
+                  100.0 * double(changes.first().flags) / documents, kClerks);
+      std::printf("%s %8s %10s %10s %7s %9s %9s %8s %9s  %s\n", padded(u"case"_s, 22).constData(), "flags", "save ms",
+                  "plain ms", "ratio", "clerk ms", "quiet ms", "median", "postings", "goals");
+      for (const ChangeMeasured& m : changes) {
+        const bool quick = m.save < 3000;
+        const bool unheld = m.longest < 200;
+        std::printf("%s %8lld %10.1f %10.1f %7.2f %9.1f %9.1f %8.1f %9lld  save < 3000 ms: %s; clerk < 200 ms: %s\n",
+                    padded(m.caption, 22).constData(), static_cast<long long>(m.flags), m.save, m.plain,
+                    ratio(m.save, m.plain), m.longest, m.quietLongest, m.quietMedian,
+                    static_cast<long long>(m.postings), quick ? "met" : "missed", unheld ? "met" : "missed");
+        if (!quick || !unheld) rc = 1;
+      }
     }
     std::fflush(stdout);
     return messages.noneShown() ? rc : 1;

@@ -15,8 +15,8 @@ namespace {
 const QStringList kRestoredKinds = {
     QStringLiteral("TABLE DATA"), QStringLiteral("TABLE"),         QStringLiteral("SEQUENCE SET"),
     QStringLiteral("SEQUENCE"),   QStringLiteral("FK CONSTRAINT"), QStringLiteral("CONSTRAINT"),
-    QStringLiteral("INDEX"),      QStringLiteral("FUNCTION"),      QStringLiteral("TYPE"),
-    QStringLiteral("TRIGGER"),
+    QStringLiteral("INDEX"),      QStringLiteral("FUNCTION"),      QStringLiteral("PROCEDURE"),
+    QStringLiteral("TYPE"),       QStringLiteral("TRIGGER"),
 };
 const QString kPublic = QStringLiteral("public");
 const QString kNoSchema = QStringLiteral("-");

@@ -13,7 +13,7 @@ QString kindWord(const QString& kind) {
       {u"TABLE"_s, u"表"_s},          {u"FUNCTION"_s, u"函数"_s},  {u"TRIGGER"_s, u"触发器"_s},
       {u"INDEX"_s, u"索引"_s},        {u"CONSTRAINT"_s, u"约束"_s}, {u"FK CONSTRAINT"_s, u"外键"_s},
       {u"SEQUENCE"_s, u"序列"_s},     {u"TYPE"_s, u"类型"_s},      {u"SEQUENCE OWNED BY"_s, u"序列"_s},
-      {u"DEFAULT"_s, u"默认值"_s},    {u"VIEW"_s, u"视图"_s}};
+      {u"DEFAULT"_s, u"默认值"_s},    {u"VIEW"_s, u"视图"_s},      {u"PROCEDURE"_s, u"过程"_s}};
   return words.value(kind, kind + u' ');
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/db/Connections.h"
+#include "core/db/Log.h"
 #include "core/platform/AppIdentity.h"
 #include "core/platform/HostInfo.h"
 #include "core/platform/PasswordHash.h"
@@ -195,6 +196,14 @@ LoginResult LoginService::login(const QString& company, const QString& operatorC
 
   if (!session::loadSystemSettings(conn)) {
     return stay(session::kSystemSettingsLoadFailed, LoginField::None);
+  }
+  // A change of the amount decimals whose judgement of the settled flags a
+  // save left undone (its client stopped) is finished here; nothing owed,
+  // it reads one row.
+  try {
+    conn.exec(QStringLiteral("call sp_settled_flags_catch_up()"));
+  } catch (const db::DbError& e) {
+    qCWarning(lcStockdesk).noquote() << "the settled flags' judgement stopped:" << e.what();
   }
 
   try {

@@ -77,10 +77,12 @@
 --   6. the voucher its audit wrote, which a reverse audit or void removes.
 -- A voucher's posting locks the documents it settles before its own header
 -- (073_voucher_posting.sql), so a voucher comes after every document.
--- Before all of them, a kind money settles, a voucher and an offset take
--- the shared lock of the amount decimals (sp_amount_decimals, 072),
--- which a change of the decimals takes exclusively before it locks the
--- documents whose flags it judges again.
+-- Before all of them, a kind money settles, a voucher and an offset read
+-- the amount decimals (sp_amount_decimals, 072), taking no lock; the
+-- setting's lock is taken only at the commit of a transaction that wrote a
+-- flag the decimals can turn, shared, for that moment (after every lock
+-- above), and by a change of the decimals, exclusively, for the moment of
+-- its commit.
 -- A document save takes class 1 and the key locks of class 4 (on the goods
 -- and partner it writes); a delete of goods or of a partner its row alone.
 

@@ -13,16 +13,30 @@
 -- other value none), 2 without a row, as the client's amount format reads it.
 -- A transaction reads them once and keeps them to its end, so that a
 -- posting's check and the amounts it then records take the same decimals; a
--- change of the settings in the transaction itself is read anew.
--- The read takes the setting's shared lock (sp_amount_decimals_key) and
--- keeps it to the transaction's end; a change of the setting takes it
--- exclusively from its write to its commit (sp_amount_decimals_written). So
--- a change waits for the transactions that read the decimals before it,
--- and judges the settled flags once they have written theirs; a transaction
--- that reads them while a change is running waits for its commit and reads
--- the new setting (the read is a statement of its own, after the lock). A
--- posting reads them before it locks any document, so that it never holds a
--- document a change's judgement waits for while it waits for the change.
+-- change of the settings in the transaction itself is read anew. The read
+-- takes no lock: a report or a tool that reads the decimals holds up nobody,
+-- and no posting waits for a change of them.
+--
+-- The settled flags follow the setting in force. A change of the decimals
+-- commits at once: under the setting's lock (sp_amount_decimals_key, taken
+-- exclusively for the moment of its commit) it counts a new epoch of the
+-- setting and marks the documents' flags as owed a judgement at the coarsest
+-- decimals it moved between (sp_amount_decimals_state.pending). The
+-- judgement (sp_settled_flags_catch_up) then runs after the commit in short
+-- transactions of a few hundred documents each, locking each document only
+-- for its batch, until every flag is the rule's at the setting in force;
+-- the system settings save runs it as soon as the change has committed, and
+-- a client's login runs what a save left undone. A posting meanwhile writes
+-- its documents' flags at the decimals it read; at its commit (a deferred
+-- trigger on the documents whose flag the decimals can turn,
+-- sp_settled_flag_committing) it takes the setting's lock shared for that
+-- moment only and judges its own flags again when the setting it read is no
+-- longer the one in force. So whichever commits first, no flag survives at
+-- a setting that is gone: a posting that commits before the change is read
+-- by the judgement, which starts after the change; one that commits after it
+-- sees the change and judges its own. A transaction that reads past no
+-- snapshot (repeatable read, serializable) cannot see the change: when one
+-- committed since its snapshot, its commit is refused.
 -- The coarsest and the finest decimals the transaction read are kept beside
 -- them (sp_amount_decimals_seen): what its own postings wrote at a setting
 -- it changed again is judged at its commit.
@@ -30,6 +44,16 @@ CREATE FUNCTION sp_amount_decimals_key()
 RETURNS bigint
 LANGUAGE sql IMMUTABLE
 AS $$ SELECT hashtextextended('sp_amount_decimals', 0) $$;
+
+-- The epoch of the amount decimals (raised by each change that commits) and
+-- the coarsest decimals whose judgement of the settled flags is owed
+-- (pending: null when every flag is the rule's at the setting in force).
+CREATE TABLE sp_amount_decimals_state (
+  id      integer PRIMARY KEY CHECK (id = 1),
+  epoch   bigint NOT NULL DEFAULT 0,
+  pending integer
+);
+INSERT INTO sp_amount_decimals_state (id, epoch, pending) VALUES (1, 0, NULL);
 
 -- The decimals a value sz of the row ze stands for; a missing row stands for 2.
 CREATE FUNCTION sp_amount_decimals_of(p_sz integer)
@@ -56,6 +80,14 @@ BEGIN
 END;
 $$;
 
+-- The setting as it stands for the statement that calls this (in read
+-- committed, the setting committed when the statement began), read again
+-- each time.
+CREATE FUNCTION sp_amount_decimals_now()
+RETURNS integer
+LANGUAGE sql STABLE
+AS $$ SELECT coalesce((SELECT sp_amount_decimals_of(sz) FROM sp_szb WHERE gjz = 'ze'), 2) $$;
+
 CREATE FUNCTION sp_amount_decimals()
 RETURNS integer
 LANGUAGE plpgsql
@@ -64,8 +96,7 @@ DECLARE
   v_kept text := current_setting('sd.amount_decimals', true);
 BEGIN
   IF coalesce(v_kept, '') = '' THEN
-    PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
-    v_kept := coalesce((SELECT sp_amount_decimals_of(sz) FROM sp_szb WHERE gjz = 'ze'), 2)::text;
+    v_kept := sp_amount_decimals_now()::text;
     PERFORM set_config('sd.amount_decimals', v_kept, true);
     PERFORM sp_amount_decimals_seen(v_kept::integer);
   END IF;
@@ -73,9 +104,27 @@ BEGIN
 END;
 $$;
 
+-- Marks the settled flags as owed a judgement at p_decimals or coarser and
+-- counts a new epoch of the setting, under the setting's lock taken
+-- exclusively to the commit (a moment: the transaction is committing).
+CREATE FUNCTION sp_amount_decimals_epoch(p_decimals integer)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
+  UPDATE sp_amount_decimals_state
+     SET epoch = epoch + 1, pending = least(pending, greatest(p_decimals, 0))
+   WHERE id = 1;
+  IF NOT FOUND THEN
+    INSERT INTO sp_amount_decimals_state (id, epoch, pending) VALUES (1, 1, greatest(p_decimals, 0));
+  END IF;
+END;
+$$;
+
 -- A change of the settings: the decimals are read anew at their next use;
--- a truncate, which no row trigger sees, judges every flag at once under
--- the setting's lock.
+-- a truncate, which no row trigger sees, owes a judgement of every flag one
+-- unit of no decimals can turn.
 CREATE FUNCTION sp_settings_changed()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -83,9 +132,7 @@ AS $$
 BEGIN
   PERFORM set_config('sd.amount_decimals', '', true);
   IF TG_OP = 'TRUNCATE' THEN
-    PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
-    PERFORM sp_settled_flags_judge(NULL);
-    PERFORM set_config('sd.amount_decimals_at', sp_amount_decimals()::text, true);
+    PERFORM sp_amount_decimals_epoch(0);
   END IF;
   RETURN NULL;
 END;
@@ -109,11 +156,11 @@ AS $$
          END
 $$;
 
--- The amount decimals changed (sp_amount_decimals_touched): the setting's
--- lock taken exclusively, held to the commit, and the decimals the flags
--- stood at before the transaction first changed them (sd.amount_decimals_at:
--- the row as it was, 2 when there was none) kept for the judgement at the
--- commit. A row written with the decimals it had takes nothing.
+-- The amount decimals changed (sp_amount_decimals_touched): the decimals
+-- the flags stood at before the transaction first changed them
+-- (sd.amount_decimals_at: the row as it was, 2 when there was none) kept
+-- for its commit. No lock: the change waits for nobody while it is written.
+-- A row written with the decimals it had takes nothing.
 CREATE FUNCTION sp_amount_decimals_written()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -122,7 +169,6 @@ BEGIN
   IF NOT sp_amount_decimals_touched(TG_OP, NEW, OLD) THEN
     RETURN NULL;
   END IF;
-  PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
   IF coalesce(current_setting('sd.amount_decimals_at', true), '') = '' THEN
     PERFORM set_config('sd.amount_decimals_at',
                        CASE WHEN TG_OP = 'INSERT' THEN 2 ELSE sp_amount_decimals_of(OLD.sz) END::text, true);
@@ -179,8 +225,9 @@ $$;
 -- NULL every document. The documents whose flag changes are locked first,
 -- in the order the vouchers' postings lock them (kind by kind, the kinds
 -- drawn on others first, within a kind by number), one statement for each
--- run of kinds of one table. The caller holds the setting's lock
--- exclusively. Answers the number of flags changed.
+-- run of kinds of one table, all in the caller's transaction (a tool's
+-- judgement; a change of the decimals owes one judged in batches after its
+-- commit: sp_settled_flags_catch_up). Answers the number of flags changed.
 CREATE FUNCTION sp_settled_flags_judge(p_coarsest integer DEFAULT NULL)
 RETURNS integer
 LANGUAGE plpgsql
@@ -253,14 +300,13 @@ END;
 $$;
 
 -- At the commit of a transaction that changed the amount decimals, once
--- however many rows it wrote: the settled flags judged again at the
--- setting it leaves, under the setting's lock it holds since its first
--- write. The flags stood at the decimals of sd.amount_decimals_at, and what
--- its own postings wrote stands at the decimals they read: when every one
--- of those is the setting it leaves (a save that writes the decimals as
--- they were, or a setting changed only for a while before any posting),
--- nothing is judged; else the documents within one unit of the coarsest of
--- them (sp_settled_flags_judge).
+-- however many rows it wrote: when the setting it leaves is not the one the
+-- flags stood at (sd.amount_decimals_at), a new epoch, and the flags owed a
+-- judgement at the coarser of the two (sp_amount_decimals_epoch); the
+-- judgement itself runs after the commit (sp_settled_flags_catch_up). A
+-- setting changed only for a while and put back owes nothing: what the
+-- transaction's own postings wrote meanwhile is judged at its commit with
+-- their documents (sp_settled_flag_committing).
 CREATE FUNCTION sp_amount_decimals_changed()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -268,34 +314,217 @@ AS $$
 DECLARE
   v_at text := current_setting('sd.amount_decimals_at', true);
   v_now integer;
-  v_min integer;
-  v_max integer;
 BEGIN
-  IF NOT sp_amount_decimals_touched(TG_OP, NEW, OLD) THEN
+  IF coalesce(v_at, '') = '' OR NOT sp_amount_decimals_touched(TG_OP, NEW, OLD) THEN
     RETURN NULL;
   END IF;
-  PERFORM pg_advisory_xact_lock(sp_amount_decimals_key());
   PERFORM set_config('sd.amount_decimals', '', true);
-  v_now := sp_amount_decimals();
-  IF coalesce(v_at, '') <> '' THEN
-    PERFORM sp_amount_decimals_seen(v_at::integer);
+  PERFORM set_config('sd.amount_decimals_at', '', true);
+  v_now := sp_amount_decimals_now();
+  IF v_now <> v_at::integer THEN
+    PERFORM sp_amount_decimals_epoch(least(v_now, v_at::integer));
   END IF;
-  v_min := current_setting('sd.amount_decimals_min')::integer;
-  v_max := current_setting('sd.amount_decimals_max')::integer;
-  IF coalesce(v_at, '') = '' THEN
-    PERFORM sp_settled_flags_judge(NULL);
-  ELSIF v_min <> v_now OR v_max <> v_now THEN
-    PERFORM sp_settled_flags_judge(v_min);
-  END IF;
-  PERFORM set_config('sd.amount_decimals_at', v_now::text, true);
-  PERFORM set_config('sd.amount_decimals_min', v_now::text, true);
-  PERFORM set_config('sd.amount_decimals_max', v_now::text, true);
   RETURN NULL;
 END;
 $$;
 
 CREATE CONSTRAINT TRIGGER sp_szb_amount_decimals AFTER INSERT OR UPDATE OR DELETE ON sp_szb
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION sp_amount_decimals_changed();
+
+-- At the commit of a transaction that wrote the settled flag, the total or
+-- the paid amount of a document the decimals can turn (its margin below one
+-- unit of no decimals), once for each such row: the setting's lock taken
+-- shared for the commit, and when the setting in force is not every
+-- decimals the transaction read (sp_amount_decimals_seen), the document's
+-- flag judged again at the setting in force. A transaction that read no
+-- decimals leaves its flags as it wrote them. A transaction that reads past
+-- no snapshot is refused when the setting changed since its snapshot.
+-- TG_ARGV: the settled column and the paid column.
+CREATE FUNCTION sp_settled_flag_committing()
+RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_mode text := current_setting('sd.flags_committing', true);
+  v_min text;
+  v_max text;
+  v_now integer;
+BEGIN
+  IF coalesce(v_mode, '') = '' THEN
+    v_min := current_setting('sd.amount_decimals_min', true);
+    v_max := current_setting('sd.amount_decimals_max', true);
+    IF coalesce(v_min, '') = '' THEN
+      v_mode := 'kept';
+    ELSE
+      PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
+      IF current_setting('transaction_isolation') <> 'read committed' THEN
+        BEGIN
+          PERFORM 1 FROM sp_amount_decimals_state WHERE id = 1 FOR SHARE;
+        EXCEPTION WHEN serialization_failure THEN
+          RAISE EXCEPTION '金额小数位数已经被修改,请重新操作!' USING ERRCODE = 'serialization_failure';
+        END;
+      END IF;
+      v_now := sp_amount_decimals_now();
+      v_mode := CASE WHEN v_min::integer = v_now AND v_max::integer = v_now THEN 'kept' ELSE v_now::text END;
+    END IF;
+    PERFORM set_config('sd.flags_committing', v_mode, true);
+  END IF;
+  IF v_mode <> 'kept' THEN
+    EXECUTE format('UPDATE %1$I d SET %2$I = sp_settled_flag(d.ze, d.%3$I, $1) WHERE d.id = $2 '
+                   'AND d.%2$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%3$I, $1)',
+                   TG_TABLE_NAME, TG_ARGV[0], TG_ARGV[1])
+      USING v_mode::integer, NEW.id;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+-- The trigger of sp_settled_flag_committing on a table with a settled flag
+-- (p_settled) and a paid amount (p_paid); the judgement's own batches
+-- (sd.judging) queue nothing.
+CREATE FUNCTION sp_settled_commit_trigger(p_table text, p_settled text, p_paid text)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  EXECUTE format('CREATE CONSTRAINT TRIGGER %1$I AFTER INSERT OR UPDATE OF %2$I, ze, %3$I ON %4$I '
+                 'DEFERRABLE INITIALLY DEFERRED FOR EACH ROW '
+                 'WHEN (sp_settled_margin(NEW.ze, NEW.%3$I) < %5$s '
+                 '      AND current_setting(''sd.judging'', true) IS DISTINCT FROM ''on'') '
+                 'EXECUTE FUNCTION sp_settled_flag_committing(%2$L, %3$L)',
+                 p_table || '_settled_committing', p_settled, p_paid, p_table, sp_settled_margin_bound(0));
+END;
+$$;
+
+-- One batch of the judgement of a pass begun at epoch p_epoch: of the
+-- documents p_ids of table p_table (settled flag p_settled, paid amount
+-- p_paid), those whose flag is not the rule's at p_decimals are locked and
+-- given the rule's flag; those another transaction holds are passed over
+-- (with p_wait, waited for; one document then) and answered, with any whose
+-- flag another transaction set meanwhile. No batch waits while it holds a
+-- document, so no order of locks is needed. As a posting's commit does, it
+-- takes the setting's lock shared to its commit and, should another change
+-- have committed since the pass began, judges what it locked again at the
+-- setting in force (the pass then runs again). Committed without waiting
+-- for the disk: the judgement's last commit, which does, writes them before
+-- it.
+CREATE FUNCTION sp_settled_flags_judge_batch(p_table text, p_settled text, p_paid text, p_ids bigint[],
+                                             p_decimals integer, p_epoch bigint, p_wait boolean)
+RETURNS bigint[]
+LANGUAGE plpgsql
+SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off
+AS $$
+DECLARE
+  v_rule text := format('sp_settled_flag(d.ze, d.%I, $2)', p_paid);
+  v_ids bigint[];
+  v_rows tid[];
+BEGIN
+  PERFORM set_config('sd.judging', 'on', true);
+  PERFORM set_config('synchronous_commit', 'off', true);
+  EXECUTE format('SELECT coalesce(array_agg(l.id), ''{}''), coalesce(array_agg(l.ctid), ''{}'') FROM '
+                 '(SELECT d.id, d.ctid FROM %1$I d WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s '
+                 'FOR UPDATE%4$s) l',
+                 p_table, p_settled, v_rule, CASE WHEN p_wait THEN '' ELSE ' SKIP LOCKED' END)
+    INTO v_ids, v_rows USING p_ids, p_decimals;
+  EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.ctid = ANY ($1)', p_table, p_settled, v_rule)
+    USING v_rows, p_decimals;
+  PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
+  IF (SELECT s.epoch FROM sp_amount_decimals_state s WHERE s.id = 1) IS DISTINCT FROM p_epoch THEN
+    EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s',
+                   p_table, p_settled, v_rule)
+      USING v_ids, sp_amount_decimals_now();
+  END IF;
+  IF p_wait THEN RETURN '{}'; END IF;
+  RETURN array(SELECT u.id FROM unnest(p_ids) u(id) EXCEPT SELECT v.id FROM unnest(v_ids) v(id));
+END;
+$$;
+
+-- The documents of table p_table of the kinds a voucher settles (settled
+-- flag p_settled, paid amount p_paid) whose flag is not the rule's at
+-- p_decimals, of those within one unit of p_cover decimals (through the
+-- index of the margins), by id (their order on the disk, near enough).
+CREATE FUNCTION sp_settled_flags_owed(p_table text, p_settled text, p_paid text, p_decimals integer,
+                                      p_cover integer)
+RETURNS bigint[]
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_ids bigint[];
+BEGIN
+  EXECUTE format('SELECT coalesce(array_agg(d.id ORDER BY d.id), ''{}'') FROM %1$I d '
+                 'WHERE sp_settled_margin(d.ze, d.%2$I) < %3$s AND (%4$s) '
+                 'AND d.%5$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%2$I, $1)',
+                 p_table, p_paid, sp_settled_margin_bound(p_cover),
+                 sp_voucher_kinds_sql('d.djbh', array(SELECT k FROM sp_doc_kinds k
+                                                       WHERE k.header_table = p_table AND k.voucher_djh IS NOT NULL
+                                                         AND k.settled_column = p_settled AND k.paid_column = p_paid
+                                                       ORDER BY k.djh)),
+                 p_settled)
+    INTO v_ids USING p_decimals;
+  RETURN v_ids;
+END;
+$$;
+
+-- The judgement a change of the amount decimals owes (see
+-- sp_amount_decimals_state), run after the change has committed and outside
+-- any transaction block (CALL sp_settled_flags_catch_up()): the documents
+-- within one unit of the coarsest decimals owed whose flag is not the
+-- rule's at the setting in force are given the rule's flag, table by table,
+-- in batches of 500 of a transaction each (a document another transaction
+-- holds is taken again after the batches, alone, waiting for it). Once a
+-- whole pass is done at the setting of the epoch it began in, the debt is
+-- cleared; when another change committed meanwhile, or another judgement
+-- cleared a debt this pass still covers, it passes again at the setting now
+-- in force. Nothing owed, it reads one row. Several may run at once.
+CREATE PROCEDURE sp_settled_flags_catch_up()
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_epoch bigint;
+  v_pending integer;
+  v_cover integer;
+  v_decimals integer;
+  v_tables text[];
+  v_settled text[];
+  v_paid text[];
+  v_ids bigint[];
+  v_rest bigint[];
+  v_id bigint;
+  v_rows integer;
+  v_batch constant integer := 500;
+BEGIN
+  SELECT array_agg(t.header_table ORDER BY t.header_table), array_agg(t.settled_column ORDER BY t.header_table),
+         array_agg(t.paid_column ORDER BY t.header_table)
+    INTO v_tables, v_settled, v_paid
+    FROM (SELECT DISTINCT header_table, settled_column, paid_column FROM sp_doc_kinds
+           WHERE voucher_djh IS NOT NULL AND settled_column IS NOT NULL AND paid_column IS NOT NULL
+             AND to_regclass(header_table) IS NOT NULL) t;
+  LOOP
+    SELECT s.epoch, s.pending INTO v_epoch, v_pending FROM sp_amount_decimals_state s WHERE s.id = 1;
+    v_cover := least(v_cover, v_pending);
+    EXIT WHEN v_cover IS NULL;
+    v_decimals := sp_amount_decimals_now();
+    FOR i IN 1 .. coalesce(cardinality(v_tables), 0) LOOP
+      v_ids := sp_settled_flags_owed(v_tables[i], v_settled[i], v_paid[i], v_decimals, v_cover);
+      v_rest := '{}';
+      FOR j IN 1 .. cardinality(v_ids) BY v_batch LOOP
+        v_rest := v_rest || sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i],
+                                                         v_ids[j:j + v_batch - 1], v_decimals, v_epoch, false);
+        COMMIT;
+      END LOOP;
+      FOREACH v_id IN ARRAY v_rest LOOP
+        PERFORM sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i], ARRAY[v_id], v_decimals,
+                                             v_epoch, true);
+        COMMIT;
+      END LOOP;
+    END LOOP;
+    UPDATE sp_amount_decimals_state SET pending = NULL WHERE id = 1 AND epoch = v_epoch;
+    GET DIAGNOSTICS v_rows = ROW_COUNT;
+    IF v_rows = 1 THEN v_cover := NULL; END IF;
+    COMMIT;
+  END LOOP;
+END;
+$$;
 
 -- The settled rule: a document with a total of 0 or more is settled ("Y")
 -- when its paid amount reaches the total, one with a negative total when the

@@ -8,10 +8,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "admin/CostingMethodDialog.h"
 #include "admin/SystemParameterDialog.h"
+#include "admin/SystemParameters.h"
 #include "core/document/windows/SettlementPickRules.h"
 #include "core/db/Transaction.h"
 #include "core/session/SystemSettings.h"
@@ -350,22 +354,25 @@ TEST_F(SystemParametersTest, ChangingTheAmountDecimalsJudgesEverySettledFlagAgai
 // decimals, without one for 2) writes no row of them and judges no flag: it
 // ends at once while another client is mid-way through a posting, holding
 // the decimals it read and a document whose flag a change would turn. A
-// change made then waits for that posting and turns the flag once it has
-// committed.
+// change made then waits for nobody either: it commits while the posting
+// is still open (the judgement it owes then waits for that one document);
+// the posting writes the document's flag at the setting it read and, as it
+// commits after the change, judges that flag again at the new setting.
 TEST_F(SystemParametersTest, ASaveThatLeavesTheDecimalsWaitsForNoPosting) {
   struct Case {
     int decimals;      // the setting before and after the first save
     const char* flag;  // the document's flag at it
-    const char* typed; // then changed to
+    int typed;         // then changed to
     const char* after; // the flag after the change
   };
-  const Case cases[] = {{0, "Y", "2", "N"}, {2, "N", "0", "Y"}};
+  const Case cases[] = {{0, "Y", 2, "N"}, {2, "N", 0, "Y"}};
   const db::Connection other = openExtra(u"posting_client"_s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.decimals);
     SetUp();
     conn().exec(u"delete from sp_xschb"_s);
     if (c.decimals != 2) conn().exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?)"_s, {c.decimals});
+    conn().exec(u"call sp_settled_flags_catch_up()"_s);
     conn().exec(u"insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf) values "
                 u"('XC2026121700001', '2026-12-17', 'KH0000000000001', 100000000, 99999999.6, ?, 'Y', 'N')"_s,
                 {QString::fromLatin1(c.flag)});
@@ -389,23 +396,100 @@ TEST_F(SystemParametersTest, ASaveThatLeavesTheDecimalsWaitsForNoPosting) {
       EXPECT_EQ(decimalsRow(), before);
       EXPECT_EQ(flag(), QString::fromLatin1(c.flag));
     }
-    // A change waits for the posting that read the old setting.
     {
+      // The posting has read the setting and holds the document.
       db::Transaction posting(other);
       other.scalar(u"select sp_amount_decimals()"_s);
-      sd::test::SecondClient<bool> change(u"settings_save"_s, conn().params(), [&c](const db::Connection& s, bool& done) {
-        s.exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?) "
-               "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
-               {QString::fromLatin1(c.typed).toInt()});
-        done = true;
-        return true;
+      other.exec(u"select 1 from sp_xschb where djbh = 'XC2026121700001' for update"_s);
+      ParameterValues values = readParameters(conn());
+      values.amountDecimals = QString::number(c.typed);
+      const db::ConnectionParams params = conn().params();
+      std::thread save([&] {
+        const db::Connection s = db::Connection::open(u"settings_save"_s, params);
+        saveParameters(s, values);
+        db::Connection::remove(u"settings_save"_s);
       });
-      ASSERT_TRUE(change.waitUntilBlocked(other));
+      // The change commits while the posting stays open.
+      bool committed = false;
+      for (int i = 0; i < 500 && !committed; ++i) {
+        committed = conn().scalar(u"select sp_amount_decimals_now()"_s).toInt() == c.typed;
+        if (!committed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      EXPECT_TRUE(committed);
+      // The posting writes the flag at the setting it read, and commits.
+      other.exec(u"update sp_xschb set sfcw = sp_settled_flag(ze, yje, sp_amount_decimals()) "
+                 u"where djbh = 'XC2026121700001'"_s);
+      EXPECT_EQ(other.scalar(u"select sfcw from sp_xschb"_s).toString(), QString::fromLatin1(c.flag));
       posting.commit();
-      EXPECT_TRUE(change.result());
+      EXPECT_EQ(flag(), QString::fromLatin1(c.after));
+      save.join();
     }
     EXPECT_EQ(flag(), QString::fromLatin1(c.after));
+    EXPECT_TRUE(conn().scalar(u"select pending is null from sp_amount_decimals_state"_s).toBool());
   }
+}
+
+// Readers of the settings hold up no save: a report whose statement reads
+// the amount decimals, left open, and a tool's open transaction that read
+// the settings table. A session that writes the settings and stays open
+// (a tool, another client mid-way) keeps the save from going ahead: after a
+// short wait it is refused, naming that session's program and address, and
+// leaves the settings as they were; meanwhile a clerk's posting goes on.
+TEST_F(SystemParametersTest, ASaveIsHeldUpByNoReaderAndNamesWhoHoldsTheSettings) {
+  conn().exec(u"delete from sp_xschb"_s);
+  conn().exec(u"insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf) values "
+              u"('XC2026121700001', '2026-12-17', 'KH0000000000001', 100000000, 99999999.6, 'N', 'Y', 'N')"_s);
+  const db::Connection report = openExtra(u"report_client"_s);
+  const db::Connection tool = openExtra(u"tool_client"_s);
+  conn().exec(u"set statement_timeout = 8000"_s);
+  {
+    db::Transaction reading(report);
+    report.scalar(u"select round(123.456::numeric, (select sp_amount_decimals()))"_s);
+    db::Transaction toolReading(tool);
+    tool.query(u"select * from sp_szb"_s);
+    auto d = dialog();
+    d->amountBox()->clear();
+    QTest::keyClicks(d->amountBox(), u"0"_s);
+    messages->expectInformation(u"数据保存成功!"_s);
+    d->save();
+    EXPECT_EQ(messages->pending(), 0);
+  }
+  EXPECT_EQ(conn().scalar(u"select sp_amount_decimals_now()"_s).toInt(), 0);
+  EXPECT_EQ(conn().scalar(u"select sfcw from sp_xschb"_s).toString(), u"Y"_s);
+
+  tool.exec(u"set application_name = 'psql'"_s);
+  const QString pid = tool.scalar(u"select pg_backend_pid()"_s).toString();
+  db::Transaction writing(tool);
+  tool.exec(u"update sp_szb set mc = mc where gjz = 'ze'"_s);
+  auto d = dialog();
+  d->amountBox()->clear();
+  QTest::keyClicks(d->amountBox(), u"2"_s);
+  messages->expectInformation(u"保存数据时出现错误!\n系统参数正被其他用户使用(程序 psql,地址 本机,进程 "_s + pid +
+                              u"),请稍后再试!"_s);
+  QElapsedTimer clock;
+  clock.start();
+  const db::ConnectionParams params = conn().params();
+  std::thread posting([&] {
+    // A clerk's posting while the save waits: it reads the decimals and
+    // writes a flag, and is not queued behind the save.
+    {
+      const db::Connection clerk = db::Connection::open(u"clerk_client"_s, params);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      QElapsedTimer own;
+      own.start();
+      clerk.exec(u"update sp_xschb set sfcw = sp_settled_flag(ze, yje, sp_amount_decimals())"_s);
+      EXPECT_LT(own.elapsed(), 1000);
+    }
+    db::Connection::remove(u"clerk_client"_s);
+  });
+  d->save();
+  posting.join();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_LT(clock.elapsed(), 6000);
+  writing.rollback();
+  EXPECT_EQ(conn().scalar(u"select sp_amount_decimals_now()"_s).toInt(), 0);
+  EXPECT_EQ(conn().scalar(u"select sfcw from sp_xschb"_s).toString(), u"Y"_s);
+  conn().exec(u"set statement_timeout = 0"_s);
 }
 
 }  // namespace

@@ -626,26 +626,27 @@ TEST_F(MoneyGuardsTest, ASecondOffsetOfAnAdvanceLocksNothingUntilTheFirstHasEnde
 }
 
 // A transaction keeps the amount decimals it read first (a posting checks
-// its lines and records what they settle at the same decimals): another
-// client's change of the setting waits until it has ended, and the next
-// transaction reads the new setting. A change in the transaction itself is
-// read anew.
-TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirst) {
+// its lines and records what they settle at the same decimals), and reading
+// them holds up nobody: another client's change of the setting commits at
+// once while the reader stays open, and the next transaction reads the new
+// setting. A change in the transaction itself is read anew.
+TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirstAndHoldsUpNoChange) {
   conn().exec(QStringLiteral("insert into sp_szb (gjz, sz) values ('ze', 2) on conflict (gjz) do update set sz = 2"));
   const auto decimals = [] { return conn().scalar(QStringLiteral("select sp_amount_decimals()")).toInt(); };
   {
     db::Transaction tx(conn());
     EXPECT_EQ(decimals(), 2);
-    SecondClient<bool> setter(QStringLiteral("decimals_setter"), conn().params(), [](const db::Connection& c, bool& done) {
-      c.exec(QStringLiteral("update sp_szb set sz = 4 where gjz = 'ze'"));
-      done = true;
-      return true;
-    });
-    ASSERT_TRUE(setter.waitUntilBlocked(conn()));
+    // A report's statement reading the decimals, still open.
+    const db::Connection report = openExtra(QStringLiteral("decimals_report"));
+    db::Transaction reading(report);
+    EXPECT_EQ(report.scalar(QStringLiteral("select sp_amount_decimals()")).toInt(), 2);
+    const db::Connection setter = openExtra(QStringLiteral("decimals_setter"));
+    setter.exec(QStringLiteral("set lock_timeout = 2000"));
+    setter.exec(QStringLiteral("update sp_szb set sz = 4 where gjz = 'ze'"));
+    EXPECT_EQ(setter.scalar(QStringLiteral("select sp_amount_decimals()")).toInt(), 4);
     EXPECT_EQ(decimals(), 2);
-    EXPECT_FALSE(setter.finished());
+    EXPECT_EQ(report.scalar(QStringLiteral("select sp_amount_decimals()")).toInt(), 2);
     tx.commit();
-    EXPECT_TRUE(setter.result());
   }
   EXPECT_EQ(decimals(), 4);
   {
@@ -664,20 +665,28 @@ TEST_F(MoneyGuardsTest, ATransactionKeepsTheDecimalsItReadFirst) {
 
 // A voucher settling 99.60 of a document of 100 and a change of the amount
 // decimals from 2 to none, each in a transaction of its own that stays open
-// while the other comes: whichever comes first, the second waits for it, and
-// once both have committed the document's flag is the rule's at no decimals
-// (settled), the voucher recording the decimals it settled at (a voucher
-// audited after the change settles its amount rounded to none).
+// while the other comes, committed in either order: neither waits for the
+// other (each statement would fail after a second's wait); the voucher
+// settles at the decimals committed when it read them (2), and once both have
+// committed and the judgement the change owes has run (as the settings save
+// runs it), the document's flag is the rule's at no decimals: settled. A
+// voucher that commits after the change judges its own flag at its commit.
 TEST_F(MoneyGuardsTest, AVoucherAndAChangeOfTheDecimalsNeverLeaveAFlagAtTheOldSetting) {
   struct Case {
     const char* what;
-    bool voucherFirst;
-    const char* settled;  // "yje sfcw" of the document, the voucher's jsxs
+    bool voucherFirst;           // the voucher audited before the change is written
+    bool voucherCommitsFirst;
+    const char* atVoucherCommit;  // "yje sfcw" of the document once the voucher has committed
   };
-  const Case cases[] = {{"the voucher audited first", true, "99.6 Y 2"},
-                        {"the decimals changed first", false, "100 Y 0"}};
+  const Case cases[] = {{"audited, changed, voucher committed first", true, true, "99.6 N"},
+                        {"audited, changed, change committed first", true, false, "99.6 Y"},
+                        {"changed, audited, voucher committed first", false, true, "99.6 N"},
+                        {"changed, audited, change committed first", false, false, "99.6 Y"}};
   const QString change = QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', 0) "
                                         "on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz");
+  const db::Connection other = openExtra(QStringLiteral("second_client"));
+  other.exec(QStringLiteral("set lock_timeout = 1000"));
+  conn().exec(QStringLiteral("set lock_timeout = 1000"));
   for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(side->name) + ": " + c.what);
@@ -686,32 +695,40 @@ TEST_F(MoneyGuardsTest, AVoucherAndAChangeOfTheDecimalsNeverLeaveAFlagAtTheOldSe
                  "('{V}2', '2026-03-03', 'P1', '', 99.6, 'N', 'N'); "
                  "insert into {lines} (djbh, dh, bckje) values ('{V}2', '{D1}', 99.6)");
       const QString audit = text(*side, QStringLiteral("select {voucher}_sh('{V}2')"));
+      const auto document = [&] {
+        return conn().scalar(text(*side, QStringLiteral("select concat_ws(' ', yje, sfcw) from {docs} where djbh = '{D1}'")))
+            .toString();
+      };
       {
-        db::Transaction first(conn());
+        db::Transaction voucher(conn());
+        db::Transaction setting(other);
         if (c.voucherFirst) {
           ASSERT_EQ(conn().scalar(audit).toString(), QStringLiteral("0"));
-        } else {
-          conn().exec(change);
         }
-        SecondClient<QString> second(QStringLiteral("second_client"), conn().params(),
-                                     [&](const db::Connection& other, QString& answer) {
-                                       if (c.voucherFirst) {
-                                         other.exec(change);
-                                         answer = QStringLiteral("0");
-                                       } else {
-                                         answer = other.scalar(audit).toString();
-                                       }
-                                       return answer == QStringLiteral("0");
-                                     });
-        ASSERT_TRUE(second.waitUntilBlocked(conn()));
-        first.commit();
-        EXPECT_EQ(second.result(), QStringLiteral("0"));
+        other.exec(change);
+        if (!c.voucherFirst) {
+          ASSERT_EQ(conn().scalar(audit).toString(), QStringLiteral("0"));
+        }
+        if (c.voucherCommitsFirst) {
+          voucher.commit();
+          setting.commit();
+        } else {
+          setting.commit();
+          voucher.commit();
+        }
       }
+      if (c.voucherCommitsFirst) {
+        // Committed before the change, at the setting then in force: the
+        // change's judgement turns it.
+        EXPECT_EQ(conn().scalar(QStringLiteral("select pending from sp_amount_decimals_state")).toString(), "0");
+      }
+      EXPECT_EQ(document(), QString::fromLatin1(c.atVoucherCommit));
+      conn().exec(QStringLiteral("call sp_settled_flags_catch_up()"));
       EXPECT_EQ(conn()
                     .scalar(text(*side, QStringLiteral("select concat_ws(' ', d.yje, d.sfcw, v.jsxs) from {docs} d, "
                                                        "{vouchers} v where d.djbh = '{D1}' and v.djbh = '{V}2'")))
                     .toString(),
-                QString::fromLatin1(c.settled));
+                QStringLiteral("99.6 Y 2"));
       EXPECT_EQ(conn()
                     .scalar(QStringLiteral("select count(*) from (select ze, yje, sfcw from sp_xschb union all "
                                            "select ze, yje, sfcw from sp_cgjhb) d "
@@ -722,12 +739,83 @@ TEST_F(MoneyGuardsTest, AVoucherAndAChangeOfTheDecimalsNeverLeaveAFlagAtTheOldSe
   }
 }
 
+// A repeatable-read (or serializable) transaction sees the setting of its
+// snapshot and cannot read past it: a posting in one that writes a flag the
+// decimals can turn commits when the setting stayed as its snapshot saw it,
+// and is refused at its commit, leaving everything as it was, when another
+// client's change committed since; done again it settles at the new
+// setting. A posting whose documents no setting can turn commits either way.
+TEST_F(MoneyGuardsTest, ARepeatableReadPostingIsRefusedWhenTheDecimalsChangedPastItsSnapshot) {
+  struct Case {
+    const char* what;
+    const char* amount;  // what the voucher settles on {D1} of 100
+    bool changed;        // the decimals changed from 2 to none by another client meanwhile
+    const char* answer;  // the commit's
+    const char* after;   // "yje sfcw" of {D1}
+  };
+  const Case cases[] = {
+      {"99.60 with the setting as it was", "99.6", false, "0", "99.6 N"},
+      {"99.60 with the setting changed meanwhile", "99.6", true, "数据正被其他用户使用,请稍后再试", "0 N"},
+      {"40 with the setting changed meanwhile", "40", true, "0", "40 N"},
+  };
+  const db::Connection other = openExtra(QStringLiteral("decimals_setter"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const MoneySide& s = kReceiptMoney;
+    conn().exec(text(s, QStringLiteral("insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+                                       "('{V}2', '2026-03-03', 'P1', '', ?::double precision, 'N', 'N')")),
+                {QString::fromLatin1(c.amount)});
+    conn().exec(text(s, QStringLiteral("insert into {lines} (djbh, dh, bckje) values "
+                                       "('{V}2', '{D1}', ?::double precision)")),
+                {QString::fromLatin1(c.amount)});
+    QString answer;
+    {
+      db::Transaction tx(conn());
+      conn().exec(QStringLiteral("set transaction isolation level repeatable read"));
+      EXPECT_EQ(conn().scalar(QStringLiteral("select sp_amount_decimals()")).toInt(), 2);
+      if (c.changed) {
+        other.exec(QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', 0)"));
+        other.exec(QStringLiteral("call sp_settled_flags_catch_up()"));
+      }
+      try {
+        answer = conn().scalar(text(s, QStringLiteral("select {voucher}_sh('{V}2')"))).toString();
+        tx.commit();
+      } catch (const db::DbError& e) {
+        // A serialization failure, to be done again, saying why.
+        answer = db::operatorText(e);
+        EXPECT_EQ(e.sqlState(), QStringLiteral("40001"));
+        EXPECT_THAT(e.text().toStdString(), HasSubstr("金额小数位数已经被修改,请重新操作!"));
+      }
+    }
+    EXPECT_EQ(answer, QString::fromUtf8(c.answer));
+    EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select concat_ws(' ', yje, sfcw) from {docs} where djbh = '{D1}'")))
+                  .toString(),
+              QString::fromLatin1(c.after));
+    if (answer != QStringLiteral("0")) {
+      // Done again, it reads the setting in force.
+      EXPECT_EQ(call(s, QStringLiteral("select {voucher}_sh('{V}2')")), "0");
+      EXPECT_EQ(conn().scalar(text(s, QStringLiteral("select concat_ws(' ', d.yje, d.sfcw, v.jsxs) from {docs} d, "
+                                                     "{vouchers} v where d.djbh = '{D1}' and v.djbh = '{V}2'")))
+                    .toString(),
+                QStringLiteral("100 Y 0"));
+    }
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("select count(*) from (select ze, yje, sfcw from sp_xschb union all "
+                                         "select ze, yje, sfcw from sp_cgjhb) d "
+                                         "where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, sp_amount_decimals())"))
+                  .toInt(),
+              0);
+  }
+}
+
 // A change of the amount decimals, as the system settings save writes it (a
-// row for any other number than 2, none for 2), judges every document's
-// settled flag again at the new setting from its total and paid amount as
-// stored, when the change commits and with it: a document settled at one
-// setting is open at the other and the other way round; the paid amount
-// stays as it was recorded.
+// row for any other number than 2, none for 2), commits owing a judgement of
+// the settled flags it can turn, which judges every document's settled flag
+// again at the new setting from its total and paid amount as stored once
+// the change has committed (the save runs it at once): a document settled
+// at one setting is open at the other and the other way round; the paid
+// amount stays as it was recorded. A change taken back owes nothing.
 TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
   struct Case {
     const char* what;
@@ -736,6 +824,7 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
     const char* document;
     const char* before;        // "yje sfcw open" before the change
     const char* after;         // and after it
+    int owed;                  // the coarser of the settings it moved between
   };
   const Case cases[] = {
       {"99.60 of 100 left by a reverse audit at no decimals, then 2 decimals",
@@ -746,7 +835,8 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
        "2",
        "{D1}",
        "99.6 Y closed",
-       "99.6 N open"},
+       "99.6 N open",
+       0},
       {"100.004 paid 99.996 at 3 decimals, then 2 decimals",
        {"update {docs} set ze = 100.004 where djbh = '{D2}'; select 0", "decimals 3",
         "insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
@@ -756,7 +846,8 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
        "2",
        "{D2}",
        "99.996 N open",
-       "99.996 Y closed"},
+       "99.996 Y closed",
+       2},
       {"a return counted back 49.6 of 50 at 2 decimals, then none",
        {"insert into {vouchers} (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
         "('{V}5', '2026-03-03', 'P1', '', -49.6, 'N', 'N'); "
@@ -765,7 +856,8 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
        "0",
        "{R1}",
        "49.6 N open",
-       "49.6 Y closed"},
+       "49.6 Y closed",
+       0},
   };
   // The setting as the system settings save writes it.
   const auto setDecimals = [](const db::Connection& c, const QString& n) {
@@ -795,6 +887,7 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
         const QString statement = QString::fromUtf8(step);
         if (statement.startsWith(QStringLiteral("decimals "))) {
           setDecimals(conn(), statement.mid(9));
+          conn().exec(QStringLiteral("call sp_settled_flags_catch_up()"));
         } else {
           ASSERT_EQ(call(*side, statement), QStringLiteral("0")) << step;
         }
@@ -806,14 +899,19 @@ TEST_F(MoneyGuardsTest, AChangeOfTheAmountDecimalsJudgesEverySettledFlagAgain) {
         setDecimals(conn(), QString::fromLatin1(c.decimals));
       }
       EXPECT_EQ(shown(*side, conn(), c.document), QString::fromUtf8(c.before));
+      EXPECT_EQ(conn().scalar(QStringLiteral("select pending is null from sp_amount_decimals_state")).toBool(), true);
       {
-        // Committed, the flag changes with it; no one sees one without the
-        // other.
+        // Committed, the change owes the judgement at the coarser setting;
+        // once it has run the flag is the rule's.
         db::Transaction tx(conn());
         setDecimals(conn(), QString::fromLatin1(c.decimals));
         EXPECT_EQ(shown(*side, other, c.document), QString::fromUtf8(c.before));
         tx.commit();
       }
+      EXPECT_EQ(other.scalar(QStringLiteral("select pending from sp_amount_decimals_state")).toString(),
+                QString::number(c.owed));
+      other.exec(QStringLiteral("call sp_settled_flags_catch_up()"));
+      EXPECT_EQ(other.scalar(QStringLiteral("select pending is null from sp_amount_decimals_state")).toBool(), true);
       EXPECT_EQ(shown(*side, other, c.document), QString::fromUtf8(c.after));
       EXPECT_EQ(other.scalar(QStringLiteral("select sp_amount_decimals()")).toString(),
                 QString::fromLatin1(c.decimals));

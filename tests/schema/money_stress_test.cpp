@@ -311,10 +311,13 @@ class MoneyClient {
   }
 
   // The amount decimals set to 0 to 4, as the system settings save them,
-  // for every client's next steps. Once the change has committed, while the
-  // other clients go on settling, every settled flag follows the rule at the
+  // for every client's next steps, and the judgement the change owes run
+  // after its commit, as the save runs it. Once it has run, while the other
+  // clients go on settling, every settled flag follows the rule at the
   // setting in force: read in one statement with the flags, no decimals
-  // other than none to 9 and 2 without a row.
+  // other than none to 9 and 2 without a row, whenever no judgement is owed
+  // (another client's change may have committed since, its judgement under
+  // way).
   void changeDecimals() {
     const int decimals = int(rng_() % 5);
     run(u"decimals"_s, [&] {
@@ -322,11 +325,22 @@ class MoneyClient {
               {decimals});
       return u"0"_s;
     });
+    try {
+      c_.exec(u"call sp_settled_flags_catch_up()"_s);
+    } catch (const db::DbError& e) {
+      tally_.count(u"decimals judgement error "_s + e.sqlState());
+      tally_.fail(u"decimals judgement: "_s + e.text());
+      return;
+    }
     const auto stale = c_.queryOne(
-        u"select count(*), min(s.decimals) from (select ze, yje, sfcw from sp_xschb union all "
-        u"select ze, yje, sfcw from sp_cgjhb) d, "
+        u"select count(*), min(s.decimals), bool_and(o.pending is null) from (select ze, yje, sfcw from sp_xschb "
+        u"union all select ze, yje, sfcw from sp_cgjhb) d, "
         u"(select coalesce((select case when sz between 1 and 9 then sz else 0 end from sp_szb where gjz = 'ze'), 2) "
-        u"as decimals) s where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, s.decimals)"_s);
+        u"as decimals) s, sp_amount_decimals_state o "
+        u"where o.pending is null and d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, s.decimals)"_s);
+    if (c_.scalar(u"select pending is not null from sp_amount_decimals_state"_s).toBool()) {
+      tally_.count(u"decimals check owed"_s);
+    }
     if (stale && stale->value(0).toInt() > 0) {
       tally_.count(u"decimals check error"_s);
       tally_.fail(u"%1 settled flags not at %2 decimals after a change"_s.arg(stale->value(0).toInt())
@@ -421,6 +435,7 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
   for (int decimals : {0, 2, 4}) {
     conn().exec(u"insert into sp_szb (gjz, sz) values ('ze', ?) on conflict (gjz) do update set sz = excluded.sz"_s,
                 {decimals});
+    conn().exec(u"call sp_settled_flags_catch_up()"_s);
     EXPECT_THAT(test::settlementDrift(conn()), IsEmpty()) << decimals << " decimals";
     EXPECT_EQ(staleFlags(), 0) << decimals << " decimals";
   }
@@ -437,11 +452,15 @@ TEST_F(MoneyStressTest, EightClientsMovingMoneyLeaveEverySettledAmountAsTheVouch
 }
 
 // Six clients settling the documents by amounts that leave them within one
-// unit of their total (audited vouchers of one line, some reversed again)
-// while a seventh changes the amount decimals between 2 and none as fast as
-// it can: after every change, read in one statement with the flags, every
-// settled flag follows the rule at the setting in force, whichever postings
-// read the old setting and commit during the change.
+// unit of their total (audited vouchers of one line, some reversed or
+// voided again; offsets of the advances saved and deleted) while a seventh
+// changes the amount decimals between 2 and none as fast as it can, running
+// the judgement each change owes after its commit as the settings save does:
+// once it has run, read in one statement with the flags, every settled flag
+// follows the rule at the setting in force, whichever postings read the old
+// setting and commit during the change or its judgement; no posting is
+// refused or fails for it, and at the end what every document was paid is
+// what its vouchers and offsets settled.
 TEST_F(MoneyStressTest, SettlingWhileTheDecimalsChangeLeavesNoFlagAtTheOldSetting) {
   test::StressTally tally;
   const qint64 duration = test::stressSeconds() * qint64(1000);
@@ -458,6 +477,7 @@ TEST_F(MoneyStressTest, SettlingWhileTheDecimalsChangeLeavesNoFlagAtTheOldSettin
             c.exec(u"insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?) "
                    u"on conflict (gjz) do update set mc = excluded.mc, sz = excluded.sz"_s,
                    {decimals});
+            c.exec(u"call sp_settled_flags_catch_up()"_s);
           } catch (const db::DbError& e) {
             tally.count(u"decimals error "_s + e.sqlState());
             tally.fail(u"decimals: "_s + e.text());
@@ -480,25 +500,54 @@ TEST_F(MoneyStressTest, SettlingWhileTheDecimalsChangeLeavesNoFlagAtTheOldSettin
         continue;
       }
       const MoneyStressSide& s = kStressSides[rng() % 2];
+      const double amounts[] = {0.4, 0.6, 99.6, 0.45, 100.4};
+      const auto near = [&](const MoneyStressSide& side, int i) {
+        const QString dh = (i % 3 == 0 ? side.backPrefix : side.docPrefix) + QString::number(i);
+        const double a = (dh.startsWith(side.backPrefix) ? -1 : 1) * amounts[rng() % 5];
+        return std::pair{dh, a};
+      };
+      if (rng() % 6 == 0) {
+        // An offset of one of the advances: one line within a unit of its
+        // document's total, or none.
+        const QString advance = s.prefix + u"A"_s + QString::number(1 + rng() % kAdvances);
+        QString json = u"[]"_s;
+        if (rng() % 3 != 0) {
+          const auto [dh, a] = near(s, 1 + int(rng() % kDocuments));
+          json = u"[{\"dh\": \"%1\", \"rq\": \"2026-03-02\", \"bckje\": %2}]"_s.arg(dh).arg(a);
+        }
+        try {
+          db::Transaction tx(c);
+          const QString answer = c.scalar(u"select sp_offset_save(?, ?, ?::jsonb, '00000', '系统管理员')"_s,
+                                          {s.offset, advance, json})
+                                     .toString();
+          tally.count(u"offset "_s + answer);
+          if (answer == u"0"_s) tx.commit();
+        } catch (const db::DbError& e) {
+          if (e.sqlState() == u"P0001"_s) {
+            tally.count(u"offset refused"_s);
+          } else {
+            tally.count(u"offset error "_s + e.sqlState());
+            tally.fail(u"offset: "_s + e.text());
+          }
+        }
+        continue;
+      }
       const bool reverse = !audited.isEmpty() && rng() % 3 == 0;
       const QString djbh = reverse ? audited.takeAt(int(rng() % audited.size()))
                                    : s.prefix + u"Q"_s + QString::number(client) + u"_"_s + QString::number(++serial);
       const MoneyStressSide& side = djbh.startsWith(kStressSides[0].prefix) ? kStressSides[0] : kStressSides[1];
-      const QString what = reverse ? u"voucher fs"_s : u"voucher sh"_s;
+      const QString action = !reverse ? u"sh"_s : rng() % 4 == 0 ? u"zf"_s : u"fs"_s;
+      const QString what = u"voucher "_s + action;
       try {
         db::Transaction tx(c);
         if (!reverse) {
-          const int i = 1 + int(rng() % kDocuments);
-          const QString dh = (i % 3 == 0 ? side.backPrefix : side.docPrefix) + QString::number(i);
-          const double amounts[] = {0.4, 0.6, 99.6, 0.45, 100.4};
-          const double a = (dh.startsWith(side.backPrefix) ? -1 : 1) * amounts[rng() % 5];
+          const auto [dh, a] = near(side, 1 + int(rng() % kDocuments));
           c.exec(u"insert into "_s + side.vouchers +
                      u" (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values (?, '2026-03-04', 'P1', '应收款', ?, '', 'N', 'N')"_s,
                  {djbh, a});
           c.exec(u"insert into "_s + side.lines + u" (djbh, dh, rq, bckje) values (?, ?, '2026-03-02', ?)"_s, {djbh, dh, a});
         }
-        const QString answer =
-            c.scalar(u"select "_s + side.voucher + u"_"_s + (reverse ? u"fs"_s : u"sh"_s) + u"(?)"_s, {djbh}).toString();
+        const QString answer = c.scalar(u"select "_s + side.voucher + u"_"_s + action + u"(?)"_s, {djbh}).toString();
         tally.count(what + u" "_s + answer);
         if (answer == u"0"_s) {
           tx.commit();
@@ -520,11 +569,24 @@ TEST_F(MoneyStressTest, SettlingWhileTheDecimalsChangeLeavesNoFlagAtTheOldSettin
     std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
   }
   EXPECT_EQ(errors, 0) << tally.failures.join(u"\n"_s).toStdString();
-  for (const char* outcome : {"decimals check 0", "voucher sh 0", "voucher fs 0"}) {
+  for (const char* outcome : {"decimals check 0", "voucher sh 0", "voucher fs 0", "voucher zf 0", "offset 0"}) {
     EXPECT_GT(tally.outcomes.value(QString::fromLatin1(outcome)), 0) << outcome;
   }
-  EXPECT_THAT(test::settlementDrift(conn()), IsEmpty());
+  for (int decimals : {0, 2, 4}) {
+    conn().exec(u"insert into sp_szb (gjz, sz) values ('ze', ?) on conflict (gjz) do update set sz = excluded.sz"_s,
+                {decimals});
+    conn().exec(u"call sp_settled_flags_catch_up()"_s);
+    EXPECT_THAT(test::settlementDrift(conn()), IsEmpty()) << decimals << " decimals";
+    EXPECT_EQ(conn()
+                  .scalar(u"select count(*) from (select ze, yje, sfcw from sp_xschb union all "
+                          u"select ze, yje, sfcw from sp_cgjhb) d "
+                          u"where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, sp_amount_decimals())"_s)
+                  .toInt(),
+              0)
+        << decimals << " decimals";
+  }
   conn().exec(u"delete from sp_szb where gjz = 'ze'"_s);
+  conn().exec(u"call sp_settled_flags_catch_up()"_s);
 }
 
 }  // namespace

@@ -71,10 +71,12 @@ TEST_F(TemplateLayoutTest, TheKeptTableListIsTheTemplates) {
 
 // The template fills its catalogue tables, whose rows a restore keeps as the
 // program's, and a few of the firm's own (the administrator, the costing
-// rule), which a restore takes from the backup; a new table the template
-// fills must be one or the other.
+// rule, the epoch of the amount decimals and the judgement of the settled
+// flags it owes), which a restore takes from the backup; a new table the
+// template fills must be one or the other.
 TEST_F(TemplateLayoutTest, EveryTableTheTemplateFillsIsACatalogueOrTheFirms) {
-  const QStringList firms = {QStringLiteral("sp_czyb"), QStringLiteral("sp_spcbjsfsb")};
+  const QStringList firms = {QStringLiteral("sp_czyb"), QStringLiteral("sp_spcbjsfsb"),
+                             QStringLiteral("sp_amount_decimals_state")};
   QStringList filled;
   for (const QString& table : schema::templateTables().keys()) {
     if (conn().scalar(QStringLiteral("select exists (select from public.") + schema::quoteIdentifier(table) +

@@ -231,8 +231,12 @@ DocumentReportDescriptor settlementList(const DocumentDescriptor& d, const Money
   r.statement = {.select = select.join(u", "_s),
                  .from = d.headerTable() + u" as a left join sp_bbyhlb as w on w.bbmc = a.bbmc"_s,
                  .orderBy = u"a.wldwbh, a.kdrq, a.id"_s,
-                 .condition = settledToo ? u"a.sfsh = 'Y' and a.sfzf = 'N'"_s
-                                         : u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N'"_s,
+                 // An open document's paid amount is not its total; the
+                 // open documents' indexes hold those (not the flag, which a
+                 // change of the amount decimals turns).
+                 .condition = settledToo
+                                  ? u"a.sfsh = 'Y' and a.sfzf = 'N'"_s
+                                  : u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N' and a.ze is distinct from a.yje"_s,
                  .kinds = counting.kinds};
   r.paging = {.firstRows = data::kFirstPageRows,
               .keys = {u"wldwbh"_s, u"kdrq"_s, u"id"_s},

@@ -585,10 +585,10 @@ SavedDocument DocumentStore::update(const QString& djbh, const QString& version,
     QDateTime t0;
     try {
       t0 = conn_.serverTime();
-      // The settled flag written below follows the amount decimals, read
-      // (and their lock taken) before the document's lock, as the postings
-      // read them: a change of the decimals then never waits for this
-      // document while this save waits for the change.
+      // The settled flag written below follows the amount decimals this
+      // transaction reads, as the postings read them; should a change of
+      // them commit before this save does, the flag is judged again at its
+      // commit (sp_settled_flag_committing).
       if (d_.kind && !d_.kind->settledColumn.isEmpty()) conn_.scalar(u"select sp_amount_decimals()"_s);
       lockForUpdate(djbh, version);
     } catch (const dictionary::Refusal&) {

@@ -87,7 +87,9 @@ QString settlementHeaderSql(const SettlementPickerDescriptor& picker, const Sett
 }
 
 QString unsettledCondition(const QString& partner) {
-  QString condition = u"sfcw = 'N' and sfsh = 'Y' and sfzf = 'N'"_s;
+  // An open document's paid amount is not its total, which the open
+  // documents' indexes read (they hold no flag: see the template's 142).
+  QString condition = u"sfcw = 'N' and sfsh = 'Y' and sfzf = 'N' and ze is distinct from yje"_s;
   if (!partner.trimmed().isEmpty()) condition += u" and wldwbh = ?"_s;
   return condition;
 }
