@@ -434,6 +434,7 @@ TEST_F(StructureWindowsTest, ALineAddedInTheGridWithTheCodeAboveIsCompletedAndSa
     ASSERT_EQ(lines.rowCount(), 2);
     sd::test::typeText(code);
     sd::test::pressKey(Qt::Key_Return);
+    QTest::qWait(50);
     EXPECT_EQ(lines.value(1, u"spbh"_s).toString(), code);
     EXPECT_EQ(lines.value(1, u"spmc"_s).toString(), name);
     EXPECT_EQ(lines.value(1, u"spdwmc"_s).toString(), u"箱"_s);
