@@ -175,6 +175,10 @@ GoodsEntryForm::CopyEnd GoodsEntryForm::copyFrom(const data::RecordSet& rows, in
   }
   try {
     MasterEntryForm::loadRow(rows, row);
+    // A price or stock limit the item has none of is copied as 0.
+    fields()->showNullNumbersAsZero(rows, row,
+                                    {u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s,
+                                     u"spkcxx"_s, u"spkcsx"_s, u"sphlkcl"_s});
     // The code is copied only into a code box the operator types in.
     if (!codeBox()->isEnabled() || codeBox()->isReadOnly()) codeBox()->setText(kept);
   } catch (const std::exception& e) {

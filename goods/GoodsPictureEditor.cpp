@@ -1,6 +1,5 @@
 #include "goods/GoodsPictureEditor.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/data/SqlNames.h"
@@ -50,8 +48,7 @@ class AddressOpener : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonDblClick) {
-      const QString text = static_cast<QLineEdit*>(watched)->text().trimmed();
-      if (!text.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(text));
+      pictures::openWebAddress(static_cast<QLineEdit*>(watched)->text());
       return true;
     }
     return QObject::eventFilter(watched, event);
@@ -196,7 +193,8 @@ void GoodsPictureEditor::save(const db::Connection& conn, const QString& code, b
   if (session::sysSettings().picturesEnabled == 0) return;
   if (addressMode()) {
     db::Params values{code};
-    for (int n = 1; n <= pictures::kPictureCount; ++n) values << addressBox(n)->text().trimmed();
+    // As typed: an address is stored as the operator wrote it.
+    for (int n = 1; n <= pictures::kPictureCount; ++n) values << addressBox(n)->text();
     QStringList sets;
     for (int n = 1; n <= pictures::kPictureCount; ++n) sets << pictures::addressColumn(n) + u" = excluded."_s + pictures::addressColumn(n);
     conn.exec(u"insert into sp_sp_gqtb (spbh, "_s + addressColumns() + u") values (?"_s + u", ?"_s.repeated(19) +

@@ -1,16 +1,15 @@
 #include "goods/GoodsPictures.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/db/Connections.h"
+#include "core/pictures/PictureActions.h"
 #include "core/pictures/PictureBox.h"
 #include "core/pictures/PictureDownloader.h"
 #include "core/pictures/PictureFiles.h"
@@ -285,7 +284,7 @@ bool GoodsPictures::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && addressBoxes_.contains(edit) && !edit->text().trimmed().isEmpty()) {
-      QDesktopServices::openUrl(QUrl::fromUserInput(edit->text().trimmed()));
+      pictures::openWebAddress(edit->text());
       return true;
     }
   }

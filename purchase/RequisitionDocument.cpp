@@ -35,7 +35,7 @@ document::DocumentDescriptor buildRequisitions() {
   d.settings = document::partnerKindSettings(u"供应商"_s, {{SettingKind::TreePicked, u"sqbm"_s, u"申请部门"_s}}, {},
                                              document::QuantityDefault::AfterPartner);
   d.priceSources = document::priceSourcesWithoutStockCost();
-  d.texts = document::postingTextsWithoutStock();
+  d.texts = document::goneAsNothingToPost(document::postingTextsWithoutStock());
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = requisitionOtherPicks;
   return d;

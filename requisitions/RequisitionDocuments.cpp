@@ -49,6 +49,8 @@ document::DocumentDescriptor buildRequisition(const Values& v) {
   d.settings = document::internalKindSettings(
       {{SettingKind::TreePicked, u"bmmc"_s, department}, {SettingKind::Warehouse, u"ckmc"_s, warehouse, u"jbr"_s}});
   d.defaultPriceSource = v.priceSource;
+  // "帮助&K" first, at the left of "确定&Y" and "退出&Q".
+  d.settingsHelpOnLeft = true;
   d.texts = document::stockPostingTexts(d.kind->sign);
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = stock::internalOtherPicks;

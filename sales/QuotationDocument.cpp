@@ -40,7 +40,7 @@ document::DocumentDescriptor buildQuotations() {
   d.priceSources = document::priceSourcesWithoutStockCost();
   // A quotation offers the goods' quotation price unless its settings name another source.
   d.defaultPriceSource = u"3"_s;
-  d.texts = document::postingTextsWithoutStock();
+  d.texts = document::goneAsNothingToPost(document::postingTextsWithoutStock());
   d.openEntry = document::openDocumentEntryForm;
   d.otherPicks = quotationOtherPicks;
   return d;

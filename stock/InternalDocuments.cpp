@@ -80,6 +80,7 @@ document::DocumentDescriptor buildTransfers() {
   d.refusesNegativeLines = true;
   d.texts.documentNoun = u"商品调拨"_s;
   d.checks = {document::differentWarehouses(u"出库仓库与入库仓库不能为相同的仓库!"_s)};
+  d.settingsChecks = d.checks;
   d.headerCaptionsAbove = true;
   d.settingsHelpOnLeft = true;
   return d;

@@ -47,6 +47,7 @@ document::DocumentDescriptor buildPartnerStock(const PartnerStockValues& v) {
   d.reportFilterOrder = {u"jzfs"_s, u"wldwbh"_s, u"wldwmc"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckmc"_s,
                          u"wldwdh"_s, u"rklb"_s, u"cklb"_s, u"bbmc"_s, u"|"_s, u"sfsh"_s, u"sfzf"_s};
   d.lines.first().addedLineCode = v.addedLineCode;
+  d.settingsHelpOnLeft = v.settingsHelpOnLeft;
   d.refusesNegativeLines = !categorised;
   d.defaultPriceSource = in ? u"2"_s : u"6"_s;
   d.texts.documentNoun = v.documentNoun;

@@ -33,6 +33,9 @@ struct PartnerStockValues {
   // the quantity after it (borrowing); otherwise the warehouse before the
   // partner. Either way the rows are written with the warehouse second.
   bool settingsWarehouseAfterPartner = false;
+  // The settings dialog's "帮助&K" stands first, at the left, before
+  // "确定&Y" and "退出&Q" (borrowing, lending and gifts); otherwise last.
+  bool settingsHelpOnLeft = false;
   // What a code typed into a line added in the grid is compared with: by
   // default nothing, so that every code fills the line.
   document::AddedLineCode addedLineCode = document::AddedLineCode::None;

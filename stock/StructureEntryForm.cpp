@@ -42,12 +42,14 @@ const QString kLoadFailed = u"加载单据信息时出现错误,可能是数据�
 const QString kSaveFailed = u"保存数据时出现错误!"_s;
 
 // The component grid: the goods lines of the list's lower grid, laid out
-// as that grid was saved.
+// as that grid was saved. A code typed into a line added in the grid always
+// fills it, the code of the line above too.
 const document::DocumentLines& componentLines() {
   static const document::DocumentLines set{.shape = &document::structureLines(),
                                            .table = u"sp_spgzjlb"_s,
                                            .layoutKey = structureDescriptor().pageLayoutKey(0),
-                                           .caption = u"商品构造明细"_s};
+                                           .caption = u"商品构造明细"_s,
+                                           .addedLineCode = document::AddedLineCode::None};
   return set;
 }
 

@@ -411,6 +411,13 @@ void FieldForm::load(const data::RecordSet& rows, int row) {
   }
 }
 
+void FieldForm::showNullNumbersAsZero(const data::RecordSet& rows, int row, const QStringList& columns) {
+  for (const FieldDescription& f : fields_) {
+    if (f.kind != FieldKind::Number || !columns.contains(f.column) || !rows.value(row, f.column).isNull()) continue;
+    if (QLineEdit* line = lineOf(box(f.column))) line->setText(numberText(f, 0));
+  }
+}
+
 void FieldForm::setEditable(bool editable) {
   for (const FieldDescription& f : fields_) {
     QWidget* w = box(f.column);

@@ -64,6 +64,9 @@ class FieldForm : public QObject {
   void limitTexts(const QString& table);
 
   void load(const data::RecordSet& rows, int row);
+  // The number boxes of `columns` whose value in the row is NULL show 0 in
+  // their format, where load() leaves them empty.
+  void showNullNumbersAsZero(const data::RecordSet& rows, int row, const QStringList& columns);
   void clear();
   // Lets the operator type and choose in the boxes, or only read them (the
   // looked-up names stay read-only either way).

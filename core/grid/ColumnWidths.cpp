@@ -19,9 +19,11 @@ const QStringList& barcodeFields() {
 }
 
 // The dates a document's header picks without a time: its date, its due
-// date, its delivery date. They show as a date alone.
+// date, its delivery date, and a voucher line's copy of the date of the
+// document it settles. They show as a date alone.
 const QStringList& documentDateFields() {
-  static const QStringList fields{QStringLiteral("kdrq"), QStringLiteral("fkqx"), QStringLiteral("jhdhrq")};
+  static const QStringList fields{QStringLiteral("kdrq"), QStringLiteral("fkqx"), QStringLiteral("jhdhrq"),
+                                  QStringLiteral("rq")};
   return fields;
 }
 

@@ -1,8 +1,10 @@
 #include "core/pictures/PictureActions.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QUrl>
 
 #include "core/pictures/FileChoice.h"
 #include "core/pictures/PictureBox.h"
@@ -77,6 +79,15 @@ bool exportPicture(const QImage& image, const QString& proposedName) {
   }
   ui::information(QStringLiteral("图片导出成功!"));
   return true;
+}
+
+bool openWebAddress(const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return false;
+  const QUrl url = QUrl::fromUserInput(text);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+  return QDesktopServices::openUrl(url);
 }
 
 }  // namespace sd::pictures

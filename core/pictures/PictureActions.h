@@ -27,4 +27,11 @@ bool clearPicture(PictureBox& box);
 // Reports "图片导出成功!" or "图片导出时发生错误!". True when written.
 bool exportPicture(const QImage& image, const QString& proposedName);
 
+// A double click on a picture's address box: the address, with the spaces
+// around it left out, opened with the system's browser when it is a web
+// address (http or https; one typed without a scheme is read as http).
+// Anything else (a file, a program, another scheme) is never opened. True
+// when the browser was asked to open it.
+bool openWebAddress(const QString& typed);
+
 }  // namespace sd::pictures

@@ -11,7 +11,7 @@
 namespace sd::pictures {
 
 QNetworkRequest pictureRequest(const QString& address) {
-  QNetworkRequest request{QUrl(address)};
+  QNetworkRequest request{QUrl(address.trimmed())};
   request.setTransferTimeout(kPictureReadTimeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -16,7 +16,8 @@ namespace sd::pictures {
 // Read time-out of a picture download, in milliseconds.
 inline constexpr int kPictureReadTimeoutMs = 16000;
 
-// The request of a picture address: read time-out as above, redirects
+// The request of a picture address (stored as typed; the spaces around it
+// are left out): read time-out as above, redirects
 // followed (but never from https to http).
 QNetworkRequest pictureRequest(const QString& address);
 

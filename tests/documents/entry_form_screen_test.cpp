@@ -126,9 +126,12 @@ TEST_F(EntryFormScreenTest, EveryFormFitsTheScreenWithItsRowsAndButtonsInView) {
   EXPECT_GE(forms, 2 * 30);
 }
 
-// The document number stands out on every form: its caption bold, the
-// number itself bold and blue.
+// The document number stands out on every form: the number itself bold and
+// blue, its caption bold too but on the trade forms, where it is blue as
+// the other captions are.
 TEST_F(EntryFormScreenTest, TheNumberAndItsCaptionAreBold) {
+  const QStringList trade = {u"cgsq"_s, u"cgdd"_s, u"cgjh"_s, u"cgth"_s, u"cghh"_s,
+                             u"xsbj"_s, u"xsdd"_s, u"xsch"_s, u"xsth"_s, u"xshh"_s};
   ui::MainWindow main;
   main.resize(1366, 768);
   main.show();
@@ -141,7 +144,7 @@ TEST_F(EntryFormScreenTest, TheNumberAndItsCaptionAreBold) {
     const QWidget* box = form.header()->box(u"djbh"_s);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().bold(), !trade.contains(d->code()));
     EXPECT_TRUE(box->font().bold());
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::blue));
     // Only the number: the date beside it keeps the usual caption.

@@ -263,7 +263,11 @@ TEST_F(GuardsByKindTest, APostingRefusedAnywayAsksNothingFirst) {
 
         test::ScriptedMessagesScope messages;
         test::ModalDriver modals(1000);
-        messages->expectInformation(refusal);
+        // The quotations and the purchase requisitions say of a document
+        // deleted meanwhile that there is nothing to audit.
+        const bool nothingToAudit = QByteArray(c.what) == "deleted meanwhile" &&
+                                    (d->code() == u"xsbj"_s || d->code() == u"cgsq"_s);
+        messages->expectInformation(nothingToAudit ? u"没有要审核的数据!"_s : refusal);
         EXPECT_FALSE(postFromTheList(*d, rows, djbh, op));
         EXPECT_EQ(modals.shown(), 0);
         EXPECT_EQ(snapshot(*d, djbh), before);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/dictionary/DictionaryDescriptor.h"
 #include "core/dictionary/FilterDialog.h"
 #include "core/document/windows/DocumentEntryForm.h"
 #include "core/document/windows/DocumentFilter.h"

@@ -210,5 +210,24 @@ TEST_F(ReportScreenTest, DetailReportsReachTheirFiguresWhole) {
   }
 }
 
+// 收款单明细表 opens, before its first query, with the settled document's
+// date (出货日期) as wide as a date alone, as the voucher's own date is.
+TEST_F(ReportScreenTest, TheReceiptDetailOpensWithItsDatesAsWideAsADate) {
+  test::OperatorScreen screen;
+  auto* report = screen.openAs<ReportWindow>(u"cwgl_skdmx"_s);
+  ASSERT_TRUE(report);
+  QApplication::processEvents();
+  grid::DataGrid& grid = report->page(0).grid();
+  for (const QString& field : {u"kdrq"_s, u"rq"_s}) {
+    SCOPED_TRACE(field.toStdString());
+    const int column = grid.modelColumn(field);
+    ASSERT_GE(column, 0);
+    EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(u"2026-12-16"_s));
+    EXPECT_LT(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(u"2026-12-16 00:00:00"_s));
+  }
+  EXPECT_EQ(grid.columnWidth(grid.modelColumn(u"rq"_s)), grid.columnWidth(grid.modelColumn(u"kdrq"_s)));
+  EXPECT_EQ(grid.model()->headerData(grid.modelColumn(u"rq"_s), Qt::Horizontal).toString(), u"出货日期"_s);
+}
+
 }  // namespace
 }  // namespace sd::document::report_screen_test

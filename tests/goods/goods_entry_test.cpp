@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QDesktopServices>
 #include <QImage>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,16 @@
 #include "tests/support/ShownCells.h"
 
 namespace sd::goods {
+
+// What the system's browser is asked to open.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public Q_SLOTS:
+  void open(const QUrl& url) { urls << url; }
+};
+
 namespace {
 
 using dictionary::kAddMode;
@@ -647,6 +659,40 @@ TEST_F(GoodsEntryTest, PicturesAreStoredByModeAndOnlyAfterAPictureButton) {
   EXPECT_EQ(conn().scalar(QStringLiteral("select wz02 from sp_sp_gqtb where spbh = 'P1'")).toString(),
             QStringLiteral("http://example.invalid/p1-02.jpg"));
   EXPECT_EQ(pictureRows(), 1);
+  // An address is stored as the operator typed it, spaces and all.
+  {
+    auto f = form(kUpdateMode, QStringLiteral("P1"));
+    QLineEdit* address = f->pictures().addressBox(3);
+    address->setFocus();
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral(" http://img.example.cn/p1 03.jpg  "));
+    f->save();
+  }
+  EXPECT_EQ(conn().scalar(QStringLiteral("select wz03 from sp_sp_gqtb where spbh = 'P1'")).toString(),
+            QStringLiteral(" http://img.example.cn/p1 03.jpg  "));
+}
+
+// A double click on an address box opens a web address with the browser;
+// a file, a program or another scheme typed there is never opened.
+TEST_F(GoodsEntryTest, ADoubleClickedAddressOpensOnlyAWebAddress) {
+  conn().exec(QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('P1', '画', '个')"));
+  window->browser().showAll();
+  session::sysSettings().pictureMode = 1;
+  AddressCatcher opened;
+  for (const char* scheme : {"http", "https", "file", "ftp", "javascript", "mailto"}) {
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
+  }
+  auto f = form(kUpdateMode, QStringLiteral("P1"));
+  QLineEdit* address = f->pictures().addressBox(2);
+  for (const char* typed : {" /usr/bin/xterm ", "file:///etc/passwd", "ftp://example.cn/a.jpg",
+                            "javascript:alert(1)", "mailto:a@example.cn", " https://img.example.cn/p/02.jpg "}) {
+    address->setText(QString::fromLatin1(typed));
+    QTest::mouseDClick(address, Qt::LeftButton);
+  }
+  for (const char* scheme : {"http", "https", "file", "ftp", "javascript", "mailto"}) {
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://img.example.cn/p/02.jpg"))}));
 }
 
 // Each page's "查看图片" opens the viewer on the same page: the first on
@@ -735,7 +781,11 @@ TEST_F(GoodsEntryTest, CopyFillsANewItemWithEverythingTheChosenOneHas) {
   f->copyButton()->click();
   EXPECT_EQ(f->codeBox()->text(), QStringLiteral("A1"));  // typed codes: the chosen code, to be changed
   EXPECT_EQ(f->nameBox()->text(), QStringLiteral("苹果"));
-  EXPECT_EQ(line(*f, "spjj")->text(), QString());
+  // A price or stock limit the item has none of shows 0; an empty discount
+  // stays empty.
+  EXPECT_EQ(line(*f, "spjj")->text(), QStringLiteral("0"));
+  EXPECT_EQ(line(*f, "spkcxx")->text(), QStringLiteral("0"));
+  EXPECT_EQ(line(*f, "spzk")->text(), QString());
   EXPECT_EQ(f->customers().rows().rowCount(), 1);
   EXPECT_EQ(f->barcodes().rows().rowCount(), 2);
   EXPECT_TRUE(f->pictures().box(2)->hasPicture());
@@ -1002,3 +1052,4 @@ TEST_F(GoodsEntryTest, UnitListsThatCannotBeReadCloseTheForm) {
 }  // namespace
 }  // namespace sd::goods
 
+#include "goods_entry_test.moc"

@@ -25,6 +25,10 @@
 #include "stock/StructureEntryForm.h"
 #include "stock/StructureList.h"
 #include "stock/StructurePicker.h"
+#include "stock/StockWindows.h"
+#include "tests/support/KeyGestures.h"
+#include "core/ui/MainWindow.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -392,6 +396,58 @@ TEST_F(StructureWindowsTest, TheListNarrowsByQuickFindAndCategoryAndAddsThroughT
   EXPECT_EQ(count("select count(*) from sp_spgzb where gzbh = 'GZ1'"), 0);
   EXPECT_EQ(storedLines(u"GZ1"_s), QStringList{});
   EXPECT_EQ(storedLines(u"GZ2"_s).size(), 2);
+}
+
+// 商品构造表 › 添加&N, on the operator's screen, by keys: a component entered
+// by its code, then a line added in the grid (Down on the last line) with
+// the same code typed into it. The new line is completed from the goods
+// like any other, and the structure saves both.
+TEST_F(StructureWindowsTest, ALineAddedInTheGridWithTheCodeAboveIsCompletedAndSaved) {
+  const QString code = u"A001-2026-00017"_s;
+  const QString name = u"不锈钢六角螺栓 M8×40 每盒500只 A级品"_s;
+  conn().exec(u"insert into sp_spb (spbh, spmc, spdwmc) values (?, ?, '箱')"_s, {code, name});
+  registerStockWindows();
+  sd::test::OperatorScreen screen;
+  QWidget* list = screen.open(u"kcgl_spgzb"_s);
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(&screen.main());
+  list->setFocus();
+  if (!list->isAncestorOf(QApplication::focusWidget())) list->nextInFocusChain()->setFocus();
+  sd::test::ModalDriver modals;
+  modals.whenShown<StructureEntryForm>([&](StructureEntryForm& form) {
+    QApplication::setActiveWindow(&form);
+    form.goodsBox()->setFocus();
+    sd::test::typeText(u"P"_s);
+    sd::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(form.nameBox()->text(), u"台灯"_s);
+    document::LineEditor& editor = *form.lineEditor();
+    editor.codeBox()->setFocus();
+    sd::test::typeText(code);
+    sd::test::pressKey(Qt::Key_Return);
+    data::RecordSet& lines = form.lines();
+    ASSERT_EQ(lines.rowCount(), 1);
+    ASSERT_EQ(lines.value(0, u"spmc"_s).toString(), name);
+    grid::DataGrid& grid = editor.grid();
+    grid.setFocus();
+    grid.setCurrentIndex(lines.index(0, lines.fieldIndex(u"spbh"_s)));
+    sd::test::pressKey(Qt::Key_Down);
+    ASSERT_EQ(lines.rowCount(), 2);
+    sd::test::typeText(code);
+    sd::test::pressKey(Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(lines.value(1, u"spbh"_s).toString(), code);
+    EXPECT_EQ(lines.value(1, u"spmc"_s).toString(), name);
+    EXPECT_EQ(lines.value(1, u"spdwmc"_s).toString(), u"箱"_s);
+    messages->expectQuestion(u"存在着一些商品的数量等于零,是否真的要保存?"_s, Answer::Yes);
+    messages->expectQuestion(u"还要添加数据吗?"_s, Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);  // a button clicks a moment after its letter
+    EXPECT_EQ(messages->pending(), 0);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+  QTest::qWait(250);
+  EXPECT_EQ(modals.shown(), 1);
+  EXPECT_EQ(storedLines(u"00001"_s), (QStringList{code + u" 箱 0"_s, code + u" 箱 0"_s}));
 }
 
 // "网格列&T" offers "上面网格" for the structures and "下面网格" for the

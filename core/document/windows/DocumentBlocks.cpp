@@ -199,6 +199,7 @@ void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h) {
     d.header << HeaderBox{R::DueDate, h.plannedArrival, u"jhdhrq"_s, u"DateTimePicker4"_s};
   }
   d.header << HeaderBox{R::Number, u"单据编号"_s, u"djbh"_s, u"Edit6"_s, {}, 2};
+  d.header.last().plainCaption = !h.boldNumberCaption;
   addPartner(d, h);
   addContact(d, h.rowsByBlock);
   addTerms(d);
@@ -304,7 +305,8 @@ void describePartnerStock(DocumentDescriptor& d, const PartnerStockHeader& h) {
                             .partner = partner,
                             .partnerNumber = h.partnerNumber,
                             .typedFilterLists = true,
-                            .rowsByBlock = h.rowsByBlock});
+                            .rowsByBlock = h.rowsByBlock,
+                            .boldNumberCaption = true});
   d.lines = {DocumentLines{.shape = &stockLines()}};
   const SettingItem warehouse{SettingKind::Warehouse, u"ckmc"_s, h.warehouse};
   QList<SettingItem> items = {{SettingKind::Handler, u"jbr"_s, u"经办人"_s}};

@@ -96,6 +96,9 @@ struct PartnerHeader {
   // with its department, telephone and mobile, the terms and the remark.
   // Otherwise the boxes flow over rows of four.
   bool rowsByBlock = false;
+  // The number's caption bold (the partner-stock kinds); on the trade forms
+  // it reads as the other captions do, only the number bold.
+  bool boldNumberCaption = false;
 };
 void describePartnerHeader(DocumentDescriptor& d, const PartnerHeader& h);
 

@@ -153,6 +153,9 @@ struct HeaderBox {
   // A box the form fills shows its text in blue (a requisition's
   // department).
   bool blueText = false;
+  // The document number's caption reads as the others do, not bold (the
+  // trade forms; only their number is bold).
+  bool plainCaption = false;
   bool used() const { return !inUse || inUse(); }
   QString messageNoun() const { return noun.isEmpty() ? caption : noun; }
 };
@@ -216,7 +219,21 @@ struct DocumentTexts {
   // kind's name with "单" unless it ends with one ("上一笔不是采购进货单!",
   // "上一笔不是采购订单!").
   QString documentNoun = {};
+  // What audit, reverse audit and void say of a listed document no longer
+  // stored (another client deleted it); empty: kDocumentGone.
+  QString goneAudit = {};
+  QString goneUnaudit = {};
+  QString goneVoid = {};
 };
+
+// The texts of a kind whose operations say of a document deleted meanwhile
+// what they say of an empty list: "没有要审核的数据!" and its kin.
+inline DocumentTexts goneAsNothingToPost(DocumentTexts texts) {
+  texts.goneAudit = QStringLiteral("没有要审核的数据!");
+  texts.goneUnaudit = QStringLiteral("没有要反审的数据!");
+  texts.goneVoid = QStringLiteral("没有要作废的数据!");
+  return texts;
+}
 
 // The questions of a kind that moves no stock (requisitions, orders,
 // quotations), without the payment group's texts.
@@ -411,8 +428,9 @@ struct DocumentDescriptor {
   // moves its box); the save tests the required boxes and the drop-downs in
   // this order too.
   QList<SettingItem> settings;
-  // The settings dialog's "帮助&K" stands at the left, apart from "确定&Y"
-  // and "退出&Q" at the right.
+  // The settings dialog's "帮助&K" stands first, at the left, apart from
+  // "确定&Y" and "退出&Q" at the right; otherwise the three stand at the
+  // right in the order "确定&Y", "退出&Q", "帮助&K".
   bool settingsHelpOnLeft = false;
   // The price sources the settings offer for new lines ("1".."8") and the
   // one a kind without a stored choice uses.
@@ -420,6 +438,10 @@ struct DocumentDescriptor {
   QString defaultPriceSource = QStringLiteral("2");
   // The kind's own checks of the header, after the common ones.
   QList<HeaderCheck> checks;
+  // The kind's own checks the settings dialog makes over the warehouses it
+  // proposes (a transfer's two are not one); a check of a document's own
+  // values (a stocktake's warehouse is never empty) is none of them.
+  QList<HeaderCheck> settingsChecks;
   // The kind's own checks that come first, right after the required boxes
   // and the lines a header value refuses, over the values as typed, before
   // any box is looked up (an advance's order).

@@ -106,7 +106,7 @@ DocumentHeaderPanel::DocumentHeaderPanel(const DocumentDescriptor& descriptor, Q
     auto* label = new QLabel(b.caption, owner);
     label->setObjectName(b.objectName + u"Label"_s);
     label->setStyleSheet(b.role == R::Warehouse || b.required ? kRed : kBlue);
-    if (b.role == R::Number) {
+    if (b.role == R::Number && !b.plainCaption) {
       QFont bold = label->font();
       bold.setBold(true);
       label->setFont(bold);

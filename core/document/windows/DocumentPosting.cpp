@@ -30,6 +30,15 @@ QString emptyListText(Op operation) {
   }
 }
 
+// What the operation says of a document no longer stored: the kind's own
+// text, or kDocumentGone.
+QString goneText(const DocumentTexts& texts, Op operation) {
+  const QString& own = operation == Op::Unaudit ? texts.goneUnaudit
+                       : operation == Op::Void  ? texts.goneVoid
+                                                : texts.goneAudit;
+  return own.isEmpty() ? kDocumentGone : own;
+}
+
 // The kind's question, or its question for a document with lines where
 // it has one.
 QString kindQuestion(const DocumentTexts& texts, Op operation, bool hasLines) {
@@ -189,7 +198,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
       } catch (const std::exception&) {
         // The row stays as it was read.
       }
-      ui::information(gone && refusal == kPostingRefused ? kDocumentGone : refusal);
+      ui::information(gone && refusal == kPostingRefused ? goneText(d.texts, operation) : refusal);
       return false;
     }
   } catch (const std::exception& e) {
@@ -266,7 +275,7 @@ bool postCurrentDocument(const PostingTarget& target, DocumentOperation operatio
 
   const PostingResult result = postDocument(conn, *d.kind, operation, djbh, hook);
   if (!result.ok()) {
-    ui::information(result.code == posting_code::kNoDocument ? kDocumentGone : result.message);
+    ui::information(result.code == posting_code::kNoDocument ? goneText(d.texts, operation) : result.message);
     ui::afterFailedWrite();
   } else if (!kept.isEmpty() && voucherStands(conn, d.voucher, kept)) {
     ui::information(keptVoucherNotice(d, kept));

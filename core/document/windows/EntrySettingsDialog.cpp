@@ -21,6 +21,7 @@
 #include "core/session/SystemSettings.h"
 #include "core/ui/BoxRow.h"
 #include "core/ui/Messages.h"
+#include "core/ui/RadioStops.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,6 +102,7 @@ EntrySettingsDialog::EntrySettingsDialog(const DocumentDescriptor& descriptor, Q
     if (b != help || !d_.settingsHelpOnLeft) buttons->addWidget(b);
   }
   layout->addLayout(buttons);
+  ui::tabStopsOnTickedChoices(this);
   connect(ok, &QPushButton::clicked, this, &EntrySettingsDialog::confirm);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [this] { dictionary::openHelpTopic(d_.helpTopic()); });
@@ -547,7 +549,7 @@ bool EntrySettingsDialog::checkBoxList(const SettingItem& item, EntrySettings& s
   return true;
 }
 
-// The kind's own header checks over the warehouses proposed, with their
+// The kind's settings checks over the warehouses proposed, with their
 // codes: a transfer's two warehouses are not one.
 bool EntrySettingsDialog::checkOwn(const EntrySettings& s) {
   QVariantMap proposed;
@@ -558,7 +560,7 @@ bool EntrySettingsDialog::checkOwn(const EntrySettings& s) {
     proposed.insert(b->source.toLower(),
                     db::accountSetConnection().scalar(u"select ckbh from sp_ckb where ckmc = ?"_s, {name}).toString());
   }
-  for (const HeaderCheck& own : d_.checks) {
+  for (const HeaderCheck& own : d_.settingsChecks) {
     if (const auto refusal = own(proposed)) return refuse(refusal->message, boxLists_.value(refusal->column));
   }
   return true;
