@@ -52,6 +52,9 @@ struct FilterItem {
   QStringList items = {};  // Flag, Combo: the values offered (after an empty one)
   QString itemsSql = {};   // Combo: a constant statement whose first column is offered too
   bool editable = true;    // Combo: the operator may type another value
+  // Combo: an empty value is offered before the items. Without it an
+  // editable box opens empty all the same, and an empty text asks nothing.
+  bool emptyItem = true;
   // Combo: a typed text that is none of the items asks nothing (the rows
   // of every item are listed).
   bool itemsOnly = false;

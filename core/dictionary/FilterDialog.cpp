@@ -39,15 +39,15 @@ QWidget* holder(QHBoxLayout* layout) {
   return w;
 }
 
-// A drop-down of an item's values: an empty one, the fixed items, then the
-// first column of its statement.
+// A drop-down of an item's values: an empty one (unless the item offers
+// none), the fixed items, then the first column of its statement.
 QComboBox* itemsBox(const FilterItem& item, bool editable, bool openWhileTyping, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(item.column);
   combo->setEditable(editable);
   combo->setMaxVisibleItems(ui::kListRows);
   if (openWhileTyping) ui::listOpensWhileTyping(combo);
-  combo->addItem(QString());
+  if (item.emptyItem) combo->addItem(QString());
   combo->addItems(item.items);
   if (!item.itemsSql.isEmpty()) {
     // A dictionary that cannot be read leaves its names out.
@@ -58,6 +58,7 @@ QComboBox* itemsBox(const FilterItem& item, bool editable, bool openWhileTyping,
     } catch (const std::exception&) {
     }
   }
+  if (!item.emptyItem && editable) combo->setCurrentIndex(-1);
   return combo;
 }
 

@@ -38,6 +38,7 @@
 #include "tests/support/DocumentReportTests.h"
 #include "tests/support/FilterRows.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SourcePickerDriving.h"
 
@@ -845,6 +846,33 @@ TEST_F(InternalDocumentsTest, AssemblyDetailListsBothSidesForALineKindNamingNeit
     EXPECT_EQ(listed, c.detail);
     EXPECT_EQ(sd::test::listReport(conn(), assemblySummaryReport(), values).size(), c.summaryRows);
   }
+}
+
+// The detail's line-kind box offers the two sides and nothing else, and
+// opens empty: a query run untouched lists both sides.
+TEST_F(InternalDocumentsTest, TheAssemblyDetailsLineKindBoxOffersTheTwoSidesOnly) {
+  registerStockWindows();
+  const QString assembly =
+      add(assemblies(), u"总仓"_s, u"分仓"_s, {{u"G1"_s, u"个"_s, 3}}, {{u"G2"_s, u"个"_s, 2}});
+  post(assemblies(), Op::Audit, assembly);
+  sd::test::OperatorScreen screen;
+  QWidget* window = screen.open(u"kcgl_zzycxmxb"_s);
+  ASSERT_TRUE(window);
+  QStringList offered;
+  QString shown = u"unseen"_s;
+  sd::test::ModalDriver driver;
+  driver.whenShown<dictionary::FilterDialog>([&](dictionary::FilterDialog& f) {
+    auto* kind = f.findChild<QComboBox*>(u"b.spcklx"_s);
+    ASSERT_TRUE(kind);
+    for (int i = 0; i < kind->count(); ++i) offered << kind->itemText(i);
+    shown = kind->currentText();
+    f.apply();
+  });
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_F, Qt::AltModifier);
+  QTest::qWait(250);  // a button clicks a moment after its letter
+  EXPECT_EQ(offered, (QStringList{u"出库商品"_s, u"入库商品"_s}));
+  EXPECT_EQ(shown, QString());
 }
 
 // An assembly's print totals each side apart: the quantity and amount of the

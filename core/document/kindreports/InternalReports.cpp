@@ -84,7 +84,8 @@ dictionary::FilterDescription internalReportFilter(const DocumentDescriptor& kin
     // The detail lists the lines of every set for a text naming none of
     // them; the summary sums only lines of the set typed.
     items << FilterItem{
-        .kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets, .itemsOnly = goodsOnLines};
+        .kind = FilterKind::Combo, .label = u"商品类型"_s, .column = u"b.spcklx"_s, .items = sets, .emptyItem = false,
+        .itemsOnly = goodsOnLines};
   }
   items << documentDateFilterItem(kind);
   return {.sections = {{4, items}}, .captionsAbove = true, .customColumns = p.customColumns};
