@@ -48,10 +48,7 @@ AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText, V
 }
 
 AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText) {
-  AutoVoucher v = settlingVoucher(kind, typeText);
-  v.allocationLine = false;
-  v.namesDocument = true;
-  return v;
+  return settlingVoucher(kind, typeText);
 }
 
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {

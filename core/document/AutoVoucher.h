@@ -33,8 +33,6 @@ struct AutoVoucher {
   QString name;                                  // 付款单: the voucher's name in questions and notices
   QString typeText;                              // 应付款: its lx
   QString settingSuffix = QStringLiteral("cw");  // the settings item that steers it
-  bool allocationLine = true;                    // the audit writes one line allocating it to the document
-  bool namesDocument = false;                    // its dddh names the document (a deposit toward an order)
   VoucherRemoval removal = VoucherRemoval::ByRule;
   // The sign of the voucher's amounts against the document's: -1 for money
   // flowing back (a return's refund: a voucher with a negative total), whose
@@ -55,9 +53,10 @@ AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText,
                             VoucherRemoval removal = VoucherRemoval::ByStoredState);
 
 // The advance voucher of an order's deposit paid with it (`typeText`
-// "预付款"): of the voucher kind that settles `kind`, without allocation
-// lines, its dddh naming the order, counted into the order's deposit and
-// removed by the state it is stored in.
+// "预付款"): of the voucher kind that settles `kind`, which the server writes
+// without allocation lines, its dddh naming the order (the kind is settled
+// in advance), counted into the order's deposit and removed by the state it
+// is stored in.
 AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText);
 
 // Whether a voucher is written, and whether unaudited, as the settings row

@@ -37,13 +37,6 @@ RETURNS integer
 LANGUAGE sql IMMUTABLE
 AS $$ SELECT CASE WHEN p_sz BETWEEN 1 AND 9 THEN p_sz ELSE 0 END $$;
 
--- The finest decimals a setting fixes amounts at: rounding there leaves
--- every figure any setting fixed as it was.
-CREATE FUNCTION sp_amount_decimals_finest()
-RETURNS integer
-LANGUAGE sql IMMUTABLE
-AS $$ SELECT 9 $$;
-
 -- Adds p_decimals to the decimals this transaction has flags at: the
 -- coarsest (sd.amount_decimals_min) and the finest (sd.amount_decimals_max).
 CREATE FUNCTION sp_amount_decimals_seen(p_decimals integer)
@@ -515,6 +508,13 @@ BEGIN
   RETURN true;
 END;
 $$;
+
+-- The finest decimals a setting fixes amounts at: rounding there leaves
+-- every figure any setting fixed as it was.
+CREATE FUNCTION sp_amount_decimals_finest()
+RETURNS integer
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT 9 $$;
 
 -- Settles the fixed figures p_amounts[i] on document p_djbhs[i] for every
 -- i, in one statement per kind: every document of a kind named gets the sum
