@@ -3,8 +3,7 @@
 #include "core/data/SqlNames.h"
 #include "core/db/DbError.h"
 #include "core/db/PgExecute.h"
-#include "core/document/RoundedValues.h"
-#include "core/kinds/DocumentNumber.h"
+#include "core/kinds/DocumentCounters.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,85 +15,22 @@ QString name(const QString& table) {
   return table;
 }
 
-// The document's own columns a voucher copies.
-const QStringList kCopied = {u"wldwbh"_s,     u"wldwmc"_s, u"dz"_s,     u"yb"_s,     u"shouji"_s, u"zk"_s,
-                             u"dh"_s,         u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
-                             u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"bbmc"_s};
-
 void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
-  const QString header = name(c.kind.headerTable.toString());
-  const db::PgResult doc =
-      db::executeKept(c.conn,
-                      u"select cxyje, ze, "_s + name(c.kind.paidColumn.toString()) + u", kdrq, "_s +
-                          kCopied.join(u", "_s) + u" from "_s + header + u" where djbh = ?"_s,
-                      {c.djbh});
-  if (doc.rowCount() == 0) throw PostingFailure(postingErrorMessage(c.operation));
-  const double paid = roundedAmount(doc.value(0, 0).toDouble());
-  if (paid == 0 || !rule.on) return;
-  const double total = roundedAmount(doc.value(0, 1).toDouble());
-  const double paidBefore = roundedAmount(doc.value(0, 2).toDouble());
-
-  const QString number = nextDocumentNumber(c.conn, v.counterKey, c.stamp.time.date());
-  if (number.isEmpty()) throw PostingFailure(kVoucherNumberFailed);
-
-  QStringList columns = {u"djbh"_s,  u"kdrq"_s,  u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s,
-                         u"czybh"_s, u"czyxm"_s, u"sfsh"_s, u"shrbh"_s, u"shrxm"_s, u"shrq"_s,
-                         u"sfzf"_s,  u"lx"_s,    u"ze"_s,   u"dddh"_s,  u"djlx"_s,  u"yddh"_s};
-  const bool audited = !rule.unaudited;
-  db::Params values = {number,
-                       QDateTime(c.stamp.time.date(), QTime(0, 0)),
-                       c.stamp.time,
-                       u""_s,
-                       u""_s,
-                       u""_s,
-                       c.stamp.czybh,
-                       c.stamp.czyxm,
-                       audited ? u"Y"_s : u"N"_s,
-                       audited ? c.stamp.czybh : u""_s,
-                       audited ? c.stamp.czyxm : u""_s,
-                       audited ? QVariant(c.stamp.time) : QVariant(QMetaType(QMetaType::QDateTime)),
-                       u"N"_s,
-                       v.typeText,
-                       roundedAmount(v.amountSign * paid),
-                       v.namesDocument ? c.djbh : u""_s,
-                       u"自动生成"_s,
-                       c.djbh};
-  for (int i = 0; i < kCopied.size(); ++i) {
-    columns << kCopied.at(i);
-    values << doc.value(0, 4 + i);
-  }
-  // The header and its allocation line go in one statement, with the link
-  // alone for a voucher left unaudited; an audited one then settles the
-  // document and links it (its kind's sp_doc_settle_<kind>, which reads the
-  // voucher as written and checks it), the two sent in one call. Each statement is
-  // planned once for the connection's session: the counter row locked by
-  // the number is held from here to the commit, over one call and the
-  // statements' own work. The document's lock is the posting's.
-  QString sql = u"with voucher as (insert into "_s + name(v.headerTable) + u" ("_s + columns.join(u", "_s) +
-                u") values ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u"))"_s;
-  if (v.allocationLine) {
-    // The document's amounts as the voucher counts them, each rounded.
-    const double lineTotal = roundedAmount(v.amountSign * total);
-    const double linePaid = roundedAmount(v.amountSign * paidBefore);
-    const double lineNow = roundedAmount(v.amountSign * paid);
-    const double open = roundedAmount(lineTotal - linePaid);
-    sql += u", allocation as (insert into "_s + name(v.lineTable) +
-           u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ''))"_s;
-    values << number << c.djbh << doc.value(0, 3) << lineTotal << linePaid << open << lineNow
-           << roundedAmount(open - lineNow);
-  }
-  if (audited) {
-    db::executeKeptTogether(c.conn, {{sql + u" select 1"_s, values},
-                                     {u"select sp_doc_settle_"_s + name(c.kind.code.toString()) + u"(?, ?, ?)"_s,
-                                      {c.djbh, roundedAmount(v.amountSign * paid), number}}});
-    return;
-  }
-  sql += u", linked as (update "_s + header + u" set cwdh = ? where djbh = ? returning 1) "
-         "select count(*) from linked"_s;
-  values << number << c.djbh;
-  if (db::executeKept(c.conn, sql, values).value(0, 0).toInt() != 1) {
-    throw db::DbError(u"单据"_s + c.djbh + u"已经不存在了!"_s);
-  }
+  if (!rule.on) return;
+  const Counter* counter = findCounter(v.counterKey);
+  if (!counter || counter->kind != kDocumentCounter) throw PostingFailure(kVoucherNumberFailed);
+  // One call: the server reads the document under the posting's lock,
+  // rounds the amount paid with it to the amount decimals the transaction
+  // reads (not the client's, which may be stale), draws the number last,
+  // writes the voucher and, audited, settles it on the document (its kind's
+  // sp_doc_auto_voucher_<kind>, planned once for the connection's session).
+  // The counter row is locked from this call to the commit that follows.
+  const db::PgResult answer = db::executeKept(
+      c.conn,
+      u"select sp_doc_auto_voucher_"_s + name(c.kind.code.toString()) + u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      {c.djbh, v.typeText, !rule.unaudited, c.stamp.czybh, c.stamp.czyxm, c.stamp.time, counter->key.toString(),
+       counter->caption.toString(), counter->prefix.toString(), kDocumentSerialWidth});
+  if (answer.rowCount() == 0 || answer.isNull(0, 0)) throw PostingFailure(kVoucherNumberFailed);
 }
 
 }  // namespace
@@ -112,10 +48,7 @@ AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText, V
 }
 
 AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText) {
-  AutoVoucher v = settlingVoucher(kind, typeText);
-  v.allocationLine = false;
-  v.namesDocument = true;
-  return v;
+  return settlingVoucher(kind, typeText);
 }
 
 VoucherRule readVoucherRule(const db::Connection& conn, const QString& key) {

@@ -22,10 +22,10 @@ enum class VoucherRemoval {
 // The money voucher a document's audit writes when an amount was paid (or
 // received) together with it: a header in `headerTable` linked both ways (the
 // document's cwdh, the voucher's yddh) and, for a settling voucher, one
-// allocation line. The client writes it in the tables of the voucher kind
-// that settles the document in one statement; the server then checks it as
-// written and settles it (the paid amount and the settled flag, or an
-// order's deposit) in one call, sp_doc_settle.
+// allocation line. The server writes it in the tables of the voucher kind
+// that settles the document, rounded to the amount decimals the posting's
+// transaction reads, and settles it (the paid amount and the settled flag,
+// or an order's deposit), all in one call: sp_doc_auto_voucher_<kind>.
 struct AutoVoucher {
   QString headerTable;                           // sp_fkdb
   QString lineTable;                             // sp_fkdjlb: its lines, removed with it
@@ -33,8 +33,6 @@ struct AutoVoucher {
   QString name;                                  // 付款单: the voucher's name in questions and notices
   QString typeText;                              // 应付款: its lx
   QString settingSuffix = QStringLiteral("cw");  // the settings item that steers it
-  bool allocationLine = true;                    // the audit writes one line allocating it to the document
-  bool namesDocument = false;                    // its dddh names the document (a deposit toward an order)
   VoucherRemoval removal = VoucherRemoval::ByRule;
   // The sign of the voucher's amounts against the document's: -1 for money
   // flowing back (a return's refund: a voucher with a negative total), whose
@@ -55,9 +53,10 @@ AutoVoucher settlingVoucher(const DocumentKind& kind, const QString& typeText,
                             VoucherRemoval removal = VoucherRemoval::ByStoredState);
 
 // The advance voucher of an order's deposit paid with it (`typeText`
-// "预付款"): of the voucher kind that settles `kind`, without allocation
-// lines, its dddh naming the order, counted into the order's deposit and
-// removed by the state it is stored in.
+// "预付款"): of the voucher kind that settles `kind`, which the server writes
+// without allocation lines, its dddh naming the order (the kind is settled
+// in advance), counted into the order's deposit and removed by the state it
+// is stored in.
 AutoVoucher advanceVoucher(const DocumentKind& kind, const QString& typeText);
 
 // Whether a voucher is written, and whether unaudited, as the settings row
@@ -80,15 +79,17 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 
 // The posting hook of a kind with a voucher, run inside the posting
 // transaction after the posting function:
-//  audit: when the document's paid amount cxyje, rounded to the amount
-//    decimals, is not 0 and the rule is on, draws a voucher number (failure:
-//    PostingFailure "生成编号时出现错误!"), writes the header (dddh the
-//    document when it namesDocument) and, for an allocationLine voucher, its
-//    line, its amounts times amountSign, and sets the document's cwdh;
-//    unless the voucher is unaudited, it settles its total on the document
-//    (sp_doc_settle): two statements sent in one call, each planned once
-//    for the connection's session. Any other failure: PostingFailure
-//    `writeFailed`.
+//  audit: when the rule is on, one call of the kind's
+//    sp_doc_auto_voucher_<kind>: when the document's paid amount cxyje,
+//    rounded to the amount decimals the server reads in this transaction,
+//    is not 0, it draws a voucher number from the counter `counterKey`
+//    (none: PostingFailure "生成编号时出现错误!"), writes the header (dddh
+//    the document for an order settled in advance) and otherwise its
+//    allocation line, its amounts times the kind's money sign, and, unless
+//    the voucher is unaudited, settles its total on the document
+//    (sp_doc_settle); else only links it (cwdh). The number is drawn after
+//    every read, so its counter row is locked from that call to the commit.
+//    Any other failure: PostingFailure `writeFailed`.
 //  reverse audit and void: nothing; the document's posting function has
 //    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
 //    written deleted and taken back by what its audit settled, a saved one

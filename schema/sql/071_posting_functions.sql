@@ -535,7 +535,8 @@ $$;
 -- (sp_doc_generate_stamps); false when its tables are not there yet, and
 -- nothing is written. A voucher kind's are written by
 -- sp_doc_generate_voucher (073_voucher_posting.sql). A kind a voucher settles
--- gets its settlement function too (sp_doc_generate_settle, 072).
+-- gets its settlement function too (sp_doc_generate_settle, 072), and one
+-- with an amount paid with it its automatic voucher's (sp_doc_generate_auto_voucher, 076).
 CREATE FUNCTION sp_doc_generate(p_djh text)
 RETURNS boolean
 LANGUAGE plpgsql
@@ -883,6 +884,7 @@ BEGIN
   IF k.posts THEN PERFORM sp_doc_generate_operations(k.djh); END IF;
   PERFORM sp_doc_generate_stamps(k);
   PERFORM sp_doc_generate_settle(k);
+  PERFORM sp_doc_generate_auto_voucher(k);
   RETURN true;
 END;
 $$;

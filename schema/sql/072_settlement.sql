@@ -738,23 +738,38 @@ BEGIN
 END;
 $$;
 
+-- The finest decimals a setting fixes amounts at: rounding there leaves
+-- every figure any setting fixed as it was.
+CREATE FUNCTION sp_amount_decimals_finest()
+RETURNS integer
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT 9 $$;
+
 -- Settles the fixed figures p_amounts[i] on document p_djbhs[i] for every
 -- i, in one statement per kind: every document of a kind named gets the sum
--- of its amounts, as they are, counted in its kind's sense (times its money
--- sign) on its paid column, its settled flag following, as sp_doc_settle
--- writes one amount; a negative amount takes back. Raises sp_doc_settle's
--- errors for a number of no kind a voucher settles and for a document that
--- is not there, and an error naming the document of an amount that is no
--- number. The caller holds the documents' locks and answers for the
--- amounts: what it settles anew rounded to the amount decimals and recorded
--- where it settles, what it takes back the figure recorded then.
-CREATE FUNCTION sp_doc_settle_fixed(p_djbhs text[], p_amounts double precision[])
+-- of its amounts, counted in its kind's sense (times its money sign) on its
+-- paid column, its settled flag following, as sp_doc_settle writes one
+-- amount; a negative amount takes back. Each amount is first rounded to
+-- p_decimals, the decimals it was fixed at (by default the amount decimals
+-- in force): a figure fixed at them stays exactly as it is, and an amount
+-- handed over with more decimals than a setting fixes is stored as that
+-- setting rounds it, never unrounded. A caller that takes back figures
+-- recorded at some earlier setting passes sp_amount_decimals_finest(),
+-- which leaves every figure any setting fixed as it was. Raises
+-- sp_doc_settle's errors for a number of no kind a voucher settles and for
+-- a document that is not there, and an error naming the document of an
+-- amount that is no number. The caller holds the documents' locks and
+-- answers for the amounts: what it settles anew rounded to the amount
+-- decimals and recorded where it settles, what it takes back the figure
+-- recorded then.
+CREATE FUNCTION sp_doc_settle_fixed(p_djbhs text[], p_amounts double precision[], p_decimals integer DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
 DECLARE
   k sp_doc_kinds;
   v_decimals integer := sp_amount_decimals();
+  v_fixed integer := least(greatest(coalesce(p_decimals, v_decimals), 0), sp_amount_decimals_finest());
   v_paid text;
   v_djbh text;
   v_named text;
@@ -783,7 +798,7 @@ BEGIN
             ORDER BY s.djh LOOP
     SELECT count(DISTINCT u.dh::citext) INTO v_count FROM unnest(p_djbhs) AS u(dh)
      WHERE upper(left(u.dh, length(k.qz))) = upper(k.qz);
-    v_named := format('SELECT u.dh::citext AS dh, sum(($3 * coalesce(u.amount, 0))::numeric)::double precision AS amount '
+    v_named := format('SELECT u.dh::citext AS dh, sum(($3 * sp_round(coalesce(u.amount, 0), $5))::numeric)::double precision AS amount '
                       'FROM unnest($1::text[], $4::double precision[]) AS u(dh, amount) '
                       'WHERE upper(left(u.dh, %s)) = %L GROUP BY u.dh::citext', length(k.qz), upper(k.qz));
     v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 's.amount');
@@ -792,12 +807,12 @@ BEGIN
                    CASE WHEN k.settled_column IS NULL THEN ''
                         ELSE format(', %I = sp_settled_flag(d.ze, %s, $2)', k.settled_column, v_paid) END,
                    v_named)
-      USING p_djbhs, v_decimals, k.money_sign, p_amounts;
+      USING p_djbhs, v_decimals, k.money_sign, p_amounts, v_fixed;
     GET DIAGNOSTICS v_rows = ROW_COUNT;
     IF v_rows <> v_count THEN
       EXECUTE format('SELECT s.dh::text FROM (%s) s WHERE NOT EXISTS (SELECT 1 FROM %I d WHERE d.djbh = s.dh) LIMIT 1',
                      v_named, k.header_table)
-        INTO v_djbh USING p_djbhs, v_decimals, k.money_sign, p_amounts;
+        INTO v_djbh USING p_djbhs, v_decimals, k.money_sign, p_amounts, v_fixed;
       RAISE EXCEPTION '单据%已经不存在了!', v_djbh;
     END IF;
   END LOOP;
@@ -918,7 +933,7 @@ BEGIN
     IF v_rows <> 1 THEN RAISE EXCEPTION '单据%已经不存在了!', v_cwdh; END IF;
   END IF;
   IF v_amount <> 0 THEN
-    PERFORM sp_doc_settle_fixed(ARRAY[p_djbh::text], ARRAY[-v_amount]);
+    PERFORM sp_doc_settle_fixed(ARRAY[p_djbh::text], ARRAY[-v_amount], sp_amount_decimals_finest());
   END IF;
   EXECUTE format('UPDATE %I SET cwdh = ''''%s WHERE djbh = $1', k.header_table,
                  CASE WHEN v_state = 'edited' AND sp_has_column(k.header_table, 'cxyje') THEN ', cxyje = 0' ELSE '' END)

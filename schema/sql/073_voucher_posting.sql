@@ -371,7 +371,7 @@ BEGIN
     '  END IF;\n'
     '%1$s'
     '  IF coalesce(v_dddh, '''') <> '''' AND (%2$s) THEN\n'
-    '    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)]);\n'
+    '    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)], sp_amount_decimals_finest());\n'
     '  END IF;\n'
     '  IF p_action <> ''sh'' THEN\n'
     '    UPDATE %3$I SET jsje = NULL WHERE djbh = p_djbh;\n'

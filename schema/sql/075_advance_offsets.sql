@@ -112,7 +112,7 @@ BEGIN
   EXECUTE format('SELECT array_agg(l.dh::text ORDER BY l.id), array_agg(-coalesce(l.jsje, 0) ORDER BY l.id) '
                  'FROM %I l WHERE l.djbh = $1 AND EXISTS (%s)', v.line_table2, sp_offset_documents_sql(v.djh))
     INTO v_dhs, v_amounts USING p_djbh;
-  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_fixed(v_dhs, v_amounts); END IF;
+  IF v_dhs IS NOT NULL THEN PERFORM sp_doc_settle_fixed(v_dhs, v_amounts, sp_amount_decimals_finest()); END IF;
   RETURN 0;
 END;
 $$;

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include "core/db/Transaction.h"
 #include "core/document/AutoVoucher.h"
 #include "core/document/PostingService.h"
 #include "core/session/Session.h"
+#include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
@@ -577,6 +580,54 @@ TEST_F(AutoVoucherTest, ASaveOfTheEditedOwnVoucherWaitsForTheReverseAuditOrTheRe
     EXPECT_EQ(conn().scalar(u"select string_agg(dh || ' ' || bckje, ', ') from sp_fkdjlb"_s).toString(),
               u"CJ2612010001 6"_s);
   }
+}
+
+
+// Clients auditing receipts at once, some of their transactions rolled back
+// after the voucher was written: the vouchers' numbers run from 0001 without
+// a gap or a repeat, in the order the vouchers were written (the counter row
+// is held from the draw to the commit), each receipt linked to its own.
+TEST_F(AutoVoucherTest, VoucherNumbersStayGaplessAndInOrderWhileClientsAuditAtOnce) {
+  constexpr int kClients = 6;
+  constexpr int kReceipts = 36;
+  QStringList numbers;
+  for (int i = 0; i < kReceipts; ++i) {
+    numbers << u"CJ261202%1"_s.arg(i + 1, 4, 10, QLatin1Char('0'));
+    conn().exec(u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje) "
+                "values (?, '2026-12-02', '01', '总仓', 'S1', '供应商一', 123456789.45, 12345678.91)"_s,
+                {numbers.last()});
+    conn().exec(u"insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) values (?, 'G1', '个', 3, 41152263.15, 123456789.45)"_s,
+                {numbers.last()});
+  }
+  // Every fourth audit of the first pass is rolled back once written; the
+  // second pass audits those again.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::atomic<int> failed{0};
+    test::onConcurrentClients(conn().params(), kClients, [&](int t, const db::Connection& c) {
+      for (int i = t; i < kReceipts; i += kClients) {
+        if (pass == 1 && i % 4 != 0) continue;
+        db::Transaction tx(c);
+        const PostingStamp stamp{u"0007"_s, u"王五"_s, c.serverTime()};
+        if (!runPosting(c, receipts(), Op::Audit, numbers.at(i), stamp, autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s))
+                 .ok()) {
+          ++failed;
+        } else if (pass == 1 || i % 4 != 0) {
+          tx.commit();
+        }
+      }
+    });
+    ASSERT_EQ(failed, 0);
+  }
+  const QString day = conn().scalar(u"select to_char(min(kdrq), 'YYMMDD') from sp_fkdb"_s).toString();
+  QStringList expected;
+  for (int n = 1; n <= kReceipts; ++n) expected << u"YF"_s + day + u"%1"_s.arg(n, 4, 10, QLatin1Char('0'));
+  EXPECT_EQ(conn().scalar(u"select string_agg(djbh, ' ' order by id) from sp_fkdb"_s).toString(), expected.join(u' '));
+  EXPECT_EQ(conn().scalar(u"select count(*) from sp_cgjhb d join sp_fkdb v on v.djbh = d.cwdh and v.yddh = d.djbh "
+                          "where d.sfsh = 'Y' and d.yje = 12345678.91 and v.ze = 12345678.91"_s)
+                .toInt(),
+            kReceipts);
+  EXPECT_EQ(conn().scalar(u"select lsh || ' ' || zhdh from sp_lsh where dh = 'YF'"_s).toString(),
+            QString::number(kReceipts) + u' ' + expected.last());
 }
 
 }  // namespace

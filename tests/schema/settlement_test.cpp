@@ -154,6 +154,37 @@ TEST_F(SettlementTest, ManyAmountsAtOnceSettleAsEachAlone) {
 
 // Every kind a voucher settles names columns its header has, and a voucher
 // kind: a slip in the catalogue shows here, not at the first payment.
+// A fixed figure is stored as it was fixed: handed over with more decimals
+// than the setting keeps, it is rounded as the setting rounds it (never
+// stored unrounded); a figure recorded at a finer setting and taken back
+// after the setting became coarser is taken back exactly.
+TEST_F(SettlementTest, AFixedFigureIsStoredAtTheDecimalsItWasFixedAt) {
+  const struct Case {
+    const char* what;
+    int decimals;          // the setting when the figures are settled
+    const char* amounts;   // settled one call after the other
+    const char* fixedAt;   // the decimals they were fixed at; null: the setting's
+    const char* yje;
+    const char* sfcw;
+  } cases[] = {
+      {"unrounded at 2", 2, "123456789.4567", nullptr, "123457089.46", "Y"},
+      {"unrounded at 0", 0, "699.5", nullptr, "1000", "Y"},
+      {"a 4-decimal record taken back at 2", 2, "123456789.4567,-123456789.4567", "4", "300", "N"},
+      {"a 4-decimal record taken back at 0 as the records are", 0, "-0.4567", "9", "299.5433", "N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    conn().exec(QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', ?)"), {c.decimals});
+    for (const QString& amount : QString::fromLatin1(c.amounts).split(u',')) {
+      conn().exec(QStringLiteral("select sp_doc_settle_fixed(array['XC1'], array[?::float8], ?::integer)"),
+                  {amount, c.fixedAt ? QVariant(QString::fromLatin1(c.fixedAt)) : QVariant(QMetaType(QMetaType::Int))});
+    }
+    EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1")).toStdString(), c.yje);
+    EXPECT_EQ(paid(QStringLiteral("sp_xschb"), QStringLiteral("XC1"), QStringLiteral("sfcw")).toStdString(), c.sfcw);
+  }
+}
+
 TEST_F(SettlementTest, EveryKindAVoucherSettlesNamesItsColumnsAndAVoucherKind) {
   const db::Rows wrong = conn().query(QStringLiteral(
       "select k.djh from sp_doc_kinds k left join sp_doc_kinds v on v.djh = k.voucher_djh "

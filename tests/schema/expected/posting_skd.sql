@@ -80,7 +80,7 @@ BEGIN
     RAISE EXCEPTION '单据%已经不存在了!', v_dh;
   END IF;
   IF coalesce(v_dddh, '') <> '' AND (EXISTS (SELECT 1 FROM sp_xsddb d WHERE d.djbh = v_dddh AND upper(left(d.djbh::text, 2)) = 'XD')) THEN
-    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)]);
+    PERFORM sp_doc_settle_fixed(ARRAY[v_dddh::text], ARRAY[v_sign * coalesce(v_jsje, 0)], sp_amount_decimals_finest());
   END IF;
   IF p_action <> 'sh' THEN
     UPDATE sp_skdjlb SET jsje = NULL WHERE djbh = p_djbh;
