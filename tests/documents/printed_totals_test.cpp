@@ -186,6 +186,23 @@ TEST_P(LineReportTotals, EachTotalIsTheSumOfTheFiguresPrintedAboveIt) {
     checked.foreign += one.foreign;
     checked.withCurrency = checked.withCurrency || one.withCurrency;
   }
+  // Every sheet that prints prices or amounts in the rows' own currency
+  // prints the currency beside them.
+  const QString caption = action;
+  for (const PreparedReport& printed : printsOf(action)) {
+    QSet<QString> fieldsOfReport;
+    for (const PreparedPage& page : printed.pages) {
+      for (const PlacedObject& o : page.objects) fieldsOfReport << o.object.field;
+    }
+    if (!fieldsOfReport.contains(u"bbmc"_s)) continue;
+    for (int n = 0; n < printed.pages.size(); ++n) {
+      QSet<QString> fields;
+      for (const PlacedObject& o : printed.pages[n].objects) fields << o.object.field;
+      if (fields.contains(u"dj"_s) || fields.contains(u"je"_s)) {
+        EXPECT_TRUE(fields.contains(u"bbmc"_s)) << caption.toStdString() << " page " << n + 1;
+      }
+    }
+  }
   // The base-currency totals at least; where the rows print their
   // currency, over rows in dollars and euros.
   EXPECT_GE(checked.totals, 2) << action.toStdString();
