@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/data/FieldRoles.h"
 #include "core/pictures/PictureCache.h"
 #include "core/pictures/PictureFiles.h"
 #include "core/pictures/PicturePaths.h"
 #include "core/export/WriteFailure.h"
+#include "core/session/SystemSettings.h"
 #include "core/ui/Messages.h"
 
 namespace sd::exporting {
@@ -66,7 +68,7 @@ Kind kindOf(const QVariant& value) {
 struct Column {
   int model = 0;
   Kind kind = Kind::Other;
-  lxw_format* format = nullptr;  // date, time or text format of the column
+  lxw_format* format = nullptr;  // date, time, text or number format of the column
   int width = kMinWidth;
 };
 
@@ -181,7 +183,7 @@ void writeCell(lxw_worksheet* sheet, int row, int col, const Column& column,
       }
       return;
     case Kind::Number:
-      if (!text.isEmpty()) writeGeneral(sheet, row, col, text, nullptr);
+      if (!text.isEmpty()) writeGeneral(sheet, row, col, text, column.format);
       return;
     case Kind::Other:
       if (!text.isEmpty()) writeText(sheet, row, col, text, nullptr);
@@ -215,6 +217,25 @@ const char* datePattern(const GridSource& grid, int column) {
     return nullptr;
   }
   return nullptr;
+}
+
+// The workbook format of a column of quantities, prices or amounts: its
+// picture with every decimal it may show always shown ("0.##" gives "0.00"),
+// so that 7576761.7 reads 7576761.70 beside the other amounts. Empty for
+// other columns, which keep the general format.
+QByteArray numberPattern(const GridSource& grid, int column) {
+  const QString picture = grid.model->headerData(column, Qt::Horizontal, data::kDisplayFormatRole).toString();
+  const session::SystemSettings& s = session::sysSettings();
+  if (picture.isEmpty() || (picture != s.amountFormat && picture != s.qtyFormat && picture != s.priceFormat)) {
+    return {};
+  }
+  QString fixed = picture;
+  const qsizetype point = fixed.indexOf(QLatin1Char('.'));
+  for (qsizetype i = point < 0 ? fixed.size() : point + 1; i < fixed.size(); ++i) {
+    if (fixed[i] == QLatin1Char('#')) fixed[i] = QLatin1Char('0');
+  }
+  if (fixed.endsWith(QLatin1Char('.'))) fixed.chop(1);
+  return fixed.toUtf8();
 }
 
 void insertPicture(lxw_worksheet* sheet, int row, int col, const QString& file) {
@@ -309,6 +330,10 @@ bool exportGridToExcel(const GridSource& grid, bool withPictures, const QString&
           const char* pattern = datePattern(grid, column.model);
           if (pattern) column.format = book.numberFormat(pattern);
         }
+        if (column.kind == Kind::Number) {
+          const QByteArray pattern = numberPattern(grid, column.model);
+          if (!pattern.isEmpty()) column.format = book.numberFormat(pattern.constData());
+        }
       }
     }
     const int codeColumn = fieldColumn(grid, QStringLiteral("spbh"));
@@ -343,18 +368,28 @@ bool exportGridToExcel(const GridSource& grid, bool withPictures, const QString&
       if (progress && !progress(r + 1, rowCount + 1)) return false;
     }
     for (qsizetype i = 0; i < columns.size(); ++i) {
+      // A number column's format stays on its figures (a cell of its own
+      // format each), not on the column, so that its count keeps the general one.
       check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), columns[i].width,
-                                 columns[i].format));
+                                 columns[i].kind == Kind::Number ? nullptr : columns[i].format));
     }
 
     // Footers under the last row.
     const int footers = footerRowCount(grid);
     for (int f = 0; f < footers; ++f) {
+      // The row of the count keeps the general format; the totals take their
+      // columns' format.
+      bool count = false;
+      for (const Column& column : std::as_const(columns)) {
+        count = count || footerText(grid, f, column.model) == QStringLiteral("记录数");
+      }
       for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString footer = footerText(grid, f, columns[i].model);
         if (footer.isEmpty()) continue;
-        const bool caption = footer == QLatin1String("记录数") || footer == QLatin1String("合计");
-        writeGeneral(sheet, rowCount + 1 + f, int(i), footer, caption ? centred : nullptr);
+        const bool caption = footer == QStringLiteral("记录数") || footer == QStringLiteral("合计");
+        const bool number = !caption && columns[i].kind == Kind::Number;
+        writeGeneral(sheet, rowCount + 1 + f, int(i), footer,
+                     caption ? centred : !number || count ? nullptr : columns[i].format);
       }
     }
 

@@ -126,6 +126,11 @@ bool amountInRowCurrency(const GridColumn& column) {
          !column.title.startsWith(QStringLiteral("本位币"));
 }
 
+bool figureInRowCurrency(const GridColumn& column) {
+  return (column.format == QLatin1String("je") || column.format == QLatin1String("dj")) &&
+         !column.title.startsWith(QStringLiteral("本位币"));
+}
+
 bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns, const QString& currencyField) {
   if (!setGridFooter(grid, QStringLiteral("记录数"), QString(), QString(), false)) return false;
   for (const GridColumn& c : columns) {

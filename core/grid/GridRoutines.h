@@ -68,6 +68,9 @@ bool setListFooters(DataGrid& grid, const QList<GridColumn>& columns, const QStr
 // it: an amount not titled under "本位币" (whose figures are in the base
 // currency).
 bool amountInRowCurrency(const GridColumn& column);
+// A price or an amount in the row's own currency, summed or not: one of
+// the prices' or the amounts' format not titled under "本位币".
+bool figureInRowCurrency(const GridColumn& column);
 
 // While sales performance is not tracked, hides the salesperson and
 // department columns and freezes the first two columns when more than three

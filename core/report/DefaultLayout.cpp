@@ -177,8 +177,8 @@ Geometry fitColumns(const QList<ReportColumn>& columns, PageSetup& page, std::op
 constexpr double kLargestFont = 9;
 constexpr double kSmallestFont = 7;  // the smallest a report prints in and stays legible
 constexpr double kWholeFont = 8;     // the smallest font names are kept on one line in
-constexpr int kMostLines = 4;        // the most lines a name wraps to before a column moves to a further sheet
-constexpr int kMostWrapped = 6;      // the most it wraps to rather than a further sheet adds a column or two
+constexpr int kMostLines = 3;        // the most lines a name wraps to before a column moves to a further sheet
+constexpr int kMostWrapped = 3;      // the most it wraps to rather than a further sheet adds a column or two
 
 bool measured(const QList<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.longest.isEmpty(); });
@@ -412,7 +412,19 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       leading << i;
       leadingUsed += need[i];
     }
-    const double room = qMax(1.0, width - leadingUsed);
+    // The currency of the rows leads, after the key columns, every further
+    // sheet that prints a price or an amount in it.
+    int currency = -1;
+    for (int i : std::as_const(sheets[0])) {
+      if (columns[i].isCurrency && !leading.contains(i)) currency = i;
+    }
+    const auto ofCurrency = [&](int i) { return currency >= 0 && columns[i].ofRowCurrency; };
+    const auto roomAside = [&] {
+      bool currencyAside = false;
+      for (int i = 0; i < columns.size(); ++i) currencyAside = currencyAside || (moved[i] && ofCurrency(i));
+      return qMax(1.0, width - leadingUsed - (currencyAside ? need[currency] : 0));
+    };
+    double room = roomAside();
     double asideUsed = 0;
     for (int i = 0; i < columns.size(); ++i) asideUsed += moved[i] ? need[i] : 0;
     if (balanced && asideUsed > 0) {
@@ -437,6 +449,7 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
         asideUsed += need[i];
       }
     }
+    room = roomAside();
     const int further = asideUsed <= 0 ? 0 : qMax(1, static_cast<int>(std::ceil(asideUsed / room - 1e-9)));
     const double share = asideUsed / qMax(1, further);
     for (int i = 0; i < columns.size(); ++i) {
@@ -446,10 +459,17 @@ Geometry fitValues(const QList<ReportColumn>& columns, PageSetup& page, std::opt
       if (sheets.size() == 1 || (used > 0 && (used + need[i] > room || used >= share - 0.01))) sheets << leading;
       sheets.last() << i;
     }
+    for (qsizetype sheet = 1; sheet < sheets.size(); ++sheet) {
+      if (std::any_of(sheets[sheet].begin(), sheets[sheet].end(), ofCurrency)) {
+        sheets[sheet].insert(leading.size(), currency);
+      }
+    }
     bool sparse = false;
     for (qsizetype sheet = 1; sheet < sheets.size(); ++sheet) {
       double own = 0;
-      for (qsizetype k = leading.size(); k < sheets[sheet].size(); ++k) own += need[sheets[sheet][k]];
+      for (qsizetype k = leading.size(); k < sheets[sheet].size(); ++k) {
+        if (sheets[sheet][k] != currency) own += need[sheets[sheet][k]];
+      }
       sparse = sparse || own < leadingUsed;
     }
     return sparse;
@@ -718,13 +738,16 @@ QString leadCaption(const ReportColumn& c) { return QString(c.caption).remove(QL
 
 // Lays "caption：value" of each of `columns` left to right from `y` in lines
 // `h` high, a new line where the next does not fit the width; `content`
-// gives each one's value. Answers the height the lines take.
+// gives each one's value, and `after` what follows the widest value of an
+// amount in its row's own currency (the currency's name), so that each
+// prints whole in the size of the line. Answers the height the lines take.
 double leadLine(Band& band, const QList<ReportColumn>& columns, double y, double width, double size, double h,
-                bool bold, const std::function<QString(const ReportColumn&)>& content) {
+                bool bold, const std::function<QString(const ReportColumn&)>& content, const QString& after = {}) {
   double x = 0;
   double line = 0;
   for (const ReportColumn& c : columns) {
-    const QString value = c.longest.isEmpty() ? QString(qMax(4, c.width / 8), QLatin1Char('0')) : c.longest;
+    const QString value = (c.longest.isEmpty() ? QString(qMax(4, c.width / 8), QLatin1Char('0')) : c.longest) +
+                          (c.inCurrency ? after : QString());
     const double w = qMin(width, textWidthMm(FontSpec{QString(), size, true}, leadCaption(c) + value) + 0.5);
     if (x > 0 && x + w > width) {
       x = 0;
@@ -794,11 +817,24 @@ double totalRows(Band& band, const Geometry& g, const QList<ReportColumn>& lead,
   }
   // A total in the rows' own currency names it: the line stands apart from
   // the label of its row.
-  y += leadLine(band, summed, y, width, g.fontSize, g.rowHeight, true, [&currencyField](const ReportColumn& c) {
-    const QString total =
-        QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field : c.field + QLatin1Char(',') + c.sumOncePer);
-    return c.inCurrency && !currencyField.isEmpty() ? total + QStringLiteral(" [%1]").arg(currencyField) : total;
-  });
+  // The widest name of a currency among the rows, as its column measured it.
+  QString currency = QStringLiteral("人民币");
+  for (const QList<ReportColumn>* list : {&columns, &lead}) {
+    for (const ReportColumn& c : *list) {
+      if (!currencyField.isEmpty() && c.field == currencyField && c.longest.trimmed().size() > currency.size()) {
+        currency = c.longest.trimmed();
+      }
+    }
+  }
+  y += leadLine(
+      band, summed, y, width, g.fontSize, g.rowHeight, true,
+      [&currencyField](const ReportColumn& c) {
+        const QString total = QStringLiteral("[SUM(%1)]").arg(c.sumOncePer.isEmpty() ? c.field
+                                                                                       : c.field + QLatin1Char(',') +
+                                                                                             c.sumOncePer);
+        return c.inCurrency && !currencyField.isEmpty() ? total + QStringLiteral(" [%1]").arg(currencyField) : total;
+      },
+      currencyField.isEmpty() ? QString() : QLatin1Char(' ') + currency);
   return y - top;
 }
 

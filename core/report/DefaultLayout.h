@@ -41,6 +41,9 @@ struct ReportColumn {
   // The currency those amounts are in: it stays on the first sheet with
   // them, never moved to a further sheet.
   bool isCurrency = false;
+  // A price or an amount in its row's own currency, summed or not: a
+  // further sheet that prints it carries the currency column too.
+  bool ofRowCurrency = false;
   // The column names the row (its document, partner or goods): it stays on
   // the first sheet beside the figures and leads every further sheet, as
   // the first column does.

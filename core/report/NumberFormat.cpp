@@ -99,6 +99,11 @@ QString formatNumber(double value, const QString& picture) {
   return text;
 }
 
+int pictureDecimals(const QString& picture) {
+  if (picture.isEmpty() || isDateFormat(picture)) return -1;
+  return parseSection(picture.section(QLatin1Char(';'), 0, 0)).maxDecimals;
+}
+
 bool isDateFormat(const QString& format) {
   for (const QChar c : format) {
     if (c == QLatin1Char('y') || c == QLatin1Char('M') || c == QLatin1Char('d') || c == QLatin1Char('H') ||

@@ -14,6 +14,10 @@ namespace sd::report {
 // The value is rounded half away from zero to the decimals shown.
 QString formatNumber(double value, const QString& picture);
 
+// The most decimals a number picture shows ("0.00" and "0.##" 2, "0" 0);
+// -1 for no picture or a date picture, which show a number as it stands.
+int pictureDecimals(const QString& picture);
+
 // True when the format reads as a date or time picture ("yyyy-MM-dd").
 bool isDateFormat(const QString& format);
 

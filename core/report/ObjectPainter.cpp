@@ -71,6 +71,13 @@ struct TextSetting {
 constexpr qsizetype kShortWord = 4;  // a word of this many characters or fewer moves to the next line whole
 bool wide(QChar ch) { return ch.unicode() >= 0x2E80; }
 
+// A closing bracket or a mark that closes a phrase, which never begins a
+// line: it stays with the character before it.
+bool closing(QChar ch) {
+  static const QString marks = QStringLiteral("，。、；：？！）》」』】〕〉］｝〗〙〛”’),.;:!?]}");
+  return marks.contains(ch);
+}
+
 bool hasSpaces(const QString& text) { return text.contains(QLatin1Char(' ')) || text.contains(QChar(0x3000)); }
 bool isSpace(QChar ch) { return ch == QLatin1Char(' ') || ch == QChar(0x3000); }
 
@@ -117,6 +124,7 @@ QList<int> lineStarts(const QString& text, const QFont& font, const QPaintDevice
           qsizetype cut = from;
           for (qsizetype p = from + 1; end - at > kShortWord && p < to; ++p) {
             if (!wide(paragraph[p - 1]) && !wide(paragraph[p])) continue;
+            if (closing(paragraph[p])) continue;
             if (metrics.horizontalAdvance(paragraph.mid(line, p - line)) > width) break;
             cut = p;
           }
@@ -134,8 +142,12 @@ QList<int> lineStarts(const QString& text, const QFont& font, const QPaintDevice
           if (fits == line) {
             fits = line + 1;
             while (fits < end && metrics.horizontalAdvance(paragraph.mid(line, fits + 1 - line)) <= width) ++fits;
+            while (fits > line + 1 && fits < end && closing(paragraph[fits])) --fits;
+            // A line of one character keeps the marks that close it, past its edge.
+            while (fits < end && closing(paragraph[fits])) ++fits;
             if (inWord) *inWord = true;
           }
+          if (fits >= end) break;
           line = fits;
           starts << begin + static_cast<int>(line);
         }

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/data/FieldRoles.h"
+#include "core/data/Rounding.h"
 #include "core/report/NumberFormat.h"
 
 namespace sd::report {
@@ -39,7 +40,7 @@ QString ReportData::columnFormat(int column) const {
   return model_->headerData(column, Qt::Horizontal, data::kDisplayFormatRole).toString();
 }
 
-QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last, int keyColumn) const {
+QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last, int keyColumn, int decimals) const {
   first = qMax(first, 0);
   last = qMin(last, rowCount() - 1);
   if (kind == Aggregate::Count) return qMax(0, last - first + 1);
@@ -60,7 +61,7 @@ QVariant ReportData::aggregate(Aggregate kind, int column, int first, int last, 
     const double d = v.toDouble();
     if (counted == 0 || d < min) min = d;
     if (counted == 0 || d > max) max = d;
-    sum += d;
+    sum += decimals >= 0 && kind == Aggregate::Sum ? data::roundTo(d, decimals) : d;
     ++counted;
   }
   switch (kind) {

@@ -33,8 +33,10 @@ class ReportData {
   // number of rows; Sum, Avg, Min and Max take the numeric values and leave
   // out empty cells. Null when no value counts. With a key column, the
   // value of the first row of each value of the key counts, and the others
-  // not (a header amount that stands on each line of its document).
-  QVariant aggregate(Aggregate kind, int column, int first, int last, int keyColumn = -1) const;
+  // not (a header amount that stands on each line of its document). With
+  // `decimals` of 0 or more, Sum adds each value rounded to them, as its
+  // row prints it, so that a printed total adds the figures above it.
+  QVariant aggregate(Aggregate kind, int column, int first, int last, int keyColumn = -1, int decimals = -1) const;
 
  private:
   const QAbstractItemModel* model_;

@@ -40,15 +40,19 @@ std::optional<Aggregate> aggregateFunction(const QString& name) {
 }
 
 // A total of a field, or with "field,key" of the field once per value of
-// the key ([SUM(cxyje,djbh)]).
+// the key ([SUM(cxyje,djbh)]). A sum adds each row's value as it prints in
+// the total's format (an amount rounded to the amount decimals), so that
+// it is the sum of the figures printed above it.
 QString totalText(Aggregate kind, const QString& argument, const QString& format, const EvalContext& c) {
   const QString field = argument.section(QLatin1Char(','), 0, 0).trimmed();
   const QString key = argument.section(QLatin1Char(','), 1).trimmed();
   const int column = c.data ? c.data->column(field) : -1;
   const int keyColumn = c.data && !key.isEmpty() ? c.data->column(key) : -1;
-  const QVariant v = c.data ? c.data->aggregate(kind, column, c.first, c.last, keyColumn) : QVariant(0);
+  const QString shown = format.isEmpty() && c.data ? c.data->columnFormat(column) : format;
+  const QVariant v =
+      c.data ? c.data->aggregate(kind, column, c.first, c.last, keyColumn, pictureDecimals(shown)) : QVariant(0);
   if (kind == Aggregate::Count) return formatValue(v, format);
-  return formatValue(v, format.isEmpty() && c.data ? c.data->columnFormat(column) : format);
+  return formatValue(v, shown);
 }
 
 // A field of the current row: in the format given, else as the model shows it,

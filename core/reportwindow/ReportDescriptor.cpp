@@ -88,6 +88,7 @@ report::ReportDescriptor ReportPageDescriptor::reportDescriptor(const QAbstractI
                                       .sumOncePer = c.sumOncePer,
                                       .inCurrency = currencies && grid::amountInRowCurrency(c),
                                       .isCurrency = currencies && c.field == kCurrency,
+                                      .ofRowCurrency = currencies && grid::figureInRowCurrency(c),
                                       .key = kRowNames.contains(c.field)};
   }
   return r;

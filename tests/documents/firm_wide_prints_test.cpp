@@ -104,13 +104,13 @@ int rowsOn(const report::PreparedPage& page) {
 }
 
 // The detail reports print no sheet that repeats the row's keys to add a
-// column or two: the shipment fulfilment holds every column beside its keys
-// on one sheet; the goods sales detail, too wide for one, shares its columns
-// evenly between two, each led by the keys and holding at least as much of
-// its own, its names given the room the codes do not need, so that it
-// takes at most half the 34 pages it took with a second sheet of three
-// short columns and names on four and five lines (to the next pair of
-// sheets: 18).
+// column or two, and wrap no name past three lines: the shipment
+// fulfilment and the goods sales detail, too wide for one sheet at that,
+// share their columns evenly between two, each led by the keys and holding
+// more of its own, their names given the room the codes do not need, so
+// that the goods sales detail takes at most half the 34 pages it took with
+// a second sheet of three short columns and names on four and five lines
+// (to the next pair of sheets: 18), and the fulfilment no more.
 TEST_F(FirmWidePrintsTest, SheetsAcrossAreFilledEvenlyAndNamesTakeTheSpareWidth) {
   const QStringList keys{u"spbh"_s, u"spmc"_s, u"djbh"_s, u"wldwmc"_s};
   const struct {
@@ -119,10 +119,10 @@ TEST_F(FirmWidePrintsTest, SheetsAcrossAreFilledEvenlyAndNamesTakeTheSpareWidth)
     QStringList fields;  // on every sheet of rows: what names the row, its figures
     int pages;           // at most
     int lines;           // the most a name wraps to
+    int own;             // the columns a further sheet holds of its own, at least
   } reports[] = {
-      {"xsgl_xschzxmx", 1,
-       keys + QStringList{u"sl"_s, u"thsl"_s, u"je"_s, u"ckmc"_s, u"bmmc"_s, u"jbrxm"_s}, 13, 4},
-      {"xsgl_spxsmx", 2, keys, 18, 2},
+      {"xsgl_xschzxmx", 2, keys, 18, 3, 6},
+      {"xsgl_spxsmx", 2, keys, 18, 2, 2 * static_cast<int>(keys.size())},
   };
   const bool tell = qEnvironmentVariableIsSet("STOCKDESK_REPORT_SAMPLES");
   for (const auto& r : reports) {
@@ -155,7 +155,7 @@ TEST_F(FirmWidePrintsTest, SheetsAcrossAreFilledEvenlyAndNamesTakeTheSpareWidth)
     for (qsizetype k = 1; k < sheets.size(); ++k) {
       QStringList own = sheets[k];
       for (const QString& key : keys) own.removeAll(key);
-      EXPECT_GE(own.size(), 2 * keys.size()) << own.join(u' ').toStdString();
+      EXPECT_GE(own.size(), r.own) << own.join(u' ').toStdString();
     }
     EXPECT_LE(printed.pages.size(), r.pages);
   }

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QStandardItem>
 #include <QTemporaryDir>
 #include <set>
 
+#include "core/data/FieldRoles.h"
 #include "core/export/WorkbookExport.h"
 #include "core/pictures/PictureFiles.h"
 #include "core/pictures/PicturePaths.h"
@@ -113,6 +116,79 @@ TEST_F(WorkbookExportTest, VisibleColumnsInDisplayOrderAndWidthLimits) {
   EXPECT_EQ(sheet.text("B2"), "12.5");
   EXPECT_FALSE(sheet.has("C1"));
   EXPECT_EQ(sheet.text("B5"), "1012.5");
+}
+
+// The number format a cell is shown in: its style's numFmt in styles.xml,
+// empty for the general format.
+QString cellNumberFormat(const QString& path, const test::SheetCell& cell) {
+  const QString styles = QString::fromUtf8(test::zipEntry(path, "xl/styles.xml"));
+  const qsizetype xfs = styles.indexOf(QStringLiteral("<cellXfs"));
+  QRegularExpressionMatchIterator it =
+      QRegularExpression(QStringLiteral("<xf [^>]*numFmtId=\"(\\d+)\"")).globalMatch(styles, xfs);
+  QString id;
+  for (int k = 0; it.hasNext(); ++k) {
+    const QRegularExpressionMatch m = it.next();
+    if (k == cell.style) id = m.captured(1);
+  }
+  if (id.isEmpty() || id == QStringLiteral("0")) return {};
+  // The workbook's built-in formats are named by their number alone.
+  if (id == QStringLiteral("1")) return QStringLiteral("0");
+  if (id == QStringLiteral("2")) return QStringLiteral("0.00");
+  const QRegularExpressionMatch code =
+      QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(id)).match(styles);
+  return code.hasMatch() ? code.captured(1) : QStringLiteral("built-in ") + id;
+}
+
+// Amounts, prices and quantities show every decimal their setting allows,
+// as the grid's fixed formats do: 7576761.7 reads 7576761.70 beside
+// 123456789.12, and so do their totals; the count and the other numbers
+// keep the general format, and the footers' captions are centred.
+TEST_F(WorkbookExportTest, AmountsCarryTheFormatOfTheAmountDecimals) {
+  struct Case {
+    const char* name;
+    QString amountFormat;
+    QString expected;
+  } cases[] = {
+      {"two decimals", QStringLiteral("0.##"), QStringLiteral("0.00")},
+      {"four decimals", QStringLiteral("0.####"), QStringLiteral("0.0000")},
+      {"none", QStringLiteral("0"), QStringLiteral("0")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session::sysSettings().amountFormat = c.amountFormat;
+    QStandardItemModel amounts(0, 3);
+    const QStringList fields{QStringLiteral("spbh"), QStringLiteral("je"), QStringLiteral("zk")};
+    const QStringList captions{QStringLiteral("商品编号"), QStringLiteral("金额"), QStringLiteral("折扣")};
+    for (int k = 0; k < 3; ++k) {
+      amounts.setHeaderData(k, Qt::Horizontal, captions[k], Qt::DisplayRole);
+      amounts.setHeaderData(k, Qt::Horizontal, fields[k], data::kFieldNameRole);
+    }
+    amounts.setHeaderData(1, Qt::Horizontal, c.amountFormat, data::kDisplayFormatRole);
+    amounts.setHeaderData(2, Qt::Horizontal, session::sysSettings().commonFormat, data::kDisplayFormatRole);
+    const auto item = [](const QString& text, const QVariant& value) {
+      auto* i = new QStandardItem(text);
+      i->setData(value, data::kRawValueRole);
+      return i;
+    };
+    amounts.appendRow({item(QStringLiteral("SP-20261201-849"), QStringLiteral("SP-20261201-849")),
+                       item(QStringLiteral("7576761.7"), 7576761.7), item(QStringLiteral("0.95"), 0.95)});
+    amounts.appendRow({item(QStringLiteral("SP-20261202-842"), QStringLiteral("SP-20261202-842")),
+                       item(QStringLiteral("123456789.12"), 123456789.12), item(QStringLiteral("1"), 1.0)});
+    GridSource source{&amounts, {}, {{0, {QStringLiteral("记录数"), QStringLiteral("合计")}},
+                                     {1, {QStringLiteral("2"), QStringLiteral("131033550.82")}}}};
+    messages->expectInformation(kWorkbookDone);
+    ASSERT_TRUE(exporting::exportGridToExcel(source, false, path));
+    const test::Sheet sheet = test::readSheet(path);
+    EXPECT_NE(sheet.cells["B2"].type, "s");
+    EXPECT_EQ(sheet.text("B2"), "7576761.7");
+    EXPECT_EQ(cellNumberFormat(path, sheet.cells["B2"]), c.expected);
+    EXPECT_EQ(cellNumberFormat(path, sheet.cells["B3"]), c.expected);
+    EXPECT_EQ(cellNumberFormat(path, sheet.cells["B5"]), c.expected) << "the total";
+    EXPECT_EQ(cellNumberFormat(path, sheet.cells["B4"]), QString()) << "the count";
+    EXPECT_EQ(cellNumberFormat(path, sheet.cells["C2"]), QString()) << "a discount";
+    EXPECT_TRUE(test::zipEntry(path, "xl/styles.xml").contains("<alignment horizontal=\"center\"/>"));
+    EXPECT_NE(sheet.cells["A4"].style, sheet.cells["A2"].style) << "the caption is centred, not a code";
+  }
 }
 
 TEST_F(WorkbookExportTest, EmptyGridWritesTitlesAndFooters) {

@@ -263,15 +263,17 @@ TEST(FittedLayoutTest, NamesAndSizesBreakAtTheirWordsOnTwoLinesAboveTheSmallestF
       for (const PlacedObject& p : page.objects) {
         if (p.object.field != u"spmc"_s && p.object.field != u"spgg"_s) continue;
         ReportObject probe = p.object;
-        // Two lines at 7.5 pt and more, at 7 pt as many as four before a
+        // Two lines at 7.5 pt and more, at 7 pt as many as three before a
         // column leaves for a further sheet.
-        const QString most = probe.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字\n字"_s;
+        const QString most = probe.font.size >= 7.5 ? u"字\n字"_s : u"字\n字\n字"_s;
         EXPECT_LE(textHeightMm(probe, p.text), textHeightMm(probe, most) + 0.01)
             << p.text.toStdString() << " at " << probe.font.size << " pt";
         wrapped += textHeightMm(probe, p.text) > textHeightMm(probe, u"字"_s) + 0.01;
       }
     }
-    if (std::string_view(c.name) != "portrait") {
+    // Crowded, the names go to a further sheet rather than wrap past three
+    // lines, and take the width they need there.
+    if (std::string_view(c.name) == "landscape") {
       EXPECT_GT(wrapped, 0);
     }
   }
@@ -307,6 +309,41 @@ TEST(FittedLayoutTest, TextWithSpacesBreaksAtItsSpaces) {
     }
     EXPECT_EQ(lines, c.lines);
     EXPECT_NEAR(textHeightMm(o, c.text), textHeightMm(o, QStringList(c.lines.size(), u"字"_s).join(u'\n')), 0.01);
+  }
+}
+
+// A name wrapped at any width never begins a line with a closing bracket or
+// a closing mark: the character before it goes down with it, and nothing
+// of the name is lost.
+TEST(FittedLayoutTest, NoLineBeginsWithAClosingBracketOrMark) {
+  const QString closing = u"，。、；：？！）》」』】〕〉］｝”’),.;:!?]}"_s;
+  const QStringList names{u"上海（浦东）张江精密机械进出口有限公司 外贸部"_s,
+                          u"宁波市北仑区（保税区）恒通紧固件有限公司"_s,
+                          u"意大利 Milano 精密五金制品股份公司（华东）"_s,
+                          u"《五金手册》所列标准件，含螺栓、螺母；垫圈！"_s,
+                          u"杭州 Hangzhou (Xiaoshan) Fasteners, Ltd. 一部"_s};
+  for (const QString& name : names) {
+    for (int chars = 2; chars <= 14; ++chars) {
+      SCOPED_TRACE((name + u" in "_s + QString::number(chars) + u" characters"_s).toStdString());
+      ReportObject o;
+      o.kind = ObjectKind::Field;
+      o.font.size = 7.5;
+      o.wordWrap = true;
+      o.stretch = true;
+      o.rect = QRectF(0, 0, textWidthMm(o.font, QString(chars, QChar(0x56FD))), 5);
+      const double line = textHeightMm(o, u"字"_s);
+      QStringList lines;
+      for (QString rest = name; !rest.isEmpty() && lines.size() < 40;) {
+        const auto [head, tail] = splitTextAt(o, rest, line, true);
+        lines << head;
+        rest = tail;
+      }
+      for (const QString& l : lines) {
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_FALSE(closing.contains(l.front())) << l.toStdString();
+      }
+      EXPECT_EQ(lines.join(QString()).remove(u' '), QString(name).remove(u' '));
+    }
   }
 }
 

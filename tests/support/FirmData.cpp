@@ -152,10 +152,12 @@ std::vector<int> documentSizes(int lines) {
 // Stores and audits a receipt voucher of `date` settling 60 % of the
 // shipment `djbh`; answers its number.
 QString settleShipment(const db::Connection& conn, const QString& djbh, const QDate& date, int person) {
-  const db::Row shipment = *conn.queryOne(u"select ze, kdrq, wldwbh, wldwmc from sp_xschb where djbh = ?"_s, {djbh});
+  const db::Row shipment =
+      *conn.queryOne(u"select ze, kdrq, wldwbh, wldwmc, bbmc from sp_xschb where djbh = ?"_s, {djbh});
   const double total = shipment.value(u"ze"_s).toDouble();
   QVariantMap header = partnerHeader(date, shipment.value(u"wldwbh"_s).toString(),
                                      shipment.value(u"wldwmc"_s).toString(), person);
+  header.insert(u"bbmc"_s, shipment.value(u"bbmc"_s));
   header.insert(u"lx"_s, u"应收款"_s);
   const document::DocumentDescriptor& d = finance::receiptVouchers();
   document::DocumentStore store(conn, d);
@@ -457,6 +459,59 @@ LongShapedFirm seedLongShapedFirm(const db::Connection& conn) {
     shaped.shipments << store(sales::salesShipments(), h, lines);
   }
   return shaped;
+}
+
+ForeignMonth seedForeignMonth(const db::Connection& conn, const FirmData& firm) {
+  ForeignMonth month{.first = QDate(2027, 5, 1),
+                     .last = QDate(2027, 5, 31),
+                     .customers = {u"KH-US-2027-0001"_s, u"KH-EU-2027-0001"_s, u"KH-CN-2027-0001"_s},
+                     .names = {u"上海（浦东）张江精密机械进出口有限公司 外贸部"_s,
+                               u"德国 Rhein 五金工具贸易有限公司 欧洲采购中心"_s,
+                               u"宁波市北仑区（保税区）恒通紧固件有限公司"_s},
+                     .suppliers = {u"GY-US-2027-0001"_s, u"GY-EU-2027-0001"_s, u"GY-CN-2027-0001"_s},
+                     .currencies = {u"美元"_s, u"欧元"_s, u"人民币"_s}};
+  const QStringList supplierNames{u"美国 Pacific 工业紧固件制造有限公司 亚太区"_s,
+                                  u"意大利 Milano 精密五金制品股份公司（华东）"_s,
+                                  u"苏州工业园区（星海街）宏达标准件有限公司"_s};
+  conn.exec(u"insert into sp_bbyhlb (bbmc, hl, bwb) values ('美元', 7.1234, 'N'), ('欧元', 7.8567, 'N')"_s);
+  for (int k = 0; k < 3; ++k) {
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '021-50801234', '月结30天', ?, 1)"_s,
+              {month.customers[k], month.names[k], month.currencies[k]});
+    conn.exec(u"insert into sp_wldwb (wldwbh, wldwmc, dh, jzfs, bbmc, hsl) values (?, ?, '0512-62501234', '月结30天', ?, 1)"_s,
+              {month.suppliers[k], supplierNames[k], month.currencies[k]});
+  }
+  const auto header = [&](int day, const QString& code, const QString& name, int currency, int person) {
+    QVariantMap h = partnerHeader(month.first.addDays(day), code, name, person);
+    h.insert(u"bbmc"_s, month.currencies[currency]);
+    h.insert(u"bmmc"_s, u"华东大区（上海）国际贸易事业部"_s);
+    return h;
+  };
+  // Receipts of 30 000.5 and more boxes of each of the first twelve goods,
+  // in each currency in turn.
+  for (int k = 0; k < 12; ++k) {
+    const int c = k % 3;
+    month.receipts << storeGoodsDocument(conn, purchase::purchaseReceipts(),
+                                         header(k % 10, month.suppliers[c], supplierNames[c], c, k),
+                                         {{k, 30000.5 + 11 * k, 4321.0987 + 1.13 * k}}, firm);
+  }
+  // Shipments of one to three lines: 12 500.25 and more boxes at 9 876.5432
+  // less a little, 123 456 xxx.xx and up in each line's currency.
+  for (int doc = 0; month.lines < 40; ++doc) {
+    std::vector<Line> lines;
+    for (int k = 0; k <= doc % 3 && month.lines < 40; ++k, ++month.lines) {
+      lines.push_back({month.lines % 12, 12500.25 + 3.5 * month.lines, 9876.5432 - 0.37 * month.lines});
+    }
+    const int c = doc % 3;
+    QVariantMap h = header(10 + doc % 20, month.customers[c], month.names[c], c, doc);
+    h.insert(u"wldwdh"_s, u"PO-2027-05-%1"_s.arg(7000 + doc));
+    month.shipments << storeGoodsDocument(conn, sales::salesShipments(), h, lines, firm);
+  }
+  month.returns << storeGoodsDocument(conn, sales::salesReturns(), header(28, month.customers[0], month.names[0], 0, 0),
+                                      {{0, 12.75, 9876.5432}, {1, 3.5, 9875.1234}}, firm);
+  for (int k = 0; k < 3; ++k) {
+    month.vouchers << settleShipment(conn, month.shipments.at(k), month.first.addDays(29), k);
+  }
+  return month;
 }
 
 QString seedLongDocument(const db::Connection& conn, const FirmData& firm, const document::DocumentDescriptor& d,

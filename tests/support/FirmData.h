@@ -124,6 +124,31 @@ struct LongShapedFirm {
 
 LongShapedFirm seedLongShapedFirm(const db::Connection& conn);
 
+// A month of a firm that trades in three currencies, kept in May 2027 apart
+// from the firm's other months: US dollars at 7.1234 and euros at 7.8567
+// beside yuan. A customer and a supplier in each currency with names of 22
+// to 24 characters (one with brackets: "上海（浦东）张江…"), 15-character
+// goods codes, and receipts and shipments of one to three lines of
+// quantities with decimals and 9-digit amounts with decimals, all audited,
+// the goods received first; a return from the dollar customer, and receipt
+// vouchers settling part of the first shipments of each customer.
+struct ForeignMonth {
+  QDate first;
+  QDate last;
+  QStringList customers;  // codes: dollars, euros, yuan
+  QStringList names;      // the customers'
+  QStringList suppliers;  // codes: dollars, euros, yuan
+  QStringList currencies;  // 美元, 欧元, 人民币
+  QStringList receipts;
+  QStringList shipments;
+  QStringList returns;
+  QStringList vouchers;
+  int lines = 0;  // shipment lines in all
+};
+
+// Adds that month to the firm seeded by seedFirm.
+ForeignMonth seedForeignMonth(const db::Connection& conn, const FirmData& firm);
+
 // Adds one document of kind `d` (goods lines and a partner) for the firm's
 // partner `partner` on 17 December 2026: `lines` lines of the firm's goods
 // with their long names and sizes and amounts of 8 digits, stored and
