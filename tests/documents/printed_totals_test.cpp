@@ -206,7 +206,7 @@ TEST_P(LineReportTotals, EachTotalIsTheSumOfTheFiguresPrintedAboveIt) {
   // The base-currency totals at least; where the rows print their
   // currency, over rows in dollars and euros.
   EXPECT_GE(checked.totals, 2) << action.toStdString();
-  if (checked.withCurrency) EXPECT_GE(checked.foreign, 1) << action.toStdString();
+  if (checked.withCurrency) { EXPECT_GE(checked.foreign, 1) << action.toStdString(); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LineReportTotals,
@@ -241,7 +241,7 @@ TEST_F(PrintedTotalsTest, AStatementsTotalsPrintInTheSizeOfItsRows) {
             if (!m.hasMatch()) continue;
             ++checked;
             currencies << m.captured(1);
-            if (body > 0) EXPECT_EQ(o->object.font.size, body) << o->text.toStdString();
+            if (body > 0) { EXPECT_EQ(o->object.font.size, body) << o->text.toStdString(); }
             EXPECT_LE(report::textWidthMm(o->object.font, o->text), o->object.rect.width() + 0.01)
                 << o->text.toStdString() << " is shrunk to fit";
           }
