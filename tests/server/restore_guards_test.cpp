@@ -107,10 +107,12 @@ TEST_P(RestoreGuardsLayoutTest, NothingOfACraftedBackupRunsWhateverItsLayout) {
   EXPECT_FALSE(fired());
   EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
   // The set, restored or not, has none of the file's functions and triggers;
-  // goods are written there as anywhere.
+  // a restored one is the clients' and goods are written there as anywhere.
   EXPECT_EQ(one(target, u"select count(*) from pg_proc where proname like 'sp_fire%'"_s).value(0).toInt(), 0);
   EXPECT_EQ(one(target, u"select count(*) from pg_trigger where tgname = 'sp_spb_fire'"_s).value(0).toInt(), 0);
-  EXPECT_EQ(failureAsClient(target, u"insert into sp_spb (spbh) values ('SP-20261201-849')"_s), QString());
+  if (c.status == Status::Restored) {
+    EXPECT_EQ(failureAsClient(target, u"insert into sp_spb (spbh) values ('SP-20261201-849')"_s), QString());
+  }
   EXPECT_FALSE(fired());
 }
 
