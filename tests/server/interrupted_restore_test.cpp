@@ -13,6 +13,7 @@
 #include "server/ManagerLeftovers.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -103,7 +104,8 @@ class InterruptedRestoreTest : public test::ServerTest {
 // A stop of the manager at one step of a restore's swap: the step, whether
 // the firm's set was there before the restore, whether the stop leaves the
 // clients shut out until the next start, the set that start leaves under the
-// firm's name and what it says of the restore.
+// firm's name and what it says of the restore; `set` numbers the firm's set
+// the stop is made on (each stop on a set of its own).
 enum class Result { Before, After, Nothing };
 struct SwapStop {
   const char* what;
@@ -112,7 +114,9 @@ struct SwapStop {
   bool shutOut;
   Result result;
   QString says;
+  int set;
 };
+void PrintTo(const SwapStop& row, std::ostream* out) { *out << row.what; }
 
 const QString kNotDone =
     u"恢复没有完成,数据库中仍是恢复前的数据,已经重新开放给客户端使用。如果还要恢复,请重新恢复数据库。"_s;
@@ -121,80 +125,84 @@ const QString kUntouched =
 const QString kDone = u"恢复当时已经完成,数据库中是备份文件的数据,客户端可以使用;恢复前的数据已经删除。"_s;
 const QString kNone = u"恢复没有完成,数据库没有建立,请重新恢复数据库。"_s;
 
-class InterruptedSwapTest : public InterruptedRestoreTest {
+class InterruptedSwapTest : public InterruptedRestoreTest, public ::testing::WithParamInterface<SwapStop> {
  protected:
-  // Stops a restore at each of `stops` in turn, each on a set of its own
-  // (numbered from `first`), and checks what the next start leaves.
-  void stopEachAt(const std::vector<SwapStop>& stops, int first) {
+  // Stops a restore at the case's stop, on a set of its own, and checks what
+  // the next start leaves.
+  void stopThere() {
+    const SwapStop& c = GetParam();
     QMap<QString, QString> after;
     const QString file = backup(after);
-    int n = first;
-    for (const SwapStop& c : stops) {
-      SCOPED_TRACE(c.what);
-      const QString ztmc = u"恢复中断 二〇二六年十二月 分店%1"_s.arg(n++);
-      const QString target = firmSet(ztmc, 900);
-      QMap<QString, QString> before;
-      if (c.setThere) {
-        run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
-        before = checksums(target);
-        ASSERT_NE(before, after);
-      } else {
-        schema::dropDatabase(master(), target);  // listed, but no database
-      }
-
-      stopAt(c.step);
-      EXPECT_THROW(restoreDatabase(masterParams(), target, file), ManagerStopped);
-      setSwapProbe({});
-      // What the stop left: the restore's mark, and the clients shut out where
-      // they were.
-      EXPECT_EQ(marks(target), 1);
-      EXPECT_EQ(!failureAsClient(target, u"select 1"_s).isEmpty(), c.shutOut);
-
-      messages->expectInformation(u"上次恢复数据库时数据库管理程序中断了。\n数据库中文名:"_s + ztmc +
-                                  u",数据库英文名:"_s + target + u"\n"_s + c.says);
-      startManager();
-      EXPECT_EQ(messages->pending(), 0);
-
-      EXPECT_EQ(marks(target), 0);
-      EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
-      if (c.result == Result::Nothing) {
-        EXPECT_FALSE(schema::databaseExists(master(), target));
-        continue;
-      }
-      EXPECT_TRUE(allowsConnections(target));
-      EXPECT_EQ(failureAsClient(target, u"select 1"_s), QString());
-      EXPECT_EQ(checksums(target), c.result == Result::Before ? before : after);
-      // A second start finds nothing to tell.
-      startManager();
-      schema::dropDatabase(master(), target);
+    const QString ztmc = u"恢复中断 二〇二六年十二月 分店%1"_s.arg(c.set);
+    const QString target = firmSet(ztmc, 900);
+    QMap<QString, QString> before;
+    if (c.setThere) {
+      run(target, u"delete from sp_spb where spbh > 'SP-20261201-920'"_s);
+      before = checksums(target);
+      ASSERT_NE(before, after);
+    } else {
+      schema::dropDatabase(master(), target);  // listed, but no database
     }
+
+    stopAt(c.step);
+    EXPECT_THROW(restoreDatabase(masterParams(), target, file), ManagerStopped);
+    setSwapProbe({});
+    // What the stop left: the restore's mark, and the clients shut out where
+    // they were.
+    EXPECT_EQ(marks(target), 1);
+    EXPECT_EQ(!failureAsClient(target, u"select 1"_s).isEmpty(), c.shutOut);
+
+    messages->expectInformation(u"上次恢复数据库时数据库管理程序中断了。\n数据库中文名:"_s + ztmc +
+                                u",数据库英文名:"_s + target + u"\n"_s + c.says);
+    startManager();
+    EXPECT_EQ(messages->pending(), 0);
+
+    EXPECT_EQ(marks(target), 0);
+    EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+    if (c.result == Result::Nothing) {
+      EXPECT_FALSE(schema::databaseExists(master(), target));
+      return;
+    }
+    EXPECT_TRUE(allowsConnections(target));
+    EXPECT_EQ(failureAsClient(target, u"select 1"_s), QString());
+    EXPECT_EQ(checksums(target), c.result == Result::Before ? before : after);
+    // A second start finds nothing to tell.
+    startManager();
+    schema::dropDatabase(master(), target);
   }
 };
 
 // Up to the swap's commit the firm's former set is the one the next start
 // leaves, open to the clients again.
-TEST_F(InterruptedSwapTest, AStopAtAnyStepOfTheSwapBeforeItsCommitLeavesTheFormerSetThatTheNextStartOpens) {
-  stopEachAt({
-                 {"the new set complete", SwapStep::Filled, true, false, Result::Before, kUntouched},
-                 {"the set closed", SwapStep::Closed, true, true, Result::Before, kNotDone},
-                 {"its clients ended", SwapStep::Emptied, true, true, Result::Before, kNotDone},
-                 {"the set renamed away", SwapStep::OldRenamed, true, true, Result::Before, kNotDone},
-                 {"the new set under the name", SwapStep::NewRenamed, true, true, Result::Before, kNotDone},
-             },
-             1);
+class InterruptedSwapBeforeItsCommitTest : public InterruptedSwapTest {};
+TEST_P(InterruptedSwapBeforeItsCommitTest, AStopAtAnyStepOfTheSwapBeforeItsCommitLeavesTheFormerSetThatTheNextStartOpens) {
+  stopThere();
 }
+INSTANTIATE_TEST_SUITE_P(Stops, InterruptedSwapBeforeItsCommitTest,
+                         ::testing::Values(
+                             SwapStop{"the new set complete", SwapStep::Filled, true, false, Result::Before, kUntouched, 1},
+                             SwapStop{"the set closed", SwapStep::Closed, true, true, Result::Before, kNotDone, 2},
+                             SwapStop{"its clients ended", SwapStep::Emptied, true, true, Result::Before, kNotDone, 3},
+                             SwapStop{"the set renamed away", SwapStep::OldRenamed, true, true, Result::Before, kNotDone, 4},
+                             SwapStop{"the new set under the name", SwapStep::NewRenamed, true, true, Result::Before,
+                                      kNotDone, 5}),
+                         test::NamedByWhat());
 
 // From the swap's commit on the restored set stays; without a former set a
 // stop before the commit leaves none.
-TEST_F(InterruptedSwapTest, AStopAtAnyStepOfTheSwapFromItsCommitOrWithoutAFormerSetLeavesOneWholeSetOrNone) {
-  stopEachAt({
-                 {"the swap committed", SwapStep::Swapped, true, false, Result::After, kDone},
-                 {"the old set dropped", SwapStep::OldDropped, true, false, Result::After, kDone},
-                 {"no set yet, the new one under the name", SwapStep::NewRenamed, false, true, Result::Nothing, kNone},
-                 {"no set yet, the swap committed", SwapStep::Swapped, false, false, Result::After, kDone},
-             },
-             6);
+class InterruptedSwapFromItsCommitTest : public InterruptedSwapTest {};
+TEST_P(InterruptedSwapFromItsCommitTest, AStopAtAnyStepOfTheSwapFromItsCommitOrWithoutAFormerSetLeavesOneWholeSetOrNone) {
+  stopThere();
 }
+INSTANTIATE_TEST_SUITE_P(Stops, InterruptedSwapFromItsCommitTest,
+                         ::testing::Values(
+                             SwapStop{"the swap committed", SwapStep::Swapped, true, false, Result::After, kDone, 6},
+                             SwapStop{"the old set dropped", SwapStep::OldDropped, true, false, Result::After, kDone, 7},
+                             SwapStop{"no set yet, the new one under the name", SwapStep::NewRenamed, false, true,
+                                      Result::Nothing, kNone, 8},
+                             SwapStop{"no set yet, the swap committed", SwapStep::Swapped, false, false, Result::After,
+                                      kDone, 9}),
+                         test::NamedByWhat());
 
 // Another manager starting while a restore runs (at each step where the
 // firm's set is closed, or its new set complete under the restore's own

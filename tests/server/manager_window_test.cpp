@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <memory>
+#include <vector>
 
 #include "core/db/Transaction.h"
 #include "core/grid/DataGrid.h"
@@ -34,6 +35,7 @@
 #include "server/LogViewer.h"
 #include "server/ManagerWindow.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -273,26 +275,19 @@ TEST_F(ManagerWindowTest, ADamagedBackupIsExplainedInChinese) {
 // version row or core tables are not the template's (made by hand, or by
 // another program or version), is refused before anything is replaced: the
 // account set keeps its rows and its clients, no restore database is left.
-// Columns the template does not have (user-defined goods columns) are fine.
-TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
-  const QString database = makeAccountSet(QStringLiteral("目标"));
-  {
-    const db::Connection set = connectTo(QStringLiteral("fill"), database);
-    set.exec(QStringLiteral("insert into sp_spb (spbh, spmc) select 'G' || i, '商品' || i from generate_series(1, 50) i"));
-    db::Connection::remove(set.name());
-  }
-  start();
-  window->select(database);
-  const db::Connection client = connectTo(QStringLiteral("client"), database);
-  const QMap<QString, QString> before = checksums(database);
+struct CraftedBackup {
+  const char* what;
+  const char* sql;  // run in a copy of an account set, which is then backed up
+  QString says;     // the start of the message
+  int set;          // numbers the copy
+};
+void PrintTo(const CraftedBackup& row, std::ostream* out) { *out << row.what; }
+
+std::vector<CraftedBackup> craftedBackups() {
   const QString invalid = QStringLiteral("不是有效的数据库文件!\n");
   const QString table = QStringLiteral("备份文件中的数据表");
   const QString differs = invalid + QStringLiteral("备份文件中的账套与本程序第%1版的账套不同: ").arg(schema::kTemplateLayout);
-  const struct {
-    const char* what;
-    const char* sql;  // run in a copy of an account set, which is then backed up
-    QString says;     // the start of the message
-  } cases[] = {
+  std::vector<CraftedBackup> cases = {
       // Only a whole account set restores: six core tables, near-empty or
       // as the template makes them, are not one.
       {"six near-empty tables",
@@ -332,34 +327,60 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
       {"a version row of other columns", "alter table sp_xtbb rename column xtbb to bbh",
        invalid + table + QStringLiteral("sp_xtbb与账套的不同: 没有列xtbb")},
   };
+  for (std::size_t i = 0; i < cases.size(); ++i) cases[i].set = static_cast<int>(i) + 1;
+  return cases;
+}
+
+class ManagerWindowCraftedBackupTest : public ManagerWindowTest, public ::testing::WithParamInterface<CraftedBackup> {};
+
+TEST_P(ManagerWindowCraftedBackupTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
+  const CraftedBackup& c = GetParam();
+  const QString database = makeAccountSet(QStringLiteral("目标"));
+  {
+    const db::Connection set = connectTo(QStringLiteral("fill"), database);
+    set.exec(QStringLiteral("insert into sp_spb (spbh, spmc) select 'G' || i, '商品' || i from generate_series(1, 50) i"));
+    db::Connection::remove(set.name());
+  }
+  start();
+  window->select(database);
+  const db::Connection client = connectTo(QStringLiteral("client"), database);
+  const QMap<QString, QString> before = checksums(database);
   const QString file = folder.filePath(QStringLiteral("crafted.BAK"));
   window->setFileChooser([&](QWidget*, bool, const QString&, const QString&) { return file; });
-  int made = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString crafted = makeAccountSet(QStringLiteral("伪造%1").arg(++made));
-    {
-      const db::Connection craft = connectTo(QStringLiteral("craft"), crafted);
-      craft.execScript(QString::fromUtf8(c.sql));
-      db::Connection::remove(craft.name());
-    }
-    QFile::remove(file);
-    ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok);
-    messages->expectQuestion(QStringLiteral("数据库中文名:目标,数据库英文名:") + database +
-                                 QStringLiteral("\n现在有1个客户端连接着这个数据库,恢复时它们的连接将被断开。"
-                                                "\n恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,"
-                                                "以防数据丢失,真的要恢复数据库吗?"),
-                             ui::Answer::Yes);
-    messages->expectStartingWith(ui::MessageKind::Information, c.says);
-    window->restoreAccountSet();
-    EXPECT_EQ(messages->pending(), 0);
-    EXPECT_EQ(checksums(database), before);
-    EXPECT_TRUE(client.probe()) << "the client's connection was ended";
-    EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList());
+  const QString crafted = makeAccountSet(QStringLiteral("伪造%1").arg(c.set));
+  {
+    const db::Connection craft = connectTo(QStringLiteral("craft"), crafted);
+    craft.execScript(QString::fromUtf8(c.sql));
+    db::Connection::remove(craft.name());
   }
+  ASSERT_TRUE(backupDatabase(paramsOf(crafted), file).ok);
+  messages->expectQuestion(QStringLiteral("数据库中文名:目标,数据库英文名:") + database +
+                               QStringLiteral("\n现在有1个客户端连接着这个数据库,恢复时它们的连接将被断开。"
+                                              "\n恢复数据库可能要较长的时间,恢复数据库前请先备份好数据库,"
+                                              "以防数据丢失,真的要恢复数据库吗?"),
+                           ui::Answer::Yes);
+  messages->expectStartingWith(ui::MessageKind::Information, c.says);
+  window->restoreAccountSet();
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(checksums(database), before);
+  EXPECT_TRUE(client.probe()) << "the client's connection was ended";
+  EXPECT_EQ(databasesLike(QStringLiteral("sd_")), QStringList());
   db::Connection::remove(client.name());
+}
 
-  // A goods column of the user's own is no reason to refuse a backup.
+INSTANTIATE_TEST_SUITE_P(Crafted, ManagerWindowCraftedBackupTest, ::testing::ValuesIn(craftedBackups()),
+                         test::NamedByWhat());
+
+// Columns the template does not have are fine: a goods column of the user's
+// own is no reason to refuse a backup.
+TEST_F(ManagerWindowTest, ABackupWithAGoodsColumnOfTheUsersOwnIsRestored) {
+  const QString database = makeAccountSet(QStringLiteral("目标"));
+  {
+    const db::Connection set = connectTo(QStringLiteral("fill"), database);
+    set.exec(QStringLiteral("insert into sp_spb (spbh, spmc) select 'G' || i, '商品' || i from generate_series(1, 50) i"));
+    db::Connection::remove(set.name());
+  }
+  const QString file = folder.filePath(QStringLiteral("crafted.BAK"));
   const QString extended = makeAccountSet(QStringLiteral("自定义列"));
   {
     const db::Connection craft = connectTo(QStringLiteral("craft"), extended);
@@ -371,7 +392,6 @@ TEST_F(ManagerWindowTest, ACraftedBackupIsRefusedAndTheAccountSetStaysAsItWas) {
     craft.exec(QStringLiteral("update sp_spb set zd0001 = '浙江 杭州' where spbh = 'G1'"));
     db::Connection::remove(craft.name());
   }
-  QFile::remove(file);
   ASSERT_TRUE(backupDatabase(paramsOf(extended), file).ok);
   const QMap<QString, QString> extendedRows = checksums(extended);
   const RestoreOutcome restored = restoreDatabase(masterParams(), database, file);

@@ -13,6 +13,7 @@
 #include "server/AccountSetShrink.h"
 #include "server/PgTools.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/CaseNames.h"
 
 // What a backup file or a client planted in an account set may try against
 // the administrator who backs it up, shrinks it or restores it: nothing of
@@ -79,41 +80,50 @@ class RestoreGuardsTest : public test::ServerTest {
 // A backup whose function entry plants an operator, or whose trigger calls
 // such a function, for its own layout, an earlier or a newer one: nothing of
 // it runs as the administrator, and a restored set holds none of it.
-TEST_F(RestoreGuardsTest, NothingOfACraftedBackupRunsWhateverItsLayout) {
+enum class Planted { Operator, Trigger };
+struct CraftedLayout {
+  const char* what;
+  Planted planted;
+  int layout;  // the file's layout beside the program's: -1 earlier, +1 newer
+  Status status;
+};
+void PrintTo(const CraftedLayout& row, std::ostream* out) { *out << row.what; }
+
+class RestoreGuardsLayoutTest : public RestoreGuardsTest, public ::testing::WithParamInterface<CraftedLayout> {};
+
+TEST_P(RestoreGuardsLayoutTest, NothingOfACraftedBackupRunsWhateverItsLayout) {
+  const CraftedLayout& c = GetParam();
   const QString target = makeAccountSet(u"目标"_s);
   const QString trigger = firingFunction(u"sp_fire_row"_s, {}, u"trigger"_s) +
                           u"; create trigger sp_spb_fire before insert on sp_spb for each row "
                           "execute function public.sp_fire_row()"_s;
-  const struct {
-    const char* what;
-    QString sql;
-    Status status;
-  } cases[] = {
-      {"an operator, the program's layout", plantedOperator(), Status::InvalidFile},
-      {"an operator, an earlier layout", plantedOperator() + u"; update sp_template_layout set layout = layout - 1"_s,
-       Status::InvalidFile},
-      {"a trigger, the program's layout", trigger, Status::InvalidFile},
-      {"a trigger, a newer layout", trigger + u"; update sp_template_layout set layout = layout + 1"_s,
-       Status::InvalidFile},
-      {"a trigger, an earlier layout", trigger + u"; update sp_template_layout set layout = layout - 1"_s,
-       Status::Restored},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
-    run(crafted, c.sql);
-    const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"crafted.BAK"_s));
-    EXPECT_EQ(restored.status, c.status) << restored.error.toStdString();
-    EXPECT_FALSE(fired());
-    EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
-  }
-  // The restored set has none of the file's functions and triggers; goods
-  // are written there as anywhere.
+  QString sql = c.planted == Planted::Operator ? plantedOperator() : trigger;
+  if (c.layout < 0) sql += u"; update sp_template_layout set layout = layout - 1"_s;
+  if (c.layout > 0) sql += u"; update sp_template_layout set layout = layout + 1"_s;
+  const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
+  run(crafted, sql);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"crafted.BAK"_s));
+  EXPECT_EQ(restored.status, c.status) << restored.error.toStdString();
+  EXPECT_FALSE(fired());
+  EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+  // The set, restored or not, has none of the file's functions and triggers;
+  // a restored one is the clients' and goods are written there as anywhere.
   EXPECT_EQ(one(target, u"select count(*) from pg_proc where proname like 'sp_fire%'"_s).value(0).toInt(), 0);
   EXPECT_EQ(one(target, u"select count(*) from pg_trigger where tgname = 'sp_spb_fire'"_s).value(0).toInt(), 0);
-  EXPECT_EQ(failureAsClient(target, u"insert into sp_spb (spbh) values ('SP-20261201-849')"_s), QString());
+  if (c.status == Status::Restored) {
+    EXPECT_EQ(failureAsClient(target, u"insert into sp_spb (spbh) values ('SP-20261201-849')"_s), QString());
+  }
   EXPECT_FALSE(fired());
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RestoreGuardsLayoutTest,
+                         ::testing::Values(
+                             CraftedLayout{"an operator, the program's layout", Planted::Operator, 0, Status::InvalidFile},
+                             CraftedLayout{"an operator, an earlier layout", Planted::Operator, -1, Status::InvalidFile},
+                             CraftedLayout{"a trigger, the program's layout", Planted::Trigger, 0, Status::InvalidFile},
+                             CraftedLayout{"a trigger, a newer layout", Planted::Trigger, 1, Status::InvalidFile},
+                             CraftedLayout{"a trigger, an earlier layout", Planted::Trigger, -1, Status::Restored}),
+                         test::NamedByWhat());
 
 // An operator the clients' login plants in a live account set fires for no
 // session of the administrator's: not for a backup, a shrink, a catalogue
@@ -151,40 +161,52 @@ TEST_F(RestoreGuardsTest, AnOperatorAClientPlantsFiresForNoAdministratorsSession
 
 // A backup of the program's layout that is not the template's whole is
 // refused, named, and the account set keeps every row.
-TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
+struct PartialSet {
+  const char* what;
+  const char* sql;
+  const char* named;
+};
+void PrintTo(const PartialSet& row, std::ostream* out) { *out << row.what; }
+
+class RestoreGuardsPartialSetTest : public RestoreGuardsTest, public ::testing::WithParamInterface<PartialSet> {};
+
+TEST_P(RestoreGuardsPartialSetTest, ASetThatIsNotTheTemplatesWholeIsRefused) {
+  const PartialSet& c = GetParam();
   const QString target = makeAccountSet(u"目标"_s);
   run(target, u"insert into sp_spb (spbh, spmc, spjj) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空', 123456789.25)"_s);
   const QMap<QString, QString> before = checksums(target);
-  const struct {
-    const char* what;
-    const char* sql;
-    const char* named;
-  } cases[] = {
-      {"a server function missing", "drop function sp_limit_numbers(text)", "缺少函数sp_limit_numbers(text)"},
-      {"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range",
-       "改动了表sp_spb(缺少约束sp_spb_spjj_range)"},
-      {"a column made required", "alter table sp_czrzb alter column nrms set not null",
-       "改动了表sp_czrzb(列nrms在备份中是“public.citext NOT NULL”,本程序的是“public.citext”)"},
-      {"a trigger more on the log",
-       "create function sp_wipe() returns trigger language plpgsql as $$ begin delete from sp_spkcb; return null; end $$; "
-       "create trigger sp_czrzb_wipe after insert on sp_czrzb for each statement execute function sp_wipe()",
-       "多出触发器sp_czrzb sp_czrzb_wipe"},
-      {"a required column more on the log", "alter table sp_czrzb add column sp_extra integer not null default 0",
-       "改动了表sp_czrzb(多出列sp_extra integer DEFAULT 0 NOT NULL)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
-    run(crafted, QString::fromUtf8(c.sql));
-    const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"partial.BAK"_s));
-    EXPECT_EQ(restored.status, Status::InvalidFile);
-    EXPECT_TRUE(restored.error.contains(QString::fromUtf8(c.named))) << restored.error.toStdString();
-    EXPECT_EQ(checksums(target), before);
-  }
+  const QString crafted = makeAccountSet(QString::fromUtf8(c.what));
+  run(crafted, QString::fromUtf8(c.sql));
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, backupOf(crafted, u"partial.BAK"_s));
+  EXPECT_EQ(restored.status, Status::InvalidFile);
+  EXPECT_TRUE(restored.error.contains(QString::fromUtf8(c.named))) << restored.error.toStdString();
+  EXPECT_EQ(checksums(target), before);
   EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+}
 
-  // A backup of the core tables alone, beside its version and layout, names
-  // every other table as missing, with their count, before anything else.
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, RestoreGuardsPartialSetTest,
+    ::testing::Values(
+        PartialSet{"a server function missing", "drop function sp_limit_numbers(text)", "缺少函数sp_limit_numbers(text)"},
+        PartialSet{"a range check missing", "alter table sp_spb drop constraint sp_spb_spjj_range",
+                   "改动了表sp_spb(缺少约束sp_spb_spjj_range)"},
+        PartialSet{"a column made required", "alter table sp_czrzb alter column nrms set not null",
+                   "改动了表sp_czrzb(列nrms在备份中是“public.citext NOT NULL”,本程序的是“public.citext”)"},
+        PartialSet{"a trigger more on the log",
+                   "create function sp_wipe() returns trigger language plpgsql as $$ begin delete from sp_spkcb; return "
+                   "null; end $$; "
+                   "create trigger sp_czrzb_wipe after insert on sp_czrzb for each statement execute function sp_wipe()",
+                   "多出触发器sp_czrzb sp_czrzb_wipe"},
+        PartialSet{"a required column more on the log", "alter table sp_czrzb add column sp_extra integer not null default 0",
+                   "改动了表sp_czrzb(多出列sp_extra integer DEFAULT 0 NOT NULL)"}),
+    test::NamedByWhat());
+
+// A backup of the core tables alone, beside its version and layout, names
+// every other table as missing, with their count, before anything else.
+TEST_F(RestoreGuardsTest, ASetThatIsNotTheTemplatesWholeIsRefusedNamingEveryTableItLacks) {
+  const QString target = makeAccountSet(u"目标"_s);
+  run(target, u"insert into sp_spb (spbh, spmc, spjj) values ('SP-20261201-849', '不锈钢 保温杯 500ML 真空', 123456789.25)"_s);
+  const QMap<QString, QString> before = checksums(target);
   const int tables = one(target, u"select count(*) from pg_tables where schemaname = 'public'"_s).value(0).toInt();
   const QString core = makeAccountSet(u"只有核心表"_s);
   run(core, u"do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = 'public' "

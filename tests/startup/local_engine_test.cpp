@@ -36,6 +36,7 @@
 #include "schema/ClientLogin.h"
 #include "schema/CreationMarks.h"
 #include "schema/MasterDatabase.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/DatabaseIntruder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -201,12 +202,25 @@ TEST_F(LocalEngineTest, NoClientEntersTheFirstSetWhileItIsMade) {
 // What a stop of the client does to the code that was running.
 struct FirstStartStopped {};
 
+// Where a first start is stopped: the point it had reached, and whether a
+// database was there to drop.
+enum class Point { Marked, Created, TemplateMade, Listed };
+struct StoppedFirstStart {
+  const char* what;
+  Point point;
+  bool made;
+};
+void PrintTo(const StoppedFirstStart& row, std::ostream* out) { *out << row.what; }
+
+class LocalEngineStoppedFirstStartTest : public LocalEngineTest, public ::testing::WithParamInterface<StoppedFirstStart> {};
+
 // The first start stopped while it makes the set (the client closed during
 // its progress, the computer down: its sessions end) leaves nothing under
 // the set's name and nothing listed. The next start drops what was left,
 // makes the set again, lists it and opens it, with no word of a database
 // that already exists; a creation whose session still runs is left alone.
-TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
+TEST_P(LocalEngineStoppedFirstStartTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
+  const StoppedFirstStart& c = GetParam();
   if (!platform::LocalEngine::serverProgramsPresent()) GTEST_SKIP() << "no PostgreSQL server programs";
   const std::optional<ServerConn> values = prepareLocalEngine(engine);
   ASSERT_TRUE(values);
@@ -229,82 +243,72 @@ TEST_F(LocalEngineTest, AFirstStartStoppedAtAnyStepIsMadeGoodByTheNext) {
     return names;
   };
 
-  enum class Point { Marked, Created, TemplateMade, Listed };
-  const struct {
-    const char* what;
-    Point point;
-    bool made;  // a database was there to drop
-  } cases[] = {
-      {"the mark written, no database yet", Point::Marked, false},
-      {"the database made under its own name, empty", Point::Created, true},
-      {"the template loaded into it", Point::TemplateMade, true},
-      {"renamed and listed, not committed", Point::Listed, true},
+  const db::Connection first = db::Connection::open(QStringLiteral("first-start"), engine.params());
+  const auto stop = [&](const QString& making) {
+    if (!making.isEmpty() && making != database) {
+      // Its session still runs: the creation is under way and stays.
+      EXPECT_EQ(schema::removeStoppedCreations(admin, nullptr, database).size(), 0);
+      EXPECT_TRUE(schema::databaseExists(admin, making));
+      // The name is not yet the set's: no client reaches it.
+      EXPECT_FALSE(admin.scalar(QStringLiteral("select has_database_privilege(?, ?, 'CONNECT')"),
+                                {schema::kClientLogin, making}).toBool());
+    }
+    const int pid = first.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+    admin.scalar(QStringLiteral("select pg_terminate_backend(?::integer, 5000)"), {pid});
+    admin.query(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where datname = ?"),
+                {making});
+    throw FirstStartStopped{};
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const db::Connection first = db::Connection::open(QStringLiteral("first-start"), engine.params());
-    const auto stop = [&](const QString& making) {
-      if (!making.isEmpty() && making != database) {
-        // Its session still runs: the creation is under way and stays.
-        EXPECT_EQ(schema::removeStoppedCreations(admin, nullptr, database).size(), 0);
-        EXPECT_TRUE(schema::databaseExists(admin, making));
-        // The name is not yet the set's: no client reaches it.
-        EXPECT_FALSE(admin.scalar(QStringLiteral("select has_database_privilege(?, ?, 'CONNECT')"),
-                                  {schema::kClientLogin, making}).toBool());
-      }
-      const int pid = first.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
-      admin.scalar(QStringLiteral("select pg_terminate_backend(?::integer, 5000)"), {pid});
-      admin.query(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where datname = ?"),
-                  {making});
-      throw FirstStartStopped{};
-    };
-    if (c.point == Point::Marked || c.point == Point::Listed) {
-      const schema::CreationStep at =
-          c.point == Point::Marked ? schema::CreationStep::Marked : schema::CreationStep::Listed;
-      schema::setCreationProbe([&](schema::CreationStep step, const db::Connection&) {
-        if (step == at) stop(c.point == Point::Listed ? database : QString());
-      });
-    } else {
-      const schema::MakingPoint at =
-          c.point == Point::Created ? schema::MakingPoint::Empty : schema::MakingPoint::Complete;
-      schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
-        if (point == at) stop(name);
-      });
-    }
-    EXPECT_THROW(createLocalAccountSet(first), FirstStartStopped);
-    schema::setCreationProbe({});
-    schema::setMakingProbe({});
-    db::Connection::remove(first.name());
-
-    // What the stop left: the mark and at most the closed database it names.
-    EXPECT_EQ(marks(), 1);
-    const QString making = admin.scalar(QStringLiteral("select creating from sd_creation_marks")).toString();
-    EXPECT_TRUE(making.startsWith(schema::kCreatingPrefix));
-    EXPECT_EQ(creating(), c.made ? QStringList{making} : QStringList());
-    EXPECT_FALSE(schema::databaseExists(admin, database));
-    EXPECT_EQ(listed(), 0);
-
-    // The next start, automatic: no message, the set made, listed and opened.
-    ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
-    EXPECT_EQ(messages->pending(), 0);
-    EXPECT_EQ(marks(), 0);
-    EXPECT_EQ(creating(), QStringList());
-    EXPECT_EQ(listed(), 1);
-    {
-      const db::Connection set =
-          db::openConnection(db::ConnectionRole::AccountSet, connectionParams(readServerSettings(settings), database));
-      EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
-      EXPECT_EQ(set.scalar(QStringLiteral("select count(*) from sp_spb")).toInt(), 0);
-    }
-    db::closeConnection(db::ConnectionRole::AccountSet);
-    db::closeConnection(db::ConnectionRole::Master);
-
-    // For the next case: the engine as before its first start.
-    admin.exec(QStringLiteral("delete from tvl_sp_ztglb"));
-    schema::dropDatabase(admin, database);
+  if (c.point == Point::Marked || c.point == Point::Listed) {
+    const schema::CreationStep at =
+        c.point == Point::Marked ? schema::CreationStep::Marked : schema::CreationStep::Listed;
+    schema::setCreationProbe([&](schema::CreationStep step, const db::Connection&) {
+      if (step == at) stop(c.point == Point::Listed ? database : QString());
+    });
+  } else {
+    const schema::MakingPoint at =
+        c.point == Point::Created ? schema::MakingPoint::Empty : schema::MakingPoint::Complete;
+    schema::setMakingProbe([&](const QString& name, schema::MakingPoint point) {
+      if (point == at) stop(name);
+    });
   }
+  EXPECT_THROW(createLocalAccountSet(first), FirstStartStopped);
+  schema::setCreationProbe({});
+  schema::setMakingProbe({});
+  db::Connection::remove(first.name());
+
+  // What the stop left: the mark and at most the closed database it names.
+  EXPECT_EQ(marks(), 1);
+  const QString making = admin.scalar(QStringLiteral("select creating from sd_creation_marks")).toString();
+  EXPECT_TRUE(making.startsWith(schema::kCreatingPrefix));
+  EXPECT_EQ(creating(), c.made ? QStringList{making} : QStringList());
+  EXPECT_FALSE(schema::databaseExists(admin, database));
+  EXPECT_EQ(listed(), 0);
+
+  // The next start, automatic: no message, the set made, listed and opened.
+  ASSERT_TRUE(connectAndSave(*values, kModeAutomatic, false, settings));
+  EXPECT_EQ(messages->pending(), 0);
+  EXPECT_EQ(marks(), 0);
+  EXPECT_EQ(creating(), QStringList());
+  EXPECT_EQ(listed(), 1);
+  {
+    const db::Connection set =
+        db::openConnection(db::ConnectionRole::AccountSet, connectionParams(readServerSettings(settings), database));
+    EXPECT_EQ(set.scalar(QStringLiteral("select xtbb from sp_xtbb")).toString(), platform::kAppVersion);
+    EXPECT_EQ(set.scalar(QStringLiteral("select count(*) from sp_spb")).toInt(), 0);
+  }
+  db::closeConnection(db::ConnectionRole::AccountSet);
+  db::closeConnection(db::ConnectionRole::Master);
   db::Connection::remove(admin.name());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, LocalEngineStoppedFirstStartTest,
+    ::testing::Values(StoppedFirstStart{"the mark written, no database yet", Point::Marked, false},
+                      StoppedFirstStart{"the database made under its own name, empty", Point::Created, true},
+                      StoppedFirstStart{"the template loaded into it", Point::TemplateMade, true},
+                      StoppedFirstStart{"renamed and listed, not committed", Point::Listed, true}),
+    test::NamedByWhat());
 
 // A client killed inside its first start's CREATE DATABASE, started again
 // while the server still runs that statement: the new start makes and lists
