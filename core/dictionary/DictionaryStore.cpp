@@ -73,7 +73,11 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
                                              const QString& text, bool shortIndex, QVariantList& params) {
   const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
                      !text.contains(QLatin1Char('\\'));
-  if (!shortIndex || !plain || text.toUcs4().size() < 3) {
+  // Texts of one and two characters are looked at alike: on a large table
+  // the statistics of their pieces may say that gathering and sorting the
+  // rows that hold a part some twentieth of the rows hold costs less than
+  // walking twenty thousand of them, which on a million rows it does not.
+  if (!shortIndex || !plain || text.isEmpty()) {
     return containsCondition(column, text, shortIndex, params);
   }
   data::requireSqlIdentifier(table);

@@ -247,13 +247,18 @@ TEST_F(GoodsShortSearchTest, AListSearchWalksOnlyWhereTheNewestGoodsFillItsPage)
       {u"限量款"_s, kTrigram, 67, 0},
       {u"加厚型"_s, kWalk, 1000, 562},
       {u"镀锌件"_s, kTrigram, 1000, 875},
+      // Two characters and one alike, through the short pieces' index.
+      {u"限量"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s, 67, 0},
+      {u"加厚"_s, kWalk, 1000, 562},
+      {u"镀锌"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s, 1000, 875},
+      {u"厚"_s, kWalk, 1000, 562},
   };
   for (const char* statistics : {"none", "fresh"}) {
     if (QByteArray(statistics) == "fresh") conn().exec(u"analyze sp_spb"_s);
     for (const auto& c : cases) {
       SCOPED_TRACE((QString::fromLatin1(statistics) + u' ' + c.text).toStdString());
       // Where the index serves, it does when walking is not allowed.
-      conn().exec(c.read == kTrigram ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
+      conn().exec(c.read != kWalk ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
       QVariantList params;
       const QString condition =
           DictionaryStore::listSearchCondition(conn(), u"sp_spb"_s, u"spmc"_s, c.text, true, params);
