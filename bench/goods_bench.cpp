@@ -468,8 +468,13 @@ double serverMs(const QStringList& plan) {
   return 0;
 }
 
-// How a plan reads sp_spb: walking its ids backwards, or another way.
+// How a plan reads sp_spb: walking its ids backwards, or another way (the
+// holders gathered through an index, their page then read by id, is an
+// index's reading).
 QString readingOf(const QStringList& plan) {
+  for (const QString& line : plan) {
+    if (line.contains(u"id = ANY"_s)) return u"索引"_s;
+  }
   for (const QString& line : plan) {
     if (line.contains(u"Index Scan Backward using sp_spb_pkey"_s) && !plan.join(u' ').contains(u" Sort "_s))
       return u"id 倒序逐行"_s;

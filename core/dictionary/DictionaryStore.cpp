@@ -73,7 +73,11 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
                                              const QString& text, bool shortIndex, QVariantList& params) {
   const bool plain = !text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')) &&
                      !text.contains(QLatin1Char('\\'));
-  if (!shortIndex || !plain || text.toUcs4().size() < 3) {
+  // Texts of one and two characters are looked at alike: on a large table
+  // the statistics of their pieces may say that gathering and sorting the
+  // rows that hold a part some twentieth of the rows hold costs less than
+  // walking twenty thousand of them, which on a million rows it does not.
+  if (!shortIndex || !plain || text.isEmpty()) {
     return containsCondition(column, text, shortIndex, params);
   }
   data::requireSqlIdentifier(table);
@@ -91,8 +95,14 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
   // older ones would otherwise send it reading every row of the table to
   // the oldest; the index gathers those few rows instead.
   constexpr int kWalkBound = data::kFirstPageRows * (kNewest / kWalkFrom);
+  // The looks at the newest rows only choose how the list reads, and read
+  // up to the bound's rows: a text without letter case (as names of
+  // Chinese characters and digits are) is looked for as it is, without
+  // lowering every row's text first.
+  const bool caseless = text == text.toLower() && text == text.toUpper();
+  const QString looked = caseless ? QStringLiteral("strpos(%1::text, ?) > 0") : walk;
   const QString newest = QStringLiteral("(select ") + own + QStringLiteral(" from ") + table +
-                         QStringLiteral(" order by id desc limit %1) newest where ") + walk.arg(own);
+                         QStringLiteral(" order by id desc limit %1) newest where ") + looked.arg(own);
   int held = 0;
   int filled = 0;
   try {
@@ -110,7 +120,19 @@ QString DictionaryStore::listSearchCondition(const db::Connection& conn, const Q
   } catch (const db::DbError&) {
     held = 0;  // the list's own reading says what failed
   }
-  if (held < kWalkFrom || filled < data::kFirstPageRows) return containsCondition(column, text, shortIndex, params);
+  if (held < kWalkFrom || filled < data::kFirstPageRows) {
+    // Few of the newest rows hold the text: the rows that hold it are
+    // gathered through the column's trigram index first, and the list reads
+    // its page by their ids in its own order. Left to weigh the text's
+    // condition itself, the planner knows nothing of the text's share (its
+    // pattern is not read ahead) and on a large table takes its fixed
+    // estimate, by which walking every row newest first seems to fill the
+    // page soon; on a million rows it reads them all.
+    const QString qualifier = column.contains(QLatin1Char('.')) ? column.section(QLatin1Char('.'), 0, -2) : QString();
+    const QString id = qualifier.isEmpty() ? QStringLiteral("id") : data::sqlName(qualifier + QStringLiteral(".id"));
+    return id + QStringLiteral(" = any(array(select id from ") + table + QStringLiteral(" where ") +
+           containsCondition(column.section(QLatin1Char('.'), -1), text, shortIndex, params) + QStringLiteral("))");
+  }
   params << text;
   return walk.arg(data::sqlName(column));
 }

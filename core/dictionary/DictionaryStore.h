@@ -56,8 +56,8 @@ class DictionaryStore {
   static QString containsCondition(const QString& column, const QString& text, bool shortIndex,
                                    QVariantList& params, bool byStatistics = false);
   // The condition of a list's quick-find box over `table`, a list read
-  // newest first by `id`: as containsCondition, except that a plain text of
-  // three characters or more that many of the newest rows hold (the first
+  // newest first by `id`: as containsCondition, except that a plain text
+  // that many of the newest rows hold (the first
   // characters of a code most codes share) is matched in a form no index
   // answers, so that the list's first page is read by walking the rows
   // newest first and stops at the page instead of gathering and sorting
@@ -65,7 +65,8 @@ class DictionaryStore {
   // rows themselves (short reads), never in the statistics. The walk is
   // bounded: it is taken only when the newest twenty pages' worth of rows
   // fill the first page; a text held by many of the newest rows and few
-  // older ones is read through the index, which gathers them all.
+  // older ones is read through the index, which gathers them all, and the
+  // page is then read by their ids in the list's order.
   static QString listSearchCondition(const db::Connection& conn, const QString& table, const QString& column,
                                      const QString& text, bool shortIndex, QVariantList& params);
   // A condition of the program's own, each "?" in it taking the text with

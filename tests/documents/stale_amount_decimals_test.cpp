@@ -133,8 +133,10 @@ TEST_F(StaleAmountDecimalsTest, TheAutomaticVoucherIsRoundedAtTheServersSettingN
                  std::to_string(c.server));
     const DocumentDescriptor& d = *c.d;
     const bool receipt = c.d == &purchase::purchaseReceipts();
-    // Saved at two decimals; then this client logs in at the setting of the
+    // Saved at two decimals, the server's too (it rounds the lines it
+    // stores to its own); then this client logs in at the setting of the
     // moment.
+    setServerDecimals(conn(), 2);
     session::sysSettings() = session::defaultSystemSettings();
     const QString djbh = storeDocument(d, receipt ? firm_.suppliers.at(2) : firm_.customers.at(2));
     setServerDecimals(conn(), c.atLogin);

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/data/Paging.h"
 #include "core/data/RecordSet.h"
 #include "core/dictionary/ShownGridSource.h"
 #include "core/dictionary/WorkbookReader.h"
@@ -199,6 +200,44 @@ TEST_F(MoneyReportsTest, EachWindowListsWhatTheDocumentsHold) {
   }
   // The offset settled XC5 as the advance's vouchers say.
   EXPECT_EQ(docState(kReceipts, u"XC5"_s), u"300 Y"_s);
+}
+
+// The receivable list's first page of every open document (the dates
+// unticked) is read along the open documents' index in the list's order and
+// stops at the page, its base-currency amounts computed for the page's rows
+// only: nothing sorts the open documents, however many there are. The page
+// holds the first rows of the whole list, in its order.
+TEST_F(MoneyReportsTest, TheReceivableListsFirstPageWalksTheOpenDocumentsInItsOrder) {
+  exec("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, yje, sfcw, sfsh, sfzf) select "
+       "'XC' || lpad(g::text, 13, '0'), date '2025-01-01' + g % 700, 'K' || lpad((g % 300)::text, 14, '0'), "
+       "'客户 ' || g, case when g % 9 = 0 then '美元' end, 123456789.12, 0, 'N', 'Y', 'N' "
+       "from generate_series(1, 20000) g");
+  exec("analyze sp_xschb");
+  const DocumentReportDescriptor& r = salesReceivables();
+  document::ReportQuery query;
+  ASSERT_FALSE(dictionary::filterConditions(r.filter, {}, query.where, query.params));
+  query.limit = data::kFirstPageRows;
+  const QString sql = document::reportStatementSql(r.statement, *r.document, query);
+  QStringList plan;
+  for (const db::Row& row : conn().query(u"explain (costs off) "_s + sql, query.params)) plan << row.value(0).toString();
+  const QString text = plan.join(u'\n');
+  EXPECT_TRUE(text.contains(u"Index Scan using sp_xschb_open"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Sort"_s)) << text.toStdString();
+  // The page is the list's first thousand rows, in its order.
+  data::RecordSet page;
+  page.setQuery(conn(), sql, query.params);
+  page.open();
+  ASSERT_EQ(page.rowCount(), data::kFirstPageRows);
+  query.limit = 0;
+  data::RecordSet all;
+  all.setQuery(conn(), document::reportStatementSql(r.statement, *r.document, query), query.params);
+  all.open();
+  ASSERT_GT(all.rowCount(), page.rowCount());
+  for (int row = 0; row < page.rowCount(); ++row) {
+    for (const QString& f : {u"id"_s, u"wldwbh"_s, u"wqswje"_s}) {
+      ASSERT_EQ(page.value(row, f), all.value(row, f)) << row << ' ' << f.toStdString();
+    }
+  }
 }
 
 TEST_F(MoneyReportsTest, TheFooterSumsEachDocumentAndEachLineOnce) {

@@ -247,13 +247,18 @@ TEST_F(GoodsShortSearchTest, AListSearchWalksOnlyWhereTheNewestGoodsFillItsPage)
       {u"限量款"_s, kTrigram, 67, 0},
       {u"加厚型"_s, kWalk, 1000, 562},
       {u"镀锌件"_s, kTrigram, 1000, 875},
+      // Two characters and one alike, through the short pieces' index.
+      {u"限量"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s, 67, 0},
+      {u"加厚"_s, kWalk, 1000, 562},
+      {u"镀锌"_s, u"Bitmap Index Scan on sp_spb_spmc_short"_s, 1000, 875},
+      {u"厚"_s, kWalk, 1000, 562},
   };
   for (const char* statistics : {"none", "fresh"}) {
     if (QByteArray(statistics) == "fresh") conn().exec(u"analyze sp_spb"_s);
     for (const auto& c : cases) {
       SCOPED_TRACE((QString::fromLatin1(statistics) + u' ' + c.text).toStdString());
       // Where the index serves, it does when walking is not allowed.
-      conn().exec(c.read == kTrigram ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
+      conn().exec(c.read != kWalk ? u"set enable_indexscan = off"_s : u"reset enable_indexscan"_s);
       QVariantList params;
       const QString condition =
           DictionaryStore::listSearchCondition(conn(), u"sp_spb"_s, u"spmc"_s, c.text, true, params);
@@ -271,6 +276,55 @@ TEST_F(GoodsShortSearchTest, AListSearchWalksOnlyWhereTheNewestGoodsFillItsPage)
       EXPECT_EQ(next, ids(plainSearch + u" and id < ?"_s + first, {c.text, last}));
     }
   }
+  conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
+}
+
+// A text few of the newest goods hold is never found by walking the goods
+// newest first, however cheap the walk seems to the planner: on a large
+// catalogue its fixed estimate of a pattern's share says the walk fills the
+// page soon, and a text only a few old goods hold sends it through every
+// row. Sorting is forbidden here, as the walk's low estimate makes it seem
+// beside gathering and sorting the rows the index finds; the holders are
+// still gathered through the trigram index and the page read by their ids
+// in the list's order, the same rows as a plain ILIKE lists.
+TEST_F(GoodsShortSearchTest, ATextFewOfTheNewestGoodsHoldIsGatheredThroughTheIndex) {
+  conn().exec(u"alter table sp_spb set (autovacuum_enabled = false)"_s);
+  // 6000 goods; 限量款 in three of the newest and in every 1000th before.
+  conn().exec(
+      u"insert into sp_spb (spbh, spmc) select 'SP' || lpad(n::text, 13, '0'), "
+      "'不锈钢六角螺栓 M8×30 ' || case when n in (5990, 5995, 6000) or n % 1000 = 7 then '限量款' "
+      "else '标准款' end from generate_series(1, 6000) n order by n"_s);
+  conn().exec(u"analyze sp_spb"_s);
+  // The index or the walk, this small table not simply read through.
+  conn().exec(u"set enable_seqscan = off"_s);
+  const QString first = u" order by id desc limit 1000"_s;
+  const auto ids = [](const QString& sql, const QVariantList& params) {
+    QList<qint64> list;
+    for (const db::Row& r : conn().query(sql, params)) list << r.value(0).toLongLong();
+    return list;
+  };
+  for (const char* setting : {"reset enable_sort", "set enable_sort = off"}) {
+    SCOPED_TRACE(setting);
+    conn().exec(QString::fromLatin1(setting));
+    for (const QString& text : {u"限量款"_s, u"M8×30 限"_s, u"螺栓 M8×30 限量"_s}) {
+      SCOPED_TRACE(text.toStdString());
+      QVariantList params;
+      const QString condition =
+          DictionaryStore::listSearchCondition(conn(), u"sp_spb"_s, u"spmc"_s, text, true, params);
+      const QString plan = explained(condition + first, params);
+      EXPECT_TRUE(plan.contains(u"Bitmap Index Scan on sp_spb_spmc_trgm"_s)) << plan.toStdString();
+      EXPECT_FALSE(plan.contains(u"Filter"_s)) << plan.toStdString();
+      EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+      const QList<qint64> page = ids(u"select id from sp_spb where "_s + condition + first, params);
+      EXPECT_EQ(page.size(), 9);
+      EXPECT_EQ(page, ids(u"select id from sp_spb where spmc::text ilike '%' || ? || '%'"_s + first, {text}));
+      // The page after the third holder, as the list reads on.
+      const QList<qint64> next =
+          ids(u"select id from sp_spb where "_s + condition + u" and id < ?"_s + first, params + QVariantList{page[2]});
+      EXPECT_EQ(next, page.mid(3));
+    }
+  }
+  conn().exec(u"reset enable_sort"_s);
   conn().exec(u"alter table sp_spb reset (autovacuum_enabled)"_s);
 }
 

@@ -83,6 +83,9 @@ QString reportStatementSql(const ReportStatement& s, const DocumentDescriptor& k
     const QString& from = query.anyOrder && !s.unorderedFrom.isEmpty() ? s.unorderedFrom : s.from;
     inner = u"select "_s + s.select + query.customSelect + u" from "_s + from + u" where "_s + where.join(u" and "_s);
     if (!s.groupBy.isEmpty()) inner += u" group by "_s + s.groupBy;
+    if (s.lineless.isEmpty() && !s.pageOrderBy.isEmpty() && query.limit > 0 && !query.anyOrder) {
+      inner += u" order by "_s + s.pageOrderBy + u" limit "_s + QString::number(query.limit);
+    }
     if (!s.lineless.isEmpty()) {
       if (query.limit > 0 && !query.anyOrder) {
         inner += u" order by "_s + s.linesOrderBy + u" limit "_s + QString::number(query.limit);

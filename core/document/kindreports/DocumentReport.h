@@ -90,6 +90,14 @@ struct ReportStatement {
   // and the walk along the key's index skips no document of earlier dates.
   // The bound keeps every row the conditions keep. Empty: no bound.
   QString boundDate = {};
+  // A limited list of a plain statement takes its first rows inside, in
+  // this order over the tables of `from` (the same as `orderBy`), before
+  // the outer select orders them again. The server cannot merge an inner
+  // select whose values read the amount decimals (a function it must call
+  // as written) into the outer one: it would compute every row the
+  // conditions keep and sort them all, where the order given inside lets it
+  // walk an index in the list's order and stop at the page. Empty: none.
+  QString pageOrderBy = {};
 };
 
 // The statement of a query of a report on a kind.

@@ -237,7 +237,8 @@ DocumentReportDescriptor settlementList(const DocumentDescriptor& d, const Money
                  .condition = settledToo
                                   ? u"a.sfsh = 'Y' and a.sfzf = 'N'"_s
                                   : u"a.sfsh = 'Y' and a.sfzf = 'N' and a.sfcw = 'N' and a.ze is distinct from a.yje"_s,
-                 .kinds = counting.kinds};
+                 .kinds = counting.kinds,
+                 .pageOrderBy = u"a.wldwbh, a.kdrq, a.id"_s};
   r.paging = {.firstRows = data::kFirstPageRows,
               .keys = {u"wldwbh"_s, u"kdrq"_s, u"id"_s},
               .afterCondition = u"(a.wldwbh, a.kdrq, a.id) > (?::citext, ?, ?)"_s};
