@@ -182,7 +182,8 @@ TEST_F(TypedListsTest, EnterAndTabTakeTheFirstOfferedNameInEveryKindOfBox) {
         const QPointer<QComboBox> box = focusedList();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->lineEdit()->text(), typed);
-        QAbstractItemView* offered = box->completer()->popup();
+        // The list goes with the cell's editor when that closes.
+        const QPointer<QAbstractItemView> offered = box->completer()->popup();
         ASSERT_TRUE(offered->isVisible());
         const QModelIndex current = offered->currentIndex();
         EXPECT_EQ(current.row(), 0);
@@ -197,7 +198,7 @@ TEST_F(TypedListsTest, EnterAndTabTakeTheFirstOfferedNameInEveryKindOfBox) {
         }
 
         sd::test::pressKey(g.leave);
-        EXPECT_FALSE(offered->isVisible());
+        EXPECT_FALSE(offered && offered->isVisible());
         if (g.leave == Qt::Key_Return) {
           // The name is taken; the box keeps the focus.
           ASSERT_TRUE(box);
