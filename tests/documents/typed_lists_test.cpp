@@ -103,18 +103,26 @@ QString valueOf(Box place, QDialog& window) {
   return static_cast<DocumentEntryForm&>(window).lineEditor()->lines().value(0, u"spdwmc"_s).toString();
 }
 
+// Gives `w` the focus as a click would, its window the keys (a window
+// manager may take a moment to give them back).
+[[nodiscard]] bool focusOn(QWidget* w, Qt::FocusReason reason = Qt::OtherFocusReason) {
+  w->window()->activateWindow();
+  w->setFocus(reason);
+  return QTest::qWaitFor([w] { return isIn(QApplication::focusWidget(), w); }, 3000);
+}
+
 // Readies the place for the operator's first key: the box with the focus
 // and its text selected, or the unit cell of the line current, not in edit.
 void reach(Box place, QDialog& window) {
   if (place != Box::UnitCell) {
     QComboBox* box = boxIn(place, window);
-    box->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusOn(box, Qt::TabFocusReason));
     box->lineEdit()->selectAll();
     QApplication::processEvents();
     return;
   }
   grid::DataGrid& grid = static_cast<DocumentEntryForm&>(window).lineEditor()->grid();
-  grid.setFocus();
+  EXPECT_TRUE(focusOn(&grid));
   grid.setCurrentIndex(grid.model()->index(0, grid.modelColumn(u"spdwmc"_s)));
   QApplication::processEvents();
 }
@@ -266,10 +274,11 @@ TEST_F(TypedListsTest, AReceiptTakesTheWarehouseItsListOffered) {
       ASSERT_EQ(editor.lines().rowCount(), 1);
 
       QComboBox* warehouse = form.header()->comboBox(u"ckmc"_s);
-      warehouse->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(focusOn(warehouse, Qt::TabFocusReason));
       warehouse->lineEdit()->selectAll();
       sd::test::typeText(QString::fromUtf8(c.typed));
       sd::test::pressKey(Qt::Key_Return);
+      EXPECT_EQ(warehouse->currentText(), c.refusal ? QString::fromUtf8(c.typed) : c.stored);
       if (c.refusal) {
         messages->expectInformation(QString::fromUtf8(c.refusal));
       } else {
