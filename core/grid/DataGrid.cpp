@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QLineEdit>
@@ -646,6 +647,18 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
   if (frozenView_ && frozenView_->isVisible() && index.isValid() && frozenSections().contains(index.column()))
     return frozenView_->editFor(index, trigger, event);
   return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::inputMethodEvent(QInputMethodEvent* event) {
+  // The view opens the editor on a committed word but leaves the word out
+  // of it; a word being composed goes to the editor as the view has it.
+  const bool committedAtOnce = event->preeditString().isEmpty() && !event->commitString().isEmpty();
+  if (state() == EditingState || !committedAtOnce || !edit(currentIndex(), AnyKeyPressed, event)) {
+    QTableView::inputMethodEvent(event);
+    return;
+  }
+  QWidget* editor = window()->focusWidget();
+  if (editor && editor != this && isAncestorOf(editor)) QCoreApplication::sendEvent(editor, event);
 }
 
 void DataGrid::frozenEditorClosed(QAbstractItemDelegate::EndEditHint hint) {

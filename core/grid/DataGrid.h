@@ -247,6 +247,9 @@ class DataGrid : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   // A frozen cell is edited in the view of the frozen columns, where it is seen.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  // A word an input method commits on a cell not in edit opens the cell's
+  // editor with the word in it, as a typed key does.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   struct Column {

@@ -16,7 +16,11 @@ namespace sd::ui {
 inline constexpr int kListRows = 20;
 
 // A drop-down the operator may type into: its list shows kListRows names,
-// and while he types it opens on the names that begin with his text.
+// and while he types it opens on the names that begin with his text, the
+// name he typed whole or else the first one current, so that Enter and Tab
+// take it (Tab then goes on as from the box); a text no name begins with
+// opens no list and stays as typed. The list is as wide as the longest name
+// it offers, however narrow the box.
 void listOpensWhileTyping(QComboBox* combo);
 
 // A box with what goes beside it (a "▼" button, a caption, a tick) on one

@@ -329,8 +329,8 @@ TEST_F(KeyboardStopsTest, EscapeInTheGridsClosesListsAndReports) {
 }
 
 // A header's drop-down opens while the operator types, on the names that
-// begin with what he typed, twenty at a time; Tab closes it and goes on to
-// the next box, the typed text kept.
+// begin with what he typed, twenty at a time, in their order; Tab closes it,
+// takes the name it offered first and goes on to the next box.
 TEST_F(KeyboardStopsTest, AnEntryHeadersListOpensWhileTheOperatorTypes) {
   exec("insert into sp_ckb (ckbh, ckmc) values ('02', '总部仓库 二号 东区'), ('03', '分仓')");
   const DocumentDescriptor& kind = requisitions::materialRequisitions();
@@ -354,7 +354,7 @@ TEST_F(KeyboardStopsTest, AnEntryHeadersListOpensWhileTheOperatorTypes) {
 
   sd::test::pressKey(Qt::Key_Tab);
   EXPECT_FALSE(popup->isVisible());
-  EXPECT_EQ(warehouse->currentText(), u"总"_s);
+  EXPECT_EQ(warehouse->currentText(), u"总部仓库 二号 东区"_s);
   EXPECT_TRUE(isIn(QApplication::focusWidget(), form.header()->box(u"bmmc"_s)));
   form.close();
 }

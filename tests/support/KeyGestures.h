@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,12 +27,34 @@ inline void pressKey(Qt::Key key) {
   if (target) QTest::keyClick(target, key);
   QApplication::processEvents();
 }
+// A character of no key of its own (Chinese, say) comes as a key press
+// that carries its text, as a keyboard layout of that script sends it.
 inline void typeText(const QString& text) {
   for (const QChar c : text) {
     QWidget* target = keyTarget();
-    if (target) QTest::keyClicks(target, QString(c));
+    if (target && c.unicode() < 0x80) {
+      QTest::keyClicks(target, QString(c));
+    } else if (target) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(target, &press);
+      if (QWidget* now = keyTarget()) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(now, &release);
+      }
+    }
     QApplication::processEvents();
   }
+}
+
+// Text as an input method commits it (a Chinese word chosen from its
+// candidates), to where the operator's next key goes.
+inline void commitText(const QString& text) {
+  QWidget* target = keyTarget();
+  if (!target) return;
+  QInputMethodEvent committed;
+  committed.setCommitString(text);
+  QApplication::sendEvent(target, &committed);
+  QApplication::processEvents();
 }
 
 // Types `text`, in any script, into an editable drop-down as the operator
