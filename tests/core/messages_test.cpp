@@ -186,20 +186,22 @@ TEST(MessageBoxServiceTest, ABoxOpensOnTheModalWindowWhenTheActiveOneIsGone) {
   QWidget* parentSeen = nullptr;
   QPoint centreSeen;
   test::ModalDriver driver;
-  driver.whenShown<QMessageBox>([&](QMessageBox& box) {
-    parentSeen = box.parentWidget();
-    centreSeen = box.frameGeometry().center();
-    box.button(QMessageBox::Yes)->click();
-  });
-  QTimer::singleShot(0, &form, [&] {
+  // The form is the modal window the driver sees first; the box it asks
+  // for comes up within it.
+  driver.whenShown<QDialog>([&](QDialog& shown) {
     // Another window was active last, and is gone.
     QWidget gone;
     gone.show();
     gone.activateWindow();
     QApplication::processEvents();
     gone.hide();
+    driver.whenShown<QMessageBox>([&](QMessageBox& box) {
+      parentSeen = box.parentWidget();
+      centreSeen = box.frameGeometry().center();
+      box.button(QMessageBox::Yes)->click();
+    });
     service.ask(ui::kInformationTitle, QStringLiteral("还要添加数据吗?"), ui::Buttons::YesNo, Answer::Yes);
-    form.reject();
+    shown.reject();
   });
   form.exec();
   EXPECT_EQ(parentSeen, &form);
