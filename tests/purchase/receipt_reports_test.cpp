@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 #include <QJsonObject>
 #include <QSet>
 #include <QThread>
@@ -281,6 +282,15 @@ TEST_F(ReceiptReportsTest, AMonthsFirstPageReadsOnlyTheReceiptsItShows) {
        "(select djbh from sp_cgjhjlb)");
   exec("vacuum analyze sp_cgjhb");
   exec("vacuum analyze sp_cgjhjlb");
+  // A vacuum marks pages all-visible only once no transaction of the
+  // moment may still see their former rows (another suite's, on a busy
+  // server): vacuum again until every page is, so that the count's
+  // index-only read fetches nothing from the table.
+  for (int i = 0; i < 50; ++i) {
+    if (conn().scalar(u"select relallvisible >= relpages from pg_class where relname = 'sp_cgjhb'"_s).toBool()) break;
+    QTest::qWait(100);
+    exec("vacuum sp_cgjhb");
+  }
   const DocumentReportDescriptor& r = receiptDetailReport();
   document::ReportQuery query;
   ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
