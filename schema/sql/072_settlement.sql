@@ -615,6 +615,32 @@ BEGIN
 END;
 $$;
 
+-- The statements, as PL/pgSQL text, that record on document p_djbh of kind
+-- k what its automatic voucher (named by the expression p_link) settles:
+-- the amount p_settles (an expression, counted as the voucher counts it)
+-- times the kind's money sign added to its paid column, its settled flag
+-- where it has one following at v_decimals, and its link (cwdh); a
+-- document that is not there raises an error. The function that takes
+-- them declares v_sign, v_decimals and v_rows. sp_doc_settle_<kind> and
+-- the audit's automatic voucher (sp_doc_auto_voucher_<kind>) both record
+-- with it.
+CREATE FUNCTION sp_settled_link_sql(k sp_doc_kinds, p_settles text, p_link text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT format(
+    E'  UPDATE %1$I d SET %2$I = %3$s%4$s, cwdh = %5$s WHERE d.djbh = p_djbh::citext;\n'
+    '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
+    '  IF v_rows <> 1 THEN\n'
+    '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
+    '  END IF;\n',
+    k.header_table, k.paid_column, sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 'v_sign * ' || p_settles),
+    CASE WHEN k.settled_column IS NULL THEN ''
+         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column,
+                     sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 'v_sign * ' || p_settles)) END,
+    p_link)
+$$;
+
 -- Writes sp_doc_settle_<kind>(p_djbh, p_amount, p_link) for kind k, a kind
 -- a voucher settles: sp_doc_settle's work for numbers of that kind, a
 -- number of any other kind refused as one no voucher settles. False when k
@@ -625,7 +651,6 @@ LANGUAGE plpgsql
 AS $$
 DECLARE
   v sp_doc_kinds;
-  v_paid text;
   -- the pieces of the function's body, in its order
   v_declare text;
   v_document text;
@@ -640,7 +665,6 @@ BEGIN
      OR to_regclass(v.line_table) IS NULL OR (v.line_table2 IS NOT NULL AND to_regclass(v.line_table2) IS NULL) THEN
     RETURN false;
   END IF;
-  v_paid := sp_settled_paid_sql('d.' || quote_ident(k.paid_column), 'v_sign * v_settles');
   v_declare := format(
     E'DECLARE\n'
     '  v_doc record;\n'
@@ -722,15 +746,9 @@ BEGIN
     '  IF v_rows <> 1 THEN\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_link;\n'
     '  END IF;\n'
-    '  UPDATE %2$I d SET %3$I = %4$s%5$s, cwdh = p_link WHERE d.djbh = p_djbh::citext;\n'
-    '  GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
-    '  IF v_rows <> 1 THEN\n'
-    '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
-    '  END IF;\n'
+    '%2$s'
     'END;\n',
-    v.header_table, k.header_table, k.paid_column, v_paid,
-    CASE WHEN k.settled_column IS NULL THEN ''
-         ELSE format(', %I = sp_settled_flag(d.ze, %s, v_decimals)', k.settled_column, v_paid) END);
+    v.header_table, sp_settled_link_sql(k, 'v_settles', 'p_link'));
   EXECUTE sp_doc_function_sql('sp_doc_settle_' || k.djh, 'p_djbh text, p_amount double precision, p_link text',
                               'void', sp_doc_index_plans(),
                               v_declare || v_document || v_voucher || v_beyond || v_settles || v_record);

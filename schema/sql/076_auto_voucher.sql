@@ -9,11 +9,14 @@
 --     (sp_amount_decimals, which the posting has read before its first
 --     lock), whatever decimals the client holds: the document's cxyje
 --     rounded is the amount; 0 writes nothing and answers '';
---   - the number is drawn last, after every read, from counter p_counter of
---     sp_lsh (caption p_caption, numbers p_prefix, the audit's date as
---     yymmdd and a serial of at least p_width digits, sp_draw_number), so
---     that the counter row stays locked from this call to the commit only;
---     a number that cannot be drawn answers NULL and writes nothing;
+--   - audited, the document must be one a voucher of this kind settles,
+--     audited, not void and linked to no voucher yet;
+--   - the number is drawn after every read and check, from counter
+--     p_counter of sp_lsh (caption p_caption, numbers p_prefix, the audit's
+--     date as yymmdd and a serial of at least p_width digits,
+--     sp_draw_number), so that the counter row stays locked only over the
+--     voucher's own writes and the commit that follows; a number that
+--     cannot be drawn answers NULL and writes nothing;
 --   - the voucher's header in the voucher kind's table: type p_type (lx),
 --     written by p_czybh, p_czyxm at p_time, audited by them when
 --     p_audited, its total the amount times the kind's money sign, djlx
@@ -22,10 +25,12 @@
 --     contact, payment and currency columns copied; for any other kind one
 --     allocation line naming the document with its total, its paid amount
 --     before, what was open, the amount and what stays open, each rounded;
---   - audited, it settles the amount on the document and links it
---     (sp_doc_settle_<kind>, which checks the voucher as written and
---     records what it settles); unaudited, it only links the document
---     (cwdh), and the voucher's own audit settles it later.
+--   - audited, it settles the amount on the document and links it as
+--     sp_doc_settle_<kind> does (sp_settled_link_sql), recording what it
+--     settles as it writes the voucher (the total in the header's jsje with
+--     the amount decimals in jsxs, the line's amount in its jsje);
+--     unaudited, it only links the document (cwdh), and the voucher's own
+--     audit settles it later.
 -- Answers the voucher's number.
 
 -- The document's columns an automatic voucher copies.
@@ -61,13 +66,10 @@ BEGIN
                      WHERE sp_has_column(k.header_table, c) AND sp_has_column(v.header_table, c) ORDER BY n);
   IF NOT k.advance THEN
     v_line := format(
-      E'  v_total := sp_round(v_sign * coalesce(v_doc.ze, 0), v_decimals);\n'
-      '  v_before := sp_round(v_sign * coalesce(v_doc.%2$I, 0), v_decimals);\n'
-      '  v_open := sp_round(v_total - v_before, v_decimals);\n'
-      '  INSERT INTO %1$I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)\n'
+      E'  INSERT INTO %1$I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz, jsje)\n'
       '  VALUES (v_number, p_djbh, v_doc.kdrq, v_total, v_before, v_open, v_amount,\n'
-      '          sp_round(v_open - v_amount, v_decimals), '''');\n',
-      v.line_table, k.paid_column);
+      '          sp_round(v_open - v_amount, v_decimals), '''', CASE WHEN p_audited THEN v_amount END);\n',
+      v.line_table);
   END IF;
   EXECUTE sp_doc_function_sql(
     'sp_doc_auto_voucher_' || k.djh,
@@ -86,7 +88,8 @@ BEGIN
     '  v_number text;\n'
     '  v_rows integer;\n'
     'BEGIN\n'
-    '  SELECT d.cxyje, d.ze, d.%3$I, d.kdrq%4$s INTO v_doc FROM %2$I d WHERE d.djbh = p_djbh::citext;\n'
+    '  SELECT d.cxyje, d.ze, d.%3$I, d.kdrq, d.sfsh, d.sfzf, coalesce(d.cwdh, '''') AS cwdh%4$s\n'
+    '    INTO v_doc FROM %2$I d WHERE d.djbh = p_djbh::citext FOR UPDATE;\n'
     '  IF NOT FOUND THEN\n'
     '    RAISE EXCEPTION ''单据%%已经不存在了!'', p_djbh;\n'
     '  END IF;\n'
@@ -94,19 +97,41 @@ BEGIN
     '    RETURN '''';\n'
     '  END IF;\n'
     '  v_amount := sp_round(v_sign * sp_round(v_doc.cxyje, v_decimals), v_decimals);\n'
+    '  v_total := sp_round(v_sign * coalesce(v_doc.ze, 0), v_decimals);\n'
+    '  v_before := sp_round(v_sign * coalesce(v_doc.%3$I, 0), v_decimals);\n'
+    '  v_open := sp_round(v_total - v_before, v_decimals);\n'
+    -- Audited, the voucher settles the document: a document of this kind,
+    -- audited and not void, checked before the number is drawn.
+    '  IF p_audited THEN\n'
+    '    IF (sp_settled_kind(p_djbh)).djh IS DISTINCT FROM %11$L THEN\n'
+    '      RAISE EXCEPTION ''单据%%不是可以结算的单据!'', p_djbh;\n'
+    '    END IF;\n'
+    '    IF v_doc.sfsh IS DISTINCT FROM ''Y'' OR v_doc.sfzf = ''Y'' THEN\n'
+    '      RAISE EXCEPTION ''单据%%没有审核或者已经作废,不能结算!'', p_djbh;\n'
+    '    END IF;\n'
+    '  END IF;\n'
+    -- From the draw to the commit the counter row is locked: only the
+    -- voucher's own rows and the document's record are written after it.
     '  v_number := sp_draw_number(p_counter, p_caption, p_prefix, to_char(v_time, ''YYMMDD''), p_width, %5$L, ''djbh'');\n'
     '  IF v_number IS NULL THEN\n'
     '    RETURN NULL;\n'
     '  END IF;\n'
+    '  IF p_audited AND v_doc.cwdh <> '''' THEN\n'
+    '    RAISE EXCEPTION ''单据%%已经有自动生成的单据了,不能再链接单据%%!'', p_djbh, v_number;\n'
+    '  END IF;\n'
+    -- Audited, what it settles is recorded as it is written: its total in
+    -- jsje at the amount decimals (jsxs), its allocation line's rounded
+    -- amount in the line's jsje.
     '  INSERT INTO %5$I (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,\n'
-    '                    lx, ze, dddh, djlx, yddh%6$s)\n'
+    '                    lx, ze, dddh, djlx, yddh, jsje, jsxs%6$s)\n'
     '  VALUES (v_number, v_time::date, v_time, '''', '''', '''', p_czybh, p_czyxm,\n'
     '          CASE WHEN p_audited THEN ''Y'' ELSE ''N'' END, CASE WHEN p_audited THEN p_czybh ELSE '''' END,\n'
     '          CASE WHEN p_audited THEN p_czyxm ELSE '''' END, CASE WHEN p_audited THEN v_time END, ''N'',\n'
-    '          p_type, v_amount, %7$s, ''自动生成'', p_djbh%8$s);\n'
+    '          p_type, v_amount, %7$s, ''自动生成'', p_djbh, CASE WHEN p_audited THEN v_amount END,\n'
+    '          CASE WHEN p_audited THEN v_decimals END%8$s);\n'
     '%9$s'
     '  IF p_audited THEN\n'
-    '    PERFORM %10$I(p_djbh, v_amount, v_number);\n'
+    '%10$s'
     '  ELSE\n'
     '    UPDATE %2$I SET cwdh = v_number WHERE djbh = p_djbh::citext;\n'
     '    GET DIAGNOSTICS v_rows = ROW_COUNT;\n'
@@ -126,7 +151,8 @@ BEGIN
     (SELECT coalesce(string_agg(', v_doc.' || quote_ident(c), '' ORDER BY n), '')
        FROM unnest(v_copied) WITH ORDINALITY AS u(c, n)),
     v_line,
-    'sp_doc_settle_' || k.djh));
+    sp_settled_link_sql(k, 'v_amount', 'v_number'),
+    k.djh));
   RETURN true;
 END;
 $$;
