@@ -128,7 +128,7 @@ bool auditPosted(const db::Connection& c, const document::DocumentDescriptor& d,
     std::fprintf(stderr, "audit of %s refused: %s\n", qPrintable(djbh), qPrintable(r.message));
     return false;
   }
-  tx.commit();
+  document::commitPosting(tx, r);
   return true;
 }
 

@@ -57,6 +57,25 @@ void Transaction::commit() {
   }
 }
 
+PgResult Transaction::commitWith(const KeptStatement& last) {
+  if (!active_) throw DbError(QStringLiteral("事务已结束"));
+  try {
+    std::vector<PgResult> answers = executeKeptTogether(connection_, {last, {QStringLiteral("COMMIT"), {}}});
+    active_ = false;
+    return std::move(answers.front());
+  } catch (const std::exception&) {
+    // Still inside the transaction block (in error) only when `last`
+    // failed and the COMMIT was passed over; a failed COMMIT has ended it.
+    bool open = false;
+    try {
+      open = PQtransactionStatus(pgConnection(connection_)) == PQTRANS_INERROR;
+    } catch (const DbError&) {
+    }
+    if (!open) active_ = false;
+    throw;
+  }
+}
+
 void Transaction::rollback() {
   if (!active_) return;
   active_ = false;

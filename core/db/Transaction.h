@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/db/Connection.h"
+#include "core/db/PgExecute.h"
+#include "core/db/PgResult.h"
 
 namespace sd::db {
 
@@ -15,6 +17,13 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   void commit();
+  // Runs `last` and commits, both sent in one call to the server (libpq's
+  // pipeline), so that what `last` locks stays locked only while the server
+  // runs it and commits, never over a round trip to the client; answers
+  // what `last` answered. When `last` fails the COMMIT is not run and the
+  // transaction stays open (active(), to be rolled back); when the COMMIT
+  // fails the transaction is over. Either is thrown as DbError.
+  PgResult commitWith(const KeptStatement& last);
   void rollback();
   bool active() const { return active_; }
 

@@ -15,22 +15,29 @@ QString name(const QString& table) {
   return table;
 }
 
-void writeVoucher(const AutoVoucher& v, const VoucherRule& rule, const PostingContext& c) {
+// The kind's sp_doc_auto_voucher_<kind> call, left to the commit: the
+// server reads the document under the posting's lock, rounds the amount
+// paid with it to the amount decimals the transaction reads (not the
+// client's, which may be stale), checks the document, draws the number,
+// writes the voucher and, audited, settles it on the document (planned once
+// for the connection's session). Sent with the COMMIT, it holds the counter
+// row only while the server writes and commits. A number that cannot be
+// drawn is raised as kVoucherNumberFailed, so that nothing is committed.
+void leaveVoucher(const AutoVoucher& v, const VoucherRule& rule, const QString& writeFailed, const PostingContext& c) {
   if (!rule.on) return;
   const Counter* counter = findCounter(v.counterKey);
   if (!counter || counter->kind != kDocumentCounter) throw PostingFailure(kVoucherNumberFailed);
-  // One call: the server reads the document under the posting's lock,
-  // rounds the amount paid with it to the amount decimals the transaction
-  // reads (not the client's, which may be stale), draws the number last,
-  // writes the voucher and, audited, settles it on the document (its kind's
-  // sp_doc_auto_voucher_<kind>, planned once for the connection's session).
-  // The counter row is locked from this call to the commit that follows.
-  const db::PgResult answer = db::executeKept(
-      c.conn,
-      u"select sp_doc_auto_voucher_"_s + name(c.kind.code.toString()) + u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {c.djbh, v.typeText, !rule.unaudited, c.stamp.czybh, c.stamp.czyxm, c.stamp.time, counter->key.toString(),
-       counter->caption.toString(), counter->prefix.toString(), kDocumentSerialWidth});
-  if (answer.rowCount() == 0 || answer.isNull(0, 0)) throw PostingFailure(kVoucherNumberFailed);
+  c.atCommit = CommitWrite{
+      {u"select sp_doc_auto_voucher_"_s + name(c.kind.code.toString()) + u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+       {c.djbh, v.typeText, !rule.unaudited, c.stamp.czybh, c.stamp.czyxm, c.stamp.time, counter->key.toString(),
+        counter->caption.toString(), counter->prefix.toString(), kDocumentSerialWidth}},
+      [writeFailed](const std::exception& e) {
+        const auto* db = dynamic_cast<const db::DbError*>(&e);
+        if (db && db->sqlState() == u"P0001"_s && db::operatorText(*db) == kVoucherNumberFailed) {
+          return kVoucherNumberFailed;
+        }
+        return db::passingTextOr(e, writeFailed);
+      }};
 }
 
 }  // namespace
@@ -74,13 +81,7 @@ PostingHook autoVoucherHook(const AutoVoucher& voucher, const VoucherRule& rule,
   return [voucher, rule, writeFailed](const PostingContext& c) {
     // A reverse audit or a void has taken the voucher back on the server.
     if (voucher.isNone() || c.operation != DocumentOperation::Audit) return;
-    try {
-      writeVoucher(voucher, rule, c);
-    } catch (const PostingFailure&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw PostingFailure(db::passingTextOr(e, writeFailed));
-    }
+    leaveVoucher(voucher, rule, writeFailed, c);
   };
 }
 

@@ -80,16 +80,18 @@ inline const QString kVoucherNumberFailed = QStringLiteral("生成编号时出�
 // The posting hook of a kind with a voucher, run inside the posting
 // transaction after the posting function:
 //  audit: when the rule is on, one call of the kind's
-//    sp_doc_auto_voucher_<kind>: when the document's paid amount cxyje,
+//    sp_doc_auto_voucher_<kind>, left to the commit (commitPosting sends it
+//    with the COMMIT): when the document's paid amount cxyje,
 //    rounded to the amount decimals the server reads in this transaction,
 //    is not 0, it draws a voucher number from the counter `counterKey`
 //    (none: PostingFailure "生成编号时出现错误!"), writes the header (dddh
 //    the document for an order settled in advance) and otherwise its
 //    allocation line, its amounts times the kind's money sign, and, unless
 //    the voucher is unaudited, settles its total on the document
-//    (sp_doc_settle); else only links it (cwdh). The number is drawn after
-//    every read, so its counter row is locked from that call to the commit.
-//    Any other failure: PostingFailure `writeFailed`.
+//    (as sp_doc_settle does); else only links it (cwdh). The number is
+//    drawn after every read and check, so its counter row is locked only
+//    while the server writes the voucher and commits. Any other failure:
+//    PostingFailure `writeFailed`, the transaction rolled back.
 //  reverse audit and void: nothing; the document's posting function has
 //    taken its voucher back (sp_doc_own_voucher_undo: one audited as it was
 //    written deleted and taken back by what its audit settled, a saved one

@@ -104,16 +104,31 @@ PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, D
     return {-1, postingErrorMessage(operation)};
   }
 
+  PostingResult done;
   try {
-    // A hook that draws a number holds its counter row only from there to
-    // the commit, not over another write.
-    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn});
+    // A hook that draws a number leaves that write to the commit, so that
+    // its counter row is locked only while the server writes and commits.
+    if (hook) hook(PostingContext{kind, operation, djbh, stamped, conn, done.atCommit});
   } catch (const PostingFailure& f) {
     return {-1, f.message()};
   } catch (const std::exception& e) {
     return {-1, failureText(operation, e)};
   }
-  return {};
+  return done;
+}
+
+void commitPosting(db::Transaction& tx, const PostingResult& result) {
+  if (!result.atCommit) {
+    tx.commit();
+    return;
+  }
+  try {
+    tx.commitWith(result.atCommit->statement);
+  } catch (const std::exception& e) {
+    if (!tx.active()) throw;  // the commit itself failed
+    tx.rollback();
+    throw PostingFailure(result.atCommit->failed ? result.atCommit->failed(e) : db::operatorText(e));
+  }
 }
 
 PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
@@ -122,8 +137,10 @@ PostingResult postDocument(const db::Connection& conn, const DocumentKind& kind,
     db::Transaction tx(conn);
     const session::User& user = session::curUser();
     const PostingResult result = runPosting(conn, kind, operation, djbh, PostingStamp{user.czybh, user.czyxm, {}}, hook);
-    if (result.ok()) tx.commit();
+    if (result.ok()) commitPosting(tx, result);
     return result;
+  } catch (const PostingFailure& f) {
+    return {-1, f.message()};
   } catch (const std::exception& e) {
     return {-1, failureText(operation, e)};
   }

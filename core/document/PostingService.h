@@ -3,9 +3,12 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/db/Connection.h"
+#include "core/db/PgExecute.h"
+#include "core/db/Transaction.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
@@ -24,14 +27,26 @@ struct PostingStamp {
   QDateTime time;
 };
 
+// A write a posting hook leaves to the commit (commitPosting): sent
+// together with the COMMIT in one call to the server, so that what it locks
+// last (a number's counter row) stays locked only while the server runs it
+// and commits, never over a round trip to the client. `failed` gives the
+// text the operator reads when it fails.
+struct CommitWrite {
+  db::KeptStatement statement;
+  std::function<QString(const std::exception&)> failed;
+};
+
 // What a posting hook is told: the operation under way, inside its
-// transaction on `conn`, the document already stamped.
+// transaction on `conn`, the document already stamped. A hook whose last
+// write should go with the commit sets `atCommit` (one write a posting).
 struct PostingContext {
   const DocumentKind& kind;
   DocumentOperation operation;
   QString djbh;
   PostingStamp stamp;
   db::Connection conn;
+  std::optional<CommitWrite>& atCommit;
 };
 
 // What a kind adds to a posting (an automatic voucher written or removed,
@@ -55,6 +70,7 @@ class PostingFailure : public std::runtime_error {
 struct PostingResult {
   int code = 0;
   QString message;
+  std::optional<CommitWrite> atCommit;  // the write the hook left to the commit
   bool ok() const { return code == posting_code::kOk && message.isEmpty(); }
 };
 
@@ -98,7 +114,8 @@ QString postingRefusalOf(DocumentOperation operation, const db::PgResult& answer
 //     audit sfsh "N" and the audit stamp emptied; void sfzf "Y", zfrbh,
 //     zfrxm and zfrq, the audit stamp left;
 //  3. the hook (all in one transaction, so the order shows only in how long
-//     the rows the hook locks stay locked).
+//     the rows the hook locks stay locked); a write it leaves to the commit
+//     is in the result, for commitPosting, which the caller commits with.
 // A refusal of the state shows the state table's text; any other non-zero
 // code "执行语句时出现错误,无返回值!"; an error of the posting function
 // db::operatorText (a refusal it raises, such as a line in a unit its goods
@@ -108,6 +125,13 @@ QString postingRefusalOf(DocumentOperation operation, const db::PgResult& answer
 // the cause; a document the stamps no longer find postingErrorMessage().
 PostingResult runPosting(const db::Connection& conn, const DocumentKind& kind, DocumentOperation operation,
                          const QString& djbh, const PostingStamp& stamp, const PostingHook& hook = {});
+
+// Commits the transaction `tx` of a posting that went through (runPosting's
+// `result` ok): with the write its hook left to the commit, when there is
+// one, sent together with the COMMIT. A failure of that write rolls the
+// transaction back and is thrown as PostingFailure with the write's text;
+// a failure of the commit is thrown as db::DbError.
+void commitPosting(db::Transaction& tx, const PostingResult& result);
 
 // The same in a transaction of its own, stamped by the logged-in operator at
 // the server's time (as the stamps are written); committed

@@ -16,7 +16,7 @@
 --     date as yymmdd and a serial of at least p_width digits,
 --     sp_draw_number), so that the counter row stays locked only over the
 --     voucher's own writes and the commit that follows; a number that
---     cannot be drawn answers NULL and writes nothing;
+--     cannot be drawn raises 生成编号时出现错误! (the audit is not kept);
 --   - the voucher's header in the voucher kind's table: type p_type (lx),
 --     written by p_czybh, p_czyxm at p_time, audited by them when
 --     p_audited, its total the amount times the kind's money sign, djlx
@@ -114,7 +114,7 @@ BEGIN
     -- voucher's own rows and the document's record are written after it.
     '  v_number := sp_draw_number(p_counter, p_caption, p_prefix, to_char(v_time, ''YYMMDD''), p_width, %5$L, ''djbh'');\n'
     '  IF v_number IS NULL THEN\n'
-    '    RETURN NULL;\n'
+    '    RAISE EXCEPTION ''生成编号时出现错误!'';\n'
     '  END IF;\n'
     '  IF p_audited AND v_doc.cwdh <> '''' THEN\n'
     '    RAISE EXCEPTION ''单据%%已经有自动生成的单据了,不能再链接单据%%!'', p_djbh, v_number;\n'

@@ -215,17 +215,27 @@ TEST_F(AutoVoucherTest, AVoucherThatCannotBeWrittenTakesTheAuditBack) {
   EXPECT_EQ(conn().scalar(u"select count(*) from sp_lsh where dh = 'YF'"_s).toInt(), 0);
 }
 
+// A counter whose serial cannot go on (its text is no number) writes no
+// voucher, and the audit sent with it is not kept either.
+TEST_F(AutoVoucherTest, AVoucherNumberThatCannotBeDrawnTakesTheAuditBack) {
+  conn().exec(u"insert into sp_lsh (dh, lsh, mc) values ('YF', '十二', '付款单')"_s);
+  const PostingResult r = post(Op::Audit);
+  EXPECT_EQ(r.message, u"生成编号时出现错误!"_s);
+  EXPECT_EQ(stock(), 0);
+  EXPECT_EQ(receipt(u"sfsh"_s).toString(), u"N"_s);
+  EXPECT_EQ(receipt(u"yje"_s).toDouble(), 0);
+  EXPECT_EQ(count(u"sp_fkdb"_s), 0);
+  EXPECT_EQ(conn().scalar(u"select lsh from sp_lsh where dh = 'YF'"_s).toString(), u"十二"_s);
+}
+
 // An audit whose voucher waits on the number counter another audit holds
-// past the lock wait says that the data is busy, not that the voucher could
-// not be written, and leaves nothing.
+// (drawing its own voucher's number as it commits) past the lock wait says
+// that the data is busy, not that the voucher could not be written, and
+// leaves nothing.
 TEST_F(AutoVoucherTest, AVoucherWaitingOnTheCounterSaysBusy) {
-  conn().exec(u"insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, cxyje) "
-              "values ('CJ2612010002', '2026-12-01', '01', '总仓', 'S1', '供应商一', 0, 5)"_s);
+  conn().exec(u"insert into sp_lsh (dh, lsh, mc) values ('YF', '0', '付款单')"_s);
   db::Transaction holding(conn());
-  const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
-  ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010002"_s, stamp,
-                         autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s))
-                  .ok());
+  ASSERT_EQ(conn().exec(u"update sp_lsh set lsh = '1' where dh = 'YF'"_s), 1);
   test::SecondClient<QString> other(u"second"_s, conn().params(), [](const db::Connection& c, QString& message) {
     message = postDocument(c, receipts(), Op::Audit, u"CJ2612010001"_s,
                            autoVoucherHook(kVoucher, VoucherRule{}, u"保存到付款单中时出现错误!"_s))
@@ -244,15 +254,15 @@ TEST_F(AutoVoucherTest, TwoClientsAuditingTheSameReceiptPostItOnce) {
   db::Transaction tx(conn());
   const VoucherRule rule;
   const PostingStamp stamp{u"0007"_s, u"王五"_s, conn().serverTime()};
-  ASSERT_TRUE(runPosting(conn(), receipts(), Op::Audit, u"CJ2612010001"_s, stamp,
-                         autoVoucherHook(kVoucher, rule, u"w"_s))
-                  .ok());
+  const PostingResult first =
+      runPosting(conn(), receipts(), Op::Audit, u"CJ2612010001"_s, stamp, autoVoucherHook(kVoucher, rule, u"w"_s));
+  ASSERT_TRUE(first.ok());
   test::SecondClient<int> other(u"second"_s, conn().params(), [](const db::Connection& c, int& code) {
     code = c.scalar(u"select cgjh_sh('CJ2612010001')"_s).toInt();
     return code == 0;
   });
   ASSERT_TRUE(other.waitUntilBlocked(conn()));
-  tx.commit();
+  commitPosting(tx, first);
   EXPECT_EQ(other.result(), posting_code::kAlreadyAudited);
   EXPECT_EQ(stock(), 16);
   EXPECT_EQ(count(u"sp_fkdb"_s), 1);
@@ -608,11 +618,12 @@ TEST_F(AutoVoucherTest, VoucherNumbersStayGaplessAndInOrderWhileClientsAuditAtOn
         if (pass == 1 && i % 4 != 0) continue;
         db::Transaction tx(c);
         const PostingStamp stamp{u"0007"_s, u"王五"_s, c.serverTime()};
-        if (!runPosting(c, receipts(), Op::Audit, numbers.at(i), stamp, autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s))
-                 .ok()) {
+        const PostingResult r =
+            runPosting(c, receipts(), Op::Audit, numbers.at(i), stamp, autoVoucherHook(kVoucher, VoucherRule{}, u"w"_s));
+        if (!r.ok()) {
           ++failed;
         } else if (pass == 1 || i % 4 != 0) {
-          tx.commit();
+          commitPosting(tx, r);
         }
       }
     });
