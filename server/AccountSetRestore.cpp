@@ -234,8 +234,10 @@ QString refusedRowText(const RefusedRow& refused, QString key) {
 // with the backup's rows: the goods columns its catalogue lists first, then
 // (for a backup of the program's own layout) a comparison of its objects
 // with the template's, then every table's rows, then what the template's
-// triggers keep from them. The administrator's connection to it stays open
-// meanwhile, so that another manager's start never takes it for a leftover.
+// triggers keep from them, and what a backup of an earlier layout lacks or
+// holds otherwise than this layout's rules (sp_rebuild_derived). The
+// administrator's connection to it stays open meanwhile, so that another
+// manager's start never takes it for a leftover.
 RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& master, const QString& restored,
                     const BackupFile& backup, const BackupContents& contents, const BackupRows& identity, int layout,
                     const QTemporaryDir& work) {
@@ -288,7 +290,7 @@ RestoreOutcome fill(const db::Connection& admin, const db::ConnectionParams& mas
       const RestoreLogin login(admin, restored);
       {
         const OwnConnection owner(login.params(target));
-        (*owner).query(QStringLiteral("select sp_rebuild_derived()"));
+        (*owner).query(QStringLiteral("select sp_rebuild_derived(?)"), {layout});
       }
       (*guard).exec(QStringLiteral("drop owned by ") + schema::quoteIdentifier(restored));
     }

@@ -19,6 +19,31 @@
 
 namespace sd::server {
 
+namespace {
+
+// The port box as the administrator types: digits of a port, 1 to 65535. A
+// key (or a paste) that would make a number above 65535 is refused like a
+// sixth digit, which QIntValidator alone lets pass as unfinished when the
+// number has five digits; tooLarge() says whether the last refusal was that.
+class PortValidator final : public QIntValidator {
+ public:
+  explicit PortValidator(QObject* parent) : QIntValidator(1, 65535, parent) {}
+
+  State validate(QString& input, int& pos) const override {
+    const State state = QIntValidator::validate(input, pos);
+    bool number = false;
+    const qlonglong value = input.trimmed().toLongLong(&number);
+    tooLarge_ = number && value > top();
+    return tooLarge_ ? Invalid : state;
+  }
+  bool tooLarge() const { return tooLarge_; }
+
+ private:
+  mutable bool tooLarge_ = false;
+};
+
+}  // namespace
+
 EngineInstallDialog::EngineInstallDialog(QWidget* parent, platform::LocalEngine* engine) : QDialog(parent) {
   if (!engine) {
     own_ = std::make_unique<platform::LocalEngine>();
@@ -35,7 +60,8 @@ EngineInstallDialog::EngineInstallDialog(QWidget* parent, platform::LocalEngine*
   const bool office = installed && engine_->acceptsOtherComputers();
   port_ = new QLineEdit;
   port_->setObjectName(QStringLiteral("port_EDT"));
-  port_->setValidator(new QIntValidator(1, 65535, port_));
+  auto* validator = new PortValidator(port_);
+  port_->setValidator(validator);
   const int port = installed ? engine_->port() : platform::LocalEngine::proposedOfficePort();
   if (port > 0) port_->setText(QString::number(port));
   const auto [firstOwn, lastOwn] = platform::LocalEngine::ownPorts();
@@ -62,6 +88,11 @@ EngineInstallDialog::EngineInstallDialog(QWidget* parent, platform::LocalEngine*
   layout->addLayout(fields);
   layout->addLayout(buttons);
 
+  connect(port_, &QLineEdit::inputRejected, this, [this, validator] {
+    if (!validator->tooLarge()) return;
+    ui::information(platform::LocalEngine::officePortRangeText());
+    port_->setFocus();
+  });
   connect(ok, &QPushButton::clicked, this, &EngineInstallDialog::install);
   connect(movePort_, &QPushButton::clicked, this, &EngineInstallDialog::movePort);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
@@ -127,10 +158,11 @@ void EngineInstallDialog::install() {
 }
 
 int EngineInstallDialog::typedPort() {
+  const QString text = port_->text().trimmed();
   bool number = false;
-  const int port = port_->text().trimmed().toInt(&number);
-  if (number && port > 0) return port;
-  ui::information(QStringLiteral("请填写端口号!"));
+  const int port = text.toInt(&number);
+  if (number && port >= 1 && port <= 65535) return port;
+  ui::information(text.isEmpty() ? QStringLiteral("请填写端口号!") : platform::LocalEngine::officePortRangeText());
   port_->setFocus();
   return 0;
 }

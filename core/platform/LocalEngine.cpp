@@ -303,8 +303,10 @@ std::pair<int, int> LocalEngine::ownPorts() { return {firstPort(), firstPort() +
 
 int LocalEngine::proposedOfficePort() { return freeOfficePort(); }
 
+QString LocalEngine::officePortRangeText() { return QStringLiteral("端口号要在1025到65535之间,请换一个端口号!"); }
+
 QString LocalEngine::officePortProblem(int port) {
-  if (port <= 1024 || port > 65535) return QStringLiteral("端口号要在1025到65535之间,请换一个端口号!");
+  if (port <= 1024 || port > 65535) return officePortRangeText();
   const auto [first, last] = ownPorts();
   if (port >= first && port <= last) {
     return QStringLiteral("端口号%1在每台电脑自己的数据库自动选用的范围(%2~%3)里,这台电脑上其它用户的客户端可能占用它,"

@@ -72,6 +72,8 @@ class LocalEngine {
   // of range, among the ports the engines of one computer take, or held by
   // another program on any IPv4 address; empty when it can.
   static QString officePortProblem(int port);
+  // What officePortProblem says of a port out of range.
+  static QString officePortRangeText();
   // The first free one of the office's ports; 0 when all are taken.
   static int proposedOfficePort();
   // The ports the engines of one computer take, first and last.

@@ -335,10 +335,20 @@ void ServerConnectionForm::connectToServer() {
       address_->setFocus();
       return;
     }
-    if (port_->text().isEmpty() && !splitHostPort(address_->text())) {
-      ui::information(QStringLiteral("端口号不能为空!"));
-      port_->setFocus();
-      return;
+    // An address typed with its port names the port itself.
+    if (!splitHostPort(address_->text())) {
+      if (port_->text().isEmpty()) {
+        ui::information(QStringLiteral("端口号不能为空!"));
+        port_->setFocus();
+        return;
+      }
+      bool number = false;
+      const int port = port_->text().toInt(&number);
+      if (!number || port < 1 || port > 65535) {
+        ui::information(QStringLiteral("端口号要在1到65535之间!"));
+        port_->setFocus();
+        return;
+      }
     }
     if (remoteLogin_->text().isEmpty()) {
       ui::information(QStringLiteral("登录名不能为空!"));

@@ -28,6 +28,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/FirmScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::firm_report_figures_test {
@@ -35,14 +36,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class FirmReportFiguresTest : public test::DatabaseTest {
+class FirmReportFiguresTest : public test::FirmSuite {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    test::registerMenuWindows();
-    firm_ = test::seedFirm(conn());
+    firm_ = seedFirmSuite();
     // Beside the firm's trade, a few documents of the other stock kinds,
     // so that their reports have rows.
     for (const DocumentDescriptor* kind : {&stock::otherReceipts(), &stock::otherIssues(), &stock::borrowings(),
@@ -51,24 +49,11 @@ class FirmReportFiguresTest : public test::DatabaseTest {
     }
   }
 
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-  }
-
   static test::FirmData firm_;
   test::ScriptedMessagesScope messages;
 };
 
 test::FirmData FirmReportFiguresTest::firm_;
-
-// Waits until the page has read its rows.
-void settle(const ReportPage& page) {
-  QElapsedTimer waited;
-  waited.start();
-  while (page.isReading() && waited.elapsed() < 10000) QTest::qWait(10);
-  for (int k = 0; k < 3; ++k) QApplication::processEvents();
-}
 
 // A column of quantities or amounts, by its caption: "数量", "转为库存数量",
 // "本位币未去税|金额", "成本额", "总额".
@@ -127,7 +112,7 @@ TEST_F(FirmReportFiguresTest, EveryReportPrintsTheFiguresItsScreenShows) {
       ReportPage& page = report->page(n);
       report->showPage(n);
       page.list({}, {});
-      settle(page);
+      test::settle(page);
       const data::RecordSet& rows = page.rows();
       const grid::DataGrid& grid = page.grid();
       // The figures the screen shows: columns in view holding a figure.

@@ -41,6 +41,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/FirmScreens.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
@@ -50,19 +51,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class FirmReportScreensTest : public test::DatabaseTest {
+class FirmReportScreensTest : public test::FirmSuite {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    test::registerMenuWindows();
-    firm_ = test::seedFirm(conn());
-  }
-
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
+    firm_ = seedFirmSuite();
   }
 
   static test::FirmData firm_;
@@ -70,15 +63,6 @@ class FirmReportScreensTest : public test::DatabaseTest {
 };
 
 test::FirmData FirmReportScreensTest::firm_;
-
-// Waits until the page has read its rows and its totals and the grid has
-// taken their widths.
-void settle(const ReportPage& page) {
-  QElapsedTimer waited;
-  waited.start();
-  while (page.isReading() && waited.elapsed() < 10000) QTest::qWait(10);
-  for (int k = 0; k < 3; ++k) QApplication::processEvents();
-}
 
 // Columns that mean nothing cut: figures and dates by their values, codes,
 // document numbers and barcodes by the last word of their caption.
@@ -215,7 +199,7 @@ TEST_F(FirmReportScreensTest, CodesNumbersDatesAndFiguresShowWholeAndNamesTakeTh
       ReportPage& page = report->page(p);
       report->showPage(p);
       page.showAll();
-      settle(page);
+      test::settle(page);
       const QStringList cut = cutCells(page.grid(), page.rows(), p == 0 ? named : QStringList());
       EXPECT_TRUE(cut.isEmpty()) << "page " << p << ": " << cut.mid(0, 8).join(u" | "_s).toStdString();
       namesTakeTheRoom();
@@ -275,7 +259,7 @@ TEST_F(FirmReportScreensTest, ReportsKeepTheirDesignedWidthsAndScrollToTheirFigu
     // Before any row is read, and after the month's rows are.
     namesAtTheirWidths("empty");
     page.showAll();
-    settle(page);
+    test::settle(page);
     ASSERT_GT(rows.rowCount(), 0);
     namesAtTheirWidths("listed");
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);

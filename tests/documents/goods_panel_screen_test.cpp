@@ -34,6 +34,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/FirmScreens.h"
 #include "tests/support/GridGestures.h"
 #include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
@@ -46,14 +47,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class GoodsPanelScreenTest : public test::DatabaseTest {
+class GoodsPanelScreenTest : public test::FirmSuite {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    test::registerMenuWindows();
-    firm_ = test::seedFirm(conn());
+    firm_ = seedFirmSuite();
     // Documents of further kinds, of the firm's goods with their long names.
     test::seedLongDocument(conn(), firm_, purchase::purchaseOrders(), firm_.suppliers.at(0), 6);
     test::seedLongDocument(conn(), firm_, purchase::purchaseOrders(), firm_.suppliers.at(1), 4);
@@ -70,24 +68,11 @@ class GoodsPanelScreenTest : public test::DatabaseTest {
     }
   }
 
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-  }
-
   static test::FirmData firm_;
   test::ScriptedMessagesScope messages;
 };
 
 test::FirmData GoodsPanelScreenTest::firm_;
-
-// Waits until the report page has read its rows.
-void settle(const ReportPage& page) {
-  QElapsedTimer waited;
-  waited.start();
-  while (page.isReading() && waited.elapsed() < 10000) QTest::qWait(10);
-  for (int k = 0; k < 3; ++k) QApplication::processEvents();
-}
 
 QString goodsOf(const data::RecordSet& rows, int row) {
   return rows.isOpen() && row >= 0 && row < rows.rowCount() ? rows.value(row, u"spbh"_s).toString() : QString();
@@ -120,7 +105,7 @@ GoodsRows goodsRowsOf(QWidget* window) {
     found.panel = qobject_cast<goods::GoodsPanel*>(page.goodsPanel());
     found.readAgain = [&page] {
       page.showAll();
-      settle(page);
+      test::settle(page);
     };
   } else if (auto* list = qobject_cast<DocumentListWindow*>(window)) {
     found.grid = &list->linesGrid();

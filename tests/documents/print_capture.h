@@ -5,33 +5,12 @@
 #include <QDir>
 #include <functional>
 
-#include "admin/AdminWindows.h"
-#include "analysis/AnalysisWindows.h"
-#include "basic/BasicWindows.h"
 #include "core/report/ReportActions.h"
 #include "core/report/ReportRenderer.h"
-#include "finance/FinanceWindows.h"
-#include "goods/GoodsWindows.h"
-#include "purchase/PurchaseWindows.h"
-#include "requisitions/RequisitionWindows.h"
-#include "sales/SalesWindows.h"
-#include "stock/StockWindows.h"
+#include "tests/support/FirmScreens.h"
 
 // What the tests of the documents' and reports' prints and screens share.
 namespace sd::test {
-
-// The windows the client registers as it starts, every menu action's.
-inline void registerMenuWindows() {
-  basic::registerBasicWindows();
-  admin::registerAdminWindows();
-  stock::registerStockWindows();
-  requisitions::registerRequisitionWindows();
-  goods::registerGoodsWindows();
-  purchase::registerPurchaseWindows();
-  sales::registerSalesWindows();
-  analysis::registerAnalysisWindows();
-  finance::registerFinanceWindows();
-}
 
 // The report `print` shows, taken from the viewer instead of a preview.
 inline report::PreparedReport capturedPrint(const std::function<void()>& print) {

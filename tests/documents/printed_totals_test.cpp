@@ -23,6 +23,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/FirmScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace sd::document::printed_totals_test {
@@ -35,20 +36,12 @@ using report::PlacedObject;
 using report::PreparedPage;
 using report::PreparedReport;
 
-class PrintedTotalsTest : public test::DatabaseTest {
+class PrintedTotalsTest : public test::FirmSuite {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    test::registerMenuWindows();
-    firm_ = test::seedFirm(conn());
+    firm_ = seedFirmSuite();
     month_ = test::seedForeignMonth(conn(), firm_);
-  }
-
-  void SetUp() override {
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
   }
 
   static test::FirmData firm_;
@@ -76,10 +69,7 @@ QList<PreparedReport> printsOf(const QString& action) {
     ReportPage& page = window->page(n);
     window->showPage(n);
     page.list({}, {});
-    QElapsedTimer waited;
-    waited.start();
-    while (page.isReading() && waited.elapsed() < 10000) QTest::qWait(10);
-    for (int k = 0; k < 3; ++k) QApplication::processEvents();
+    test::settle(page);
     EXPECT_GT(page.rows().rowCount(), 0) << action.toStdString();
     prints << test::capturedPrint([&page] { page.print(); });
     test::keepSample(prints.last(), action + u'_' + QString::number(n) + u".pdf"_s);

@@ -23,6 +23,7 @@
 #include "tests/documents/print_capture.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
+#include "tests/support/FirmScreens.h"
 #include "tests/support/OperatorScreen.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SecondClient.h"
@@ -34,14 +35,11 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using ::testing::IsEmpty;
 
-class StaleAmountDecimalsTest : public test::DatabaseTest {
+class StaleAmountDecimalsTest : public test::FirmSuite {
  protected:
   static void SetUpTestSuite() {
     DatabaseTest::SetUpTestSuite();
-    session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}};
-    session::sysSettings() = session::defaultSystemSettings();
-    test::registerMenuWindows();
-    firm_ = test::seedFirm(conn());
+    firm_ = seedFirmSuite();
   }
 
   void SetUp() override { session::curUser() = {session::kAdministratorCode, u"管理员"_s, {}}; }

@@ -31,6 +31,7 @@
 #include "server/ManagerSettings.h"
 #include "server/ManagerWindow.h"
 #include "server/ServerLogin.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -97,6 +98,39 @@ class OfficeServerTest : public ::testing::Test {
   test::ScriptedMessagesScope messages;
   test::ModalDriver modals{60000};
 };
+
+// "端口号" takes a port, 1 to 65535, as the administrator types it: a digit
+// that would make a number above 65535 is refused and the dialog says so,
+// the box keeping what was typed before it; a port within takes every digit.
+TEST_F(OfficeServerTest, ThePortBoxRefusesADigitThatMakesAPortAbove65535AsItIsTyped) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+    int refusals;
+  };
+  const Case cases[] = {{"70000", "7000", 1},  {"65536", "6553", 1},  {"99999", "9999", 1},
+                        {"123456", "12345", 1}, {"700000", "7000", 2}, {"65535", "65535", 0},
+                        {"1025", "1025", 0}};
+  EngineInstallDialog installer(nullptr, &engine);
+  installer.show();
+  installer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&installer));
+  QLineEdit* box = installer.portBox();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    box->setFocus();
+    test::pressKey(Qt::Key_End);
+    while (!box->text().isEmpty()) test::pressKey(Qt::Key_Backspace);
+    for (int i = 0; i < c.refusals; ++i) {
+      messages->expectInformation(QStringLiteral("端口号要在1025到65535之间,请换一个端口号!"));
+    }
+    test::typeText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+    EXPECT_TRUE(box->hasFocus());
+  }
+  installer.hide();
+}
 
 // Another program takes the office engine's port on IPv4 the moment the
 // install starts it (on 127.0.0.1, or on this computer's network address

@@ -290,7 +290,7 @@ TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
   ASSERT_EQ(one(source, u"select yje from sp_cgjhb where djbh = 'CJ-20261216-0002'"_s).value(0).toDouble(), 19.8);
   const QMap<QString, QString> rows = checksums(source);
   run(source,
-      u"drop table sp_spb_txms cascade; drop function sp_rebuild_derived(); alter table sp_czrzb drop column ipdz; "
+      u"drop table sp_spb_txms cascade; drop function sp_rebuild_derived(integer); alter table sp_czrzb drop column ipdz; "
       "alter table sp_fkdb drop column jsje; alter table sp_fkdjlb drop column jsje; "
       "alter table sp_fkdjl02b drop column jsje; "
       "update sp_template_layout set layout = layout - 1"_s);
@@ -328,6 +328,73 @@ TEST_F(RestoreGuardsTest, ABackupOfAnEarlierLayoutComesAcrossWhole) {
   EXPECT_TRUE(refused.error.endsWith(u"数量或金额超出了允许的范围"_s)) << refused.error.toStdString();
   EXPECT_EQ(checksums(target), before);
   EXPECT_EQ(databasesLike(u"sd_"_s), QStringList());
+}
+
+// Layouts before 24 stored a document with nothing to pay unsettled (sfcw
+// N), and nothing judged it again. A backup of such a layout restores with
+// every settled flag by the rule: its receipts, shipments and returns of a
+// zero total settled and out of the unsettled lists, the documents with
+// money still open unsettled, the settled ones settled, and nothing else of
+// any row otherwise than the backup holds it.
+TEST_F(RestoreGuardsTest, ABackupOfALayoutBefore24RestoresItsZeroTotalDocumentsSettled) {
+  const QString source = makeAccountSet(u"旧版零额单据"_s);
+  run(source,
+      u"insert into sp_cgjhb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values "
+      "('CJ-20261216-0101', '2026-12-16', 'GY-2026-0001', 0, 0, 'N', 'N', 'N', ''), "
+      "('CJ-20261216-0102', '2026-12-16', 'GY-2026-0001', 123456789.25, 0, 'N', 'N', 'N', ''), "
+      "('CJ-20261216-0103', '2026-12-16', 'GY-2026-0002', 234567891.36, 0, 'N', 'N', 'N', ''); "
+      "select public.cgjh_sh(n) from unnest(array['CJ-20261216-0101', 'CJ-20261216-0102', 'CJ-20261216-0103']) n; "
+      "insert into sp_fkdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+      "('YF-20261216-0101', '2026-12-16', 'GY-2026-0002', '应付款', 100000000.12, 'N', 'N'); "
+      "insert into sp_fkdjlb (djbh, dh, bckje) values ('YF-20261216-0101', 'CJ-20261216-0103', 100000000.12); "
+      "select public.fkd_sh('YF-20261216-0101'); "
+      "insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) values "
+      "('XC-20261217-0101', '2026-12-17', 'KH-2026-0001', 0, 0, 'N', 'N', 'N', ''), "
+      "('XC-20261217-0102', '2026-12-17', 'KH-2026-0002', 345678912.47, 0, 'N', 'N', 'N', ''), "
+      "('XT-20261218-0101', '2026-12-18', 'KH-2026-0001', 0, 0, 'N', 'N', 'N', ''); "
+      "select public.xsch_sh('XC-20261217-0101'), public.xsch_sh('XC-20261217-0102'), public.xsth_sh('XT-20261218-0101'); "
+      "insert into sp_skdb (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf) values "
+      "('YS-20261217-0101', '2026-12-17', 'KH-2026-0002', '应收款', 345678912.47, 'N', 'N'); "
+      "insert into sp_skdjlb (djbh, dh, bckje) values ('YS-20261217-0101', 'XC-20261217-0102', 345678912.47); "
+      "select public.skd_sh('YS-20261217-0101')"_s);
+  const QString flags =
+      u"select string_agg(djbh || ' ' || sfcw, ', ' order by djbh) from "
+      "(select djbh, sfcw from sp_cgjhb union all select djbh, sfcw from sp_xschb) d"_s;
+  ASSERT_EQ(one(source, flags).value(0).toString().toStdString(),
+            "CJ-20261216-0101 N, CJ-20261216-0102 N, CJ-20261216-0103 N, XC-20261217-0101 N, XC-20261217-0102 Y, "
+            "XT-20261218-0101 N");
+  // Every figure of the documents but their settled flag, and every other
+  // table's rows.
+  const QString beside =
+      u"select (select md5(string_agg((to_jsonb(t) - 'sfcw')::text, E'\\n' order by t.djbh)) from sp_cgjhb t) || ' ' || "
+      "(select md5(string_agg((to_jsonb(t) - 'sfcw')::text, E'\\n' order by t.djbh)) from sp_xschb t)"_s;
+  const QString documentsBefore = one(source, beside).value(0).toString();
+  QMap<QString, QString> expected = checksums(source);
+  run(source, u"update sp_template_layout set layout = 23"_s);
+  const QString file = backupOf(source, u"layout23.BAK"_s);
+
+  const QString target = makeAccountSet(u"新版零额单据"_s);
+  const RestoreOutcome restored = restoreDatabase(masterParams(), target, file);
+  ASSERT_EQ(restored.status, Status::Restored) << restored.error.toStdString();
+  EXPECT_EQ(one(target, flags).value(0).toString().toStdString(),
+            "CJ-20261216-0101 Y, CJ-20261216-0102 N, CJ-20261216-0103 N, XC-20261217-0101 Y, XC-20261217-0102 Y, "
+            "XT-20261218-0101 Y");
+  // The unsettled lists' documents (未付 / 未收): those with money open.
+  EXPECT_EQ(one(target, u"select string_agg(djbh, ', ' order by djbh) from "
+                        "(select djbh, sfsh, sfzf, sfcw from sp_cgjhb union all select djbh, sfsh, sfzf, sfcw from sp_xschb) d "
+                        "where sfsh = 'Y' and sfzf = 'N' and sfcw = 'N'"_s)
+                .value(0)
+                .toString()
+                .toStdString(),
+            "CJ-20261216-0102, CJ-20261216-0103");
+  EXPECT_EQ(one(target, beside).value(0).toString(), documentsBefore);
+  QMap<QString, QString> now = checksums(target);
+  for (const QString& apart : {u"sp_cgjhb"_s, u"sp_xschb"_s, u"sp_template_layout"_s}) {
+    expected.remove(apart), now.remove(apart);
+  }
+  EXPECT_EQ(now, expected);
+  EXPECT_EQ(one(target, u"select count(*) from public.sp_settlement_drift()"_s).value(0).toInt(), 0);
+  EXPECT_EQ(one(target, u"select layout from sp_template_layout"_s).value(0).toInt(), schema::kTemplateLayout);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "schema/ClientLogin.h"
 #include "schema/MasterDatabase.h"
 #include "tests/support/DatabaseTest.h"
+#include "tests/support/KeyGestures.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
@@ -241,6 +242,42 @@ TEST_F(StartupRouteTest, TheConnectionFormsInstructionsShowWhole) {
     if (!qEnvironmentVariableIsEmpty("STOCKDESK_SHOT")) {
       form.grab().save(qEnvironmentVariable("STOCKDESK_SHOT") + QString::number(tab) + QStringLiteral(".png"));
     }
+  }
+  form.hide();
+}
+
+// On "连接其它电脑的数据库" the port typed must be one, 1 to 65535: any other
+// text is refused at "连接" with the focus back in "端口号", nothing tried
+// and nothing saved.
+TEST_F(StartupRouteTest, TheConnectionFormRefusesAPortOutsideOneTo65535) {
+  platform::SettingsStore s(dir.path());
+  ServerConnectionForm form(s);
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* tabs = form.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  auto* address = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+  auto* port = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+  ASSERT_TRUE(address && port);
+  address->setFocus();
+  test::typeText(QStringLiteral("192.168.1.8"));
+  for (const char* typed : {"70000", "65536", "0", "5432o"}) {
+    SCOPED_TRACE(typed);
+    port->setFocus();
+    test::pressKey(Qt::Key_End);
+    while (!port->text().isEmpty()) test::pressKey(Qt::Key_Backspace);
+    test::typeText(QString::fromLatin1(typed));
+    test::ScriptedMessagesScope messages;
+    messages->expectInformation(QStringLiteral("端口号要在1到65535之间!"));
+    test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(messages->pending(), 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(port->hasFocus());
+    EXPECT_EQ(port->text(), QString::fromLatin1(typed));
+    EXPECT_EQ(readServerSettings(s).port, QString());
   }
   form.hide();
 }
