@@ -14,7 +14,7 @@ namespace sd::schema {
 // script's fingerprint of each number), and every account set records the
 // number of the template it was made from in sp_template_layout, beside the
 // version row. The program works only in account sets of its own layout.
-inline constexpr int kTemplateLayout = 24;
+inline constexpr int kTemplateLayout = 25;
 
 // The template's part that makes the table of the layout number and its row.
 QString templateLayoutSql();
