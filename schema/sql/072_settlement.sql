@@ -23,7 +23,7 @@
 -- setting and marks the documents' flags as owed a judgement at the coarsest
 -- decimals it moved between (sp_amount_decimals_state.pending). The
 -- judgement (sp_settled_flags_catch_up) then runs after the commit in short
--- transactions of a few hundred documents each, locking each document only
+-- transactions of up to a thousand documents each, locking each document only
 -- for its batch, until every flag is the rule's at the setting in force;
 -- the system settings save runs it as soon as the change has committed, and
 -- a client's login runs what a save left undone. A posting meanwhile writes
@@ -205,14 +205,16 @@ LANGUAGE sql IMMUTABLE
 AS $$ SELECT format('%s::double precision', 1.5 * 10::numeric ^ (-greatest(p_decimals, 0))) $$;
 
 -- The index of the documents' margins on each table with a settled flag:
--- only the documents one unit of no decimals could change.
+-- the documents one unit of no decimals could change, by id, so that the
+-- judgement after a change walks them in the order of the table, a batch at
+-- a time, reading only the index (sp_settled_flags_near).
 CREATE FUNCTION sp_settled_margin_index(p_table text, p_paid text)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
 BEGIN
-  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %I (sp_settled_margin(ze, %I)) WHERE sp_settled_margin(ze, %I) < %s',
-                 p_table || '_settled_margin', p_table, p_paid, p_paid, sp_settled_margin_bound(0));
+  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %I (id) WHERE sp_settled_margin(ze, %I) < %s',
+                 p_table || '_settled_margin', p_table, p_paid, sp_settled_margin_bound(0));
 END;
 $$;
 
@@ -396,86 +398,119 @@ BEGIN
 END;
 $$;
 
+-- The documents of table p_table (paid amount p_paid) within one unit of no
+-- decimals after id p_after, by id, at most p_limit: the run of documents
+-- one batch of the judgement reads, from the index of the margins alone.
+CREATE FUNCTION sp_settled_flags_near(p_table text, p_paid text, p_after bigint, p_limit integer)
+RETURNS bigint[]
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_ids bigint[];
+BEGIN
+  EXECUTE format('SELECT array(SELECT d.id FROM %1$I d WHERE sp_settled_margin(d.ze, d.%2$I) < %3$s AND d.id > $1 '
+                 'ORDER BY d.id LIMIT $2)',
+                 p_table, p_paid, sp_settled_margin_bound(0))
+    INTO v_ids USING p_after, p_limit;
+  RETURN v_ids;
+END;
+$$;
+
+-- The documents of table p_table that the condition p_owed (SQL text on d,
+-- $1 the documents, $2 the decimals) names, locked (p_lock: how, after FOR
+-- UPDATE), each given its flag p_settled by the rule p_rule (SQL text) as
+-- it was read when it was locked: a locked document's figures cannot
+-- change, so the rule is read once and the flags written as they read.
+-- Answers the documents locked.
+CREATE FUNCTION sp_settled_flags_judge_locked(p_table text, p_settled text, p_owed text, p_rule text, p_ids bigint[],
+                                              p_decimals integer, p_lock text, OUT ids bigint[])
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_settled tid[];
+  v_open tid[];
+BEGIN
+  EXECUTE format('SELECT coalesce(array_agg(l.id), ''{}''), coalesce(array_agg(l.ctid) FILTER (WHERE l.flag = ''Y''), ''{}''), '
+                 'coalesce(array_agg(l.ctid) FILTER (WHERE l.flag IS DISTINCT FROM ''Y''), ''{}'') '
+                 'FROM (SELECT d.id, d.ctid, %3$s AS flag FROM %1$I d WHERE %2$s FOR UPDATE%4$s) l',
+                 p_table, p_owed, p_rule, p_lock)
+    INTO ids, v_settled, v_open USING p_ids, p_decimals;
+  EXECUTE format('UPDATE %1$I d SET %2$I = ''Y'' WHERE d.ctid = ANY ($1)', p_table, p_settled) USING v_settled;
+  EXECUTE format('UPDATE %1$I d SET %2$I = ''N'' WHERE d.ctid = ANY ($1)', p_table, p_settled) USING v_open;
+END;
+$$;
+
 -- One batch of the judgement of a pass begun at epoch p_epoch: of the
 -- documents p_ids of table p_table (settled flag p_settled, paid amount
--- p_paid), those whose flag is not the rule's at p_decimals are locked and
--- given the rule's flag; those another transaction holds are passed over
--- (with p_wait, waited for; one document then) and answered, with any whose
--- flag another transaction set meanwhile. No batch waits while it holds a
+-- p_paid), those of the kinds p_which (SQL text on d.djbh) within one unit
+-- of p_cover decimals whose flag is not the rule's at p_decimals are locked
+-- and given the rule's flag, all at once (sp_settled_flags_judge_locked).
+-- When another transaction holds one of them, that is given up and those
+-- free are locked and judged, those held passed over and answered (with
+-- p_wait, waited for; one document then). No batch waits while it holds a
 -- document, so no order of locks is needed. As a posting's commit does, it
 -- takes the setting's lock shared to its commit and, should another change
 -- have committed since the pass began, judges what it locked again at the
 -- setting in force (the pass then runs again). Committed without waiting
 -- for the disk: the judgement's last commit, which does, writes them before
 -- it.
-CREATE FUNCTION sp_settled_flags_judge_batch(p_table text, p_settled text, p_paid text, p_ids bigint[],
-                                             p_decimals integer, p_epoch bigint, p_wait boolean)
+CREATE FUNCTION sp_settled_flags_judge_batch(p_table text, p_settled text, p_paid text, p_which text,
+                                             p_cover integer, p_ids bigint[], p_decimals integer, p_epoch bigint,
+                                             p_wait boolean)
 RETURNS bigint[]
 LANGUAGE plpgsql
 SET enable_seqscan = off SET enable_hashjoin = off SET enable_mergejoin = off
 AS $$
 DECLARE
   v_rule text := format('sp_settled_flag(d.ze, d.%I, $2)', p_paid);
+  -- the documents of the batch owed a flag
+  v_owed text := format('d.id = ANY ($1) AND sp_settled_margin(d.ze, d.%1$I) < %2$s AND (%3$s) '
+                        'AND d.%4$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%1$I, $2)',
+                        p_paid, sp_settled_margin_bound(p_cover), p_which, p_settled);
   v_ids bigint[];
-  v_rows tid[];
+  v_rest bigint[] := '{}';
 BEGIN
   PERFORM set_config('sd.judging', 'on', true);
   PERFORM set_config('synchronous_commit', 'off', true);
-  EXECUTE format('SELECT coalesce(array_agg(l.id), ''{}''), coalesce(array_agg(l.ctid), ''{}'') FROM '
-                 '(SELECT d.id, d.ctid FROM %1$I d WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s '
-                 'FOR UPDATE%4$s) l',
-                 p_table, p_settled, v_rule, CASE WHEN p_wait THEN '' ELSE ' SKIP LOCKED' END)
-    INTO v_ids, v_rows USING p_ids, p_decimals;
-  EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.ctid = ANY ($1)', p_table, p_settled, v_rule)
-    USING v_rows, p_decimals;
+  IF p_wait THEN
+    SELECT j.ids INTO v_ids FROM sp_settled_flags_judge_locked(p_table, p_settled, v_owed, v_rule, p_ids, p_decimals, '') j;
+  ELSE
+    BEGIN
+      -- the whole batch at once, none of it held by another transaction
+      SELECT j.ids INTO v_ids
+        FROM sp_settled_flags_judge_locked(p_table, p_settled, v_owed, v_rule, p_ids, p_decimals, ' NOWAIT') j;
+    EXCEPTION WHEN lock_not_available THEN
+      -- one held: those free are locked, the others passed over
+      SELECT j.ids INTO v_ids
+        FROM sp_settled_flags_judge_locked(p_table, p_settled, v_owed, v_rule, p_ids, p_decimals, ' SKIP LOCKED') j;
+      EXECUTE format('SELECT array(SELECT d.id FROM %1$I d WHERE %2$s)', p_table, v_owed)
+        INTO v_rest USING p_ids, p_decimals;
+    END;
+  END IF;
   PERFORM pg_advisory_xact_lock_shared(sp_amount_decimals_key());
   IF (SELECT s.epoch FROM sp_amount_decimals_state s WHERE s.id = 1) IS DISTINCT FROM p_epoch THEN
     EXECUTE format('UPDATE %1$I d SET %2$I = %3$s WHERE d.id = ANY ($1) AND d.%2$I IS DISTINCT FROM %3$s',
                    p_table, p_settled, v_rule)
       USING v_ids, sp_amount_decimals_now();
   END IF;
-  IF p_wait THEN RETURN '{}'; END IF;
-  RETURN array(SELECT u.id FROM unnest(p_ids) u(id) EXCEPT SELECT v.id FROM unnest(v_ids) v(id));
-END;
-$$;
-
--- The documents of table p_table of the kinds a voucher settles (settled
--- flag p_settled, paid amount p_paid) whose flag is not the rule's at
--- p_decimals, of those within one unit of p_cover decimals (through the
--- index of the margins), by id (their order on the disk, near enough).
-CREATE FUNCTION sp_settled_flags_owed(p_table text, p_settled text, p_paid text, p_decimals integer,
-                                      p_cover integer)
-RETURNS bigint[]
-LANGUAGE plpgsql
-AS $$
-DECLARE
-  v_ids bigint[];
-BEGIN
-  EXECUTE format('SELECT coalesce(array_agg(d.id ORDER BY d.id), ''{}'') FROM %1$I d '
-                 'WHERE sp_settled_margin(d.ze, d.%2$I) < %3$s AND (%4$s) '
-                 'AND d.%5$I IS DISTINCT FROM sp_settled_flag(d.ze, d.%2$I, $1)',
-                 p_table, p_paid, sp_settled_margin_bound(p_cover),
-                 sp_voucher_kinds_sql('d.djbh', array(SELECT k FROM sp_doc_kinds k
-                                                       WHERE k.header_table = p_table AND k.voucher_djh IS NOT NULL
-                                                         AND k.settled_column = p_settled AND k.paid_column = p_paid
-                                                       ORDER BY k.djh)),
-                 p_settled)
-    INTO v_ids USING p_decimals;
-  RETURN v_ids;
+  RETURN v_rest;
 END;
 $$;
 
 -- The judgement a change of the amount decimals owes (see
 -- sp_amount_decimals_state), run after the change has committed and outside
--- any transaction block (CALL sp_settled_flags_catch_up()): the documents
--- within one unit of the coarsest decimals owed whose flag is not the
--- rule's at the setting in force are given the rule's flag, table by table,
--- in batches of 500 of a transaction each (a document another transaction
--- holds is taken again after the batches, alone, waiting for it). Once a
--- whole pass is done at the setting of the epoch it began in, the debt is
--- cleared; when another change committed meanwhile, or another judgement
--- cleared a debt this pass still covers, it passes again at the setting now
--- in force. Nothing owed, it reads one row. Several may run at once.
+-- any transaction block (CALL sp_settled_flags_catch_up()): table by table,
+-- the documents within one unit of no decimals are walked by id through the
+-- index of the margins in batches of 1000 of a transaction each, and of
+-- each batch those within one unit of the coarsest decimals owed whose flag
+-- is not the rule's at the setting in force are given the rule's flag (a
+-- document another transaction holds is taken again after the batches,
+-- alone, waiting for it). Each document is read once, in the order of the
+-- table. Once a whole pass is done at the setting of the epoch it began in,
+-- the debt is cleared; when another change committed meanwhile, or another
+-- judgement cleared a debt this pass still covers, it passes again at the
+-- setting now in force. Nothing owed, it reads one row. Several may run at
+-- once.
 CREATE PROCEDURE sp_settled_flags_catch_up()
 LANGUAGE plpgsql
 AS $$
@@ -487,11 +522,13 @@ DECLARE
   v_tables text[];
   v_settled text[];
   v_paid text[];
+  v_which text;
   v_ids bigint[];
   v_rest bigint[];
+  v_after bigint;
   v_id bigint;
   v_rows integer;
-  v_batch constant integer := 500;
+  v_batch constant integer := 1000;
 BEGIN
   SELECT array_agg(t.header_table ORDER BY t.header_table), array_agg(t.settled_column ORDER BY t.header_table),
          array_agg(t.paid_column ORDER BY t.header_table)
@@ -505,16 +542,25 @@ BEGIN
     EXIT WHEN v_cover IS NULL;
     v_decimals := sp_amount_decimals_now();
     FOR i IN 1 .. coalesce(cardinality(v_tables), 0) LOOP
-      v_ids := sp_settled_flags_owed(v_tables[i], v_settled[i], v_paid[i], v_decimals, v_cover);
+      -- the kinds a voucher settles whose documents the table holds
+      v_which := sp_voucher_kinds_sql('d.djbh', array(SELECT k FROM sp_doc_kinds k
+                                                      WHERE k.header_table = v_tables[i] AND k.voucher_djh IS NOT NULL
+                                                        AND k.settled_column = v_settled[i]
+                                                        AND k.paid_column = v_paid[i]
+                                                      ORDER BY k.djh));
       v_rest := '{}';
-      FOR j IN 1 .. cardinality(v_ids) BY v_batch LOOP
-        v_rest := v_rest || sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i],
-                                                         v_ids[j:j + v_batch - 1], v_decimals, v_epoch, false);
+      v_after := NULL;
+      LOOP
+        v_ids := sp_settled_flags_near(v_tables[i], v_paid[i], coalesce(v_after, -9223372036854775808), v_batch);
+        EXIT WHEN cardinality(v_ids) = 0;
+        v_after := v_ids[cardinality(v_ids)];
+        v_rest := v_rest || sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i], v_which, v_cover,
+                                                         v_ids, v_decimals, v_epoch, false);
         COMMIT;
       END LOOP;
       FOREACH v_id IN ARRAY v_rest LOOP
-        PERFORM sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i], ARRAY[v_id], v_decimals,
-                                             v_epoch, true);
+        PERFORM sp_settled_flags_judge_batch(v_tables[i], v_settled[i], v_paid[i], v_which, v_cover, ARRAY[v_id],
+                                             v_decimals, v_epoch, true);
         COMMIT;
       END LOOP;
     END LOOP;

@@ -20,7 +20,7 @@ CREATE INDEX sp_xschb_open_kdrq ON sp_xschb (kdrq) WHERE sfsh = 'Y' AND sfzf = '
 CREATE INDEX sp_cgjhb_open_kdrq ON sp_cgjhb (kdrq) WHERE sfsh = 'Y' AND sfzf = 'N' AND ze IS DISTINCT FROM yje;
 
 -- The documents whose settled flag a change of the amount decimals can
--- change, on each table with a settled flag (sp_settled_margin_index).
+-- change, by id, on each table with a settled flag (sp_settled_margin_index).
 SELECT sp_settled_margin_index(t.header_table, t.paid_column)
   FROM (SELECT DISTINCT header_table, paid_column FROM sp_doc_kinds
          WHERE settled_column IS NOT NULL AND paid_column IS NOT NULL AND to_regclass(header_table) IS NOT NULL) t

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
 #include <functional>
 
 #include "core/db/DbError.h"
 #include "core/db/Transaction.h"
+#include "tests/support/ConcurrentClients.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/SecondClient.h"
 #include "tests/support/SettlementDrift.h"
@@ -737,6 +741,64 @@ TEST_F(MoneyGuardsTest, AVoucherAndAChangeOfTheDecimalsNeverLeaveAFlagAtTheOldSe
                 0);
     }
   }
+}
+
+// The judgement after a change of the decimals walks the documents a change
+// can turn in batches; a document another client holds does not stop it:
+// the rest of its batch and every later batch are judged while it is held,
+// and the held one last, once it is let go. Each side's table holds more
+// documents than two batches; the sales side, judged last, one held.
+TEST_F(MoneyGuardsTest, AJudgementPassesOverAHeldDocumentAndJudgesItOnceLetGo) {
+  constexpr int kDocuments = 2500;
+  for (const MoneySide* side : {&kReceiptMoney, &kPaymentMoney}) {
+    // 123 456 789.40 paid 123 456 789.00: open at 2 decimals, settled at none.
+    conn().exec(text(*side, QStringLiteral("insert into {docs} (djbh, kdrq, wldwbh, ze, yje, sfcw, sfsh, sfzf, cwdh) "
+                                           "select '{D1}' || lpad(g::text, 12, '0'), '2026-03-02', 'P1', "
+                                           "123456789.4, 123456789, 'N', 'Y', 'N', '' from generate_series(1, ?) g")),
+                {kDocuments});
+  }
+  const QString unjudged = QStringLiteral(
+      "select string_agg(d.djbh, ' ' order by d.djbh) from (select djbh, ze, yje, sfcw from sp_xschb union all "
+      "select djbh, ze, yje, sfcw from sp_cgjhb) d where d.sfcw is distinct from sp_settled_flag(d.ze, d.yje, 0)");
+  conn().exec(QStringLiteral("insert into sp_szb (gjz, mc, sz) values ('ze', '金额', 0)"));
+  ASSERT_EQ(conn().scalar(QStringLiteral("select pending from sp_amount_decimals_state")).toString(), "0");
+
+  std::atomic<bool> holding{false};
+  QString whileHeld;
+  QString pendingWhileHeld;
+  QString failed;
+  test::onConcurrentClients(conn().params(), 2, [&](int client, const db::Connection& c) {
+    if (client == 0) {
+      while (!holding) QThread::yieldCurrentThread();
+      try {
+        c.exec(QStringLiteral("call sp_settled_flags_catch_up()"));
+      } catch (const db::DbError& e) {
+        failed = QString::fromUtf8(e.what());
+      }
+      return;
+    }
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("select 1 from sp_xschb where djbh = 'XC1000000000700' for update"));
+    holding = true;
+    // Each statement of this transaction sees the batches committed so far.
+    const QDeadlineTimer deadline(5000);
+    do {
+      QThread::msleep(20);
+      whileHeld = c.scalar(unjudged).toString();
+    } while (whileHeld != QStringLiteral("XC1000000000700") && !deadline.hasExpired());
+    pendingWhileHeld = c.scalar(QStringLiteral("select pending from sp_amount_decimals_state")).toString();
+    tx.commit();
+  });
+  EXPECT_EQ(failed, QString());
+  EXPECT_EQ(whileHeld, QStringLiteral("XC1000000000700"));
+  EXPECT_EQ(pendingWhileHeld, QStringLiteral("0"));
+  EXPECT_EQ(conn().scalar(unjudged).toString(), QString());
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from sp_xschb where sfcw = 'Y' and length(djbh) = 15")).toInt(),
+            kDocuments);
+  EXPECT_TRUE(conn().scalar(QStringLiteral("select pending is null from sp_amount_decimals_state")).toBool());
+  // Nothing settles these documents: gone again before the drift check.
+  conn().exec(QStringLiteral("delete from sp_xschb where length(djbh) = 15"));
+  conn().exec(QStringLiteral("delete from sp_cgjhb where length(djbh) = 15"));
 }
 
 // A repeatable-read (or serializable) transaction sees the setting of its
