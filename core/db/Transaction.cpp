@@ -4,6 +4,7 @@
 
 #include "core/db/Log.h"
 #include "core/db/PgExecute.h"
+#include "core/db/PgResult.h"
 
 namespace sd::db {
 namespace {

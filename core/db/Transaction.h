@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/db/Connection.h"
-#include "core/db/PgExecute.h"
-#include "core/db/PgResult.h"
 
 namespace sd::db {
+
+struct KeptStatement;
+class PgResult;
 
 // Brackets the writes of one operation. Nothing is kept unless commit() is
 // called; leaving the scope otherwise (an early return, an exception) rolls

@@ -8,7 +8,6 @@
 
 #include "core/db/Connection.h"
 #include "core/db/PgExecute.h"
-#include "core/db/Transaction.h"
 #include "core/kinds/DocumentKinds.h"
 #include "core/kinds/DocumentState.h"
 
@@ -16,6 +15,10 @@ namespace sd::db {
 class PgResult;
 struct KeptStatement;
 }  // namespace sd::db
+
+namespace sd::db {
+class Transaction;
+}
 
 namespace sd::document {
 

@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <algorithm>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <iostream>
 
 #include "analysis/AnalysisWindows.h"
@@ -24,13 +22,13 @@
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
-#include "core/ui/MainWindow.h"
 #include "finance/FinanceWindows.h"
 #include "goods/GoodsWindows.h"
 #include "purchase/PurchaseWindows.h"
 #include "sales/SalesWindows.h"
 #include "stock/StockWindows.h"
 #include "tests/documents/print_capture.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -65,21 +63,17 @@ class FirmReportPrintsTest : public test::DatabaseTest {
   // What the print entry of the window of `action` shows after every row
   // is listed, the window open in a 1366×768 main window.
   static report::PreparedReport printOf(const QString& action) {
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(action);
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    EXPECT_TRUE(sub) << action.toStdString();
-    if (!sub) return {};
+    test::OperatorScreen screen;
+    QWidget* opened = screen.open(action);
+    EXPECT_TRUE(opened) << action.toStdString();
+    if (!opened) return {};
     return test::capturedPrint([&] {
-      if (auto* window = qobject_cast<ReportWindow*>(sub->widget())) {
+      if (auto* window = qobject_cast<ReportWindow*>(opened)) {
         ReportPage& page = window->page(0);
         page.list({}, {});
         QApplication::processEvents();
         page.print();
-      } else if (auto* list = qobject_cast<dictionary::MasterListWindow*>(sub->widget())) {
+      } else if (auto* list = qobject_cast<dictionary::MasterListWindow*>(opened)) {
         list->browser().showAll();
         QApplication::processEvents();
         list->browser().print(0);
@@ -200,13 +194,8 @@ TEST_F(FirmReportPrintsTest, NamesAndSizesWrapAtTheirWordsToTwoLinesAndSheetsHol
 TEST_F(FirmReportPrintsTest, PartnerSummariesPrintThePartnersCodeFirst) {
   for (const char* action : {"xsgl_khxshz", "cwgl_skdhz", "cwgl_fkdhz", "cwgl_yscyshz"}) {
     SCOPED_TRACE(action);
-    ui::MainWindow main;
-    main.resize(1366, 768);
-    main.show();
-    main.runAction(QString::fromUtf8(action));
-    QApplication::processEvents();
-    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+    test::OperatorScreen screen;
+    auto* window = screen.openAs<ReportWindow>(QString::fromUtf8(action));
     ASSERT_TRUE(window);
     ReportPage& page = window->page(0);
     page.list({}, {});

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <algorithm>
 #include <iostream>
 
@@ -19,10 +17,10 @@
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
-#include "core/ui/MainWindow.h"
 #include "finance/FinanceWindows.h"
 #include "sales/SalesWindows.h"
 #include "tests/documents/print_capture.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -35,13 +33,8 @@ using namespace Qt::Literals::StringLiterals;
 // What the print entry of the window of `action` shows after every row
 // is listed, the window open in a 1366×768 main window.
 report::PreparedReport printOf(const QString& action) {
-  ui::MainWindow main;
-  main.resize(1366, 768);
-  main.show();
-  main.runAction(action);
-  QApplication::processEvents();
-  QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-  auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+  test::OperatorScreen screen;
+  auto* window = screen.openAs<ReportWindow>(action);
   EXPECT_TRUE(window) << action.toStdString();
   if (!window) return {};
   return test::capturedPrint([&] {

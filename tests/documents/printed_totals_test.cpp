@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -19,8 +17,8 @@
 #include "core/reportwindow/ReportWindow.h"
 #include "core/session/Session.h"
 #include "core/session/SystemSettings.h"
-#include "core/ui/MainWindow.h"
 #include "tests/documents/print_capture.h"
+#include "tests/support/OperatorScreen.h"
 #include "tests/support/DatabaseTest.h"
 #include "tests/support/FirmData.h"
 #include "tests/support/FirmScreens.h"
@@ -56,13 +54,8 @@ test::ForeignMonth PrintedTotalsTest::month_;
 // every row it lists.
 QList<PreparedReport> printsOf(const QString& action) {
   QList<PreparedReport> prints;
-  ui::MainWindow main;
-  main.resize(1366, 768);
-  main.show();
-  main.runAction(action);
-  QApplication::processEvents();
-  QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-  auto* window = sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
+  test::OperatorScreen screen;
+  auto* window = screen.openAs<ReportWindow>(action);
   EXPECT_NE(window, nullptr) << action.toStdString();
   if (!window) return prints;
   for (int n = 0; n < window->pageCount(); ++n) {

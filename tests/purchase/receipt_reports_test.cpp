@@ -291,6 +291,14 @@ TEST_F(ReceiptReportsTest, AMonthsFirstPageReadsOnlyTheReceiptsItShows) {
     QTest::qWait(100);
     exec("vacuum sp_cgjhb");
   }
+  // The rows of the pages no vacuum could mark all-visible meanwhile (a
+  // transaction of another suite held them back): an index-only read
+  // fetches those from the table whatever its plan.
+  const double unmarked =
+      conn()
+          .scalar(u"select greatest(relpages - relallvisible, 0) * ceil(reltuples / greatest(relpages, 1)) "
+                  "from pg_class where relname = 'sp_cgjhb'"_s)
+          .toDouble();
   const DocumentReportDescriptor& r = receiptDetailReport();
   document::ReportQuery query;
   ASSERT_FALSE(dictionary::filterConditions(r.filter, march(), query.where, query.params));
@@ -314,7 +322,7 @@ TEST_F(ReceiptReportsTest, AMonthsFirstPageReadsOnlyTheReceiptsItShows) {
     for (const QJsonValue& child : node.value(u"Plans"_s).toArray()) n += read(child.toObject());
     return n;
   };
-  EXPECT_LE(read(plan.array().first().toObject().value(u"Plan"_s).toObject()), query.limit + 50)
+  EXPECT_LE(read(plan.array().first().toObject().value(u"Plan"_s).toObject()), query.limit + 50 + unmarked)
       << qPrintable(plan.toJson());
   // The first page itself: March's first receipts (one line each) in their
   // numbers' order.
